@@ -1,0 +1,36 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# Warnings are errors in our own code.
+function(lumicraft_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# A library made of every .cpp in the calling folder (recursively).
+#   lumicraft_folder_library(NAME <target> [SHARED] [LINKS <targets...>])
+function(lumicraft_folder_library)
+  cmake_parse_arguments(ARG "SHARED" "NAME" "LINKS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(ARG_SHARED)
+    add_library(${ARG_NAME} SHARED ${sources})
+  else()
+    add_library(${ARG_NAME} STATIC ${sources})
+  endif()
+  lumicraft_warnings(${ARG_NAME})
+  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_LINKS)
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINKS})
+  endif()
+endfunction()
+
+# One GoogleTest executable of every *_test.cpp in the calling test folder.
+#   lumicraft_folder_tests(NAME <target> LINKS <targets...>)
+function(lumicraft_folder_tests)
+  cmake_parse_arguments(ARG "" "NAME" "LINKS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${ARG_NAME} ${sources})
+  lumicraft_warnings(${ARG_NAME})
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
