@@ -1,0 +1,46 @@
+#pragma once
+// The library allocator. No function here returns null: when the heap fails, the host is asked
+// to release memory, then (allocMemory only) the three reserve blocks are given back one by one
+// with a warning, and finally JQ::Err 100001 is thrown.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace JQ {
+
+// The heap under the allocator; the C library heap unless a test installs another.
+class Heap {
+  public:
+    virtual ~Heap() = default;
+    virtual void* allocate(size_t size) = 0;                 // null on failure
+    virtual void* reallocate(void* block, size_t size) = 0;  // null on failure, block kept
+    virtual void release(void* block) = 0;                   // null allowed
+};
+
+// The C library heap (malloc, realloc, free).
+Heap& cHeap();
+// Installs a heap (null restores the C library heap) and returns the previous one.
+Heap* setHeap(Heap* heap);
+
+void* allocMemory(size_t size);
+void* reallocMemory(void* block, size_t size);
+// Without the reserve: raw pixel and row buffers.
+void* allocMemoryNoReserve(size_t size);
+void* reallocMemoryNoReserve(void* block, size_t size);
+inline void* allocBuffer(size_t size) {
+    return allocMemoryNoReserve(size);
+}
+void freeMemory(void* block);
+
+// Reserve blocks of 3,000,000, 2,000,000 and 1,000,000 bytes. Ends the process with exit code 0
+// when any of them cannot be had. Held blocks are freed at process exit.
+inline constexpr size_t kReserveBlockSizes[3] = {3000000, 2000000, 1000000};
+void allocReserveBlocks();
+// Number of reserve blocks already given back (0 .. 3); only grows during a run.
+int32_t reserveUsed();
+// Whether reserve block i is still held.
+bool reserveBlockHeld(int i);
+// Frees every held block and sets the count back to 0: for tests only.
+void resetReserveForTesting();
+
+}  // namespace JQ
