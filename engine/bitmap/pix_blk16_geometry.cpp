@@ -1,0 +1,242 @@
+// Copies, conversions and geometry of 16-bit tiles: widening from 8- and 1-bit tiles, shifted
+// copies, rectangles to and from value grids, flips, turns, rectangle masks and filled runs.
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/bitmap/pix_blk1.h"
+#include "engine/bitmap/pix_blk16.h"
+#include "engine/bitmap/pix_blk8.h"
+#include "engine/bitmap/tile_chunk.h"
+#include "engine/bitmap/value_grid.h"
+
+namespace JQ {
+
+namespace {
+
+bool offsetInRange(int dx, int dy) {
+    return dx >= -63 && dx <= 63 && dy >= -63 && dy <= 63;
+}
+
+// The overlap of a shifted copy: destination (x, y) reads source (x + dx, y + dy).
+struct Overlap {
+    int x0, x1, y0, y1;  // destination columns and rows, inclusive
+    Overlap(int dx, int dy)
+        : x0(std::max(0, -dx)),
+          x1(std::min(63, 63 - dx)),
+          y0(std::max(0, -dy)),
+          y1(std::min(63, 63 - dy)) {}
+};
+
+}  // namespace
+
+void PixBlk16::copyFrom(const PixBlk8& src) {
+    value = src.value;
+    dirty = src.dirty;
+    if (!src.chunk) {
+        release();
+        return;
+    }
+    if (!chunk || *shareCountPtr > 1) {
+        release();
+        takeBlock();
+    }
+    for (int i = 0; i < kTileSamples; ++i) data[i] = static_cast<uint16_t>(src.data[i] * 257);
+}
+
+void PixBlk16::convertFrom1(const PixBlk1& src) {
+    value = src.value;
+    dirty = src.dirty;
+    if (!src.bits) {
+        release();
+        return;
+    }
+    if (!chunk || *shareCountPtr > 1) {
+        release();
+        takeBlock();
+    }
+    for (int i = 0; i < PixBlk1::kBytes; ++i) {
+        const uint8_t byte = src.bits[i];
+        uint16_t* out = data + i * 8;
+        for (int b = 0; b < 8; ++b) out[b] = (byte & (0x80 >> b)) ? 0xFFFF : 0;
+    }
+    dirty = 1;
+}
+
+void PixBlk16::copyShifted(PixBlk16& dst, int dx, int dy) const {
+    if (dx == 0 && dy == 0) {
+        dst = *this;
+        return;
+    }
+    if (!offsetInRange(dx, dy)) return;
+    if (!dst.chunk && !chunk && dst.value == value) return;
+    // The source is read from a pinned copy: it may be the destination itself.
+    const PixBlk16 src(*this);
+    const uint16_t* s = src.data;
+    if (dst.chunk)
+        dst.unshare();
+    else
+        dst.materialize();
+    const Overlap o(dx, dy);
+    for (int y = o.y0; y <= o.y1; ++y) {
+        uint16_t* d = dst.data + y * kTileSide + o.x0;
+        const int n = o.x1 - o.x0 + 1;
+        if (s)
+            std::memmove(d, s + (y + dy) * kTileSide + o.x0 + dx, n * sizeof(uint16_t));
+        else
+            std::fill_n(d, n, src.value);
+    }
+    if (dst.allSamplesEqual()) {
+        dst.value = dst.data[0];
+        dst.release();
+    }
+    dst.dirty = 0;
+}
+
+void PixBlk16::copyShiftedTo8(PixBlk8& dst, int dx, int dy) const {
+    if (dx == 0 && dy == 0) {
+        dst.convertFrom16(*this);
+        return;
+    }
+    if (!offsetInRange(dx, dy)) return;
+    if (!dst.chunk && !chunk && dst.value == value) return;
+    if (dst.chunk)
+        dst.unshare();
+    else
+        dst.ensureBlock();
+    const Overlap o(dx, dy);
+    for (int y = o.y0; y <= o.y1; ++y) {
+        uint8_t* d = dst.data + y * kTileSide;
+        for (int x = o.x0; x <= o.x1; ++x) d[x] = static_cast<uint8_t>(getPix(x + dx, y + dy) >> 8);
+    }
+    if (dst.allSamplesEqual()) {
+        dst.value = static_cast<uint16_t>(dst.data[0] * 257);
+        dst.release();
+    }
+    dst.dirty = 0;
+}
+
+void PixBlk16::copyShiftedFrom8(const PixBlk8& src, int dx, int dy) {
+    src.copyShiftedTo16(*this, dx, dy);
+}
+
+void PixBlk16::readRect(int sx, int sy, int gx, int gy, int w, int h, ValueGrid& grid) const {
+    if (!grid.values) {
+        if (!chunk && value == grid.value) return;
+        grid.ensure();
+    }
+    for (int j = 0; j < h; ++j) {
+        uint16_t* g = grid.values + static_cast<int64_t>(gy + j) * grid.width + gx;
+        if (data)
+            std::memcpy(g, data + (sy + j) * kTileSide + sx, w * sizeof(uint16_t));
+        else
+            std::fill_n(g, w, value);
+    }
+}
+
+void PixBlk16::writeRect(int gx, int gy, int tx, int ty, int w, int h, const ValueGrid& grid) {
+    if (!chunk && !grid.values && grid.value == value) return;
+    if (chunk)
+        unshare();
+    else
+        materialize();
+    for (int j = 0; j < h; ++j) {
+        uint16_t* d = data + (ty + j) * kTileSide + tx;
+        if (grid.values)
+            std::memcpy(d, grid.values + static_cast<int64_t>(gy + j) * grid.width + gx,
+                        w * sizeof(uint16_t));
+        else
+            std::fill_n(d, w, grid.value);
+    }
+}
+
+int PixBlk16::flipHorizontal() {
+    if (!chunk) return 0;
+    unshare();
+    for (int y = 0; y < kTileSide; ++y)
+        std::reverse(data + y * kTileSide, data + (y + 1) * kTileSide);
+    return 1;
+}
+
+void PixBlk16::flipVertical() {
+    if (!chunk) return;
+    unshare();
+    uint16_t row[kTileSide];
+    for (int y = 0; y < kTileSide / 2; ++y) {
+        uint16_t* top = data + y * kTileSide;
+        uint16_t* bottom = data + (63 - y) * kTileSide;
+        std::memcpy(row, top, sizeof row);
+        std::memcpy(top, bottom, sizeof row);
+        std::memcpy(bottom, row, sizeof row);
+    }
+}
+
+void PixBlk16::turn(int turns) {
+    turns &= 3;
+    if (turns == 0 || !chunk) return;
+    if (turns == 2) {
+        flipVertical();
+        flipHorizontal();
+        return;
+    }
+    unshare();
+    alignas(32) uint16_t src[kTileSamples];
+    copyTile16Data(src, data);
+    for (int y = 0; y < kTileSide; ++y) {
+        for (int x = 0; x < kTileSide; ++x) {
+            const uint16_t s = src[y * kTileSide + x];
+            if (turns == 1)
+                data[x * kTileSide + (63 - y)] = s;  // (x, y) -> (63 - y, x)
+            else
+                data[(63 - x) * kTileSide + y] = s;  // (x, y) -> (y, 63 - x)
+        }
+    }
+}
+
+void PixBlk16::fillRectMask(int x, int y, const TileRect& rect) {
+    if (!rect.valid()) {
+        setUniform(0);
+        return;
+    }
+    const int64_t right = x + 63, bottom = y + 63;
+    if (rect.left <= x && right <= rect.right && rect.top <= y && bottom <= rect.bottom) {
+        setUniform(0xFFFF);
+        return;
+    }
+    if (!(right >= rect.left && x <= rect.right && bottom >= rect.top && y <= rect.bottom)) {
+        setUniform(0);
+        return;
+    }
+    if (!chunk || *shareCountPtr > 1) {
+        release();
+        takeBlock();
+    }
+    value = 0;
+    fillBlock16(data, 0);
+    dirty = 1;
+    const int r0 = static_cast<int>(std::max<int64_t>(int64_t{rect.top} - y, 0));
+    const int r1 = static_cast<int>(std::min<int64_t>(int64_t{rect.bottom} - y, 63));
+    const int c0 = static_cast<int>(std::max<int64_t>(int64_t{rect.left} - x, 0));
+    const int c1 = static_cast<int>(std::min<int64_t>(int64_t{rect.right} - x, 63));
+    for (int r = r0; r <= r1; ++r)
+        std::fill(data + r * kTileSide + c0, data + r * kTileSide + c1 + 1, 0xFFFF);
+}
+
+void PixBlk16::fillSpan(int x, int y, int count, uint16_t v) {
+    if (!chunk && value == v) return;
+    if (chunk)
+        unshare();
+    else
+        materialize();
+    const int start = std::clamp(y * kTileSide + x, 0, kTileSamples);
+    const int end =
+        static_cast<int>(std::clamp<int64_t>(int64_t{start} + std::max(count, 0), 0, kTileSamples));
+    std::fill(data + start, data + end, v);
+    if (allSamplesEqual()) {
+        value = data[0];
+        release();
+    }
+    dirty = 0;
+}
+
+}  // namespace JQ

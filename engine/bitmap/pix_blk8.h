@@ -1,0 +1,78 @@
+#pragma once
+// One 64 x 64 tile of 8-bit samples. Same sharing rules as PixBlk16 over its own pool and ring.
+// The uniform word keeps the byte in both halves (v * 257); a stored byte b reads as b * 257.
+
+#include <cstdint>
+
+#include "engine/bitmap/pix_blk.h"
+
+namespace JQ {
+
+class PixBlk16;
+class PixBlk1;
+class ValueGrid;
+
+class PixBlk8 : public PixBlk {
+  public:
+    uint8_t* data = nullptr;  // the 4096 samples inside the chunk; null without a block
+
+    // Keeps the high byte of v in both halves of the value.
+    explicit PixBlk8(uint16_t v = 0) : PixBlk(static_cast<uint16_t>((v >> 8) * 257), 8) {}
+    explicit PixBlk8(const PixBlk16& src);  // the 8-bit form of a 16-bit tile
+    PixBlk8(const PixBlk8& other);
+    PixBlk8& operator=(const PixBlk8& other);
+    ~PixBlk8();
+
+    static PixBlk8 fromTile16(const PixBlk16& src) { return PixBlk8(src); }
+
+    // --- block ownership ---
+    void attach(TileChunk* c, int32_t i);
+    void release();
+    void dropBlock() { release(); }
+    void takeBlock();  // a free block, share count 1, samples uninitialised
+    void unshare();    // copy on write
+    void detach() { unshare(); }
+    void ensureBlock();  // a uniform tile gets a block filled with its byte, dirty 1
+    void materialize() { ensureBlock(); }
+    void share(const PixBlk8& other);
+    void assign(const PixBlk8& other) { *this = other; }
+    uint8_t* writableData();
+
+    // --- samples and uniformity ---
+    uint8_t getByte(int x, int y) const {
+        return data ? data[y * kTileSide + x] : static_cast<uint8_t>(value >> 8);
+    }
+    uint16_t getPix(int x, int y) const { return static_cast<uint16_t>(getByte(x, y) * 257); }
+    void setUniform(uint16_t v);  // value (v >> 8) * 257, dirty 0, block released
+    bool compact();
+    bool compactArea(int w, int h);
+    bool allSamplesEqual() const;
+
+    // --- operations on 8-bit tiles ---
+    void convertFrom1(const PixBlk1& src);
+    void convertFrom16(const PixBlk16& src);
+    // Called on the source: dst(x, y) = this(x + dx, y + dy).
+    void copyShifted(PixBlk8& dst, int dx, int dy) const;
+    void copyShiftedTo16(PixBlk16& dst, int dx, int dy) const;
+    // Called on the destination; (dx, dy) is the source's position in this tile.
+    void copyShiftedFrom16(const PixBlk16& src, int dx, int dy);
+    void readRect(int tx, int ty, int gx, int gy, int w, int h, ValueGrid& grid) const;
+    void writeRect(int gx, int gy, int tx, int ty, int w, int h, const ValueGrid& grid);
+    void readRect16(int tx, int ty, int gx, int gy, int w, int h, ValueGrid& grid) const {
+        readRect(tx, ty, gx, gy, w, h, grid);
+    }
+    void writeRect16(int gx, int gy, int tx, int ty, int w, int h, const ValueGrid& grid) {
+        writeRect(gx, gy, tx, ty, w, h, grid);
+    }
+    void blendMasked(const PixBlk8& src, const PixBlk8& mask);
+
+    // --- archive forms (the tile codec) ---
+    void write(ARCBase& arc, int level) const;
+    void read(ARCBase& arc);
+    void setFromQuarters(const uint8_t* const quarters[4], const uint16_t values[4]);
+
+  private:
+    void forget();
+};
+
+}  // namespace JQ

@@ -1,0 +1,212 @@
+// Operations on 8-bit tiles: conversions from 1- and 16-bit tiles, shifted copies between 8-bit
+// tiles and between 8- and 16-bit tiles, rectangles to and from value grids, masked blends.
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/bitmap/pix_blk1.h"
+#include "engine/bitmap/pix_blk16.h"
+#include "engine/bitmap/pix_blk8.h"
+#include "engine/bitmap/tile_chunk.h"
+#include "engine/bitmap/value_grid.h"
+
+namespace JQ {
+
+namespace {
+
+bool offsetInRange(int dx, int dy) {
+    return dx >= -63 && dx <= 63 && dy >= -63 && dy <= 63;
+}
+
+struct Overlap {
+    int x0, x1, y0, y1;  // destination columns and rows, inclusive; reads (x + dx, y + dy)
+    Overlap(int dx, int dy)
+        : x0(std::max(0, -dx)),
+          x1(std::min(63, 63 - dx)),
+          y0(std::max(0, -dy)),
+          y1(std::min(63, 63 - dy)) {}
+};
+
+// One blended sample on the 16-bit scale; mask 0 keeps d, mask 255 gives s.
+inline uint8_t blendByte(uint8_t d, uint8_t s, uint32_t weight) {
+    const int32_t d16 = d * 257, s16 = s * 257;
+    const int64_t mixed = d16 + ((static_cast<int64_t>(weight) * (s16 - d16)) >> 16);
+    return static_cast<uint8_t>(mixed >> 8);
+}
+
+inline uint32_t blendWeight(uint8_t m) {
+    return m * 257u + (m >= 128 ? 1u : 0u);
+}
+
+// Releases the block and becomes uniform when all samples are equal; dirty ends 0.
+void settle(PixBlk8& t) {
+    if (t.allSamplesEqual()) {
+        t.value = static_cast<uint16_t>(t.data[0] * 257);
+        t.release();
+    }
+    t.dirty = 0;
+}
+
+}  // namespace
+
+void PixBlk8::convertFrom1(const PixBlk1& src) {
+    value = static_cast<uint16_t>((src.value >> 8) * 257);
+    dirty = src.dirty;
+    release();
+    if (!src.bits) return;
+    takeBlock();
+    for (int i = 0; i < PixBlk1::kBytes; ++i) {
+        const uint8_t byte = src.bits[i];
+        uint8_t* out = data + i * 8;
+        for (int b = 0; b < 8; ++b) out[b] = (byte & (0x80 >> b)) ? 255 : 0;
+    }
+    dirty = 1;
+}
+
+void PixBlk8::convertFrom16(const PixBlk16& src) {
+    // Pin the source: it may share this tile's block state through an alias.
+    const PixBlk16 keep(src);
+    value = static_cast<uint16_t>((keep.value >> 8) * 257);
+    dirty = 1;
+    release();
+    if (!keep.chunk) return;
+    takeBlock();
+    for (int i = 0; i < kTileSamples; ++i) data[i] = static_cast<uint8_t>(keep.data[i] >> 8);
+}
+
+void PixBlk8::copyShifted(PixBlk8& dst, int dx, int dy) const {
+    if (dx == 0 && dy == 0) {
+        dst = *this;
+        return;
+    }
+    if (!offsetInRange(dx, dy)) return;
+    if (!dst.chunk && !chunk && dst.value == value) return;
+    const PixBlk8 src(*this);  // may be the destination itself
+    if (dst.chunk)
+        dst.unshare();
+    else
+        dst.ensureBlock();
+    const Overlap o(dx, dy);
+    const int n = o.x1 - o.x0 + 1;
+    for (int y = o.y0; y <= o.y1; ++y) {
+        uint8_t* d = dst.data + y * kTileSide + o.x0;
+        if (src.data)
+            std::memmove(d, src.data + (y + dy) * kTileSide + o.x0 + dx, n);
+        else
+            std::memset(d, src.value >> 8, n);
+    }
+    dst.dirty = 1;
+    settle(dst);
+}
+
+void PixBlk8::copyShiftedTo16(PixBlk16& dst, int dx, int dy) const {
+    if (dx == 0 && dy == 0) {
+        dst.copyFrom(*this);
+        return;
+    }
+    if (!offsetInRange(dx, dy)) return;
+    if (!dst.chunk && !chunk && dst.value == value) return;
+    if (dst.chunk)
+        dst.unshare();
+    else
+        dst.materialize();
+    const Overlap o(dx, dy);
+    for (int y = o.y0; y <= o.y1; ++y) {
+        uint16_t* d = dst.data + y * kTileSide;
+        for (int x = o.x0; x <= o.x1; ++x)
+            d[x] = data ? static_cast<uint16_t>(data[(y + dy) * kTileSide + x + dx] * 257) : value;
+    }
+    if (dst.allSamplesEqual()) {
+        dst.value = dst.data[0];
+        dst.release();
+    }
+    dst.dirty = 0;
+}
+
+void PixBlk8::copyShiftedFrom16(const PixBlk16& src, int dx, int dy) {
+    if (dx == 0 && dy == 0) {
+        convertFrom16(src);
+        return;
+    }
+    unshare();
+    if (!offsetInRange(dx, dy)) return;
+    if (!src.chunk && !chunk && src.value == value) return;
+    ensureBlock();
+    // Source (x, y) lands on (x + dx, y + dy): the overlap of the opposite shift.
+    const Overlap o(-dx, -dy);
+    for (int y = o.y0; y <= o.y1; ++y) {
+        uint8_t* d = data + y * kTileSide;
+        for (int x = o.x0; x <= o.x1; ++x)
+            d[x] = static_cast<uint8_t>(src.getPix(x - dx, y - dy) >> 8);
+    }
+    dirty = 1;
+    settle(*this);
+}
+
+void PixBlk8::readRect(int tx, int ty, int gx, int gy, int w, int h, ValueGrid& grid) const {
+    if (!grid.values) {
+        if (!chunk && value == grid.value) return;
+        grid.ensure();
+    }
+    for (int j = 0; j < h; ++j) {
+        uint16_t* g = grid.values + static_cast<int64_t>(gy + j) * grid.width + gx;
+        if (data) {
+            const uint8_t* s = data + (ty + j) * kTileSide + tx;
+            for (int i = 0; i < w; ++i) g[i] = static_cast<uint16_t>(s[i] * 257);
+        } else {
+            std::fill_n(g, w, value);
+        }
+    }
+}
+
+void PixBlk8::writeRect(int gx, int gy, int tx, int ty, int w, int h, const ValueGrid& grid) {
+    if (!chunk && !grid.values && grid.value == value) return;
+    if (chunk)
+        unshare();
+    else
+        ensureBlock();
+    for (int j = 0; j < h; ++j) {
+        uint8_t* d = data + (ty + j) * kTileSide + tx;
+        if (grid.values) {
+            const uint16_t* g = grid.values + static_cast<int64_t>(gy + j) * grid.width + gx;
+            for (int i = 0; i < w; ++i) d[i] = static_cast<uint8_t>(g[i] >> 8);
+        } else {
+            std::memset(d, grid.value >> 8, w);
+        }
+    }
+}
+
+void PixBlk8::blendMasked(const PixBlk8& src, const PixBlk8& mask) {
+    if (!mask.chunk) {
+        if (mask.value == 0) return;
+        if (mask.value == 0xFFFF) {
+            *this = src;
+            return;
+        }
+        const uint32_t weight = mask.value + (mask.value >> 15u);
+        const PixBlk8 s(src);  // may be this tile
+        if (!s.chunk && !chunk) {
+            value = static_cast<uint16_t>(blendByte(value >> 8, s.value >> 8, weight) * 257);
+        } else if (!s.chunk) {
+            unshare();
+            const uint8_t sv = s.value >> 8;
+            for (int i = 0; i < kTileSamples; ++i) data[i] = blendByte(data[i], sv, weight);
+        } else {
+            writableData();
+            for (int i = 0; i < kTileSamples; ++i) data[i] = blendByte(data[i], s.data[i], weight);
+        }
+        dirty = 1;
+        return;
+    }
+    const PixBlk8 s(src), m(mask);
+    writableData();
+    const uint8_t sv = s.value >> 8;
+    for (int i = 0; i < kTileSamples; ++i) {
+        const uint8_t mv = m.data[i];
+        if (mv == 0) continue;
+        data[i] = blendByte(data[i], s.data ? s.data[i] : sv, blendWeight(mv));
+    }
+    dirty = 1;
+}
+
+}  // namespace JQ

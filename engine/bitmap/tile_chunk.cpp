@@ -1,0 +1,282 @@
+#include "engine/bitmap/tile_chunk.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "engine/bitmap/pix_blk.h"
+#include "engine/bitmap/tile_pool_alloc.h"
+
+namespace JQ {
+
+namespace {
+
+bool g_tileMemoryGone = false;
+
+struct TileMemory {
+    TilePool16 pool16;
+    TilePool8 pool8;
+    BlockRing ring16;
+    BlockRing ring8;
+    ~TileMemory() { g_tileMemoryGone = true; }
+};
+
+TileMemory& tileMemory() {
+    static TileMemory memory;
+    return memory;
+}
+
+}  // namespace
+
+TilePool16& tilePool16() {
+    return tileMemory().pool16;
+}
+TilePool8& tilePool8() {
+    return tileMemory().pool8;
+}
+BlockRing& blockRing16() {
+    return tileMemory().ring16;
+}
+BlockRing& blockRing8() {
+    return tileMemory().ring8;
+}
+bool tileMemoryGone() {
+    return g_tileMemoryGone;
+}
+
+// ---- TileChunk ----
+
+uint8_t* TileChunk::blockData(int32_t i) const {
+    return data + static_cast<size_t>(i) * static_cast<size_t>(pool->blockSize());
+}
+
+void TileChunk::freeBlock(int32_t i) {
+    useMap &= ~bit(i);
+    if (--used == 0) pool->freeChunk(this);
+}
+
+// ---- BlockRing ----
+
+BlockRing::BlockRing() {
+    entries_ = static_cast<BlockRef*>(tileAlloc(sizeof(BlockRef) * kInitialCapacity));
+    capacity_ = kInitialCapacity;
+}
+
+BlockRing::~BlockRing() {
+    tileFree(entries_);
+}
+
+void BlockRing::reserve(int32_t n) {
+    if (count_ + n < capacity_) return;
+    const int32_t newCapacity = capacity_ + n + growth_;
+    auto* fresh = static_cast<BlockRef*>(tileAlloc(sizeof(BlockRef) * newCapacity));
+    if (count_ > 0) {
+        if (head_ < tail_) {
+            std::copy(entries_ + head_, entries_ + tail_, fresh);
+        } else {
+            const int32_t firstRun = capacity_ - head_;
+            std::copy(entries_ + head_, entries_ + capacity_, fresh);
+            std::copy(entries_, entries_ + tail_, fresh + firstRun);
+        }
+    }
+    tileFree(entries_);
+    entries_ = fresh;
+    capacity_ = newCapacity;
+    head_ = 0;
+    tail_ = count_;
+}
+
+void BlockRing::push(const BlockRef& ref) {
+    reserve(1);
+    entries_[tail_] = ref;
+    tail_ = (tail_ + 1 == capacity_) ? 0 : tail_ + 1;
+    ++count_;
+}
+
+bool BlockRing::popOldest(BlockRef& ref) {
+    if (count_ == 0) return false;
+    ref = entries_[head_];
+    head_ = (head_ + 1 == capacity_) ? 0 : head_ + 1;
+    if (--count_ == 0) head_ = tail_ = 0;
+    return true;
+}
+
+bool BlockRing::popNewest(BlockRef& ref) {
+    if (count_ == 0) return false;
+    tail_ = (tail_ == 0) ? capacity_ - 1 : tail_ - 1;
+    ref = entries_[tail_];
+    if (--count_ == 0) head_ = tail_ = 0;
+    return true;
+}
+
+void BlockRing::flush() {
+    BlockRef ref;
+    while (popOldest(ref)) ref.chunk->freeBlock(ref.index);
+}
+
+// ---- TilePool ----
+
+TilePool::TilePool(int32_t blockSize) : blockSize_(blockSize) {
+    chunks_.reserve(2048);
+}
+
+TilePool::~TilePool() {
+    for (TileChunk* c : chunks_) {
+        if (!c) continue;
+        tileFree(c->raw);
+        tileFree(c->shareCounts);
+        delete c;
+    }
+}
+
+int32_t TilePool::liveChunkCount() const {
+    return static_cast<int32_t>(std::count_if(chunks_.begin(), chunks_.end(),
+                                              [](const TileChunk* c) { return c != nullptr; }));
+}
+
+TileChunk* TilePool::newChunk() {
+    auto chunk = std::make_unique<TileChunk>();
+    chunk->pool = this;
+    chunk->raw = tileAlloc(static_cast<size_t>(TileChunk::kBlockCount) * blockSize_ + 32);
+    try {
+        chunk->shareCounts =
+            static_cast<int32_t*>(tileAlloc(sizeof(int32_t) * TileChunk::kBlockCount));
+    } catch (...) {
+        tileFree(chunk->raw);
+        throw;
+    }
+    std::memset(chunk->shareCounts, 0, sizeof(int32_t) * TileChunk::kBlockCount);
+    chunk->data = alignUp32<uint8_t>(chunk->raw);
+    return chunk.release();
+}
+
+void TilePool::refill(BlockRing& ring, int32_t n) {
+    ring.reserve(n + TileChunk::kBlockCount);
+    // Free blocks of existing chunks first, last chunk first.
+    for (size_t s = chunks_.size(); s-- > 0 && n > 0;) {
+        TileChunk* c = chunks_[s];
+        if (!c || c->used >= TileChunk::kBlockCount || c->useMap == 0xFFFFFFFFu) continue;
+        for (int32_t i = 0; i < TileChunk::kBlockCount && n > 0; ++i) {
+            if (c->useMap & TileChunk::bit(i)) continue;
+            c->useMap |= TileChunk::bit(i);
+            ++c->used;
+            ring.push({i, c, c->blockData(i), &c->shareCounts[i]});
+            --n;
+        }
+    }
+    // Then whole new chunks, placed into null slots from the end of the array downwards.
+    size_t searchBelow = chunks_.size();
+    while (n > 0) {
+        ring.reserve(TileChunk::kBlockCount);
+        TileChunk* c = newChunk();
+        bool placed = false;
+        while (searchBelow > 0) {
+            --searchBelow;
+            if (!chunks_[searchBelow]) {
+                chunks_[searchBelow] = c;
+                placed = true;
+                break;
+            }
+        }
+        if (!placed) {
+            try {
+                chunks_.push_back(c);
+            } catch (...) {
+                tileFree(c->raw);
+                tileFree(c->shareCounts);
+                delete c;
+                throw;
+            }
+        }
+        c->useMap = 0xFFFFFFFFu;
+        c->used = TileChunk::kBlockCount;
+        for (int32_t i = 0; i < TileChunk::kBlockCount; ++i)
+            ring.push({i, c, c->blockData(i), &c->shareCounts[i]});
+        n -= TileChunk::kBlockCount;
+    }
+}
+
+void TilePool::freeChunk(TileChunk* chunk) {
+    auto it = std::find(chunks_.begin(), chunks_.end(), chunk);
+    if (it != chunks_.end()) *it = nullptr;
+    tileFree(chunk->raw);
+    tileFree(chunk->shareCounts);
+    delete chunk;
+}
+
+// ---- taking and releasing blocks ----
+
+BlockRef takeBlockFrom(TilePool& pool, BlockRing& ring) {
+    if (ring.count() == 0) pool.refill(ring, TileChunk::kBlockCount);
+    BlockRef ref;
+    ring.popNewest(ref);
+    *ref.shareCount = 1;
+    return ref;
+}
+
+void releaseBlockTo(BlockRing& ring, const BlockRef& ref) {
+    ring.push(ref);
+    if (ring.count() > BlockRing::kMaxWaiting) {
+        BlockRef oldest;
+        ring.popOldest(oldest);
+        oldest.chunk->freeBlock(oldest.index);
+    }
+}
+
+// ---- shared constant blocks and block kernels ----
+
+namespace {
+
+struct ConstantBlocks {
+    alignas(32) uint16_t zero16[kTileSamples];
+    alignas(32) uint16_t full16[kTileSamples];
+    alignas(32) uint8_t zero8[kTileSamples];
+    alignas(32) uint8_t full8[kTileSamples];
+    bool zero16Stale = true, full16Stale = true, zero8Stale = true, full8Stale = true;
+};
+
+ConstantBlocks g_constants;
+
+}  // namespace
+
+const uint16_t* zeroBlock16() {
+    if (g_constants.zero16Stale) {
+        fillBlock16(g_constants.zero16, 0);
+        g_constants.zero16Stale = false;
+    }
+    return g_constants.zero16;
+}
+
+const uint16_t* fullBlock16() {
+    if (g_constants.full16Stale) {
+        fillBlock16(g_constants.full16, 0xFFFF);
+        g_constants.full16Stale = false;
+    }
+    return g_constants.full16;
+}
+
+const uint8_t* zeroBlock8() {
+    if (g_constants.zero8Stale) {
+        std::memset(g_constants.zero8, 0, kTileSamples);
+        g_constants.zero8Stale = false;
+    }
+    return g_constants.zero8;
+}
+
+const uint8_t* fullBlock8() {
+    if (g_constants.full8Stale) {
+        std::memset(g_constants.full8, 0xFF, kTileSamples);
+        g_constants.full8Stale = false;
+    }
+    return g_constants.full8;
+}
+
+void fillBlock16(uint16_t* block, uint16_t v) {
+    std::fill_n(block, kTileSamples, v);
+}
+
+void copyTile16Data(uint16_t* dst, const uint16_t* src) {
+    std::memcpy(dst, src, kTileSamples * sizeof(uint16_t));
+}
+
+}  // namespace JQ

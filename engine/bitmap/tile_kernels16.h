@@ -1,0 +1,30 @@
+#pragma once
+// Whole-tile sample kernels of the 16-bit tile arithmetic (4096 samples each). The plain set is
+// the reference; the vector set gives bit-identical results and is chosen when available.
+
+#include <cstdint>
+
+namespace JQ {
+
+struct TileKernels16 {
+    // Each sample becomes mul16(v, level); aligned pairs of 0 stay, pairs of 0xFFFF become level.
+    void (*scalePairs)(uint16_t* t, uint16_t level);
+    // t = t * o with the aligned-pair shortcuts of the tile multiply.
+    void (*multiplyPairs)(uint16_t* t, const uint16_t* o);
+    // The layer mix of five blocks into out (out may be a).
+    void (*compositeRows)(uint16_t* out, const uint16_t* a, const uint16_t* b, const uint16_t* c,
+                          const uint16_t* w1, const uint16_t* w2);
+    // t = lerp16(t, s, m) per sample; a null source stands for v everywhere.
+    void (*lerpMasked)(uint16_t* t, const uint16_t* s, uint16_t v, const uint16_t* m);
+    // t = lerp16(t, s, w) for one weight; a null source stands for v everywhere.
+    void (*lerpLevel)(uint16_t* t, const uint16_t* s, uint16_t v, uint16_t w);
+    const char* name;
+};
+
+const TileKernels16& plainTileKernels16();
+// Null when this build has no vector form.
+const TileKernels16* vectorTileKernels16();
+// The set the tile operations use.
+const TileKernels16& tileKernels16();
+
+}  // namespace JQ
