@@ -1,0 +1,118 @@
+#include "imgcore/core/flt_scan.h"
+
+#include <vector>
+
+int JQiFltScan::setup(ScanResult_t* result, int mode, const COLOR_t& background) {
+    m_result = result;
+    m_mode = mode & (COPY_FLIP | COPY_FLIP_READ);
+    m_bkg = background;
+    return 1;
+}
+
+namespace {
+
+struct Counts {
+    int64_t opaque = 0, transparent = 0, partial = 0;
+    void byValue(int a, int max) {
+        if (a == max)
+            ++opaque;
+        else if (a == 0)
+            ++transparent;
+        else
+            ++partial;
+    }
+};
+
+template <typename T>
+void countRow(const std::vector<T>& row, int n, int flags, int max, Counts& c) {
+    if (flags & ROW_OPAQUE)
+        c.opaque += n;
+    else if (flags & ROW_TRANSPARENT)
+        c.transparent += n;
+    else
+        for (int i = 0; i < n; ++i) c.byValue(row[i].a, max);
+}
+
+template <typename T>
+void countAlpha(const std::vector<T>& row, int n, int flags, int max, Counts& c) {
+    if (flags & ROW_ALPHA_FULL)
+        c.opaque += n;
+    else if (flags & ROW_ALPHA_TRANSPARENT)
+        c.transparent += n;
+    else
+        for (int i = 0; i < n; ++i) c.byValue(row[i], max);
+}
+
+}  // namespace
+
+int JQiFltScan::run(const PixLink_t&, XferPath path) {
+    if (!m_result) return 1;
+    const int w = m_up.info.width;
+    const int h = m_up.info.height;
+    ScanResult_t& r = *m_result;
+    r.total = r.opaque = w * h;
+    r.transparent = r.partial = 0;
+    if (m_up.info.hasAlpha == 0) return 1;
+    switch (path) {
+        case PATH_RGB32:
+        case PATH_RGB64:
+        case PATH_CMY40:
+        case PATH_CMY80:
+        case PATH_ALPHA8:
+        case PATH_ALPHA16:
+            break;
+        default:
+            return 1;
+    }
+    const bool bottomUp = (m_mode & COPY_FLIP) && (m_mode & COPY_FLIP_READ);
+    std::vector<RGB32_t> rgb32;
+    std::vector<RGB64_t> rgb64;
+    std::vector<CMY40_t> cmy40;
+    std::vector<CMY80_t> cmy80;
+    std::vector<unsigned char> a8;
+    std::vector<unsigned short> a16;
+    Counts c;
+    progress(0);
+    for (int i = 0; i < h; ++i) {
+        const int y = bottomUp ? h - 1 - i : i;
+        int flags = 0;
+        switch (path) {
+            case PATH_RGB32:
+                rgb32.resize(w);
+                m_up.io->getPix(0, y, w, rgb32.data(), &flags);
+                countRow(rgb32, w, flags, 255, c);
+                break;
+            case PATH_RGB64:
+                rgb64.resize(w);
+                m_up.io->getPix(0, y, w, rgb64.data(), &flags);
+                countRow(rgb64, w, flags, 0xFFFF, c);
+                break;
+            case PATH_CMY40:
+                cmy40.resize(w);
+                m_up.io->getPix(0, y, w, cmy40.data(), &flags);
+                countRow(cmy40, w, flags, 255, c);
+                break;
+            case PATH_CMY80:
+                cmy80.resize(w);
+                m_up.io->getPix(0, y, w, cmy80.data(), &flags);
+                countRow(cmy80, w, flags, 0xFFFF, c);
+                break;
+            case PATH_ALPHA8:
+                a8.resize(w);
+                m_up.io->getPix(0, y, PIXBITS_ALPHA, w, a8.data(), &flags);
+                countAlpha(a8, w, flags, 255, c);
+                break;
+            default:
+                a16.resize(w);
+                m_up.io->getPix(0, y, PIXBITS_ALPHA, w, a16.data(), &flags);
+                countAlpha(a16, w, flags, 0xFFFF, c);
+                break;
+        }
+        progress(i);
+    }
+    progress(h);
+    r.opaque = int(c.opaque);
+    r.transparent = int(c.transparent);
+    r.partial = int(c.partial);
+    return 1;
+}

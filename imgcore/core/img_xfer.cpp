@@ -1,0 +1,1 @@
+#include "imgcore/core/img_xfer.h"

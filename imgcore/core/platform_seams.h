@@ -1,0 +1,44 @@
+#pragma once
+// The few host services the core needs: message boxes, the screen resolution and
+// the message pump. Headless defaults; the GUI installs real ones.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "imgcore/core/win_types.h"
+
+// Message-box icon kinds.
+enum class NoticeKind { Error, Warning, Info };
+
+// Shows a message box to the user (caption, UTF-8 text).
+class Notifier {
+  public:
+    virtual ~Notifier();
+    virtual void show(NoticeKind kind, const char* caption, const char* text) = 0;
+
+    // The installed notifier (never null: a silent one by default).
+    static Notifier& current();
+    // Installs n (not owned); null restores the silent default. Returns the previous one.
+    static Notifier* install(Notifier* n);
+};
+
+// Records every message instead of showing it (tests, headless runs).
+class RecordingNotifier : public Notifier {
+  public:
+    struct Notice {
+        NoticeKind kind;
+        std::string caption, text;
+    };
+    void show(NoticeKind kind, const char* caption, const char* text) override;
+    std::vector<Notice> notices;
+};
+
+// Screen resolution: the larger of the two; x and y get each when not null.
+int getScreenDPI(int* x, int* y);
+int screenDPI();
+// Replaces the provider (null restores 96 x 96).
+void setScreenDPIProvider(std::function<void(int&, int&)> provider);
+
+// Lets pending host events run (at most n - 1 of them); a no-op headless.
+void pumpMessages(HWND window, int n);
+void setMessagePump(std::function<void(HWND, int)> pump);
