@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/bitmap/bound_rect.h"
 #include "engine/bitmap/pix_blk.h"
 
 namespace JQ {
@@ -12,16 +13,6 @@ namespace JQ {
 class PixBlk8;
 class PixBlk1;
 class ValueGrid;
-
-// Integer rectangle as the tile operations read it: inclusive edges and a valid bit.
-struct TileRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = -1;
-    int32_t bottom = -1;
-    uint32_t flags = 0;  // bit 0: valid
-    bool valid() const { return (flags & 1) != 0; }
-};
 
 class PixBlk16 : public PixBlk {
   public:
@@ -110,7 +101,8 @@ class PixBlk16 : public PixBlk {
     void mirrorLeftRight() { flipHorizontal(); }
     void mirrorTopBottom() { flipVertical(); }
     void rotate(int turns) { turn(turns); }
-    void fillRectMask(int x, int y, const TileRect& rect);
+    // 0xFFFF where the tile at origin (x, y) lies inside the rectangle, 0 elsewhere.
+    void fillRectMask(int x, int y, const BoundRect& rect);
     void fillSpan(int x, int y, int count, uint16_t v);
     // step:1 reduction of step * step sources (row by row), optionally weighted by alphas.
     void reduceFrom(int step, const PixBlk16* const* sources, const PixBlk16* const* alphas,

@@ -193,7 +193,7 @@ void PixBlk16::turn(int turns) {
     }
 }
 
-void PixBlk16::fillRectMask(int x, int y, const TileRect& rect) {
+void PixBlk16::fillRectMask(int x, int y, const BoundRect& rect) {
     if (!rect.valid()) {
         setUniform(0);
         return;
