@@ -265,6 +265,32 @@ TEST(RowKernelsDifferential, FastFormsMatchThePlainForms) {
              [&](Row& d) {
                  JQ::plain::weightedSum3Rows16(d.data(), a.data(), b.data(), m.data(), bytes);
              });
+        // The three-channel kernels work in place on P.
+        auto both3 = [&](auto fast, auto ref) {
+            Row x[3] = {a, b, c}, y[3] = {a, b, c};
+            fast(x);
+            ref(y);
+            for (int k = 0; k < 3; ++k) ASSERT_EQ(x[k], y[k]) << "round " << round;
+        };
+        const Row q0 = randomRow(rng, n), q1 = randomRow(rng, n);
+        both3(
+            [&](Row* p) {
+                JQ::addCappedRows16(p[0].data(), p[1].data(), p[2].data(), q0.data(), q1.data(),
+                                    m.data(), bytes);
+            },
+            [&](Row* p) {
+                JQ::plain::addCappedRows16(p[0].data(), p[1].data(), p[2].data(), q0.data(),
+                                           q1.data(), m.data(), bytes);
+            });
+        both3(
+            [&](Row* p) {
+                JQ::softLightRows16(p[0].data(), p[1].data(), p[2].data(), q0.data(), q1.data(),
+                                    m.data(), bytes);
+            },
+            [&](Row* p) {
+                JQ::plain::softLightRows16(p[0].data(), p[1].data(), p[2].data(), q0.data(),
+                                           q1.data(), m.data(), bytes);
+            });
         std::vector<uint8_t> src(n * 2);
         for (auto& v : src) v = static_cast<uint8_t>(rng());
         const int widen = static_cast<int>(rng() % n);
