@@ -21,11 +21,15 @@ TEST(BulkCopy, CopyBytesCopiesExactlyTheCount) {
 TEST(BulkCopy, FillsStopAtTheCount) {
     for (int32_t n : {-1, 0, 1, 7, 271, 272, 543, 544}) {
         std::vector<uint16_t> w(600, 0);
-        EXPECT_EQ(JQ::fillWords(w.data(), 0xABCD, n), w.data());
-        for (int i = 0; i < 600; ++i) ASSERT_EQ(w[i], i < n ? 0xABCD : 0) << n;
+        // An odd start: the stores need no alignment.
+        EXPECT_EQ(JQ::fillWords(w.data() + 1, 0xABCD, n), w.data() + 1);
+        for (int i = 0; i < 600; ++i) ASSERT_EQ(w[i], i >= 1 && i <= n ? 0xABCD : 0) << n;
         std::vector<uint8_t> b(600, 0);
         EXPECT_EQ(JQ::fillBytes(b.data(), 0x5A, n), b.data());
         for (int i = 0; i < 600; ++i) ASSERT_EQ(b[i], i < n ? 0x5A : 0) << n;
+        std::vector<uint32_t> f(600, 0);
+        EXPECT_EQ(JQ::fillDwords(f.data() + 1, 0xA1B2C3D4, n), f.data() + 1);
+        for (int i = 0; i < 600; ++i) ASSERT_EQ(f[i], i >= 1 && i <= n ? 0xA1B2C3D4 : 0u) << n;
         std::vector<uint32_t> d(600, 0), s(600, 0x11223344);
         JQ::copyDwords(d.data(), s.data(), n);
         for (int i = 0; i < 600; ++i) ASSERT_EQ(d[i], i < n ? 0x11223344u : 0u) << n;
