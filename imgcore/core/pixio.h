@@ -7,22 +7,6 @@
 #include "imgcore/core/ixerr.h"
 #include "imgcore/core/pixel_types.h"
 
-// Content selectors of the byte and word pixel forms (`bits`).
-enum : int {
-    PIXBITS_MONO = 1,     // packed 1-bit pixels, MSB first
-    PIXBITS_GREY = 2,     // luminance of a colour pixel
-    PIXBITS_INDEX = 4,    // palette indices
-    PIXBITS_ALPHA = 11,   // the alpha channel
-    PIXBITS_KIND12 = 12,  // samples of colour model 12
-    PIXBITS_RED = 16,
-    PIXBITS_GREEN = 17,
-    PIXBITS_BLUE = 18,  // any unlisted value selects blue (RGB) or black (CMYK)
-    PIXBITS_CYAN = 19,
-    PIXBITS_MAGENTA = 20,
-    PIXBITS_YELLOW = 21,
-    PIXBITS_BLACK = 22,
-};
-
 class iPIXIO {
   public:
     virtual ~iPIXIO();
