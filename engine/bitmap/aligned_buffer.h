@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "engine/bitmap/jq_allocator.h"
+#include "engine/bitmap/jq_err.h"
 
 namespace JQ {
 
@@ -54,11 +56,14 @@ class AlignedBlock {
         freeMemory(raw);
         raw = nullptr;
         aligned = nullptr;
+        size = 0;
+        if (static_cast<size_t>(n < 0 ? 0 : n) > (SIZE_MAX - 32) / sizeof(Unit))
+            throwError(errMemory);
         size = n < 0 ? 0 : n;
         raw = allocBuffer(bytes() + 32);
         aligned = static_cast<Unit*>(alignUp32(raw));
     }
-    void alloc(int32_t n) { allocate(n); }
+    void alloc(int32_t n) requires(!std::is_same_v<Unit, uint8_t>) { allocate(n); }
     // Nothing when n is the current size (contents kept); otherwise allocate.
     void resize(int32_t n) {
         if (n != size || raw == nullptr) allocate(n);
@@ -73,7 +78,16 @@ class AlignedBlock {
     size_t bytes() const { return static_cast<size_t>(size) * sizeof(Unit); }
 };
 
-using AlignedBuffer = AlignedBlock<uint8_t>;
+// Bytes; alloc takes a count of 32-bit words for the word kernels (size then counts the
+// 4 * count bytes, so that copies and assignment stay whole).
+class AlignedBuffer : public AlignedBlock<uint8_t> {
+  public:
+    using AlignedBlock::AlignedBlock;
+    void alloc(int32_t words) {
+        if (words > INT32_MAX / 4) throwError(errMemory);
+        allocate(words * 4);
+    }
+};
 using RowBuffer16 = AlignedBlock<uint16_t>;
 using RowBuffer32 = AlignedBlock<uint32_t>;
 

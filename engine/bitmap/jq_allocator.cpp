@@ -1,5 +1,6 @@
 #include "engine/bitmap/jq_allocator.h"
 
+#include <atomic>
 #include <cstdlib>
 
 #include "engine/bitmap/jq_err.h"
@@ -18,8 +19,10 @@ class CHeap final : public Heap {
 
 constinit CHeap g_cHeap;
 constinit Heap* g_heap = nullptr;  // null: the C library heap
-constinit void* g_reserveBlocks[3] = {nullptr, nullptr, nullptr};
-constinit int32_t g_reserveUsed = 0;
+// The UI thread and the filter worker may both run out of memory: each block is given back by
+// exactly one of them.
+constinit std::atomic<void*> g_reserveBlocks[3] = {nullptr, nullptr, nullptr};
+constinit std::atomic<int32_t> g_reserveUsed = 0;
 constinit bool g_cleanupRegistered = false;
 
 Heap& heap() {
@@ -41,11 +44,12 @@ void* withReserve(void* block, size_t size, bool resize) {
         if (void* p = tryHeap(block, size, resize)) return p;
         JQGlobal::Env* env = JQGlobal::environment();
         if (env && env->freeMemory(size) != 0) continue;
-        if (g_reserveUsed < 3) {
-            heap().release(g_reserveBlocks[g_reserveUsed]);
-            g_reserveBlocks[g_reserveUsed] = nullptr;
-            ++g_reserveUsed;
-            if (env) env->warnMemory(1, g_reserveUsed, 3);
+        int32_t used = g_reserveUsed.load();
+        if (used < 3) {
+            if (g_reserveUsed.compare_exchange_strong(used, used + 1)) {
+                heap().release(g_reserveBlocks[used].exchange(nullptr));
+                if (env) env->warnMemory(1, used + 1, 3);
+            }
             continue;
         }
         if (env) env->warnMemory(2, 0, 0);
@@ -67,10 +71,7 @@ void* withoutReserve(void* block, size_t size, bool resize) {
 }
 
 void freeReserveBlocks() {
-    for (void*& b : g_reserveBlocks) {
-        heap().release(b);
-        b = nullptr;
-    }
+    for (auto& b : g_reserveBlocks) heap().release(b.exchange(nullptr));
 }
 
 }  // namespace
@@ -104,8 +105,9 @@ void freeMemory(void* block) {
 void allocReserveBlocks() {
     bool complete = true;
     for (int i = 0; i < 3; ++i) {
-        g_reserveBlocks[i] = heap().allocate(kReserveBlockSizes[i]);
-        if (!g_reserveBlocks[i]) complete = false;
+        void* block = heap().allocate(kReserveBlockSizes[i]);
+        g_reserveBlocks[i].store(block);
+        if (!block) complete = false;
     }
     if (!complete) {
         freeReserveBlocks();

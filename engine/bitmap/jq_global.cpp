@@ -69,9 +69,12 @@ void JQGlobal::applyProcessorFeatures(uint32_t featureWord) {
 }
 
 uint16_t JQGlobal::nextNoise() {
-    const uint32_t v = noiseTableA[noiseCursorA] ^ noiseTableB[noiseCursorB];
-    noiseCursorA = noiseCursorA >= 1023 ? 0 : noiseCursorA + 1;
-    noiseCursorB = noiseCursorB >= 1022 ? 0 : noiseCursorB + 1;
+    // Cursors taken once and kept in range: two threads may draw noise at the same time.
+    const int32_t a = noiseCursorA >= 0 && noiseCursorA <= 1023 ? noiseCursorA : 0;
+    const int32_t b = noiseCursorB >= 0 && noiseCursorB <= 1022 ? noiseCursorB : 0;
+    const uint32_t v = noiseTableA[a] ^ noiseTableB[b];
+    noiseCursorA = a == 1023 ? 0 : a + 1;
+    noiseCursorB = b == 1022 ? 0 : b + 1;
     return static_cast<uint16_t>(v * 0xFFFF / 1023);
 }
 

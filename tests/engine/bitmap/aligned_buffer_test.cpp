@@ -22,6 +22,9 @@ TEST(AlignedBuffer, AlignedWithinTheFirst32Bytes) {
         EXPECT_LT(off, 32);
         EXPECT_EQ(b.size, n);
     }
+    JQ::AlignedBuffer words;
+    words.alloc(10);  // 32-bit words
+    EXPECT_EQ(words.bytes(), 40u);
     JQ::RowBuffer16 row;
     row.alloc(10);
     EXPECT_EQ(row.bytes(), 20u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 #include <vector>
 
@@ -157,6 +158,19 @@ TEST_F(AllocatorTest, WithoutEnvironmentNoReserveGivesUpAtOnce) {
     EXPECT_EQ(errorOf(JQ::allocMemory), JQ::errMemory);
     EXPECT_EQ(JQ::reserveUsed(), 3);
     EXPECT_TRUE(env_.warnings.empty());
+}
+
+TEST(AllocatorReserveDeathTest, MissingReserveEndsTheProcessQuietly) {
+    EXPECT_EXIT(
+        {
+            JQ::resetReserveForTesting();
+            FailingNTimesHeap heap;
+            heap.failuresLeft = 2;  // the second block cannot be had
+            JQ::setHeap(&heap);
+            JQ::allocReserveBlocks();
+            std::fprintf(stderr, "still running");
+        },
+        ::testing::ExitedWithCode(0), "^$");
 }
 
 TEST_F(AllocatorTest, ZeroSizeAndNullFreeAreFine) {
