@@ -54,11 +54,11 @@ void softLightRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* q
 }
 void colorRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* q0, const uint16_t* q1,
                  const uint16_t* q2, int32_t byteCount) {
-    plain::colorRows16(p0, p1, p2, q0, q1, q2, byteCount);
+    fast::colorRows16(p0, p1, p2, q0, q1, q2, byteCount);
 }
 void luminosityRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* q0,
                       const uint16_t* q1, const uint16_t* q2, int32_t byteCount) {
-    plain::luminosityRows16(p0, p1, p2, q0, q1, q2, byteCount);
+    fast::luminosityRows16(p0, p1, p2, q0, q1, q2, byteCount);
 }
 int32_t widenBytesTo16(uint16_t* destination, const uint8_t* source, int32_t count) {
     return fast::widenBytesTo16(destination, source, count);

@@ -4,6 +4,8 @@
 
 #include <emmintrin.h>
 
+#include <bit>
+
 #include "engine/bitmap/row_kernels_plain.h"
 
 namespace JQ::sse2 {
@@ -42,7 +44,78 @@ inline __m128i grey(__m128i r, __m128i g, __m128i b) {
     return _mm_adds_epu16(rg, _mm_mulhi_epu16(b, _mm_set1_epi16(7210)));
 }
 
+constexpr float kC30 = std::bit_cast<float>(0x3F022B65u);  // nearest to 30/59
+constexpr float kC11 = std::bit_cast<float>(0x3E3EEA4Fu);  // nearest to 11/59
+
+// Four samples of the grey transfer in single precision; the conversion rounds like nearbyintf
+// (current rounding mode, nearest-even by default).
+inline __m128i transferHalf(__m128i y, __m128i c0, __m128i c2, __m128i greyDonor, __m128i* out1,
+                            __m128i* out2) {
+    const __m128 base = _mm_cvtepi32_ps(greyDonor);
+    const __m128 d0 = _mm_cvtepi32_ps(_mm_sub_epi32(c0, y));
+    const __m128 d2 = _mm_cvtepi32_ps(_mm_sub_epi32(c2, y));
+    const __m128 lo = _mm_setzero_ps();
+    const __m128 hi = _mm_set1_ps(65535.0f);
+    auto toInt = [&](__m128 v) { return _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(v, lo), hi)); };
+    const __m128 ch1 = _mm_sub_ps(_mm_sub_ps(base, _mm_mul_ps(d0, _mm_set1_ps(kC30))),
+                                  _mm_mul_ps(d2, _mm_set1_ps(kC11)));
+    *out1 = toInt(ch1);
+    *out2 = toInt(_mm_add_ps(base, d2));
+    return toInt(_mm_add_ps(base, d0));
+}
+
+// Packs two halves of 0 .. 65535 values into eight unsigned 16-bit samples.
+inline __m128i packUnsigned(__m128i a, __m128i b) {
+    const __m128i bias = _mm_set1_epi32(32768);
+    return _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(a, bias), _mm_sub_epi32(b, bias)),
+                         _mm_set1_epi16(static_cast<short>(0x8000)));
+}
+
+void transferGrey(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* c[3],
+                  const uint16_t* g[3], int32_t samples, int32_t* done) {
+    const __m128i zero = _mm_setzero_si128();
+    int32_t i = 0;
+    for (; i + 8 <= samples; i += 8) {
+        const __m128i cv[3] = {load(c[0] + i), load(c[1] + i), load(c[2] + i)};
+        const __m128i y = grey(cv[0], cv[1], cv[2]);
+        const __m128i gy = grey(load(g[0] + i), load(g[1] + i), load(g[2] + i));
+        __m128i r0[2], r1[2], r2[2];
+        for (int h = 0; h < 2; ++h) {
+            auto widen = [&](__m128i v) {
+                return h == 0 ? _mm_unpacklo_epi16(v, zero) : _mm_unpackhi_epi16(v, zero);
+            };
+            r0[h] = transferHalf(widen(y), widen(cv[0]), widen(cv[2]), widen(gy), &r1[h], &r2[h]);
+        }
+        store(p0 + i, packUnsigned(r0[0], r0[1]));
+        store(p1 + i, packUnsigned(r1[0], r1[1]));
+        store(p2 + i, packUnsigned(r2[0], r2[1]));
+    }
+    *done = i;
+}
+
 }  // namespace
+
+void colorRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* q0, const uint16_t* q1,
+                 const uint16_t* q2, int32_t byteCount) {
+    const int32_t samples = byteCount / 8 * 4;
+    const uint16_t* colour[3] = {q0, q1, q2};
+    const uint16_t* greyDonor[3] = {p0, p1, p2};
+    int32_t i = 0;
+    transferGrey(p0, p1, p2, colour, greyDonor, samples, &i);
+    if (i < samples)
+        plain::colorRows16(p0 + i, p1 + i, p2 + i, q0 + i, q1 + i, q2 + i, (samples - i) * 2);
+}
+
+void luminosityRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* q0,
+                      const uint16_t* q1, const uint16_t* q2, int32_t byteCount) {
+    const int32_t samples = byteCount / 8 * 4;
+    const uint16_t* colour[3] = {p0, p1, p2};
+    const uint16_t* greyDonor[3] = {q0, q1, q2};
+    int32_t i = 0;
+    transferGrey(p0, p1, p2, colour, greyDonor, samples, &i);
+    if (i < samples)
+        plain::luminosityRows16(p0 + i, p1 + i, p2 + i, q0 + i, q1 + i, q2 + i, (samples - i) * 2);
+}
 
 void scaleWords16(uint16_t* buffer, uint16_t level, int32_t byteCount) {
     const int32_t samples = byteCount / 2;

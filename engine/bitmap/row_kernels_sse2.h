@@ -20,6 +20,10 @@ void addCappedRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* q
                      const uint16_t* q1, const uint16_t* q2, int32_t byteCount);
 void softLightRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* q0,
                      const uint16_t* q1, const uint16_t* q2, int32_t byteCount);
+void colorRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* q0, const uint16_t* q1,
+                 const uint16_t* q2, int32_t byteCount);
+void luminosityRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* q0,
+                      const uint16_t* q1, const uint16_t* q2, int32_t byteCount);
 int32_t widenBytesTo16(uint16_t* destination, const uint8_t* source, int32_t count);
 
 }  // namespace JQ::sse2

@@ -291,6 +291,24 @@ TEST(RowKernelsDifferential, FastFormsMatchThePlainForms) {
                 JQ::plain::softLightRows16(p[0].data(), p[1].data(), p[2].data(), q0.data(),
                                            q1.data(), m.data(), bytes);
             });
+        both3(
+            [&](Row* p) {
+                JQ::colorRows16(p[0].data(), p[1].data(), p[2].data(), q0.data(), q1.data(),
+                                m.data(), bytes);
+            },
+            [&](Row* p) {
+                JQ::plain::colorRows16(p[0].data(), p[1].data(), p[2].data(), q0.data(), q1.data(),
+                                       m.data(), bytes);
+            });
+        both3(
+            [&](Row* p) {
+                JQ::luminosityRows16(p[0].data(), p[1].data(), p[2].data(), q0.data(), q1.data(),
+                                     m.data(), bytes);
+            },
+            [&](Row* p) {
+                JQ::plain::luminosityRows16(p[0].data(), p[1].data(), p[2].data(), q0.data(),
+                                            q1.data(), m.data(), bytes);
+            });
         std::vector<uint8_t> src(n * 2);
         for (auto& v : src) v = static_cast<uint8_t>(rng());
         const int widen = static_cast<int>(rng() % n);
