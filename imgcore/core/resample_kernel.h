@@ -5,6 +5,7 @@
 // by two or more, linear interpolation where it grows by two or more, the mean of two
 // interpolations in between (the maps carry the factor). In alpha-aware mode fully
 // transparent samples never lend their colour to a result.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -197,15 +198,20 @@ struct ResampleRows<Pixel>::Ops {
         }
     }
 
+    // s / d, by a shift when d is a power of two (the common case: 2, 4, 8 ...).
+    static uint64_t divide(uint64_t s, uint32_t d) {
+        return (d & (d - 1)) == 0 ? s >> std::countr_zero(d) : s / d;
+    }
+
     // `empty` is what a result without any visible sample becomes.
     static Pixel resolve(const Sums& s, uint32_t n, uint32_t d, const Pixel& empty) {
         Pixel p{};
         if constexpr (Aware) {
             if (n == 0) return empty;
-            for (int c = 0; c < C; ++c) T::set(p, c, static_cast<uint32_t>((s.c[c] / n) >> 9));
-            T::setAlpha(p, static_cast<uint32_t>((s.a / d) >> 9));
+            for (int c = 0; c < C; ++c) T::set(p, c, static_cast<uint32_t>(divide(s.c[c], n) >> 9));
+            T::setAlpha(p, static_cast<uint32_t>(divide(s.a, d) >> 9));
         } else {
-            for (int c = 0; c < C; ++c) T::set(p, c, static_cast<uint32_t>((s.c[c] / d) >> 9));
+            for (int c = 0; c < C; ++c) T::set(p, c, static_cast<uint32_t>(divide(s.c[c], d) >> 9));
             T::setAlpha(p, T::kMax);
         }
         return p;
@@ -250,15 +256,22 @@ int ResampleRows<Pixel>::runMode(const ResampleGeometry& g, int y, int count, Pi
         std::memset(counts, 0, sizeof(uint32_t) * static_cast<size_t>(W));
     };
     if (g.fy == 2) {
-        clearSums();
-        for (int k = 0; k < 2; ++k) {
-            const MapEntry e = vmap[2 * y + k];
-            const Pixel* a = fetch(e.index);
-            const Pixel* b = fetch(e.index + 1);
-            for (int x = 0; x < W; ++x)
-                O::addPair(sums[x], counts[x], a[x], b[x], static_cast<uint32_t>(e.frac));
+        // Both pairs at once; the four rows sit in four different cache slots unless clamped
+        // onto the same row, which holds the same pixels.
+        const MapEntry e0 = vmap[2 * y], e1 = vmap[2 * y + 1];
+        const Pixel* a0 = fetch(e0.index);
+        const Pixel* b0 = fetch(e0.index + 1);
+        const Pixel* a1 = fetch(e1.index);
+        const Pixel* b1 = fetch(e1.index + 1);
+        const uint32_t f0 = static_cast<uint32_t>(e0.frac), f1 = static_cast<uint32_t>(e1.frac);
+        for (int x = 0; x < W; ++x) {
+            Sums s;
+            uint32_t n;
+            O::clear(s, n);
+            O::addPair(s, n, a0[x], b0[x], f0);
+            O::addPair(s, n, a1[x], b1[x], f1);
+            row[x] = O::resolve(s, n, 2, zero);
         }
-        for (int x = 0; x < W; ++x) row[x] = O::resolve(sums[x], counts[x], 2, zero);
     } else if (g.dstH <= g.srcH) {
         const MapEntry e = vmap[y];
         const int n = vmap[y + 1].index - e.index;
