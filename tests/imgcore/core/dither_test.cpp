@@ -201,3 +201,30 @@ TEST(Dither, LongRequestIsCutToTheRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Source -> resizer -> dither, as the engine chains them for a save to an indexed file.
+TEST(Dither, BehindAResizer) {
+    MemSource<RGB32_t> src(4, 4, std::vector<RGB32_t>(16, bgra(250, 3, 3)));
+    PixCaps_t caps;
+    Progress_t progress;
+    auto resize = makeResizeFilter(caps, sizedInfo(2, 2), src.link(), progress);
+    QuantizeInfo_t rec;
+    rec.method = QUANT_WEB;
+    rec.colours = 216;
+    makeQuantizeFilter(caps, resize->outInfo(), PixLink_t{resize->outInfo(), resize.get()},
+                       progress, QUANT_WEB, COLOR_t(), &rec)
+        ->run(PixLink_t{}, PATH_RGB32);
+    auto dither =
+        makeDitherFilter(caps, resize->outInfo(), PixLink_t{resize->outInfo(), resize.get()},
+                         progress, 2, &rec, COLOR_t());
+    for (int y = 0; y < 2; ++y) {
+        unsigned char idx[2] = {0, 0};
+        ASSERT_EQ(dither->getPix(0, y, 4, 2, idx, nullptr), 2);
+        EXPECT_EQ(idx[0], 5);
+        EXPECT_EQ(idx[1], 5);
+    }
+}
+
+}  // namespace
