@@ -146,7 +146,7 @@ TileChunk* TilePool::newChunk() {
         throw;
     }
     std::memset(chunk->shareCounts, 0, sizeof(int32_t) * TileChunk::kBlockCount);
-    chunk->data = alignUp32<uint8_t>(chunk->raw);
+    chunk->data = alignTo32<uint8_t>(chunk->raw);
     return chunk.release();
 }
 

@@ -93,7 +93,7 @@ void PixBlk8Array::allocate(int32_t n) {
     clear();
     if (n <= 0) return;
     raw_ = allocMemory(static_cast<size_t>(n) * sizeof(PixBlk8) + 32);
-    tiles_ = alignUp32<PixBlk8>(raw_);
+    tiles_ = alignTo32<PixBlk8>(raw_);
     for (; count_ < n; ++count_) new (tiles_ + count_) PixBlk8();
 }
 

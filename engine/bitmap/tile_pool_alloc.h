@@ -12,7 +12,7 @@ void tileFree(void* p);
 
 // Rounds a pointer up to a multiple of 32 bytes.
 template <typename T>
-T* alignUp32(void* p) {
+T* alignTo32(void* p) {
     auto v = reinterpret_cast<uintptr_t>(p);
     return reinterpret_cast<T*>((v + 31) & ~static_cast<uintptr_t>(31));
 }
