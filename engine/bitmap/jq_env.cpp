@@ -69,8 +69,6 @@ bool JQGlobal::Env::clipboardImageInfo(void*, int32_t*, int32_t*, int32_t*) {
     return false;
 }
 void JQGlobal::Env::createFont(const char*, int32_t, bool, int32_t) {}
-void JQGlobal::Env::glyphOutline(uint32_t, TmpPolyPolygon&, float* advance) {
-    (void)advance;
-}
+void JQGlobal::Env::glyphOutline(uint32_t, TmpPolyPolygon&, float*) {}
 
 }  // namespace JQ
