@@ -121,7 +121,9 @@ class Array {
     }
 
     // Drops n elements from index; n < 0 or a range reaching the end drops everything from index.
+    // An index at or beyond count changes nothing.
     void removeRange(int32_t index, int32_t n) {
+        if (index < 0 || index >= count) return;
         if (n < 0 || static_cast<int64_t>(index) + n >= count) {
             destroyRange(index, count);
             count = index;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 #include "engine/bitmap/arc_short_array.h"
@@ -170,6 +171,19 @@ TEST(WARC, SkipPastTheEndAndMissingFile) {
     EXPECT_EQ(errorCode([&] { arc.skip(11); }), JQ::errMalformed);
     JQ::FileArchive missing;
     EXPECT_FALSE(missing.open(file.path() / "none", JQ::FileArchive::Mode::load));
+}
+
+TEST(FileArchive, WriteFailureIsReported) {
+    JQ::FileArchive fa;
+    if (!fa.open("/dev/full", JQ::FileArchive::Mode::store)) GTEST_SKIP() << "no /dev/full";
+    JQ::WARC arc(fa);
+    const Bytes block(1 << 16, 7);
+    EXPECT_THROW(
+        {
+            arc.write(block.data(), static_cast<int32_t>(block.size()));
+            fa.close();
+        },
+        std::system_error);
 }
 
 TEST(ShortArrayArchive, WritesTheLayout) {
