@@ -10,9 +10,9 @@ int32_t ARCBase::skip(int32_t n) {
     uint8_t discard[16384];
     int32_t result = 0;
     while (n > 0) {
-        const int32_t piece = std::min<int32_t>(n, sizeof discard);
-        result = read(discard, piece);
-        n -= piece;
+        const int32_t step = std::min<int32_t>(n, sizeof discard);
+        result = read(discard, step);
+        n -= step;
     }
     return result;
 }

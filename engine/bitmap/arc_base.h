@@ -20,7 +20,7 @@ class ARCBase {
     // Reads exactly n bytes; throws 100005 when they are not there.
     virtual int32_t read(void* destination, int32_t n) = 0;
     virtual int32_t write(const void* source, int32_t n) = 0;
-    // Reads and discards n bytes in pieces of at most 16384; the last read's result.
+    // Reads and discards n bytes in steps of at most 16384; the last read's result.
     virtual int32_t skip(int32_t n);
     virtual int32_t readByte(uint8_t& value);
     virtual int32_t readShort(uint16_t& value);

@@ -110,7 +110,7 @@ class CountingArc : public JQ::ARCBase {
     int32_t write(const void*, int32_t n) override { return n; }
 };
 
-TEST(ARCBase, SkipReadsInPiecesOf16384) {
+TEST(ARCBase, SkipReadsInStepsOf16384) {
     CountingArc arc;
     EXPECT_EQ(arc.skip(40000), 7232);
     EXPECT_EQ(arc.reads, (std::vector<int32_t>{16384, 16384, 7232}));
