@@ -79,9 +79,9 @@ PY
 
 export VIPS_CONCURRENCY=1
 printf "%-28s %10s %10s %10s %8s %8s\n" "resize" "ours ms" "vips ms" "magick ms" "vips/us" "magick/us"
-for spec in "2048 2048 1024 1024 0.5 50%" "2048 2048 256 256 0.125 12.5%" \
+for job in "2048 2048 1024 1024 0.5 50%" "2048 2048 256 256 0.125 12.5%" \
             "2048 2048 3072 3072 1.5 150%" "1024 1024 3072 3072 3 300%"; do
-    read -r sw sh tw th scale pct <<<"$spec"
+    read -r sw sh tw th scale pct <<<"$job"
     src="$work/src_${sw}x${sh}"
     if [[ ! -f "$src.v" ]]; then
         make_ppm "$sw" "$sh" "$src.ppm"
