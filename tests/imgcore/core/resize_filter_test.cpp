@@ -181,3 +181,24 @@ TEST(ResizeFilter, InkLayoutsFillTransparentAndForceAlphaInPlainMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Empty sources and targets move nothing and touch nothing.
+TEST(ResizeFilter, DegenerateSizes) {
+    struct Case {
+        int sw, sh, tw, th;
+    };
+    for (const Case& k : {Case{0, 0, 3, 3}, Case{3, 0, 3, 3}, Case{3, 3, 0, 0}, Case{3, 3, 3, 0}}) {
+        MemSource<RGB32_t> src(k.sw, k.sh, std::vector<RGB32_t>(static_cast<size_t>(k.sw * k.sh)));
+        PixCaps_t caps;
+        Progress_t progress;
+        JQiFltResize rs(caps, sizedInfo(k.tw, k.th), src.link(), progress);
+        RGB32_t out[3] = {bgra(1, 1, 1), bgra(1, 1, 1), bgra(1, 1, 1)};
+        EXPECT_EQ(rs.getPix(0, 0, 3, out, nullptr), 0);
+        EXPECT_EQ(out[0], bgra(1, 1, 1));
+        EXPECT_TRUE(src.rowsAsked.empty());
+    }
+}
+
+}  // namespace
