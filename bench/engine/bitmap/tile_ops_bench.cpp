@@ -1,0 +1,81 @@
+// Per-tile cost of the layer mix, scaling and masked copies, and block churn through the pool.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/bitmap/pix_blk16.h"
+#include "engine/bitmap/tile_chunk.h"
+
+namespace {
+
+using JQ::kTileSamples;
+using JQ::PixBlk16;
+
+PixBlk16 noiseTile(uint32_t seed) {
+    PixBlk16 t;
+    t.takeBlock();
+    uint32_t s = seed;
+    for (int i = 0; i < kTileSamples; ++i) {
+        s = s * 1664525u + 1013904223u;
+        t.data[i] = static_cast<uint16_t>(s >> 16);
+    }
+    return t;
+}
+
+void BM_CompositeTile(benchmark::State& state) {
+    const PixBlk16 b = noiseTile(2), c = noiseTile(3), w1 = noiseTile(4), w2 = noiseTile(5);
+    PixBlk16 out = noiseTile(1);
+    for (auto _ : state) {
+        out.composite(out, b, c, w1, w2);
+        benchmark::DoNotOptimize(out.data);
+    }
+    state.SetItemsProcessed(state.iterations() * kTileSamples);
+}
+BENCHMARK(BM_CompositeTile);
+
+void BM_ScaleTile(benchmark::State& state) {
+    PixBlk16 t = noiseTile(7);
+    for (auto _ : state) {
+        t.scale(0xFFFE);  // near-identity keeps the samples varied between rounds
+        benchmark::DoNotOptimize(t.data);
+    }
+    state.SetItemsProcessed(state.iterations() * kTileSamples);
+}
+BENCHMARK(BM_ScaleTile);
+
+void BM_CopyUnderMaskTile(benchmark::State& state) {
+    const PixBlk16 src = noiseTile(8), mask = noiseTile(9);
+    PixBlk16 t = noiseTile(10);
+    for (auto _ : state) {
+        t.copyUnderMask(src.data, src.value, mask);
+        benchmark::DoNotOptimize(t.data);
+    }
+    state.SetItemsProcessed(state.iterations() * kTileSamples);
+}
+BENCHMARK(BM_CopyUnderMaskTile);
+
+// Takes and releases blocks in waves the size of the argument, as painting across many tiles
+// does; exercises the deferred-free ring, refills and chunk freeing.
+void BM_BlockChurn(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<PixBlk16> tiles(n);
+    for (auto _ : state) {
+        for (PixBlk16& t : tiles) t.materialize();
+        for (PixBlk16& t : tiles) t.setUniform(0);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_BlockChurn)->Arg(16)->Arg(256)->Arg(4096);
+
+void BM_CopyOnWrite(benchmark::State& state) {
+    const PixBlk16 src = noiseTile(11);
+    for (auto _ : state) {
+        PixBlk16 t(src);
+        t.setSample(0, 0, 1);
+        benchmark::DoNotOptimize(t.data);
+    }
+}
+BENCHMARK(BM_CopyOnWrite);
+
+}  // namespace
