@@ -241,3 +241,18 @@ TEST(JQGlobalInit, StoresEnvironmentTakesReserveAndInstallsTables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JQErr, ThrownByValueWithAnyCode) {
+    for (int32_t code : {100001, 100005, 900002, 12345, -3}) {
+        try {
+            JQ::throwError(code);
+            FAIL();
+        } catch (const JQ::Err& e) {
+            EXPECT_EQ(static_cast<int32_t>(e), code);  // plug-in results pass unchanged
+        }
+    }
+}
+
+}  // namespace
