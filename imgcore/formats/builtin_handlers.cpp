@@ -1,0 +1,20 @@
+// The built-in handlers, registered in the library's fixed order (the ones of this folder:
+// BMP, GIF, ICO, JPG, PCX, PNG, TGA; EPS, PCD, PSD, TIF and WMF join at their places).
+#include "imgcore/core/format_table.h"
+#include "imgcore/formats/bmp_io.h"
+#include "imgcore/formats/gif_io.h"
+#include "imgcore/formats/ico_io.h"
+#include "imgcore/formats/jpg_io.h"
+#include "imgcore/formats/pcx_io.h"
+#include "imgcore/formats/png_io.h"
+#include "imgcore/formats/tga_io.h"
+
+void registerBuiltinHandlers() {
+    registerImgHandler(&BMP_FILE::instance());
+    registerImgHandler(&GIF_FILE::instance());
+    registerImgHandler(&ICO_FILE::instance());
+    registerImgHandler(&JPG_FILE::instance());
+    registerImgHandler(&PCX_FILE::instance());
+    registerImgHandler(&PNG_FILE::instance());
+    registerImgHandler(&TGA_FILE::instance());
+}

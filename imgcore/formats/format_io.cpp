@@ -1,0 +1,92 @@
+#include "imgcore/formats/format_io.h"
+
+#include "imgcore/core/platform_seams.h"
+
+iIMGIO::DLGINFO* initRecord(iIMGIO::DLGINFO* info, int size, int flags) {
+    if (!info) return nullptr;
+    info->size = static_cast<uint16_t>(size);
+    info->flags = static_cast<uint16_t>(flags);
+    info->user = 0;
+    info->background = 2;
+    info->resolution = 0;
+    return info;
+}
+
+iIMGIO::DLGINFO* defaultLoadInfo(int, iIMGIO::DLGINFO* info) {
+    return initRecord(info, 10, iIMGIO::DLGINFO::LOAD);
+}
+
+iIMGIO::DLGINFO* defaultSaveInfo(int, iIMGIO::DLGINFO* info) {
+    return initRecord(info, 10, iIMGIO::DLGINFO::SAVE);
+}
+
+void describe(PixInfo_t& p, int width, int height, int model, int bitsPerPixel, int bitsPerSample,
+              int samplesPerPixel, int paletteSize) {
+    p = PixInfo_t();
+    p.width = width;
+    p.height = height;
+    p.model = model;
+    p.bitsPerPixel = bitsPerPixel;
+    p.bitsPerSample = bitsPerSample;
+    p.samplesPerPixel = samplesPerPixel;
+    p.planes = 1;
+    p.opacity = 0;
+    p.paletteSize = paletteSize;
+    p.area = RECT{0, 0, width, height};
+    p.palette = nullptr;
+}
+
+void defaultResolution(PixInfo_t& p) {
+    if (p.xResolution == 0 || p.yResolution == 0) getScreenDPI(&p.xResolution, &p.yResolution);
+}
+
+FormatIO::~FormatIO() = default;
+
+int FormatIO::loadOpt(DLGUI**, int) {
+    return m_loadSize;
+}
+int FormatIO::saveOpt(DLGUI**, int) {
+    return m_saveSize;
+}
+
+iIMGIO::DLGINFO* FormatIO::defLoadInfo(int size, DLGINFO* info, int) {
+    return defaultLoadInfo(size, info);
+}
+iIMGIO::DLGINFO* FormatIO::defSaveInfo(int size, DLGINFO* info, int) {
+    return m_saveSize ? defaultSaveInfo(size, info) : nullptr;
+}
+
+int FormatIO::getImgInfo(int, ImgInfo_t& img) {
+    img.imageCount = 1;
+    img.layerCount = 1;
+    img.totalRows = m_info.pixInfo.height;
+    return 1;
+}
+
+int FormatIO::discard(int) {
+    if (m_mode == 1 && m_io.file()) {
+        m_io.close();
+        m_io.remove(nullptr);
+    }
+    return 1;
+}
+
+void FormatIO::checkCancel() const {
+    if (m_ui && !m_ui->notCancelled()) throw ImageLIB::Err(1002);
+}
+
+void FormatIO::progress(int percent) {
+    if (m_ui && percent != m_lastPercent) {
+        m_lastPercent = percent;
+        m_ui->progress(percent);
+    }
+}
+
+void FormatIO::openStream(const ImgFileInfo_t* file, int mode) {
+    m_io.close();
+    if (mode == 0) {
+        if (!m_io.open(file->fileInfo.path, "rb")) throw ImageLIB::Err(2000);
+    } else if (!m_io.open(file->fileInfo.path, "wb")) {
+        throw iFSIO::Err(m_io.error(0));
+    }
+}

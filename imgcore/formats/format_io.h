@@ -1,0 +1,104 @@
+// FormatIO: what the built-in handlers share. Each handler is one static object that is at
+// once a pixel source or sink (iPIXIO, first base) and a format handler (iIMGIO); this class
+// holds the common state (stream, file record, option records, band bookkeeping) and the
+// iIMGIO answers that do not depend on the format.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "imgcore/core/image_lib.h"
+#include "imgcore/core/imgio.h"
+#include "imgcore/core/pixio.h"
+#include "imgcore/formats/band.h"
+#include "imgcore/formats/jq_stdio.h"
+
+// Constructs a record in place: size, flags, user 0, background 2, resolution 0.
+iIMGIO::DLGINFO* initRecord(iIMGIO::DLGINFO* info, int size, int flags);
+// The 10-byte option records of formats without options of their own.
+iIMGIO::DLGINFO* defaultLoadInfo(int optSize, iIMGIO::DLGINFO* info);
+iIMGIO::DLGINFO* defaultSaveInfo(int optSize, iIMGIO::DLGINFO* info);
+
+// The format's own option bytes of a record (offset 10 on).
+inline uint8_t* optBytes(iIMGIO::DLGINFO* info) {
+    return reinterpret_cast<uint8_t*>(info) + 10;
+}
+inline uint8_t optByte(const iIMGIO::DLGINFO* info, int offset, uint8_t fallback) {
+    if (!info || info->size <= offset) return fallback;
+    return reinterpret_cast<const uint8_t*>(info)[offset];
+}
+
+// Fills a description: size, model, depth, area, planes 1, the rest cleared as readers do.
+void describe(PixInfo_t& p, int width, int height, int model, int bitsPerPixel, int bitsPerSample,
+              int samplesPerPixel, int paletteSize);
+// Resolution from pixels per metre, rounded as the readers round it.
+inline int dpiFromPerMetre(long ppm) {
+    return static_cast<int>((ppm * 254 + 5000) / 10000);
+}
+// Both resolutions from the screen when either is 0.
+void defaultResolution(PixInfo_t& p);
+
+// Little-endian field writers and readers for headers built in memory.
+inline void putLE16(uint8_t* p, unsigned v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void putLE32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline unsigned getLE16(const uint8_t* p) {
+    return p[0] | (p[1] << 8);
+}
+inline uint32_t getLE32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Largest image a handler buffers whole (GIF frames, run-length BMP, interlaced PNG).
+inline constexpr int64_t kMaxWholeImagePixels = int64_t{1} << 26;
+
+class FormatIO : public iPIXIO, public iIMGIO {
+  public:
+    using iPIXIO::getPix;
+    using iPIXIO::putPix;
+
+    FormatIO(int loadSize, int saveSize) : m_loadSize(loadSize), m_saveSize(saveSize) {}
+    ~FormatIO() override;
+
+    int loadOpt(DLGUI* slots[4], int type) override;
+    int saveOpt(DLGUI* slots[4], int type) override;
+    DLGINFO* defLoadInfo(int optSize, DLGINFO* info, int type) override;
+    DLGINFO* defSaveInfo(int optSize, DLGINFO* info, int type) override;
+    int loadPreview(const char*, void*, ImgFileInfo_t*, DIBmp*, int) override { return 0; }
+    int loadFile(const char*, void*, DLGINFO*, int) override { return 0; }
+    int savePreview(const char*, void*, ImgFileInfo_t*, DIBmp*, int) override { return 0; }
+    int saveFile(const char*, void*, DLGINFO*, int) override { return 0; }
+
+    int setCaps(const PixCaps_t&, const PixCaps_t&) override { return 1; }
+    int getInfo(int, int, PixInfo_t& info) override {
+        info = m_info.pixInfo;
+        return 1;
+    }
+    int getImgInfo(int, ImgInfo_t& img) override;
+    int discard(int) override;
+    int srcArea(int, const ImgInfo_t&, RECT&, RECT&) override { return 1; }
+    int dstArea(int, ImgInfo_t&, RECT&, RECT&) override { return 1; }
+
+  protected:
+    // Cancel check of a transfer: raises 1002 when the user stopped it.
+    void checkCancel() const;
+    void progress(int percent);
+    // Opens the record's file for reading (2000 on failure) or writing (the stream's code).
+    void openStream(const ImgFileInfo_t* file, int mode);
+
+    int m_loadSize, m_saveSize;
+    JQstdio m_io;
+    ImgFileInfo_t m_info;
+    iUI* m_ui = nullptr;
+    DLGINFO* m_loadRec = nullptr;
+    DLGINFO* m_saveRec = nullptr;
+    PixCaps_t m_caps;
+    int m_mode = 0;
+    int m_lastPercent = -1;
+    Band m_band;
+    int m_bandTop = 0, m_bandEnd = 0;  // rows held: [top, end)
+};

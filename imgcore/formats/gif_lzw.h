@@ -1,0 +1,87 @@
+// GIF variable-length LZW, both directions, over data sub-blocks.
+// The decoder fills an 8-bit index image (top-down rows, optional GIF interlace order) and never
+// writes outside it; the encoder emits codes LSB first into 255-byte sub-blocks.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace GIF_FILE {
+
+// Where the decoder takes its bytes from: answers up to n bytes, fewer only at the end.
+class LzwByteSource {
+  public:
+    virtual ~LzwByteSource() = default;
+    virtual size_t read(uint8_t* dst, size_t n) = 0;
+};
+
+// Where the encoder puts its output bytes (sub-block size bytes included).
+class LzwByteSink {
+  public:
+    virtual ~LzwByteSink() = default;
+    virtual void write(const uint8_t* src, size_t n) = 0;
+};
+
+class GifLzwDecoder {
+  public:
+    enum Result { Done, EndOfData, BadCode };
+    // progress(rowsDone) is called after each completed row (may be empty).
+    std::function<void(int)> progress;
+
+    // Decodes one image of width x height indices into rows (stride bytes apart).
+    // minCodeSize must be 1..11 (callers refuse others). The image rows left unwritten keep
+    // their contents. Returns BadCode for a code beyond the table.
+    Result decode(LzwByteSource& src, int minCodeSize, bool interlaced, uint8_t* rows,
+                  ptrdiff_t stride, int width, int height);
+
+  private:
+    int nextCode();
+    bool nextRow();
+    void put(uint8_t v);
+
+    LzwByteSource* src_ = nullptr;
+    std::array<uint8_t, 256> block_{};
+    int blockLen_ = 0, blockPos_ = 0;
+    bool dataEnded_ = false;
+    uint32_t bitBuf_ = 0;
+    int bitCount_ = 0, codeSize_ = 0;
+    // Table of strings: prefix code, first and last byte of each code.
+    std::array<uint16_t, 4096> prefix_{};
+    std::array<uint8_t, 4096> first_{}, last_{};
+    std::array<uint8_t, 4097> stack_{};
+    uint8_t* rows_ = nullptr;
+    ptrdiff_t stride_ = 0;
+    int width_ = 0, height_ = 0, x_ = 0, y_ = 0, pass_ = 0, rowsDone_ = 0;
+    bool interlaced_ = false, full_ = false;
+};
+
+class GifLzwEncoder {
+  public:
+    explicit GifLzwEncoder(LzwByteSink& out) : out_(out) {}
+    // Starts a code stream of minimum code size m (2..8) and writes the clear code.
+    void begin(int m);
+    // Encodes a run of indices; the current string carries over between calls.
+    void encodeRow(const uint8_t* idx, int count);
+    // Writes the held string, the end code, the last sub-block and the terminator 0.
+    void end();
+
+  private:
+    static constexpr int kHashSize = 5101;
+    void resetTable();
+    void putCode(int code);
+    void putByte(uint8_t b);
+    void flushBits();
+
+    LzwByteSink& out_;
+    std::array<int, kHashSize> hashCode_{}, hashPrefix_{}, hashByte_{};
+    int clear_ = 0, endCode_ = 0, initBits_ = 0, codeSize_ = 0, freeCode_ = 0, threshold_ = 0;
+    int prefix_ = -1;
+    uint32_t bits_ = 0;
+    int nbits_ = 0;
+    std::array<uint8_t, 256> block_{};
+    int blockLen_ = 0;
+};
+
+}  // namespace GIF_FILE

@@ -1,0 +1,45 @@
+// Thin wrappers over libjpeg. Every call runs under setjmp: libjpeg's error_exit longjmps
+// back here (it must never return, and no C++ exception may cross libjpeg's C frames), the
+// wrapper answers a failure kind, and the caller raises its own iXERR. Errors are told apart
+// by their JERR_* names.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+struct JpgDecoder;
+struct JpgEncoder;
+
+enum JpgFail : int {
+    JPGF_OK = 0,
+    JPGF_READ,    // file read failed, input empty, premature end
+    JPGF_WRITE,   // file write failed
+    JPGF_MEMORY,  // out of memory
+    JPGF_LITTLE,  // fewer rows than the image has (finish without all rows)
+    JPGF_OTHER,   // anything else: damaged or unsupported data
+};
+
+// Decoding: create (source on f, header read), then start with an output space
+// (1 grey, 3 RGB, 4 CMYK), rows, finish; destroy always.
+int jpgDecoderCreate(JpgDecoder** out, FILE* f);
+// libjpeg's jpeg_color_space of the header: 1 grey, 2 RGB, 3 YCbCr, 4 CMYK, 5 YCCK, else 0.
+int jpgDecoderColorSpace(const JpgDecoder* d);
+int jpgDecoderStart(JpgDecoder* d, int outSpace, int fastDct);
+int jpgDecoderWidth(const JpgDecoder* d);
+int jpgDecoderComponents(const JpgDecoder* d);
+int jpgDecoderRead(JpgDecoder* d, uint8_t* row);
+int jpgDecoderFinish(JpgDecoder* d);
+void jpgDecoderDestroy(JpgDecoder* d);
+int jpgDecoderWarnings(const JpgDecoder* d);
+
+struct JpgEncodeParams {
+    int width, height, components;  // 1 grey, 3 RGB, 4 CMYK
+    int xDpi, yDpi;
+    int quality, smoothing, progressive;
+    uint8_t h[10], v[10];
+    const char* comment;  // null or empty: none
+};
+int jpgEncoderCreate(JpgEncoder** out, FILE* f, const JpgEncodeParams& p);
+int jpgEncoderWrite(JpgEncoder* e, const uint8_t* row);
+int jpgEncoderFinish(JpgEncoder* e);
+void jpgEncoderDestroy(JpgEncoder* e);

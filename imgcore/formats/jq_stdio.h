@@ -1,0 +1,99 @@
+// JQstdio: the byte stream of every format handler, over a C FILE stream. StreamReader: a
+// small buffered reader/writer on top of a stream. MemBuf: an owned heap block that shrinks
+// its request when memory is short. fileExists / fileStat: path helpers.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "imgcore/core/fsio.h"
+#include "imgcore/core/pixel_types.h"
+
+class JQstdio : public iFSIO {
+  public:
+    JQstdio() = default;
+    ~JQstdio() override;
+    JQstdio(const JQstdio&) = delete;
+    JQstdio& operator=(const JQstdio&) = delete;
+
+    int reserved(int, int) override { return 0; }
+    int remove(const char* name) override;  // null: the open file's name
+    long fileSize(const char* name) override;
+    int open(const char* name, const char* mode) override;
+    int close() override;
+    int flush() override;
+    int setBuffer(void* buf, unsigned size) override;
+    // Code from errno: ENOSPC 2005, EACCES 2001, else 2006; raise throws iFSIO::Err.
+    int error(int raise) override;
+    long seek(long offset, int origin) override;
+    long tell() override;
+    int eof() override;
+    int getByte(int least) override;
+    int putByte(int byte, int least) override;
+    // position >= 0 seeks from the start first; fewer than `least` bytes raises.
+    long read(void* buf, unsigned long count, unsigned long least, long position) override;
+    long write(const void* buf, unsigned long count, unsigned long least, long position) override;
+
+    FILE* file() const { return m_fp; }
+    const char* name() const { return m_name; }
+    int lastErrno() const { return m_errno; }
+
+  private:
+    char m_name[260] = {};
+    FILE* m_fp = nullptr;
+    int m_errno = 0;
+};
+
+// Buffered reading (mode 1) or writing (mode 2) over a stream; 512 bytes of its own.
+class StreamReader {
+  public:
+    explicit StreamReader(iFSIO& stream);
+    virtual ~StreamReader() = default;
+
+    void begin(int mode, long position);
+    void setBuffer(uint8_t* block, int size);  // null or 0: the own buffer
+    int end();
+    int fill(int take);
+    int sync(int byte);
+    int read(void* dst, int count);
+    int write(const void* src, int count);
+    long seek(long offset, int origin);
+    long position() const;  // the logical position
+
+  protected:
+    void resetBuffer();
+
+    iFSIO& m_stream;
+    long m_base = 0;  // file position of the first buffered byte
+    int m_mode = 0;
+    int m_end = 0;
+    uint8_t m_own[512] = {};
+    uint8_t* m_buf = m_own;
+    int m_size = 512;
+    int m_left = 0;  // reading: unread bytes; writing: free places
+    int m_cur = 0;   // cursor into the buffer
+    int m_filled = 0;
+};
+
+// An owned heap block and its size.
+class MemBuf {
+  public:
+    MemBuf() = default;
+    ~MemBuf() { release(); }
+    MemBuf(const MemBuf&) = delete;
+    MemBuf& operator=(const MemBuf&) = delete;
+
+    // Keeps an existing block of exactly `size`; else tries size, size - step, ...
+    long alloc(long size, long step);
+    long release();
+    uint8_t* data() const { return m_block.get(); }
+    long size() const { return m_size; }
+
+  private:
+    std::unique_ptr<uint8_t[]> m_block;
+    long m_size = 0;
+};
+
+int fileExists(const char* path);
+int fileStat(const char* path, FileInfo_t* info);

@@ -1,0 +1,63 @@
+// PCX_FILE::PcxIO: ZSoft PC Paintbrush files, read only: 1-8 bits in one plane, planar
+// EGA-style 2 or 4 planes of 1, 2 or 4 bits, and 24 bits in three 8-bit planes, raw or RLE.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "imgcore/formats/byte_reader.h"
+#include "imgcore/formats/format_io.h"
+
+namespace PCX_FILE {
+
+extern const uint8_t pcxDefaultPalette[16][3];
+
+// Per-transfer reader state.
+struct PcxCodec {
+    explicit PcxCodec(iFSIO& io) : reader(io) {}
+    uint8_t header[128] = {};
+    RGB32_t palette[256];
+    ByteReader reader;
+    MemBuf readBuf;
+    std::vector<uint8_t> line;  // bytes per line x planes
+    int linesRead = 0;
+    int runLeft = 0, runValue = 0;
+};
+
+class PcxIO : public FormatIO {
+  public:
+    PcxIO() : FormatIO(10, 0) {}
+    ~PcxIO() override;
+
+    const ImgType_t* loadType() override;
+    int readInfo(const char* path, void* target, int* out, ImgFileInfo_t* info, int type) override;
+    int open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) override;
+    int close() override;
+
+    int getCaps(PixCaps_t&) override { return 1; }
+    int getInfo(int image, int layer, PixInfo_t& info) override;
+    int setInfo(int, const ImgInfo_t&, PixInfo_t&, const PixInfo_t&, int) override { return 1; }
+    int beginImage(int image) override;
+    int endImage(int image) override;
+    int abort(int image, const iXERR&) override { return endImage(image); }
+    int getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) override;
+    int begin() override;
+    int end() override;
+
+    // Layout of the file: 0 two 1-bit planes, 1 other planar, 2 one plane <= 16 colours,
+    // 3 256 colours or 24 bits.
+    static int readHeader(PcxCodec& c, ImgFileInfo_t& info, int& layout, int& bits, int& planes,
+                          long& bytesToEnd);
+
+  private:
+    void readRows(int n);
+    void decodeLine(uint8_t* dst, long n);
+
+    std::unique_ptr<PcxCodec> m_codec;
+    int m_layout = 0, m_bits = 0, m_planes = 0;
+    long m_bytesToEnd = 0;
+};
+
+PcxIO& instance();
+
+}  // namespace PCX_FILE

@@ -1,0 +1,252 @@
+#include "imgcore/formats/tga_io.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace TGA_FILE {
+
+namespace {
+
+const ImgType_t kLoadType[] = {
+    {"TGA", "tga\0targa\0trga\0vda\0icb\0vst\0", "TGA  Truevision ｲﾒｰｼﾞﾌｧｲﾙ ﾌｫｰﾏｯﾄ\0*.tga\0", 10},
+    {nullptr, nullptr, nullptr, 0}};
+
+uint8_t expand5(int v) {
+    return static_cast<uint8_t>(v * 255 / 31);
+}
+
+}  // namespace
+
+TgaIO::~TgaIO() = default;
+
+TgaIO& instance() {
+    static TgaIO io;
+    return io;
+}
+
+const ImgType_t* TgaIO::loadType() {
+    return kLoadType;
+}
+
+int TgaIO::readHeader(TgaCodec& c, ImgFileInfo_t& info, long& bytesToEnd) {
+    try {
+        ByteReader& rd = c.reader;
+        const long fileLen = rd.seek(0, 2);
+        rd.seek(0, 0);
+        rd.readBytes(c.header, 18);
+        const uint8_t* h = c.header;
+        const int idLen = h[0], mapType = h[1], type = h[2];
+        const int mapLen = static_cast<int>(getLE16(h + 5)), entry = h[7];
+        const int w = static_cast<int>(getLE16(h + 12)), hgt = static_cast<int>(getLE16(h + 14));
+        const int depth = h[16], desc = h[17];
+        if (mapType > 1 || (desc & 0xC0)) return 0;
+        int model = 0, bps = 8;
+        switch (type) {
+            case 1:
+            case 9:
+                if (mapType != 1 || depth != 8 || mapLen > 256 ||
+                    (entry != 15 && entry != 16 && entry != 24 && entry != 32))
+                    return 0;
+                model = PIXMODEL_INDEXED;
+                break;
+            case 2:
+            case 10:
+                if (mapType != 0 || (depth != 16 && depth != 24 && depth != 32)) return 0;
+                model = PIXMODEL_RGB;
+                bps = depth == 16 ? 5 : 8;
+                break;
+            case 3:
+            case 11:
+                if (mapType != 0 || depth != 8) return 0;
+                model = PIXMODEL_GREY;
+                break;
+            default:
+                return 0;
+        }
+        if (w == 0 || hgt == 0) return 0;
+        PixInfo_t& p = info.pixInfo;
+        describe(p, w, hgt, model, depth, bps, depth / bps, model == PIXMODEL_INDEXED ? mapLen : 0);
+        static constexpr int kOrient[4] = {2, 3, 0, 1};
+        p.orientation = kOrient[(desc >> 4) & 3];
+        p.compressed = type >= 9 ? 1 : 0;
+        defaultResolution(p);
+        info.imgInfo = ImgInfo_t(w, hgt);
+        info.previewWidth = info.previewHeight = 0;
+        info.imageCount = 1;
+        info.passes = 1;
+        info.dataOffset = 18 + idLen;
+        info.dataSize = static_cast<int32_t>(Band::rowBytesOf(w, depth) * hgt);
+        bytesToEnd = fileLen;
+        return 1;
+    } catch (const iXERR&) {
+        return 0;
+    }
+}
+
+int TgaIO::readInfo(const char* path, void*, int* out, ImgFileInfo_t* info, int) {
+    if (out) *out = 0;
+    JQstdio io;
+    if (!io.open(path, "rb")) return 0;
+    TgaCodec c(io);
+    ImgFileInfo_t rec = *info;
+    long n = 0;
+    if (!readHeader(c, rec, n)) return 0;
+    rec.fileInfo = info->fileInfo;
+    *info = rec;
+    return 1;
+}
+
+int TgaIO::open(ImgFileInfo_t* info, PixCaps_t*, DLGINFO* opt, int mode, iUI* ui) {
+    if (mode != 0) return 0;
+    openStream(info, mode);
+    m_loadRec = opt;
+    m_mode = mode;
+    m_ui = ui;
+    m_info = ImgFileInfo_t();
+    m_info.fileInfo = info->fileInfo;
+    return 1;
+}
+
+int TgaIO::close() {
+    m_io.close();
+    m_info = ImgFileInfo_t();
+    m_loadRec = nullptr;
+    return 0;
+}
+
+int TgaIO::begin() {
+    m_codec = std::make_unique<TgaCodec>(m_io);
+    return 1;
+}
+
+int TgaIO::end() {
+    m_band.release();
+    m_codec.reset();
+    return 1;
+}
+
+int TgaIO::getInfo(int, int, PixInfo_t& info) {
+    if (!m_codec) begin();
+    const FileInfo_t facts = m_info.fileInfo;
+    if (!readHeader(*m_codec, m_info, m_bytesToEnd)) throw ImageLIB::Err(4000);
+    m_info.fileInfo = facts;
+    info = m_info.pixInfo;
+    return 1;
+}
+
+int TgaIO::beginImage(int) {
+    if (!m_codec) throw ImageLIB::Err(1001);
+    TgaCodec& c = *m_codec;
+    const PixInfo_t& p = m_info.pixInfo;
+    const int depth = p.bitsPerPixel;
+    const BandKind kind = depth == 16                ? BandKind::RGB555
+                          : depth == 24              ? BandKind::BGR24
+                          : depth == 32              ? BandKind::BGRX32
+                          : p.model == PIXMODEL_GREY ? BandKind::Grey8
+                                                     : BandKind::Index;
+    if (!m_band.createBudget(kind, p.width, p.height, depth, 64 * 1024, 16 * 1024))
+        throw ImageLIB::Err(1000);
+    c.packetLen = c.packetUsed = 0;
+    c.bytesPerPixel = std::max(1, depth / 8);
+    c.packet.assign(static_cast<size_t>(128 * c.bytesPerPixel), 0);
+    const long remain = std::max(1L, m_bytesToEnd - m_info.dataOffset);
+    c.reader.seek(m_info.dataOffset, 0);
+    c.reader.resync();
+    c.readBuf.alloc(std::min(remain, 65536L), std::min(remain, 4096L));
+    c.reader.setBuffer(c.readBuf.data(), static_cast<int>(c.readBuf.size()));
+    if (p.model == PIXMODEL_INDEXED) {
+        const int entry = c.header[7];
+        const int first = 0;  // the map always starts at palette index 0
+        for (int i = first; i < p.paletteSize; ++i) {
+            if (entry <= 16) {
+                const int v = c.reader.readU16le();
+                m_band.palette[i] =
+                    RGB32_t{expand5(v & 31), expand5((v >> 5) & 31), expand5((v >> 10) & 31), 255};
+            } else {
+                uint8_t e[4] = {0, 0, 0, 255};
+                c.reader.readBytes(e, entry / 8);
+                m_band.palette[i] = RGB32_t{e[0], e[1], e[2], e[3]};
+            }
+        }
+    }
+    m_bandTop = m_bandEnd = 0;
+    return 1;
+}
+
+int TgaIO::endImage(int) {
+    if (m_codec) {
+        m_codec->reader.setBuffer(nullptr, 0);
+        m_codec->readBuf.release();
+        m_codec->packet.clear();
+    }
+    return 1;
+}
+
+void TgaIO::decodeRleRow(uint8_t* row) {
+    TgaCodec& c = *m_codec;
+    ByteReader& rd = c.reader;
+    const int bpp = c.bytesPerPixel, w = m_info.pixInfo.width;
+    int x = 0;
+    if (c.packetLen > c.packetUsed) {
+        const int k = std::min(c.packetLen - c.packetUsed, w);
+        std::memcpy(row, c.packet.data() + c.packetUsed * bpp, static_cast<size_t>(k * bpp));
+        c.packetUsed += k;
+        x = k;
+    }
+    try {
+        while (x < w) {
+            const int h = rd.getByte();
+            const int n = (h & 0x7F) + 1;
+            const bool split = x + n > w;
+            uint8_t* dst = split ? c.packet.data() : row + x * bpp;
+            if (h >= 0x80) {
+                rd.readBytes(dst, bpp);
+                for (int i = 1; i < n; ++i)
+                    std::memcpy(dst + i * bpp, dst, static_cast<size_t>(bpp));
+            } else {
+                rd.readBytes(dst, static_cast<long>(n) * bpp);
+            }
+            if (split) {
+                const int k = w - x;
+                std::memcpy(row + x * bpp, c.packet.data(), static_cast<size_t>(k * bpp));
+                c.packetLen = n;
+                c.packetUsed = k;
+                x = w;
+            } else {
+                x += n;
+            }
+        }
+    } catch (const iFSIO::Err&) {
+        throw ImageLIB::Err(2003);  // the run-length data ended inside a row
+    }
+}
+
+void TgaIO::readRows(int n) {
+    const PixInfo_t& p = m_info.pixInfo;
+    for (int r = 0; r < n; ++r) {
+        checkCancel();
+        if (p.compressed)
+            decodeRleRow(m_band.row(r));
+        else
+            m_codec->reader.readBytes(m_band.row(r),
+                                      static_cast<long>(p.width) * m_codec->bytesPerPixel);
+    }
+}
+
+int TgaIO::getPix(int x, int y, int count, RGB32_t* px, int*) {
+    if (count < 1) return count;
+    const PixInfo_t& p = m_info.pixInfo;
+    if (!m_codec || y < 0 || y >= p.height || x < 0 || x >= p.width) return 0;
+    while (y >= m_bandEnd) {
+        const int n = std::min(m_band.rows(), p.height - m_bandEnd);
+        readRows(n);
+        m_bandTop = m_bandEnd;
+        m_bandEnd += n;
+    }
+    if (y < m_bandTop) return 0;
+    m_info.pixInfo.hasAlpha = 1;
+    // getOpaquePix: 32-bit pixels lose their alpha (BGRX32 reads opaque).
+    return m_band.getRGB32(x, y - m_bandTop, std::min(count, p.width - x), px);
+}
+
+}  // namespace TGA_FILE
