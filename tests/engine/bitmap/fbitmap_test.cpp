@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/bitmap/fbitmap.h"
+#include "fbitmap_fakes.h"
+
+namespace JQ {
+namespace {
+
+using namespace JQ::testing;
+
+template <typename T, typename... Args>
+T* make(Args&&... args) {
+    return std::make_unique<T>(std::forward<Args>(args)...).release();
+}
+
+TEST(FBitmap, NewNodeHasTheInitialAttributes) {
+    FakePlane n(30, 20, kind8Bit, 7);
+    EXPECT_EQ(n.width, 30);
+    EXPECT_EQ(n.height, 20);
+    EXPECT_EQ(n.tag, 7);
+    EXPECT_EQ(n.composeMode, 1);
+    EXPECT_EQ(n.opacity, 0xFFFF);
+    EXPECT_EQ(n.visible, 1);
+    EXPECT_EQ(n.editable, 1);
+    EXPECT_EQ(n.spareWord2, 1);
+    EXPECT_EQ(n.spareWord4, 0);
+    EXPECT_EQ(n.channelsStale, 1);
+    EXPECT_EQ(n.colorValue.model, 1);
+    EXPECT_EQ(n.colorValue.grey, 0xFFFF);
+    EXPECT_EQ(n.colorValue.rgb, FColor16(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF));
+    EXPECT_EQ(n.blankColor, FColor16(0, 0, 0, 0xFFFF));
+    EXPECT_EQ(n.channelColors.size(), 0);
+    EXPECT_EQ(n.views.growBy, 16);
+    BoundRect b;
+    EXPECT_EQ(n.getBounds(b), rect(0, 0, 29, 19));
+    uint16_t u = 0;
+    EXPECT_TRUE(n.uniformOpeque(u));
+    EXPECT_EQ(u, 0xFFFF);
+    EXPECT_EQ(n.tileValue2({0, 0}, 0), kMixedTile);
+}
+
+TEST(FBitmap, InsertAppendAndRemoveChildrenWithEvents) {
+    std::vector<Event> journal;
+    FakeListener gl(&journal, "group");  // outlives the nodes it listens to
+    FakeGroup g;
+    g.addListener(&gl);
+    FBitmap* a = make<FakePlane>(10, 10);
+    FBitmap* b = make<FakePlane>(10, 10);
+    FBitmap* c = make<FakePlane>(10, 10);
+    EXPECT_EQ(g.appendChild(a, true), 0);
+    EXPECT_EQ(g.appendChild(b, true), 1);
+    journal.clear();
+    EXPECT_EQ(g.insertChild(-1, c, true), 2);
+    EXPECT_EQ(g.child(2), c);
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[0], (Event{evChildInserted, &g, c, -1, "group"}));
+    EXPECT_EQ(journal[1], (Event{evInserted, c, nullptr, 0, "group"}));  // climbs to the parent
+    EXPECT_EQ(c->parent, &g);
+
+    FBitmap* d = make<FakePlane>(10, 10);
+    EXPECT_EQ(g.insertChild(1, d, false), 1);
+    EXPECT_EQ(g.child(0), a);
+    EXPECT_EQ(g.child(1), d);
+    EXPECT_EQ(g.child(2), b);
+    EXPECT_EQ(g.child(3), c);
+
+    journal.clear();
+    g.removeChild(1, true);
+    ASSERT_EQ(journal.size(), 3u);
+    EXPECT_EQ(journal[0], (Event{evChildRemoving, &g, d, 1, "group"}));
+    EXPECT_EQ(journal[1], (Event{evTakenOut, d, nullptr, 0, "group"}));
+    EXPECT_EQ(journal[2], (Event{evChildRemoved, &g, d, 1, "group"}));
+    EXPECT_EQ(g.childCount(), 3);
+    EXPECT_EQ(d->parent, nullptr);
+    EXPECT_EQ(d->root, nullptr);
+    delete d;  // removal does not delete
+}
+
+TEST(FBitmap, RenamingInOtherLetterCaseChangesNothing) {
+    std::vector<Event> journal;
+    FakeListener l(&journal, "n");
+    FakePlane n(4, 4);
+    n.addListener(&l);
+    n.setName(String("Layer"));
+    n.setName(String("LAYER"));
+    n.setName(String("layer"));
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].code, evName);
+    EXPECT_STREQ(n.name.c_str(), "Layer");
+    FakePlane m(4, 4);
+    m.addListener(&l);
+    m.setName(String());  // two empty names are equal
+    EXPECT_EQ(journal.size(), 1u);
+}
+
+TEST(FBitmap, OpacityInvalidatesOnlyWhereTheLayerShows) {
+    FakeGroup g;
+    FakeView view;
+    g.addView(&view, false);
+    FakePlane* p = make<FakePlane>(64, 64);
+    p->opacity = 0;
+    g.appendChild(p, false);
+    view.watched = p;
+    view.rects.clear();
+    p->setOpacity(0x8000);  // from 0: invalidated only after the change
+    EXPECT_FALSE(view.opacityAtMark.empty());
+    for (uint16_t o : view.opacityAtMark) EXPECT_EQ(o, 0x8000);
+    view.opacityAtMark.clear();
+    p->setOpacity(0);  // to 0: only before
+    EXPECT_FALSE(view.opacityAtMark.empty());
+    for (uint16_t o : view.opacityAtMark) EXPECT_EQ(o, 0x8000);
+    view.opacityAtMark.clear();
+    p->setOpacity(0);
+    EXPECT_TRUE(view.opacityAtMark.empty());
+    g.removeView(&view, false, false);
+}
+
+TEST(FBitmap, GroupBoundsAreTheUnionOfVisibleChildren) {
+    FakeGroup g;
+    BoundRect b;
+    EXPECT_FALSE(g.getBounds(b).valid());
+    FakePlane* a = make<FakePlane>(10, 10);
+    FakePlane* c = make<FakePlane>(5, 5);
+    g.appendChild(a, false);
+    g.appendChild(c, false);
+    c->setOffset({-20, 30}, true);
+    EXPECT_EQ(g.getBounds(b), rect(-20, 0, 9, 34));
+    a->setVisible(false);
+    EXPECT_EQ(g.getBounds(b), rect(-20, 30, -16, 34));
+    c->setVisible(false);
+    EXPECT_FALSE(g.getBounds(b).valid());
+    // Without update only the offset changes; the cache is not marked stale.
+    a->setVisible(true);
+    g.getBounds(b);
+    a->setOffset({100, 100}, false);
+    EXPECT_EQ(g.getBounds(b), rect(0, 0, 9, 9));
+}
+
+TEST(FBitmap, PlaneFactory) {
+    EXPECT_EQ(FBitmap::createPlane(8, 8, 0, 8, nullptr), nullptr);  // no factory installed
+    PlaneFactoryScope scope;
+    FakePlane oneBit(2, 2, kind1Bit);
+    FakeMulti rgb(2, 2);
+    EXPECT_EQ(FBitmap::createPlane(8, 8, 0, 4, nullptr), nullptr);
+    EXPECT_EQ(FBitmap::createPlane(8, 8, 0, 0, nullptr), nullptr);
+    std::unique_ptr<FBitmap> a(FBitmap::createPlane(8, 8, 3, 0, &oneBit));
+    std::unique_ptr<FBitmap> b(FBitmap::createPlane(8, 8, 3, 0, &rgb));
+    std::unique_ptr<FBitmap> c(FBitmap::createPlane(8, 8, 3, 16, nullptr));
+    EXPECT_EQ(PlaneFactoryScope::requested, (std::vector<int32_t>{1, 8, 16}));
+    EXPECT_EQ(a->kind(), kind1Bit);
+    EXPECT_EQ(a->tag, 3);
+}
+
+TEST(FBitmap, SampleBitsSearchesTheFirstPlane) {
+    FakeGroup solid;
+    EXPECT_EQ(solid.sampleBits(8), 8);
+    FakeMulti rgb(4, 4);
+    rgb.addPlane(make<FakePlane>(4, 4, kind16Bit));
+    rgb.addPlane(make<FakePlane>(4, 4, kind8Bit));
+    EXPECT_EQ(rgb.sampleBits(8), 16);
+    FakePlane one(2, 2, kind1Bit);
+    EXPECT_EQ(one.sampleBits(0), 1);
+    EXPECT_EQ(rgb.planes[0]->parent, &rgb);
+}
+
+TEST(FBitmap, RootRegistrationFollowsLinking) {
+    FakeRoot root;
+    FakeGroup* folder = make<FakeGroup>();
+    FakePlane* layer = make<FakePlane>(10, 10);
+    FakePlane* mask = make<FakePlane>(10, 10);
+    layer->setMask(mask, false);
+    layer->inEditList = 1;
+    folder->appendChild(layer, false);
+    EXPECT_EQ(layer->root, nullptr);
+    root.appendChild(folder, false);
+    EXPECT_EQ(folder->root, &root);
+    EXPECT_EQ(layer->root, &root);
+    EXPECT_EQ(mask->root, &root);
+    EXPECT_EQ(root.editList, (std::vector<FBitmap*>{layer}));
+    int32_t slot = -1;
+    EXPECT_TRUE(layer->findInRootList(slot));
+    EXPECT_EQ(slot, 0);
+
+    // Taking the layer out keeps its membership flag; putting it back restores the entry.
+    folder->removeChild(0, true);
+    EXPECT_TRUE(root.editList.empty());
+    EXPECT_EQ(layer->inEditList, 1);
+    EXPECT_EQ(mask->root, nullptr);
+    folder->insertChild(0, layer, true);
+    EXPECT_EQ(root.editList, (std::vector<FBitmap*>{layer}));
+
+    // Floating selections join the root's list.
+    FakePlane* f = make<FakePlane>(10, 10);
+    layer->setFloating(f);
+    EXPECT_EQ(root.floatings, (std::vector<FBitmap*>{f}));
+    EXPECT_EQ(f->parent, layer);
+    layer->deleteFloating();
+    EXPECT_TRUE(root.floatings.empty());
+    EXPECT_EQ(layer->floating, nullptr);
+}
+
+TEST(FBitmap, CompanionPlanes) {
+    PlaneFactoryScope scope;
+    std::vector<Event> journal;
+    FakeListener l(&journal, "layer");
+    FakePlane layer(100, 50, kind16Bit, 9);
+    layer.addListener(&l);
+    layer.newMask(0xFFFF, 8);
+    ASSERT_NE(layer.mask, nullptr);
+    EXPECT_EQ(layer.mask->width, 100);
+    EXPECT_EQ(layer.mask->tag, 9);
+    EXPECT_EQ(static_cast<FakePlane*>(layer.mask)->at(99, 49), 0xFFFF);
+    EXPECT_EQ(journal.back(), (Event{evMaskReplaced, &layer, layer.mask, 0, "layer"}));
+
+    layer.newOpeque(0x1234, 4);  // no such depth: left without the companion
+    EXPECT_EQ(layer.opequePlane, nullptr);
+
+    // A borrowed opacity plane is let go, never deleted.
+    FakePlane borrowed(100, 50);
+    layer.opequePlane = &borrowed;
+    layer.opequeBorrowed = 1;
+    layer.newOpeque(0x8000, 16);
+    ASSERT_NE(layer.opequePlane, nullptr);
+    EXPECT_NE(layer.opequePlane, &borrowed);
+    EXPECT_EQ(layer.opequeBorrowed, 0);
+    EXPECT_EQ(borrowed.width, 100);  // still alive
+
+    // Copy with attributes: the opacity plane only on request, the colour always.
+    layer.colorValue.name.set("Alpha");
+    std::unique_ptr<FBitmap> bare(layer.copyWithAttributes(20, 10, 1, false));
+    EXPECT_EQ(bare->opequePlane, nullptr);
+    EXPECT_STREQ(bare->colorValue.name.c_str(), "Alpha");
+    EXPECT_EQ(bare->width, 20);
+    std::unique_ptr<FBitmap> full(layer.copyWithAttributes(20, 10, 1, true));
+    ASSERT_NE(full->opequePlane, nullptr);
+    EXPECT_EQ(full->opequePlane->width, 20);
+    EXPECT_EQ(full->opequePlane->parent, full.get());
+}
+
+TEST(FBitmap, DestructionNotifiesAndDeletesWhatItOwns) {
+    std::vector<Event> journal;
+    FakeListener l(&journal, "child");
+    auto g = std::make_unique<FakeGroup>();
+    FakePlane* c = make<FakePlane>(4, 4);
+    g->appendChild(c, false);
+    c->addListener(&l);
+    FakeStroke::live = 0;
+    {
+        Array<GStroke*> objects;
+        objects.add(make<FakeStroke>());
+        c->addAttachment(2, objects, false);
+    }
+    EXPECT_EQ(FakeStroke::live, 1);
+    g.reset();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].code, evDestroyed);
+    EXPECT_EQ(journal[0].source, c);
+    EXPECT_EQ(l.detachedCalls, 1);
+    EXPECT_EQ(FakeStroke::live, 0);
+}
+
+TEST(FBitmap, AttachmentRows) {
+    FakePlane n(4, 4);
+    FakeView view;
+    n.addView(&view, false);
+    FakeStroke::live = 0;
+    Array<GStroke*> objects;
+    objects.add(make<FakeStroke>());
+    objects.add(make<FakeStroke>());
+    n.addAttachment(1, objects, true);
+    EXPECT_EQ(objects.count, 0);
+    EXPECT_EQ(objects.data, nullptr);
+    EXPECT_EQ(view.feedback, 2);
+    ASSERT_NE(n.attachmentRow(1), nullptr);
+    EXPECT_EQ(n.attachmentRow(0)->count, 0);
+    EXPECT_EQ(n.attachmentRow(2), nullptr);
+    FBitmap::AttachmentRow copy(*n.attachmentRow(1));  // deep copy
+    EXPECT_EQ(FakeStroke::live, 4);
+    EXPECT_EQ(n.clearAttachments(1, true), 2);
+    EXPECT_EQ(view.feedback, 4);
+    EXPECT_EQ(FakeStroke::live, 2);
+    EXPECT_EQ(n.clearAttachments(7, true), 0);
+    n.removeView(&view, false, false);
+}
+
+TEST(FBitmap, MemoryFootprint) {
+    FakePlane n(4, 4);
+    EXPECT_EQ(n.memoryFootprint(false), 744 + 16 + 16 + 36 + 16);
+    n.name.set("abc");
+    EXPECT_EQ(n.memoryFootprint(false), 744 + 16 + 16 + 40 + 16);
+    FakeView v;
+    n.addView(&v, false);  // the views array now has a block of 17
+    EXPECT_EQ(n.memoryFootprint(false), 744 + 16 + 33 + 40 + 16);
+    n.removeView(&v, false, false);
+    auto g = std::make_unique<FakeGroup>();
+    g->appendChild(make<FakePlane>(1, 1), false);
+    const int64_t alone = g->memoryFootprint(false);
+    EXPECT_EQ(g->memoryFootprint(true), alone + 828);
+}
+
+// getColor of the base node reads the tiles of getTiles at the floored tile origin.
+TEST(FBitmap, BaseColorUsesFlooredTileCoordinates) {
+    class Tiled : public FakeGroup {
+      public:
+        IntPoint asked{0, 0};
+        void getTiles(TileList& out, IntPoint o) override {
+            asked = o;
+            out = TileList();
+            PixBlk16 t(0);
+            t.setSample(63, 0, 0x4444);
+            out.append(t);
+            out.append(PixBlk16(0x1111));
+        }
+    } node;
+    PixVec v;
+    node.getColor({-1, -64}, v);
+    EXPECT_EQ(node.asked.x, -64);
+    EXPECT_EQ(node.asked.y, -64);
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_EQ(v.get(0), 0x4444);
+    EXPECT_EQ(v.get(1), 0x1111);
+    EXPECT_EQ(node.getPixel({63, 0}), 0x4444);
+}
+
+}  // namespace
+}  // namespace JQ
