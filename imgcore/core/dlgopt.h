@@ -7,6 +7,7 @@
 //   records (iIMGIO::DLGINFO), each padded to a multiple of 4.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "imgcore/core/image_lib.h"
 
@@ -95,5 +96,11 @@ class ImageLIB::FileDLGOPT {
 ImageLIB::FileDLGOPT& factoryFileDLGOPT(int kind);
 ImageLIB::FileDLGOPT& currentFileDLGOPT(int kind);
 ImageLIB::FileDLGOPT& resultFileDLGOPT(int kind);
+// Replaces the result options of a kind, keeping its buffer when the size is unchanged.
+void storeResultBlob(int kind, const std::vector<uint32_t>& blob);
+// A blob with the header fields of `header` (magic through view position) and the
+// given records; flags = kind, plus the selection flag when `named`.
+std::vector<uint32_t> composeSelectionBlob(const ImageLIB::DLGOPT* header, int kind, bool named,
+                                           const std::vector<const iIMGIO::DLGINFO*>& recs);
 // Stored blobs larger than this are refused as damaged.
 inline constexpr uint32_t MAX_DLGOPT_SIZE = 16u << 20;

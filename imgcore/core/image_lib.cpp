@@ -1,27 +1,76 @@
 #include "imgcore/core/image_lib.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "imgcore/core/color_reduce.h"
 #include "imgcore/core/dlgopt.h"
+#include "imgcore/core/img_xfer.h"
+#include "imgcore/core/platform_seams.h"
+#include "imgcore/core/string_list.h"
 
 ImageLIB::Err::Err(int code, const char* text)
     : iXERR(code, code == IXERR_TOLD ? nullptr : text,
             code == IXERR_TOLD ? 0u : (RANGE_1000 | RANGE_2000 | RANGE_4000)) {}
 ImageLIB::Err::~Err() = default;
 
-ImageLIB::DLGOPT* ImageLIB::load(const char*, ImgFileInfo_t&, FileIO&, bool, DLGOPT*, bool) {
-    return nullptr;
+namespace {
+
+ImageLIB::DLGOPT* optionsOf(ImageLIB::DLGOPT* opt, int kind) {
+    if (opt) return opt;
+    return kind == 0 ? ImageLIB::defaultOpenFileDLGOPT : ImageLIB::defaultSaveFileDLGOPT;
 }
-ImageLIB::DLGOPT* ImageLIB::load(const char*, iPIXIO&, FileIO&, bool, DLGOPT*, bool) {
-    return nullptr;
+
+}  // namespace
+
+ImageLIB::DLGOPT* ImageLIB::load(const char* path, ImgFileInfo_t& info, FileIO& io, bool builtins,
+                                 DLGOPT* opt, bool onlySelected) {
+    opt = optionsOf(opt, 0);
+    if (!opt || !opt->verifyName(path, onlySelected)) return nullptr;
+    try {
+        FormatTable table(opt, io, builtins, 0);
+        return ImgXfer(table, opt).loadInfo(path, info);
+    } catch (...) {
+        return nullptr;
+    }
 }
-ImageLIB::DLGOPT* ImageLIB::load(const char*, DIBmp&, FileIO&, bool, DLGOPT*, bool) {
-    return nullptr;
+
+ImageLIB::DLGOPT* ImageLIB::load(const char* path, iPIXIO& sink, FileIO& io, bool builtins,
+                                 DLGOPT* opt, bool onlySelected) {
+    opt = optionsOf(opt, 0);
+    if (!opt || !opt->verifyName(path, onlySelected)) return nullptr;
+    FormatTable table(opt, io, builtins, 0);
+    DLGOPT* result = ImgXfer(table, opt).load(path, sink);
+    pumpMessages(nullptr, 20);
+    return result;
 }
-ImageLIB::DLGOPT* ImageLIB::save(const char*, iPIXIO&, FileIO&, bool, DLGOPT*, bool) {
-    return nullptr;
+
+ImageLIB::DLGOPT* ImageLIB::load(const char* path, DIBmp&, FileIO& io, bool builtins, DLGOPT* opt,
+                                 bool onlySelected) {
+    opt = optionsOf(opt, 0);
+    if (!opt || !opt->verifyName(path, onlySelected)) return nullptr;
+    FormatTable table(opt, io, builtins, 0);
+    return nullptr;  // bitmap loads are not offered
 }
-ImageLIB::DLGOPT* ImageLIB::save(const char*, DIBmp&, FileIO&, bool, DLGOPT*, bool) {
-    return nullptr;
+
+ImageLIB::DLGOPT* ImageLIB::save(const char* path, iPIXIO& source, FileIO& io, bool builtins,
+                                 DLGOPT* opt, bool onlySelected) {
+    opt = optionsOf(opt, 1);
+    if (!opt || !opt->verifyName(path, onlySelected)) return nullptr;
+    FormatTable table(opt, io, builtins, 1);
+    return ImgXfer(table, opt).save(path, source);
 }
+
+ImageLIB::DLGOPT* ImageLIB::save(const char* path, DIBmp&, FileIO& io, bool builtins, DLGOPT* opt,
+                                 bool onlySelected) {
+    opt = optionsOf(opt, 1);
+    if (!opt || !opt->verifyName(path, onlySelected)) return nullptr;
+    FormatTable table(opt, io, builtins, 1);
+    return nullptr;  // bitmap saves are not offered
+}
+
 int ImageLIB::load(const char* p, ImgFileInfo_t& i, FileIO& io, int m) {
     return load(p, i, io, m == 1, nullptr, false) ? 1 : 0;
 }
@@ -37,12 +86,122 @@ int ImageLIB::save(const char* p, iPIXIO& s, FileIO& io, int m) {
 int ImageLIB::save(const char* p, DIBmp& b, FileIO& io, int m) {
     return save(p, b, io, m == 1, nullptr, false) ? 1 : 0;
 }
-int ImageLIB::quantize(iPIXIO&, iPIXIO&, int, int) {
-    return 0;
+
+int ImageLIB::quantize(iPIXIO& src, iPIXIO& dst, int methodIndex, int ditherIndex) {
+    const QuantizeDlg::Method& row = QuantizeDlg::methodRow(methodIndex);
+    QuantizeInfo_t rec;
+    rec.method = row.method;
+    rec.colours = row.colours;
+    rec.greyscale = row.greyscale;
+    rec.keepFlag = row.flag;
+    rec.dither = QuantizeDlg::ditherValue(ditherIndex);
+    return ImgXfer::quantize(src, dst, rec);
 }
-int ImageLIB::quantize(iPIXIO&, iPIXIO&, bool, int, int) {
-    return 0;
+
+int ImageLIB::quantize(iPIXIO& src, iPIXIO& dst, bool colour, int colours, int ditherIndex) {
+    QuantizeInfo_t rec;
+    rec.colours = std::clamp(colours, 2, 256);
+    rec.method = colour ? QUANT_OCTREE : QUANT_GREY;
+    rec.greyscale = colour ? 0 : 1;
+    rec.keepFlag = colour ? 0 : 1;
+    rec.dither = QuantizeDlg::ditherValue(ditherIndex);
+    return ImgXfer::quantize(src, dst, rec);
 }
-int ImageLIB::quantize(iPIXIO&, iPIXIO&, const LOGPALETTE&, int) {
-    return 0;
+
+int ImageLIB::quantize(iPIXIO& src, iPIXIO& dst, const LOGPALETTE& pal, int ditherIndex) {
+    QuantizeInfo_t rec;
+    const int n = std::min<int>(pal.palNumEntries, 256);
+    rec.method = QUANT_KEEP;
+    rec.colours = rec.count = n;
+    rec.greyscale = 0;
+    rec.keepFlag = 1;
+    for (int i = 0; i < n; ++i) {
+        const PALETTEENTRY& e = pal.palPalEntry[i];
+        rec.entries[i] = {e.peBlue, e.peGreen, e.peRed, 255};
+    }
+    rec.dither = QuantizeDlg::ditherValue(ditherIndex);
+    return ImgXfer::quantize(src, dst, rec);
+}
+
+// ---- FileBuf ----
+
+ImageLIB::FileBuf::FileBuf(int size) {
+    resize(size);
+}
+ImageLIB::FileBuf::~FileBuf() = default;
+
+void ImageLIB::FileBuf::resize(int size) {
+    m_buf.reset(size > 0 ? new (std::nothrow) char[size_t(size) + 2] : nullptr);
+    m_size = m_buf ? size : 0;
+    if (m_buf) {
+        // An unfilled buffer reads as an empty list, and no list runs past the end.
+        m_buf[0] = m_buf[1] = 0;
+        m_buf[m_size] = m_buf[m_size + 1] = 0;
+    }
+    m_num = 0;
+}
+
+int ImageLIB::FileBuf::num() {
+    if (m_num == 0 && m_buf) {
+        const int n = int(_tcszznum(m_buf.get()));
+        m_num = n > 1 ? n - 1 : n;
+        m_path[0] = 0;
+    }
+    return m_num;
+}
+
+const char* ImageLIB::FileBuf::operator[](int n) {
+    m_path[0] = 0;
+    if (!m_buf) return m_path;
+    const int entries = int(_tcszznum(m_buf.get()));
+    if (entries > 1) {
+        const char* folder = m_buf.get();
+        const char* name = _tcszzpos(m_buf.get(), n + 1);
+        if (std::strpbrk(name, "\\/")) {
+            std::snprintf(m_path, sizeof m_path, "%s", name);
+        } else {
+            const size_t len = std::strlen(folder);
+            const bool sep = len && (folder[len - 1] == '\\' || folder[len - 1] == '/');
+            std::snprintf(m_path, sizeof m_path, "%s%s%s", folder, sep ? "" : "\\", name);
+        }
+    } else {
+        std::snprintf(m_path, sizeof m_path, "%s", m_buf.get());
+    }
+    return m_path;
+}
+
+// ---- QuantizeDlg ----
+
+namespace {
+
+const ImageLIB::QuantizeDlg::Method kMethods[8] = {
+    {1, 16, 0, 0, "  16"},
+    {1, 32, 0, 0, "  32"},
+    {1, 64, 0, 0, "  64"},
+    {1, 128, 0, 0, " 128"},
+    {1, 256, 0, 0, " 256"},
+    {2, 216, 1, 0, " 216 ( Webカラー )"},
+    {3, 256, 0, 0, " 256 ( Windows用 )"},
+    {4, 256, 1, 1, " 256 ( ｸﾞﾚｰｽｹｰﾙ )"},
+};
+
+struct Dither {
+    int value;
+    const char* text;
+};
+const Dither kDithers[2] = {{0, "なし"}, {2, "誤差拡散"}};
+
+}  // namespace
+
+const ImageLIB::QuantizeDlg::Method& ImageLIB::QuantizeDlg::methodRow(int i) {
+    return kMethods[std::clamp(i, 0, 7)];
+}
+int ImageLIB::QuantizeDlg::ditherValue(int i) {
+    return kDithers[std::clamp(i, 0, 1)].value;
+}
+const char* ImageLIB::QuantizeDlg::methodName(int i) const {
+    return methodRow(i).text;
+}
+const char* ImageLIB::QuantizeDlg::ditherName(int i) const {
+    return kDithers[std::clamp(i, 0, 1)].text;
 }

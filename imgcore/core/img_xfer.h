@@ -5,6 +5,9 @@
 #include "imgcore/core/format_table.h"
 #include "imgcore/core/progress.h"
 
+#include <cstdint>
+#include <vector>
+
 struct QuantizeInfo_t;
 
 class ImgXfer {
@@ -32,6 +35,11 @@ class ImgXfer {
                                         const FormatEntry& e, const char* path);
 
   private:
+    static std::vector<uint32_t> composeResult(int kind, const ImageLIB::DLGOPT* used,
+                                               const FormatEntry& e, const char* path);
+    // Resets the records after a transfer (or restores a taken-over resolution).
+    void finish(const FormatEntry& e, uint16_t resolution);
+
     const FormatTable& m_table;
     ImageLIB::DLGOPT* m_opt;
 };
