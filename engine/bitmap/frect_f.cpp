@@ -1,20 +1,22 @@
 #include "engine/bitmap/frect_f.h"
 
+#include <algorithm>
 #include <utility>
 
-namespace JQ {
-
-FRectF& FRectF::assign(const FRectF& source, bool normalize) {
+FRectF& FRectF::assign(const FRectF& source, bool normalizeCopy) {
     x0 = source.x0;
     y0 = source.y0;
     x1 = source.x1;
     y1 = source.y1;
-    flags = static_cast<uint8_t>((flags & ~1) | (source.flags & 1));
-    if (normalize && valid()) {
-        if (x0 > x1) std::swap(x0, x1);
-        if (y0 > y1) std::swap(y0, y1);
-    }
+    setValid(source.valid());
+    if (normalizeCopy) normalize();
     return *this;
+}
+
+void FRectF::normalize() {
+    if (!valid()) return;
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
 }
 
 void FRectF::include(float x, float y) {
@@ -24,10 +26,22 @@ void FRectF::include(float x, float y) {
         setValid(true);
         return;
     }
-    if (x < x0) x0 = x;
-    if (x > x1) x1 = x;
-    if (y < y0) y0 = y;
-    if (y > y1) y1 = y;
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
 }
 
-}  // namespace JQ
+void FRectF::unite(const FRectF& other) {
+    if (!other.valid()) return;
+    if (!valid()) {
+        assign(other, false);
+        return;
+    }
+    FRectF o;
+    o.assign(other, true);
+    x0 = std::min(x0, o.x0);
+    x1 = std::max(x1, o.x1);
+    y0 = std::min(y0, o.y0);
+    y1 = std::max(y1, o.y1);
+}
