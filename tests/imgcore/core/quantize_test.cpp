@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "imgcore/core/quantize_filter.h"
+#include "imgcore/core/quantize_methods.h"
 #include "resample_test_source.h"
 
 namespace {
@@ -95,6 +96,12 @@ TEST(Quantize, WindowsPaletteSurroundsTheOctreeColours) {
     EXPECT_EQ(rec.entries[247], bgra(160, 160, 164));
     EXPECT_EQ(rec.entries[255], bgra(255, 255, 255));
     EXPECT_EQ(rec.transparentIndex, -1);
+    Octree tree(kWindowsOctreeColours);  // the 236 between them
+    for (const RGB32_t& p : px) tree.add(p.r, p.g, p.b);
+    RGB32_t made[256];
+    ASSERT_EQ(tree.palette(made, 256), 236);
+    EXPECT_EQ(std::vector<RGB32_t>(rec.entries + 10, rec.entries + 246),
+              std::vector<RGB32_t>(made, made + 236));
 
     // Three colours with a reserve: octree entries at 10..12, the background at 13.
     MemSource<RGB32_t> few(3, 1, {bgra(255, 0, 0), bgra(0, 255, 0), bgra(0, 0, 0, 0)}, 1);
