@@ -1,0 +1,333 @@
+// The transfer engine driven end to end through ImageLIB with in-test sources,
+// sinks and a fake format handler.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "imgcore/core/img_xfer.h"
+#include "imgcore/core/platform_seams.h"
+#include "xfer_fakes.h"
+
+using namespace xfer_test;
+
+namespace {
+
+class XferTest : public ::testing::Test {
+  protected:
+    FakeFormat jpg{"JPEG", "jpg\0jpeg\0", "JPEG\0*.jpg\0", 28};
+    FakeFormat bmp{"BMP", "bmp\0", "BMP\0*.bmp\0", 12};
+    ImageLIB::FileIO io;
+    ImageLIB lib;
+    TempDir dir;
+    Log log;
+    RecordingNotifier notices;
+    Notifier* prevNotifier = nullptr;
+
+    void SetUp() override {
+        io.count = 2;
+        io.io[0] = &jpg;
+        io.io[1] = &bmp;
+        ImageLIB::initFileDLGOPT(io, false);
+        jpg.log = &log;
+        prevNotifier = Notifier::install(&notices);
+    }
+    void TearDown() override { Notifier::install(prevNotifier); }
+
+    // Loads and returns the caught error code (0 when none).
+    int loadCode(const std::string& path, iPIXIO& sink, ImageLIB::DLGOPT* opt = nullptr,
+                 const char** text = nullptr) {
+        try {
+            lib.load(path.c_str(), sink, io, false, opt, false);
+        } catch (const iXERR& e) {
+            EXPECT_NE(dynamic_cast<const ImageLIB::Err*>(&e), nullptr);
+            if (text) *text = e.xmsg();
+            return e.xerr();
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(XferTest, LoadRunsTheProtocolAndDeliversRows) {
+    jpg.image = gradient(5, 4);
+    jpg.fileDpi = 300;
+    MemSink sink;
+    sink.log = &log;
+    const std::string path = dir.file("photo.JPG");
+    ImageLIB::DLGOPT* result = lib.load(path.c_str(), sink, io, false, nullptr, false);
+    ASSERT_NE(result, nullptr);
+    const Log want = {"fmt.readInfo",  "fmt.open read",  "fmt.begin",       "sink.begin",
+                      "sink.setInfo",  "fmt.beginImage", "sink.beginImage", "fmt.endImage",
+                      "sink.endImage", "fmt.end",        "sink.end",        "fmt.close"};
+    EXPECT_EQ(log, want);
+    EXPECT_EQ(sink.rows.px, jpg.image.px);
+    for (int f : sink.rowFlags) EXPECT_TRUE(f & ROW_OPAQUE);
+    EXPECT_EQ(sink.told.xResolution, 300);  // the file's own resolution
+    EXPECT_EQ(sink.toldAllOpaque, 1);
+
+    // The result names the type used, its folder, and carries two records.
+    EXPECT_TRUE(result->isSelection());
+    EXPECT_EQ(result->kind(), 0);
+    ASSERT_EQ(result->typeNum(), 2);
+    EXPECT_STREQ(result->typeName(0), "JPEG");
+    EXPECT_STREQ(result->selExt, "jpg");
+    EXPECT_EQ(std::string(result->pathName()), pathFolder(path.c_str()));
+    EXPECT_EQ(jpg.openedWith, ImageLIB::defaultOpenFileDLGOPT->dlgInfo("jpg"));
+    // Records are reset after the load: the resolution applied to it only.
+    EXPECT_EQ(ImageLIB::defaultOpenFileDLGOPT->dlgInfo("jpg")->resolution, 0);
+}
+
+TEST_F(XferTest, RememberedResolutionDoesNotLeakIntoTheNextLoad) {
+    MemSink sink;
+    jpg.image = gradient(2, 2);
+    jpg.fileDpi = 300;
+    ImageLIB::DLGOPT* sel = lib.load(dir.file("a.jpg").c_str(), sink, io, false, nullptr, false);
+    ASSERT_NE(sel, nullptr);
+    EXPECT_EQ(sel->dlgInfo(0)->resolution, 0);
+    // The program hands the result (a selection blob, never reset) to its next loads.
+    ImageLIB::FileDLGOPT mine;
+    mine = sel;
+    jpg.fileDpi = 72;
+    ASSERT_NE(lib.load(dir.file("b.jpg").c_str(), sink, io, false, mine.blob(), false), nullptr);
+    EXPECT_EQ(sink.told.xResolution, 72);
+    jpg.fileDpi = 96;
+    ASSERT_NE(lib.load(dir.file("c.jpg").c_str(), sink, io, false, mine.blob(), false), nullptr);
+    EXPECT_EQ(sink.told.xResolution, 96);
+    // A resolution the user set is imposed.
+    mine.blob()->dlgInfo(0)->resolution = 150;
+    ASSERT_NE(lib.load(dir.file("d.jpg").c_str(), sink, io, false, mine.blob(), false), nullptr);
+    EXPECT_EQ(sink.told.xResolution, 150);
+    EXPECT_EQ(sink.told.yResolution, 150);
+    EXPECT_EQ(mine.blob()->dlgInfo(0)->resolution, 150);
+}
+
+TEST_F(XferTest, LoadFailures) {
+    MemSink sink;
+    jpg.image = gradient(3, 3);
+    const char* text = nullptr;
+
+    // Extension of a type this call does not offer: 4001.
+    ImageLIB::FileIO onlyJpg;
+    onlyJpg.count = 1;
+    onlyJpg.io[0] = &jpg;
+    try {
+        lib.load(dir.file("x.bmp").c_str(), sink, onlyJpg, false, nullptr, false);
+        ADD_FAILURE();
+    } catch (const ImageLIB::Err& e) {
+        EXPECT_EQ(e.xerr(), 4001);
+        EXPECT_STREQ(e.xmsg(), "このファイルは読み込めません。");
+    }
+    // A name the options refuse answers null without an error.
+    EXPECT_EQ(lib.load(dir.file("x.gz").c_str(), sink, io, false, nullptr, false), nullptr);
+    EXPECT_EQ(lib.load(dir.file("x.gz").c_str(), sink, io, 0), 0);
+
+    EXPECT_EQ(loadCode(dir.path("missing.jpg"), sink), 2000);
+
+    jpg.accept = false;
+    EXPECT_EQ(loadCode(dir.file("x.jpg"), sink, nullptr, &text), 4000);
+    EXPECT_STREQ(text, "このファイルは読み込めません。\n未対応のファイルです。");
+    EXPECT_EQ(jpg.opens, 0);
+}
+
+namespace {
+// A format whose rows fail half way with its own text.
+class FailingFormat : public FakeFormat {
+  public:
+    using FakeFormat::FakeFormat;
+    using FakeFormat::getPix;
+    int getPix(int x, int y, int count, RGB32_t* px, int* f) override {
+        if (count > 0 && y == 2) throw iIMGIO::Err(4003, "own text");
+        return FakeFormat::getPix(x, y, count, px, f);
+    }
+};
+}  // namespace
+
+TEST_F(XferTest, HandlerFailureReachesCallerWithDefaultText) {
+    FailingFormat bad{"JPEG", "jpg\0jpeg\0", "JPEG\0*.jpg\0", 28};
+    bad.image = gradient(4, 4);
+    bad.log = &log;
+    io.io[0] = &bad;
+    MemSink sink;
+    sink.log = &log;
+    const char* text = nullptr;
+    EXPECT_EQ(loadCode(dir.file("x.jpg"), sink, nullptr, &text), 4003);
+    EXPECT_STREQ(text, "このファイルは壊れている可能性があります。");
+    ASSERT_GE(log.size(), 6u);
+    const Log tail(log.end() - 6, log.end());
+    const Log want = {"fmt.abort 4003", "sink.abort 4003", "sink.discard",
+                      "fmt.end",        "sink.end",        "fmt.close"};
+    EXPECT_EQ(tail, want);
+    EXPECT_EQ(bad.opens, 1);
+    EXPECT_EQ(bad.closes, 1);
+}
+
+TEST_F(XferTest, TooLargeForTheSink) {
+    jpg.image = gradient(1200, 800);
+    MemSink sink;
+    sink.caps.maxWidth = sink.caps.maxHeight = 1000;
+    sink.log = &log;
+    const char* text = "unset";
+    EXPECT_EQ(loadCode(dir.file("big.jpg"), sink, nullptr, &text), 6000);
+    EXPECT_EQ(text, nullptr);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].caption, "開く");
+    EXPECT_EQ(notices.notices[0].kind, NoticeKind::Warning);
+    EXPECT_EQ(notices.notices[0].text,
+              "イメージデータが大きすぎます。\n縦( 1000 pixel ) x 横( 1000 pixel )以内の\n"
+              "ファイルを選択してください。");
+    EXPECT_EQ(sink.setInfoCalls, 0);
+    for (const std::string& s : log) EXPECT_NE(s, "sink.discard");
+    EXPECT_EQ(jpg.closes, 1);
+}
+
+TEST_F(XferTest, CroppingSinkGetsRowsOfItsSize) {
+    jpg.image = gradient(200, 120);
+    MemSink sink;
+    sink.crop = {0, 0, 100, 50};
+    ASSERT_NE(lib.load(dir.file("c.jpg").c_str(), sink, io, false, nullptr, false), nullptr);
+    EXPECT_EQ(sink.told.width, 100);
+    EXPECT_EQ(sink.told.height, 50);
+    for (int f : sink.rowFlags) EXPECT_NE(f, -1);
+}
+
+TEST_F(XferTest, OrientationFlipsRowsIntoPlace) {
+    jpg.image = gradient(2, 3);
+    jpg.orientation = 3;  // stored bottom-up and right to left
+    MemSink sink;
+    ASSERT_NE(lib.load(dir.file("o.jpg").c_str(), sink, io, false, nullptr, false), nullptr);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 2; ++x) EXPECT_EQ(sink.rows.at(x, y), jpg.image.at(1 - x, 2 - y));
+}
+
+TEST_F(XferTest, CancelThroughProgress) {
+    jpg.image = gradient(4, 10);
+    MemSink sink;
+    sink.log = &log;
+    sink.cancelAt = 30;
+    const char* text = nullptr;
+    EXPECT_EQ(loadCode(dir.file("p.jpg"), sink, nullptr, &text), 1002);
+    EXPECT_STREQ(text, "処理が中断されました。");
+    EXPECT_EQ(sink.progressSeen.back(), 30);
+    EXPECT_NE(std::find(log.begin(), log.end(), "sink.discard"), log.end());
+    EXPECT_EQ(log.back(), "fmt.close");
+}
+
+TEST_F(XferTest, HeaderOnlyLoad) {
+    jpg.image = gradient(7, 3);
+    ImgFileInfo_t info;
+    const std::string path = dir.file("h.jpg", "12345");
+    ImageLIB::DLGOPT* r = lib.load(path.c_str(), info, io, false, nullptr, false);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(info.pixInfo.width, 7);
+    EXPECT_EQ(info.fileInfo.size, 5u);
+    EXPECT_STREQ(info.fileInfo.path, path.c_str());
+    jpg.accept = false;
+    EXPECT_EQ(lib.load(path.c_str(), info, io, false, nullptr, false), nullptr);
+    EXPECT_EQ(lib.load(dir.path("nope.jpg").c_str(), info, io, false, nullptr, false), nullptr);
+}
+
+TEST_F(XferTest, SaveRunsTheProtocolAndScansTransparency) {
+    jpg.log = &log;
+    MemSource src(gradient(6, 4));
+    src.log = &log;
+    const std::string path = dir.path("out.jpg");
+    ImageLIB::DLGOPT* r = lib.save(path.c_str(), src, io, false, nullptr, false);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->kind(), 1);
+    const Log want = {"fmt.open write", "src.begin",      "fmt.begin",    "fmt.setInfo",
+                      "src.beginImage", "fmt.beginImage", "src.endImage", "fmt.endImage",
+                      "src.end",        "fmt.end",        "fmt.close"};
+    EXPECT_EQ(log, want);
+    EXPECT_EQ(jpg.toldAllOpaque, 1);
+    EXPECT_EQ(jpg.told.hasAlpha, 0);
+    EXPECT_EQ(jpg.written.px, src.image.px);
+    EXPECT_EQ(src.progressSeen.back(), 100);
+
+    // Transparent pixels: the alpha flag is raised and they arrive as the background.
+    Image im = gradient(3, 2);
+    im.at(1, 1).a = 0;
+    im.at(2, 1).a = 128;
+    MemSource alpha(im, 1);
+    ImageLIB::defaultSaveFileDLGOPT->dlgInfo("jpg")->background = 1;  // black
+    ASSERT_NE(lib.save(path.c_str(), alpha, io, false, nullptr, false), nullptr);
+    EXPECT_EQ(jpg.toldAllOpaque, 0);
+    EXPECT_EQ(jpg.told.hasAlpha, 1);
+    EXPECT_EQ(jpg.written.at(1, 1), (RGB32_t{0, 0, 0, 255}));
+    EXPECT_EQ(jpg.written.at(2, 1), im.at(2, 1));  // partial alpha passes without compositing
+}
+
+TEST_F(XferTest, SaveToIndexedSinkBuildsPaletteAndDithers) {
+    jpg.wantModel = PIXMODEL_INDEXED;
+    Image im = gradient(16, 8);
+    im.at(0, 0).a = 0;
+    MemSource src(im, 1);
+    ASSERT_NE(lib.save(dir.path("p.jpg").c_str(), src, io, false, nullptr, false), nullptr);
+    EXPECT_GT(jpg.palette.count, 0);
+    EXPECT_LE(jpg.palette.count, 16);
+    EXPECT_EQ(jpg.palette.transparentPixels, 1);
+    for (const auto& row : jpg.indexRows) {
+        ASSERT_EQ(row.size(), 16u);
+        for (unsigned char v : row) EXPECT_LT(v, jpg.palette.count);
+    }
+}
+
+TEST_F(XferTest, TwoPassSave) {
+    jpg.passes = 2;
+    jpg.log = &log;
+    MemSource src(gradient(4, 6));
+    ASSERT_NE(lib.save(dir.path("e.jpg").c_str(), src, io, false, nullptr, false), nullptr);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "fmt.setInfo"), 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "fmt.endImage"), 2);
+    EXPECT_NE(std::find(src.progressSeen.begin(), src.progressSeen.end(), 50),
+              src.progressSeen.end());
+    EXPECT_TRUE(std::is_sorted(src.progressSeen.begin(), src.progressSeen.end()));
+    EXPECT_EQ(src.progressSeen.back(), 100);
+}
+
+TEST_F(XferTest, SaveFailures) {
+    MemSource src(gradient(2, 2));
+    ImageLIB::FileIO onlyJpg;
+    onlyJpg.count = 1;
+    onlyJpg.io[0] = &jpg;
+    try {
+        lib.save(dir.path("x.bmp").c_str(), src, onlyJpg, false, nullptr, false);
+        ADD_FAILURE();
+    } catch (const ImageLIB::Err& e) {
+        EXPECT_EQ(e.xerr(), 4001);
+        EXPECT_STREQ(e.xmsg(), "このファイル形式では保存できません。");
+    }
+    jpg.log = &log;
+    src.cancelAt = 100;
+    EXPECT_THROW(lib.save(dir.path("c.jpg").c_str(), src, io, false, nullptr, false),
+                 ImageLIB::Err);
+    EXPECT_NE(std::find(log.begin(), log.end(), "fmt.discard"), log.end());
+    EXPECT_EQ(log.back(), "fmt.close");
+}
+
+TEST_F(XferTest, QuantizeReducesColours) {
+    MemSource src(gradient(32, 32));
+    MemSink dst;
+    const int n = lib.quantize(src, dst, 0, 0);  // 16 colours, no dither
+    EXPECT_GT(n, 0);
+    EXPECT_LE(n, 16);
+    ASSERT_NE(dst.told.palette, nullptr);
+    std::set<uint32_t> colours;
+    for (const RGB32_t& p : dst.rows.px) colours.insert(p.b | (p.g << 8) | (p.r << 16));
+    EXPECT_LE(int(colours.size()), n);
+}
+
+TEST(XferStatsTest, PaletteStatisticsSize) {
+    int w, h;
+    ImgXfer::statsSize(2000, 1500, w, h);
+    EXPECT_EQ(w, 1600);
+    EXPECT_EQ(h, 1200);
+    ImgXfer::statsSize(1500, 2000, w, h);
+    EXPECT_EQ(w, 1200);
+    EXPECT_EQ(h, 1600);
+    ImgXfer::statsSize(800, 600, w, h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    ImgXfer::statsSize(3000000, 1, w, h);
+    EXPECT_EQ(h, 1);
+}
