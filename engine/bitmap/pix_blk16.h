@@ -104,7 +104,9 @@ class PixBlk16 : public PixBlk {
     // 0xFFFF where the tile at origin (x, y) lies inside the rectangle, 0 elsewhere.
     void fillRectMask(int x, int y, const BoundRect& rect);
     void fillSpan(int x, int y, int count, uint16_t v);
-    // step:1 reduction of step * step sources (row by row), optionally weighted by alphas.
+    // step:1 reduction of step * step sources (row by row), optionally weighted by alphas;
+    // steps outside 1 .. kMaxReduceStep leave the tile unchanged.
+    static constexpr int kMaxReduceStep = 1024;
     void reduceFrom(int step, const PixBlk16* const* sources, const PixBlk16* const* alphas,
                     uint8_t pointSampling);
 

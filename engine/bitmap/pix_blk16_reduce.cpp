@@ -59,7 +59,8 @@ uint16_t boxMean(uint64_t sum, int step) {
 
 void PixBlk16::reduceFrom(int step, const PixBlk16* const* sources, const PixBlk16* const* alphas,
                           uint8_t pointSampling) {
-    if (step <= 0) return;
+    // Steps beyond the limit would mean millions of source tiles; they leave the tile alone.
+    if (step <= 0 || step > kMaxReduceStep) return;
     if (step == 1) {
         *this = *sources[0];
         return;

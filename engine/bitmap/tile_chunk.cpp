@@ -116,9 +116,7 @@ void BlockRing::flush() {
 
 // ---- TilePool ----
 
-TilePool::TilePool(int32_t blockSize) : blockSize_(blockSize) {
-    chunks_.reserve(2048);
-}
+TilePool::TilePool(int32_t blockSize) : blockSize_(blockSize) {}
 
 TilePool::~TilePool() {
     for (TileChunk* c : chunks_) {
@@ -153,7 +151,7 @@ TileChunk* TilePool::newChunk() {
 void TilePool::refill(BlockRing& ring, int32_t n) {
     ring.reserve(n + TileChunk::kBlockCount);
     // Free blocks of existing chunks first, last chunk first.
-    for (size_t s = chunks_.size(); s-- > 0 && n > 0;) {
+    for (int32_t s = chunks_.count; s-- > 0 && n > 0;) {
         TileChunk* c = chunks_[s];
         if (!c || c->used >= TileChunk::kBlockCount || c->useMap == 0xFFFFFFFFu) continue;
         for (int32_t i = 0; i < TileChunk::kBlockCount && n > 0; ++i) {
@@ -165,7 +163,7 @@ void TilePool::refill(BlockRing& ring, int32_t n) {
         }
     }
     // Then whole new chunks, placed into null slots from the end of the array downwards.
-    size_t searchBelow = chunks_.size();
+    int32_t searchBelow = chunks_.count;
     while (n > 0) {
         ring.reserve(TileChunk::kBlockCount);
         TileChunk* c = newChunk();
@@ -180,7 +178,7 @@ void TilePool::refill(BlockRing& ring, int32_t n) {
         }
         if (!placed) {
             try {
-                chunks_.push_back(c);
+                chunks_.add(c);
             } catch (...) {
                 tileFree(c->raw);
                 tileFree(c->shareCounts);

@@ -5,7 +5,8 @@
 // The pools and rings are process-wide and unlocked: one thread at a time works on tiles.
 
 #include <cstdint>
-#include <vector>
+
+#include "engine/bitmap/jq_array.h"
 
 namespace JQ {
 
@@ -83,13 +84,13 @@ class TilePool {
     void refill(BlockRing& ring, int32_t n);
     void freeChunk(TileChunk* chunk);
 
-    const std::vector<TileChunk*>& chunks() const { return chunks_; }
+    const Array<TileChunk*>& chunks() const { return chunks_; }
     int32_t liveChunkCount() const;
 
   private:
     TileChunk* newChunk();
     int32_t blockSize_;
-    std::vector<TileChunk*> chunks_;
+    Array<TileChunk*> chunks_{2048, 2048};  // slots; a freed chunk leaves null
 };
 
 class TilePool16 : public TilePool {

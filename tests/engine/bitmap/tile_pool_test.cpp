@@ -51,7 +51,7 @@ TEST(TilePool, ChunkIsFreedWhenAllBlocksReturnAndItsSlotIsReused) {
     auto first = takeBlocks(pool, ring, 32);
     auto second = takeBlocks(pool, ring, 32);
     auto third = takeBlocks(pool, ring, 32);
-    ASSERT_EQ(pool.chunks().size(), 3u);
+    ASSERT_EQ(pool.chunks().count, 3);
     TileChunk* middle = second[0].chunk;
     for (const BlockRef& r : second) releaseBlockTo(ring, r);
     ring.flush();
@@ -60,7 +60,7 @@ TEST(TilePool, ChunkIsFreedWhenAllBlocksReturnAndItsSlotIsReused) {
     (void)middle;
     // A later new chunk takes the last null slot rather than growing the array.
     auto more = takeBlocks(pool, ring, 32);
-    EXPECT_EQ(pool.chunks().size(), 3u);
+    EXPECT_EQ(pool.chunks().count, 3);
     EXPECT_NE(pool.chunks()[1], nullptr);
     for (auto* list : {&first, &third, &more})
         for (const BlockRef& r : *list) releaseBlockTo(ring, r);
