@@ -1,0 +1,41 @@
+#include "imgcore/core/image_lib.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(FileBufTest, FolderAndNames) {
+    ImageLIB::FileBuf many(64);
+    std::memcpy(many.buffer(), "C:\\pics\0a.bmp\0b.bmp\0", 21);
+    EXPECT_EQ(many.num(), 2);
+    EXPECT_STREQ(many[0], "C:\\pics\\a.bmp");
+    EXPECT_STREQ(many[1], "C:\\pics\\b.bmp");
+
+    ImageLIB::FileBuf one(64);
+    std::memcpy(one.buffer(), "C:\\x.bmp\0", 10);
+    EXPECT_EQ(one.num(), 1);
+    EXPECT_STREQ(one[0], "C:\\x.bmp");
+
+    ImageLIB::FileBuf slash(64);
+    std::memcpy(slash.buffer(), "/home/u/\0c.png\0/abs/d.png\0", 27);
+    EXPECT_EQ(slash.num(), 2);
+    EXPECT_STREQ(slash[0], "/home/u/c.png");
+    EXPECT_STREQ(slash[1], "/abs/d.png");
+
+    ImageLIB::FileBuf fresh;
+    EXPECT_EQ(fresh.size(), 260);
+    EXPECT_EQ(fresh.num(), 0);
+}
+
+TEST(QuantizeDlgTest, Tables) {
+    ImageLIB::QuantizeDlg q;
+    EXPECT_EQ(q.methodNum(), 8);
+    EXPECT_EQ(q.ditherNum(), 2);
+    EXPECT_STREQ(q.methodName(-3), "  16");
+    EXPECT_STREQ(q.methodName(99), " 256 ( ｸﾞﾚｰｽｹｰﾙ )");
+    EXPECT_STREQ(q.methodName(5), " 216 ( Webカラー )");
+    EXPECT_STREQ(q.ditherName(1), "誤差拡散");
+    EXPECT_STREQ(q.ditherName(-1), "なし");
+    EXPECT_EQ(ImageLIB::QuantizeDlg::methodRow(7).greyscale, 1);
+    EXPECT_EQ(ImageLIB::QuantizeDlg::ditherValue(1), 2);
+}
