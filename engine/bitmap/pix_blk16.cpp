@@ -59,6 +59,7 @@ void PixBlk16::release() {
 }
 
 void PixBlk16::takeBlock() {
+    release();  // a tile that still holds a block gives it up first
     const BlockRef ref = takeBlockFrom(tilePool16(), blockRing16());
     index = ref.index;
     chunk = ref.chunk;

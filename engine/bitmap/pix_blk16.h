@@ -26,7 +26,7 @@ class PixBlk16 : public PixBlk {
     // --- block ownership ---
     void attach(TileChunk* c, int32_t i);
     void release();
-    void takeBlock();    // a free block, share count 1, samples uninitialised
+    void takeBlock();  // a free block (any old one released), share count 1, samples uninitialised
     void materialize();  // a uniform tile gets a block filled with its value, dirty 1
     void unshare();      // copy on write; dirty byte unchanged
     void share(const PixBlk16& other);  // shares other's block, keeps value and dirty byte

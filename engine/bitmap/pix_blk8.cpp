@@ -70,6 +70,7 @@ void PixBlk8::release() {
 }
 
 void PixBlk8::takeBlock() {
+    release();  // a tile that still holds a block gives it up first
     const BlockRef ref = takeBlockFrom(tilePool8(), blockRing8());
     index = ref.index;
     chunk = ref.chunk;

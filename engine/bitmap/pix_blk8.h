@@ -29,7 +29,7 @@ class PixBlk8 : public PixBlk {
     void attach(TileChunk* c, int32_t i);
     void release();
     void dropBlock() { release(); }
-    void takeBlock();  // a free block, share count 1, samples uninitialised
+    void takeBlock();  // a free block (any old one released), share count 1, uninitialised
     void unshare();    // copy on write
     void detach() { unshare(); }
     void ensureBlock();  // a uniform tile gets a block filled with its byte, dirty 1
