@@ -1,5 +1,7 @@
 #include "imgcore/core/flt_scan.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 int JQiFltScan::setup(ScanResult_t* result, int mode, const COLOR_t& background) {
@@ -50,7 +52,9 @@ int JQiFltScan::run(const PixLink_t&, XferPath path) {
     const int w = m_up.info.width;
     const int h = m_up.info.height;
     ScanResult_t& r = *m_result;
-    r.total = r.opaque = w * h;
+    // Counts saturate rather than wrap for images beyond 2^31 pixels.
+    auto clampCount = [](int64_t v) { return int(std::min<int64_t>(v, INT32_MAX)); };
+    r.total = r.opaque = clampCount(int64_t(std::max(w, 0)) * std::max(h, 0));
     r.transparent = r.partial = 0;
     if (m_up.info.hasAlpha == 0) return 1;
     switch (path) {
@@ -111,8 +115,8 @@ int JQiFltScan::run(const PixLink_t&, XferPath path) {
         progress(i);
     }
     progress(h);
-    r.opaque = int(c.opaque);
-    r.transparent = int(c.transparent);
-    r.partial = int(c.partial);
+    r.opaque = clampCount(c.opaque);
+    r.transparent = clampCount(c.transparent);
+    r.partial = clampCount(c.partial);
     return 1;
 }

@@ -289,6 +289,16 @@ int pixmap_t::getPix(int x, int y, int count, RGB32_t* px) const {
         std::memcpy(px, a.at(x), size_t(count) * 4);
         return count;
     }
+    if (l == L_RGB24) {  // the common file layout, without the widening
+        const uint8_t* p = a.at(x);
+        for (int i = 0; i < count; ++i, p += 3) px[i] = {p[0], p[1], p[2], 255};
+        return count;
+    }
+    if (l == L_PAL && info.bitsPerPixel == 8 && palette) {
+        const uint8_t* p = a.at(x);
+        for (int i = 0; i < count; ++i) px[i] = a.entry(p[i]);
+        return count;
+    }
     for (int i = 0; i < count; ++i) {
         RGB64_t c = a.rgb(x + i);
         px[i] = {N(c.b), N(c.g), N(c.r), N(c.a)};
@@ -405,6 +415,11 @@ int pixmap_t::putPix(int x, int y, int count, const RGB32_t* px) {
     const Access a{*this, l, row(y)};
     if (l == L_RGB32) {
         std::memcpy(a.at(x), px, size_t(count) * 4);
+        return count;
+    }
+    if (l == L_RGB24) {
+        uint8_t* p = a.at(x);
+        for (int i = 0; i < count; ++i, p += 3) p[0] = px[i].b, p[1] = px[i].g, p[2] = px[i].r;
         return count;
     }
     for (int i = 0; i < count; ++i) {

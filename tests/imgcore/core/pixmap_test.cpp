@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -184,4 +185,37 @@ TEST(PixmapTest, ReverseRows) {
     uint8_t untouched[3] = {1, 2, 3};
     reverseRGBRow(16, untouched, untouched, 1);
     EXPECT_EQ(untouched[0], 1);
+}
+
+TEST(PixmapTest, FastPathsMatchTheStoredBytes) {
+    std::mt19937 rng(7);
+    Fixture f(PIXMODEL_RGB, 37, 3, 24, 8, 3);
+    for (uint8_t& b : f.mem) b = uint8_t(rng());
+    std::vector<RGB32_t> out(37);
+    for (int y = 0; y < 3; ++y) {
+        ASSERT_EQ(f.pm.getPix(0, y, 37, out.data()), 37);
+        for (int x = 0; x < 37; ++x) {
+            const uint8_t* p = f.pm.row(y) + 3 * x;
+            ASSERT_EQ(out[x], (RGB32_t{p[0], p[1], p[2], 255}));
+        }
+    }
+    std::vector<RGB32_t> in(37);
+    for (RGB32_t& c : in) c = {uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
+    f.pm.putPix(5, 1, 20, in.data());
+    for (int i = 0; i < 20; ++i) {
+        const uint8_t* p = f.pm.row(1) + 3 * (5 + i);
+        ASSERT_EQ((RGB32_t{p[0], p[1], p[2], in[i].a}), in[i]);
+    }
+
+    Fixture g(PIXMODEL_INDEXED, 37, 1, 8, 8, 1);
+    std::vector<RGB32_t> pal(256);
+    for (RGB32_t& c : pal) c = {uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
+    g.pm.palette = pal.data();
+    g.pm.info.paletteSize = 200;  // indices past the palette read as the grey ramp
+    for (uint8_t& b : g.mem) b = uint8_t(rng());
+    ASSERT_EQ(g.pm.getPix(0, 0, 37, out.data()), 37);
+    for (int x = 0; x < 37; ++x) {
+        const uint8_t i = g.mem[size_t(x)];
+        ASSERT_EQ(out[x], i < 200 ? pal[i] : (RGB32_t{i, i, i, 255}));
+    }
 }
