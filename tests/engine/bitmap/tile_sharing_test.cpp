@@ -17,9 +17,8 @@ namespace {
 using testutil::SampleSource;
 
 std::vector<uint16_t> samplesOf(const PixBlk16& t) {
-    std::vector<uint16_t> s(kTileSamples);
-    for (int i = 0; i < kTileSamples; ++i) s[i] = t.getPix(i % 64, i / 64);
-    return s;
+    if (!t.data) return std::vector<uint16_t>(kTileSamples, t.value);
+    return std::vector<uint16_t>(t.data, t.data + kTileSamples);
 }
 
 void checkShareCounts(const std::vector<PixBlk16>& tiles) {
