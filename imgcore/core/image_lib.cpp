@@ -18,9 +18,9 @@ ImageLIB::Err::~Err() = default;
 
 namespace {
 
+// The caller's options, or the library's current defaults of the kind.
 ImageLIB::DLGOPT* optionsOf(ImageLIB::DLGOPT* opt, int kind) {
-    if (opt) return opt;
-    return kind == 0 ? ImageLIB::defaultOpenFileDLGOPT : ImageLIB::defaultSaveFileDLGOPT;
+    return opt ? opt : currentFileDLGOPT(kind).blob();
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ class ImageLIB {
     static void initFileDLGOPT(const FileIO& io, bool builtins);
     static void readFileDLGOPT(const char* path, FileDLGOPT* open, FileDLGOPT* save);
     static void writeFileDLGOPT(const char* path, FileDLGOPT* open, FileDLGOPT* save);
-    static DLGOPT* defaultOpenFileDLGOPT;  // null until initFileDLGOPT
+    // The current defaults' blobs (owned by currentFileDLGOPT(kind), dlgopt.h); null
+    // until initFileDLGOPT. Read the options file into currentFileDLGOPT(0) and (1).
+    static DLGOPT* defaultOpenFileDLGOPT;
     static DLGOPT* defaultSaveFileDLGOPT;
 
     // The dialogs (defined with the dialogs, not in the core).

@@ -282,10 +282,15 @@ void ImgXfer::writeImages(const FormatEntry& e, ImgFileInfo_t& file, iPIXIO& sin
     const PixCaps_t caps = agreeCaps(sink, source);
     PixCaps_t openCaps = caps;
     int n = 0;
+    try {
+        n = guarded([&] { return e.io->open(&file, &openCaps, e.info, 1, ui); });
+    } catch (...) {
+        quietly([&] { e.io->close(); });
+        throw;
+    }
     int i = 0;
     bool begun = false;
     try {
-        n = guarded([&] { return e.io->open(&file, &openCaps, e.info, 1, ui); });
         Progress_t prog;
         prog.ui = ui;
         guarded([&] {

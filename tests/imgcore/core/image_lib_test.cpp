@@ -39,3 +39,23 @@ TEST(QuantizeDlgTest, Tables) {
     EXPECT_EQ(ImageLIB::QuantizeDlg::methodRow(7).greyscale, 1);
     EXPECT_EQ(ImageLIB::QuantizeDlg::ditherValue(1), 2);
 }
+
+#include "imgcore/core/platform_seams.h"
+
+TEST(PlatformSeamsTest, ScreenResolutionAndPump) {
+    int x = 0, y = 0;
+    EXPECT_EQ(getScreenDPI(&x, &y), 96);
+    EXPECT_EQ(x, 96);
+    setScreenDPIProvider([](int& dx, int& dy) { dx = 120, dy = 144; });
+    EXPECT_EQ(getScreenDPI(&x, &y), 144);
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(screenDPI(), 144);
+    setScreenDPIProvider(nullptr);
+    EXPECT_EQ(screenDPI(), 96);
+    int pumped = 0;
+    setMessagePump([&](HWND, int n) { pumped = n; });
+    pumpMessages(nullptr, 20);
+    EXPECT_EQ(pumped, 20);
+    setMessagePump(nullptr);
+    pumpMessages(nullptr, 20);  // headless: nothing happens
+}
