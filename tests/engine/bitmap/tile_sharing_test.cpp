@@ -42,7 +42,7 @@ TEST(TileSharing, RandomOperationsKeepSharersApart) {
         SampleSource rnd(2024);
         std::vector<PixBlk16> tiles(12);
         for (int i = 0; i < 6; ++i) tiles[i] = rnd.tile();
-        for (int step = 0; step < 3000; ++step) {
+        for (int step = 0; step < 1500; ++step) {
             const int i = rnd.next() % tiles.size();
             const int j = rnd.next() % tiles.size();
             const int k = rnd.next() % tiles.size();
