@@ -148,6 +148,7 @@ void FBitmap::invalidateBounds(IntPoint delta, bool flag) {
         return;
     }
     b.normalize();
+    const BoundRect nodeBounds = b;
     if (opequePlane) {
         BoundRect area;
         opequePlane->contentBounds(area, 0);
@@ -174,7 +175,8 @@ void FBitmap::invalidateBounds(IntPoint delta, bool flag) {
     if (mask) {
         BoundRect mb;
         mask->getBounds(mb);
-        if (!(mb == b)) flags &= ~opMask;
+        mb.normalize();
+        if (!(mb == nodeBounds)) flags &= ~opMask;
     }
     const int32_t col0 = floorDiv(b.left, 64), col1 = floorDiv(b.right, 64);
     const int32_t row0 = floorDiv(b.top, 64), row1 = floorDiv(b.bottom, 64);

@@ -258,8 +258,9 @@ class FBitmap : public Array<FBitmap*> {
                                 const FBitmap* model);
     FBitmap* child(int32_t i) const { return data[i]; }
     int32_t childCount() const { return count; }
+    // Adds a child at the end; returns its index (-1 for a null child).
     int32_t appendChild(FBitmap* child, bool notify);
-    // A negative index appends; event 14 carries the index as given.
+    // A negative index appends; event 14 carries the index as given. Returns where it is.
     int32_t insertChild(int32_t index, FBitmap* child, bool notify);
     // Takes the child out without deleting it.
     void removeChild(int32_t index, bool notify);

@@ -105,6 +105,7 @@ void FBitmap::insertAt(int32_t index, FBitmap* c) {
 }
 
 int32_t FBitmap::appendChild(FBitmap* c, bool notifyListeners) {
+    if (!c) return -1;
     attachSub(c);
     const int32_t index = add(c);
     c->invalidateBounds({0, 0}, true);
@@ -118,6 +119,7 @@ int32_t FBitmap::appendChild(FBitmap* c, bool notifyListeners) {
 }
 
 int32_t FBitmap::insertChild(int32_t index, FBitmap* c, bool notifyListeners) {
+    if (!c) return -1;
     attachSub(c);
     int32_t at;
     if (index < 0 || index >= count) {

@@ -309,5 +309,28 @@ TEST(ChangeNotify, InvalidateBoundsSkipsEmptyTiles) {
     g.removeView(&view, false, false);
 }
 
+// The mask is consulted only when its bounds match the node's.
+TEST(ChangeNotify, InvalidateBoundsConsultsAMaskOfTheSameBounds) {
+    for (int32_t maskSize : {128, 64}) {
+        FakeGroup g;
+        FakeView view;
+        g.addView(&view, false);
+        FakePlane* layer = make<FakePlane>(128, 128);
+        g.appendChild(layer, false);
+        FakePlane* m = make<FakePlane>(maskSize, maskSize);
+        m->offset = {500, 0};  // shows nothing over the layer
+        layer->setMask(m, false);
+        view.calls.clear();
+        layer->invalidateBounds({0, 0}, true);
+        if (maskSize == 128) {
+            EXPECT_TRUE(view.calls.empty());
+        } else {
+            EXPECT_EQ(view.calls,
+                      (std::vector<std::string>{"rect 0,0,127,63", "rect 0,64,127,127"}));
+        }
+        g.removeView(&view, false, false);
+    }
+}
+
 }  // namespace
 }  // namespace JQ

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/bitmap/fbitmap.h"
+#include "engine/bitmap/pix_blk8.h"
 #include "fbitmap_fakes.h"
 
 namespace JQ {
@@ -323,6 +324,167 @@ TEST(FBitmap, BaseColorUsesFlooredTileCoordinates) {
     EXPECT_EQ(v.get(0), 0x4444);
     EXPECT_EQ(v.get(1), 0x1111);
     EXPECT_EQ(node.getPixel({63, 0}), 0x4444);
+}
+
+struct Counters {
+    int pathDeleted = 0, editable = -1, refreshed = 0, buffersReleased = 0, cacheDeleted = 0,
+        auxDeleted = 0, synced = 0;
+};
+
+class FakePath : public FStroke::Basis {
+  public:
+    Counters* c;
+    explicit FakePath(Counters* k) : c(k) {}
+    ~FakePath() override { ++c->pathDeleted; }
+    void setEditable(bool e) override { c->editable = e; }
+    int32_t refreshUnits() override { return ++c->refreshed; }
+};
+
+class FakeRenderCache : public RenderCacheTable {
+  public:
+    Counters* c;
+    explicit FakeRenderCache(Counters* k) : c(k) {}
+    ~FakeRenderCache() override { ++c->cacheDeleted; }
+    void releaseBuffers() override { ++c->buffersReleased; }
+};
+
+struct FakeAux {
+    Counters* c;
+    explicit FakeAux(Counters* k) : c(k) {}
+    ~FakeAux() { ++c->auxDeleted; }
+};
+
+TEST(FBitmap, OwnedObjectsOfOtherSubsystems) {
+    Counters c;
+    {
+        FakePlane n(10, 10);
+        n.path = make<FakePath>(&c);
+        n.renderCache = make<FakeRenderCache>(&c);
+        n.auxObject.reset(make<FakeAux>(&c));
+        ASSERT_NE(n.auxObject.get(), nullptr);
+        n.setEditable(false);
+        EXPECT_EQ(c.editable, 0);
+        FakePlane other(10, 10);
+        EXPECT_EQ(n.swapContentAndPath(other, false), 1);
+        // Child list changes release the cached composites.
+        n.appendChild(make<FakePlane>(1, 1), false);
+        EXPECT_EQ(c.buffersReleased, 1);
+        // A path is brought up to date before guarded reads.
+        FBitmap::services().syncStroke = [](FBitmap& node) {
+            ++static_cast<FakePath*>(node.path)->c->synced;
+        };
+        PixBlk16 t;
+        n.getBlkChecked(t, {0, 0});
+        FBitmap::services().syncStroke = nullptr;
+        EXPECT_EQ(c.synced, 1);
+    }
+    EXPECT_EQ(c.pathDeleted, 1);
+    EXPECT_EQ(c.buffersReleased, 2);
+    EXPECT_EQ(c.cacheDeleted, 1);
+    EXPECT_EQ(c.auxDeleted, 1);
+}
+
+TEST(FBitmap, SizeChangeDropsCachesAndTellsViews) {
+    std::vector<Event> journal;
+    FakeListener l(&journal, "n");
+    Counters c;
+    class Counting : public FakePlane {
+      public:
+        int updates = 0;
+        Counting() : FakePlane(64, 64) {}
+        void updateCaches() override { ++updates; }
+    } n;
+    FakeView view;
+    n.addView(&view, false);
+    n.addListener(&l);
+    n.tileCache = make<FBitmap::CacheFBitmap>(&n);
+    n.renderCache = make<FakeRenderCache>(&c);
+    n.setSize(64, 64);
+    EXPECT_TRUE(journal.empty());
+    n.setWidth(200);
+    EXPECT_EQ(n.width, 200);
+    EXPECT_EQ(n.tileCache, nullptr);
+    EXPECT_EQ(n.renderCache, nullptr);
+    EXPECT_EQ(c.cacheDeleted, 1);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"resize"}));
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].code, evSize);
+    EXPECT_EQ(n.updates, 1);
+    n.removeView(&view, false, false);
+    n.removeListener(&l);
+}
+
+TEST(FBitmap, ColorValueMarksChannelsStaleWithoutEvent) {
+    std::vector<Event> journal;
+    FakeListener l(&journal, "owner");
+    FakeMulti owner(10, 10);
+    FakePlane* p = make<FakePlane>(10, 10);
+    owner.addPlane(p);
+    owner.addListener(&l);
+    FakeView view;
+    p->addView(&view, false);
+    owner.channelsStale = 0;
+    p->channelsStale = 0;
+    FColorValue red(FColor16(0xFFFF, 0, 0, 0xFFFF));
+    red.name.set("Red");
+    p->setColorValue(red);
+    EXPECT_EQ(p->channelsStale, 1);
+    EXPECT_EQ(owner.channelsStale, 1);
+    EXPECT_STREQ(p->colorValue.name.c_str(), "Red");
+    EXPECT_EQ(p->colorValue.model, 2);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"all"}));
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(owner.appendChild(nullptr, true), -1);
+    p->removeView(&view, false, false);
+    owner.removeListener(&l);
+}
+
+TEST(FBitmap, OwnOpacityOfGeneratedKinds) {
+    class Generated : public FakeGroup {
+      public:
+        Generated() { unbounded = 0; }
+        bool hasOwnOpeque(IntPoint o) override { return o.x == 0; }
+        uint16_t ownOpequeValue(IntPoint) override { return 0x4000; }
+    } gen;
+    gen.width = gen.height = 128;
+    const int32_t flags = FBitmap::opAll & ~FBitmap::opLayerOpacity;
+    EXPECT_EQ(gen.tileOpacityClass({0, 0}, flags), 0x4000);
+    EXPECT_EQ(gen.tileOpacityClass({64, 0}, flags), 0);  // default value 0 and no children
+    class Filter : public FakePlane {
+      public:
+        Filter() : FakePlane(64, 64) {}
+        bool isFilterBitmap() const override { return true; }
+    } filter;
+    EXPECT_EQ(filter.tileOpacityClass({0, 0}, flags), kMixedTile);
+}
+
+// The base 8-bit tile keeps the high byte of the composite grey tile: b reads back as b x 257.
+TEST(FBitmap, BaseTile8KeepsTheHighByte) {
+    FakeGroup g;
+    PixBlk16 out16(5);
+    g.readTile16(out16, {0, 0});
+    EXPECT_TRUE(out16.isUniform(0));  // no tree compositing installed
+    FBitmap::services().compositeGreyTile = [](FBitmap&, PixBlk16& out, IntPoint o) {
+        out.setUniform(0);
+        if (o.x == 0) {
+            out.setUniform(0x12AB);
+            return;
+        }
+        out.setSample(0, 0, 0x00FF);
+        out.setSample(1, 0, 0xFF00);
+        out.setSample(2, 0, 0xFFFF);
+    };
+    PixBlk8 t8;
+    g.readTile8(t8, {0, 0});
+    EXPECT_FALSE(t8.hasBlock());
+    EXPECT_EQ(t8.value, 0x1212);
+    g.readTile8(t8, {64, 0});
+    PixBlk16 wide;
+    wide.convertFrom8(t8);
+    EXPECT_EQ(wide.getPix(0, 0), 0x0000);
+    EXPECT_EQ(wide.getPix(1, 0), 0xFFFF);
+    EXPECT_EQ(wide.getPix(2, 0), 0xFFFF);
+    FBitmap::services().compositeGreyTile = nullptr;
 }
 
 }  // namespace

@@ -321,5 +321,39 @@ TEST(ColorConvert, InstalledConvertersAreUsed) {
     EXPECT_EQ(r, 0xFFFF);
 }
 
+// The stand-in conversion works on the 65535 scale: t = (a b) >> 16, then t + (t >> 15).
+TEST(ColorConvert, PlainRulesAtTheBoundaries) {
+    struct Case {
+        uint16_t c, k, red;
+    };
+    const Case cases[] = {
+        {0, 0, 0xFFFF},            // 65534 + 1: full times full stays full
+        {0xFFFF, 0, 0},            // full ink
+        {0, 0xFFFF, 0},            // full black
+        {0x8000, 0, 0x7FFE},       // 0x7FFF x 0xFFFF >> 16, no correction
+        {0x7FFF, 0x7FFF, 0x4000},  // 0x8000 x 0x8000 >> 16
+    };
+    for (const Case& t : cases) {
+        uint16_t r, g, b;
+        plainCmykToRgb16(t.c, 0xFFFF, 0, t.k, r, g, b);
+        EXPECT_EQ(r, t.red) << t.c << " " << t.k;
+        EXPECT_EQ(g, 0);
+    }
+    uint16_t c, m, y, k;
+    plainRgbToCmyk16(0xFFFF, 0xFFFF, 0xFFFF, c, m, y, k);
+    EXPECT_EQ(k, 0);
+    EXPECT_EQ(c, 0);
+    plainRgbToCmyk16(0, 0, 0, c, m, y, k);
+    EXPECT_EQ(k, 0xFFFF);
+    plainRgbToCmyk16(0x8000, 0, 0x8000, c, m, y, k);
+    EXPECT_EQ(k, 0x7FFF);
+    EXPECT_EQ(m, 0xFFFF);
+    EXPECT_EQ(c, 0);
+    // The grey weights sum to 256: white stays white, one unit of red alone vanishes.
+    EXPECT_EQ(greyOfRgb(0xFFFF, 0xFFFF, 0xFFFF), 0xFFFF);
+    EXPECT_EQ(greyOfRgb(1, 0, 0), 0);
+    EXPECT_EQ(greyOfRgb(0, 0xFFFF, 0), (151u * 0xFFFF) >> 8);
+}
+
 }  // namespace
 }  // namespace JQ
