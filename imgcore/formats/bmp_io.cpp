@@ -242,12 +242,12 @@ void BmpIO::decodeRle() {
     m_whole.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     m_io.seek(m_dataOffset, 0);
     const bool rle4 = m_hdr.compression == 2;
-    int row = h - 1, col = 0;  // row counts from the bottom of the file's image
+    int row = h - 1, col = 0;  // top-down row index: the data starts at the bottom row
     int last = -1;
     progress(0);
     auto put = [&](int v) {
         if (col < w && row >= 0)
-            m_whole[static_cast<size_t>(h - 1 - row) * w + col] = static_cast<uint8_t>(v);
+            m_whole[static_cast<size_t>(row) * w + col] = static_cast<uint8_t>(v);
         ++col;  // pixels past the row end are dropped
     };
     auto next = [&]() {
