@@ -1,0 +1,104 @@
+// The three usage tables and the idle packing that JQGlobal::idle drives for the 8- and 16-bit
+// tables. Each table lives for the whole process (never destroyed, so super-tiles destroyed at
+// exit still find it).
+
+#include <new>
+
+#include "engine/bitmap/jq_global.h"
+#include "engine/bitmap/super_tile.h"
+#include "engine/bitmap/tile_chunk.h"
+#include "engine/bitmap/usage_table.h"
+
+namespace JQ {
+
+namespace {
+
+template <class Tile>
+bool packOwner(SuperTileBase& owner) {
+    return static_cast<SuperTileOf<Tile>&>(owner).packAll();
+}
+
+// Plugs one table into the runtime's idle step.
+class TableSweeper final : public JQGlobal::IdleSweeper {
+  public:
+    TableSweeper(TileUsageTable& table, BlockRing& (*ring)(), bool drainsItself,
+                 TileUsageTable* alsoRestart)
+        : table_(table), ring_(ring), drainsItself_(drainsItself), alsoRestart_(alsoRestart) {}
+
+    void drainDeferredFree() override {
+        if (!tileMemoryGone()) ring_().flush();
+    }
+    void restartSweep() override {
+        restart_ = true;
+        // The runtime restarts only the 8-bit sweeper; it passes the restart on to the 16-bit
+        // table so that a new round of activity is swept there too.
+        if (alsoRestart_) {
+            alsoRestart_->sweepDone = 0;
+            alsoRestart_->sweeping = 0;
+        }
+    }
+    bool sweepStep() override {
+        if (drainsItself_ && (calls_++ & 63) == 63) drainDeferredFree();
+        const bool restart = restart_;
+        restart_ = false;
+        return table_.idleStep(restart);
+    }
+
+  private:
+    TileUsageTable& table_;
+    BlockRing& (*ring_)();
+    bool drainsItself_;
+    TileUsageTable* alsoRestart_;
+    bool restart_ = false;
+    uint32_t calls_ = 0;
+};
+
+// Storage that is constructed on first use and never destroyed.
+template <class T>
+union Forever {
+    T object;
+    template <class... A>
+    explicit Forever(A&&... args) : object(static_cast<A&&>(args)...) {}
+    ~Forever() {}
+};
+
+TileUsageTable& table16() {
+    static Forever<TileUsageTable> table(&packOwner<PixBlk16>);
+    return table.object;
+}
+
+TileUsageTable& table8() {
+    static Forever<TileUsageTable> table(&packOwner<PixBlk8>);
+    return table.object;
+}
+
+// Both sweepers are plugged in together on the first use of either table.
+void plugSweepers() {
+    static Forever<TableSweeper> sweeper16(table16(), &blockRing16, true, nullptr);
+    static Forever<TableSweeper> sweeper8(table8(), &blockRing8, false, &table16());
+    static const bool plugged = [] {
+        JQGlobal::setIdleSweeper(JQGlobal::IdleTable::tiles16, &sweeper16.object);
+        JQGlobal::setIdleSweeper(JQGlobal::IdleTable::tiles8, &sweeper8.object);
+        return true;
+    }();
+    (void)plugged;
+}
+
+}  // namespace
+
+TileUsageTable& usageTable16() {
+    plugSweepers();
+    return table16();
+}
+
+TileUsageTable& usageTable8() {
+    plugSweepers();
+    return table8();
+}
+
+TileUsageTable& usageTable1() {
+    static Forever<TileUsageTable> table(&packOwner<PixBlk1>);
+    return table.object;
+}
+
+}  // namespace JQ
