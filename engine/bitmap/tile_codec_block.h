@@ -1,9 +1,9 @@
 #pragma once
 // Shared core of the 8- and 16-bit tile codecs: a coded block of W x H samples is either split
 // into four quadrants (top-left, top-right, bottom-left, bottom-right) or one leaf in raw,
-// delta, repeat or constant mode. The encoder keeps the cheapest form by fixed cost figures
-// (part of the file format: other readers expect the same choices); the decoder refuses any
-// stream that does not fit its block.
+// delta, repeat or constant mode. The encoder keeps the cheapest form by fixed cost figures,
+// so a tile always gives the same bytes; the decoder refuses any stream that does not fit its
+// block.
 // Internal to the codecs: include tile_codec8.h or tile_codec16.h instead.
 
 #include <algorithm>
@@ -394,8 +394,9 @@ struct DecodeScratch {
 template <class T>
 void decodeBlock(T* out, ptrdiff_t stride, int w, int h, ARCBase& arc, DecodeScratch<T>& tmp) {
     using Tr = Traits<T>;
+    if (w < 1 || h < 1 || w > kMaxBlockSamples || h > kMaxBlockSamples) malformed();
     const int32_t n = w * h;
-    if (w < 1 || h < 1 || n > kMaxBlockSamples) malformed();
+    if (n > kMaxBlockSamples) malformed();
     if (readU8(arc) != 0) {
         // Halving stops at odd sides, so nesting is bounded by log2 of the block size.
         if (w % 2 != 0 || h % 2 != 0) malformed();

@@ -186,6 +186,27 @@ TEST(TileCodec8, UniformTileAndBlockOfOneValue) {
     EXPECT_EQ(Bytes(back.data, back.data + 4096), Bytes(4096, 0x42));
 }
 
+TEST(TileCodec8, ReadKeepsTheTilesOwnDepthAndByteWord) {
+    // A stray word or depth byte in a record cannot break the tile's invariants.
+    const Bytes rec = Writer().u16(0x1234).u8(0).u8(3).u8(0).u8(0).u8(0).u8(0).out;
+    PixBlk8 back;
+    MemArc arc(rec.data(), static_cast<int32_t>(rec.size()));
+    back.read(arc);
+    EXPECT_EQ(back.value, 0x1212);
+    EXPECT_EQ(back.depth, 8);
+}
+
+TEST(TileCodec8, GrowBufferGrowsByItsStep) {
+    GrowBuffer b(16, 256);
+    EXPECT_EQ(b.append("0123456789", 10), 0);
+    EXPECT_EQ(b.capacity(), 16);
+    EXPECT_EQ(b.append(nullptr, 10), 10);  // reserves and counts
+    EXPECT_EQ(b.capacity(), 20 + 256);
+    EXPECT_EQ(b.length(), 20);
+    EXPECT_EQ(Bytes(b.data(), b.data() + 10),
+              Bytes({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
+}
+
 TEST(TileCodec8, RawPresenceIsRead) {
     Writer w;
     w.u16(0).u8(0).u8(8).u8(1).u8(0).u8(0).u8(0);
