@@ -49,4 +49,34 @@ inline bool pairFull(const uint16_t* p) {
     return (p[0] & p[1]) == 0xFFFF;
 }
 
+// One aligned pair (k, k + 1) of the layer mix; the pair tests come before the sample rule.
+inline void compositePair(uint16_t* out, const uint16_t* a, const uint16_t* b, const uint16_t* c,
+                          const uint16_t* w1, const uint16_t* w2, int k) {
+    const uint16_t a0 = a[k], a1 = a[k + 1], b0 = b[k], b1 = b[k + 1], c0 = c[k], c1 = c[k + 1];
+    const uint16_t* p1 = w1 + k;
+    const uint16_t* p2 = w2 + k;
+    uint16_t r0, r1;
+    if (p1[0] == p2[0] && p1[1] == p2[1]) {
+        r0 = c0;
+        r1 = c1;
+    } else if (pairZero(p1)) {
+        r0 = b0;
+        r1 = b1;
+    } else if (pairZero(p2)) {
+        r0 = a0;
+        r1 = a1;
+    } else if (pairFull(p2)) {
+        r0 = lerp16(b0, c0, p1[0]);
+        r1 = lerp16(b1, c1, p1[1]);
+    } else if (pairFull(p1)) {
+        r0 = lerp16(a0, c0, p2[0]);
+        r1 = lerp16(a1, c1, p2[1]);
+    } else {
+        r0 = compositeSample(a0, b0, c0, p1[0], p2[0]);
+        r1 = compositeSample(a1, b1, c1, p1[1], p2[1]);
+    }
+    out[k] = r0;
+    out[k + 1] = r1;
+}
+
 }  // namespace JQ

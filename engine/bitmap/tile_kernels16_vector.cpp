@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 
 #include "engine/bitmap/pix_blk.h"
+#include "engine/bitmap/tile_arith.h"
 
 namespace JQ {
 
@@ -83,13 +84,42 @@ void lerpLevelSse2(uint16_t* t, const uint16_t* s, uint16_t v, uint16_t w) {
         store(t + i, lerp16(load(t + i), s ? load(s + i) : sv, wv));
 }
 
+// Groups of four pairs that all fall to a pair rule (equal weights, a zero or a full weight
+// pair) are mixed eight samples at once; any other group takes the plain pair code.
+void compositeRowsSse2(uint16_t* out, const uint16_t* a, const uint16_t* b, const uint16_t* c,
+                       const uint16_t* w1, const uint16_t* w2) {
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < kTileSamples; i += 8) {
+        const __m128i p1 = load(w1 + i);
+        const __m128i p2 = load(w2 + i);
+        const __m128i eq = _mm_cmpeq_epi32(p1, p2);
+        const __m128i z1 = _mm_cmpeq_epi32(p1, zero);
+        const __m128i z2 = _mm_cmpeq_epi32(p2, zero);
+        const __m128i f1 = pairFull(p1);
+        const __m128i f2 = pairFull(p2);
+        const __m128i handled =
+            _mm_or_si128(_mm_or_si128(eq, z1), _mm_or_si128(_mm_or_si128(z2, f1), f2));
+        if (_mm_movemask_epi8(handled) != 0xFFFF) {
+            for (int k = i; k < i + 8; k += 2) compositePair(out, a, b, c, w1, w2, k);
+            continue;
+        }
+        const __m128i av = load(a + i), bv = load(b + i), cv = load(c + i);
+        // Lowest rule first; each later select takes precedence.
+        __m128i r = lerp16(av, cv, p2);
+        r = select(f2, lerp16(bv, cv, p1), r);
+        r = select(z2, av, r);
+        r = select(z1, bv, r);
+        r = select(eq, cv, r);
+        store(out + i, r);
+    }
+}
+
 }  // namespace
 
 const TileKernels16* vectorTileKernels16() {
     // The layer mix divides per sample and stays in its plain form.
-    static const TileKernels16 kernels{
-        scalePairsSse2, multiplyPairsSse2, plainTileKernels16().compositeRows,
-        lerpMaskedSse2, lerpLevelSse2,     "sse2"};
+    static const TileKernels16 kernels{scalePairsSse2, multiplyPairsSse2, compositeRowsSse2,
+                                       lerpMaskedSse2, lerpLevelSse2,     "sse2"};
     return &kernels;
 }
 

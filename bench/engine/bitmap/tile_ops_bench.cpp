@@ -34,6 +34,22 @@ void BM_CompositeTile(benchmark::State& state) {
 }
 BENCHMARK(BM_CompositeTile);
 
+// The common case of painting over an opaque result: the below coverage is full and the
+// layer's coverage varies, so every pair falls to a pair rule.
+void BM_CompositeTileOverOpaque(benchmark::State& state) {
+    const PixBlk16 b = noiseTile(2), c = noiseTile(3), w2 = noiseTile(5);
+    const PixBlk16 w1(0xFFFF);
+    PixBlk16 full = w1;
+    full.materialize();
+    PixBlk16 out = noiseTile(1);
+    for (auto _ : state) {
+        out.composite(out, b, c, full, w2);
+        benchmark::DoNotOptimize(out.data);
+    }
+    state.SetItemsProcessed(state.iterations() * kTileSamples);
+}
+BENCHMARK(BM_CompositeTileOverOpaque);
+
 void BM_ScaleTile(benchmark::State& state) {
     PixBlk16 t = noiseTile(7);
     for (auto _ : state) {

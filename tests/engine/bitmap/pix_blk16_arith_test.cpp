@@ -338,7 +338,19 @@ TEST(TileKernels16, VectorFormIsBitIdenticalToPlain) {
     SampleSource src(12345);
     for (int round = 0; round < 300; ++round) {
         PixBlk16 t = src.tile(), s = src.tile(), m = src.tile(), w1 = src.tile(), w2 = src.tile();
-        if (round % 5 == 0) w2 = w1;  // equal weights in places
+        // Weight tiles made mostly of pair-rule groups, so the vector mix path runs too.
+        if (round % 3 == 0) {
+            for (int k = 0; k < kTileSamples; k += 2) {
+                const uint32_t r = src.next() % 6;
+                uint16_t* p1 = w1.data + k;
+                uint16_t* p2 = w2.data + k;
+                if (r == 0) p2[0] = p1[0], p2[1] = p1[1];
+                if (r == 1) p1[0] = p1[1] = 0;
+                if (r == 2) p2[0] = p2[1] = 0;
+                if (r == 3) p1[0] = p1[1] = 0xFFFF;
+                if (r >= 4) p2[0] = p2[1] = 0xFFFF;
+            }
+        }
         const uint16_t level = src.sample(), v = src.sample();
         alignas(32) uint16_t p[kTileSamples], q[kTileSamples];
         auto check = [&](const char* what) {
