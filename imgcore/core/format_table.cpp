@@ -116,10 +116,10 @@ void FormatTable::build(const ImageLIB::DLGOPT* opt, const ImageLIB::FileIO& fil
                      [](const FormatEntry& a, const FormatEntry& b) {
                          return std::strcmp(a.type->name, b.type->name) < 0;
                      });
-    std::stable_sort(builtin.begin(), builtin.end(),
-                     [](const FormatEntry& a, const FormatEntry& b) {
-                         return _tcszzcmp(a.type->ext, b.type->ext) < 0;
-                     });
+    std::stable_sort(
+        builtin.begin(), builtin.end(), [](const FormatEntry& a, const FormatEntry& b) {
+            return _tcszzcmp(a.type->ext ? a.type->ext : "", b.type->ext ? b.type->ext : "") < 0;
+        });
     entries = std::move(callers);
     entries.insert(entries.end(), builtin.begin(), builtin.end());
     if (deflt.empty()) {

@@ -219,3 +219,62 @@ TEST(PixmapTest, FastPathsMatchTheStoredBytes) {
         ASSERT_EQ(out[x], i < 200 ? pal[i] : (RGB32_t{i, i, i, 255}));
     }
 }
+
+TEST(PixmapTest, SixteenBitAndSampleForms) {
+    // CMYK 80: black, yellow, magenta, cyan, alpha words.
+    Fixture f(PIXMODEL_CMYK, 1, 1, 80, 16, 5);
+    const CMY80_t ink[1] = {{0x1000, 0x2000, 0x3000, 0x4000, 0x8000}};
+    EXPECT_EQ(f.pm.putPix(0, 0, 1, ink), 1);
+    RGB64_t rgb[1];
+    f.pm.getPix(0, 0, 1, rgb);
+    EXPECT_EQ(rgb[0], (RGB64_t{65535 - 0x1000 - 0x2000, 65535 - 0x1000 - 0x3000,
+                               65535 - 0x1000 - 0x4000, 0x8000}));
+    unsigned short w[1];
+    f.pm.getPix(0, 0, PIXBITS_CYAN, 1, w);
+    EXPECT_EQ(w[0], 0x4000);
+    f.pm.getPix(0, 0, PIXBITS_ALPHA, 1, w);
+    EXPECT_EQ(w[0], 0x8000);
+    unsigned char b[1];
+    f.pm.getPix(0, 0, PIXBITS_MAGENTA, 1, b);
+    EXPECT_EQ(b[0], 0x30);
+    f.pm.getPix(0, 0, 99, 1, b);  // unlisted selector: black
+    EXPECT_EQ(b[0], 0x10);
+
+    // RGB 64 through the word form: one sample replaced, the rest kept.
+    Fixture g(PIXMODEL_RGB, 1, 1, 64, 16, 4);
+    const RGB64_t px[1] = {{1, 2, 3, 4}};
+    g.pm.putPix(0, 0, 1, px);
+    const unsigned short red[1] = {0xABCD};
+    EXPECT_EQ(g.pm.putPix(0, 0, PIXBITS_RED, 1, red), 1);
+    g.pm.getPix(0, 0, 1, rgb);
+    EXPECT_EQ(rgb[0], (RGB64_t{1, 2, 0xABCD, 4}));
+    CMY80_t back[1];
+    g.pm.getPix(0, 0, 1, back);
+    EXPECT_EQ(back[0].a, 4);
+
+    // 16-bit grey with alpha: the words themselves; CMYK writes are refused.
+    Fixture h(PIXMODEL_GREY, 1, 1, 32, 16, 2);
+    const RGB64_t grey[1] = {{0x1111, 0x1111, 0x1111, 0x2222}};
+    h.pm.putPix(0, 0, 1, grey);
+    h.pm.getPix(0, 0, 1, rgb);
+    EXPECT_EQ(rgb[0], (RGB64_t{0x1111, 0x1111, 0x1111, 0x2222}));
+    EXPECT_EQ(h.pm.putPix(0, 0, 1, back), 0);
+    CMY80_t k[1];
+    h.pm.getPix(0, 0, 1, k);
+    EXPECT_EQ(k[0], (CMY80_t{0xFFFF - 0x1111, 0, 0, 0, 0x2222}));
+
+    // Bytes into RGB: grey sets every colour sample, alpha only the alpha sample.
+    Fixture r(PIXMODEL_RGB, 2, 1, 32, 8, 4);
+    const unsigned char g8[2] = {10, 20};
+    r.pm.putPix(0, 0, PIXBITS_GREY, 2, g8);
+    const unsigned char a8[2] = {30, 40};
+    r.pm.putPix(0, 0, PIXBITS_ALPHA, 2, a8);
+    EXPECT_EQ(std::vector<uint8_t>(r.mem.begin(), r.mem.begin() + 8),
+              (std::vector<uint8_t>{10, 10, 10, 30, 20, 20, 20, 40}));
+    // Into CMYK: black = 255 - grey, no colour inks.
+    Fixture c(PIXMODEL_CMYK, 1, 1, 32, 8, 4);
+    c.mem[1] = 9;
+    c.pm.putPix(0, 0, PIXBITS_GREY, 1, g8);
+    EXPECT_EQ(std::vector<uint8_t>(c.mem.begin(), c.mem.begin() + 4),
+              (std::vector<uint8_t>{245, 0, 0, 0}));
+}
