@@ -1,0 +1,73 @@
+// Blocks of every shape and depth limit round-trip through the coded-block form, with content
+// chosen to hit each mode and the edges of the delta widths.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/bitmap/mem_arc.h"
+#include "engine/bitmap/tile_codec16.h"
+#include "engine/bitmap/tile_codec8.h"
+#include "engine/bitmap/tile_codec_grow_buffer.h"
+
+namespace JQ {
+namespace {
+
+// Runs of values, small steps or wide jumps (around the limits of the widest delta field).
+template <class T>
+std::vector<T> content(std::mt19937& rng, int n, uint32_t maxValue) {
+    std::vector<T> s(static_cast<size_t>(n));
+    const int style = static_cast<int>(rng() % 4);
+    uint32_t v = rng() % (maxValue + 1);
+    for (int i = 0; i < n; ++i) {
+        switch (style) {
+            case 0:
+                if (rng() % 7 == 0) v = rng() % (maxValue + 1);
+                break;
+            case 1:
+                v = (v + rng() % 5 - 2) & maxValue;
+                break;
+            case 2:
+                v = rng() % (maxValue + 1);
+                break;
+            default: {
+                const uint32_t jump = maxValue > 255 ? 16383 + rng() % 3 : 63 + rng() % 3;
+                v = (rng() & 1) ? (v + jump) & maxValue : (v - jump) & maxValue;
+            }
+        }
+        s[static_cast<size_t>(i)] = static_cast<T>(v);
+    }
+    return s;
+}
+
+TEST(TileCodecShapes, EveryShapeRoundTrips) {
+    std::mt19937 rng(2024);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int w = 1 + static_cast<int>(rng() % 64);
+        const int h = 1 + static_cast<int>(rng() % (4096 / w < 64 ? 4096 / w : 64));
+        const int maxDepth = static_cast<int>(rng() % 7);
+        const bool wide = (trial % 2) != 0;
+        GrowBuffer out;
+        if (wide) {
+            const auto s = content<uint16_t>(rng, w * h, 65535);
+            encodeBlock16(w, h, s.data(), out, 0, maxDepth);
+            std::vector<uint16_t> back(s.size());
+            MemArc arc(out.data(), out.length());
+            decodeBlock16(w, h, back.data(), arc);
+            ASSERT_EQ(back, s) << w << "x" << h << " depth " << maxDepth;
+            ASSERT_EQ(arc.position, out.length());
+        } else {
+            const auto s = content<uint8_t>(rng, w * h, 255);
+            encodeBlock8(w, h, s.data(), out, 0, maxDepth);
+            std::vector<uint8_t> back(s.size());
+            MemArc arc(out.data(), out.length());
+            decodeBlock8(w, h, back.data(), arc);
+            ASSERT_EQ(back, s) << w << "x" << h << " depth " << maxDepth;
+            ASSERT_EQ(arc.position, out.length());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace JQ
