@@ -25,7 +25,7 @@ check() {
         bad "$name: probe refused $(cat "$name.err")"
         return
     fi
-    if out=$($cmp "$name.ours.pam" "$ref" "$@"); then ok; else bad "$name: $out"; fi
+    echo "$name $name.ours.pam $ref $*" >> compare.list
 }
 
 # Sources: a colour picture with gradients and hard edges, and one with transparency.
@@ -161,7 +161,7 @@ for spec in "f0:filter=0" "f1:filter=1" "f2:filter=2" "f3:filter=3" "f4:filter=4
     pngtopnm -alpha "w_png_$n.png" | pamdepth 255 > "w_png_$n.alpha.pgm" 2>/dev/null
     check "w_png_$n" "w_png_$n.png" "w_png_$n.ref.pnm" --alpha "w_png_$n.alpha.pgm"
     if [ "$n" = f0 ] || [ "$n" = il ]; then
-        if out=$($cmp "w_png_$n.ref.pnm" src.ppm --no-alpha); then ok; else bad "w_png_$n vs source: $out"; fi
+        echo "w_png_${n}_source w_png_$n.ref.pnm src.ppm --no-alpha" >> compare.list
     fi
 done
 if save w_png_rgba src_alpha.pam png png; then
@@ -196,7 +196,7 @@ for spec in "24:colours=0" "16:colours=1 dither=0" "256:colours=5 dither=0" "gre
     $IM "w_bmp_$n.bmp" -depth 8 "ppm:w_bmp_$n.ref.ppm"
     check "w_bmp_$n" "w_bmp_$n.bmp" "w_bmp_$n.ref.ppm" --no-alpha
     if [ "$n" = 24 ]; then
-        if out=$($cmp "w_bmp_$n.ref.ppm" src.ppm --no-alpha); then ok; else bad "w_bmp_24 vs source: $out"; fi
+        echo "w_bmp_24_source w_bmp_24.ref.ppm src.ppm --no-alpha" >> compare.list
     fi
 done
 
@@ -206,5 +206,9 @@ head -c 100 png_rgb8.png > trunc.png
 printf 'GIF88a' > bad.gif
 "$probe" decode bad.gif x.pam 2> bad.err && bad "GIF88a accepted" || ok
 
-echo "corpus: $pass passed, $fails failed"
+$cmp --batch compare.list > compare.out
+grep -c '^ok' compare.out | { read -r n; pass=$((pass + n)); echo "corpus: $pass passed"; }
+grep '^FAIL' compare.out && fails=$((fails + 1))
+grep -q '^FAIL' compare.out && cat compare.out | grep -v '^ok'
+echo "corpus: $fails failures"
 [ "$fails" -eq 0 ]

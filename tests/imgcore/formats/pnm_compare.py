@@ -53,7 +53,21 @@ def read_pnm(path):
 
 
 def main():
-    args = sys.argv[1:]
+    if sys.argv[1] == '--batch':
+        # One comparison per line: NAME then the arguments of a single comparison.
+        failed = 0
+        for line in open(sys.argv[2]):
+            parts = line.split()
+            if not parts:
+                continue
+            code = compare(parts[1:])
+            print(('ok   ' if code == 0 else 'FAIL ') + parts[0], flush=True)
+            failed += code != 0
+        return 1 if failed else 0
+    return compare(sys.argv[1:])
+
+
+def compare(args):
     ours, ref = args[0], args[1]
     alpha, tol, use_alpha = None, 0, True
     i = 2
