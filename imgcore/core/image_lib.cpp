@@ -6,6 +6,7 @@
 #include <new>
 
 #include "imgcore/core/color_reduce.h"
+#include "imgcore/core/dibmp.h"
 #include "imgcore/core/dlgopt.h"
 #include "imgcore/core/img_xfer.h"
 #include "imgcore/core/platform_seams.h"
@@ -22,6 +23,28 @@ namespace {
 ImageLIB::DLGOPT* optionsOf(ImageLIB::DLGOPT* opt, int kind) {
     return opt ? opt : currentFileDLGOPT(kind).blob();
 }
+
+// Loads into a bitmap made to the delivered size: 32-bit RGB, rows top-down.
+class DibSink : public iPIXIO {
+  public:
+    explicit DibSink(DIBmp& bmp) : m_bmp(bmp) {}
+    using iPIXIO::putPix;
+    int setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t&, int) override {
+        const int xres = dst.xResolution, yres = dst.yResolution;
+        if (!m_bmp.create(dst.width, dst.height, 32, 1)) throw ImageLIB::Err(IXERR_MEMORY);
+        dst = m_bmp.info;
+        m_bmp.info.xResolution = dst.xResolution = xres;
+        m_bmp.info.yResolution = dst.yResolution = yres;
+        return 1;
+    }
+    int putPix(int x, int y, int count, const RGB32_t* px, int) override {
+        return m_bmp.putPix(x, y, count, px);
+    }
+    int discard(int) override { return m_bmp.purge(); }
+
+  private:
+    DIBmp& m_bmp;
+};
 
 }  // namespace
 
@@ -47,12 +70,10 @@ ImageLIB::DLGOPT* ImageLIB::load(const char* path, iPIXIO& sink, FileIO& io, boo
     return result;
 }
 
-ImageLIB::DLGOPT* ImageLIB::load(const char* path, DIBmp&, FileIO& io, bool builtins, DLGOPT* opt,
-                                 bool onlySelected) {
-    opt = optionsOf(opt, 0);
-    if (!opt || !opt->verifyName(path, onlySelected)) return nullptr;
-    FormatTable table(opt, io, builtins, 0);
-    return nullptr;  // bitmap loads are not offered
+ImageLIB::DLGOPT* ImageLIB::load(const char* path, DIBmp& bmp, FileIO& io, bool builtins,
+                                 DLGOPT* opt, bool onlySelected) {
+    DibSink sink(bmp);
+    return load(path, sink, io, builtins, opt, onlySelected);
 }
 
 ImageLIB::DLGOPT* ImageLIB::save(const char* path, iPIXIO& source, FileIO& io, bool builtins,
@@ -63,12 +84,11 @@ ImageLIB::DLGOPT* ImageLIB::save(const char* path, iPIXIO& source, FileIO& io, b
     return ImgXfer(table, opt).save(path, source);
 }
 
-ImageLIB::DLGOPT* ImageLIB::save(const char* path, DIBmp&, FileIO& io, bool builtins, DLGOPT* opt,
-                                 bool onlySelected) {
-    opt = optionsOf(opt, 1);
-    if (!opt || !opt->verifyName(path, onlySelected)) return nullptr;
-    FormatTable table(opt, io, builtins, 1);
-    return nullptr;  // bitmap saves are not offered
+ImageLIB::DLGOPT* ImageLIB::save(const char* path, DIBmp& bmp, FileIO& io, bool builtins,
+                                 DLGOPT* opt, bool onlySelected) {
+    if (!bmp.block()) return nullptr;
+    JQDibIO source(bmp);
+    return save(path, source, io, builtins, opt, onlySelected);
 }
 
 int ImageLIB::load(const char* p, ImgFileInfo_t& i, FileIO& io, int m) {

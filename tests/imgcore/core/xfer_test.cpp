@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "imgcore/core/dibmp.h"
 #include "imgcore/core/img_xfer.h"
 #include "imgcore/core/platform_seams.h"
 #include "xfer_fakes.h"
@@ -330,4 +331,22 @@ TEST(XferStatsTest, PaletteStatisticsSize) {
     EXPECT_EQ(h, 600);
     ImgXfer::statsSize(3000000, 1, w, h);
     EXPECT_EQ(h, 1);
+}
+
+TEST_F(XferTest, BitmapLoadAndSave) {
+    jpg.image = gradient(5, 3);
+    jpg.fileDpi = 200;
+    DIBmp bmp;
+    ASSERT_NE(lib.load(dir.file("b.jpg").c_str(), bmp, io, false, nullptr, false), nullptr);
+    ASSERT_EQ(bmp.info.width, 5);
+    ASSERT_EQ(bmp.info.height, 3);
+    EXPECT_EQ(bmp.info.xResolution, 200);
+    std::vector<RGB32_t> row(5);
+    bmp.getPix(0, 2, 5, row.data());
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(row[x], jpg.image.at(x, 2));
+
+    ASSERT_NE(lib.save(dir.path("s.jpg").c_str(), bmp, io, false, nullptr, false), nullptr);
+    EXPECT_EQ(jpg.written.px, jpg.image.px);
+    DIBmp empty;
+    EXPECT_EQ(lib.save(dir.path("t.jpg").c_str(), empty, io, false, nullptr, false), nullptr);
 }
