@@ -84,9 +84,9 @@ void FBitmap::invalidate(const BoundRect& rect, bool flag) {
     const BoundRect inParent = moved(rect, offset);
     if (parent) {
         if (parent->kind() == kindRoot && isPlaneOfOwner) {
-            parent->broadcastToDependents(inParent, true);
+            parent->broadcastToDependents(inParent, flag);
         } else {
-            parent->invalidate(inParent, true);
+            parent->invalidate(inParent, flag);
         }
     }
     if (tileCache && !isGroup()) tileCache->markRect(rect, true);
@@ -99,9 +99,9 @@ void FBitmap::invalidatePoint(IntPoint p, bool flag) {
     const IntPoint inParent{p.x + offset.x, p.y + offset.y};
     if (parent) {
         if (parent->kind() == kindRoot && isPlaneOfOwner) {
-            parent->broadcastPointToDependents(inParent, true);
+            parent->broadcastPointToDependents(inParent, flag);
         } else {
-            parent->invalidatePoint(inParent, true);
+            parent->invalidatePoint(inParent, flag);
         }
     }
     if (tileCache && !isGroup()) tileCache->markPoint(p, true);
@@ -113,9 +113,9 @@ void FBitmap::invalidateAll(bool flag) {
     for (int32_t i = 0; i < views.count; ++i) views[i]->markAll(flag);
     if (parent) {
         if (parent->kind() == kindRoot && isPlaneOfOwner) {
-            parent->broadcastAllToDependents(true);
+            parent->broadcastAllToDependents(flag);
         } else {
-            parent->invalidateAll(true);
+            parent->invalidateAll(flag);
         }
     }
     if (tileCache && !isGroup()) tileCache->markAll(true);

@@ -108,4 +108,17 @@ void readPixVec(ARCBase& arc, PixVec& vec) {
     vec = read;
 }
 
+void PixVec::read(ARCBase& arc) {
+    readPixVec(arc, *this);
+}
+void PixVec::write(ARCBase& arc) const {
+    writePixVec(arc, *this);
+}
+void FColorList::read(ARCBase& arc) {
+    readColorList(arc, *this);
+}
+void FColorList::write(ARCBase& arc) const {
+    writeColorList(arc, *this);
+}
+
 }  // namespace JQ

@@ -11,6 +11,8 @@
 
 namespace JQ {
 
+class ARCBase;
+
 // Heap array of colour values (names owned by the entries).
 class FColorArray : public Array<FColorValue> {
   public:
@@ -55,6 +57,10 @@ class FColorList {
     int32_t colorKind() const { return PlaneFormat::colorKind(size()); }
     // Same colour kind: a two-entry and a five-entry list count as the same.
     bool sameModel(const FColorList& other) const { return colorKind() == other.colorKind(); }
+    // Archive record with the flag word (fcolor_archive.h); a malformed record throws 100005
+    // and changes nothing.
+    void read(ARCBase& arc);
+    void write(ARCBase& arc) const;
 };
 
 }  // namespace JQ

@@ -10,6 +10,8 @@
 
 namespace JQ {
 
+class ARCBase;
+
 class PixVec {
   public:
     static constexpr int kInline = 4;
@@ -50,6 +52,10 @@ class PixVec {
         inlineCount = 0;
         overflow.clear();
     }
+
+    // Archive record (fcolor_archive.h); a malformed record throws 100005 and changes nothing.
+    void read(ARCBase& arc);
+    void write(ARCBase& arc) const;
 
     friend bool operator==(const PixVec& a, const PixVec& b);
 };

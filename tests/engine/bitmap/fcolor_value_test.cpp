@@ -263,7 +263,7 @@ TEST(ColorArchive, PixVecRecord) {
 
     PixVec back;
     MemArc in(static_cast<const void*>(buf), out.position);
-    readPixVec(in, back);
+    back.read(in);
     EXPECT_EQ(back, v);
 }
 
