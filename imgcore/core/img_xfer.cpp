@@ -240,6 +240,10 @@ void ImgXfer::readImages(const FormatEntry& e, ImgFileInfo_t& file, iPIXIO& sink
                     source.srcArea(i, img, dst, src);
                     srcInfo.width = src.width();
                     srcInfo.height = src.height();
+                    // A source that describes no pixels cannot be read.
+                    if (srcInfo.width <= 0 || srcInfo.height <= 0 || dstInfo.width <= 0 ||
+                        dstInfo.height <= 0)
+                        throw ImageLIB::Err(IXERR_DAMAGED);
                     checkSize(caps, dstInfo);
                     sink.setInfo(i, img, dstInfo, srcInfo, file.pixInfo.hasAlpha == 0 ? 1 : 0);
                     told = true;
@@ -317,6 +321,9 @@ void ImgXfer::writeImages(const FormatEntry& e, ImgFileInfo_t& file, iPIXIO& sin
                     srcInfo.width = src.width();
                     srcInfo.height = src.height();
 
+                    if (srcInfo.width <= 0 || srcInfo.height <= 0 || dstInfo.width <= 0 ||
+                        dstInfo.height <= 0)
+                        throw ImageLIB::Err(IXERR_PROGRAM);
                     setStep(prog, 0, 20, 0);
                     const ScanResult_t scan =
                         scanSource(caps, source, srcInfo, sink, dstInfo, prog);

@@ -125,10 +125,17 @@ TEST_F(XferTest, LoadFailures) {
 
     EXPECT_EQ(loadCode(dir.path("missing.jpg"), sink), 2000);
 
+    jpg.image = Image(0, 5);  // a header that describes no pixels
+    EXPECT_EQ(loadCode(dir.file("z.jpg"), sink, nullptr, &text), 4003);
+    EXPECT_EQ(sink.setInfoCalls, 0);
+    jpg.image = gradient(3, 3);
+
+    const int opens = jpg.opens;
     jpg.accept = false;
     EXPECT_EQ(loadCode(dir.file("x.jpg"), sink, nullptr, &text), 4000);
     EXPECT_STREQ(text, "このファイルは読み込めません。\n未対応のファイルです。");
-    EXPECT_EQ(jpg.opens, 0);
+    EXPECT_EQ(jpg.opens, opens);  // not opened
+    EXPECT_EQ(jpg.closes, jpg.opens);
 }
 
 namespace {
