@@ -31,6 +31,7 @@ struct Tree {
 };
 
 TEST(ChangeNotify, EventsClimbToTheRootInOrder) {
+    const ServicesScope clean;
     Tree t;
     std::vector<Event> journal;
     FakeListener lp(&journal, "plane"), lo(&journal, "owner"), lf(&journal, "folder"),
@@ -57,6 +58,7 @@ TEST(ChangeNotify, EventsClimbToTheRootInOrder) {
 
 // A listener may unregister itself during delivery; the others still hear the event.
 TEST(ChangeNotify, ListenerMayLeaveDuringDelivery) {
+    const ServicesScope clean;
     std::vector<Event> journal;
     FakePlane node(4, 4);
     class Leaver : public FakeListener {
@@ -79,6 +81,7 @@ TEST(ChangeNotify, ListenerMayLeaveDuringDelivery) {
 }
 
 TEST(ChangeNotify, ViewsRegisterOnceAndAnnounceThemselves) {
+    const ServicesScope clean;
     std::vector<Event> journal;
     FakePlane node(4, 4);
     FakeListener l(&journal, "n");
@@ -97,6 +100,7 @@ TEST(ChangeNotify, ViewsRegisterOnceAndAnnounceThemselves) {
 }
 
 TEST(ChangeNotify, InvalidationClimbsWithOffsets) {
+    const ServicesScope clean;
     FakeGroup top;
     FakeView topView;
     top.addView(&topView, false);
@@ -147,6 +151,7 @@ TEST(ChangeNotify, InvalidationClimbsWithOffsets) {
 }
 
 TEST(ChangeNotify, PlanesOfARootTellTheViewsAndDependents) {
+    const ServicesScope clean;
     FakeRoot root;
     FakeView rootView, depView;
     root.addView(&rootView, false);
@@ -172,6 +177,7 @@ TEST(ChangeNotify, PlanesOfARootTellTheViewsAndDependents) {
 }
 
 TEST(ChangeNotify, TreeWalksReachEveryViewBelow) {
+    const ServicesScope clean;
     FakeGroup top;
     FakeView v0, v1, v2;
     top.addView(&v0, false);
@@ -201,6 +207,7 @@ TEST(ChangeNotify, TreeWalksReachEveryViewBelow) {
 }
 
 TEST(ChangeNotify, TileOpacityClasses) {
+    const ServicesScope clean;
     FakePlane layer(128, 128);
     const IntPoint t0{0, 0};
     const int all = FBitmap::opAll;
@@ -251,6 +258,7 @@ TEST(ChangeNotify, TileOpacityClasses) {
 }
 
 TEST(ChangeNotify, AreaOpacityClass) {
+    const ServicesScope clean;
     FakePlane layer(256, 128);
     layer.opacity = 0x8000;
     EXPECT_EQ(layer.areaOpacityClass({0, 0}, 0, 2), 0);
@@ -265,6 +273,7 @@ TEST(ChangeNotify, AreaOpacityClass) {
 
 // Only the tiles where the layer shows are invalidated, merged into runs per row.
 TEST(ChangeNotify, InvalidateBoundsSkipsEmptyTiles) {
+    const ServicesScope clean;
     FakeGroup g;
     FakeView view;
     g.addView(&view, false);
@@ -311,6 +320,7 @@ TEST(ChangeNotify, InvalidateBoundsSkipsEmptyTiles) {
 
 // The mask is consulted only when its bounds match the node's.
 TEST(ChangeNotify, InvalidateBoundsConsultsAMaskOfTheSameBounds) {
+    const ServicesScope clean;
     for (int32_t maskSize : {128, 64}) {
         FakeGroup g;
         FakeView view;

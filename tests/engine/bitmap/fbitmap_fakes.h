@@ -242,8 +242,21 @@ class FakeStroke : public GStroke {
     GStroke* clone() const override { return new FakeStroke(*this); }
 };
 
+// Runs a test with no services installed (the fakes must not meet the real plane code's
+// hooks) and restores whatever was installed afterwards.
+class ServicesScope {
+  public:
+    ServicesScope() : saved_(FBitmap::services()) { FBitmap::services() = FBitmapServices(); }
+    ~ServicesScope() { FBitmap::services() = saved_; }
+    ServicesScope(const ServicesScope&) = delete;
+    ServicesScope& operator=(const ServicesScope&) = delete;
+
+  private:
+    FBitmapServices saved_;
+};
+
 // Installs a plane factory making FakePlanes for the duration of a test.
-class PlaneFactoryScope {
+class PlaneFactoryScope : public ServicesScope {
   public:
     static inline std::vector<int32_t> requested;
     PlaneFactoryScope() {
@@ -255,7 +268,6 @@ class PlaneFactoryScope {
             return new FakePlane(w, h, k, t);
         };
     }
-    ~PlaneFactoryScope() { FBitmap::services().createPlane = nullptr; }
 };
 
 }  // namespace JQ::testing

@@ -18,6 +18,7 @@ T* make(Args&&... args) {
 }
 
 TEST(FBitmap, NewNodeHasTheInitialAttributes) {
+    const ServicesScope clean;
     FakePlane n(30, 20, kind8Bit, 7);
     EXPECT_EQ(n.width, 30);
     EXPECT_EQ(n.height, 20);
@@ -44,6 +45,7 @@ TEST(FBitmap, NewNodeHasTheInitialAttributes) {
 }
 
 TEST(FBitmap, InsertAppendAndRemoveChildrenWithEvents) {
+    const ServicesScope clean;
     std::vector<Event> journal;
     FakeListener gl(&journal, "group");  // outlives the nodes it listens to
     FakeGroup g;
@@ -81,6 +83,7 @@ TEST(FBitmap, InsertAppendAndRemoveChildrenWithEvents) {
 }
 
 TEST(FBitmap, RenamingInOtherLetterCaseChangesNothing) {
+    const ServicesScope clean;
     std::vector<Event> journal;
     FakeListener l(&journal, "n");
     FakePlane n(4, 4);
@@ -98,6 +101,7 @@ TEST(FBitmap, RenamingInOtherLetterCaseChangesNothing) {
 }
 
 TEST(FBitmap, OpacityInvalidatesOnlyWhereTheLayerShows) {
+    const ServicesScope clean;
     FakeGroup g;
     FakeView view;
     g.addView(&view, false);
@@ -120,6 +124,7 @@ TEST(FBitmap, OpacityInvalidatesOnlyWhereTheLayerShows) {
 }
 
 TEST(FBitmap, GroupBoundsAreTheUnionOfVisibleChildren) {
+    const ServicesScope clean;
     FakeGroup g;
     BoundRect b;
     EXPECT_FALSE(g.getBounds(b).valid());
@@ -141,7 +146,10 @@ TEST(FBitmap, GroupBoundsAreTheUnionOfVisibleChildren) {
 }
 
 TEST(FBitmap, PlaneFactory) {
-    EXPECT_EQ(FBitmap::createPlane(8, 8, 0, 8, nullptr), nullptr);  // no factory installed
+    {
+        const ServicesScope none;
+        EXPECT_EQ(FBitmap::createPlane(8, 8, 0, 8, nullptr), nullptr);  // no factory installed
+    }
     PlaneFactoryScope scope;
     FakePlane oneBit(2, 2, kind1Bit);
     FakeMulti rgb(2, 2);
@@ -156,6 +164,7 @@ TEST(FBitmap, PlaneFactory) {
 }
 
 TEST(FBitmap, SampleBitsSearchesTheFirstPlane) {
+    const ServicesScope clean;
     FakeGroup solid;
     EXPECT_EQ(solid.sampleBits(8), 8);
     FakeMulti rgb(4, 4);
@@ -168,6 +177,7 @@ TEST(FBitmap, SampleBitsSearchesTheFirstPlane) {
 }
 
 TEST(FBitmap, RootRegistrationFollowsLinking) {
+    const ServicesScope clean;
     FakeRoot root;
     FakeGroup* folder = make<FakeGroup>();
     FakePlane* layer = make<FakePlane>(10, 10);
@@ -242,6 +252,7 @@ TEST(FBitmap, CompanionPlanes) {
 }
 
 TEST(FBitmap, DestructionNotifiesAndDeletesWhatItOwns) {
+    const ServicesScope clean;
     std::vector<Event> journal;
     FakeListener l(&journal, "child");
     auto g = std::make_unique<FakeGroup>();
@@ -264,6 +275,7 @@ TEST(FBitmap, DestructionNotifiesAndDeletesWhatItOwns) {
 }
 
 TEST(FBitmap, AttachmentRows) {
+    const ServicesScope clean;
     FakePlane n(4, 4);
     FakeView view;
     n.addView(&view, false);
@@ -288,6 +300,7 @@ TEST(FBitmap, AttachmentRows) {
 }
 
 TEST(FBitmap, MemoryFootprint) {
+    const ServicesScope clean;
     FakePlane n(4, 4);
     EXPECT_EQ(n.memoryFootprint(false), 744 + 16 + 16 + 36 + 16);
     n.name.set("abc");
@@ -304,6 +317,7 @@ TEST(FBitmap, MemoryFootprint) {
 
 // getColor of the base node reads the tiles of getTiles at the floored tile origin.
 TEST(FBitmap, BaseColorUsesFlooredTileCoordinates) {
+    const ServicesScope clean;
     class Tiled : public FakeGroup {
       public:
         IntPoint asked{0, 0};
@@ -355,6 +369,7 @@ struct FakeAux {
 };
 
 TEST(FBitmap, OwnedObjectsOfOtherSubsystems) {
+    const ServicesScope clean;
     Counters c;
     {
         FakePlane n(10, 10);
@@ -375,7 +390,6 @@ TEST(FBitmap, OwnedObjectsOfOtherSubsystems) {
         };
         PixBlk16 t;
         n.getBlkChecked(t, {0, 0});
-        FBitmap::services().syncStroke = nullptr;
         EXPECT_EQ(c.synced, 1);
     }
     EXPECT_EQ(c.pathDeleted, 1);
@@ -385,6 +399,7 @@ TEST(FBitmap, OwnedObjectsOfOtherSubsystems) {
 }
 
 TEST(FBitmap, SizeChangeDropsCachesAndTellsViews) {
+    const ServicesScope clean;
     std::vector<Event> journal;
     FakeListener l(&journal, "n");
     Counters c;
@@ -415,6 +430,7 @@ TEST(FBitmap, SizeChangeDropsCachesAndTellsViews) {
 }
 
 TEST(FBitmap, ColorValueMarksChannelsStaleWithoutEvent) {
+    const ServicesScope clean;
     std::vector<Event> journal;
     FakeListener l(&journal, "owner");
     FakeMulti owner(10, 10);
@@ -440,6 +456,7 @@ TEST(FBitmap, ColorValueMarksChannelsStaleWithoutEvent) {
 }
 
 TEST(FBitmap, OwnOpacityOfGeneratedKinds) {
+    const ServicesScope clean;
     class Generated : public FakeGroup {
       public:
         Generated() { unbounded = 0; }
@@ -460,6 +477,7 @@ TEST(FBitmap, OwnOpacityOfGeneratedKinds) {
 
 // The base 8-bit tile keeps the high byte of the composite grey tile: b reads back as b x 257.
 TEST(FBitmap, BaseTile8KeepsTheHighByte) {
+    const ServicesScope clean;
     FakeGroup g;
     PixBlk16 out16(5);
     g.readTile16(out16, {0, 0});
@@ -484,7 +502,6 @@ TEST(FBitmap, BaseTile8KeepsTheHighByte) {
     EXPECT_EQ(wide.getPix(0, 0), 0x0000);
     EXPECT_EQ(wide.getPix(1, 0), 0xFFFF);
     EXPECT_EQ(wide.getPix(2, 0), 0xFFFF);
-    FBitmap::services().compositeGreyTile = nullptr;
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ struct Fixture {
 };
 
 TEST(GuardedAccess, FillRowClipsRecordsAndInvalidates) {
+    const ServicesScope clean;
     struct Case {
         int32_t x, length;
         std::string call;
@@ -63,6 +64,7 @@ TEST(GuardedAccess, FillRowClipsRecordsAndInvalidates) {
 }
 
 TEST(GuardedAccess, LockedOrHiddenLayersAreLeftAlone) {
+    const ServicesScope clean;
     for (int which = 0; which < 2; ++which) {
         Fixture f;
         (which ? f.plane->visible : f.plane->editable) = 0;
@@ -81,6 +83,7 @@ TEST(GuardedAccess, LockedOrHiddenLayersAreLeftAlone) {
 }
 
 TEST(GuardedAccess, PointWritesCheckTheExtent) {
+    const ServicesScope clean;
     Fixture f;
     f.plane->putPixelChecked({99, 64}, 0x1234, true);
     f.plane->putPixelChecked({100, 0}, 1, true);
@@ -93,6 +96,7 @@ TEST(GuardedAccess, PointWritesCheckTheExtent) {
 }
 
 TEST(GuardedAccess, PutRowAdvancesTheRowPointersWhenClipped) {
+    const ServicesScope clean;
     Fixture f;
     uint16_t row[20];
     for (uint16_t i = 0; i < 20; ++i) row[i] = static_cast<uint16_t>(100 + i);
@@ -112,6 +116,7 @@ TEST(GuardedAccess, PutRowAdvancesTheRowPointersWhenClipped) {
 }
 
 TEST(GuardedAccess, TileWritesRecordTheWholeTile) {
+    const ServicesScope clean;
     Fixture f;
     PixBlk16 tile(0x2222);
     f.plane->putTileChecked(tile, {64, -32}, true);
@@ -125,6 +130,7 @@ TEST(GuardedAccess, TileWritesRecordTheWholeTile) {
 }
 
 TEST(GuardedAccess, ChangeRecorderUsesFloorDivision) {
+    const ServicesScope clean;
     FakePlane n(10, 10);
     FakeRecorder r;
     n.touchTile({-1, -1});
@@ -143,6 +149,7 @@ TEST(GuardedAccess, ChangeRecorderUsesFloorDivision) {
 }
 
 TEST(GuardedAccess, TilesOutsideAnRgbNodeReadAsUniformZero) {
+    const ServicesScope clean;
     FakeMulti rgb(100, 100);
     TileList out;
     out.append(PixBlk16(9));
@@ -165,6 +172,7 @@ TEST(GuardedAccess, TilesOutsideAnRgbNodeReadAsUniformZero) {
 }
 
 TEST(GuardedAccess, OpacityRowDefaultsAndClipping) {
+    const ServicesScope clean;
     FakePlane layer(100, 10);
     uint16_t buf[8];
     layer.getOpequeRow({0, 0}, 8, buf);
@@ -182,6 +190,7 @@ TEST(GuardedAccess, OpacityRowDefaultsAndClipping) {
 }
 
 TEST(GuardedAccess, ExtentTests) {
+    const ServicesScope clean;
     FakePlane n(100, 50);
     EXPECT_TRUE(n.contains({0, 0}));
     EXPECT_FALSE(n.contains({100, 0}));
