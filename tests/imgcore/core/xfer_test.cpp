@@ -357,3 +357,29 @@ TEST_F(XferTest, BitmapLoadAndSave) {
     DIBmp empty;
     EXPECT_EQ(lib.save(dir.path("t.jpg").c_str(), empty, io, false, nullptr, false), nullptr);
 }
+
+TEST_F(XferTest, QuantizeToAGivenPalette) {
+    alignas(LOGPALETTE) uint8_t storage[sizeof(LOGPALETTE) + 4] = {};
+    auto* pal = reinterpret_cast<LOGPALETTE*>(storage);
+    pal->palVersion = 0x300;
+    pal->palNumEntries = 2;
+    pal->palPalEntry[0] = {0, 0, 0, 0};
+    (&pal->palPalEntry[0])[1] = {255, 255, 255, 0};
+    MemSource src(gradient(8, 8));
+    MemSink dst;
+    EXPECT_EQ(lib.quantize(src, dst, *pal, 1), 2);
+    ASSERT_NE(dst.told.palette, nullptr);
+    EXPECT_EQ(dst.told.palette->method, QUANT_KEEP);
+    EXPECT_EQ(dst.told.palette->dither, 2);
+    for (const RGB32_t& p : dst.rows.px)
+        EXPECT_TRUE(p == (RGB32_t{0, 0, 0, 255}) || p == (RGB32_t{255, 255, 255, 255}));
+
+    MemSource grey(gradient(8, 8));
+    MemSink out;
+    const int n = lib.quantize(grey, out, false, 1000, 0);  // colours clamp to 256
+    EXPECT_GT(n, 0);
+    EXPECT_LE(n, 256);
+    EXPECT_EQ(out.told.palette->greyscale, 1);
+    EXPECT_EQ(out.told.palette->colours, 256);
+    for (const RGB32_t& p : out.rows.px) EXPECT_TRUE(p.r == p.g && p.g == p.b);
+}
