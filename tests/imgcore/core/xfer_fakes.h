@@ -86,7 +86,8 @@ class MemSink : public iPIXIO, public iUI {
     using iPIXIO::putPix;
     PixCaps_t caps;
     Log* log = nullptr;
-    PixInfo_t told;  // the destination description as setInfo saw it
+    PixInfo_t told;              // the destination description as setInfo saw it
+    QuantizeInfo_t toldPalette;  // a copy of its palette record's settings, if any
     int toldAllOpaque = -1;
     int setInfoCalls = 0;
     RECT crop{};  // nonzero: narrow the destination rectangle to it
@@ -110,6 +111,7 @@ class MemSink : public iPIXIO, public iUI {
         note("setInfo");
         ++setInfoCalls;
         told = dst;
+        if (dst.palette) toldPalette = *dst.palette;
         toldAllOpaque = allOpaque;
         rows = Image(dst.width, dst.height);
         rowFlags.assign(size_t(std::max(0, dst.height)), -1);

@@ -368,9 +368,9 @@ TEST_F(XferTest, QuantizeToAGivenPalette) {
     MemSource src(gradient(8, 8));
     MemSink dst;
     EXPECT_EQ(lib.quantize(src, dst, *pal, 1), 2);
-    ASSERT_NE(dst.told.palette, nullptr);
-    EXPECT_EQ(dst.told.palette->method, QUANT_KEEP);
-    EXPECT_EQ(dst.told.palette->dither, 2);
+    ASSERT_NE(dst.told.palette, nullptr);  // the record lives for the call only
+    EXPECT_EQ(dst.toldPalette.method, QUANT_KEEP);
+    EXPECT_EQ(dst.toldPalette.dither, 2);
     for (const RGB32_t& p : dst.rows.px)
         EXPECT_TRUE(p == (RGB32_t{0, 0, 0, 255}) || p == (RGB32_t{255, 255, 255, 255}));
 
@@ -379,7 +379,7 @@ TEST_F(XferTest, QuantizeToAGivenPalette) {
     const int n = lib.quantize(grey, out, false, 1000, 0);  // colours clamp to 256
     EXPECT_GT(n, 0);
     EXPECT_LE(n, 256);
-    EXPECT_EQ(out.told.palette->greyscale, 1);
-    EXPECT_EQ(out.told.palette->colours, 256);
+    EXPECT_EQ(out.toldPalette.greyscale, 1);
+    EXPECT_EQ(out.toldPalette.colours, 256);
     for (const RGB32_t& p : out.rows.px) EXPECT_TRUE(p.r == p.g && p.g == p.b);
 }
