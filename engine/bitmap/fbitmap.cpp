@@ -150,8 +150,8 @@ BoundRect& FBitmap::getBounds(BoundRect& out) {
     return out;
 }
 
-void FBitmap::save(ARCBase& arc, Progress* /*progress*/) {
-    if (services().saveLayer) services().saveLayer(*this, arc);
+void FBitmap::save(ARCBase& arc, Progress* progress) {
+    if (services().saveLayer) services().saveLayer(*this, arc, progress);
 }
 
 bool FBitmap::uniformOpeque(uint16_t& out) {

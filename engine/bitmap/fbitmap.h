@@ -34,6 +34,7 @@ class PixBlk8;
 class TileList;
 class ValueGrid;
 class ValueGridList;
+struct FBitmapServices;
 
 // Kind codes answered by FBitmap::kind (10 is not used).
 enum BitmapKind : int32_t {
@@ -375,6 +376,21 @@ class FBitmap : public Array<FBitmap*> {
     void registerWithRoot(FBitmap* sub);
     static void unregisterFromRoot(FBitmap* sub);
     void insertAt(int32_t index, FBitmap* child);
+};
+
+// Services of later parts of the library, installed at start-up (FBitmap::services()). Each
+// pointer may be null; the node then does the conservative thing noted beside it.
+struct FBitmapServices {
+    // New 1-, 8- or 16-bit plane with its super-tile table; null: no plane.
+    FBitmap* (*createPlane)(int32_t width, int32_t height, uint8_t tag, int32_t bits) = nullptr;
+    // The shared layer writer behind FBitmap::save; null: nothing is written.
+    void (*saveLayer)(FBitmap& node, ARCBase& arc, FBitmap::Progress* progress) = nullptr;
+    // Composite grey tile of a node (base readTile16); null: a uniform 0 tile.
+    void (*compositeGreyTile)(FBitmap& node, PixBlk16& out, IntPoint origin) = nullptr;
+    // Content bounds against a value; null: the node's bounds.
+    BoundRect& (*contentBounds)(FBitmap& node, BoundRect& out, uint16_t value) = nullptr;
+    // Re-renders an attached path into the node's pixels; null: nothing to do.
+    void (*syncStroke)(FBitmap& node) = nullptr;
 };
 
 }  // namespace JQ
