@@ -504,5 +504,28 @@ TEST(FBitmap, BaseTile8KeepsTheHighByte) {
     EXPECT_EQ(wide.getPix(2, 0), 0xFFFF);
 }
 
+TEST(FBitmap, AbsoluteOffsetAndIndexEdges) {
+    const ServicesScope clean;
+    FakeGroup top;
+    top.offset = {1000, 1000};  // a top node's own offset counts as well
+    FakeGroup* mid = make<FakeGroup>();
+    FakePlane* leaf = make<FakePlane>(4, 4);
+    top.appendChild(mid, false);
+    mid->appendChild(leaf, false);
+    mid->setOffset({10, 20}, true);
+    leaf->setOffset({-3, 4}, true);
+    IntPoint p;
+    EXPECT_EQ(leaf->absoluteOffset(p, false).x, 1007);
+    EXPECT_EQ(p.y, 1024);
+    EXPECT_EQ(leaf->absoluteOffset(p, true).x, 1010);
+    EXPECT_EQ(p.y, 1020);
+    // An index past the end appends; removing a missing index does nothing.
+    FakePlane* extra = make<FakePlane>(1, 1);
+    EXPECT_EQ(mid->insertChild(9, extra, false), 1);
+    mid->removeChild(5, true);
+    mid->removeChild(-1, true);
+    EXPECT_EQ(mid->childCount(), 2);
+}
+
 }  // namespace
 }  // namespace JQ
