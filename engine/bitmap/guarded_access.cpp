@@ -33,7 +33,7 @@ int32_t clipSpan(IntPoint& p, int32_t& length, int32_t width) {
         length += p.x;
         p.x = 0;
     }
-    if (p.x + length >= width) length = width - p.x;
+    if (static_cast<int64_t>(p.x) + length >= width) length = width - p.x;
     return length > 0 ? cut : -1;
 }
 

@@ -61,6 +61,9 @@ TEST(GuardedAccess, FillRowClipsRecordsAndInvalidates) {
         f.plane->fillRowChecked(p, 30, PixVec(uint16_t{1}), true);
     }
     EXPECT_EQ(f.plane->log.size(), 1u);
+    // A huge length is clipped without overflow.
+    f.plane->fillRowChecked({50, 1}, INT32_MAX, PixVec(uint16_t{2}), false);
+    EXPECT_EQ(f.plane->log.back(), "fillRow 50,1 50");
 }
 
 TEST(GuardedAccess, LockedOrHiddenLayersAreLeftAlone) {
