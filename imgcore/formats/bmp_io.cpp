@@ -53,7 +53,7 @@ void maskParams(uint32_t mask, int& low, int& shift) {
     low = 0;
     while (!((mask >> low) & 1)) ++low;
     int n = 0;
-    while (((mask >> (low + n)) & 1) && low + n < 32) ++n;
+    while (low + n < 32 && ((mask >> (low + n)) & 1)) ++n;
     if (n > 8) {
         low += n - 8;
         n = 8;

@@ -209,7 +209,7 @@ int ThumbJpeg::decodeHuff(const Huff& t) {
 
 namespace {
 int extend(int v, int s) {
-    return s && v < (1 << (s - 1)) ? v - (1 << s) + 1 : v;
+    return s > 0 && s <= 16 && v < (1 << (s - 1)) ? v - (1 << s) + 1 : v;
 }
 }  // namespace
 
@@ -233,7 +233,7 @@ bool ThumbJpeg::restart() {
 
 void ThumbJpeg::decodeBlockSeq(Comp& c, int16_t* blk) {
     std::fill(blk, blk + 64, int16_t{0});
-    const int s = decodeHuff(dc_[static_cast<size_t>(c.td)]);
+    const int s = std::min(decodeHuff(dc_[static_cast<size_t>(c.td)]), 16);
     c.pred = std::clamp(c.pred + extend(receive(s), s), -32768, 32767);
     blk[0] = static_cast<int16_t>(c.pred);
     const Huff& ac = ac_[static_cast<size_t>(c.ta)];
@@ -254,7 +254,7 @@ void ThumbJpeg::decodeBlockSeq(Comp& c, int16_t* blk) {
 }
 
 void ThumbJpeg::decodeDcFirst(Comp& c, int16_t* blk) {
-    const int s = decodeHuff(dc_[static_cast<size_t>(c.td)]);
+    const int s = std::min(decodeHuff(dc_[static_cast<size_t>(c.td)]), 16);
     c.pred = std::clamp(c.pred + extend(receive(s), s), -32768, 32767);
     blk[0] = static_cast<int16_t>(c.pred * (1 << al_));
 }
