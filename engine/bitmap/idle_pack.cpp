@@ -72,15 +72,19 @@ TileUsageTable& table8() {
     return table.object;
 }
 
+TableSweeper& sweeper16() {
+    static Forever<TableSweeper> s(table16(), &blockRing16, true, nullptr);
+    return s.object;
+}
+
+TableSweeper& sweeper8() {
+    static Forever<TableSweeper> s(table8(), &blockRing8, false, &table16());
+    return s.object;
+}
+
 // Both sweepers are plugged in together on the first use of either table.
 void plugSweepers() {
-    static Forever<TableSweeper> sweeper16(table16(), &blockRing16, true, nullptr);
-    static Forever<TableSweeper> sweeper8(table8(), &blockRing8, false, &table16());
-    static const bool plugged = [] {
-        JQGlobal::setIdleSweeper(JQGlobal::IdleTable::tiles16, &sweeper16.object);
-        JQGlobal::setIdleSweeper(JQGlobal::IdleTable::tiles8, &sweeper8.object);
-        return true;
-    }();
+    static const bool plugged = (installIdleSweepers(), true);
     (void)plugged;
 }
 
@@ -94,6 +98,11 @@ TileUsageTable& usageTable16() {
 TileUsageTable& usageTable8() {
     plugSweepers();
     return table8();
+}
+
+void installIdleSweepers() {
+    JQGlobal::setIdleSweeper(JQGlobal::IdleTable::tiles16, &sweeper16());
+    JQGlobal::setIdleSweeper(JQGlobal::IdleTable::tiles8, &sweeper8());
 }
 
 TileUsageTable& usageTable1() {

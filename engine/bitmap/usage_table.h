@@ -79,4 +79,8 @@ TileUsageTable& usageTable16();
 TileUsageTable& usageTable8();
 TileUsageTable& usageTable1();
 
+// Plugs the 8- and 16-bit tables into JQGlobal::idle. Done on the first use of either table;
+// callable again (start-up, tests) after something else was plugged in.
+void installIdleSweepers();
+
 }  // namespace JQ

@@ -210,6 +210,7 @@ TEST(SuperTile, LocateTouchesAndSplitsThePoint) {
 
 class IdleStep : public ::testing::Test {
   protected:
+    void SetUp() override { installIdleSweepers(); }
     FakeUsageClock clock{100000};
 };
 
@@ -226,7 +227,6 @@ TEST_F(IdleStep, PacksOnlyIdleSuperTilesOnePerStep) {
         giveNoise(*s, 1, 12);
     }
     TileUsageTable& table = usageTable16();
-    table.cursor = 0;
     // All touched now: nothing is packed however often the step runs.
     for (auto& s : supers) s->touch();
     for (int i = 0; i < 5; ++i) table.idleStep(i == 0);
@@ -239,11 +239,20 @@ TEST_F(IdleStep, PacksOnlyIdleSuperTilesOnePerStep) {
 
     clock.advance(1);
     supers[1]->touch();  // stays recent
-    int packedAfterOne = 0;
+    // Each step packs at most one super-tile, wherever the cursor of the shared table is.
+    const auto packedCount = [&] {
+        int n = 0;
+        for (auto& s : supers) n += s->isPacked(0);
+        return n;
+    };
+    int last = 0;
     table.idleStep(true);
-    for (auto& s : supers) packedAfterOne += s->isPacked(0);
-    EXPECT_EQ(packedAfterOne, 1);
-    for (int i = 0; i < 10; ++i) table.idleStep(false);
+    for (int i = 0; i < 2 * table.count / table.scanCount + 10; ++i) {
+        const int now = packedCount();
+        EXPECT_LE(now - last, 1);
+        last = now;
+        table.idleStep(false);
+    }
     EXPECT_TRUE(supers[0]->isPacked(0) && supers[0]->isPacked(1));
     EXPECT_TRUE(supers[2]->isPacked(0) && supers[2]->isPacked(1));
     EXPECT_FALSE(supers[1]->isPacked(0));

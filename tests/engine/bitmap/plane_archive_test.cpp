@@ -1,0 +1,165 @@
+// The pixel part of a plane in an archive: exact framing of uniform planes, the record forms
+// of each format level, the compression level rule, round trips through the reader, and the
+// reader's refusal of malformed parts.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/bitmap/fbitmap1.h"
+#include "engine/bitmap/fbitmap16.h"
+#include "engine/bitmap/fbitmap8.h"
+#include "engine/bitmap/mem_arc.h"
+#include "engine/bitmap/pix_vec.h"
+#include "engine/bitmap/plane_archive.h"
+#include "tile_test_util.h"
+
+namespace JQ {
+namespace {
+
+struct Bytes {
+    std::vector<uint8_t> b;
+    Bytes& u8(uint8_t v) {
+        b.push_back(v);
+        return *this;
+    }
+    Bytes& u16(uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
+    Bytes& i32(int32_t v) {
+        for (int i = 0; i < 4; ++i) u8(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        return *this;
+    }
+};
+
+std::vector<uint8_t> save(FBitmap& p, int32_t level) {
+    std::vector<uint8_t> buf(1 << 22);
+    MemArc arc(buf.data(), static_cast<int32_t>(buf.size()));
+    arc.formatLevel = level;
+    p.savePixels(arc, nullptr);
+    buf.resize(arc.position);
+    return buf;
+}
+
+template <class P>
+void load(P& p, const std::vector<uint8_t>& bytes) {
+    MemArc arc(static_cast<const void*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+    loadPlanePixels(p, arc);
+}
+
+TEST(PlaneArchive, NewPlaneFraming) {
+    FBitmap16Bit p(100, 100, 0);
+    EXPECT_EQ(save(p, 2), Bytes().i32(1).i32(1).u16(0).u8(2).u8(0).i32(0).i32(99999999).b);
+    EXPECT_EQ(save(p, 1), Bytes().i32(1).i32(1).u16(0).u8(2).u8(0).i32(0).i32(99999998).i32(0).b);
+    EXPECT_EQ(save(p, 0), Bytes().i32(1).i32(1).u16(0).u8(0).u8(0).i32(0).i32(99999999).b);
+    FBitmap8Bit p8(300, 10, 0);
+    p8.fill(PixVec(uint16_t{0x1200}), 0);
+    Bytes e;
+    e.i32(2).i32(1);
+    for (int i = 0; i < 2; ++i) e.u16(0x1212).u8(2).u8(0xF8).i32(0);
+    e.i32(99999999);
+    EXPECT_EQ(save(p8, 2), e.b);
+    FBitmap1Bit p1(10, 10, 0);
+    EXPECT_EQ(save(p1, 2)[11], 0x01);
+}
+
+TEST(PlaneArchive, CompressionLevelBySuperTileCount) {
+    EXPECT_EQ(planeCompressionLevel(3), 2);
+    EXPECT_EQ(planeCompressionLevel(4), 1);
+    EXPECT_EQ(planeCompressionLevel(10), 1);
+    EXPECT_EQ(planeCompressionLevel(11), 0);
+}
+
+TEST(PlaneArchive, SavingCompactsChangedSuperTiles) {
+    FBitmap16Bit p(64, 64, 0);
+    p.setPixel({1, 1}, 5, false);
+    p.setPixel({1, 1}, 0, false);
+    const auto bytes = save(p, 2);
+    EXPECT_EQ(bytes.size(), 20u);
+    EXPECT_TRUE(p.superTiles[0].isUniform());
+}
+
+template <class P>
+void roundTrip(int32_t level, uint32_t seed) {
+    SCOPED_TRACE(level);
+    testutil::SampleSource rnd(seed);
+    P p(300, 260, 0);
+    p.fill(PixVec(uint16_t{0x9000}), 0);
+    p.writeTile(rnd.tile(), {30, 40}, false);
+    p.writeTile(rnd.tile(), {250, 200}, false);
+    p.setPixel({299, 259}, 0x1234, false);
+    p.writeTile(rnd.tile(), {0, 128}, false);
+    p.pack();  // packed tiles are written as they are
+    const auto bytes = save(p, level);
+    P q(300, 260, 0);
+    load(q, bytes);
+    for (int32_t y = 0; y < 260; ++y)
+        for (int32_t x = 0; x < 300; ++x) {
+            const uint16_t want = p.getPixel({x, y});
+            // The quarter form keeps 8 bits.
+            const uint16_t expect = level == 0 ? uint16_t((want >> 8) * 257) : want;
+            ASSERT_EQ(q.getPixel({x, y}), expect) << x << "," << y;
+        }
+}
+
+TEST(PlaneArchive, RoundTripsOfEveryDepthAndForm) {
+    for (int32_t level : {0, 1, 2}) {
+        roundTrip<FBitmap16Bit>(level, 3);
+        roundTrip<FBitmap8Bit>(level, 4);
+        roundTrip<FBitmap1Bit>(level, 5);
+    }
+}
+
+template <class P>
+void refusesEveryTruncation() {
+    testutil::SampleSource rnd(8);
+    P p(200, 100, 0);
+    p.writeTile(rnd.tile(), {64, 0}, false);
+    for (int32_t level : {0, 2}) {
+        const auto bytes = save(p, level);
+        for (size_t n = 0; n < bytes.size(); n += (n < 64 ? 1 : 37)) {
+            std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + n);
+            P q(200, 100, 0);
+            try {
+                load(q, cut);
+                ADD_FAILURE() << "accepted " << n << " of " << bytes.size();
+            } catch (Err e) {
+                ASSERT_EQ(e, errMalformed) << n;
+            }
+        }
+    }
+}
+
+TEST(PlaneArchive, ReaderRefusesTruncatedParts) {
+    refusesEveryTruncation<FBitmap16Bit>();
+    refusesEveryTruncation<FBitmap8Bit>();
+    refusesEveryTruncation<FBitmap1Bit>();
+}
+
+TEST(PlaneArchive, ReaderRefusesBadFieldsWithoutAllocatingForThem) {
+    FBitmap16Bit q(100, 100, 0);
+    const auto tryLoad = [&](const Bytes& b) {
+        try {
+            load(q, b.b);
+            return 0;
+        } catch (Err e) {
+            return static_cast<int>(e);
+        }
+    };
+    EXPECT_EQ(tryLoad(Bytes().i32(2).i32(1)), errMalformed);  // table of another size
+    EXPECT_EQ(tryLoad(Bytes().i32(1).i32(1).u16(0).u8(7).u8(0).i32(0).i32(99999999)),
+              errMalformed);  // unknown form
+    EXPECT_EQ(tryLoad(Bytes().i32(1).i32(1).u16(0).u8(2).u8(0).i32(5).i32(99999999)),
+              errMalformed);  // presence not 0 or 1
+    EXPECT_EQ(tryLoad(Bytes().i32(1).i32(1).u16(0).u8(2).u8(0).i32(1).i32(0x7FFFFFFF)),
+              errMalformed);  // huge tile length
+    EXPECT_EQ(tryLoad(Bytes().i32(1).i32(1).u16(0).u8(2).u8(0).i32(0).i32(12345)),
+              errMalformed);  // unknown closing marker
+    EXPECT_EQ(tryLoad(Bytes().i32(1).i32(1).u16(0).u8(2).u8(0).i32(0).i32(99999998).i32(1 << 30)),
+              errMalformed);  // block longer than what remains
+    EXPECT_EQ(tryLoad(Bytes().i32(1).i32(1).u16(7).u8(2).u8(0).i32(0).i32(99999998).i32(2).u16(0)),
+              0);
+    EXPECT_EQ(q.getPixel({5, 5}), 7);
+}
+
+}  // namespace
+}  // namespace JQ
