@@ -575,8 +575,10 @@ int PngIO::getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) {
         const int xi = x + i;
         RGB32_t& o = px[i];
         if (d <= 8 && (ct == 3 || ct == 0)) {
-            int idx = r[xi];
-            if (d == 1)
+            int idx = 0;
+            if (d == 8)
+                idx = r[xi];
+            else if (d == 1)
                 idx = (r[xi >> 3] >> (7 - (xi & 7))) & 1;
             else if (d == 2)
                 idx = (r[xi >> 2] >> (6 - 2 * (xi & 3))) & 3;
