@@ -16,6 +16,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/bitmap/arc_base.h"
 #include "engine/bitmap/jq_err.h"
 #include "engine/bitmap/tile_codec_grow_buffer.h"
@@ -81,27 +85,96 @@ struct BlockStats {
     int32_t changes = 0;
 };
 
+// Adds the differences of row[x] - row[x - 1] for x in [from, to) to the statistics.
 template <class T>
-BlockStats blockStats(const T* s, ptrdiff_t stride, int w, int h) {
-    BlockStats st;
+void rowStatsPlain(const T* row, int from, int to, BlockStats& st) {
+    int32_t lo = st.lo, hi = st.hi, changes = 0;
+    for (int x = from; x < to; ++x) {
+        const int32_t d = int32_t{row[x]} - int32_t{row[x - 1]};
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+        changes += d != 0;
+    }
+    st.lo = lo;
+    st.hi = hi;
+    st.changes += changes;
+}
+
+// Adds the in-row differences of every row of a W x H block (stride in samples).
+#if defined(__SSE2__)
+// SSE2, 16 bytes at a time: the rises and falls between neighbours are taken as unsigned
+// saturated differences, so their maxima give the range without widening.
+template <class T>
+void innerStats(const T* s, ptrdiff_t stride, int w, int h, BlockStats& st) {
+    constexpr int kLanes = 16 / sizeof(T);
+    const int vectorEnd = 1 + (w - 1) / kLanes * kLanes;
+    if (vectorEnd == 1) {
+        for (int y = 0; y < h; ++y) rowStatsPlain(s + y * stride, 1, w, st);
+        return;
+    }
+    // 16-bit lanes hold value ^ 0x8000, so their zero is 0x8000
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i zero = sizeof(T) == 1 ? _mm_setzero_si128() : bias;
+    __m128i rise = zero, fall = zero;
+    // equal neighbours, one count per lane, summed through the byte-sum instruction
+    const __m128i one = sizeof(T) == 1 ? _mm_set1_epi8(1) : _mm_set1_epi16(1);
+    __m128i equal = _mm_setzero_si128();
     for (int y = 0; y < h; ++y) {
         const T* row = s + y * stride;
-        if (y > 0) {
-            const int32_t d = int32_t{row[0]} - int32_t{row[-stride]};
-            st.lo = std::min(st.lo, d);
-            st.hi = std::max(st.hi, d);
-            st.changes += row[0] != row[-stride + w - 1];
+        for (int x = 1; x < vectorEnd; x += kLanes) {
+            const __m128i cur = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i prev = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - 1));
+            __m128i same;
+            if constexpr (sizeof(T) == 1) {
+                rise = _mm_max_epu8(rise, _mm_subs_epu8(cur, prev));
+                fall = _mm_max_epu8(fall, _mm_subs_epu8(prev, cur));
+                same = _mm_cmpeq_epi8(cur, prev);
+            } else {
+                // unsigned maximum through the signed one on values shifted by 0x8000
+                rise = _mm_max_epi16(rise, _mm_xor_si128(_mm_subs_epu16(cur, prev), bias));
+                fall = _mm_max_epi16(fall, _mm_xor_si128(_mm_subs_epu16(prev, cur), bias));
+                same = _mm_cmpeq_epi16(cur, prev);
+            }
+            equal =
+                _mm_add_epi64(equal, _mm_sad_epu8(_mm_and_si128(same, one), _mm_setzero_si128()));
         }
-        int32_t lo = 0, hi = 0, changes = 0;
-        for (int x = 1; x < w; ++x) {
-            const int32_t d = int32_t{row[x]} - int32_t{row[x - 1]};
-            lo = std::min(lo, d);
-            hi = std::max(hi, d);
-            changes += d != 0;
-        }
-        st.lo = std::min(st.lo, lo);
-        st.hi = std::max(st.hi, hi);
-        st.changes += changes;
+        rowStatsPlain(row, vectorEnd, w, st);
+    }
+    const int compared = (vectorEnd - 1) * h;
+    st.changes += compared - _mm_cvtsi128_si32(equal) - _mm_cvtsi128_si32(_mm_srli_si128(equal, 8));
+    alignas(16) T r[kLanes], f[kLanes];
+    _mm_store_si128(reinterpret_cast<__m128i*>(r), rise);
+    _mm_store_si128(reinterpret_cast<__m128i*>(f), fall);
+    int32_t up = 0, down = 0;
+    for (int i = 0; i < kLanes; ++i) {
+        up = std::max(up, sizeof(T) == 1 ? int32_t{r[i]} : int32_t{r[i]} ^ 0x8000);
+        down = std::max(down, sizeof(T) == 1 ? int32_t{f[i]} : int32_t{f[i]} ^ 0x8000);
+    }
+    st.hi = std::max(st.hi, up);
+    st.lo = std::min(st.lo, -down);
+}
+#else
+template <class T>
+void innerStats(const T* s, ptrdiff_t stride, int w, int h, BlockStats& st) {
+    for (int y = 0; y < h; ++y) rowStatsPlain(s + y * stride, 1, w, st);
+}
+#endif
+
+// Statistics of a W x H block; `plain` selects the reference form (for tests).
+template <class T>
+BlockStats blockStats(const T* s, ptrdiff_t stride, int w, int h, bool plain = false) {
+    BlockStats st;
+    if (plain) {
+        for (int y = 0; y < h; ++y) rowStatsPlain(s + y * stride, 1, w, st);
+    } else {
+        innerStats(s, stride, w, h, st);
+    }
+    for (int y = 1; y < h; ++y) {
+        const T* row = s + y * stride;
+        const int32_t d = int32_t{row[0]} - int32_t{row[-stride]};
+        st.lo = std::min(st.lo, d);
+        st.hi = std::max(st.hi, d);
+        st.changes += row[0] != row[-stride + w - 1];
     }
     return st;
 }
@@ -116,7 +189,8 @@ class BlockEncoder {
 
     void encode(const T* s, ptrdiff_t stride, int w, int h, GrowBuffer& out, int depth) {
         plans_.clear();
-        const int32_t total = plan(s, stride, w, h, depth);
+        BlockStats inner;
+        const int32_t total = plan(s, stride, w, h, depth, inner);
         out.reserve(total);
         size_t next = 0;
         emit(s, stride, w, h, out, next);
@@ -132,14 +206,62 @@ class BlockEncoder {
         int32_t length = 0;        // repeat payload length
     };
 
+    // Stops at the first sample that differs, so a busy block costs little.
+    static bool isUniform(const T* s, ptrdiff_t stride, int w, int h) {
+        for (int x = 1; x < w; ++x)
+            if (s[x] != s[0]) return false;
+        for (int y = 1; y < h; ++y)
+            if (std::memcmp(s + y * stride, s, static_cast<size_t>(w) * sizeof(T)) != 0)
+                return false;
+        return true;
+    }
+
+    static void add(BlockStats& st, int32_t d) {
+        st.lo = std::min(st.lo, d);
+        st.hi = std::max(st.hi, d);
+        st.changes += d != 0;
+    }
+
     // Decides the form of the block and of its quadrants (in preorder); returns its length.
-    int32_t plan(const T* s, ptrdiff_t stride, int w, int h, int depth) {
+    // `inner` receives the statistics of the differences inside the block's rows: a block that
+    // tries a split puts its own together from those of its quadrants and the seam between
+    // them, so the samples are scanned once whatever the depth.
+    int32_t plan(const T* s, ptrdiff_t stride, int w, int h, int depth, BlockStats& inner) {
         using Tr = Traits<T>;
         const size_t at = plans_.size();
         plans_.push_back({});
+        if (isUniform(s, stride, w, h)) {  // constant, no split
+            inner = {};
+            return 2 + kSb;
+        }
         const int32_t n = w * h;
-        const BlockStats st = blockStats(s, stride, w, h);
-        if (st.changes == 0) return 2 + kSb;  // uniform: constant, no split tried
+        const bool trySplit = depth + 1 <= maxDepth_ && w % 2 == 0 && h % 2 == 0;
+        const int hw = w / 2, hh = h / 2;
+        int32_t split = 0;
+        inner = {};
+        if (trySplit) {
+            for (int q = 0; q < 4; ++q) {
+                BlockStats part;
+                split +=
+                    plan(s + (q / 2) * hh * stride + (q % 2) * hw, stride, hw, hh, depth + 1, part);
+                inner.lo = std::min(inner.lo, part.lo);
+                inner.hi = std::max(inner.hi, part.hi);
+                inner.changes += part.changes;
+            }
+            for (int y = 0; y < h; ++y)
+                add(inner, int32_t{s[y * stride + hw]} - s[y * stride + hw - 1]);
+        } else {
+            innerStats(s, stride, w, h, inner);
+        }
+        // Row starts: against the row start above (delta order) and the row end before (runs).
+        BlockStats st = inner;
+        for (int y = 1; y < h; ++y) {
+            const T* row = s + y * stride;
+            const int32_t d = int32_t{row[0]} - int32_t{row[-stride]};
+            st.lo = std::min(st.lo, d);
+            st.hi = std::max(st.hi, d);
+            st.changes += row[0] != row[-stride + w - 1];
+        }
 
         Plan leaf{kRaw, 0, 0};
         int32_t cost = Tr::rawCost(n);
@@ -156,18 +278,11 @@ class BlockEncoder {
             cost = repeatLength + 2;
             length = 4 + repeatLength;
         }
-
-        if (depth + 1 <= maxDepth_ && w % 2 == 0 && h % 2 == 0) {
-            const int hw = w / 2, hh = h / 2;
-            int32_t split = 0;
-            for (int q = 0; q < 4; ++q)
-                split += plan(s + (q / 2) * hh * stride + (q % 2) * hw, stride, hw, hh, depth + 1);
-            if (cost >= split) {  // ties go to the split
-                plans_[at].form = kSplit;
-                return 1 + split;
-            }
-            plans_.resize(at + 1);
+        if (trySplit && cost >= split) {  // ties go to the split
+            plans_[at].form = kSplit;
+            return 1 + split;
         }
+        plans_.resize(at + 1);
         plans_[at] = leaf;
         return length;
     }
@@ -300,6 +415,13 @@ template <class T>
 inline constexpr std::array<MaskByteExpander<T>, 256> kExpanders =
     makeExpanders<T>(std::make_index_sequence<256>{});
 
+inline constexpr auto kBitCounts = [] {
+    std::array<uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[i] = static_cast<uint8_t>(std::popcount(static_cast<unsigned>(i)));
+    return t;
+}();
+
 // Expands a repeat payload of `length` bytes into `count` samples. The literals must cover
 // every flag of the mask; the caller has checked the sizes against the block.
 template <class T>
@@ -307,9 +429,8 @@ void expandRepeat(int32_t count, const uint8_t* block, int32_t length, T* out) {
     const int32_t maskBytes = (count + 7) / 8;
     if (length < maskBytes) malformed();
     int32_t flags = 0;
-    for (int32_t i = 0; i < count / 8; ++i) flags += std::popcount(block[i]);
-    if (count % 8 != 0)
-        flags += std::popcount(static_cast<uint8_t>(block[count / 8] & (0xFF00u >> (count % 8))));
+    for (int32_t i = 0; i < count / 8; ++i) flags += kBitCounts[block[i]];
+    if (count % 8 != 0) flags += kBitCounts[block[count / 8] & (0xFF00u >> (count % 8)) & 0xFF];
     if (static_cast<int64_t>(flags) * Traits<T>::kSampleBytes > length - maskBytes) malformed();
 
     const uint8_t* literals = block + maskBytes;

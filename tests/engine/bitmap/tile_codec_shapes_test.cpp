@@ -9,6 +9,7 @@
 #include "engine/bitmap/mem_arc.h"
 #include "engine/bitmap/tile_codec16.h"
 #include "engine/bitmap/tile_codec8.h"
+#include "engine/bitmap/tile_codec_block.h"
 #include "engine/bitmap/tile_codec_grow_buffer.h"
 
 namespace JQ {
@@ -67,6 +68,30 @@ TEST(TileCodecShapes, EveryShapeRoundTrips) {
             ASSERT_EQ(arc.position, out.length());
         }
     }
+}
+
+// The block statistics behind the mode choice: the vector form against the plain one.
+template <class T>
+void compareStats(uint32_t maxValue) {
+    std::mt19937 rng(7);
+    for (int trial = 0; trial < 4000; ++trial) {
+        const int w = 1 + static_cast<int>(rng() % 64);
+        const int h = 1 + static_cast<int>(rng() % 8);
+        const int stride = w + static_cast<int>(rng() % 3);
+        std::vector<T> s = content<T>(rng, stride * h, maxValue);
+        if (trial % 5 == 0)  // extremes next to each other
+            for (auto& v : s) v = (rng() & 1) ? static_cast<T>(maxValue) : T{0};
+        const auto fast = tile_codec::blockStats(s.data(), stride, w, h);
+        const auto plain = tile_codec::blockStats(s.data(), stride, w, h, true);
+        ASSERT_EQ(fast.lo, plain.lo) << trial;
+        ASSERT_EQ(fast.hi, plain.hi) << trial;
+        ASSERT_EQ(fast.changes, plain.changes) << trial;
+    }
+}
+
+TEST(TileCodecShapes, BlockStatisticsMatchThePlainForm) {
+    compareStats<uint8_t>(255);
+    compareStats<uint16_t>(65535);
 }
 
 }  // namespace
