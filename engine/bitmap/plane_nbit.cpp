@@ -50,16 +50,6 @@ int32_t FBitmapNBit<Tile, N>::kind() const {
 }
 
 template <class Tile, int N>
-Tile& FBitmapNBit<Tile, N>::tileForWrite(int32_t tx, int32_t ty) {
-    Super& s = superOfTile(tx, ty);
-    s.expand();
-    s.touch();
-    const int i = (tx & 3) + 4 * (ty & 3);
-    s.unpackTile(i);
-    return s.tiles[i];
-}
-
-template <class Tile, int N>
 void FBitmapNBit<Tile, N>::fill(const PixVec& colour, int32_t flags) {
     const uint16_t v = quantize(colour.size() > 0 ? colour.get(0) : 0);
     if (flags != 0) {

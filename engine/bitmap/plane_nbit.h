@@ -87,8 +87,6 @@ class FBitmapNBit : public FBitmap {
     // The plane's own super-tile table bounds as tile positions.
     int32_t tileCols() const { return superCols * 4; }
     int32_t tileRows() const { return superRows * 4; }
-    // The stored tile (tx, ty) after expanding, touching and unpacking its super-tile.
-    Tile& tileForWrite(int32_t tx, int32_t ty);
 
   private:
     void exchangeTable(FBitmapNBit& other);

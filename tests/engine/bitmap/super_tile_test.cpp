@@ -8,6 +8,7 @@
 
 #include "engine/bitmap/jq_global.h"
 #include "engine/bitmap/super_tile.h"
+#include "engine/bitmap/tile_chunk.h"
 #include "engine/bitmap/usage_table.h"
 #include "plane_test_util.h"
 #include "tile_test_util.h"
@@ -308,6 +309,17 @@ TEST_F(IdleStep, OneBitTableIsNeverSwept) {
     for (int i = 0; i < 50; ++i) JQGlobal::idle(i == 0);
     EXPECT_FALSE(s1[0]->isPacked(0));
     EXPECT_TRUE(s1[0]->tiles[0].hasBits());
+}
+
+TEST_F(IdleStep, EverySixtyFourthStepSendsWaitingBlocksHome) {
+    {
+        PixBlk16 a, b;
+        a.takeBlock();
+        b.takeBlock();
+    }
+    ASSERT_GT(blockRing16().count(), 0);
+    for (int i = 0; i < 64; ++i) JQGlobal::idle(false);
+    EXPECT_EQ(blockRing16().count(), 0);
 }
 
 TEST(UsageTable, CachedClockIsReadEvery256thStamp) {
