@@ -202,7 +202,6 @@ int JpgIO::readInfo(const char* path, void*, int* out, ImgFileInfo_t* info, int)
     JpgRecord jr;
     if (!readHeader(rd, rec, jr, 0)) return 0;
     *info = rec;
-    m_rec = jr;  // kept so that an open of the same file can reuse the thumbnail facts
     return 1;
 }
 

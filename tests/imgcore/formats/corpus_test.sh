@@ -177,6 +177,19 @@ for spec in "256:colours=4 dither=0" "16:colours=0 dither=0" "il:colours=4 inter
     giftopnm "w_gif_$n.gif" > "w_gif_$n.ref.ppm" 2>/dev/null
     check "w_gif_$n" "w_gif_$n.gif" "w_gif_$n.ref.ppm" --no-alpha
 done
+if save w_gif_alpha src_alpha.pam gif gif colours=4 dither=0; then
+    giftopnm -alphaout=w_gif_alpha.alpha.pgm w_gif_alpha.gif > w_gif_alpha.ref.ppm 2>/dev/null
+    check w_gif_alpha w_gif_alpha.gif w_gif_alpha.ref.ppm --alpha w_gif_alpha.alpha.pgm
+    head -c 6 w_gif_alpha.gif | grep -q GIF89a && ok || bad "w_gif_alpha: not 89a"
+fi
+$IM src.ppm -colorspace CMYK -depth 8 pam:src_cmyk.pam
+if save w_jpg_cmyk2rgb src_cmyk.pam jpg jpg cmyk2rgb=1; then
+    djpeg -dct fast -pnm w_jpg_cmyk2rgb.jpg > w_jpg_cmyk2rgb.ref.pnm
+    check w_jpg_cmyk2rgb w_jpg_cmyk2rgb.jpg w_jpg_cmyk2rgb.ref.pnm
+fi
+if save w_jpg_cmyk src_cmyk.pam jpg jpg; then
+    [ "$("$probe" info w_jpg_cmyk.jpg | cut -d' ' -f4)" = 4 ] && ok || bad "w_jpg_cmyk: not four components"
+fi
 for spec in "default:" "prog:progressive=1" "q95:preset=3" "low:preset=0"; do
     IFS=: read -r n opts <<< "$spec"
     # shellcheck disable=SC2086
