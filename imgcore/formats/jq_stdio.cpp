@@ -281,6 +281,7 @@ long StreamReader::seek(long offset, int origin) {
     }
     end();
     m_base = m_stream.seek(target, 0);
+    m_end = 0;  // data may follow the new position even after the end was seen
     resetBuffer();
     return m_base;
 }
