@@ -262,7 +262,7 @@ uint16_t FBitmapNBit<Tile, N>::tileValue(IntPoint o) {
             answer = a;
         }
     }
-    if (answer == 0) return 0;
+    if (answer <= 0) return 0;  // nothing stored under the square, or uniform 0
     if (answer == 0xFFFF && composeMode == 1) return 0xFFFF;
     return kMixedTile;
 }

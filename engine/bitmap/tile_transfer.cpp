@@ -105,7 +105,8 @@ struct SuperRange {
 
 template <class Plane>
 bool squareMisses(const Plane& p, IntPoint o) {
-    return o.x + 63 < 0 || o.x >= p.width || o.y + 63 < 0 || o.y >= p.height;
+    return p.superCols <= 0 || p.superRows <= 0 || o.x + 63 < 0 || o.x >= p.width || o.y + 63 < 0 ||
+           o.y >= p.height;
 }
 
 template <class Plane>

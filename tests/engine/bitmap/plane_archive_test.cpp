@@ -62,6 +62,23 @@ TEST(PlaneArchive, NewPlaneFraming) {
     EXPECT_EQ(save(p1, 2)[11], 0x01);
 }
 
+TEST(PlaneArchive, ReportsProgressPerSuperTile) {
+    struct Counting : FBitmap::Progress {
+        int32_t total = -1, steps = 0, ends = 0;
+        void begin(int32_t t, const char*) override { total = t; }
+        void step(int32_t n) override { steps += n; }
+        int32_t end() override { return ++ends; }
+    } progress;
+    FBitmap8Bit p(600, 300, 0);
+    std::vector<uint8_t> buf(4096);
+    MemArc arc(buf.data(), static_cast<int32_t>(buf.size()));
+    arc.formatLevel = 2;
+    p.savePixels(arc, &progress);
+    EXPECT_EQ(progress.total, 6);
+    EXPECT_EQ(progress.steps, 6);
+    EXPECT_EQ(progress.ends, 1);
+}
+
 TEST(PlaneArchive, CompressionLevelBySuperTileCount) {
     EXPECT_EQ(planeCompressionLevel(3), 2);
     EXPECT_EQ(planeCompressionLevel(4), 1);

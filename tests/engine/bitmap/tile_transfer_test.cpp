@@ -30,6 +30,15 @@ TEST(TileTransfer, ReadTileOffThePlaneAndUniformShortcut) {
     EXPECT_TRUE(t.isUniform(7));
 }
 
+TEST(TileTransfer, EmptyPlaneIgnoresSquaresNearItsCorner) {
+    FBitmap16Bit p(0, 0, 0);
+    PixBlk16 t(3);
+    p.readTile16(t, {-10, -10});
+    p.writeTile(t, {-10, -10}, false);
+    EXPECT_TRUE(t.isUniform(3));
+    EXPECT_EQ(p.tileValue({-10, -10}), 0);
+}
+
 TEST(TileTransfer, AlignedReadOfPackedTileLeavesItPacked) {
     FBitmap16Bit p(128, 128, 0);
     p.writeTile(ramp(), {64, 0}, false);
