@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr long kMaxDecoderMemory = 512L << 20;
+
 struct ErrMgr {
     jpeg_error_mgr pub;
     jmp_buf jump;
@@ -27,6 +29,7 @@ int failKind(int code) {
         case JERR_FILE_WRITE:
             return JPGF_WRITE;
         case JERR_OUT_OF_MEMORY:
+        case JERR_NO_BACKING_STORE:
             return JPGF_MEMORY;
         case JERR_TOO_LITTLE_DATA:
             return JPGF_LITTLE;
@@ -80,6 +83,9 @@ int jpgDecoderCreate(JpgDecoder** out, FILE* f) {
     if (setjmp(d->err.jump)) return d->err.fail;
     jpeg_create_decompress(&d->cinfo);
     d->created = true;
+    // Whole-image buffers (progressive files) beyond this fail as out of memory instead of
+    // being taken on a header's word.
+    d->cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
     jpeg_stdio_src(&d->cinfo, f);
     jpeg_read_header(&d->cinfo, TRUE);
     return JPGF_OK;

@@ -418,6 +418,12 @@ int PngIO::beginImage(int) {
         size_t rowBytes = 0;
         if (const int f = readPrepare(m_ctx, &rowBytes)) fail(f);
         m_rowBytes = static_cast<long>(rowBytes);
+        // Deflate expands at most about 1032 times: rows beyond what the file can hold are
+        // refused before any buffer is sized by them.
+        if ((int64_t{m_rowBytes} + 1) * p.height > int64_t{m_rec.dataLength} * 1032 + 65536) {
+            destroyCodec();
+            throw ImageLIB::Err(4003);
+        }
         while (rows > 0) {
             try {
                 m_rows.assign(static_cast<size_t>(rows) * static_cast<size_t>(m_rowBytes), 0);

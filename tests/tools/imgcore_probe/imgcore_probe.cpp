@@ -37,6 +37,8 @@ class PamSink : public iPIXIO {
         return 1;
     }
     int setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t& src, int) override {
+        // The probe keeps the whole image: beyond 64M pixels it declines, as a sink may.
+        if (int64_t{dst.width} * dst.height > (int64_t{1} << 26)) throw ImageLIB::Err(1000);
         const bool wide = src.bitsPerSample == 16;
         dst.model = PIXMODEL_RGB;
         dst.bitsPerSample = wide ? 16 : 8;
