@@ -96,8 +96,7 @@ using FBitmapNBit16 = FBitmapNBit<PixBlk16, 16>;
 using FBitmapNBit8 = FBitmapNBit<PixBlk8, 8>;
 using FBitmapNBit1 = FBitmapNBit<PixBlk1, 1>;
 
-// The 8448-byte archive room and compression rule of savePixels: level 2 up to 3 super-tiles,
-// 1 up to 10, else 0.
+// Compression level of savePixels by the number of super-tiles: 2 up to 3, 1 up to 10, else 0.
 int planeCompressionLevel(int32_t superTileCount);
 
 }  // namespace JQ

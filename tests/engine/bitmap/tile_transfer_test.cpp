@@ -11,6 +11,7 @@
 #include "engine/bitmap/pix_vec.h"
 #include "engine/bitmap/tile_list.h"
 #include "engine/bitmap/value_grid.h"
+#include "fbitmap_fakes.h"
 #include "tile_test_util.h"
 
 namespace JQ {
@@ -96,6 +97,19 @@ TEST(TileTransfer, NegativeOriginsAddressTheirOwnTiles) {
     p.readTile16(u, {-64, 0});
     EXPECT_TRUE(u.isUniform(0x5555));
     EXPECT_EQ(p.getPixel({0, 30}), 10 + 64 * 50);
+}
+
+TEST(TileTransfer, GuardedTileWriteRecordsTheTilesOfNegativeOrigins) {
+    FBitmap16Bit p(200, 200, 0);
+    testing::FakeRecorder rec;
+    p.recorder = &rec;
+    p.putTileChecked(PixBlk16(0x7777), {-10, 30}, false);
+    p.recorder = nullptr;
+    const std::vector<std::pair<int32_t, int32_t>> want = {{-1, 0}, {0, 0}, {-1, 1}, {0, 1}};
+    EXPECT_EQ(rec.tiles, want);
+    EXPECT_EQ(p.getPixel({53, 93}), 0x7777);
+    EXPECT_EQ(p.getPixel({54, 93}), 0);
+    EXPECT_EQ(p.getPixel({0, 29}), 0);
 }
 
 TEST(TileTransfer, WriteOfTheUniformValueExpandsNothing) {
