@@ -356,3 +356,88 @@ TEST(Jpeg, DamagedDataIsRefusedWithAFormatCode) {
         ADD_FAILURE() << "refused with " << e.xerr();
     }
 }
+
+namespace {
+
+uint32_t get32(const Bytes& f, size_t at) {
+    return f[at] | (f[at + 1] << 8) | (f[at + 2] << 16) | (static_cast<uint32_t>(f[at + 3]) << 24);
+}
+uint32_t getBE32(const Bytes& f, size_t at) {
+    return (static_cast<uint32_t>(f[at]) << 24) | (f[at + 1] << 16) | (f[at + 2] << 8) | f[at + 3];
+}
+// Offset of a PNG chunk's type, or 0.
+size_t chunkAt(const Bytes& f, const char* type) {
+    for (size_t at = 8; at + 8 <= f.size();) {
+        const uint32_t len = getBE32(f, at);
+        if (std::memcmp(&f[at + 4], type, 4) == 0) return at + 4;
+        at += 12 + len;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(BmpWriter, TenColoursGoOutAsFourBitsWithWhitePadding) {
+    alignas(4) uint8_t recBytes[32] = {};
+    auto* rec = reinterpret_cast<iIMGIO::DLGINFO*>(recBytes);
+    BMP_FILE::instance().defSaveInfo(BMP_FILE::kSaveSize, rec, 0);
+    recBytes[10] = 1;  // "  16"
+    std::vector<RGB32_t> pal;
+    for (int i = 0; i < 10; ++i) pal.push_back(RGB32_t{static_cast<uint8_t>(i), 0, 0, 255});
+    const std::string p = saveWith(BMP_FILE::instance(), "ten.bmp", rec, rgbInfo(5, 3, false), pal,
+                                   -1, {{0, 1, 2, 3, 4}, {5, 6, 7, 8, 9}, {9, 9, 9, 9, 9}}, {});
+    const Bytes f = readAll(p);
+    ASSERT_EQ(f.size(), 54u + 64 + 4 * 3);
+    EXPECT_EQ(get32(f, 2), f.size());   // file size
+    EXPECT_EQ(get32(f, 10), 54u + 64);  // pixel data offset
+    EXPECT_EQ(f[28], 4);                // bits
+    EXPECT_EQ(get32(f, 34), 12u);       // image size: 4-bit rows of 4 bytes
+    EXPECT_EQ(get32(f, 38), 2834u);     // 72 dpi in pixels per metre
+    EXPECT_EQ(get32(f, 46), 16u);       // colours used
+    EXPECT_EQ(f[54 + 4 * 9], 9);        // last palette colour (blue)
+    EXPECT_EQ(f[54 + 4 * 10], 0xFF);    // unused entries white
+    EXPECT_EQ(f[54 + 4 * 15 + 2], 0xFF);
+    // Bottom-up rows: the last image row first.
+    EXPECT_EQ(f[118], 0x99);
+    EXPECT_EQ(f[126], 0x01);
+    EXPECT_EQ(f[127], 0x23);
+    const auto l = loadWith(BMP_FILE::instance(), p);
+    EXPECT_EQ(l.at(4, 1), (RGB32_t{9, 0, 0, 255}));
+}
+
+TEST(PngWriter, PaletteDepthsAndGreyWithoutPlte) {
+    alignas(4) uint8_t recBytes[32] = {};
+    auto* rec = reinterpret_cast<iIMGIO::DLGINFO*>(recBytes);
+    PNG_FILE::instance().defSaveInfo(PNG_FILE::kSaveSize, rec, 0);
+    recBytes[10] = 1;  // "  16"
+    std::vector<RGB32_t> pal;
+    for (int i = 0; i < 6; ++i) pal.push_back(RGB32_t{static_cast<uint8_t>(40 * i), 7, 9, 255});
+    std::string p = saveWith(PNG_FILE::instance(), "p6.png", rec, rgbInfo(4, 2, false), pal, -1,
+                             {{0, 1, 2, 3}, {4, 5, 5, 4}}, {});
+    Bytes f = readAll(p);
+    EXPECT_EQ(f[24], 4);  // depth 4 for 5..16 colours
+    EXPECT_EQ(f[25], 3);
+    const size_t trns = chunkAt(f, "tRNS");
+    ASSERT_NE(trns, 0u);
+    EXPECT_EQ(getBE32(f, trns - 4), 6u);  // one alpha per entry
+    EXPECT_EQ(f[trns + 4], 0xFF);
+    const size_t phys = chunkAt(f, "pHYs");
+    ASSERT_NE(phys, 0u);
+    EXPECT_EQ(getBE32(f, phys + 4), 2835u);  // 72 dpi
+    auto l = loadWith(PNG_FILE::instance(), p);
+    EXPECT_EQ(l.at(1, 1), (RGB32_t{200, 7, 9, 255}));
+    EXPECT_EQ(l.info.xResolution, 72);
+
+    recBytes[10] = 8;  // " 256 ( ｸﾞﾚｰｽｹｰﾙ )"
+    pal.clear();
+    for (int i = 0; i < 256; ++i)
+        pal.push_back(RGB32_t{static_cast<uint8_t>(i), static_cast<uint8_t>(i),
+                              static_cast<uint8_t>(i), 255});
+    p = saveWith(PNG_FILE::instance(), "g.png", rec, rgbInfo(2, 1, false), pal, -1, {{3, 250}}, {});
+    f = readAll(p);
+    EXPECT_EQ(f[24], 8);
+    EXPECT_EQ(f[25], 0);
+    EXPECT_EQ(chunkAt(f, "PLTE"), 0u);
+    l = loadWith(PNG_FILE::instance(), p);
+    EXPECT_EQ(l.at(1, 0), (RGB32_t{250, 250, 250, 255}));
+}
