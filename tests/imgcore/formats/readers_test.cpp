@@ -2,13 +2,16 @@
 // GIF's default palette, JPEG header facts and a CMYK round trip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "imgcore/core/dibmp.h"
 #include "imgcore/formats/gif_io.h"
 #include "imgcore/formats/ico_io.h"
 #include "imgcore/formats/jpg_io.h"
 #include "imgcore/formats/pcx_io.h"
 #include "imgcore/formats/tga_io.h"
+#include "tests/imgcore/formats/dc_jpeg.h"
 #include "tests/imgcore/formats/handler_driver.h"
 
 namespace {
@@ -267,4 +270,75 @@ TEST(Jpeg, CmykRoundTripKeepsTheInks) {
     EXPECT_NEAR(back[7].y, 60, 3);
     EXPECT_NEAR(back[7].m, 90, 3);
     EXPECT_NEAR(back[7].c, 120, 3);
+}
+
+TEST(Jpeg, PreviewsOfRawAndJpegThumbnails) {
+    auto frame = [](Bytes& b, int w, int h) {
+        b.insert(b.end(), {0xFF,
+                           0xC0,
+                           0,
+                           17,
+                           8,
+                           static_cast<uint8_t>(h >> 8),
+                           static_cast<uint8_t>(h),
+                           static_cast<uint8_t>(w >> 8),
+                           static_cast<uint8_t>(w),
+                           3,
+                           1,
+                           0x22,
+                           0,
+                           2,
+                           0x11,
+                           0,
+                           3,
+                           0x11,
+                           0,
+                           0xFF,
+                           0xD9});
+    };
+    // JFXX with an embedded JPEG stream of 16 x 16.
+    DcJpeg thumb(16, 16, {{2, 2}, {1, 1}, {1, 1}});
+    thumb.scan();
+    for (int k = 0; k < 4; ++k) thumb.dc(0, 10 * k);
+    thumb.dc(1, 0);
+    thumb.dc(2, 0);
+    const Bytes stream = thumb.finish();
+    Bytes f{0xFF, 0xD8, 0xFF, 0xE0};
+    const size_t len = 2 + 5 + 1 + stream.size();
+    f.push_back(static_cast<uint8_t>(len >> 8));
+    f.push_back(static_cast<uint8_t>(len));
+    f.insert(f.end(), {'J', 'F', 'X', 'X', 0, 0x10});
+    f.insert(f.end(), stream.begin(), stream.end());
+    frame(f, 300, 200);
+    const std::string p = writeTemp("jfxx.jpg", f);
+    auto& io = JPG_FILE::instance();
+    ImgFileInfo_t info;
+    ASSERT_EQ(readInfoOf(io, p, info), 1);
+    EXPECT_EQ(info.previewWidth, 16);
+    EXPECT_EQ(info.previewHeight, 16);
+    DIBmp preview;
+    ASSERT_NE(preview.create(16, 16, 32, 1), 0);
+    EXPECT_EQ(io.loadPreview(p.c_str(), nullptr, &info, &preview, 0), 1);
+    const auto* px = reinterpret_cast<const RGB32_t*>(preview.row(12));
+    const int y = std::clamp(((30 * 8 + 4) >> 3) + 128, 0, 255);  // block 3, neutral chroma
+    EXPECT_NEAR(px[12].g, y, 2);
+    EXPECT_EQ(px[12].a, 255);
+    // A bitmap of another size draws nothing.
+    DIBmp other;
+    ASSERT_NE(other.create(8, 8, 32, 1), 0);
+    io.loadPreview(p.c_str(), nullptr, &info, &other, 0);
+    EXPECT_EQ(reinterpret_cast<const RGB32_t*>(other.row(0))[0].a, 0);
+
+    // JFIF with raw R, G, B thumbnail pixels.
+    Bytes r{0xFF, 0xD8, 0xFF, 0xE0, 0, 16 + 12, 'J', 'F', 'I', 'F', 0, 1, 2, 0, 0, 1, 0, 1, 2, 2};
+    r.insert(r.end(), {250, 10, 20, 0, 0, 0, 0, 0, 0, 1, 2, 3});
+    frame(r, 400, 300);
+    const std::string q = writeTemp("jfif.jpg", r);
+    ASSERT_EQ(readInfoOf(io, q, info), 1);
+    EXPECT_EQ(info.previewWidth, 2);
+    DIBmp small;
+    ASSERT_NE(small.create(2, 2, 32, 1), 0);
+    io.loadPreview(q.c_str(), nullptr, &info, &small, 0);
+    EXPECT_EQ(reinterpret_cast<const RGB32_t*>(small.row(0))[0], (RGB32_t{20, 10, 250, 255}));
+    EXPECT_EQ(reinterpret_cast<const RGB32_t*>(small.row(1))[1], (RGB32_t{3, 2, 1, 255}));
 }
