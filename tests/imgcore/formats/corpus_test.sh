@@ -213,6 +213,32 @@ for spec in "24:colours=0" "16:colours=1 dither=0" "256:colours=5 dither=0" "gre
     fi
 done
 
+# ---- large pictures: several bands each way ----
+$IM -size 300x1500 gradient:'#102030-#f0e0d0' -fill '#c02020' -draw 'circle 150,750 150,600' \
+    -depth 8 big.ppm
+$IM big.ppm -depth 8 pam:big.pam
+$IM big.ppm bmp3:big_bmp.bmp
+ppmtopcx -24bit < big.ppm > big_pcx.pcx 2>/dev/null
+pamtotga -rgb < big.ppm > big_tga.tga 2>/dev/null
+cjpeg -quality 90 big.ppm > big_jpg.jpg
+pnmtopng < big.ppm > big_png.png 2>/dev/null
+for n in big_bmp.bmp big_pcx.pcx big_tga.tga big_png.png; do check "${n%.*}" "$n" big.ppm --no-alpha; done
+djpeg -dct fast -pnm big_jpg.jpg > big_jpg.ref.pnm
+check big_jpg big_jpg.jpg big_jpg.ref.pnm
+for fmt in bmp png jpg; do
+    save "w_big_$fmt" big.pam "$fmt" "$fmt" || continue
+    if [ "$fmt" = jpg ]; then
+        djpeg -dct fast -pnm w_big_jpg.jpg > w_big_jpg.ref.pnm
+        check w_big_jpg w_big_jpg.jpg w_big_jpg.ref.pnm
+    else
+        check "w_big_$fmt" "w_big_$fmt.$fmt" big.ppm --no-alpha
+    fi
+done
+if save w_big_gif big.pam gif gif colours=4 dither=0; then
+    giftopnm w_big_gif.gif > w_big_gif.ref.ppm 2>/dev/null
+    check w_big_gif w_big_gif.gif w_big_gif.ref.ppm --no-alpha
+fi
+
 # ---- refusals: not of the format, truncated ----
 head -c 100 png_rgb8.png > trunc.png
 "$probe" decode trunc.png x.pam 2> trunc.err && bad "truncated PNG accepted" || ok
