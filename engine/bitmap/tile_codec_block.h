@@ -447,28 +447,52 @@ void expandRepeat(int32_t count, const uint8_t* block, int32_t length, T* out) {
     }
 }
 
-// Field k of a width-w LSB-first bit stream.
-inline uint32_t bitField(const uint8_t* bytes, int64_t k, int w) {
-    const int64_t bit = k * w;
-    const uint8_t* p = bytes + bit / 8;
-    uint32_t v = p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);  // w + 7 <= 22 bits
-    return (v >> (bit % 8)) & ((1u << w) - 1);
-}
+// Reads fields of W bits, least significant bit first, from a byte stream. Refills take eight
+// bytes at once, so the stream needs kFieldSlack readable bytes behind its end.
+inline constexpr int kFieldSlack = 8;
 
-// Unpacks `count` fields of width W (the packed data has two spare zero bytes at its end) and
-// applies them as differences in delta order.
+template <int W>
+class FieldReader {
+  public:
+    explicit FieldReader(const uint8_t* p) : p_(p) {}
+    int32_t next() {
+        if (bits_ < W) {
+            uint64_t v = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(&v, p_, 8);
+            } else {
+                for (int i = 0; i < 8; ++i) v |= uint64_t{p_[i]} << (8 * i);
+            }
+            acc_ |= v << bits_;
+            p_ += (63 - bits_) >> 3;
+            bits_ |= 56;
+        }
+        const auto field = static_cast<int32_t>(acc_ & ((uint64_t{1} << W) - 1));
+        acc_ >>= W;
+        bits_ -= W;
+        return field;
+    }
+
+  private:
+    const uint8_t* p_;
+    uint64_t acc_ = 0;
+    int bits_ = 0;
+};
+
+// Unpacks the fields of width W and applies them as differences in delta order.
 template <class T, int W>
 void applyDeltas(const uint8_t* packed, T first, T* out, ptrdiff_t stride, int w, int h) {
     constexpr int32_t bias = (int32_t{1} << (W - 1)) - 1;
-    int64_t k = 0;
+    FieldReader<W> fields(packed);
     out[0] = first;
     for (int y = 0; y < h; ++y) {
         T* row = out + y * stride;
-        if (y > 0)
-            row[0] =
-                static_cast<T>(out[(y - 1) * stride] + int32_t(bitField(packed, k++, W)) - bias);
-        for (int x = 1; x < w; ++x)
-            row[x] = static_cast<T>(row[x - 1] + int32_t(bitField(packed, k++, W)) - bias);
+        if (y > 0) row[0] = static_cast<T>(row[-stride] + fields.next() - bias);
+        T v = row[0];
+        for (int x = 1; x < w; ++x) {
+            v = static_cast<T>(v + fields.next() - bias);
+            row[x] = v;
+        }
     }
 }
 
@@ -505,9 +529,8 @@ T readSample(ARCBase& arc) {
 // Scratch of one decode call, shared by every level of the recursion.
 template <class T>
 struct DecodeScratch {
-    // Repeat payload (mask and literals) or raw samples; the packed delta fields need two
-    // spare bytes so that the field reader may load three bytes at any position.
-    std::array<uint8_t, kMaxBlockSamples / 8 + kMaxBlockSamples * sizeof(T) + 2> bytes;
+    // Repeat payload (mask and literals), raw samples or packed delta fields.
+    std::array<uint8_t, kMaxBlockSamples / 8 + kMaxBlockSamples * sizeof(T) + kFieldSlack> bytes;
     std::array<T, kMaxBlockSamples> samples;
 };
 
@@ -542,8 +565,7 @@ void decodeBlock(T* out, ptrdiff_t stride, int w, int h, ARCBase& arc, DecodeScr
             const T first = readSample<T>(arc);
             const int32_t count = Tr::deltaBytes(n, width);
             readBytes(arc, bytes, count);
-            bytes[count] = 0;
-            bytes[count + 1] = 0;
+            std::memset(bytes + count, 0, kFieldSlack);
             applyDeltasOfWidth<T>(width, bytes, first, out, stride, w, h,
                                   std::make_integer_sequence<int, Tr::kMaxWidth>{});
             return;
