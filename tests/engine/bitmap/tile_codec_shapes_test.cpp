@@ -70,6 +70,40 @@ TEST(TileCodecShapes, EveryShapeRoundTrips) {
     }
 }
 
+// Every delta width, with field counts that end anywhere inside a byte or word.
+template <class T>
+void everyWidth(int maxWidth) {
+    for (int width = 1; width <= maxWidth; ++width) {
+        const int hi = 1 << (width - 1);  // the steps hi and 1 - hi span the width exactly
+        for (int n = 40; n <= 64; ++n) {
+            // steps of hi and 1 - hi, drifting up by one every two samples
+            const int maxValue = sizeof(T) == 1 ? 255 : 65535;
+            const int base = maxValue - hi - 33;
+            std::vector<T> s(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) s[i] = static_cast<T>(base + i / 2 + (i % 2 ? hi : 0));
+            GrowBuffer out;
+            std::vector<T> back(s.size());
+            if constexpr (sizeof(T) == 1) {
+                encodeBlock8(n, 1, s.data(), out, 0, 0);
+                MemArc in(out.data(), out.length());
+                decodeBlock8(n, 1, back.data(), in);
+            } else {
+                encodeBlock16(n, 1, s.data(), out, 0, 0);
+                MemArc in(out.data(), out.length());
+                decodeBlock16(n, 1, back.data(), in);
+            }
+            ASSERT_EQ(out.data()[1], 1) << width << " " << n;  // delta mode
+            ASSERT_EQ(out.data()[2], width) << n;
+            ASSERT_EQ(back, s) << width << " " << n;
+        }
+    }
+}
+
+TEST(TileCodecShapes, EveryDeltaWidthRoundTrips) {
+    everyWidth<uint8_t>(7);
+    everyWidth<uint16_t>(15);
+}
+
 // The block statistics behind the mode choice: the vector form against the plain one.
 template <class T>
 void compareStats(uint32_t maxValue) {
