@@ -114,6 +114,44 @@ TEST(Plane, FillRecordsOnlyChangedTiles) {
     p.recorder = nullptr;
 }
 
+TEST(Plane, FillAndInvertInvalidateTheirViews) {
+    FBitmap16Bit p(200, 100, 0);
+    testing::FakeView view;
+    p.addView(&view, false);
+    p.fill(PixVec(uint16_t{0}), 1);
+    EXPECT_TRUE(view.rects.empty());
+    p.setPixel({70, 10}, 1, false);
+    p.fill(PixVec(uint16_t{0}), 1);
+    ASSERT_EQ(view.rects.size(), 1u);
+    EXPECT_EQ(testing::FakeView::str(view.rects[0]), "64,0,127,63");
+    view.calls.clear();
+    p.invert(1);
+    EXPECT_FALSE(view.calls.empty());
+    p.removeView(&view, false, false);
+}
+
+TEST(Plane, Get2x2ReadsTheTileOfThePoint) {
+    FBitmap16Bit p(300, 300, 0);
+    uint16_t out[4];
+    p.fill(PixVec(uint16_t{9}), 0);
+    p.get2x2({10, 10}, out);
+    EXPECT_EQ(out[0], 9);
+    EXPECT_EQ(out[3], 9);
+    p.setPixel({11, 11}, 4, false);
+    p.get2x2({10, 10}, out);
+    EXPECT_EQ(out[0], 9);
+    EXPECT_EQ(out[3], 4);
+    FBitmap8Bit p8(64, 64, 0);
+    p8.setPixel({21, 20}, 0xABCD, false);
+    p8.get2x2({20, 20}, out);
+    EXPECT_EQ(out[1], 0xABAB);
+    FBitmap1Bit p1(64, 64, 0);
+    p1.setPixel({20, 21}, 0x8000, false);
+    p1.get2x2({20, 20}, out);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[2], 0xFFFF);
+}
+
 TEST(Plane, InvertTwiceRestoresAndKeepsUniformAreas) {
     FBitmap16Bit p(300, 100, 0);
     p.fill(PixVec(uint16_t{0x1000}), 0);
