@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/bitmap/fbitmap1.h"
 #include "engine/bitmap/fbitmap16.h"
 #include "engine/bitmap/fbitmap8.h"
 #include "engine/bitmap/jq_global.h"
@@ -45,6 +46,7 @@ void BM_SetPixelRandom(benchmark::State& state) {
 }
 BENCHMARK(BM_SetPixelRandom<FBitmap16Bit>);
 BENCHMARK(BM_SetPixelRandom<FBitmap8Bit>);
+BENCHMARK(BM_SetPixelRandom<FBitmap1Bit>);
 
 template <class P>
 void BM_PutRowGetRow(benchmark::State& state) {
@@ -65,6 +67,21 @@ void BM_PutRowGetRow(benchmark::State& state) {
 }
 BENCHMARK(BM_PutRowGetRow<FBitmap16Bit>);
 BENCHMARK(BM_PutRowGetRow<FBitmap8Bit>);
+BENCHMARK(BM_PutRowGetRow<FBitmap1Bit>);
+
+// Runs of a selection row: byte-wise range fills on one-bit planes.
+void BM_FillRowOneBit(benchmark::State& state) {
+    FBitmap1Bit plane(4000, 512, 0);
+    int32_t y = 0;
+    for (auto _ : state) {
+        const uint32_t r = nextRandom();
+        const int32_t x = r % 2000;
+        plane.fillRow({x, y}, 1 + (r >> 16) % 1999, PixVec(uint16_t(r & 1 ? 0xFFFF : 0)), false);
+        y = (y + 1) & 511;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FillRowOneBit);
 
 PixBlk16 noiseTile() {
     PixBlk16 t;
