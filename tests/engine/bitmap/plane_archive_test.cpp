@@ -86,6 +86,47 @@ TEST(PlaneArchive, CompressionLevelBySuperTileCount) {
     EXPECT_EQ(planeCompressionLevel(11), 0);
 }
 
+// The tile records of the first super-tile: 16 entries of a length and the bytes.
+std::vector<std::vector<uint8_t>> tileEntries(const std::vector<uint8_t>& part) {
+    std::vector<std::vector<uint8_t>> out;
+    size_t at = 8 + 8;  // table size, record head
+    for (int i = 0; i < 16; ++i) {
+        const int32_t n = int32_t(part[at] | part[at + 1] << 8 | part[at + 2] << 16 |
+                                  uint32_t(part[at + 3]) << 24);
+        at += 4;
+        out.emplace_back(part.begin() + at, part.begin() + at + n);
+        at += n;
+    }
+    return out;
+}
+
+std::vector<uint8_t> tileBytes(const PixBlk16& t, int level) {
+    std::vector<uint8_t> buf(16384);
+    MemArc arc(buf.data(), static_cast<int32_t>(buf.size()));
+    t.write(arc, level);
+    buf.resize(arc.position);
+    return buf;
+}
+
+TEST(PlaneArchive, TileRecordsUseTheLevelOfThePlaneSizeAndPackedBytesAsTheyAre) {
+    testutil::SampleSource rnd(17);
+    const PixBlk16 noise = rnd.tile();
+    for (auto [w, level] : {std::pair{768, 2}, std::pair{1024, 1}, std::pair{2816, 0}}) {
+        FBitmap16Bit p(w, 256, 0);
+        p.writeTile(noise, {64, 0}, false);
+        const auto entries = tileEntries(save(p, 2));
+        EXPECT_EQ(entries[1], tileBytes(noise, level)) << w;
+        EXPECT_EQ(entries[0], tileBytes(PixBlk16(0), level)) << w;
+    }
+    FBitmap16Bit p(100, 100, 0);
+    p.writeTile(noise, {0, 64}, false);
+    p.pack();
+    const PackedTile& packed = p.superTiles[0].packed[4];
+    const auto entries = tileEntries(save(p, 2));
+    EXPECT_EQ(entries[4], std::vector<uint8_t>(packed.data, packed.data + packed.length));
+    EXPECT_TRUE(p.superTiles[0].isPacked(4));  // written without unpacking
+}
+
 TEST(PlaneArchive, SavingCompactsChangedSuperTiles) {
     FBitmap16Bit p(64, 64, 0);
     p.setPixel({1, 1}, 5, false);
