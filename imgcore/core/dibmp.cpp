@@ -46,12 +46,6 @@ void placeRows(pixmap_t& pm, uint8_t* bits, int64_t rowLen, int h, bool topDown)
     }
 }
 
-bool inside(const pixmap_t& pm, int x, int y, int& count) {
-    if (!pm.row0 || y < 0 || y >= pm.info.height || x < 0 || x >= pm.info.width) return false;
-    count = std::min(count, pm.info.width - x);
-    return true;
-}
-
 }  // namespace
 
 // ---- DIBmp ----
@@ -144,10 +138,7 @@ int DIBmp::create(const PixInfo_t& src, int w, int h, int topDown) {
 int DIBmp::purge() {
     m_block.reset();
     m_blockSize = 0;
-    palette = nullptr;
-    row0 = nullptr;
-    stride = 0;
-    info = PixInfo_t();
+    detach();
     return 1;
 }
 
@@ -223,10 +214,7 @@ int W32Bmp::create(int w, int h, int bitCount) {
 
 int W32Bmp::purge() {
     m_bits.reset();
-    row0 = nullptr;
-    palette = nullptr;
-    stride = 0;
-    info = PixInfo_t();
+    detach();
     return 1;
 }
 
@@ -339,10 +327,7 @@ int W32DIBmp::create(const BITMAPINFO& src) {
 int W32DIBmp::purge() {
     m_own.reset();
     m_dib = m_borrowed = nullptr;
-    row0 = nullptr;
-    palette = nullptr;
-    stride = 0;
-    info = PixInfo_t();
+    detach();
     return 1;
 }
 
@@ -351,7 +336,7 @@ int W32DIBmp::getPix(int x, int y, int count, RGB32_t* px) const {
     const int b = info.bitsPerPixel;
     if (b == 24 || b == 48 || b == 64) return pixmap_t::getPix(x, y, count, px);
     if (b != 1 && b != 4 && b != 8) return 0;
-    if (!inside(*this, x, y, count)) return 0;
+    if (!clip(x, y, count)) return 0;
     const uint8_t* r = row(y);
     for (int i = 0; i < count; ++i) {
         const int xi = x + i;
@@ -384,63 +369,9 @@ int W32DIBmp::putPix(int x, int y, int count, const RGB32_t* px) {
 
 // ---- adapters ----
 
-int JQBmpIO::getInfo(int, int, PixInfo_t& out) {
-    out = m_bmp.info;
-    return 1;
-}
-
-int JQBmpIO::getImgInfo(int, ImgInfo_t& img) {
-    img.totalRows = m_bmp.info.height;
-    img.area = {0, 0, m_bmp.info.width, m_bmp.info.height};
-    return 1;
-}
-
-int JQBmpIO::setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t&, int) {
-    dst = m_bmp.info;
-    return 1;
-}
-
-int JQBmpIO::getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) {
-    m_bmp.getPix(x, y, count, px);
-    if (rowFlags) *rowFlags |= ROW_OPAQUE;
-    return count;
-}
-
-int JQBmpIO::putPix(int x, int y, int count, const RGB32_t* px, int) {
-    m_bmp.putPix(x, y, count, px);
-    return count;
-}
-
 int JQDibIO::getCaps(PixCaps_t& caps) {
     caps.flags |= 0x2F;
     return 1;
-}
-
-int JQDibIO::getInfo(int, int, PixInfo_t& out) {
-    out = m_bmp.info;
-    return 1;
-}
-
-int JQDibIO::getImgInfo(int, ImgInfo_t& img) {
-    img.totalRows = m_bmp.info.height;
-    img.area = {0, 0, m_bmp.info.width, m_bmp.info.height};
-    return 1;
-}
-
-int JQDibIO::setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t&, int) {
-    dst = m_bmp.info;
-    return 1;
-}
-
-int JQDibIO::getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) {
-    m_bmp.getPix(x, y, count, px);
-    if (rowFlags) *rowFlags |= ROW_OPAQUE;
-    return count;
-}
-
-int JQDibIO::putPix(int x, int y, int count, const RGB32_t* px, int) {
-    m_bmp.putPix(x, y, count, px);
-    return count;
 }
 
 // ---- BitfieldDib ----
@@ -471,13 +402,13 @@ int BitfieldDib::getPix(int x, int y, int count, RGB32_t* px) const {
     const int bpp = info.bitsPerPixel;
     if (!useMasks) {
         if (bpp != 32) return pixmap_t::getPix(x, y, count, px);
-        if (!inside(*this, x, y, count)) return 0;
+        if (!clip(x, y, count)) return 0;
         std::memcpy(px, row(y) + 4 * x, size_t(count) * 4);
         for (int i = 0; i < count; ++i) px[i].a = 255;
         return count;
     }
     if (bpp != 16 && bpp != 32) return 0;
-    if (!inside(*this, x, y, count)) return 0;
+    if (!clip(x, y, count)) return 0;
     const uint8_t* r = row(y);
     auto field = [&](uint32_t v, int i) -> uint8_t {
         if (lowBit[i] < 0) return 0;
@@ -500,7 +431,7 @@ int BitfieldDib::putIndex(int x, int y, int, int count, const unsigned char* idx
     if (count <= 0) return count;
     const int bpp = info.bitsPerPixel;
     if (bpp != 4 && bpp != 8) return 0;
-    if (!inside(*this, x, y, count)) return 0;
+    if (!clip(x, y, count)) return 0;
     uint8_t* r = row(y);
     if (bpp == 8) {
         std::memcpy(r + x, idx, size_t(count));

@@ -102,39 +102,52 @@ class W32DIBmp : public pixmap_t {
     std::unique_ptr<uint32_t[]> m_own;
 };
 
-// A W32Bmp as pixel sink or source (its own layout only).
-class JQBmpIO : public iPIXIO {
+// A bitmap of the classes above as pixel sink or source, in its own layout only;
+// every row it gives is reported opaque.
+template <class Bmp>
+class BitmapPixIO : public iPIXIO {
   public:
-    explicit JQBmpIO(W32Bmp& bmp) : m_bmp(bmp) {}
+    explicit BitmapPixIO(Bmp& bmp) : m_bmp(bmp) {}
     using iPIXIO::getPix;
     using iPIXIO::putPix;
-    int getInfo(int image, int layer, PixInfo_t& info) override;
-    int getImgInfo(int image, ImgInfo_t& info) override;
-    int setInfo(int image, const ImgInfo_t& img, PixInfo_t& dst, const PixInfo_t& src,
-                int allOpaque) override;
-    int getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) override;
-    int putPix(int x, int y, int count, const RGB32_t* px, int rowFlags) override;
+    int getInfo(int, int, PixInfo_t& info) override {
+        info = m_bmp.info;
+        return 1;
+    }
+    int getImgInfo(int, ImgInfo_t& img) override {
+        img.totalRows = m_bmp.info.height;
+        img.area = {0, 0, m_bmp.info.width, m_bmp.info.height};
+        return 1;
+    }
+    int setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t&, int) override {
+        dst = m_bmp.info;
+        return 1;
+    }
+    int getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) override {
+        m_bmp.getPix(x, y, count, px);
+        if (rowFlags) *rowFlags |= ROW_OPAQUE;
+        return count;
+    }
+    int putPix(int x, int y, int count, const RGB32_t* px, int) override {
+        m_bmp.putPix(x, y, count, px);
+        return count;
+    }
 
-  private:
-    W32Bmp& m_bmp;
+  protected:
+    Bmp& m_bmp;
+};
+
+// A W32Bmp as pixel sink or source.
+class JQBmpIO : public BitmapPixIO<W32Bmp> {
+  public:
+    using BitmapPixIO::BitmapPixIO;
 };
 
 // A DIBmp as pixel sink or source.
-class JQDibIO : public iPIXIO {
+class JQDibIO : public BitmapPixIO<DIBmp> {
   public:
-    explicit JQDibIO(DIBmp& bmp) : m_bmp(bmp) {}
-    using iPIXIO::getPix;
-    using iPIXIO::putPix;
+    using BitmapPixIO::BitmapPixIO;
     int getCaps(PixCaps_t& caps) override;
-    int getInfo(int image, int layer, PixInfo_t& info) override;
-    int getImgInfo(int image, ImgInfo_t& info) override;
-    int setInfo(int image, const ImgInfo_t& img, PixInfo_t& dst, const PixInfo_t& src,
-                int allOpaque) override;
-    int getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) override;
-    int putPix(int x, int y, int count, const RGB32_t* px, int rowFlags) override;
-
-  private:
-    DIBmp& m_bmp;
 };
 
 // The BMP handler's band: a DIBmp with optional bit-field masks.

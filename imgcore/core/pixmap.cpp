@@ -271,19 +271,25 @@ struct Access {
     }
 };
 
-// Clips a run to the pixmap; false when nothing of it lies inside.
-bool clip(const pixmap_t& pm, int x, int y, int& count) {
-    if (!pm.row0 || y < 0 || y >= pm.info.height || x < 0 || x >= pm.info.width) return false;
-    count = std::min(count, pm.info.width - x);
+}  // namespace
+
+bool pixmap_t::clip(int x, int y, int& count) const {
+    if (!row0 || y < 0 || y >= info.height || x < 0 || x >= info.width) return false;
+    count = std::min(count, info.width - x);
     return true;
 }
 
-}  // namespace
+void pixmap_t::detach() {
+    info = PixInfo_t();
+    stride = 0;
+    row0 = nullptr;
+    palette = nullptr;
+}
 
 int pixmap_t::getPix(int x, int y, int count, RGB32_t* px) const {
     if (count <= 0) return count;
     const Layout l = classify(info);
-    if (l == L_NONE || !clip(*this, x, y, count)) return 0;
+    if (l == L_NONE || !clip(x, y, count)) return 0;
     const Access a{*this, l, row(y)};
     if (l == L_RGB32) {
         std::memcpy(px, a.at(x), size_t(count) * 4);
@@ -310,7 +316,7 @@ int pixmap_t::getPix(int x, int y, int count, RGB64_t* px) const {
     if (count <= 0) return count;
     const Layout l = classify(info);
     if (!isWide(l)) return count;
-    if (!clip(*this, x, y, count)) return 0;
+    if (!clip(x, y, count)) return 0;
     const Access a{*this, l, row(y)};
     for (int i = 0; i < count; ++i) px[i] = a.rgb(x + i);
     return count;
@@ -319,7 +325,7 @@ int pixmap_t::getPix(int x, int y, int count, RGB64_t* px) const {
 int pixmap_t::getPix(int x, int y, int count, CMY40_t* px) const {
     if (count <= 0) return count;
     const Layout l = classify(info);
-    if (l == L_NONE || !clip(*this, x, y, count)) return 0;
+    if (l == L_NONE || !clip(x, y, count)) return 0;
     const Access a{*this, l, row(y)};
     for (int i = 0; i < count; ++i) {
         CMY80_t c = a.cmy(x + i);
@@ -332,7 +338,7 @@ int pixmap_t::getPix(int x, int y, int count, CMY80_t* px) const {
     if (count <= 0) return count;
     const Layout l = classify(info);
     if (!isWide(l)) return count;
-    if (!clip(*this, x, y, count)) return 0;
+    if (!clip(x, y, count)) return 0;
     const Access a{*this, l, row(y)};
     for (int i = 0; i < count; ++i) px[i] = a.cmy(x + i);
     return count;
@@ -341,7 +347,7 @@ int pixmap_t::getPix(int x, int y, int count, CMY80_t* px) const {
 int pixmap_t::getPix(int x, int y, int bits, int count, unsigned char* px) const {
     if (count <= 0) return count;
     const Layout l = classify(info);
-    if (!clip(*this, x, y, count)) return 0;
+    if (!clip(x, y, count)) return 0;
     const Access a{*this, l, row(y)};
     if (info.bitsPerPixel == 8) {
         std::memcpy(px, a.row + x, size_t(count));
@@ -377,7 +383,7 @@ int pixmap_t::getPix(int x, int y, int bits, int count, unsigned short* px) cons
     if (count <= 0) return count;
     const Layout l = classify(info);
     if (!isWide(l)) return count;
-    if (!clip(*this, x, y, count)) return 0;
+    if (!clip(x, y, count)) return 0;
     const Access a{*this, l, row(y)};
     if (l == L_GREY16) {
         for (int i = 0; i < count; ++i) px[i] = rd16(a.at(x + i));
@@ -411,7 +417,7 @@ int pixmap_t::putPix(int x, int y, int count, const RGB32_t* px) {
     const Layout l = classify(info);
     if (l == L_NONE) return 0;
     if (l == L_PAL && !(info.model == PIXMODEL_GREY && info.bitsPerPixel == 8)) return 0;
-    if (!clip(*this, x, y, count)) return 0;
+    if (!clip(x, y, count)) return 0;
     const Access a{*this, l, row(y)};
     if (l == L_RGB32) {
         std::memcpy(a.at(x), px, size_t(count) * 4);
@@ -434,7 +440,7 @@ int pixmap_t::putPix(int x, int y, int count, const RGB64_t* px) {
     if (count <= 0) return count;
     const Layout l = classify(info);
     if (!isWide(l)) return count;
-    if (!clip(*this, x, y, count)) return 0;
+    if (!clip(x, y, count)) return 0;
     const Access a{*this, l, row(y)};
     for (int i = 0; i < count; ++i) {
         const RGB64_t& c = px[i];
@@ -448,7 +454,7 @@ int pixmap_t::putPix(int x, int y, int count, const CMY40_t* px) {
     if (count <= 0) return count;
     const Layout l = classify(info);
     if (!isRGB(l) && !isCMYK(l)) return 0;
-    if (!clip(*this, x, y, count)) return 0;
+    if (!clip(x, y, count)) return 0;
     const Access a{*this, l, row(y)};
     for (int i = 0; i < count; ++i) {
         const CMY40_t& c = px[i];
@@ -462,7 +468,7 @@ int pixmap_t::putPix(int x, int y, int count, const CMY80_t* px) {
     const Layout l = classify(info);
     if (!isWide(l)) return count;
     if (isGrey(l)) return 0;
-    if (!clip(*this, x, y, count)) return 0;
+    if (!clip(x, y, count)) return 0;
     const Access a{*this, l, row(y)};
     for (int i = 0; i < count; ++i) a.putCMY(x + i, px[i]);
     return count;
@@ -471,7 +477,7 @@ int pixmap_t::putPix(int x, int y, int count, const CMY80_t* px) {
 int pixmap_t::putPix(int x, int y, int bits, int count, const unsigned char* px) {
     if (count <= 0) return count;
     const Layout l = classify(info);
-    if (!clip(*this, x, y, count)) return 0;
+    if (!clip(x, y, count)) return 0;
     const Access a{*this, l, row(y)};
     if (info.bitsPerPixel == 8) {
         std::memcpy(a.row + x, px, size_t(count));
@@ -522,7 +528,7 @@ int pixmap_t::putPix(int x, int y, int bits, int count, const unsigned short* px
     if (count <= 0) return count;
     const Layout l = classify(info);
     if (!isWide(l)) return count;
-    if (!clip(*this, x, y, count)) return 0;
+    if (!clip(x, y, count)) return 0;
     const Access a{*this, l, row(y)};
     for (int i = 0; i < count; ++i) {
         const int xi = x + i;

@@ -24,6 +24,10 @@ class pixmap_t {
     int putPix(int x, int y, int bits, int count, const unsigned short* px);
 
     uint8_t* row(int y) const { return row0 + static_cast<intptr_t>(y) * stride; }
+    // Cuts a run at the right edge; false when (x, y) lies outside or there are no rows.
+    bool clip(int x, int y, int& count) const;
+    // Forgets the description and the rows (the memory is the owner's to free).
+    void detach();
 
     PixInfo_t info;
     int32_t stride = 0;          // bytes; negative for bottom-up rows
