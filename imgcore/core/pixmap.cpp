@@ -125,6 +125,17 @@ inline uint32_t lumaSum(uint32_t b, uint32_t g, uint32_t r) {
     return 29 * b + 150 * g + 77 * r + 128;
 }
 
+// The sample a channel selector names: red, green, else blue; cyan, magenta, yellow, else black.
+uint16_t& rgbSample(RGB64_t& c, int bits) {
+    return bits == PIXBITS_RED ? c.r : bits == PIXBITS_GREEN ? c.g : c.b;
+}
+uint16_t& inkSample(CMY80_t& c, int bits) {
+    return bits == PIXBITS_CYAN      ? c.c
+           : bits == PIXBITS_MAGENTA ? c.m
+           : bits == PIXBITS_YELLOW  ? c.y
+                                     : c.k;
+}
+
 struct Access {
     const pixmap_t& pm;
     Layout l;
@@ -269,6 +280,36 @@ struct Access {
                 break;  // RGB layouts only
         }
     }
+
+    // Writes one channel of an RGB or CMYK layout; grey sets the whole colour, alpha is
+    // dropped where the layout has none.
+    void putSample(int x, int bits, uint16_t v) const {
+        if (bits == PIXBITS_GREY) {
+            if (isRGB(l))
+                putRGB(x, {v, v, v, rgb(x).a}, 0, 0);
+            else
+                putCMY(x, {static_cast<uint16_t>(65535 - v), 0, 0, 0, cmy(x).a});
+        } else if (bits == PIXBITS_ALPHA) {
+            if (!hasAlphaSample(l)) return;
+            if (isRGB(l)) {
+                RGB64_t c = rgb(x);
+                c.a = v;
+                putRGB(x, c, 0, 0);
+            } else {
+                CMY80_t c = cmy(x);
+                c.a = v;
+                putCMY(x, c);
+            }
+        } else if (isRGB(l)) {
+            RGB64_t c = rgb(x);
+            rgbSample(c, bits) = v;
+            putRGB(x, c, 0, 0);
+        } else {
+            CMY80_t c = cmy(x);
+            inkSample(c, bits) = v;
+            putCMY(x, c);
+        }
+    }
 };
 
 }  // namespace
@@ -367,13 +408,10 @@ int pixmap_t::getPix(int x, int y, int bits, int count, unsigned char* px) const
             px[i] = hasAlphaSample(l) ? N(a.rgb(xi).a) : 255;
         } else if (isRGB(l)) {
             RGB64_t c = a.rgb(xi);
-            px[i] = N(bits == PIXBITS_RED ? c.r : bits == PIXBITS_GREEN ? c.g : c.b);
+            px[i] = N(rgbSample(c, bits));
         } else {
             CMY80_t c = a.cmy(xi);
-            px[i] = N(bits == PIXBITS_CYAN      ? c.c
-                      : bits == PIXBITS_MAGENTA ? c.m
-                      : bits == PIXBITS_YELLOW  ? c.y
-                                                : c.k);
+            px[i] = N(inkSample(c, bits));
         }
     }
     return count;
@@ -400,13 +438,10 @@ int pixmap_t::getPix(int x, int y, int bits, int count, unsigned short* px) cons
             px[i] = static_cast<uint16_t>(lumaSum(c.b, c.g, c.r) >> 8);
         } else if (isRGB(l)) {
             RGB64_t c = a.rgb(xi);
-            px[i] = bits == PIXBITS_RED ? c.r : bits == PIXBITS_GREEN ? c.g : c.b;
+            px[i] = rgbSample(c, bits);
         } else {
             CMY80_t c = a.cmy(xi);
-            px[i] = bits == PIXBITS_CYAN      ? c.c
-                    : bits == PIXBITS_MAGENTA ? c.m
-                    : bits == PIXBITS_YELLOW  ? c.y
-                                              : c.k;
+            px[i] = inkSample(c, bits);
         }
     }
     return count;
@@ -489,38 +524,7 @@ int pixmap_t::putPix(int x, int y, int bits, int count, const unsigned char* px)
     }
     if (!isRGB(l) && !isCMYK(l)) return 0;
     if (l == L_RGB555) return count;
-    for (int i = 0; i < count; ++i) {
-        const int xi = x + i;
-        const uint16_t v = W(px[i]);
-        if (bits == PIXBITS_GREY) {
-            if (isRGB(l))
-                a.putRGB(xi, {v, v, v, a.rgb(xi).a}, px[i], v);
-            else
-                a.putCMY(xi, {static_cast<uint16_t>(65535 - v), 0, 0, 0, a.cmy(xi).a});
-        } else if (bits == PIXBITS_ALPHA) {
-            if (!hasAlphaSample(l)) continue;
-            if (isRGB(l)) {
-                RGB64_t c = a.rgb(xi);
-                c.a = v;
-                a.putRGB(xi, c, 0, 0);
-            } else {
-                CMY80_t c = a.cmy(xi);
-                c.a = v;
-                a.putCMY(xi, c);
-            }
-        } else if (isRGB(l)) {
-            RGB64_t c = a.rgb(xi);
-            (bits == PIXBITS_RED ? c.r : bits == PIXBITS_GREEN ? c.g : c.b) = v;
-            a.putRGB(xi, c, 0, 0);
-        } else {
-            CMY80_t c = a.cmy(xi);
-            (bits == PIXBITS_CYAN      ? c.c
-             : bits == PIXBITS_MAGENTA ? c.m
-             : bits == PIXBITS_YELLOW  ? c.y
-                                       : c.k) = v;
-            a.putCMY(xi, c);
-        }
-    }
+    for (int i = 0; i < count; ++i) a.putSample(x + i, bits, W(px[i]));
     return count;
 }
 
@@ -537,68 +541,37 @@ int pixmap_t::putPix(int x, int y, int bits, int count, const unsigned short* px
             wr16(a.at(xi), v);
         } else if (l == L_GREY32) {
             wr16(a.at(xi) + (bits == PIXBITS_ALPHA ? 2 : 0), v);
-        } else if (bits == PIXBITS_GREY) {
-            if (isRGB(l))
-                a.putRGB(xi, {v, v, v, a.rgb(xi).a}, 0, 0);
-            else
-                a.putCMY(xi, {static_cast<uint16_t>(65535 - v), 0, 0, 0, a.cmy(xi).a});
-        } else if (bits == PIXBITS_ALPHA) {
-            if (!hasAlphaSample(l)) continue;
-            if (isRGB(l)) {
-                RGB64_t c = a.rgb(xi);
-                c.a = v;
-                a.putRGB(xi, c, 0, 0);
-            } else {
-                CMY80_t c = a.cmy(xi);
-                c.a = v;
-                a.putCMY(xi, c);
-            }
-        } else if (isRGB(l)) {
-            RGB64_t c = a.rgb(xi);
-            (bits == PIXBITS_RED ? c.r : bits == PIXBITS_GREEN ? c.g : c.b) = v;
-            a.putRGB(xi, c, 0, 0);
         } else {
-            CMY80_t c = a.cmy(xi);
-            (bits == PIXBITS_CYAN      ? c.c
-             : bits == PIXBITS_MAGENTA ? c.m
-             : bits == PIXBITS_YELLOW  ? c.y
-                                       : c.k) = v;
-            a.putCMY(xi, c);
+            a.putSample(xi, bits, v);
         }
     }
     return count;
 }
 
-void* reverseRGBRow(int bpp, void* dst, const void* src, int count) {
-    if (count <= 0) return dst;
-    const int step = bpp / 8;
-    const int sample = (bpp == 48 || bpp == 64) ? 2 : 1;
-    if (bpp != 24 && bpp != 32 && bpp != 48 && bpp != 64) return dst;
-    auto* d = static_cast<uint8_t*>(dst);
-    const auto* s = static_cast<const uint8_t*>(src);
-    for (int i = 0; i < count; ++i, d += step, s += step) {
-        uint8_t px[8];
-        std::memcpy(px, s, size_t(step));
-        std::memcpy(d, px, size_t(step));
-        std::memcpy(d, px + 2 * sample, size_t(sample));
-        std::memcpy(d + 2 * sample, px, size_t(sample));
-    }
-    return dst;
-}
+namespace {
 
-void* reverseCMYKRow(int bpp, void* dst, const void* src, int count) {
-    if (count <= 0) return dst;
-    if (bpp != 32 && bpp != 40 && bpp != 64 && bpp != 80) return dst;
-    const int step = bpp / 8;
-    const int sample = bpp >= 64 ? 2 : 1;
+// Reverses the first n samples of every pixel of `step` bytes; the rest (alpha) is copied.
+void* reverseSamples(void* dst, const void* src, int count, int step, int sample, int n) {
     auto* d = static_cast<uint8_t*>(dst);
     const auto* s = static_cast<const uint8_t*>(src);
     for (int i = 0; i < count; ++i, d += step, s += step) {
         uint8_t px[10];
         std::memcpy(px, s, size_t(step));
         std::memcpy(d, px, size_t(step));
-        for (int k = 0; k < 4; ++k)
-            std::memcpy(d + k * sample, px + (3 - k) * sample, size_t(sample));
+        for (int k = 0; k < n; ++k)
+            std::memcpy(d + k * sample, px + (n - 1 - k) * sample, size_t(sample));
     }
     return dst;
+}
+
+}  // namespace
+
+void* reverseRGBRow(int bpp, void* dst, const void* src, int count) {
+    if (count <= 0 || (bpp != 24 && bpp != 32 && bpp != 48 && bpp != 64)) return dst;
+    return reverseSamples(dst, src, count, bpp / 8, bpp >= 48 ? 2 : 1, 3);
+}
+
+void* reverseCMYKRow(int bpp, void* dst, const void* src, int count) {
+    if (count <= 0 || (bpp != 32 && bpp != 40 && bpp != 64 && bpp != 80)) return dst;
+    return reverseSamples(dst, src, count, bpp / 8, bpp >= 64 ? 2 : 1, 4);
 }

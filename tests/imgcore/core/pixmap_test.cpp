@@ -278,3 +278,45 @@ TEST(PixmapTest, SixteenBitAndSampleForms) {
     EXPECT_EQ(std::vector<uint8_t>(c.mem.begin(), c.mem.begin() + 4),
               (std::vector<uint8_t>{245, 0, 0, 0}));
 }
+
+// One channel written through the byte and the word form lands on that sample only, in every
+// colour layout; alpha is dropped where the layout has none.
+TEST(PixmapTest, SingleChannelWritesTouchTheirSampleOnly) {
+    struct Case {
+        int model, bpp, bps, spp, bits;
+        int offset;  // byte of the sample in the pixel; -1: no such sample
+    };
+    const Case cases[] = {
+        {PIXMODEL_RGB, 24, 8, 3, PIXBITS_RED, 2},
+        {PIXMODEL_RGB, 32, 8, 4, PIXBITS_GREEN, 1},
+        {PIXMODEL_RGB, 32, 8, 4, PIXBITS_BLUE, 0},
+        {PIXMODEL_RGB, 32, 8, 4, PIXBITS_ALPHA, 3},
+        {PIXMODEL_RGB, 24, 8, 3, PIXBITS_ALPHA, -1},
+        {PIXMODEL_RGB, 48, 16, 3, PIXBITS_GREEN, 2},
+        {PIXMODEL_RGB, 64, 16, 4, PIXBITS_ALPHA, 6},
+        {PIXMODEL_CMYK, 32, 8, 4, PIXBITS_CYAN, 3},
+        {PIXMODEL_CMYK, 40, 8, 5, PIXBITS_YELLOW, 1},
+        {PIXMODEL_CMYK, 40, 8, 5, PIXBITS_ALPHA, 4},
+        {PIXMODEL_CMYK, 64, 16, 4, PIXBITS_MAGENTA, 4},
+        {PIXMODEL_CMYK, 80, 16, 5, PIXBITS_BLACK, 0},
+        {PIXMODEL_CMYK, 64, 16, 4, PIXBITS_ALPHA, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bpp " << c.bpp << " bits " << c.bits);
+        const bool wide = c.bps == 16;
+        Fixture f(c.model, 1, 1, c.bpp, c.bps, c.spp);
+        const int bytes = c.bpp / 8;
+        for (int i = 0; i < bytes; ++i) f.mem[size_t(i)] = uint8_t(0x11 * (i + 1));
+        std::vector<uint8_t> want(f.mem.begin(), f.mem.begin() + bytes);
+        if (wide) {
+            const unsigned short v[1] = {0xBEEF};
+            EXPECT_EQ(f.pm.putPix(0, 0, c.bits, 1, v), 1);
+            if (c.offset >= 0) want[size_t(c.offset)] = 0xEF, want[size_t(c.offset) + 1] = 0xBE;
+        } else {
+            const unsigned char v[1] = {0xBE};
+            EXPECT_EQ(f.pm.putPix(0, 0, c.bits, 1, v), 1);
+            if (c.offset >= 0) want[size_t(c.offset)] = 0xBE;
+        }
+        EXPECT_EQ(std::vector<uint8_t>(f.mem.begin(), f.mem.begin() + bytes), want);
+    }
+}
