@@ -181,6 +181,43 @@ QuantizeInfo_t monoRecord() {
     return q;
 }
 
+// Opens the handler's file (mode 0 read, 1 write); a failed open still closes it.
+int openFile(const FormatEntry& e, ImgFileInfo_t& file, PixCaps_t caps, int mode, iUI* ui) {
+    try {
+        return guarded([&] { return e.io->open(&file, &caps, e.info, mode, ui); });
+    } catch (...) {
+        quietly([&] { e.io->close(); });
+        throw;
+    }
+}
+
+// The sink narrows the destination, then the source its area, both starting from the whole
+// source; each record takes its side's size. False when either area holds no pixels.
+bool agreeAreas(iPIXIO& sink, iPIXIO& source, int image, ImgInfo_t& img, PixInfo_t& srcInfo,
+                PixInfo_t& dstInfo) {
+    RECT dst{0, 0, srcInfo.width, srcInfo.height}, src = dst;
+    sink.dstArea(image, img, dst, src);
+    dstInfo.width = dst.width();
+    dstInfo.height = dst.height();
+    source.srcArea(image, img, dst, src);
+    srcInfo.width = src.width();
+    srcInfo.height = src.height();
+    return srcInfo.width > 0 && srcInfo.height > 0 && dstInfo.width > 0 && dstInfo.height > 0;
+}
+
+// After a failure: both sides hear of it, the sink drops the image when asked, both end.
+void unwind(iPIXIO& source, iPIXIO& sink, int image, const iXERR& err, bool begun, bool discard) {
+    if (begun) {
+        quietly([&] { source.abort(image, err); });
+        quietly([&] { sink.abort(image, err); });
+    }
+    if (discard) quietly([&] { sink.discard(image); });
+    if (begun) {
+        quietly([&] { source.end(); });
+        quietly([&] { sink.end(); });
+    }
+}
+
 }  // namespace
 
 void ImgXfer::statsSize(int w, int h, int& outW, int& outH) {
@@ -200,14 +237,7 @@ void ImgXfer::statsSize(int w, int h, int& outW, int& outH) {
 void ImgXfer::readImages(const FormatEntry& e, ImgFileInfo_t& file, iPIXIO& sink, iPIXIO& source,
                          iUI* ui) {
     const PixCaps_t caps = agreeCaps(sink, source);
-    PixCaps_t openCaps = caps;
-    int n = 0;
-    try {
-        n = guarded([&] { return e.io->open(&file, &openCaps, e.info, 0, ui); });
-    } catch (...) {
-        quietly([&] { e.io->close(); });
-        throw;
-    }
+    const int n = openFile(e, file, caps, 0, ui);
     Progress_t prog;
     prog.ui = ui;
     int i = 0;
@@ -233,16 +263,8 @@ void ImgXfer::readImages(const FormatEntry& e, ImgFileInfo_t& file, iPIXIO& sink
                         else
                             dstInfo.xResolution = dstInfo.yResolution = e.info->resolution;
                     }
-                    RECT dst{0, 0, srcInfo.width, srcInfo.height}, src = dst;
-                    sink.dstArea(i, img, dst, src);
-                    dstInfo.width = dst.width();
-                    dstInfo.height = dst.height();
-                    source.srcArea(i, img, dst, src);
-                    srcInfo.width = src.width();
-                    srcInfo.height = src.height();
                     // A source that describes no pixels cannot be read.
-                    if (srcInfo.width <= 0 || srcInfo.height <= 0 || dstInfo.width <= 0 ||
-                        dstInfo.height <= 0)
+                    if (!agreeAreas(sink, source, i, img, srcInfo, dstInfo))
                         throw ImageLIB::Err(IXERR_DAMAGED);
                     checkSize(caps, dstInfo);
                     sink.setInfo(i, img, dstInfo, srcInfo, file.pixInfo.hasAlpha == 0 ? 1 : 0);
@@ -268,13 +290,7 @@ void ImgXfer::readImages(const FormatEntry& e, ImgFileInfo_t& file, iPIXIO& sink
             return 0;
         });
     } catch (const iXERR& err) {
-        if (begun) {
-            quietly([&] { source.abort(i, err); });
-            quietly([&] { sink.abort(i, err); });
-            if (told) quietly([&] { sink.discard(i); });
-            quietly([&] { source.end(); });
-            quietly([&] { sink.end(); });
-        }
+        unwind(source, sink, i, err, begun, told);
         quietly([&] { e.io->close(); });
         throw;
     }
@@ -284,14 +300,7 @@ void ImgXfer::readImages(const FormatEntry& e, ImgFileInfo_t& file, iPIXIO& sink
 void ImgXfer::writeImages(const FormatEntry& e, ImgFileInfo_t& file, iPIXIO& sink, iPIXIO& source,
                           iUI* ui) {
     const PixCaps_t caps = agreeCaps(sink, source);
-    PixCaps_t openCaps = caps;
-    int n = 0;
-    try {
-        n = guarded([&] { return e.io->open(&file, &openCaps, e.info, 1, ui); });
-    } catch (...) {
-        quietly([&] { e.io->close(); });
-        throw;
-    }
+    const int n = openFile(e, file, caps, 1, ui);
     int i = 0;
     bool begun = false;
     try {
@@ -311,19 +320,10 @@ void ImgXfer::writeImages(const FormatEntry& e, ImgFileInfo_t& file, iPIXIO& sin
                     if (e.info)
                         srcInfo.background = srcInfo.background.symbolCol(e.info->IDC_bkgSym());
                     PixInfo_t dstInfo = srcInfo;
-                    RECT dst{0, 0, srcInfo.width, srcInfo.height}, src = dst;
                     img.layerCount = 1;
-                    sink.dstArea(i, img, dst, src);
-                    const int passes = std::clamp(img.layerCount, 1, 2);
-                    dstInfo.width = dst.width();
-                    dstInfo.height = dst.height();
-                    source.srcArea(i, img, dst, src);
-                    srcInfo.width = src.width();
-                    srcInfo.height = src.height();
-
-                    if (srcInfo.width <= 0 || srcInfo.height <= 0 || dstInfo.width <= 0 ||
-                        dstInfo.height <= 0)
+                    if (!agreeAreas(sink, source, i, img, srcInfo, dstInfo))
                         throw ImageLIB::Err(IXERR_PROGRAM);
+                    const int passes = std::clamp(img.layerCount, 1, 2);
                     setStep(prog, 0, 20, 0);
                     const ScanResult_t scan =
                         scanSource(caps, source, srcInfo, sink, dstInfo, prog);
@@ -379,15 +379,7 @@ void ImgXfer::writeImages(const FormatEntry& e, ImgFileInfo_t& file, iPIXIO& sin
             return 0;
         });
     } catch (const iXERR& err) {
-        if (begun) {
-            quietly([&] { source.abort(i, err); });
-            quietly([&] { sink.abort(i, err); });
-        }
-        quietly([&] { sink.discard(i); });
-        if (begun) {
-            quietly([&] { source.end(); });
-            quietly([&] { sink.end(); });
-        }
+        unwind(source, sink, i, err, begun, true);
         quietly([&] { e.io->close(); });
         throw;
     }
@@ -414,14 +406,8 @@ int ImgXfer::quantize(iPIXIO& src, iPIXIO& dst, QuantizeInfo_t& record) {
                     PixInfo_t srcInfo;
                     src.getInfo(0, j, srcInfo);
                     PixInfo_t dstInfo = srcInfo;
-                    RECT d{0, 0, srcInfo.width, srcInfo.height}, s = d;
                     img.layerCount = 1;
-                    dst.dstArea(0, img, d, s);
-                    dstInfo.width = d.width();
-                    dstInfo.height = d.height();
-                    src.srcArea(0, img, d, s);
-                    srcInfo.width = s.width();
-                    srcInfo.height = s.height();
+                    agreeAreas(dst, src, 0, img, srcInfo, dstInfo);
                     setStep(prog, 0, 20, 0);
                     const ScanResult_t scan = scanSource(caps, src, srcInfo, dst, dstInfo, prog);
                     record.transparentPixels = scan.transparent;
@@ -445,15 +431,7 @@ int ImgXfer::quantize(iPIXIO& src, iPIXIO& dst, QuantizeInfo_t& record) {
                 return 0;
             });
         } catch (const iXERR& err) {
-            if (begun) {
-                quietly([&] { src.abort(0, err); });
-                quietly([&] { dst.abort(0, err); });
-            }
-            quietly([&] { dst.discard(0); });
-            if (begun) {
-                quietly([&] { src.end(); });
-                quietly([&] { dst.end(); });
-            }
+            unwind(src, dst, 0, err, begun, true);
             throw;
         }
         return record.count;
