@@ -245,10 +245,12 @@ void BmpIO::decodeRle() {
     int row = h - 1, col = 0;  // top-down row index: the data starts at the bottom row
     int last = -1;
     progress(0);
+    // Pixels past the row end are dropped; the column stops at the row end so that no run
+    // of deltas can carry it past what an int holds.
     auto put = [&](int v) {
-        if (col < w && row >= 0)
-            m_whole[static_cast<size_t>(row) * w + col] = static_cast<uint8_t>(v);
-        ++col;  // pixels past the row end are dropped
+        if (col >= w) return;
+        if (row >= 0) m_whole[static_cast<size_t>(row) * w + col] = static_cast<uint8_t>(v);
+        ++col;
     };
     auto next = [&]() {
         const int c = m_io.getByte(-1);
@@ -271,7 +273,7 @@ void BmpIO::decodeRle() {
         } else if (esc == 1) {
             break;
         } else if (esc == 2) {
-            col += next();
+            col = std::min(col + next(), w);
             row -= next();
         } else if (rle4) {
             int v = 0;

@@ -207,6 +207,22 @@ TEST(Bmp, MasksRunsAndPalettesReadSafely) {
     EXPECT_EQ(l.at(0, 0), (RGB32_t{0x40, 0x40, 0x40, 255}));
 }
 
+TEST(Bmp, RunLengthDeltasPastWhatAnIntHoldsStayInTheImage) {
+    // Deltas of 255 columns summing past 2^31, then a run: the column must not wrap around
+    // to a negative place before the image.
+    const Bytes pal{0, 0, 0, 0, 255, 255, 255, 0};
+    Bytes rle;
+    const long deltas = (long{INT32_MAX} / 255) + 2;
+    rle.reserve(static_cast<size_t>(4 * deltas + 8));
+    for (long i = 0; i < deltas; ++i) rle.insert(rle.end(), {0, 2, 255, 0});
+    rle.insert(rle.end(), {4, 1, 0, 0, 4, 1, 0, 1});  // past the end; next row: 4 x index 1
+    const auto l = loadWith(BMP_FILE::instance(), writeTemp("d.bmp", bmp(8, 4, 2, 1, pal, rle, 2)));
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(l.at(x, 1), (RGB32_t{0, 0, 0, 255}));
+        EXPECT_EQ(l.at(x, 0), (RGB32_t{255, 255, 255, 255}));
+    }
+}
+
 namespace {
 
 // Saves through a handler as the engine does; `palette` fills the record the handler hands out.
