@@ -37,14 +37,6 @@ void alphaFix(std::vector<T>& row, int n, int& flags, bool composite, T bg, Comp
     }
 }
 
-template <typename T>
-struct PixelPath {
-    static int get(iPIXIO* up, int y, int n, T* buf, int* f) { return up->getPix(0, y, n, buf, f); }
-    static void put(iPIXIO* sink, int y, int n, const T* buf, int f) {
-        sink->putPix(0, y, n, buf, f);
-    }
-};
-
 }  // namespace
 
 int JQiFltCopy::run(const PixLink_t& sink, XferPath path) {
@@ -104,34 +96,26 @@ int JQiFltCopy::run(const PixLink_t& sink, XferPath path) {
         const int readRow = flipRead ? rows - 1 - i : i;
         const int writeRow = flipWrite ? rows - 1 - i : i;
         int flags = 0;
+        // A row of a colour form: read, mirrored, alpha settled, written.
+        auto copyRow = [&](auto& buf, const auto& bg, auto fn, bool keepZeroAlpha) {
+            m_up.io->getPix(0, readRow, inW, buf.data(), &flags);
+            if (noAlpha) flags |= ROW_OPAQUE;
+            if (mirror) std::reverse(buf.begin(), buf.begin() + inW);
+            alphaFix(buf, outW, flags, composite, bg, fn, keepZeroAlpha);
+            sink.io->putPix(0, writeRow, outW, buf.data(), flags);
+        };
         switch (path) {
             case PATH_RGB32:
-                m_up.io->getPix(0, readRow, inW, rgb32.data(), &flags);
-                if (noAlpha) flags |= ROW_OPAQUE;
-                if (mirror) std::reverse(rgb32.begin(), rgb32.begin() + inW);
-                alphaFix(rgb32, outW, flags, composite, bg32, compositeRGB32, false);
-                sink.io->putPix(0, writeRow, outW, rgb32.data(), flags);
+                copyRow(rgb32, bg32, compositeRGB32, false);
                 break;
             case PATH_RGB64:
-                m_up.io->getPix(0, readRow, inW, rgb64.data(), &flags);
-                if (noAlpha) flags |= ROW_OPAQUE;
-                if (mirror) std::reverse(rgb64.begin(), rgb64.begin() + inW);
-                alphaFix(rgb64, outW, flags, composite, bg64, compositeRGB64, false);
-                sink.io->putPix(0, writeRow, outW, rgb64.data(), flags);
+                copyRow(rgb64, bg64, compositeRGB64, false);
                 break;
             case PATH_CMY40:
-                m_up.io->getPix(0, readRow, inW, cmy40.data(), &flags);
-                if (noAlpha) flags |= ROW_OPAQUE;
-                if (mirror) std::reverse(cmy40.begin(), cmy40.begin() + inW);
-                alphaFix(cmy40, outW, flags, composite, bg40, compositeCMY40, true);
-                sink.io->putPix(0, writeRow, outW, cmy40.data(), flags);
+                copyRow(cmy40, bg40, compositeCMY40, true);
                 break;
             case PATH_CMY80:
-                m_up.io->getPix(0, readRow, inW, cmy80.data(), &flags);
-                if (noAlpha) flags |= ROW_OPAQUE;
-                if (mirror) std::reverse(cmy80.begin(), cmy80.begin() + inW);
-                alphaFix(cmy80, outW, flags, composite, bg80, compositeCMY80, true);
-                sink.io->putPix(0, writeRow, outW, cmy80.data(), flags);
+                copyRow(cmy80, bg80, compositeCMY80, true);
                 break;
             default:
                 m_up.io->getPix(0, readRow, bits, inW, bytes.data(), &flags);

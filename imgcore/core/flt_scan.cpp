@@ -80,36 +80,36 @@ int JQiFltScan::run(const PixLink_t&, XferPath path) {
     for (int i = 0; i < h; ++i) {
         const int y = bottomUp ? h - 1 - i : i;
         int flags = 0;
+        // A row of a colour form, counted by its alpha samples.
+        auto scanRow = [&](auto& buf, int max) {
+            buf.resize(w);
+            m_up.io->getPix(0, y, w, buf.data(), &flags);
+            countRow(buf, w, flags, max, c);
+        };
+        // A row of the alpha channel alone.
+        auto scanAlpha = [&](auto& buf, int max) {
+            buf.resize(w);
+            m_up.io->getPix(0, y, PIXBITS_ALPHA, w, buf.data(), &flags);
+            countAlpha(buf, w, flags, max, c);
+        };
         switch (path) {
             case PATH_RGB32:
-                rgb32.resize(w);
-                m_up.io->getPix(0, y, w, rgb32.data(), &flags);
-                countRow(rgb32, w, flags, 255, c);
+                scanRow(rgb32, 255);
                 break;
             case PATH_RGB64:
-                rgb64.resize(w);
-                m_up.io->getPix(0, y, w, rgb64.data(), &flags);
-                countRow(rgb64, w, flags, 0xFFFF, c);
+                scanRow(rgb64, 0xFFFF);
                 break;
             case PATH_CMY40:
-                cmy40.resize(w);
-                m_up.io->getPix(0, y, w, cmy40.data(), &flags);
-                countRow(cmy40, w, flags, 255, c);
+                scanRow(cmy40, 255);
                 break;
             case PATH_CMY80:
-                cmy80.resize(w);
-                m_up.io->getPix(0, y, w, cmy80.data(), &flags);
-                countRow(cmy80, w, flags, 0xFFFF, c);
+                scanRow(cmy80, 0xFFFF);
                 break;
             case PATH_ALPHA8:
-                a8.resize(w);
-                m_up.io->getPix(0, y, PIXBITS_ALPHA, w, a8.data(), &flags);
-                countAlpha(a8, w, flags, 255, c);
+                scanAlpha(a8, 255);
                 break;
             default:
-                a16.resize(w);
-                m_up.io->getPix(0, y, PIXBITS_ALPHA, w, a16.data(), &flags);
-                countAlpha(a16, w, flags, 0xFFFF, c);
+                scanAlpha(a16, 0xFFFF);
                 break;
         }
         progress(i);
