@@ -1,5 +1,10 @@
 #include "engine/bitmap/pix_blk.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "engine/bitmap/tile_chunk.h"
+
 namespace JQ {
 
 int32_t PixBlk::addShare() {
@@ -18,5 +23,182 @@ int32_t* PixBlk::setShareCount(int32_t n) {
     if (shareCountPtr) *shareCountPtr = n;
     return shareCountPtr;
 }
+
+// ---- PixBlkOf ----
+
+namespace {
+
+template <class Sample>
+TilePool& poolOf() {
+    if constexpr (sizeof(Sample) == 2)
+        return tilePool16();
+    else
+        return tilePool8();
+}
+
+template <class Sample>
+BlockRing& ringOf() {
+    if constexpr (sizeof(Sample) == 2)
+        return blockRing16();
+    else
+        return blockRing8();
+}
+
+}  // namespace
+
+template <class Sample>
+PixBlkOf<Sample>::PixBlkOf(const PixBlkOf& other) : PixBlk(other.value, other.depth) {
+    dirty = other.dirty;
+    if (other.chunk) {
+        adopt(other);
+        ++*shareCountPtr;
+    }
+}
+
+template <class Sample>
+PixBlkOf<Sample>& PixBlkOf<Sample>::operator=(const PixBlkOf& other) {
+    if (this == &other) return *this;
+    value = other.value;
+    dirty = other.dirty;
+    share(other);
+    return *this;
+}
+
+template <class Sample>
+void PixBlkOf<Sample>::forget() {
+    chunk = nullptr;
+    data = nullptr;
+    shareCountPtr = nullptr;
+}
+
+template <class Sample>
+void PixBlkOf<Sample>::adopt(const PixBlkOf& other) {
+    index = other.index;
+    chunk = other.chunk;
+    data = other.data;
+    shareCountPtr = other.shareCountPtr;
+}
+
+template <class Sample>
+void PixBlkOf<Sample>::attach(TileChunk* c, int32_t i) {
+    index = i;
+    if (!c) {
+        forget();
+        return;
+    }
+    chunk = c;
+    data = reinterpret_cast<Sample*>(c->blockData(i));
+    shareCountPtr = &c->shareCounts[i];
+}
+
+template <class Sample>
+void PixBlkOf<Sample>::release() {
+    if (!chunk) return;
+    if (tileMemoryGone() || --*shareCountPtr > 0) {
+        forget();
+        return;
+    }
+    const BlockRef ref{index, chunk, data, shareCountPtr};
+    forget();
+    releaseBlockTo(ringOf<Sample>(), ref);
+}
+
+template <class Sample>
+void PixBlkOf<Sample>::takeBlock() {
+    release();  // a tile that still holds a block gives it up first
+    const BlockRef ref = takeBlockFrom(poolOf<Sample>(), ringOf<Sample>());
+    index = ref.index;
+    chunk = ref.chunk;
+    data = static_cast<Sample*>(ref.data);
+    shareCountPtr = ref.shareCount;
+}
+
+template <class Sample>
+void PixBlkOf<Sample>::materialize() {
+    if (chunk) return;
+    takeBlock();
+    std::fill_n(data, kTileSamples, valueSample());
+    dirty = 1;
+}
+
+template <class Sample>
+void PixBlkOf<Sample>::unshare() {
+    if (!chunk || *shareCountPtr <= 1) return;
+    // Take the new block before dropping the share so a failure leaves the tile intact.
+    PixBlkOf fresh(0);
+    fresh.takeBlock();
+    std::memcpy(fresh.data, data, kTileSamples * sizeof(Sample));
+    --*shareCountPtr;
+    adopt(fresh);
+    fresh.forget();
+}
+
+template <class Sample>
+void PixBlkOf<Sample>::share(const PixBlkOf& other) {
+    if (other.chunk == chunk && other.data == data) return;
+    if (other.chunk) ++*other.shareCountPtr;
+    release();
+    if (other.chunk) adopt(other);
+}
+
+template <class Sample>
+Sample* PixBlkOf<Sample>::writableData() {
+    if (chunk)
+        unshare();
+    else
+        materialize();
+    return data;
+}
+
+template <class Sample>
+Sample* PixBlkOf<Sample>::overwritableData() {
+    if (!chunk || *shareCountPtr > 1) takeBlock();
+    return data;
+}
+
+template <class Sample>
+bool PixBlkOf<Sample>::allSamplesEqual() const {
+    if (!data) return true;
+    const Sample first = data[0];
+    return std::all_of(data + 1, data + kTileSamples, [first](Sample s) { return s == first; });
+}
+
+template <class Sample>
+bool PixBlkOf<Sample>::compact() {
+    bool done = false;
+    if (chunk && dirty) {
+        if (data[0] == data[1] && data[kTileSamples - 2] == data[kTileSamples - 1] &&
+            allSamplesEqual()) {
+            value = valueOf(data[0]);
+            release();
+            done = true;
+        }
+    }
+    dirty = 0;
+    return done;
+}
+
+template <class Sample>
+bool PixBlkOf<Sample>::compactArea(int w, int h) {
+    bool done = false;
+    if (chunk && dirty) {
+        const Sample first = data[0];
+        bool equal = true;
+        for (int y = 0; y < h && equal; ++y) {
+            const Sample* row = data + y * kTileSide;
+            equal = std::all_of(row, row + w, [first](Sample s) { return s == first; });
+        }
+        if (equal) {
+            value = valueOf(first);
+            release();
+            done = true;
+        }
+    }
+    dirty = 0;
+    return done;
+}
+
+template class PixBlkOf<uint16_t>;
+template class PixBlkOf<uint8_t>;
 
 }  // namespace JQ

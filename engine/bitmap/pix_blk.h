@@ -37,4 +37,50 @@ class PixBlk {
     PixBlk& operator=(const PixBlk&) = default;
 };
 
+// The block bookkeeping of a tile whose samples are of type Sample (uint16_t or uint8_t), over
+// the pool and ring of its size. The uniform value is on the 16-bit scale; a byte b reads as
+// b * 257. Copying shares the block; the last share sends it back to the ring.
+template <class Sample>
+class PixBlkOf : public PixBlk {
+  public:
+    Sample* data = nullptr;  // the 4096 samples inside the chunk; null without a block
+
+    void attach(TileChunk* c, int32_t i);
+    void release();
+    void takeBlock();    // a free block (any old one released), share count 1, uninitialised
+    void materialize();  // a uniform tile gets a block filled with its value, dirty 1
+    void unshare();      // copy on write; dirty byte unchanged
+    void share(const PixBlkOf& other);  // shares other's block, keeps value and dirty byte
+    // Samples the caller may write: unshared, or materialized (dirty 1) when uniform.
+    Sample* writableData();
+    // Samples the caller overwrites whole: the tile's own block, or a fresh uninitialised one.
+    Sample* overwritableData();
+
+    bool allSamplesEqual() const;  // true for a uniform tile
+    // A dirty block whose samples (all, or the top-left w x h) are equal becomes uniform;
+    // dirty ends 0. True when the block went.
+    bool compact();
+    bool compactArea(int w, int h);
+
+    // The uniform value of a stored sample, and the stored sample of the uniform value.
+    static uint16_t valueOf(Sample s) { return static_cast<uint16_t>(s * kScale); }
+    Sample valueSample() const {
+        return static_cast<Sample>(sizeof(Sample) == 1 ? value >> 8 : value);
+    }
+
+  protected:
+    static constexpr unsigned kScale = sizeof(Sample) == 1 ? 257 : 1;
+
+    explicit PixBlkOf(uint16_t v) : PixBlk(v, sizeof(Sample) * 8) {}
+    PixBlkOf(const PixBlkOf& other);
+    PixBlkOf& operator=(const PixBlkOf& other);
+    ~PixBlkOf() { release(); }
+
+    void forget();  // clears the block pointers without touching the share count
+    void adopt(const PixBlkOf& other);  // other's block pointers, share count untouched
+};
+
+extern template class PixBlkOf<uint16_t>;
+extern template class PixBlkOf<uint8_t>;
+
 }  // namespace JQ

@@ -14,25 +14,13 @@ class PixBlk8;
 class PixBlk1;
 class ValueGrid;
 
-class PixBlk16 : public PixBlk {
+class PixBlk16 : public PixBlkOf<uint16_t> {
   public:
-    uint16_t* data = nullptr;  // the 4096 samples inside the chunk; null without a block
+    explicit PixBlk16(uint16_t v = 0) : PixBlkOf(v) {}
 
-    explicit PixBlk16(uint16_t v = 0) : PixBlk(v, 16) {}
-    PixBlk16(const PixBlk16& other);
-    PixBlk16& operator=(const PixBlk16& other);
-    ~PixBlk16();
-
-    // --- block ownership ---
-    void attach(TileChunk* c, int32_t i);
-    void release();
-    void takeBlock();  // a free block (any old one released), share count 1, samples uninitialised
-    void materialize();  // a uniform tile gets a block filled with its value, dirty 1
-    void unshare();      // copy on write; dirty byte unchanged
-    void share(const PixBlk16& other);  // shares other's block, keeps value and dirty byte
+    // --- block ownership (attach, release, takeBlock, materialize, unshare, share,
+    // writableData, overwritableData: see PixBlkOf) ---
     void assign(const PixBlk16& other) { *this = other; }  // value, dirty byte and shared block
-    // Samples the caller may write: unshared, or materialized (dirty 1) when uniform.
-    uint16_t* writableData();
     // Samples after copy on write; null for a tile without a block.
     uint16_t* unsharedData();
     // Samples to read: the block, a shared constant block for 0/0xFFFF, else scratch filled.
@@ -43,9 +31,6 @@ class PixBlk16 : public PixBlk {
     void setSample(int x, int y, uint16_t v);
     void setUniform(uint16_t v);
     void load(const uint16_t* samples, uint16_t v);  // null samples: uniform v
-    bool compact();
-    bool compactArea(int w, int h);
-    bool allSamplesEqual() const;  // true for a uniform tile
 
     // --- mask operations ---
     void invert();
@@ -117,9 +102,6 @@ class PixBlk16 : public PixBlk {
 
     // The shared uniform-0 tile.
     static const PixBlk16& emptyTile();
-
-  private:
-    void forget();  // clears the block pointers without touching the share count
 };
 
 }  // namespace JQ

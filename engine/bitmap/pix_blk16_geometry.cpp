@@ -8,27 +8,10 @@
 #include "engine/bitmap/pix_blk16.h"
 #include "engine/bitmap/pix_blk8.h"
 #include "engine/bitmap/tile_chunk.h"
+#include "engine/bitmap/tile_geometry.h"
 #include "engine/bitmap/value_grid.h"
 
 namespace JQ {
-
-namespace {
-
-bool offsetInRange(int dx, int dy) {
-    return dx >= -63 && dx <= 63 && dy >= -63 && dy <= 63;
-}
-
-// The overlap of a shifted copy: destination (x, y) reads source (x + dx, y + dy).
-struct Overlap {
-    int x0, x1, y0, y1;  // destination columns and rows, inclusive
-    Overlap(int dx, int dy)
-        : x0(std::max(0, -dx)),
-          x1(std::min(63, 63 - dx)),
-          y0(std::max(0, -dy)),
-          y1(std::min(63, 63 - dy)) {}
-};
-
-}  // namespace
 
 void PixBlk16::copyFrom(const PixBlk8& src) {
     value = src.value;
@@ -37,11 +20,8 @@ void PixBlk16::copyFrom(const PixBlk8& src) {
         release();
         return;
     }
-    if (!chunk || *shareCountPtr > 1) {
-        release();
-        takeBlock();
-    }
-    for (int i = 0; i < kTileSamples; ++i) data[i] = static_cast<uint16_t>(src.data[i] * 257);
+    overwritableData();
+    for (int i = 0; i < kTileSamples; ++i) data[i] = PixBlk8::valueOf(src.data[i]);
 }
 
 void PixBlk16::convertFrom1(const PixBlk1& src) {
@@ -51,10 +31,7 @@ void PixBlk16::convertFrom1(const PixBlk1& src) {
         release();
         return;
     }
-    if (!chunk || *shareCountPtr > 1) {
-        release();
-        takeBlock();
-    }
+    overwritableData();
     for (int i = 0; i < PixBlk1::kBytes; ++i) {
         const uint8_t byte = src.bits[i];
         uint16_t* out = data + i * 8;
@@ -68,29 +45,23 @@ void PixBlk16::copyShifted(PixBlk16& dst, int dx, int dy) const {
         dst = *this;
         return;
     }
-    if (!offsetInRange(dx, dy)) return;
+    if (!shiftWithinTile(dx, dy)) return;
     if (!dst.chunk && !chunk && dst.value == value) return;
     // The source is read from a pinned copy: it may be the destination itself.
     const PixBlk16 src(*this);
     const uint16_t* s = src.data;
-    if (dst.chunk)
-        dst.unshare();
-    else
-        dst.materialize();
-    const Overlap o(dx, dy);
+    dst.writableData();
+    const TileOverlap o(dx, dy);
+    const int n = o.width();
     for (int y = o.y0; y <= o.y1; ++y) {
         uint16_t* d = dst.data + y * kTileSide + o.x0;
-        const int n = o.x1 - o.x0 + 1;
         if (s)
             std::memmove(d, s + (y + dy) * kTileSide + o.x0 + dx, n * sizeof(uint16_t));
         else
             std::fill_n(d, n, src.value);
     }
-    if (dst.allSamplesEqual()) {
-        dst.value = dst.data[0];
-        dst.release();
-    }
-    dst.dirty = 0;
+    dst.dirty = 1;
+    dst.compact();
 }
 
 void PixBlk16::copyShiftedTo8(PixBlk8& dst, int dx, int dy) const {
@@ -98,22 +69,16 @@ void PixBlk16::copyShiftedTo8(PixBlk8& dst, int dx, int dy) const {
         dst.convertFrom16(*this);
         return;
     }
-    if (!offsetInRange(dx, dy)) return;
+    if (!shiftWithinTile(dx, dy)) return;
     if (!dst.chunk && !chunk && dst.value == value) return;
-    if (dst.chunk)
-        dst.unshare();
-    else
-        dst.ensureBlock();
-    const Overlap o(dx, dy);
+    dst.writableData();
+    const TileOverlap o(dx, dy);
     for (int y = o.y0; y <= o.y1; ++y) {
         uint8_t* d = dst.data + y * kTileSide;
         for (int x = o.x0; x <= o.x1; ++x) d[x] = static_cast<uint8_t>(getPix(x + dx, y + dy) >> 8);
     }
-    if (dst.allSamplesEqual()) {
-        dst.value = static_cast<uint16_t>(dst.data[0] * 257);
-        dst.release();
-    }
-    dst.dirty = 0;
+    dst.dirty = 1;
+    dst.compact();
 }
 
 void PixBlk16::copyShiftedFrom8(const PixBlk8& src, int dx, int dy) {
@@ -136,10 +101,7 @@ void PixBlk16::readRect(int sx, int sy, int gx, int gy, int w, int h, ValueGrid&
 
 void PixBlk16::writeRect(int gx, int gy, int tx, int ty, int w, int h, const ValueGrid& grid) {
     if (!chunk && !grid.values && grid.value == value) return;
-    if (chunk)
-        unshare();
-    else
-        materialize();
+    writableData();
     for (int j = 0; j < h; ++j) {
         uint16_t* d = data + (ty + j) * kTileSide + tx;
         if (grid.values)
@@ -207,12 +169,8 @@ void PixBlk16::fillRectMask(int x, int y, const BoundRect& rect) {
         setUniform(0);
         return;
     }
-    if (!chunk || *shareCountPtr > 1) {
-        release();
-        takeBlock();
-    }
     value = 0;
-    fillBlock16(data, 0);
+    fillBlock16(overwritableData(), 0);
     dirty = 1;
     const int r0 = static_cast<int>(std::max<int64_t>(int64_t{rect.top} - y, 0));
     const int r1 = static_cast<int>(std::min<int64_t>(int64_t{rect.bottom} - y, 63));
@@ -224,19 +182,13 @@ void PixBlk16::fillRectMask(int x, int y, const BoundRect& rect) {
 
 void PixBlk16::fillSpan(int x, int y, int count, uint16_t v) {
     if (!chunk && value == v) return;
-    if (chunk)
-        unshare();
-    else
-        materialize();
+    writableData();
     const int start = std::clamp(y * kTileSide + x, 0, kTileSamples);
     const int end =
         static_cast<int>(std::clamp<int64_t>(int64_t{start} + std::max(count, 0), 0, kTileSamples));
     std::fill(data + start, data + end, v);
-    if (allSamplesEqual()) {
-        value = data[0];
-        release();
-    }
-    dirty = 0;
+    dirty = 1;
+    compact();
 }
 
 }  // namespace JQ

@@ -12,31 +12,20 @@ class PixBlk16;
 class PixBlk1;
 class ValueGrid;
 
-class PixBlk8 : public PixBlk {
+class PixBlk8 : public PixBlkOf<uint8_t> {
   public:
-    uint8_t* data = nullptr;  // the 4096 samples inside the chunk; null without a block
-
     // Keeps the high byte of v in both halves of the value.
-    explicit PixBlk8(uint16_t v = 0) : PixBlk(static_cast<uint16_t>((v >> 8) * 257), 8) {}
+    explicit PixBlk8(uint16_t v = 0) : PixBlkOf(static_cast<uint16_t>((v >> 8) * 257)) {}
     explicit PixBlk8(const PixBlk16& src);  // the 8-bit form of a 16-bit tile
-    PixBlk8(const PixBlk8& other);
-    PixBlk8& operator=(const PixBlk8& other);
-    ~PixBlk8();
 
     static PixBlk8 fromTile16(const PixBlk16& src) { return PixBlk8(src); }
 
-    // --- block ownership ---
-    void attach(TileChunk* c, int32_t i);
-    void release();
+    // --- block ownership (attach, release, takeBlock, materialize, unshare, share,
+    // writableData, overwritableData: see PixBlkOf) ---
     void dropBlock() { release(); }
-    void takeBlock();  // a free block (any old one released), share count 1, uninitialised
-    void unshare();    // copy on write
     void detach() { unshare(); }
-    void ensureBlock();  // a uniform tile gets a block filled with its byte, dirty 1
-    void materialize() { ensureBlock(); }
-    void share(const PixBlk8& other);
+    void ensureBlock() { materialize(); }  // a uniform tile gets a block filled with its byte
     void assign(const PixBlk8& other) { *this = other; }
-    uint8_t* writableData();
 
     // --- samples and uniformity ---
     uint8_t getByte(int x, int y) const {
@@ -44,9 +33,6 @@ class PixBlk8 : public PixBlk {
     }
     uint16_t getPix(int x, int y) const { return static_cast<uint16_t>(getByte(x, y) * 257); }
     void setUniform(uint16_t v);  // value (v >> 8) * 257, dirty 0, block released
-    bool compact();
-    bool compactArea(int w, int h);
-    bool allSamplesEqual() const;
 
     // --- operations on 8-bit tiles ---
     void convertFrom1(const PixBlk1& src);
@@ -70,9 +56,6 @@ class PixBlk8 : public PixBlk {
     void write(ARCBase& arc, int level) const;
     void read(ARCBase& arc);
     void setFromQuarters(const uint8_t* const quarters[4], const uint16_t values[4]);
-
-  private:
-    void forget();
 };
 
 }  // namespace JQ

@@ -8,24 +8,12 @@
 #include "engine/bitmap/pix_blk16.h"
 #include "engine/bitmap/pix_blk8.h"
 #include "engine/bitmap/tile_chunk.h"
+#include "engine/bitmap/tile_geometry.h"
 #include "engine/bitmap/value_grid.h"
 
 namespace JQ {
 
 namespace {
-
-bool offsetInRange(int dx, int dy) {
-    return dx >= -63 && dx <= 63 && dy >= -63 && dy <= 63;
-}
-
-struct Overlap {
-    int x0, x1, y0, y1;  // destination columns and rows, inclusive; reads (x + dx, y + dy)
-    Overlap(int dx, int dy)
-        : x0(std::max(0, -dx)),
-          x1(std::min(63, 63 - dx)),
-          y0(std::max(0, -dy)),
-          y1(std::min(63, 63 - dy)) {}
-};
 
 // One blended sample on the 16-bit scale; mask 0 keeps d, mask 255 gives s.
 inline uint8_t blendByte(uint8_t d, uint8_t s, uint32_t weight) {
@@ -37,16 +25,6 @@ inline uint8_t blendByte(uint8_t d, uint8_t s, uint32_t weight) {
 inline uint32_t blendWeight(uint8_t m) {
     return m * 257u + (m >= 128 ? 1u : 0u);
 }
-
-// Releases the block and becomes uniform when all samples are equal; dirty ends 0.
-void settle(PixBlk8& t) {
-    if (t.allSamplesEqual()) {
-        t.value = static_cast<uint16_t>(t.data[0] * 257);
-        t.release();
-    }
-    t.dirty = 0;
-}
-
 }  // namespace
 
 void PixBlk8::convertFrom1(const PixBlk1& src) {
@@ -79,15 +57,12 @@ void PixBlk8::copyShifted(PixBlk8& dst, int dx, int dy) const {
         dst = *this;
         return;
     }
-    if (!offsetInRange(dx, dy)) return;
+    if (!shiftWithinTile(dx, dy)) return;
     if (!dst.chunk && !chunk && dst.value == value) return;
     const PixBlk8 src(*this);  // may be the destination itself
-    if (dst.chunk)
-        dst.unshare();
-    else
-        dst.ensureBlock();
-    const Overlap o(dx, dy);
-    const int n = o.x1 - o.x0 + 1;
+    dst.writableData();
+    const TileOverlap o(dx, dy);
+    const int n = o.width();
     for (int y = o.y0; y <= o.y1; ++y) {
         uint8_t* d = dst.data + y * kTileSide + o.x0;
         if (src.data)
@@ -96,7 +71,7 @@ void PixBlk8::copyShifted(PixBlk8& dst, int dx, int dy) const {
             std::memset(d, src.value >> 8, n);
     }
     dst.dirty = 1;
-    settle(dst);
+    dst.compact();
 }
 
 void PixBlk8::copyShiftedTo16(PixBlk16& dst, int dx, int dy) const {
@@ -104,23 +79,17 @@ void PixBlk8::copyShiftedTo16(PixBlk16& dst, int dx, int dy) const {
         dst.copyFrom(*this);
         return;
     }
-    if (!offsetInRange(dx, dy)) return;
+    if (!shiftWithinTile(dx, dy)) return;
     if (!dst.chunk && !chunk && dst.value == value) return;
-    if (dst.chunk)
-        dst.unshare();
-    else
-        dst.materialize();
-    const Overlap o(dx, dy);
+    dst.writableData();
+    const TileOverlap o(dx, dy);
     for (int y = o.y0; y <= o.y1; ++y) {
         uint16_t* d = dst.data + y * kTileSide;
         for (int x = o.x0; x <= o.x1; ++x)
             d[x] = data ? static_cast<uint16_t>(data[(y + dy) * kTileSide + x + dx] * 257) : value;
     }
-    if (dst.allSamplesEqual()) {
-        dst.value = dst.data[0];
-        dst.release();
-    }
-    dst.dirty = 0;
+    dst.dirty = 1;
+    dst.compact();
 }
 
 void PixBlk8::copyShiftedFrom16(const PixBlk16& src, int dx, int dy) {
@@ -129,18 +98,18 @@ void PixBlk8::copyShiftedFrom16(const PixBlk16& src, int dx, int dy) {
         return;
     }
     unshare();
-    if (!offsetInRange(dx, dy)) return;
+    if (!shiftWithinTile(dx, dy)) return;
     if (!src.chunk && !chunk && src.value == value) return;
     ensureBlock();
     // Source (x, y) lands on (x + dx, y + dy): the overlap of the opposite shift.
-    const Overlap o(-dx, -dy);
+    const TileOverlap o(-dx, -dy);
     for (int y = o.y0; y <= o.y1; ++y) {
         uint8_t* d = data + y * kTileSide;
         for (int x = o.x0; x <= o.x1; ++x)
             d[x] = static_cast<uint8_t>(src.getPix(x - dx, y - dy) >> 8);
     }
     dirty = 1;
-    settle(*this);
+    compact();
 }
 
 void PixBlk8::readRect(int tx, int ty, int gx, int gy, int w, int h, ValueGrid& grid) const {
@@ -161,10 +130,7 @@ void PixBlk8::readRect(int tx, int ty, int gx, int gy, int w, int h, ValueGrid& 
 
 void PixBlk8::writeRect(int gx, int gy, int tx, int ty, int w, int h, const ValueGrid& grid) {
     if (!chunk && !grid.values && grid.value == value) return;
-    if (chunk)
-        unshare();
-    else
-        ensureBlock();
+    writableData();
     for (int j = 0; j < h; ++j) {
         uint8_t* d = data + (ty + j) * kTileSide + tx;
         if (grid.values) {
@@ -208,5 +174,4 @@ void PixBlk8::blendMasked(const PixBlk8& src, const PixBlk8& mask) {
     }
     dirty = 1;
 }
-
 }  // namespace JQ
