@@ -50,54 +50,49 @@ int JQiDITHER::workGrey(RGB32_t p, bool opaque) const {
     return blendGrey(luminance(p), m_backgroundGrey, p.a);
 }
 
-// Reads at most one row buffer's worth: a longer request is cut to the upstream width.
-int JQiDITHER::readRow(int x, int y, int count, int* rowFlags) {
+int JQiDITHER::chooseRow(int x, int y, int count, int* rowFlags) {
+    int localFlags = 0;
+    if (!rowFlags) rowFlags = &localFlags;
     const int n = std::min(count, m_width);
     if (n <= 0 || !m_up.io) return n <= 0 ? n : 0;
     const int got = m_up.io->getPix(x, y, n, m_row.data(), rowFlags);
     if (got <= 0) return got;
     if (m_noAlpha) *rowFlags |= ROW_OPAQUE;
-    return std::min(got, n);
+    const int m = std::min(got, n);
+    choose(m_row.data(), m, y, (*rowFlags & ROW_OPAQUE) != 0, m_choice.data());
+    return m;
 }
 
 int JQiDITHER::getPix(int x, int y, int, int count, unsigned char* px, int* rowFlags) {
-    int localFlags = 0;
-    if (!rowFlags) rowFlags = &localFlags;
-    const int n = readRow(x, y, count, rowFlags);
+    const int n = chooseRow(x, y, count, rowFlags);
     if (n <= 0) return n;
-    uint16_t* choice = m_choice.data();
-    choose(m_row.data(), n, y, (*rowFlags & ROW_OPAQUE) != 0, choice);
-    if (packsBits()) {
+    const uint16_t* choice = m_choice.data();
+    if (m_packed) {
         std::memset(px, 0, static_cast<size_t>((n + 7) / 8));
         for (int i = 0; i < n; ++i)
             if (choice[i] & 0xFF) px[i >> 3] |= static_cast<unsigned char>(0x80 >> (i & 7));
         return n;
     }
-    const bool mono = isMono();
     for (int i = 0; i < n; ++i) {
         if ((choice[i] & kTransparent) && m_transparentIndex >= 0) {
             px[i] = static_cast<unsigned char>(m_transparentIndex);
         } else {
             const int v = choice[i] & 0xFF;
-            px[i] = static_cast<unsigned char>(mono ? (v ? 0 : 1) : v);
+            px[i] = static_cast<unsigned char>(m_mono ? (v ? 0 : 1) : v);
         }
     }
     return n;
 }
 
 int JQiDITHER::getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) {
-    int localFlags = 0;
-    if (!rowFlags) rowFlags = &localFlags;
-    const int n = readRow(x, y, count, rowFlags);
+    const int n = chooseRow(x, y, count, rowFlags);
     if (n <= 0) return n;
-    uint16_t* choice = m_choice.data();
-    choose(m_row.data(), n, y, (*rowFlags & ROW_OPAQUE) != 0, choice);
-    const bool mono = isMono();
+    const uint16_t* choice = m_choice.data();
     for (int i = 0; i < n; ++i) {
         const int v = choice[i] & 0xFF;
         if (choice[i] & kTransparent)
             px[i] = kTransparentOut;
-        else if (mono)
+        else if (m_mono)
             px[i] = v ? RGB32_t{0, 0, 0, 255} : RGB32_t{255, 255, 255, 255};
         else
             px[i] = m_palette[v];
@@ -118,7 +113,10 @@ void JQiDITHER_NONE_GRAY::choose(const RGB32_t* row, int n, int, bool opaque, ui
 JQiDITHER_NONE_MONO::JQiDITHER_NONE_MONO(const PixCaps_t& caps, const PixInfo_t& out,
                                          const PixLink_t& upstream, Progress_t& progress,
                                          bool packed)
-    : JQiDITHER_NONE(caps, out, upstream, progress), m_packed(packed) {}
+    : JQiDITHER_NONE(caps, out, upstream, progress) {
+    m_mono = true;
+    m_packed = packed;
+}
 
 void JQiDITHER_NONE_MONO::choose(const RGB32_t* row, int n, int, bool opaque, uint16_t* choice) {
     for (int i = 0; i < n; ++i) {
@@ -179,7 +177,10 @@ void JQiDITHER_DIFFUSE_GRAY::choose(const RGB32_t* row, int n, int y, bool opaqu
 JQiDITHER_DIFFUSE_MONO::JQiDITHER_DIFFUSE_MONO(const PixCaps_t& caps, const PixInfo_t& out,
                                                const PixLink_t& upstream, Progress_t& progress,
                                                bool packed)
-    : JQiDITHER_DIFFUSE(caps, out, upstream, progress), m_packed(packed) {}
+    : JQiDITHER_DIFFUSE(caps, out, upstream, progress) {
+    m_mono = true;
+    m_packed = packed;
+}
 
 void JQiDITHER_DIFFUSE_MONO::choose(const RGB32_t* row, int n, int, bool opaque, uint16_t* choice) {
     int* cur = m_cur.data();

@@ -31,14 +31,14 @@ class JQiDITHER : public iFLT {
     // Fills choice[0..n) for row y: an index (mono: 1 dark, 0 light), plus kTransparent for
     // pixels with alpha 0. `opaque` says the row carries no meaningful alpha.
     virtual void choose(const RGB32_t* row, int n, int y, bool opaque, uint16_t* choice) = 0;
-    virtual bool isMono() const { return false; }
-    virtual bool packsBits() const { return false; }
 
     // The colour a pixel is worked as: background for alpha 0, composited for 1..254.
     RGB32_t workColour(RGB32_t p, bool opaque) const;
     // The grey a pixel is worked as, by the same rules.
     int workGrey(RGB32_t p, bool opaque) const;
 
+    bool m_mono = false;          // choices are 1 dark, 0 light (set by the mono dithers)
+    bool m_packed = false;        // mono rows go out as packed bits
     int m_width = 0;              // upstream width
     int m_transparentIndex = -1;  // from the record
     bool m_noAlpha = false;       // the upstream's alpha means nothing
@@ -52,7 +52,8 @@ class JQiDITHER : public iFLT {
     std::vector<uint16_t> m_choice;
 
   private:
-    int readRow(int x, int y, int count, int* rowFlags);
+    // Reads row y (cut to the upstream width) and fills m_choice; answers the pixel count.
+    int chooseRow(int x, int y, int count, int* rowFlags);
 };
 
 class JQiDITHER_NONE : public JQiDITHER {
@@ -76,11 +77,6 @@ class JQiDITHER_NONE_MONO : public JQiDITHER_NONE {
 
   protected:
     void choose(const RGB32_t* row, int n, int y, bool opaque, uint16_t* choice) override;
-    bool isMono() const override { return true; }
-    bool packsBits() const override { return m_packed; }
-
-  private:
-    bool m_packed;
 };
 
 class JQiDITHER_NONE_RGB : public JQiDITHER_NONE {
@@ -119,11 +115,6 @@ class JQiDITHER_DIFFUSE_MONO : public JQiDITHER_DIFFUSE {
 
   protected:
     void choose(const RGB32_t* row, int n, int y, bool opaque, uint16_t* choice) override;
-    bool isMono() const override { return true; }
-    bool packsBits() const override { return m_packed; }
-
-  private:
-    bool m_packed;
 };
 
 class JQiDITHER_DIFFUSE_RGB : public JQiDITHER_DIFFUSE {
