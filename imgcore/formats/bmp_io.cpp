@@ -63,19 +63,12 @@ void maskParams(uint32_t mask, int& low, int& shift) {
 
 }  // namespace
 
-BmpIO::BmpIO() : FormatIO(10, kSaveSize) {}
+BmpIO::BmpIO() : FormatIO(10, kSaveSize, kLoadType, kSaveType) {}
 BmpIO::~BmpIO() = default;
 
 BmpIO& instance() {
     static BmpIO io;
     return io;
-}
-
-const ImgType_t* BmpIO::loadType() {
-    return kLoadType;
-}
-const ImgType_t* BmpIO::saveType() {
-    return kSaveType;
 }
 
 iIMGIO::DLGINFO* BmpIO::defSaveInfo(int, DLGINFO* info, int) {
@@ -179,39 +172,21 @@ long BmpIO::readHeader(JQstdio& io, ImgFileInfo_t& info, BmpHeader& hdr, long ba
 }
 
 int BmpIO::readInfo(const char* path, void*, int* out, ImgFileInfo_t* info, int) {
-    if (out) *out = 0;
-    JQstdio io;
-    if (!io.open(path, "rb")) return 0;
-    try {
-        ImgFileInfo_t rec = *info;
+    return readInfoFrom(path, out, info, [](JQstdio& io, ImgFileInfo_t& rec) {
         BmpHeader hdr;
         readHeader(io, rec, hdr, 0);
-        rec.fileInfo = info->fileInfo;
-        *info = rec;
         return 1;
-    } catch (const iXERR&) {
-        return 0;
-    }
+    });
 }
 
 int BmpIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) {
     if (mode != 0 && mode != 1) return 0;
-    openStream(info, mode);
-    (mode == 0 ? m_loadRec : m_saveRec) = opt;
-    m_mode = mode;
-    m_ui = ui;
-    m_lastPercent = -1;
-    if (caps) m_caps = *caps;
-    m_info = ImgFileInfo_t();
-    m_info.fileInfo = info->fileInfo;
+    openTransfer(info, caps, opt, mode, ui);
     return 1;
 }
 
 int BmpIO::close() {
-    m_io.close();
-    m_loadRec = m_saveRec = nullptr;
-    m_info = ImgFileInfo_t();
-    m_band.release();
+    closeTransfer();
     m_whole.clear();
     m_whole.shrink_to_fit();
     return 0;

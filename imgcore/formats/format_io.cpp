@@ -90,3 +90,22 @@ void FormatIO::openStream(const ImgFileInfo_t* file, int mode) {
         throw iFSIO::Err(m_io.error(0));
     }
 }
+
+void FormatIO::openTransfer(const ImgFileInfo_t* file, const PixCaps_t* caps, DLGINFO* opt,
+                            int mode, iUI* ui) {
+    openStream(file, mode);
+    (mode == 0 ? m_loadRec : m_saveRec) = opt;
+    m_mode = mode;
+    m_ui = ui;
+    m_lastPercent = -1;
+    if (caps) m_caps = *caps;
+    m_info = ImgFileInfo_t();
+    m_info.fileInfo = file->fileInfo;
+}
+
+void FormatIO::closeTransfer() {
+    m_io.close();
+    m_band.release();
+    m_loadRec = m_saveRec = nullptr;
+    m_info = ImgFileInfo_t();
+}

@@ -61,9 +61,17 @@ class FormatIO : public iPIXIO, public iIMGIO {
     using iPIXIO::getPix;
     using iPIXIO::putPix;
 
-    FormatIO(int loadSize, int saveSize) : m_loadSize(loadSize), m_saveSize(saveSize) {}
+    // The descriptor tables answer loadType() and saveType() (null: the format is not saved).
+    FormatIO(int loadSize, int saveSize, const ImgType_t* loadTypes,
+             const ImgType_t* saveTypes = nullptr)
+        : m_loadSize(loadSize),
+          m_saveSize(saveSize),
+          m_loadTypes(loadTypes),
+          m_saveTypes(saveTypes) {}
     ~FormatIO() override;
 
+    const ImgType_t* loadType() override { return m_loadTypes; }
+    const ImgType_t* saveType() override { return m_saveTypes; }
     int loadOpt(DLGUI* slots[4], int type) override;
     int saveOpt(DLGUI* slots[4], int type) override;
     DLGINFO* defLoadInfo(int optSize, DLGINFO* info, int type) override;
@@ -89,8 +97,34 @@ class FormatIO : public iPIXIO, public iIMGIO {
     void progress(int percent);
     // Opens the record's file for reading (2000 on failure) or writing (the stream's code).
     void openStream(const ImgFileInfo_t* file, int mode);
+    // What every open() does: the stream, the option record of the mode, the interface and
+    // caps (kept when null), and a cleared file record holding the file facts.
+    void openTransfer(const ImgFileInfo_t* file, const PixCaps_t* caps, DLGINFO* opt, int mode,
+                      iUI* ui);
+    // What every close() does: the stream closed, the band released, the records dropped.
+    void closeTransfer();
+
+    // The frame of readInfo: `read(io, rec)` fills a copy of the record from the open file
+    // and answers nonzero for a file of this type; the file facts stay the caller's.
+    template <typename Read>
+    static int readInfoFrom(const char* path, int* out, ImgFileInfo_t* info, Read&& read) {
+        if (out) *out = 0;
+        JQstdio io;
+        if (!io.open(path, "rb")) return 0;
+        ImgFileInfo_t rec = *info;
+        try {
+            if (!read(io, rec)) return 0;
+        } catch (const iXERR&) {
+            return 0;
+        }
+        rec.fileInfo = info->fileInfo;
+        *info = rec;
+        return 1;
+    }
 
     int m_loadSize, m_saveSize;
+    const ImgType_t* m_loadTypes;
+    const ImgType_t* m_saveTypes;
     JQstdio m_io;
     ImgFileInfo_t m_info;
     iUI* m_ui = nullptr;

@@ -64,19 +64,12 @@ int bitsFor(int count) {
 
 }  // namespace
 
-GifIO::GifIO() : FormatIO(10, kSaveSize) {}
+GifIO::GifIO() : FormatIO(10, kSaveSize, kLoadType, kSaveType) {}
 GifIO::~GifIO() = default;
 
 GifIO& instance() {
     static GifIO io;
     return io;
-}
-
-const ImgType_t* GifIO::loadType() {
-    return kLoadType;
-}
-const ImgType_t* GifIO::saveType() {
-    return kSaveType;
 }
 
 iIMGIO::DLGINFO* GifIO::defSaveInfo(int, DLGINFO* info, int) {
@@ -172,52 +165,36 @@ int GifIO::readHeader(ByteReader& rd, ImgFileInfo_t& info, GifRecord& rec) {
 }
 
 int GifIO::readInfo(const char* path, void*, int* out, ImgFileInfo_t* info, int) {
-    if (out) *out = 0;
-    JQstdio io;
-    if (!io.open(path, "rb")) return 0;
-    ByteReader rd(io);
-    ImgFileInfo_t rec = *info;
-    GifRecord g;
-    if (!readHeader(rd, rec, g)) return 0;
-    rec.fileInfo = info->fileInfo;
-    *info = rec;
-    return 1;
+    return readInfoFrom(path, out, info, [](JQstdio& io, ImgFileInfo_t& rec) {
+        ByteReader rd(io);
+        GifRecord g;
+        return readHeader(rd, rec, g);
+    });
 }
 
 int GifIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) {
     if (mode != 0 && mode != 1) return 0;
-    openStream(info, mode);
-    m_mode = mode;
-    m_ui = ui;
-    m_lastPercent = -1;
-    if (caps) m_caps = *caps;
+    openTransfer(info, caps, opt, mode, ui);
     m_decoded = false;
     if (mode == 0) {
-        m_loadRec = opt;
         m_reader = std::make_unique<ByteReader>(m_io);
         ImgFileInfo_t rec = *info;
         if (!readHeader(*m_reader, rec, m_rec)) throw ImageLIB::Err(4001);
         rec.fileInfo = info->fileInfo;
         m_info = rec;
-        return std::min(1, m_caps.maxImages > 0 ? m_caps.maxImages : 1);
+        return 1;
     }
-    m_saveRec = opt;
-    m_info = ImgFileInfo_t();
-    m_info.fileInfo = info->fileInfo;
     m_sink = std::make_unique<StreamSink>(m_io);
     m_enc = std::make_unique<GifLzwEncoder>(*m_sink);
     return 1;
 }
 
 int GifIO::close() {
-    m_io.close();
-    m_band.release();
-    m_loadRec = m_saveRec = nullptr;
+    closeTransfer();
     m_reader.reset();
     m_inBuf.release();
     m_enc.reset();
     m_sink.reset();
-    m_info = ImgFileInfo_t();
     return 1;
 }
 

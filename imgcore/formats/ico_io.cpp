@@ -181,15 +181,12 @@ int IconFile::render(int index, std::vector<RGB32_t>& out, int& width, int& heig
     return 1;
 }
 
+IcoIO::IcoIO() : FormatIO(10, 0, kLoadType) {}
 IcoIO::~IcoIO() = default;
 
 IcoIO& instance() {
     static IcoIO io;
     return io;
-}
-
-const ImgType_t* IcoIO::loadType() {
-    return kLoadType;
 }
 
 int IcoIO::readHeader(const IconFile& file, ImgFileInfo_t& info, int& chosen) {
@@ -241,14 +238,13 @@ int IcoIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iU
     rec.fileInfo = info->fileInfo;
     m_info = rec;
     if (caps) m_caps = *caps;
-    return std::min(1, std::max(1, m_caps.maxImages));
+    return 1;
 }
 
 int IcoIO::close() {
+    closeTransfer();
     m_file.close();
     m_image.clear();
-    m_loadRec = nullptr;
-    m_info = ImgFileInfo_t();
     return 1;
 }
 

@@ -34,10 +34,9 @@ class IconFile {
 
 class IcoIO : public FormatIO {
   public:
-    IcoIO() : FormatIO(10, 0) {}
+    IcoIO();
     ~IcoIO() override;
 
-    const ImgType_t* loadType() override;
     int readInfo(const char* path, void* target, int* out, ImgFileInfo_t* info, int type) override;
     int open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) override;
     int close() override;

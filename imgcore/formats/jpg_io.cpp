@@ -35,7 +35,7 @@ constexpr long kMaxThumbBytes = 4L << 20;
 
 }  // namespace
 
-JpgIO::JpgIO() : FormatIO(kLoadSize, kSaveSize) {}
+JpgIO::JpgIO() : FormatIO(kLoadSize, kSaveSize, kLoadType, kSaveType) {}
 JpgIO::~JpgIO() {
     destroyCodec();
 }
@@ -43,13 +43,6 @@ JpgIO::~JpgIO() {
 JpgIO& instance() {
     static JpgIO io;
     return io;
-}
-
-const ImgType_t* JpgIO::loadType() {
-    return kLoadType;
-}
-const ImgType_t* JpgIO::saveType() {
-    return kSaveType;
 }
 
 iIMGIO::DLGINFO* JpgIO::defLoadInfo(int, DLGINFO* info, int) {
@@ -194,15 +187,11 @@ int JpgIO::readHeader(ByteReader& rd, ImgFileInfo_t& info, JpgRecord& rec, long 
 }
 
 int JpgIO::readInfo(const char* path, void*, int* out, ImgFileInfo_t* info, int) {
-    if (out) *out = 0;
-    JQstdio io;
-    if (!io.open(path, "rb")) return 0;
-    ByteReader rd(io);
-    ImgFileInfo_t rec = *info;
-    JpgRecord jr;
-    if (!readHeader(rd, rec, jr, 0)) return 0;
-    *info = rec;
-    return 1;
+    return readInfoFrom(path, out, info, [](JQstdio& io, ImgFileInfo_t& rec) {
+        ByteReader rd(io);
+        JpgRecord jr;
+        return readHeader(rd, rec, jr, 0);
+    });
 }
 
 int JpgIO::loadPreview(const char* path, void*, ImgFileInfo_t* info, DIBmp* preview, int) {
@@ -247,22 +236,15 @@ int JpgIO::loadPreview(const char* path, void*, ImgFileInfo_t* info, DIBmp* prev
 int JpgIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) {
     if (mode != 0 && mode != 1) return 0;
     destroyCodec();
-    openStream(info, mode);
-    m_mode = mode;
-    m_ui = ui;
-    if (caps) m_caps = *caps;
+    openTransfer(info, caps, opt, mode, ui);
     if (mode == 0) {
-        m_loadRec = opt;
         ByteReader rd(m_io);
         ImgFileInfo_t rec = *info;
         if (!readHeader(rd, rec, m_rec, 0)) throw ImageLIB::Err(4001);
         m_info = rec;
         m_budget = (m_caps.flags & CAPS_PREVIEW) ? 64 : m_rec.process == 3 ? 512 : 1024;
-        return std::min(1, std::max(1, m_caps.maxImages));
+        return 1;
     }
-    m_saveRec = opt;
-    m_info = ImgFileInfo_t();
-    m_info.fileInfo = info->fileInfo;
     m_budget = optByte(opt, 11, 0) ? 512 : 1024;
     return 1;
 }
@@ -276,11 +258,8 @@ void JpgIO::destroyCodec() {
 }
 
 int JpgIO::close() {
-    m_io.close();
-    m_band.release();
-    m_loadRec = m_saveRec = nullptr;
+    closeTransfer();
     destroyCodec();
-    m_info = ImgFileInfo_t();
     return 1;
 }
 

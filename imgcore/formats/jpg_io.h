@@ -46,8 +46,6 @@ class JpgIO : public FormatIO {
     JpgIO();
     ~JpgIO() override;
 
-    const ImgType_t* loadType() override;
-    const ImgType_t* saveType() override;
     DLGINFO* defLoadInfo(int optSize, DLGINFO* info, int type) override;
     DLGINFO* defSaveInfo(int optSize, DLGINFO* info, int type) override;
     int loadPreview(const char* path, void* target, ImgFileInfo_t* info, DIBmp* preview,

@@ -18,15 +18,12 @@ constexpr int kMaxSide = 65536;
 
 }  // namespace
 
+PcxIO::PcxIO() : FormatIO(10, 0, kLoadType) {}
 PcxIO::~PcxIO() = default;
 
 PcxIO& instance() {
     static PcxIO io;
     return io;
-}
-
-const ImgType_t* PcxIO::loadType() {
-    return kLoadType;
 }
 
 int PcxIO::readHeader(PcxCodec& c, ImgFileInfo_t& info, int& layout, int& bits, int& planes,
@@ -124,34 +121,22 @@ int PcxIO::readHeader(PcxCodec& c, ImgFileInfo_t& info, int& layout, int& bits, 
 }
 
 int PcxIO::readInfo(const char* path, void*, int* out, ImgFileInfo_t* info, int) {
-    if (out) *out = 0;
-    JQstdio io;
-    if (!io.open(path, "rb")) return 0;
-    PcxCodec c(io);
-    ImgFileInfo_t rec = *info;
-    int layout = 0, b = 0, p = 0;
-    long n = 0;
-    if (!readHeader(c, rec, layout, b, p, n)) return 0;
-    rec.fileInfo = info->fileInfo;
-    *info = rec;
-    return 1;
+    return readInfoFrom(path, out, info, [](JQstdio& io, ImgFileInfo_t& rec) {
+        PcxCodec c(io);
+        int layout = 0, b = 0, p = 0;
+        long n = 0;
+        return readHeader(c, rec, layout, b, p, n);
+    });
 }
 
-int PcxIO::open(ImgFileInfo_t* info, PixCaps_t*, DLGINFO* opt, int mode, iUI* ui) {
+int PcxIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) {
     if (mode != 0) return 0;  // PCX cannot be written
-    openStream(info, mode);
-    m_loadRec = opt;
-    m_mode = mode;
-    m_ui = ui;
-    m_info = ImgFileInfo_t();
-    m_info.fileInfo = info->fileInfo;
+    openTransfer(info, caps, opt, mode, ui);
     return 1;
 }
 
 int PcxIO::close() {
-    m_io.close();
-    m_info = ImgFileInfo_t();
-    m_loadRec = nullptr;
+    closeTransfer();
     return 0;
 }
 

@@ -26,10 +26,9 @@ struct PcxCodec {
 
 class PcxIO : public FormatIO {
   public:
-    PcxIO() : FormatIO(10, 0) {}
+    PcxIO();
     ~PcxIO() override;
 
-    const ImgType_t* loadType() override;
     int readInfo(const char* path, void* target, int* out, ImgFileInfo_t* info, int type) override;
     int open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) override;
     int close() override;

@@ -210,7 +210,7 @@ int writeEnd(PngCtx* c) {
 
 namespace PNG_FILE {
 
-PngIO::PngIO() : FormatIO(10, kSaveSize) {}
+PngIO::PngIO() : FormatIO(10, kSaveSize, kLoadType, kSaveType) {}
 PngIO::~PngIO() {
     destroyCodec();
 }
@@ -218,13 +218,6 @@ PngIO::~PngIO() {
 PngIO& instance() {
     static PngIO io;
     return io;
-}
-
-const ImgType_t* PngIO::loadType() {
-    return kLoadType;
-}
-const ImgType_t* PngIO::saveType() {
-    return kSaveType;
 }
 
 iIMGIO::DLGINFO* PngIO::defSaveInfo(int, DLGINFO* info, int) {
@@ -319,43 +312,30 @@ int PngIO::readHeader(JQstdio& io, ImgFileInfo_t& info, PngRecord& rec, long sta
 }
 
 int PngIO::readInfo(const char* path, void*, int* out, ImgFileInfo_t* info, int) {
-    if (out) *out = 0;
-    JQstdio io;
-    if (!io.open(path, "rb")) return 0;
-    ImgFileInfo_t rec = *info;
-    PngRecord pr;
-    if (!readHeader(io, rec, pr, 0)) return 0;
-    *info = rec;
-    return 1;
+    return readInfoFrom(path, out, info, [](JQstdio& io, ImgFileInfo_t& rec) {
+        PngRecord pr;
+        return readHeader(io, rec, pr, 0);
+    });
 }
 
 int PngIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) {
     if (mode != 0 && mode != 1) return 0;
     destroyCodec();
-    openStream(info, mode);
-    m_mode = mode;
-    m_ui = ui;
-    if (caps) m_caps = *caps;
+    openTransfer(info, caps, opt, mode, ui);
     if (mode == 0) {
-        m_loadRec = opt;
         ImgFileInfo_t rec = *info;
         if (!readHeader(m_io, rec, m_rec, 0)) throw ImageLIB::Err(4001);
         m_info = rec;
-        return std::min(1, std::max(1, m_caps.maxImages));
+        return 1;
     }
-    m_saveRec = opt;
-    m_info = ImgFileInfo_t();
-    m_info.fileInfo = info->fileInfo;
     return 1;
 }
 
 int PngIO::close() {
-    m_io.close();
+    closeTransfer();
     m_rows.clear();
     m_rows.shrink_to_fit();
     destroyCodec();
-    m_loadRec = m_saveRec = nullptr;
-    m_info = ImgFileInfo_t();
     return 1;
 }
 

@@ -41,8 +41,6 @@ class PngIO : public FormatIO {
     PngIO();
     ~PngIO() override;
 
-    const ImgType_t* loadType() override;
-    const ImgType_t* saveType() override;
     DLGINFO* defSaveInfo(int optSize, DLGINFO* info, int type) override;
     int readInfo(const char* path, void* target, int* out, ImgFileInfo_t* info, int type) override;
     int open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) override;

@@ -17,15 +17,12 @@ uint8_t expand5(int v) {
 
 }  // namespace
 
+TgaIO::TgaIO() : FormatIO(10, 0, kLoadType) {}
 TgaIO::~TgaIO() = default;
 
 TgaIO& instance() {
     static TgaIO io;
     return io;
-}
-
-const ImgType_t* TgaIO::loadType() {
-    return kLoadType;
 }
 
 int TgaIO::readHeader(TgaCodec& c, ImgFileInfo_t& info, long& bytesToEnd) {
@@ -84,33 +81,21 @@ int TgaIO::readHeader(TgaCodec& c, ImgFileInfo_t& info, long& bytesToEnd) {
 }
 
 int TgaIO::readInfo(const char* path, void*, int* out, ImgFileInfo_t* info, int) {
-    if (out) *out = 0;
-    JQstdio io;
-    if (!io.open(path, "rb")) return 0;
-    TgaCodec c(io);
-    ImgFileInfo_t rec = *info;
-    long n = 0;
-    if (!readHeader(c, rec, n)) return 0;
-    rec.fileInfo = info->fileInfo;
-    *info = rec;
-    return 1;
+    return readInfoFrom(path, out, info, [](JQstdio& io, ImgFileInfo_t& rec) {
+        TgaCodec c(io);
+        long n = 0;
+        return readHeader(c, rec, n);
+    });
 }
 
-int TgaIO::open(ImgFileInfo_t* info, PixCaps_t*, DLGINFO* opt, int mode, iUI* ui) {
+int TgaIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) {
     if (mode != 0) return 0;
-    openStream(info, mode);
-    m_loadRec = opt;
-    m_mode = mode;
-    m_ui = ui;
-    m_info = ImgFileInfo_t();
-    m_info.fileInfo = info->fileInfo;
+    openTransfer(info, caps, opt, mode, ui);
     return 1;
 }
 
 int TgaIO::close() {
-    m_io.close();
-    m_info = ImgFileInfo_t();
-    m_loadRec = nullptr;
+    closeTransfer();
     return 0;
 }
 

@@ -23,10 +23,9 @@ struct TgaCodec {
 
 class TgaIO : public FormatIO {
   public:
-    TgaIO() : FormatIO(10, 0) {}
+    TgaIO();
     ~TgaIO() override;
 
-    const ImgType_t* loadType() override;
     int readInfo(const char* path, void* target, int* out, ImgFileInfo_t* info, int type) override;
     int open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) override;
     int close() override;
