@@ -27,6 +27,15 @@ struct Image {
     Image() = default;
     Image(int w, int h) : width(w), height(h), px(size_t(w) * h) {}
     RGB32_t& at(int x, int y) { return px[size_t(y) * width + x]; }
+    // Row y into out (count pixels asked, at most the width filled); answers count.
+    int getRow(int y, int count, RGB32_t* out) {
+        for (int i = 0; i < count && i < width; ++i) out[i] = at(i, y);
+        return count;
+    }
+    // Row y from in (at most the width taken).
+    void putRow(int y, int count, const RGB32_t* in) {
+        for (int i = 0; i < count && i < width; ++i) at(i, y) = in[i];
+    }
 };
 
 inline Image gradient(int w, int h, uint8_t alpha = 255) {
@@ -37,17 +46,47 @@ inline Image gradient(int w, int h, uint8_t alpha = 255) {
     return im;
 }
 
+// One side of a transfer that notes its lifecycle calls in the shared log, under a prefix.
+class LoggedSide : public iPIXIO {
+  public:
+    Log* log = nullptr;
+
+    void note(const std::string& s) {
+        if (log) log->push_back(m_prefix + s);
+    }
+    int begin() override { return note("begin"), 1; }
+    int end() override { return note("end"), 1; }
+    int beginImage(int) override { return note("beginImage"), 1; }
+    int endImage(int) override { return note("endImage"), 1; }
+    int abort(int, const iXERR& e) override { return note("abort " + std::to_string(e.xerr())), 1; }
+
+  protected:
+    explicit LoggedSide(std::string prefix) : m_prefix(std::move(prefix)) {}
+
+  private:
+    std::string m_prefix;
+};
+
+// Progress as the program sees it: every percentage kept; cancelAt answers "stop".
+class ProgressSeen : public iUI {
+  public:
+    int cancelAt = -1;
+    std::vector<int> progressSeen;
+
+    int progress(int pct) override {
+        progressSeen.push_back(pct);
+        return pct == cancelAt ? 0 : 1;
+    }
+};
+
 // A program-side source: delivers an in-memory image as RGB32 rows.
-class MemSource : public iPIXIO, public iUI {
+class MemSource : public LoggedSide, public ProgressSeen {
   public:
     using iPIXIO::getPix;
     Image image;
     PixInfo_t info;
-    Log* log = nullptr;
-    int cancelAt = -1;  // progress percentage that answers "stop"
-    std::vector<int> progressSeen;
 
-    explicit MemSource(Image im, int hasAlpha = 0) : image(std::move(im)) {
+    explicit MemSource(Image im, int hasAlpha = 0) : LoggedSide("src."), image(std::move(im)) {
         info.width = image.width;
         info.height = image.height;
         info.model = PIXMODEL_RGB;
@@ -57,35 +96,20 @@ class MemSource : public iPIXIO, public iUI {
         info.hasAlpha = hasAlpha;
         info.area = {0, 0, image.width, image.height};
     }
-    void note(const std::string& s) {
-        if (log) log->push_back("src." + s);
-    }
     int getInfo(int, int, PixInfo_t& out) override {
         out = info;
         return 1;
     }
-    int begin() override { return note("begin"), 1; }
-    int end() override { return note("end"), 1; }
-    int beginImage(int) override { return note("beginImage"), 1; }
-    int endImage(int) override { return note("endImage"), 1; }
-    int abort(int, const iXERR& e) override { return note("abort " + std::to_string(e.xerr())), 1; }
     int getPix(int, int y, int count, RGB32_t* px, int*) override {
-        if (count <= 0) return count;
-        for (int i = 0; i < count && i < image.width; ++i) px[i] = image.at(i, y);
-        return count;
-    }
-    int progress(int pct) override {
-        progressSeen.push_back(pct);
-        return pct == cancelAt ? 0 : 1;
+        return count <= 0 ? count : image.getRow(y, count, px);
     }
 };
 
 // A program-side sink: keeps every row it is given.
-class MemSink : public iPIXIO, public iUI {
+class MemSink : public LoggedSide, public ProgressSeen {
   public:
     using iPIXIO::putPix;
     PixCaps_t caps;
-    Log* log = nullptr;
     PixInfo_t told;              // the destination description as setInfo saw it
     QuantizeInfo_t toldPalette;  // a copy of its palette record's settings, if any
     int toldAllOpaque = -1;
@@ -93,12 +117,8 @@ class MemSink : public iPIXIO, public iUI {
     RECT crop{};  // nonzero: narrow the destination rectangle to it
     Image rows;
     std::vector<int> rowFlags;
-    std::vector<int> progressSeen;
-    int cancelAt = -1;
 
-    void note(const std::string& s) {
-        if (log) log->push_back("sink." + s);
-    }
+    MemSink() : LoggedSide("sink.") {}
     int getCaps(PixCaps_t& c) override {
         c = caps;
         return 1;
@@ -117,27 +137,18 @@ class MemSink : public iPIXIO, public iUI {
         rowFlags.assign(size_t(std::max(0, dst.height)), -1);
         return 1;
     }
-    int begin() override { return note("begin"), 1; }
-    int end() override { return note("end"), 1; }
-    int beginImage(int) override { return note("beginImage"), 1; }
-    int endImage(int) override { return note("endImage"), 1; }
     int discard(int) override { return note("discard"), 1; }
-    int abort(int, const iXERR& e) override { return note("abort " + std::to_string(e.xerr())), 1; }
     int putPix(int, int y, int count, const RGB32_t* px, int flags) override {
         if (count <= 0) return count;
-        for (int i = 0; i < count && i < rows.width; ++i) rows.at(i, y) = px[i];
+        rows.putRow(y, count, px);
         rowFlags[size_t(y)] = flags;
         return count;
-    }
-    int progress(int pct) override {
-        progressSeen.push_back(pct);
-        return pct == cancelAt ? 0 : 1;
     }
 };
 
 // A format handler whose "file" is an image held in the object; the file on disk
 // only has to exist.
-class FakeFormat : public iPIXIO, public iIMGIO {
+class FakeFormat : public LoggedSide, public iIMGIO {
   public:
     using iPIXIO::getPix;
     using iPIXIO::putPix;
@@ -151,7 +162,6 @@ class FakeFormat : public iPIXIO, public iIMGIO {
     int passes = 1;      // a save asks for this many passes
     int wantModel = 0;   // a save sink rewrites the model to this (0: keep)
     int optBytes = 0;    // option byte pattern written by the defaults
-    Log* log = nullptr;
     int opens = 0, closes = 0;
     // Save side.
     PixInfo_t told;
@@ -161,12 +171,10 @@ class FakeFormat : public iPIXIO, public iIMGIO {
     std::vector<std::vector<unsigned char>> indexRows;
     const DLGINFO* openedWith = nullptr;
 
-    FakeFormat(const char* name, const char* ext, const char* filter, int optSize) {
+    FakeFormat(const char* name, const char* ext, const char* filter, int optSize)
+        : LoggedSide("fmt.") {
         types.push_back({name, ext, filter, optSize});
         types.push_back({nullptr, nullptr, nullptr, 0});
-    }
-    void note(const std::string& s) {
-        if (log) log->push_back("fmt." + s);
     }
 
     const ImgType_t* loadType() override { return types.data(); }
@@ -222,16 +230,9 @@ class FakeFormat : public iPIXIO, public iIMGIO {
         out = describe();
         return 1;
     }
-    int begin() override { return note("begin"), 1; }
-    int end() override { return note("end"), 1; }
-    int beginImage(int) override { return note("beginImage"), 1; }
-    int endImage(int) override { return note("endImage"), 1; }
     int discard(int) override { return note("discard"), 1; }
-    int abort(int, const iXERR& e) override { return note("abort " + std::to_string(e.xerr())), 1; }
     int getPix(int, int y, int count, RGB32_t* px, int*) override {
-        if (count <= 0) return count;
-        for (int i = 0; i < count && i < image.width; ++i) px[i] = image.at(i, y);
-        return count;
+        return count <= 0 ? count : image.getRow(y, count, px);
     }
     // iPIXIO as a sink.
     int dstArea(int, ImgInfo_t& img, RECT&, RECT&) override {
@@ -257,7 +258,7 @@ class FakeFormat : public iPIXIO, public iIMGIO {
     }
     int putPix(int, int y, int count, const RGB32_t* px, int) override {
         if (count <= 0) return count;
-        for (int i = 0; i < count && i < written.width; ++i) written.at(i, y) = px[i];
+        written.putRow(y, count, px);
         return count;
     }
     int putPix(int, int y, int bits, int count, const unsigned char* px, int) override {
