@@ -31,14 +31,20 @@ void BM_QuantizeOctree256(benchmark::State& state) {
 }
 BENCHMARK(BM_QuantizeOctree256)->Unit(benchmark::kMillisecond);
 
+// The 256-colour palette the dither benchmarks map to.
+QuantizeInfo_t octreePalette(BenchSource& src, const PixCaps_t& caps, Progress_t& progress) {
+    QuantizeInfo_t rec;
+    makeQuantizeFilter(caps, src.info, src.link(), progress, QUANT_OCTREE, COLOR_t(), &rec)
+        ->run(PixLink_t{}, PATH_RGB32);
+    return rec;
+}
+
 // Arg: dither mode (0 none, 2 error diffusion); the table build is included.
 void BM_Dither256(benchmark::State& state) {
     BenchSource src(kW, kH);
     PixCaps_t caps;
     Progress_t progress;
-    QuantizeInfo_t rec;
-    makeQuantizeFilter(caps, src.info, src.link(), progress, QUANT_OCTREE, COLOR_t(), &rec)
-        ->run(PixLink_t{}, PATH_RGB32);
+    QuantizeInfo_t rec = octreePalette(src, caps, progress);
     std::vector<unsigned char> row(kW);
     for (auto _ : state) {
         auto stage = makeDitherFilter(caps, src.info, src.link(), progress,
@@ -54,9 +60,7 @@ void BM_NearestTable256(benchmark::State& state) {
     BenchSource src(kW, kH);
     PixCaps_t caps;
     Progress_t progress;
-    QuantizeInfo_t rec;
-    makeQuantizeFilter(caps, src.info, src.link(), progress, QUANT_OCTREE, COLOR_t(), &rec)
-        ->run(PixLink_t{}, PATH_RGB32);
+    QuantizeInfo_t rec = octreePalette(src, caps, progress);
     for (auto _ : state) {
         auto stage = makeDitherFilter(caps, src.info, src.link(), progress, 2, &rec, COLOR_t());
         benchmark::DoNotOptimize(stage.get());
