@@ -18,7 +18,7 @@ constexpr int kMaxSide = 65536;
 
 }  // namespace
 
-PcxIO::PcxIO() : FormatIO(10, 0, kLoadType) {}
+PcxIO::PcxIO() : RowReaderIO(10, 0, kLoadType) {}
 PcxIO::~PcxIO() = default;
 
 PcxIO& instance() {
@@ -129,36 +129,8 @@ int PcxIO::readInfo(const char* path, void*, int* out, ImgFileInfo_t* info, int)
     });
 }
 
-int PcxIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) {
-    if (mode != 0) return 0;  // PCX cannot be written
-    openTransfer(info, caps, opt, mode, ui);
-    return 1;
-}
-
-int PcxIO::close() {
-    closeTransfer();
-    return 0;
-}
-
-int PcxIO::begin() {
-    m_codec = std::make_unique<PcxCodec>(m_io);
-    return 1;
-}
-
-int PcxIO::end() {
-    m_band.release();
-    m_codec.reset();
-    return 1;
-}
-
-int PcxIO::getInfo(int, int, PixInfo_t& info) {
-    if (!m_codec) begin();
-    const FileInfo_t facts = m_info.fileInfo;
-    if (!readHeader(*m_codec, m_info, m_layout, m_bits, m_planes, m_bytesToEnd))
-        throw ImageLIB::Err(4000);
-    m_info.fileInfo = facts;
-    info = m_info.pixInfo;
-    return 1;
+int PcxIO::readFileHeader() {
+    return readHeader(*m_codec, m_info, m_layout, m_bits, m_planes, m_fileLen);
 }
 
 int PcxIO::beginImage(int) {
@@ -176,22 +148,8 @@ int PcxIO::beginImage(int) {
     c.runLeft = c.runValue = 0;
     const int bpl = static_cast<int16_t>(getLE16(c.header + 66));
     c.line.assign(static_cast<size_t>(bpl) * static_cast<size_t>(m_planes), 0);
-    const long remain = std::max(1L, m_bytesToEnd - 128);
-    c.readBuf.alloc(std::min(remain, 65536L), std::min(remain, 4096L));
-    c.reader.seek(128, 0);
-    c.reader.resync();
-    c.reader.setBuffer(c.readBuf.data(), static_cast<int>(c.readBuf.size()));
+    startData(128);
     std::copy(c.palette, c.palette + 256, m_band.palette);
-    m_bandTop = m_bandEnd = 0;
-    return 1;
-}
-
-int PcxIO::endImage(int) {
-    if (m_codec) {
-        m_codec->reader.setBuffer(nullptr, 0);
-        m_codec->readBuf.release();
-        m_codec->line.clear();
-    }
     return 1;
 }
 
@@ -255,22 +213,6 @@ void PcxIO::readRows(int n) {
         }
         ++c.linesRead;
     }
-}
-
-int PcxIO::getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) {
-    if (count < 1) return count;
-    const PixInfo_t& p = m_info.pixInfo;
-    if (!m_codec || y < 0 || y >= p.height || x < 0 || x >= p.width) return 0;
-    while (y >= m_bandEnd) {
-        const int n = std::min(m_band.rows(), p.height - m_bandEnd);
-        readRows(n);
-        m_bandTop = m_bandEnd;
-        m_bandEnd += n;
-    }
-    if (y < m_bandTop) return 0;
-    (void)rowFlags;
-    m_info.pixInfo.hasAlpha = 1;
-    return m_band.getRGB32(x, y - m_bandTop, std::min(count, p.width - x), px);
 }
 
 }  // namespace PCX_FILE

@@ -2,11 +2,9 @@
 // EGA-style 2 or 4 planes of 1, 2 or 4 bits, and 24 bits in three 8-bit planes, raw or RLE.
 #pragma once
 
-#include <memory>
 #include <vector>
 
-#include "imgcore/formats/byte_reader.h"
-#include "imgcore/formats/format_io.h"
+#include "imgcore/formats/row_reader_io.h"
 
 namespace PCX_FILE {
 
@@ -24,24 +22,13 @@ struct PcxCodec {
     int runLeft = 0, runValue = 0;
 };
 
-class PcxIO : public FormatIO {
+class PcxIO : public RowReaderIO<PcxCodec> {
   public:
     PcxIO();
     ~PcxIO() override;
 
     int readInfo(const char* path, void* target, int* out, ImgFileInfo_t* info, int type) override;
-    int open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) override;
-    int close() override;
-
-    int getCaps(PixCaps_t&) override { return 1; }
-    int getInfo(int image, int layer, PixInfo_t& info) override;
-    int setInfo(int, const ImgInfo_t&, PixInfo_t&, const PixInfo_t&, int) override { return 1; }
     int beginImage(int image) override;
-    int endImage(int image) override;
-    int abort(int image, const iXERR&) override { return endImage(image); }
-    int getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) override;
-    int begin() override;
-    int end() override;
 
     // Layout of the file: 0 two 1-bit planes, 1 other planar, 2 one plane <= 16 colours,
     // 3 256 colours or 24 bits.
@@ -49,12 +36,11 @@ class PcxIO : public FormatIO {
                           long& bytesToEnd);
 
   private:
-    void readRows(int n);
+    int readFileHeader() override;
+    void readRows(int n) override;
     void decodeLine(uint8_t* dst, long n);
 
-    std::unique_ptr<PcxCodec> m_codec;
     int m_layout = 0, m_bits = 0, m_planes = 0;
-    long m_bytesToEnd = 0;
 };
 
 PcxIO& instance();

@@ -17,7 +17,7 @@ uint8_t expand5(int v) {
 
 }  // namespace
 
-TgaIO::TgaIO() : FormatIO(10, 0, kLoadType) {}
+TgaIO::TgaIO() : RowReaderIO(10, 0, kLoadType) {}
 TgaIO::~TgaIO() = default;
 
 TgaIO& instance() {
@@ -88,35 +88,8 @@ int TgaIO::readInfo(const char* path, void*, int* out, ImgFileInfo_t* info, int)
     });
 }
 
-int TgaIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) {
-    if (mode != 0) return 0;
-    openTransfer(info, caps, opt, mode, ui);
-    return 1;
-}
-
-int TgaIO::close() {
-    closeTransfer();
-    return 0;
-}
-
-int TgaIO::begin() {
-    m_codec = std::make_unique<TgaCodec>(m_io);
-    return 1;
-}
-
-int TgaIO::end() {
-    m_band.release();
-    m_codec.reset();
-    return 1;
-}
-
-int TgaIO::getInfo(int, int, PixInfo_t& info) {
-    if (!m_codec) begin();
-    const FileInfo_t facts = m_info.fileInfo;
-    if (!readHeader(*m_codec, m_info, m_bytesToEnd)) throw ImageLIB::Err(4000);
-    m_info.fileInfo = facts;
-    info = m_info.pixInfo;
-    return 1;
+int TgaIO::readFileHeader() {
+    return readHeader(*m_codec, m_info, m_fileLen);
 }
 
 int TgaIO::beginImage(int) {
@@ -134,15 +107,10 @@ int TgaIO::beginImage(int) {
     c.packetLen = c.packetUsed = 0;
     c.bytesPerPixel = std::max(1, depth / 8);
     c.packet.assign(static_cast<size_t>(128 * c.bytesPerPixel), 0);
-    const long remain = std::max(1L, m_bytesToEnd - m_info.dataOffset);
-    c.reader.seek(m_info.dataOffset, 0);
-    c.reader.resync();
-    c.readBuf.alloc(std::min(remain, 65536L), std::min(remain, 4096L));
-    c.reader.setBuffer(c.readBuf.data(), static_cast<int>(c.readBuf.size()));
+    startData(m_info.dataOffset);
     if (p.model == PIXMODEL_INDEXED) {
         const int entry = c.header[7];
-        const int first = 0;  // the map always starts at palette index 0
-        for (int i = first; i < p.paletteSize; ++i) {
+        for (int i = 0; i < p.paletteSize; ++i) {  // the map goes in from palette index 0
             if (entry <= 16) {
                 const int v = c.reader.readU16le();
                 m_band.palette[i] =
@@ -153,16 +121,6 @@ int TgaIO::beginImage(int) {
                 m_band.palette[i] = RGB32_t{e[0], e[1], e[2], e[3]};
             }
         }
-    }
-    m_bandTop = m_bandEnd = 0;
-    return 1;
-}
-
-int TgaIO::endImage(int) {
-    if (m_codec) {
-        m_codec->reader.setBuffer(nullptr, 0);
-        m_codec->readBuf.release();
-        m_codec->packet.clear();
     }
     return 1;
 }
@@ -216,22 +174,6 @@ void TgaIO::readRows(int n) {
             m_codec->reader.readBytes(m_band.row(r),
                                       static_cast<long>(p.width) * m_codec->bytesPerPixel);
     }
-}
-
-int TgaIO::getPix(int x, int y, int count, RGB32_t* px, int*) {
-    if (count < 1) return count;
-    const PixInfo_t& p = m_info.pixInfo;
-    if (!m_codec || y < 0 || y >= p.height || x < 0 || x >= p.width) return 0;
-    while (y >= m_bandEnd) {
-        const int n = std::min(m_band.rows(), p.height - m_bandEnd);
-        readRows(n);
-        m_bandTop = m_bandEnd;
-        m_bandEnd += n;
-    }
-    if (y < m_bandTop) return 0;
-    m_info.pixInfo.hasAlpha = 1;
-    // getOpaquePix: 32-bit pixels lose their alpha (BGRX32 reads opaque).
-    return m_band.getRGB32(x, y - m_bandTop, std::min(count, p.width - x), px);
 }
 
 }  // namespace TGA_FILE
