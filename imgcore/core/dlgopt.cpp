@@ -347,17 +347,23 @@ FileDLGOPT& FileDLGOPT::operator=(const DLGOPT* src) {
 }
 
 namespace {
+
+// Takes over a copy of a composed blob.
+void adoptCopy(FileDLGOPT& into, const std::vector<uint32_t>& blob) {
+    auto buf = std::make_unique<uint32_t[]>(blob.size());
+    std::memcpy(buf.get(), blob.data(), blob.size() * 4);
+    into.adopt(std::move(buf), uint32_t(blob.size() * 4));
+}
+
 void acceptStored(FileDLGOPT& into, const DLGOPT* stored, int kind) {
     if (stored && (stored->magic != DLGOPT::MAGIC || stored->size < 8)) stored = nullptr;
     std::vector<uint32_t> merged = mergeStored(stored, kind);
-    if (merged.empty()) {
+    if (merged.empty())
         into.clear();
-        return;
-    }
-    auto buf = std::make_unique<uint32_t[]>(merged.size());
-    std::memcpy(buf.get(), merged.data(), merged.size() * 4);
-    into.adopt(std::move(buf), uint32_t(merged.size() * 4));
+    else
+        adoptCopy(into, merged);
 }
+
 }  // namespace
 
 FileDLGOPT& FileDLGOPT::operator=(const openOPT& o) {
@@ -404,9 +410,7 @@ void storeResultBlob(int kind, const std::vector<uint32_t>& blob) {
         std::memcpy(r.blob(), blob.data(), size);  // keep the buffer the caller may hold
         return;
     }
-    auto buf = std::make_unique<uint32_t[]>(blob.size());
-    std::memcpy(buf.get(), blob.data(), size);
-    r.adopt(std::move(buf), size);
+    adoptCopy(r, blob);
 }
 
 std::vector<uint32_t> composeSelectionBlob(const DLGOPT* header, int kind, bool named,
@@ -418,10 +422,7 @@ std::vector<uint32_t> composeSelectionBlob(const DLGOPT* header, int kind, bool 
 
 void ImageLIB::initFileDLGOPT(const FileIO& io, bool builtins) {
     for (int kind = 0; kind < 2; ++kind) {
-        std::vector<uint32_t> blob = buildDefaults(io, builtins, kind);
-        auto buf = std::make_unique<uint32_t[]>(blob.size());
-        std::memcpy(buf.get(), blob.data(), blob.size() * 4);
-        factoryFileDLGOPT(kind).adopt(std::move(buf), uint32_t(blob.size() * 4));
+        adoptCopy(factoryFileDLGOPT(kind), buildDefaults(io, builtins, kind));
         currentFileDLGOPT(kind) = factoryFileDLGOPT(kind);
     }
     defaultOpenFileDLGOPT = currentFileDLGOPT(0).blob();
