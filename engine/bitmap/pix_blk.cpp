@@ -198,6 +198,24 @@ bool PixBlkOf<Sample>::compactArea(int w, int h) {
     return done;
 }
 
+template <class Sample>
+void PixBlkOf<Sample>::setFromQuarters(const Sample* const quarters[4], const uint16_t values[4]) {
+    value = 0;
+    dirty = 1;
+    depth = sizeof(Sample) * 8;
+    takeBlock();
+    constexpr int kHalf = kTileSide / 2;
+    for (int q = 0; q < 4; ++q) {
+        Sample* to = data + (q / 2) * kHalf * kTileSide + (q % 2) * kHalf;
+        for (int y = 0; y < kHalf; ++y, to += kTileSide) {
+            if (quarters[q] != nullptr)
+                std::copy_n(quarters[q] + y * kHalf, kHalf, to);
+            else
+                std::fill_n(to, kHalf, sampleOf(values[q]));
+        }
+    }
+}
+
 template class PixBlkOf<uint16_t>;
 template class PixBlkOf<uint8_t>;
 

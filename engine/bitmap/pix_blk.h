@@ -62,11 +62,16 @@ class PixBlkOf : public PixBlk {
     bool compact();
     bool compactArea(int w, int h);
 
-    // The uniform value of a stored sample, and the stored sample of the uniform value.
+    // The joining of four 32 x 32 quarter records (top left, top right, bottom left, bottom
+    // right): each the quarter's samples, or null for a quarter filled with its value.
+    void setFromQuarters(const Sample* const quarters[4], const uint16_t values[4]);
+
+    // The uniform value of a stored sample, and the stored sample of a value.
     static uint16_t valueOf(Sample s) { return static_cast<uint16_t>(s * kScale); }
-    Sample valueSample() const {
-        return static_cast<Sample>(sizeof(Sample) == 1 ? value >> 8 : value);
+    static Sample sampleOf(uint16_t v) {
+        return static_cast<Sample>(sizeof(Sample) == 1 ? v >> 8 : v);
     }
+    Sample valueSample() const { return sampleOf(value); }
 
   protected:
     static constexpr unsigned kScale = sizeof(Sample) == 1 ? 257 : 1;

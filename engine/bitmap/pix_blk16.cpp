@@ -1,8 +1,5 @@
 #include "engine/bitmap/pix_blk16.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "engine/bitmap/tile_chunk.h"
 
 namespace JQ {

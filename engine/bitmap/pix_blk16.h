@@ -98,7 +98,6 @@ class PixBlk16 : public PixBlkOf<uint16_t> {
     // --- archive forms (the tile codec) ---
     void write(ARCBase& arc, int level) const;
     void read(ARCBase& arc);
-    void setFromQuarters(const uint16_t* const quarters[4], const uint16_t values[4]);
 
     // The shared uniform-0 tile.
     static const PixBlk16& emptyTile();

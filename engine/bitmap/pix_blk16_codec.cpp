@@ -1,7 +1,4 @@
-// Archive forms of the 16-bit tile: the tile record and the joining of quarter records.
-
-#include <algorithm>
-#include <cstring>
+// Archive forms of the 16-bit tile: the tile record.
 
 #include "engine/bitmap/arc_base.h"
 #include "engine/bitmap/pix_blk16.h"
@@ -23,7 +20,6 @@ void PixBlk16::read(ARCBase& arc) {
         return;
     }
     takeBlock();
-    if (!hasBlock()) throwError(errNoTileBuffer);
     bool hasSamples = false;
     try {
         hasSamples = readTileBody16(arc, head, data);
@@ -35,25 +31,6 @@ void PixBlk16::read(ARCBase& arc) {
     value = head.value;
     dirty = head.dirty;
     if (!hasSamples) release();
-}
-
-void PixBlk16::setFromQuarters(const uint16_t* const quarters[4], const uint16_t values[4]) {
-    release();
-    dirty = 1;
-    value = 0;
-    depth = 16;
-    takeBlock();
-    if (!hasBlock()) throwError(errNoTileBuffer);
-    constexpr int kHalf = kTileSide / 2;
-    for (int q = 0; q < 4; ++q) {
-        uint16_t* to = data + (q / 2) * kHalf * kTileSide + (q % 2) * kHalf;
-        for (int y = 0; y < kHalf; ++y, to += kTileSide) {
-            if (quarters[q] != nullptr)
-                std::memcpy(to, quarters[q] + y * kHalf, kHalf * sizeof(uint16_t));
-            else
-                std::fill_n(to, kHalf, values[q]);
-        }
-    }
 }
 
 }  // namespace JQ

@@ -55,7 +55,6 @@ class PixBlk8 : public PixBlkOf<uint8_t> {
     // --- archive forms (the tile codec) ---
     void write(ARCBase& arc, int level) const;
     void read(ARCBase& arc);
-    void setFromQuarters(const uint8_t* const quarters[4], const uint16_t values[4]);
 };
 
 }  // namespace JQ

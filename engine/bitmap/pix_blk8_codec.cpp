@@ -1,6 +1,4 @@
-// Archive forms of the 8-bit tile: the tile record and the joining of quarter records.
-
-#include <cstring>
+// Archive forms of the 8-bit tile: the tile record.
 
 #include "engine/bitmap/arc_base.h"
 #include "engine/bitmap/pix_blk8.h"
@@ -23,32 +21,12 @@ void PixBlk8::read(ARCBase& arc) {
         return;
     }
     takeBlock();
-    if (!hasBlock()) throwError(errNoTileBuffer);
     try {
         readTileBody8(arc, head.form, data);
     } catch (...) {
         // A tile that failed to load keeps no half-written samples.
         release();
         throw;
-    }
-}
-
-void PixBlk8::setFromQuarters(const uint8_t* const quarters[4], const uint16_t values[4]) {
-    release();
-    value = 0;
-    dirty = 1;
-    depth = 8;
-    takeBlock();
-    if (!hasBlock()) throwError(errNoTileBuffer);
-    constexpr int kHalf = kTileSide / 2;
-    for (int q = 0; q < 4; ++q) {
-        uint8_t* to = data + (q / 2) * kHalf * kTileSide + (q % 2) * kHalf;
-        for (int y = 0; y < kHalf; ++y, to += kTileSide) {
-            if (quarters[q] != nullptr)
-                std::memcpy(to, quarters[q] + y * kHalf, kHalf);
-            else
-                std::memset(to, values[q] >> 8, kHalf);
-        }
     }
 }
 
