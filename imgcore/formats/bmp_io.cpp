@@ -165,8 +165,7 @@ long BmpIO::readHeader(JQstdio& io, ImgFileInfo_t& info, BmpHeader& hdr, long ba
     const long offset = offBits ? io.seek(base + static_cast<long>(offBits), 0) : io.tell();
     if (offset < 0 || offset > fileLen) throw ImageLIB::Err(4002);
     info.dataOffset = static_cast<int32_t>(offset);
-    const int64_t size = Band::rowBytesOf(static_cast<int>(w), b) * h;
-    info.dataSize = static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
+    info.dataSize = dataSizeOf(static_cast<int>(w), static_cast<int>(h), b);
     info.fileInfo.size = static_cast<uint32_t>(fileLen - base);
     return offset;
 }

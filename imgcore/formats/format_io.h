@@ -4,6 +4,7 @@
 // iIMGIO answers that do not depend on the format.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -51,6 +52,12 @@ inline unsigned getLE16(const uint8_t* p) {
 }
 inline uint32_t getLE32(const uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Bytes of the image's rows (4-byte aligned), held to what the 32-bit record field can say.
+inline int32_t dataSizeOf(int width, int height, int bitsPerPixel) {
+    const int64_t size = int64_t{Band::rowBytesOf(width, bitsPerPixel)} * height;
+    return static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
 }
 
 // Largest image a handler buffers whole (GIF frames, run-length BMP, interlaced PNG).

@@ -359,7 +359,7 @@ int GifIO::setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t&, int)
     m_info.imageCount = 1;
     m_info.passes = 1;
     m_info.dataOffset = 0;
-    m_info.dataSize = static_cast<int32_t>(Band::rowBytesOf(w, 8) * h);
+    m_info.dataSize = dataSizeOf(w, h, 8);
     return 1;
 }
 

@@ -210,7 +210,7 @@ int IcoIO::readHeader(const IconFile& file, ImgFileInfo_t& info, int& chosen) {
     info.imageCount = 1;
     info.passes = 1;
     info.dataOffset = 0;
-    info.dataSize = static_cast<int32_t>(Band::rowBytesOf(ch.width, b) * ch.height);
+    info.dataSize = dataSizeOf(ch.width, ch.height, b);
     chosen = ch.index;
     return 1;
 }

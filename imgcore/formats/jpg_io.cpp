@@ -180,8 +180,7 @@ int JpgIO::readHeader(ByteReader& rd, ImgFileInfo_t& info, JpgRecord& rec, long 
     info.previewHeight = large ? rec.thumb.height : 0;
     info.passes = 1;
     info.dataOffset = static_cast<int32_t>(start);
-    info.dataSize = static_cast<int32_t>(
-        std::min<int64_t>(Band::rowBytesOf(p.width, p.bitsPerPixel) * p.height, INT32_MAX));
+    info.dataSize = dataSizeOf(p.width, p.height, p.bitsPerPixel);
     info.fileInfo = facts;
     return 1;
 }
@@ -487,8 +486,7 @@ int JpgIO::setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t&, int)
             m_rec.vFactor[i] = digit == 4 ? 2 : 1;
         }
     }
-    m_info.dataSize =
-        static_cast<int32_t>(std::min<int64_t>(Band::rowBytesOf(w, 8 * n) * h, INT32_MAX));
+    m_info.dataSize = dataSizeOf(w, h, 8 * n);
     m_info.imageCount = 1;
     m_info.passes = 1;
     m_info.dataOffset = 0;

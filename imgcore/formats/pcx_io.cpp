@@ -109,8 +109,7 @@ int PcxIO::readHeader(PcxCodec& c, ImgFileInfo_t& info, int& layout, int& bits, 
         info.imageCount = 1;
         info.passes = 1;
         info.dataOffset = 128;
-        const int64_t size = Band::rowBytesOf(w, m) * hgt;
-        info.dataSize = static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
+        info.dataSize = dataSizeOf(w, hgt, m);
         bits = b;
         planes = p;
         bytesToEnd = fileLen;

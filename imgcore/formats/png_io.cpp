@@ -300,8 +300,7 @@ int PngIO::readHeader(JQstdio& io, ImgFileInfo_t& info, PngRecord& rec, long sta
         info.imageCount = 1;
         info.passes = 1;
         info.dataOffset = static_cast<int32_t>(start);
-        info.dataSize = static_cast<int32_t>(
-            std::min<int64_t>(Band::rowBytesOf(p.width, bpp) * p.height, INT32_MAX));
+        info.dataSize = dataSizeOf(p.width, p.height, bpp);
         ok = 1;
     }
     delete h;
@@ -689,8 +688,7 @@ int PngIO::setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t& src, 
     m_rec.interlaced = optByte(m_saveRec, 13, 0) ? 1 : 0;
     m_rec.filter = std::min<int>(optByte(m_saveRec, 12, 1), 4);
     m_info.dataOffset = 0;
-    m_info.dataSize = static_cast<int32_t>(
-        std::min<int64_t>(Band::rowBytesOf(w, dst.bitsPerPixel) * h, INT32_MAX));
+    m_info.dataSize = dataSizeOf(w, h, dst.bitsPerPixel);
     m_rec.dataLength = m_info.dataSize;
     return 1;
 }

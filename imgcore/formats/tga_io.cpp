@@ -72,7 +72,7 @@ int TgaIO::readHeader(TgaCodec& c, ImgFileInfo_t& info, long& bytesToEnd) {
         info.imageCount = 1;
         info.passes = 1;
         info.dataOffset = 18 + idLen;
-        info.dataSize = static_cast<int32_t>(Band::rowBytesOf(w, depth) * hgt);
+        info.dataSize = dataSizeOf(w, hgt, depth);
         bytesToEnd = fileLen;
         return 1;
     } catch (const iXERR&) {

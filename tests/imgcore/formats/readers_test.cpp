@@ -98,6 +98,11 @@ TEST(Tga, SixteenBitMapEntriesAndOrientation) {
     for (const Bytes& refused : {tga(0, 0, 0, 0, 2, 1, 8, 0), tga(1, 2, 0, 0, 2, 1, 24, 0),
                                  tga(1, 1, 512, 24, 2, 1, 8, 0), tga(0, 2, 0, 0, 2, 1, 24, 0x40)})
         EXPECT_EQ(readInfoOf(TGA_FILE::instance(), writeTemp("bad.tga", refused), info), 0);
+    // The largest picture: its size in bytes is held to what the 32-bit field says.
+    ASSERT_EQ(readInfoOf(TGA_FILE::instance(),
+                         writeTemp("big.tga", tga(0, 2, 0, 0, 65535, 65535, 32, 0)), info),
+              1);
+    EXPECT_EQ(info.dataSize, INT32_MAX);
 }
 
 TEST(Tga, RunLengthRowsCrossAndTruncationIsAReadError) {
