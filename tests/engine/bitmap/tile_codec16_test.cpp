@@ -38,15 +38,6 @@ Samples tileSamples(Kind kind, uint32_t seed = 1) {
     return s;
 }
 
-template <class F>
-Bytes recorded(F&& write) {
-    std::vector<uint8_t> area(20000);
-    MemArc arc(area.data(), static_cast<int32_t>(area.size()));
-    write(arc);
-    area.resize(static_cast<size_t>(arc.position));
-    return area;
-}
-
 PixBlk16 tileOf(const Samples& s, uint16_t value = 0, uint8_t dirty = 1) {
     PixBlk16 t(value);
     t.takeBlock();

@@ -29,16 +29,6 @@ Bytes tileBytes(Kind kind, uint32_t seed = 1) {
     return b;
 }
 
-// Runs a tile writer into a growable memory area and returns the bytes.
-template <class F>
-Bytes recorded(F&& write) {
-    std::vector<uint8_t> area(20000);
-    MemArc arc(area.data(), static_cast<int32_t>(area.size()));
-    write(arc);
-    area.resize(static_cast<size_t>(arc.position));
-    return area;
-}
-
 struct BlockCase {
     const char* name;
     int w, h;

@@ -31,8 +31,9 @@ int32_t errorOf(const std::function<void()>& f) {
 }
 
 // Reads a record as an 8-bit or 16-bit tile; the tile must end up without a block on error.
-int32_t read8(const Bytes& rec) {
-    PixBlk8 t(0x1111);
+template <class Tile>
+int32_t readAs(const Bytes& rec) {
+    Tile t(0x1111);
     const int32_t err = errorOf([&] {
         MemArc arc(rec.data(), static_cast<int32_t>(rec.size()));
         t.read(arc);
@@ -43,16 +44,11 @@ int32_t read8(const Bytes& rec) {
     return err;
 }
 
+int32_t read8(const Bytes& rec) {
+    return readAs<PixBlk8>(rec);
+}
 int32_t read16(const Bytes& rec) {
-    PixBlk16 t(0x1111);
-    const int32_t err = errorOf([&] {
-        MemArc arc(rec.data(), static_cast<int32_t>(rec.size()));
-        t.read(arc);
-    });
-    if (err != 0) {
-        EXPECT_FALSE(t.hasBlock());
-    }
-    return err;
+    return readAs<PixBlk16>(rec);
 }
 
 Bytes head(int depth, int form) {

@@ -1,6 +1,7 @@
 #pragma once
-// Test helpers of the tile codecs: a tiny byte writer for expected records, sample tiles of
-// the usual kinds, and a walker that reports the smallest leaf of a coded block.
+// Test helpers of the tile codecs: a tiny byte writer for expected records, a recorder of
+// written records, sample tiles of the usual kinds, and a walker that reports the smallest
+// leaf of a coded block.
 
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/bitmap/mem_arc.h"
 
 namespace tile_codec_test {
 
@@ -51,6 +54,16 @@ std::vector<int> deltaOrder(const std::vector<T>& s, int w, int h) {
         for (int x = 1; x < w; ++x) d.push_back(int(s[y * w + x]) - int(s[y * w + x - 1]));
     }
     return d;
+}
+
+// Runs a tile writer into a memory area of 20000 bytes and returns the bytes written.
+template <class F>
+Bytes recorded(F&& write) {
+    std::vector<uint8_t> area(20000);
+    JQ::MemArc arc(area.data(), static_cast<int32_t>(area.size()));
+    write(arc);
+    area.resize(static_cast<size_t>(arc.position));
+    return area;
 }
 
 enum class Kind { photo, noise, ramp, flat };
