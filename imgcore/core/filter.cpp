@@ -1,5 +1,7 @@
 #include "imgcore/core/filter.h"
 
+#include <cstdint>
+
 #include "imgcore/core/imgio.h"
 
 int orientationCopyBits(int orientation) {
@@ -58,38 +60,48 @@ void iFLT::progress(int done) {
 }
 
 namespace {
+
+// 64-bit products: alpha times a difference of 16-bit samples passes what an int holds.
 template <typename T>
 T blend(T c, T bg, int a, int max) {
-    return static_cast<T>(int(bg) + (a * (int(c) - int(bg))) / max);
+    return static_cast<T>(int64_t(bg) + (int64_t(a) * (int64_t(c) - int64_t(bg))) / max);
 }
+
+// A pixel over the background at alpha a of max; the result is opaque.
+template <typename P>
+P overRGB(P px, P bg, int max) {
+    if (px.a == 0) return bg;
+    if (px.a == max) return px;
+    using S = decltype(px.a);
+    return {blend(px.b, bg.b, px.a, max), blend(px.g, bg.g, px.a, max),
+            blend(px.r, bg.r, px.a, max), static_cast<S>(max)};
+}
+
+template <typename P>
+P overCMY(P px, P bg, int max) {
+    if (px.a == 0) return bg;
+    if (px.a == max) return px;
+    using S = decltype(px.a);
+    return {blend(px.k, bg.k, px.a, max), blend(px.y, bg.y, px.a, max),
+            blend(px.m, bg.m, px.a, max), blend(px.c, bg.c, px.a, max), static_cast<S>(max)};
+}
+
 }  // namespace
 
 RGB32_t iFLT::compositeRGB32(RGB32_t px, RGB32_t bg) {
-    if (px.a == 0) return bg;
-    if (px.a == 255) return px;
-    return {blend(px.b, bg.b, px.a, 255), blend(px.g, bg.g, px.a, 255),
-            blend(px.r, bg.r, px.a, 255), 255};
+    return overRGB(px, bg, 255);
 }
 
 RGB64_t iFLT::compositeRGB64(RGB64_t px, RGB64_t bg) {
-    if (px.a == 0) return bg;
-    if (px.a == 0xFFFF) return px;
-    return {blend(px.b, bg.b, px.a, 0xFFFF), blend(px.g, bg.g, px.a, 0xFFFF),
-            blend(px.r, bg.r, px.a, 0xFFFF), 0xFFFF};
+    return overRGB(px, bg, 0xFFFF);
 }
 
 CMY40_t iFLT::compositeCMY40(CMY40_t px, CMY40_t bg) {
-    if (px.a == 0) return bg;
-    if (px.a == 255) return px;
-    return {blend(px.k, bg.k, px.a, 255), blend(px.y, bg.y, px.a, 255),
-            blend(px.m, bg.m, px.a, 255), blend(px.c, bg.c, px.a, 255), 255};
+    return overCMY(px, bg, 255);
 }
 
 CMY80_t iFLT::compositeCMY80(CMY80_t px, CMY80_t bg) {
-    if (px.a == 0) return bg;
-    if (px.a == 0xFFFF) return px;
-    return {blend(px.k, bg.k, px.a, 0xFFFF), blend(px.y, bg.y, px.a, 0xFFFF),
-            blend(px.m, bg.m, px.a, 0xFFFF), blend(px.c, bg.c, px.a, 0xFFFF), 0xFFFF};
+    return overCMY(px, bg, 0xFFFF);
 }
 
 int iFLT::blendGrey(int v, int bg, int a) {

@@ -100,6 +100,13 @@ TEST(FilterTest, CompositingArithmetic) {
               (RGB64_t{0x7FFF, 0x7FFF, 0xFFFF, 0xFFFF}));
     EXPECT_EQ(iFLT::compositeCMY40({255, 0, 0, 0, 51}, {0, 0, 0, 0, 255}),
               (CMY40_t{51, 0, 0, 0, 255}));
+    EXPECT_EQ(iFLT::compositeCMY80({0xFFFF, 0, 0x1000, 0, 0x8000}, {0, 0xFFFF, 0, 0, 0xFFFF}),
+              (CMY80_t{0x8000, 0x7FFF, 0x0800, 0, 0xFFFF}));
+    // Near-opaque 16-bit pixels over a far background: alpha times the difference passes 2^31.
+    EXPECT_EQ(iFLT::compositeRGB64({0xFFFF, 0, 0xFFFF, 0xFFFE}, {0, 0xFFFF, 0, 0xFFFF}),
+              (RGB64_t{0xFFFE, 1, 0xFFFE, 0xFFFF}));
+    EXPECT_EQ(iFLT::compositeCMY80({0, 0xFFFF, 0, 0, 0xFFFE}, {0xFFFF, 0, 0, 0, 0xFFFF}),
+              (CMY80_t{1, 0xFFFE, 0, 0, 0xFFFF}));
     EXPECT_EQ(iFLT::blendGrey(200, 100, 0), 100);
     EXPECT_EQ(iFLT::blendGrey(200, 100, 255), 200);
     EXPECT_EQ(iFLT::blendGrey(0, 100, 128), 100 - 50);
