@@ -11,26 +11,31 @@ unsigned _tcszzlen(const char* list) {
     return n;
 }
 
-int _tcszzcmp(const char* a, const char* b) {
+namespace {
+
+// Compares two lists string by string; a shorter list orders first.
+template <typename Cmp>
+int compareLists(const char* a, const char* b, Cmp cmp) {
     for (;;) {
         if (!*a) return *b ? -1 : 0;
         if (!*b) return 1;
-        int c = std::strcmp(a, b);
-        if (c) return c < 0 ? -1 : 1;
+        if (const int c = cmp(a, b)) return c;
         a += std::strlen(a) + 1;
         b += std::strlen(b) + 1;
     }
 }
 
+}  // namespace
+
+int _tcszzcmp(const char* a, const char* b) {
+    return compareLists(a, b, [](const char* x, const char* y) {
+        const int c = std::strcmp(x, y);
+        return (c > 0) - (c < 0);
+    });
+}
+
 int _tcszzicmp(const char* a, const char* b) {
-    for (;;) {
-        if (!*a) return *b ? -1 : 0;
-        if (!*b) return 1;
-        int c = strcasecmp(a, b);
-        if (c) return c;
-        a += std::strlen(a) + 1;
-        b += std::strlen(b) + 1;
-    }
+    return compareLists(a, b, strcasecmp);
 }
 
 char* _tcszzstr(const char* list, const char* key) {
