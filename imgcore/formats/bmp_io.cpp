@@ -404,29 +404,12 @@ int BmpIO::end() {
 // ---- writing ----
 
 int BmpIO::setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t&, int) {
-    const int w = dst.width, h = dst.height;
     m_colourRow = std::min<int>(optByte(m_saveRec, 10, 0), 8);
     const ColourRow& row = bmpColourTable[m_colourRow];
-    const int xres = dst.xResolution, yres = dst.yResolution, alpha = dst.hasAlpha;
-    const COLOR_t fg = dst.foreground, bg = dst.background;
-    if (row.method != 0) {
-        describe(dst, w, h, PIXMODEL_INDEXED, 8, 8, 1, 256);
-        m_quant = QuantizeInfo_t();
-        m_quant.count = 0;
-        m_quant.colours = row.colours;
-        m_quant.method = row.method;
-        m_quant.greyscale = row.greyscale;
-        m_quant.dither = bmpDitherTable[std::min<int>(optByte(m_saveRec, 11, 1), 1)];
-        m_quant.transparentIndex = -1;
-        dst.palette = &m_quant;
-    } else {
-        describe(dst, w, h, PIXMODEL_RGB, 24, 8, 3, 0);
-    }
-    dst.xResolution = xres;
-    dst.yResolution = yres;
-    dst.hasAlpha = alpha;
-    dst.foreground = fg;
-    dst.background = bg;
+    if (row.method != 0)
+        askPalette(dst, m_quant, row, bmpDitherTable[std::min<int>(optByte(m_saveRec, 11, 1), 1)]);
+    else
+        describeTarget(dst, PIXMODEL_RGB, 24, 8, 3, 0);
     m_info.pixInfo = dst;
     m_info.dataOffset = 0;
     return 1;

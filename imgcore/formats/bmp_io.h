@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "imgcore/core/color_reduce.h"
 #include "imgcore/formats/format_io.h"
 
 namespace BMP_FILE {
@@ -13,10 +12,6 @@ namespace BMP_FILE {
 // Save option record: the common header, colour row (byte 10), dither row (byte 11).
 inline constexpr int kSaveSize = 12;
 
-struct ColourRow {
-    int method, colours, greyscale;
-    const char* text;
-};
 extern const ColourRow bmpColourTable[9];
 extern const int bmpDitherTable[2];
 

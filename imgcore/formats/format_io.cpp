@@ -36,6 +36,31 @@ void describe(PixInfo_t& p, int width, int height, int model, int bitsPerPixel, 
     p.palette = nullptr;
 }
 
+void describeTarget(PixInfo_t& dst, int model, int bitsPerPixel, int bitsPerSample,
+                    int samplesPerPixel, int paletteSize) {
+    const int xres = dst.xResolution, yres = dst.yResolution, alpha = dst.hasAlpha;
+    const COLOR_t fg = dst.foreground, bg = dst.background;
+    describe(dst, dst.width, dst.height, model, bitsPerPixel, bitsPerSample, samplesPerPixel,
+             paletteSize);
+    dst.xResolution = xres;
+    dst.yResolution = yres;
+    dst.hasAlpha = alpha;
+    dst.foreground = fg;
+    dst.background = bg;
+}
+
+void askPalette(PixInfo_t& dst, QuantizeInfo_t& q, const ColourRow& row, int dither) {
+    describeTarget(dst, PIXMODEL_INDEXED, 8, 8, 1, 256);
+    q = QuantizeInfo_t();
+    q.count = 0;
+    q.colours = row.colours;
+    q.method = row.method;
+    q.greyscale = row.greyscale;
+    q.dither = dither;
+    q.transparentIndex = -1;
+    dst.palette = &q;
+}
+
 void defaultResolution(PixInfo_t& p) {
     if (p.xResolution == 0 || p.yResolution == 0) getScreenDPI(&p.xResolution, &p.yResolution);
 }

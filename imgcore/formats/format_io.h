@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "imgcore/core/color_reduce.h"
 #include "imgcore/core/image_lib.h"
 #include "imgcore/core/imgio.h"
 #include "imgcore/core/pixio.h"
@@ -32,6 +33,19 @@ inline uint8_t optByte(const iIMGIO::DLGINFO* info, int offset, uint8_t fallback
 // Fills a description: size, model, depth, area, planes 1, the rest cleared as readers do.
 void describe(PixInfo_t& p, int width, int height, int model, int bitsPerPixel, int bitsPerSample,
               int samplesPerPixel, int paletteSize);
+// describe() for a save target: it keeps its size, resolution, alpha flag and colours.
+void describeTarget(PixInfo_t& dst, int model, int bitsPerPixel, int bitsPerSample,
+                    int samplesPerPixel, int paletteSize);
+
+// A colour row of a save panel: the engine's reduction method, colours, greyscale, its text.
+struct ColourRow {
+    int method, colours, greyscale;
+    const char* text;
+};
+// Makes the save target 8-bit indexed and asks the engine, through `q` (cleared), for the
+// row's palette with the given dither.
+void askPalette(PixInfo_t& dst, QuantizeInfo_t& q, const ColourRow& row, int dither);
+
 // Resolution from pixels per metre, rounded as the readers round it.
 inline int dpiFromPerMetre(long ppm) {
     return static_cast<int>((ppm * 254 + 5000) / 10000);

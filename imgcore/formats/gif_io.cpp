@@ -337,24 +337,9 @@ int GifIO::setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t&, int)
     const int w = dst.width, h = dst.height;
     // The logical screen holds 16-bit sizes.
     if (w <= 0 || h <= 0 || w > 65535 || h > 65535) throw ImageLIB::Err(2004);
-    const int xres = dst.xResolution, yres = dst.yResolution, alpha = dst.hasAlpha;
-    const COLOR_t fg = dst.foreground, bg = dst.background;
-    describe(dst, w, h, PIXMODEL_INDEXED, 8, 8, 1, 256);
-    dst.compressed = 1;
-    dst.xResolution = xres;
-    dst.yResolution = yres;
-    dst.hasAlpha = alpha;
-    dst.foreground = fg;
-    dst.background = bg;
     const ColourRow& row = gifColourTable[std::min<int>(optByte(m_saveRec, 10, 4), 7)];
-    m_quant = QuantizeInfo_t();
-    m_quant.count = 0;
-    m_quant.colours = row.colours;
-    m_quant.method = row.method;
-    m_quant.greyscale = row.greyscale;
-    m_quant.dither = gifDitherTable[std::min<int>(optByte(m_saveRec, 11, 1), 1)];
-    m_quant.transparentIndex = -1;
-    dst.palette = &m_quant;
+    askPalette(dst, m_quant, row, gifDitherTable[std::min<int>(optByte(m_saveRec, 11, 1), 1)]);
+    dst.compressed = 1;
     m_info.pixInfo = dst;
     m_info.imageCount = 1;
     m_info.passes = 1;

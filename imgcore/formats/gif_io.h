@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "imgcore/core/color_reduce.h"
 #include "imgcore/formats/byte_reader.h"
 #include "imgcore/formats/format_io.h"
 #include "imgcore/formats/gif_lzw.h"
@@ -14,10 +13,6 @@ namespace GIF_FILE {
 
 inline constexpr int kSaveSize = 13;  // colour row (10), dither row (11), interlace (12)
 
-struct ColourRow {
-    int method, colours, greyscale;
-    const char* text;
-};
 extern const ColourRow gifColourTable[8];
 extern const int gifDitherTable[2];
 

@@ -454,14 +454,7 @@ int JpgIO::setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t&, int)
         model = PIXMODEL_GREY, n = 1;
     else if (dst.model == PIXMODEL_CMYK && keepCmyk)
         model = PIXMODEL_CMYK, n = 4;
-    const int xr = dst.xResolution, yr = dst.yResolution, alpha = dst.hasAlpha;
-    const COLOR_t fg = dst.foreground, bg = dst.background;
-    describe(dst, w, h, model, 8 * n, 8, n, 0);
-    dst.xResolution = xr;
-    dst.yResolution = yr;
-    dst.hasAlpha = alpha;
-    dst.foreground = fg;
-    dst.background = bg;
+    describeTarget(dst, model, 8 * n, 8, n, 0);
     dst.compressed = 1;
     m_info.pixInfo = dst;
     const int p = std::min<int>(optByte(m_saveRec, 10, 2), 4);

@@ -657,30 +657,15 @@ int PngIO::abort(int, const iXERR&) {
 // ---- writing ----
 
 int PngIO::setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t& src, int) {
-    const int w = dst.width, h = dst.height;
-    const int xr = dst.xResolution, yr = dst.yResolution;
     const int alpha = src.hasAlpha;
-    const COLOR_t fg = dst.foreground, bg = dst.background;
     const ColourRow& row = pngColourTable[std::min<int>(optByte(m_saveRec, 10, 0), 8)];
-    if (row.method != 0) {
-        describe(dst, w, h, PIXMODEL_INDEXED, 8, 8, 1, 256);
-        m_quant = QuantizeInfo_t();
-        m_quant.count = 0;
-        m_quant.colours = row.colours;
-        m_quant.method = row.method;
-        m_quant.greyscale = row.greyscale;
-        m_quant.dither = optByte(m_saveRec, 11, 1) ? 2 : 0;
-        m_quant.transparentIndex = -1;
-        dst.palette = &m_quant;
-    } else {
-        describe(dst, w, h, PIXMODEL_RGB, alpha ? 32 : 24, 8, alpha ? 4 : 3, 0);
-    }
-    dst.xResolution = xr;
-    dst.yResolution = yr;
+    if (row.method != 0)
+        askPalette(dst, m_quant, row, optByte(m_saveRec, 11, 1) ? 2 : 0);
+    else
+        describeTarget(dst, PIXMODEL_RGB, alpha ? 32 : 24, 8, alpha ? 4 : 3, 0);
     dst.hasAlpha = alpha;
     dst.compressed = 1;
-    dst.foreground = fg;
-    dst.background = bg;
+    const COLOR_t bg = dst.background;
     m_background = RGB32_t{static_cast<uint8_t>(bg.col.b >> 8), static_cast<uint8_t>(bg.col.g >> 8),
                            static_cast<uint8_t>(bg.col.r >> 8), 0};
     m_info.pixInfo = dst;
@@ -688,7 +673,7 @@ int PngIO::setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t& src, 
     m_rec.interlaced = optByte(m_saveRec, 13, 0) ? 1 : 0;
     m_rec.filter = std::min<int>(optByte(m_saveRec, 12, 1), 4);
     m_info.dataOffset = 0;
-    m_info.dataSize = dataSizeOf(w, h, dst.bitsPerPixel);
+    m_info.dataSize = dataSizeOf(dst.width, dst.height, dst.bitsPerPixel);
     m_rec.dataLength = m_info.dataSize;
     return 1;
 }

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "imgcore/core/color_reduce.h"
 #include "imgcore/formats/format_io.h"
 
 struct PngCtx;
@@ -17,10 +16,6 @@ namespace PNG_FILE {
 
 inline constexpr int kSaveSize = 14;  // colours (10), dither (11), filter (12), interlace (13)
 
-struct ColourRow {
-    int method, colours, greyscale;
-    const char* text;
-};
 extern const ColourRow pngColourTable[9];
 
 // The PNG part of the description.
