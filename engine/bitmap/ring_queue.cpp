@@ -22,14 +22,7 @@ RingQueue::~RingQueue() {
 void RingQueue::regrow(int32_t newCapacity) {
     // Allocated before anything changes, so a failed growth leaves the queue as it was.
     auto* fresh = static_cast<RingEntry*>(allocMemory(sizeof(RingEntry) * newCapacity));
-    if (count > 0) {
-        if (head < tail) {
-            std::copy(entries + head, entries + tail, fresh);
-        } else {
-            std::copy(entries + head, entries + capacity, fresh);
-            std::copy(entries, entries + tail, fresh + (capacity - head));
-        }
-    }
+    copyRingInOrder(entries, head, count, capacity, fresh);
     freeMemory(entries);
     entries = fresh;
     capacity = newCapacity;

@@ -3,9 +3,18 @@
 // user sets). Invariant: the entries held run from head in ring order and
 // tail == (head + count) mod capacity.
 
+#include <algorithm>
 #include <cstdint>
 
 namespace JQ {
+
+// Copies the count entries held from head, in ring order, to the start of out.
+template <class T>
+void copyRingInOrder(const T* entries, int32_t head, int32_t count, int32_t capacity, T* out) {
+    const int32_t firstRun = std::min(count, capacity - head);
+    std::copy_n(entries + head, firstRun, out);
+    std::copy_n(entries, count - firstRun, out + firstRun);
+}
 
 struct RingEntry {
     int32_t words[5];

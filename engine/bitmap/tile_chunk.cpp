@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/bitmap/pix_blk.h"
+#include "engine/bitmap/ring_queue.h"
 #include "engine/bitmap/tile_pool_alloc.h"
 
 namespace JQ {
@@ -70,15 +71,7 @@ void BlockRing::reserve(int32_t n) {
     if (count_ + n < capacity_) return;
     const int32_t newCapacity = capacity_ + n + growth_;
     auto* fresh = static_cast<BlockRef*>(tileAlloc(sizeof(BlockRef) * newCapacity));
-    if (count_ > 0) {
-        if (head_ < tail_) {
-            std::copy(entries_ + head_, entries_ + tail_, fresh);
-        } else {
-            const int32_t firstRun = capacity_ - head_;
-            std::copy(entries_ + head_, entries_ + capacity_, fresh);
-            std::copy(entries_, entries_ + tail_, fresh + firstRun);
-        }
-    }
+    copyRingInOrder(entries_, head_, count_, capacity_, fresh);
     tileFree(entries_);
     entries_ = fresh;
     capacity_ = newCapacity;
