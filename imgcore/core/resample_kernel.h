@@ -21,62 +21,46 @@
 template <class Pixel>
 struct ResampleTraits;
 
-// One sample per pixel, no alpha: grey bytes (also raw indices and packed bits, averaged as
-// plain values).
-template <>
-struct ResampleTraits<unsigned char> {
-    using Sample = unsigned char;
+// One sample per pixel, no alpha: grey bytes or words (also raw indices and packed bits,
+// averaged as plain values).
+template <class S>
+struct PlainTraits {
+    using Sample = S;
     static constexpr int kColours = 1;
     static constexpr bool kHasAlpha = false;
-    static constexpr uint32_t kMax = 255;
-    static uint32_t colour(const unsigned char& p, int) { return p; }
-    static uint32_t alpha(const unsigned char&) { return kMax; }
-    static void set(unsigned char& p, int, uint32_t v) { p = static_cast<unsigned char>(v); }
-    static void setAlpha(unsigned char&, uint32_t) {}
-    static unsigned char transparentFill() { return 0; }
+    static constexpr uint32_t kMax = sizeof(S) == 1 ? 255 : 0xFFFF;
+    static uint32_t colour(const S& p, int) { return p; }
+    static uint32_t alpha(const S&) { return kMax; }
+    static void set(S& p, int, uint32_t v) { p = static_cast<S>(v); }
+    static void setAlpha(S&, uint32_t) {}
+    static S transparentFill() { return 0; }
 };
-
 template <>
-struct ResampleTraits<unsigned short> {
-    using Sample = unsigned short;
-    static constexpr int kColours = 1;
-    static constexpr bool kHasAlpha = false;
-    static constexpr uint32_t kMax = 0xFFFF;
-    static uint32_t colour(const unsigned short& p, int) { return p; }
-    static uint32_t alpha(const unsigned short&) { return kMax; }
-    static void set(unsigned short& p, int, uint32_t v) { p = static_cast<unsigned short>(v); }
-    static void setAlpha(unsigned short&, uint32_t) {}
-    static unsigned short transparentFill() { return 0; }
-};
+struct ResampleTraits<unsigned char> : PlainTraits<unsigned char> {};
+template <>
+struct ResampleTraits<unsigned short> : PlainTraits<unsigned short> {};
 
 // The colour layouts: colour samples in memory order, then alpha.
-template <>
-struct ResampleTraits<RGB32_t> {
+template <class S, class Pixel>
+struct RgbTraits {
     static constexpr int kColours = 3;
     static constexpr bool kHasAlpha = true;
-    static constexpr uint32_t kMax = 255;
-    static uint32_t colour(const RGB32_t& p, int c) { return c == 0 ? p.b : (c == 1 ? p.g : p.r); }
-    static uint32_t alpha(const RGB32_t& p) { return p.a; }
-    static void set(RGB32_t& p, int c, uint32_t v) {
-        (c == 0 ? p.b : (c == 1 ? p.g : p.r)) = static_cast<uint8_t>(v);
+    static constexpr uint32_t kMax = sizeof(S) == 1 ? 255 : 0xFFFF;
+    static uint32_t colour(const Pixel& p, int c) { return c == 0 ? p.b : (c == 1 ? p.g : p.r); }
+    static uint32_t alpha(const Pixel& p) { return p.a; }
+    static void set(Pixel& p, int c, uint32_t v) {
+        (c == 0 ? p.b : (c == 1 ? p.g : p.r)) = static_cast<S>(v);
     }
-    static void setAlpha(RGB32_t& p, uint32_t v) { p.a = static_cast<uint8_t>(v); }
-    static RGB32_t transparentFill() { return RGB32_t{0xFF, 0xFF, 0xFF, 0}; }
+    static void setAlpha(Pixel& p, uint32_t v) { p.a = static_cast<S>(v); }
+    static Pixel transparentFill() {
+        const S m = static_cast<S>(kMax);
+        return Pixel{m, m, m, 0};
+    }
 };
-
 template <>
-struct ResampleTraits<RGB64_t> {
-    static constexpr int kColours = 3;
-    static constexpr bool kHasAlpha = true;
-    static constexpr uint32_t kMax = 0xFFFF;
-    static uint32_t colour(const RGB64_t& p, int c) { return c == 0 ? p.b : (c == 1 ? p.g : p.r); }
-    static uint32_t alpha(const RGB64_t& p) { return p.a; }
-    static void set(RGB64_t& p, int c, uint32_t v) {
-        (c == 0 ? p.b : (c == 1 ? p.g : p.r)) = static_cast<uint16_t>(v);
-    }
-    static void setAlpha(RGB64_t& p, uint32_t v) { p.a = static_cast<uint16_t>(v); }
-    static RGB64_t transparentFill() { return RGB64_t{0xFFFF, 0xFFFF, 0xFFFF, 0}; }
-};
+struct ResampleTraits<RGB32_t> : RgbTraits<uint8_t, RGB32_t> {};
+template <>
+struct ResampleTraits<RGB64_t> : RgbTraits<uint16_t, RGB64_t> {};
 
 template <class Ink, class Pixel>
 struct InkTraits {
