@@ -6,20 +6,6 @@
 
 namespace JQ {
 
-namespace {
-
-constexpr int kQuarterSide = 32;
-constexpr int kQuarterSamples = kQuarterSide * kQuarterSide;
-
-void readRawSamples(ARCBase& arc, uint16_t* samples, int count) {
-    arc.skip(3);
-    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(count) * 2);
-    arc.read(bytes.get(), count * 2);
-    for (int i = 0; i < count; ++i) samples[i] = loadLE16(bytes.get() + 2 * i);
-}
-
-}  // namespace
-
 void encodeBlock16(int width, int height, const uint16_t* samples, GrowBuffer& out, int depth,
                    int maxDepth) {
     tile_codec::BlockEncoder<uint16_t>(maxDepth).encode(samples, width, width, height, out, depth);
@@ -53,64 +39,30 @@ void writeTileRecord16(ARCBase& arc, const uint16_t* samples, uint16_t value, ui
         writeTileRecord8(arc, bytes, static_cast<uint16_t>((value >> 8) * 257), 1, 8, level);
         return;
     }
-    GrowBuffer out;
-    out.appendShort(value);
-    out.appendByte(dirty);
-    out.appendByte(depth);
-    if (samples == nullptr) {
-        out.append("\0\0\0\0", 4);
-    } else {
-        out.appendByte(tile_form::kCoded);
-        tile_codec::BlockEncoder<uint16_t>(level + 1).encode(samples, kTileSide, kTileSide,
-                                                             kTileSide, out, 0);
-    }
-    arc.write(out.data(), out.length());
+    tile_codec::writeRecord(arc, samples, kTileSide, kTileSide, {value, dirty, depth, 0},
+                            level + 1);
 }
 
 bool readTileBody16(ARCBase& arc, TileRecordHead& head, uint16_t* samples) {
-    switch (head.form) {
-        case tile_form::kRaw:
-            readRawSamples(arc, samples, kTileSamples);
-            return true;
-        case tile_form::kCoded:
-            tile_codec::decodeBlock<uint16_t>(samples, kTileSide, kTileSide, kTileSide, arc);
-            return true;
-        case tile_form::kEightBit: {
-            const TileRecordHead inner = readTileHead(arc);
-            head.value = inner.value;
-            head.dirty = inner.dirty;
-            if (inner.form == tile_form::kNone) {
-                arc.skip(3);
-                return false;
-            }
-            uint8_t bytes[kTileSamples];
-            readTileBody8(arc, inner.form, bytes);
-            for (int i = 0; i < kTileSamples; ++i)
-                samples[i] = static_cast<uint16_t>(bytes[i] * 257);
-            return true;
-        }
-        default:
-            tile_codec::malformed();
+    if (head.form != tile_form::kEightBit) {
+        tile_codec::readRecordBody(arc, head.form, samples, kTileSide);
+        return true;
     }
+    const TileRecordHead inner = readTileHead(arc);
+    head.value = inner.value;
+    head.dirty = inner.dirty;
+    if (inner.form == tile_form::kNone) {
+        arc.skip(3);
+        return false;
+    }
+    uint8_t bytes[kTileSamples];
+    readTileBody8(arc, inner.form, bytes);
+    for (int i = 0; i < kTileSamples; ++i) samples[i] = static_cast<uint16_t>(bytes[i] * 257);
+    return true;
 }
 
 std::unique_ptr<uint16_t[]> readTileQuarter16(ARCBase& arc, uint16_t& value) {
-    const TileRecordHead head = readTileHead(arc);
-    value = head.value;
-    if (head.form == tile_form::kNone) {
-        arc.skip(3);
-        return nullptr;
-    }
-    auto quarter = std::make_unique_for_overwrite<uint16_t[]>(kQuarterSamples);
-    if (head.form == tile_form::kRaw) {
-        readRawSamples(arc, quarter.get(), kQuarterSamples);
-    } else if (head.form == tile_form::kCoded) {
-        tile_codec::decodeBlock<uint16_t>(quarter.get(), kQuarterSide, kQuarterSide, kQuarterSide,
-                                          arc);
-    } else {
-        tile_codec::malformed();
-    }
-    return quarter;
+    return tile_codec::readQuarterRecord<uint16_t>(arc, value);
 }
 
 }  // namespace JQ

@@ -23,6 +23,7 @@
 #include "engine/bitmap/arc_base.h"
 #include "engine/bitmap/jq_err.h"
 #include "engine/bitmap/tile_codec_grow_buffer.h"
+#include "engine/bitmap/tile_codec_record.h"
 
 namespace JQ::tile_codec {
 
@@ -160,6 +161,18 @@ void innerStats(const T* s, ptrdiff_t stride, int w, int h, BlockStats& st) {
 }
 #endif
 
+// Adds the row starts: against the row start above (delta order) and the row end before (runs).
+template <class T>
+void addRowStarts(const T* s, ptrdiff_t stride, int w, int h, BlockStats& st) {
+    for (int y = 1; y < h; ++y) {
+        const T* row = s + y * stride;
+        const int32_t d = int32_t{row[0]} - int32_t{row[-stride]};
+        st.lo = std::min(st.lo, d);
+        st.hi = std::max(st.hi, d);
+        st.changes += row[0] != row[-stride + w - 1];
+    }
+}
+
 // Statistics of a W x H block; `plain` selects the reference form (for tests).
 template <class T>
 BlockStats blockStats(const T* s, ptrdiff_t stride, int w, int h, bool plain = false) {
@@ -169,13 +182,7 @@ BlockStats blockStats(const T* s, ptrdiff_t stride, int w, int h, bool plain = f
     } else {
         innerStats(s, stride, w, h, st);
     }
-    for (int y = 1; y < h; ++y) {
-        const T* row = s + y * stride;
-        const int32_t d = int32_t{row[0]} - int32_t{row[-stride]};
-        st.lo = std::min(st.lo, d);
-        st.hi = std::max(st.hi, d);
-        st.changes += row[0] != row[-stride + w - 1];
-    }
+    addRowStarts(s, stride, w, h, st);
     return st;
 }
 
@@ -253,15 +260,8 @@ class BlockEncoder {
         } else {
             innerStats(s, stride, w, h, inner);
         }
-        // Row starts: against the row start above (delta order) and the row end before (runs).
         BlockStats st = inner;
-        for (int y = 1; y < h; ++y) {
-            const T* row = s + y * stride;
-            const int32_t d = int32_t{row[0]} - int32_t{row[-stride]};
-            st.lo = std::min(st.lo, d);
-            st.hi = std::max(st.hi, d);
-            st.changes += row[0] != row[-stride + w - 1];
-        }
+        addRowStarts(s, stride, w, h, st);
 
         Plan leaf{kRaw, 0, 0};
         int32_t cost = Tr::rawCost(n);
@@ -594,6 +594,57 @@ template <class T>
 void decodeBlock(T* out, ptrdiff_t stride, int w, int h, ARCBase& arc) {
     auto tmp = std::make_unique_for_overwrite<DecodeScratch<T>>();
     decodeBlock(out, stride, w, h, arc, *tmp);
+}
+
+// A tile or quarter record: head, then four zero bytes when there are no samples, or the coded
+// form and a side x side block (row stride `stride`) split down to side >> maxDepth.
+template <class T>
+void writeRecord(ARCBase& arc, const T* samples, ptrdiff_t stride, int side,
+                 const TileRecordHead& head, int maxDepth) {
+    GrowBuffer out;
+    out.appendShort(head.value);
+    out.appendByte(head.dirty);
+    out.appendByte(head.depth);
+    if (samples == nullptr) {
+        out.append("\0\0\0\0", 4);
+    } else {
+        out.appendByte(tile_form::kCoded);
+        BlockEncoder<T>(maxDepth).encode(samples, stride, side, side, out, 0);
+    }
+    arc.write(out.data(), out.length());
+}
+
+// The side x side samples behind a raw form (three bytes, then little-endian samples) or a
+// coded form; any other form is malformed.
+template <class T>
+void readRecordBody(ARCBase& arc, uint8_t form, T* samples, int side) {
+    const int32_t n = side * side;
+    if (form == tile_form::kRaw) {
+        arc.skip(3);
+        auto* bytes = reinterpret_cast<uint8_t*>(samples);
+        arc.read(bytes, n * Traits<T>::kSampleBytes);
+        if constexpr (sizeof(T) == 2)
+            for (int32_t i = 0; i < n; ++i) samples[i] = Traits<T>::get(bytes + 2 * i);
+    } else if (form == tile_form::kCoded) {
+        decodeBlock<T>(samples, side, side, side, arc);
+    } else {
+        malformed();
+    }
+}
+
+// A 32 x 32 quarter record: its samples, or null with the quarter's value in `value`.
+template <class T>
+std::unique_ptr<T[]> readQuarterRecord(ARCBase& arc, uint16_t& value) {
+    constexpr int kQuarterSide = 32;
+    const TileRecordHead head = readTileHead(arc);
+    value = head.value;
+    if (head.form == tile_form::kNone) {
+        arc.skip(3);
+        return nullptr;
+    }
+    auto quarter = std::make_unique_for_overwrite<T[]>(kQuarterSide * kQuarterSide);
+    readRecordBody<T>(arc, head.form, quarter.get(), kQuarterSide);
+    return quarter;
 }
 
 }  // namespace JQ::tile_codec
