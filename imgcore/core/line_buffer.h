@@ -17,15 +17,21 @@ struct RowSlot {
 };
 
 // The upstream's getPix of each layout; kind is passed to the grey forms only.
-inline int fetchSourceRow(iPIXIO& io, int y, int kind, int w, unsigned char* px, int* f) {
-    return io.getPix(0, y, kind, w, px, f);
+inline int getPixOf(iPIXIO& io, int x, int y, int kind, int count, unsigned char* px, int* f) {
+    return io.getPix(x, y, kind, count, px, f);
 }
-inline int fetchSourceRow(iPIXIO& io, int y, int kind, int w, unsigned short* px, int* f) {
-    return io.getPix(0, y, kind, w, px, f);
+inline int getPixOf(iPIXIO& io, int x, int y, int kind, int count, unsigned short* px, int* f) {
+    return io.getPix(x, y, kind, count, px, f);
 }
 template <class Pixel>
-int fetchSourceRow(iPIXIO& io, int y, int, int w, Pixel* px, int* f) {
-    return io.getPix(0, y, w, px, f);
+int getPixOf(iPIXIO& io, int x, int y, int, int count, Pixel* px, int* f) {
+    return io.getPix(x, y, count, px, f);
+}
+
+// Source row y, w pixels from column 0.
+template <class Pixel>
+int fetchSourceRow(iPIXIO& io, int y, int kind, int w, Pixel* px, int* f) {
+    return getPixOf(io, 0, y, kind, w, px, f);
 }
 
 // Source rows above and below the image repeat the edge rows. Every lookup asks the

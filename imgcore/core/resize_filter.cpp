@@ -56,24 +56,11 @@ int JQiFltResize::setDstRect(const RECT& rect) {
     return 1;
 }
 
-namespace {
-int forward(iPIXIO& io, int x, int y, int kind, int count, unsigned char* px, int* f) {
-    return io.getPix(x, y, kind, count, px, f);
-}
-int forward(iPIXIO& io, int x, int y, int kind, int count, unsigned short* px, int* f) {
-    return io.getPix(x, y, kind, count, px, f);
-}
-template <class Pixel>
-int forward(iPIXIO& io, int x, int y, int, int count, Pixel* px, int* f) {
-    return io.getPix(x, y, count, px, f);
-}
-}  // namespace
-
 template <class Pixel>
 int JQiFltResize::request(int x, int y, int kind, int count, Pixel* px, int* rowFlags) {
     if (!m_up.io) return -1;
     if ((m_dstW == m_srcW && m_dstH == m_srcH) || count == 0) {
-        const int got = forward(*m_up.io, x, y, kind, count, px, rowFlags);
+        const int got = getPixOf(*m_up.io, x, y, kind, count, px, rowFlags);
         if (m_up.info.hasAlpha == 0 && rowFlags) *rowFlags |= ROW_OPAQUE;
         return got;
     }
