@@ -58,6 +58,19 @@ uint8_t indexAt(const uint8_t* row, int x, int bpp) {
     }
 }
 
+// Inks with full grey-component replacement (K takes the common part), and back.
+CMY40_t inksOf(const RGB32_t& p) {
+    const int c = 255 - p.r, m = 255 - p.g, y = 255 - p.b;
+    const int k = std::min({c, m, y});
+    return CMY40_t{static_cast<uint8_t>(k), static_cast<uint8_t>(y - k),
+                   static_cast<uint8_t>(m - k), static_cast<uint8_t>(c - k), p.a};
+}
+RGB32_t rgbOf(const CMY40_t& q) {
+    return RGB32_t{static_cast<uint8_t>(std::max(0, 255 - q.k - q.y)),
+                   static_cast<uint8_t>(std::max(0, 255 - q.k - q.m)),
+                   static_cast<uint8_t>(std::max(0, 255 - q.k - q.c)), q.a};
+}
+
 }  // namespace
 
 int Band::getRGB32(int x, int y, int count, RGB32_t* px) const {
@@ -81,20 +94,12 @@ int Band::getRGB32(int x, int y, int count, RGB32_t* px) const {
             case BandKind::BGRX32:
                 o = RGB32_t{r[4 * xi], r[4 * xi + 1], r[4 * xi + 2], 255};
                 break;
-            case BandKind::RGB555: {
-                const int v = r[2 * xi] | (r[2 * xi + 1] << 8);
-                o = RGB32_t{static_cast<uint8_t>((v & 31) * 255 / 31),
-                            static_cast<uint8_t>(((v >> 5) & 31) * 255 / 31),
-                            static_cast<uint8_t>(((v >> 10) & 31) * 255 / 31), 255};
+            case BandKind::RGB555:
+                o = rgbOf555(r[2 * xi] | (r[2 * xi + 1] << 8));
                 break;
-            }
-            case BandKind::KYMC32: {
-                const int k = r[4 * xi], yy = r[4 * xi + 1], m = r[4 * xi + 2], c = r[4 * xi + 3];
-                o = RGB32_t{static_cast<uint8_t>(std::max(0, 255 - k - yy)),
-                            static_cast<uint8_t>(std::max(0, 255 - k - m)),
-                            static_cast<uint8_t>(std::max(0, 255 - k - c)), 255};
+            case BandKind::KYMC32:
+                o = rgbOf(CMY40_t{r[4 * xi], r[4 * xi + 1], r[4 * xi + 2], r[4 * xi + 3], 255});
                 break;
-            }
         }
     }
     return n;
@@ -121,13 +126,7 @@ int Band::getCMY40(int x, int y, int count, CMY40_t* px) const {
     for (int done = 0; done < n;) {
         const int k = std::min(256, n - done);
         getRGB32(x + done, y, k, tmp);
-        for (int i = 0; i < k; ++i) {
-            const int c = 255 - tmp[i].r, m = 255 - tmp[i].g, yy = 255 - tmp[i].b;
-            const int kk = std::min({c, m, yy});
-            px[done + i] =
-                CMY40_t{static_cast<uint8_t>(kk), static_cast<uint8_t>(yy - kk),
-                        static_cast<uint8_t>(m - kk), static_cast<uint8_t>(c - kk), tmp[i].a};
-        }
+        for (int i = 0; i < k; ++i) px[done + i] = inksOf(tmp[i]);
         done += k;
     }
     return n;
@@ -156,12 +155,8 @@ int Band::putRGB32(int x, int y, int count, const RGB32_t* px) {
             case BandKind::RGB555:
                 break;
             case BandKind::KYMC32: {
-                const int c = 255 - p.r, m = 255 - p.g, yy = 255 - p.b;
-                const int k = std::min({c, m, yy});
-                r[4 * xi] = static_cast<uint8_t>(k);
-                r[4 * xi + 1] = static_cast<uint8_t>(yy - k);
-                r[4 * xi + 2] = static_cast<uint8_t>(m - k);
-                r[4 * xi + 3] = static_cast<uint8_t>(c - k);
+                const CMY40_t q = inksOf(p);
+                r[4 * xi] = q.k, r[4 * xi + 1] = q.y, r[4 * xi + 2] = q.m, r[4 * xi + 3] = q.c;
                 break;
             }
         }
@@ -184,12 +179,7 @@ int Band::putCMY40(int x, int y, int count, const CMY40_t* px) {
     RGB32_t tmp[256];
     for (int done = 0; done < n;) {
         const int k = std::min(256, n - done);
-        for (int i = 0; i < k; ++i) {
-            const CMY40_t& c = px[done + i];
-            tmp[i] = RGB32_t{static_cast<uint8_t>(std::max(0, 255 - c.k - c.y)),
-                             static_cast<uint8_t>(std::max(0, 255 - c.k - c.m)),
-                             static_cast<uint8_t>(std::max(0, 255 - c.k - c.c)), c.a};
-        }
+        for (int i = 0; i < k; ++i) tmp[i] = rgbOf(px[done + i]);
         if (putRGB32(x + done, y, k, tmp) <= 0) return 0;
         done += k;
     }

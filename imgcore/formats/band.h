@@ -10,6 +10,12 @@
 
 #include "imgcore/core/pixel_types.h"
 
+// An opaque colour from a 5-5-5 word (blue in the low bits), each part scaled to 0..255.
+inline RGB32_t rgbOf555(int v) {
+    auto part = [v](int shift) { return static_cast<uint8_t>(((v >> shift) & 31) * 255 / 31); };
+    return RGB32_t{part(0), part(5), part(10), 255};
+}
+
 // Stored layouts.
 enum class BandKind { Index, Grey8, BGR24, BGRX32, RGB555, KYMC32 };
 

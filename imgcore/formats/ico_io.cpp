@@ -167,9 +167,7 @@ int IconFile::render(int index, std::vector<RGB32_t>& out, int& width, int& heig
                     c = RGB32_t{0, 0, 0, 255};
             } else if (s.bits == 16) {
                 const int v = row[2 * x] | (row[2 * x + 1] << 8);
-                c = RGB32_t{static_cast<uint8_t>((v & 31) * 255 / 31),
-                            static_cast<uint8_t>(((v >> 5) & 31) * 255 / 31),
-                            static_cast<uint8_t>(((v >> 10) & 31) * 255 / 31), 255};
+                c = rgbOf555(v);
             } else {
                 const int bpp = s.bits / 8;
                 c = RGB32_t{row[bpp * x], row[bpp * x + 1], row[bpp * x + 2], 255};

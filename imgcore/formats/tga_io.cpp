@@ -11,10 +11,6 @@ const ImgType_t kLoadType[] = {
     {"TGA", "tga\0targa\0trga\0vda\0icb\0vst\0", "TGA  Truevision ｲﾒｰｼﾞﾌｧｲﾙ ﾌｫｰﾏｯﾄ\0*.tga\0", 10},
     {nullptr, nullptr, nullptr, 0}};
 
-uint8_t expand5(int v) {
-    return static_cast<uint8_t>(v * 255 / 31);
-}
-
 }  // namespace
 
 TgaIO::TgaIO() : RowReaderIO(10, 0, kLoadType) {}
@@ -113,8 +109,7 @@ int TgaIO::beginImage(int) {
         for (int i = 0; i < p.paletteSize; ++i) {  // the map goes in from palette index 0
             if (entry <= 16) {
                 const int v = c.reader.readU16le();
-                m_band.palette[i] =
-                    RGB32_t{expand5(v & 31), expand5((v >> 5) & 31), expand5((v >> 10) & 31), 255};
+                m_band.palette[i] = rgbOf555(v);
             } else {
                 uint8_t e[4] = {0, 0, 0, 255};
                 c.reader.readBytes(e, entry / 8);
