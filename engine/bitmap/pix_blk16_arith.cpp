@@ -41,10 +41,8 @@ void PixBlk16::multiply(const PixBlk16& other) {
             *this = other;
             return;
         }
-        materialize();
-    } else {
-        unshare();
     }
+    writableData();
     tileKernels16().multiplyPairs(data, other.data);
     dirty = 1;
 }
@@ -69,12 +67,8 @@ void PixBlk16::divide(const PixBlk16& other) {
         divideByLevel(other.value);
         return;
     }
-    if (!chunk) {
-        if (value == 0) return;
-        materialize();
-    } else {
-        unshare();
-    }
+    if (!chunk && value == 0) return;
+    writableData();
     const uint16_t* o = other.data;
     for (int i = 0; i < kTileSamples; ++i) data[i] = ratio16(data[i], o[i]);
     dirty = 1;
@@ -117,10 +111,8 @@ void PixBlk16::screen(const PixBlk16& other) {
             *this = other;
             return;
         }
-        materialize();
-    } else {
-        unshare();
     }
+    writableData();
     const uint16_t* o = other.data;
     for (int k = 0; k < kTileSamples; k += 2) {
         uint16_t* t = data + k;
@@ -183,10 +175,7 @@ void PixBlk16::composite(const PixBlk16& a, const PixBlk16& b, const PixBlk16& c
 
     // This tile gets its own block first; an operand that is this tile is then read from the
     // new block, which holds the same samples (the kernel reads each pair before writing it).
-    if (chunk)
-        unshare();
-    else
-        materialize();
+    writableData();
     alignas(32) static uint16_t scratch[5][kTileSamples];
     const uint16_t* pa = a.readData(scratch[0]);
     const uint16_t* pb = b.readData(scratch[1]);
@@ -200,10 +189,7 @@ void PixBlk16::composite(const PixBlk16& a, const PixBlk16& b, const PixBlk16& c
 
 void PixBlk16::copyUnderMask(const uint16_t* source, uint16_t sourceValue, const PixBlk16& mask) {
     if (mask.chunk) {
-        if (chunk)
-            unshare();
-        else
-            materialize();
+        writableData();
         tileKernels16().lerpMasked(data, source, sourceValue, mask.data);
         dirty = 1;
         return;
@@ -233,10 +219,7 @@ void PixBlk16::copyUnderMask(const uint16_t* source, uint16_t sourceValue, const
         dirty = 1;
         return;
     }
-    if (chunk)
-        unshare();
-    else
-        materialize();
+    writableData();
     tileKernels16().lerpLevel(data, source, sourceValue, w);
     dirty = 1;
 }
@@ -285,7 +268,6 @@ void PixBlk16::accumulateCoverageBlocks(const PixBlk16& src, PixBlk16& share) {
         const uint16_t* s = keep.data;
         if (isUniform(0)) {
             *this = keep;
-            share.release();
             share.takeBlock();
             uint16_t* sh = share.data;
             for (int k = 0; k < kTileSamples; k += 2) {
@@ -306,11 +288,7 @@ void PixBlk16::accumulateCoverageBlocks(const PixBlk16& src, PixBlk16& share) {
             share = keep;
             return;
         }
-        if (chunk)
-            unshare();
-        else
-            materialize();
-        share.release();
+        writableData();
         share.takeBlock();
         uint16_t* t = data;
         uint16_t* sh = share.data;
@@ -347,7 +325,6 @@ void PixBlk16::accumulateCoverageBlocks(const PixBlk16& src, PixBlk16& share) {
         return;
     }
     unshare();
-    share.release();
     share.takeBlock();
     for (int i = 0; i < kTileSamples; ++i) {
         data[i] = screen16(data[i], a);

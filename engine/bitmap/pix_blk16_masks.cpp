@@ -42,10 +42,7 @@ void PixBlk16::unionWith(const PixBlk16& other) {
     }
     PixBlk16 keep(other);  // other may be this tile
     alignas(32) static uint16_t scratch[kTileSamples];
-    if (chunk)
-        unshare();
-    else
-        materialize();
+    writableData();
     const uint16_t* o = keep.readData(scratch);
     for (int i = 0; i < kTileSamples; ++i) data[i] = std::max(data[i], o[i]);
 }
@@ -71,10 +68,7 @@ void PixBlk16::add(const PixBlk16& other, bool wrap) {
         return;
     }
     PixBlk16 keep(other);
-    if (chunk)
-        unshare();
-    else
-        materialize();
+    writableData();
     const uint16_t* o = keep.data;
     for (int i = 0; i < kTileSamples; ++i)
         if (o[i] != 0) data[i] = sum(data[i], o[i]);
@@ -96,11 +90,7 @@ void PixBlk16::setGrayFromRGB(const PixBlk16& r, const PixBlk16& g, const PixBlk
     const uint16_t* pr = kr.readData(scratch[0]);
     const uint16_t* pg = kg.readData(scratch[1]);
     const uint16_t* pb = kb.readData(scratch[2]);
-    if (chunk && *shareCountPtr > 1) {
-        unshare();
-    } else if (!chunk) {
-        takeBlock();
-    }
+    overwritableData();  // every sample is written below
     for (int i = 0; i < kTileSamples; ++i) data[i] = grey(pr[i], pg[i], pb[i]);
     dirty = 1;
 }

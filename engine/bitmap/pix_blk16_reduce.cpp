@@ -89,10 +89,7 @@ void PixBlk16::reduceFrom(int step, const PixBlk16* const* sources, const PixBlk
     }
     const SourcePlane h(step, alphas ? alphaPtrs.data() : ptrs.data());
 
-    if (chunk)
-        unshare();
-    else
-        materialize();
+    writableData();
     for (int y = 0; y < kTileSide; ++y) {
         for (int x = 0; x < kTileSide; ++x) {
             const int X0 = x * step, Y0 = y * step;
