@@ -395,8 +395,7 @@ int pixmap_t::getPix(int x, int y, int bits, int count, unsigned char* px) const
         return count;
     }
     if (info.bitsPerPixel == 1 && info.model == PIXMODEL_MONO) {
-        const int last = std::min(x + count, info.width);
-        std::memcpy(px, a.row + x / 8, size_t(last - x + 7) / 8);
+        std::memcpy(px, a.row + x / 8, size_t(count + 7) / 8);
         return count;
     }
     if (!isRGB(l) && !isCMYK(l)) return 0;
