@@ -430,19 +430,13 @@ void BmpIO::writeBand() {
 int BmpIO::putPix(int x, int y, int count, const RGB32_t* px, int) {
     if (count <= 0) return count;
     if (m_mode != 1 || y < m_bandTop || y >= m_bandEnd) return 0;
-    const int n = m_band.putRGB32(x, y - m_bandTop, count, px);
-    if (n <= 0) return n;
-    if (y + 1 == m_bandEnd) writeBand();
-    return n;
+    return bandRowPut(y, m_band.putRGB32(x, y - m_bandTop, count, px));
 }
 
 int BmpIO::putPix(int x, int y, int, int count, const unsigned char* px, int) {
     if (count <= 0) return count;
     if (m_mode != 1 || y < m_bandTop || y >= m_bandEnd) return 0;
-    const int n = m_band.putIndex(x, y - m_bandTop, count, px);
-    if (n <= 0) return n;
-    if (y + 1 == m_bandEnd) writeBand();
-    return n;
+    return bandRowPut(y, m_band.putIndex(x, y - m_bandTop, count, px));
 }
 
 }  // namespace BMP_FILE

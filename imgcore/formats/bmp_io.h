@@ -54,7 +54,7 @@ class BmpIO : public FormatIO {
 
   private:
     void readBand(int rows);
-    void writeBand();
+    void writeBand() override;
     void decodeRle();
     int rowsPerBand() const { return m_band.rows(); }
 

@@ -113,6 +113,14 @@ class FormatIO : public iPIXIO, public iIMGIO {
     int dstArea(int, ImgInfo_t&, RECT&, RECT&) override { return 1; }
 
   protected:
+    // Writing: the band's rows go to the file (handlers that write override it).
+    virtual void writeBand() {}
+    // Writing: after n pixels went into band row y, a band whose last row is filled goes out.
+    int bandRowPut(int y, int n) {
+        if (n > 0 && y + 1 == m_bandEnd) writeBand();
+        return n;
+    }
+
     // Cancel check of a transfer: raises 1002 when the user stopped it.
     void checkCancel() const;
     void progress(int percent);

@@ -365,10 +365,7 @@ void GifIO::writeBand() {
 int GifIO::putPix(int x, int y, int, int count, const unsigned char* px, int) {
     if (count < 1) return count;
     if (m_mode != 1 || y < m_bandTop || y >= m_bandEnd) return 0;
-    const int n = m_band.putIndex(x, y - m_bandTop, count, px);
-    if (n <= 0) return n;
-    if (y + 1 == m_bandEnd) writeBand();
-    return n;
+    return bandRowPut(y, m_band.putIndex(x, y - m_bandTop, count, px));
 }
 
 }  // namespace GIF_FILE

@@ -50,7 +50,7 @@ class GifIO : public FormatIO {
 
   private:
     void readImage();
-    void writeBand();
+    void writeBand() override;
 
     GifRecord m_rec;
     std::unique_ptr<ByteReader> m_reader;

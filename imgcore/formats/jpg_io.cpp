@@ -405,22 +405,21 @@ void JpgIO::readBand(int top) {
     m_bandEnd = bottom;
 }
 
-int JpgIO::getPix(int x, int y, int count, RGB32_t* px, int*) {
-    if (count <= 0) return count;
-    const PixInfo_t& p = m_info.pixInfo;
-    if (m_mode != 0 || !m_dec || y < 0 || y >= p.height) return 0;
+bool JpgIO::holdRow(int y) {
+    if (m_mode != 0 || !m_dec || y < 0 || y >= m_info.pixInfo.height) return false;
     if (y < m_bandTop || y >= m_bandEnd) readBand(std::max(y, m_bandEnd));
     m_info.pixInfo.hasAlpha = 1;
-    return m_band.getRGB32(x, y - m_bandTop, count, px);
+    return true;
+}
+
+int JpgIO::getPix(int x, int y, int count, RGB32_t* px, int*) {
+    if (count <= 0) return count;
+    return holdRow(y) ? m_band.getRGB32(x, y - m_bandTop, count, px) : 0;
 }
 
 int JpgIO::getPix(int x, int y, int count, CMY40_t* px, int*) {
     if (count <= 0) return count;
-    const PixInfo_t& p = m_info.pixInfo;
-    if (m_mode != 0 || !m_dec || y < 0 || y >= p.height) return 0;
-    if (y < m_bandTop || y >= m_bandEnd) readBand(std::max(y, m_bandEnd));
-    m_info.pixInfo.hasAlpha = 1;
-    return m_band.getCMY40(x, y - m_bandTop, count, px);
+    return holdRow(y) ? m_band.getCMY40(x, y - m_bandTop, count, px) : 0;
 }
 
 int JpgIO::endImage(int) {
@@ -513,17 +512,13 @@ void JpgIO::writeBand() {
 int JpgIO::putPix(int x, int y, int count, const RGB32_t* px, int) {
     if (count <= 0) return count;
     if (m_mode != 1 || !m_enc || y < m_bandTop || y >= m_bandEnd) return 0;
-    const int n = m_band.putRGB32(x, y - m_bandTop, count, px);
-    if (n > 0 && y + 1 == m_bandEnd) writeBand();
-    return n;
+    return bandRowPut(y, m_band.putRGB32(x, y - m_bandTop, count, px));
 }
 
 int JpgIO::putPix(int x, int y, int count, const CMY40_t* px, int) {
     if (count <= 0) return count;
     if (m_mode != 1 || !m_enc || y < m_bandTop || y >= m_bandEnd) return 0;
-    const int n = m_band.putCMY40(x, y - m_bandTop, count, px);
-    if (n > 0 && y + 1 == m_bandEnd) writeBand();
-    return n;
+    return bandRowPut(y, m_band.putCMY40(x, y - m_bandTop, count, px));
 }
 
 }  // namespace JPG_FILE

@@ -77,7 +77,9 @@ class JpgIO : public FormatIO {
   private:
     int bandRows(long threshold, long budgetKB) const;
     void readBand(int top);
-    void writeBand();
+    // Brings row y into the band for reading; false when it cannot be had.
+    bool holdRow(int y);
+    void writeBand() override;
     void destroyCodec();
     [[noreturn]] void raise(int code, bool writing);
 

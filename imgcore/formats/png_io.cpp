@@ -403,16 +403,7 @@ int PngIO::beginImage(int) {
             destroyCodec();
             throw ImageLIB::Err(4003);
         }
-        while (rows > 0) {
-            try {
-                m_rows.assign(static_cast<size_t>(rows) * static_cast<size_t>(m_rowBytes), 0);
-                break;
-            } catch (const std::bad_alloc&) {
-                --rows;
-            }
-        }
-        if (rows <= 0) throw ImageLIB::Err(1000);
-        m_bandRows = static_cast<int>(rows);
+        allocBand(rows);
         return 1;
     }
     // Writing: colour type and depth from the model and the built palette.
@@ -462,16 +453,7 @@ int PngIO::beginImage(int) {
                                                           static_cast<long>(p.height) * 10 / 100)));
     else
         rows = p.height;
-    while (rows > 0) {
-        try {
-            m_rows.assign(static_cast<size_t>(rows) * static_cast<size_t>(m_rowBytes), 0);
-            break;
-        } catch (const std::bad_alloc&) {
-            --rows;
-        }
-    }
-    if (rows <= 0) throw ImageLIB::Err(1000);
-    m_bandRows = static_cast<int>(rows);
+    allocBand(rows);
     m_io.seek(0, 0);
     m_ctx = new PngCtx;
     m_ctx->file = m_io.file();
@@ -481,6 +463,18 @@ int PngIO::beginImage(int) {
     m_bandTop = 0;
     m_bandEnd = std::min(m_bandRows, p.height);
     return 1;
+}
+
+void PngIO::allocBand(long rows) {
+    for (; rows > 0; --rows) {
+        try {
+            m_rows.assign(static_cast<size_t>(rows) * static_cast<size_t>(m_rowBytes), 0);
+            m_bandRows = static_cast<int>(rows);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    throw ImageLIB::Err(1000);
 }
 
 void PngIO::writeBand() {
@@ -502,8 +496,7 @@ int PngIO::putPix(int x, int y, int, int count, const unsigned char* px, int) {
     const int n = std::min(count, p.width - x);
     std::memcpy(m_rows.data() + static_cast<size_t>(y - m_bandTop) * m_rowBytes + x, px,
                 static_cast<size_t>(n));
-    if (y + 1 == m_bandEnd) writeBand();
-    return n;
+    return bandRowPut(y, n);
 }
 
 int PngIO::putPix(int x, int y, int count, const RGB32_t* px, int) {
@@ -522,8 +515,7 @@ int PngIO::putPix(int x, int y, int count, const RGB32_t* px, int) {
         o[2] = c.b;
         if (m_channels == 4) o[3] = px[i].a;
     }
-    if (y + 1 == m_bandEnd) writeBand();
-    return n;
+    return bandRowPut(y, n);
 }
 
 void PngIO::readBand(int top) {

@@ -58,8 +58,10 @@ class PngIO : public FormatIO {
     static int readHeader(JQstdio& io, ImgFileInfo_t& info, PngRecord& rec, long start);
 
   private:
+    // The band of up to `rows` rows in PNG layout, fewer when memory is short (1000: none).
+    void allocBand(long rows);
     void readBand(int top);
-    void writeBand();
+    void writeBand() override;
     void destroyCodec();
     bool fetchRow(int y);
     [[noreturn]] void fail(int kind);
