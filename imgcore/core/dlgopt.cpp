@@ -242,9 +242,7 @@ int DLGOPT::typeIndx(int i) {
 
 bool DLGOPT::verifyName(const char* path, bool onlySelected) const {
     if (!path) return false;
-    const char* name = path;
-    for (const char* p = path; *p; ++p)
-        if (*p == '/' || *p == '\\' || (*p == ':' && p == path + 1)) name = p + 1;
+    const char* name = pathLeaf(path);
     const char* dot = std::strrchr(name, '.');
     if (!dot || !dot[1]) return false;
     const char* ext = dot + 1;

@@ -149,11 +149,16 @@ void FormatTable::resetRecords() const {
     }
 }
 
-std::string pathExtension(const char* path) {
-    if (!path) return {};
+const char* pathLeaf(const char* path) {
     const char* name = path;
     for (const char* p = path; *p; ++p)
         if (isSep(*p) || (*p == ':' && p == path + 1)) name = p + 1;
+    return name;
+}
+
+std::string pathExtension(const char* path) {
+    if (!path) return {};
+    const char* name = pathLeaf(path);
     const char* dot = std::strrchr(name, '.');
     if (!dot || dot == name) return {};
     size_t n = std::strlen(dot + 1);

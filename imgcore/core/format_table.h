@@ -58,3 +58,5 @@ std::string pathExtension(const char* path);
 std::string pathSetExtension(const char* path, const char* ext);
 std::string pathFolder(const char* path);  // without a final separator unless after "X:"
 std::string pathName(const char* path);
+// The file name within a path: after the last separator, or after a leading "X:".
+const char* pathLeaf(const char* path);
