@@ -14,7 +14,7 @@
 namespace JQ {
 
 inline void* alignUp32(void* p) {
-    return reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(p) + 31) & ~uintptr_t{31});
+    return alignTo32(p);
 }
 
 // size counts units of Unit: bytes, 16-bit samples or 32-bit words.

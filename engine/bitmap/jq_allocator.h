@@ -32,6 +32,13 @@ inline void* allocBuffer(size_t size) {
 }
 void freeMemory(void* block);
 
+// Rounds a pointer up to a multiple of 32 bytes (blocks allocated 32 bytes larger).
+template <typename T = void>
+T* alignTo32(void* p) {
+    const auto v = reinterpret_cast<uintptr_t>(p);
+    return reinterpret_cast<T*>((v + 31) & ~static_cast<uintptr_t>(31));
+}
+
 // Reserve blocks of 3,000,000, 2,000,000 and 1,000,000 bytes. Ends the process with exit code 0
 // when any of them cannot be had. Held blocks are freed at process exit.
 inline constexpr size_t kReserveBlockSizes[3] = {3000000, 2000000, 1000000};

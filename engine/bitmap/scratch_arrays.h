@@ -44,9 +44,7 @@ class AlignedScratch {
     size_t heapBytes() const { return heapRaw_ ? heapBytes_ : 0; }
 
   private:
-    static T* align(void* p) {
-        return reinterpret_cast<T*>((reinterpret_cast<uintptr_t>(p) + 31) & ~uintptr_t{31});
-    }
+    static T* align(void* p) { return alignTo32<T>(p); }
     unsigned char inlineRoom_[sizeof(T) * N + 32];
     T* inline_ = nullptr;
     T* data_ = nullptr;

@@ -34,14 +34,7 @@ void TileList::resize(int32_t n) {
 
 bool TileList::compactModified() {
     const int32_t n = size();
-    for (int32_t i = 0; i < n; ++i) {
-        PixBlk16& t = at(i);
-        if (t.hasBlock() && t.dirty && t.allSamplesEqual()) {
-            t.value = t.data[0];
-            t.release();
-        }
-        t.dirty = 0;
-    }
+    for (int32_t i = 0; i < n; ++i) at(i).compact();
     return n > 0;
 }
 

@@ -5,16 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/bitmap/jq_allocator.h"  // alignTo32
+
 namespace JQ {
 
 void* tileAlloc(size_t bytes);
 void tileFree(void* p);
-
-// Rounds a pointer up to a multiple of 32 bytes.
-template <typename T>
-T* alignTo32(void* p) {
-    auto v = reinterpret_cast<uintptr_t>(p);
-    return reinterpret_cast<T*>((v + 31) & ~static_cast<uintptr_t>(31));
-}
 
 }  // namespace JQ
