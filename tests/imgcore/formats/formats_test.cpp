@@ -14,8 +14,6 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
 void be16(Bytes& b, int v) {
     b.push_back(static_cast<uint8_t>(v >> 8));
     b.push_back(static_cast<uint8_t>(v));
@@ -23,14 +21,6 @@ void be16(Bytes& b, int v) {
 void be32(Bytes& b, uint32_t v) {
     be16(b, static_cast<int>(v >> 16));
     be16(b, static_cast<int>(v & 0xFFFF));
-}
-void le16(Bytes& b, unsigned v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void le32(Bytes& b, uint32_t v) {
-    le16(b, v & 0xFFFF);
-    le16(b, v >> 16);
 }
 
 // A resource block: signature, id, padded name, size, padded data.

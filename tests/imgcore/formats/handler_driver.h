@@ -14,6 +14,18 @@
 #include "imgcore/core/imgio.h"
 #include "imgcore/core/pixio.h"
 
+using Bytes = std::vector<uint8_t>;
+
+// Little-endian fields of the fixtures the tests build.
+inline void le16(Bytes& b, unsigned v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+inline void le32(Bytes& b, uint32_t v) {
+    le16(b, v & 0xFFFF);
+    le16(b, v >> 16);
+}
+
 inline std::string tempPath(const std::string& name) {
     const auto dir = std::filesystem::temp_directory_path() / "imgcore_formats_test";
     std::filesystem::create_directories(dir);

@@ -16,17 +16,6 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void le16(Bytes& b, unsigned v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void le32(Bytes& b, uint32_t v) {
-    le16(b, v & 0xFFFF);
-    le16(b, v >> 16);
-}
-
 Bytes tga(int mapType, int type, int mapLen, int entry, int w, int h, int depth, int desc) {
     Bytes b{0, static_cast<uint8_t>(mapType), static_cast<uint8_t>(type)};
     le16(b, 0);
