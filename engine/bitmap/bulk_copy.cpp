@@ -11,7 +11,8 @@ namespace JQ {
 
 namespace {
 
-// Writes a repeated 16-byte pattern over bytes; the pattern's phase follows the destination.
+// Writes the value with 16-byte stores; at -O2 the compiler does not vectorise std::fill_n of
+// 16- and 32-bit values, which is several times slower.
 template <typename T>
 T* fillPattern(T* destination, T value, int32_t count) {
     if (count <= 0) return destination;

@@ -117,7 +117,7 @@ void compositeRowsSse2(uint16_t* out, const uint16_t* a, const uint16_t* b, cons
 }  // namespace
 
 const TileKernels16* vectorTileKernels16() {
-    // The layer mix divides per sample and stays in its plain form.
+    // Groups of the layer mix that need a division per sample take the plain pair code.
     static const TileKernels16 kernels{scalePairsSse2, multiplyPairsSse2, compositeRowsSse2,
                                        lerpMaskedSse2, lerpLevelSse2,     "sse2"};
     return &kernels;
