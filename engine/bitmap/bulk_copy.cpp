@@ -11,8 +11,7 @@ namespace JQ {
 
 namespace {
 
-// Writes the value with 16-byte stores; at -O2 the compiler does not vectorise std::fill_n of
-// 16- and 32-bit values, which is several times slower.
+// Writes the value with 16-byte stores, then the tail sample by sample.
 template <typename T>
 T* fillPattern(T* destination, T value, int32_t count) {
     if (count <= 0) return destination;

@@ -117,7 +117,10 @@ template <class Sample>
 void PixBlkOf<Sample>::materialize() {
     if (chunk) return;
     takeBlock();
-    std::fill_n(data, kTileSamples, valueSample());
+    if constexpr (sizeof(Sample) == 2)
+        fillBlock16(data, value);
+    else
+        std::memset(data, valueSample(), kTileSamples);
     dirty = 1;
 }
 
