@@ -361,7 +361,13 @@ void ThumbJpeg::decodeScan(const uint8_t* p, size_t n) {
         ss_ = 0;
         se_ = 63;
         ah_ = al_ = 0;
-        if (!coefMode_ && ns != static_cast<int>(comps_.size())) coefMode_ = true;
+        if (!coefMode_ && ns != static_cast<int>(comps_.size())) {
+            // Rows already decoded and shown keep one MCU row of storage, never the whole
+            // image: a further scan of part of the frame is skipped.
+            for (const Comp& c : comps_)
+                if (!c.coef.empty()) return;
+            coefMode_ = true;
+        }
     } else {
         const bool dc = ss_ == 0;
         if (se_ > 63 || ss_ > se_ || (dc && se_ != 0) || (!dc && ns != 1) || al_ > 13)

@@ -114,6 +114,27 @@ TEST(ThumbJpeg, MissingRestartMarkerStopsDecoding) {
     EXPECT_EQ(t.at(0, 15)[0], 0xEE);
 }
 
+TEST(ThumbJpeg, AScanOfOneComponentAfterTheWholeFrameIsSkipped) {
+    // Baseline: the picture comes out row by row from the first scan; a second scan of one
+    // component cannot go into storage made for one row.
+    DcJpeg j(8, 32, {{1, 1}, {1, 1}, {1, 1}});
+    j.scan();
+    for (int row = 0; row < 4; ++row) {
+        j.dc(0, 10);
+        j.dc(1, 0);
+        j.dc(2, 0);
+    }
+    j.endScan();
+    j.bytes().insert(j.bytes().end(), {0xFF, 0xDA, 0, 8, 1, 2, 0x00, 0, 63, 0});
+    for (int row = 0; row < 4; ++row) j.bits(0, 5);  // DC category 0, end of block
+    Target t(8, 32);
+    ASSERT_EQ(t.decode(j.finish()), 1);
+    for (int y : {0, 31}) {
+        EXPECT_EQ(t.at(0, y)[0], sample(10));
+        EXPECT_EQ(t.at(7, y)[2], sample(10));
+    }
+}
+
 TEST(ThumbJpeg, RefusesTwelveBitAndFramesLargerThanTheTarget) {
     DcJpeg j(8, 8, {{1, 1}});
     j.scan();
