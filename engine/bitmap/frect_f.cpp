@@ -26,6 +26,7 @@ void FRectF::include(float x, float y) {
         setValid(true);
         return;
     }
+    normalize();  // stored corners may be reversed
     x0 = std::min(x0, x);
     x1 = std::max(x1, x);
     y0 = std::min(y0, y);
@@ -35,9 +36,10 @@ void FRectF::include(float x, float y) {
 void FRectF::unite(const FRectF& other) {
     if (!other.valid()) return;
     if (!valid()) {
-        assign(other, false);
+        assign(other, true);
         return;
     }
+    normalize();
     FRectF o;
     o.assign(other, true);
     x0 = std::min(x0, o.x0);

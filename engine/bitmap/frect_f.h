@@ -13,8 +13,9 @@ struct FRectF {
     // Copies corners and valid bit; with normalize a valid copy is put in order.
     FRectF& assign(const FRectF& source, bool normalize);
     void normalize();
-    // Grows to include the point; an invalid rectangle becomes the point.
+    // Grows to include the point (the result is in order); an invalid rectangle becomes the point.
     void include(float x, float y);
-    // Grows to include another rectangle; an invalid other changes nothing.
+    // Grows to include another rectangle (the result is in order); an invalid other changes
+    // nothing.
     void unite(const FRectF& other);
 };

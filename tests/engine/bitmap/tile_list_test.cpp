@@ -114,6 +114,24 @@ TEST(FRectF, AssignNormalizesValidOnly) {
     EXPECT_FALSE(r.valid());
 }
 
+// A valid rectangle whose corners are stored in reverse still covers its whole area when it
+// grows by a point or by another rectangle.
+TEST(FRectF, IncludeAndUniteKeepAReversedRectangle) {
+    FRectF r{10, 8, 0, 2, 1};
+    r.include(5, 5);
+    EXPECT_FLOAT_EQ(r.x0, 0);
+    EXPECT_FLOAT_EQ(r.x1, 10);
+    EXPECT_FLOAT_EQ(r.y0, 2);
+    EXPECT_FLOAT_EQ(r.y1, 8);
+
+    FRectF u{10, 8, 0, 2, 1};
+    u.unite(FRectF{4, 4, 6, 6, 1});
+    EXPECT_FLOAT_EQ(u.x0, 0);
+    EXPECT_FLOAT_EQ(u.x1, 10);
+    EXPECT_FLOAT_EQ(u.y0, 2);
+    EXPECT_FLOAT_EQ(u.y1, 8);
+}
+
 TEST(TestBit, MostSignificantFirst) {
     const uint8_t bytes[2] = {0x80, 0x40};
     EXPECT_TRUE(testBit(bytes, 0));
