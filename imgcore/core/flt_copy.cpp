@@ -72,8 +72,10 @@ int JQiFltCopy::run(const PixLink_t& sink, XferPath path) {
             cmy80.resize(width);
             break;
         case PATH_MONO1:
+            // Packed rows need (width + 7) / 8 bytes, but a dither whose palette record is not
+            // the mono method gives one byte per pixel even to a 1-bit sink: room for that.
             bits = PIXBITS_MONO;
-            bytes.resize((size_t(width) + 7) / 8 + 1);
+            bytes.resize(std::max((size_t(width) + 7) / 8 + 1, size_t(width)));
             break;
         case PATH_INDEXED8:
             bits = PIXBITS_INDEX;

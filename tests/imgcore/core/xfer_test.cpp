@@ -383,3 +383,36 @@ TEST_F(XferTest, QuantizeToAGivenPalette) {
     EXPECT_EQ(out.toldPalette.colours, 256);
     for (const RGB32_t& p : out.rows.px) EXPECT_TRUE(p.r == p.g && p.g == p.b);
 }
+
+namespace {
+
+// A program-side 1-bit sink: takes packed rows only.
+class MonoSink : public MemSink {
+  public:
+    using MemSink::putPix;
+    std::vector<int> rowsPut;
+    int setInfo(int i, const ImgInfo_t& img, PixInfo_t& dst, const PixInfo_t& src,
+                int allOpaque) override {
+        MemSink::setInfo(i, img, dst, src, allOpaque);
+        dst.model = PIXMODEL_MONO;
+        dst.bitsPerPixel = dst.bitsPerSample = dst.samplesPerPixel = 1;
+        rowsPut.assign(size_t(dst.height), 0);
+        return 1;
+    }
+    int putPix(int, int y, int bits, int count, const unsigned char*, int) override {
+        if (bits != PIXBITS_MONO) return -1;
+        if (count > 0) ++rowsPut[size_t(y)];
+        return count;
+    }
+};
+
+}  // namespace
+
+// Two greys into a 1-bit sink: the dither is not the packing mono method, so it hands over a
+// byte per pixel; the copy's row buffer must hold them (a sanitizer build sees any overrun).
+TEST_F(XferTest, QuantizeIntoAOneBitSinkStaysInsideTheRowBuffer) {
+    MemSource src(gradient(64, 4));
+    MonoSink dst;
+    EXPECT_EQ(lib.quantize(src, dst, false, 2, 1), 2);
+    EXPECT_EQ(dst.rowsPut, (std::vector<int>{1, 1, 1, 1}));
+}
