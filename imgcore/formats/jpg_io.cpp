@@ -218,7 +218,10 @@ int JpgIO::loadPreview(const char* path, void*, ImgFileInfo_t* info, DIBmp* prev
     }
     const int w = t.width, h = t.height;
     const bool pal = t.format == 2;
-    if (static_cast<long>(t.rowBytes) * h + (pal ? 768 : 0) > t.compressedSize) return 1;
+    // Every row must hold its pixels, and every row must lie inside the data read.
+    if (w <= 0 || h <= 0 || t.rowBytes < (pal ? w : 3 * w) ||
+        static_cast<long>(t.rowBytes) * h + (pal ? 768 : 0) > t.compressedSize)
+        return 1;
     for (int y = 0; y < h; ++y) {
         auto* o = reinterpret_cast<RGB32_t*>(preview->row(y));
         const uint8_t* r = buf.data() + (pal ? 768 : 0) + static_cast<size_t>(y) * t.rowBytes;

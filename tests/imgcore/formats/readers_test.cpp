@@ -335,4 +335,26 @@ TEST(Jpeg, PreviewsOfRawAndJpegThumbnails) {
     io.loadPreview(q.c_str(), nullptr, &info, &small, 0);
     EXPECT_EQ(reinterpret_cast<const RGB32_t*>(small.row(0))[0], (RGB32_t{20, 10, 250, 255}));
     EXPECT_EQ(reinterpret_cast<const RGB32_t*>(small.row(1))[1], (RGB32_t{3, 2, 1, 255}));
+
+    // A Photoshop raw thumbnail whose rows claim 0 bytes for 300 pixels: nothing is drawn
+    // from past its one data byte.
+    auto be32 = [](Bytes& b, uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<uint8_t>(v >> s));
+    };
+    Bytes res{'8', 'B', 'I', 'M', 1036 >> 8, 1036 & 255, 0, 0};
+    be32(res, 28 + 1);
+    for (uint32_t v : {0u, 300u, 1u, 0u, 0u, 1u}) be32(res, v);  // raw, 300 x 1, rows of 0
+    res.insert(res.end(), {0, 24, 0, 1, 0x7F, 0});
+    Bytes ps{0xFF, 0xD8, 0xFF, 0xED, 0, static_cast<uint8_t>(16 + res.size())};
+    for (const char c : std::string("Photoshop 3.0")) ps.push_back(static_cast<uint8_t>(c));
+    ps.push_back(0);
+    ps.insert(ps.end(), res.begin(), res.end());
+    frame(ps, 400, 300);
+    const std::string s = writeTemp("ps.jpg", ps);
+    ASSERT_EQ(readInfoOf(io, s, info), 1);
+    ASSERT_EQ(info.previewWidth, 300);
+    DIBmp wide;
+    ASSERT_NE(wide.create(300, 1, 32, 1), 0);
+    EXPECT_EQ(io.loadPreview(s.c_str(), nullptr, &info, &wide, 0), 1);
+    EXPECT_EQ(reinterpret_cast<const RGB32_t*>(wide.row(0))[299].a, 0);
 }
