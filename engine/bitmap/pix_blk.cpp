@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "engine/bitmap/tile_chunk.h"
+#include "engine/bitmap/tile_geometry.h"
+#include "engine/bitmap/value_grid.h"
 
 namespace JQ {
 
@@ -216,6 +218,68 @@ void PixBlkOf<Sample>::setFromQuarters(const Sample* const quarters[4], const ui
             else
                 std::fill_n(to, kHalf, sampleOf(values[q]));
         }
+    }
+}
+
+template <class Sample>
+void PixBlkOf<Sample>::copyShifted(PixBlkOf& dst, int dx, int dy) const {
+    if (dx == 0 && dy == 0) {
+        dst = *this;
+        return;
+    }
+    if (!shiftWithinTile(dx, dy)) return;
+    if (!dst.chunk && !chunk && dst.value == value) return;
+    // The source is read from a pinned copy: it may be the destination itself.
+    const PixBlkOf src(*this);
+    dst.writableData();
+    const TileOverlap o(dx, dy);
+    const int n = o.width();
+    for (int y = o.y0; y <= o.y1; ++y) {
+        Sample* d = dst.data + y * kTileSide + o.x0;
+        if (src.data)
+            std::memmove(d, src.data + (y + dy) * kTileSide + o.x0 + dx, n * sizeof(Sample));
+        else
+            std::fill_n(d, n, src.valueSample());
+    }
+    dst.dirty = 1;
+    dst.compact();
+}
+
+template <class Sample>
+void PixBlkOf<Sample>::readRect(int tx, int ty, int gx, int gy, int w, int h,
+                                ValueGrid& grid) const {
+    if (!grid.values) {
+        if (!chunk && value == grid.value) return;
+        grid.ensure();
+    }
+    for (int j = 0; j < h; ++j) {
+        uint16_t* g = grid.values + static_cast<int64_t>(gy + j) * grid.width + gx;
+        if (!data)
+            std::fill_n(g, w, value);
+        else if constexpr (sizeof(Sample) == 2)
+            std::copy_n(data + (ty + j) * kTileSide + tx, w, g);
+        else
+            std::transform(data + (ty + j) * kTileSide + tx, data + (ty + j) * kTileSide + tx + w,
+                           g, valueOf);
+    }
+}
+
+template <class Sample>
+void PixBlkOf<Sample>::writeRect(int gx, int gy, int tx, int ty, int w, int h,
+                                 const ValueGrid& grid) {
+    if (!chunk && !grid.values && grid.value == value) return;
+    writableData();
+    for (int j = 0; j < h; ++j) {
+        Sample* d = data + (ty + j) * kTileSide + tx;
+        if (!grid.values) {
+            std::fill_n(d, w, sampleOf(grid.value));
+            continue;
+        }
+        const uint16_t* g = grid.values + static_cast<int64_t>(gy + j) * grid.width + gx;
+        if constexpr (sizeof(Sample) == 2)
+            std::copy_n(g, w, d);
+        else
+            std::transform(g, g + w, d, sampleOf);
     }
 }
 

@@ -11,6 +11,7 @@ inline constexpr int kTileSamples = kTileSide * kTileSide;
 
 class TileChunk;
 class ARCBase;
+class ValueGrid;
 
 class PixBlk {
   public:
@@ -61,6 +62,14 @@ class PixBlkOf : public PixBlk {
     // dirty ends 0. True when the block went.
     bool compact();
     bool compactArea(int w, int h);
+
+    // Called on the source: dst(x, y) = this(x + dx, y + dy) where both lie in the tile; the
+    // rest of dst stays. dst may be this tile; it ends compacted (dirty 0).
+    void copyShifted(PixBlkOf& dst, int dx, int dy) const;
+    // The w x h samples at (tx, ty) in this tile to and from grid cells at (gx, gy), on the
+    // 16-bit scale. Reading into a uniform grid of this tile's value leaves it uniform.
+    void readRect(int tx, int ty, int gx, int gy, int w, int h, ValueGrid& grid) const;
+    void writeRect(int gx, int gy, int tx, int ty, int w, int h, const ValueGrid& grid);
 
     // The joining of four 32 x 32 quarter records (top left, top right, bottom left, bottom
     // right): each the quarter's samples, or null for a quarter filled with its value.

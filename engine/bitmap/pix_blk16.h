@@ -73,13 +73,9 @@ class PixBlk16 : public PixBlkOf<uint16_t> {
     void copyFrom(const PixBlk8& src);  // each byte b widened to b * 257
     void convertFrom8(const PixBlk8& src) { copyFrom(src); }
     void convertFrom1(const PixBlk1& src);
-    // Called on the source: dst(x, y) = this(x + dx, y + dy) where both lie in the tile.
-    void copyShifted(PixBlk16& dst, int dx, int dy) const;
     void copyShiftedOrSame(PixBlk16& dst, int dx, int dy) const { copyShifted(dst, dx, dy); }
     void copyShiftedTo8(PixBlk8& dst, int dx, int dy) const;
     void copyShiftedFrom8(const PixBlk8& src, int dx, int dy);
-    void readRect(int sx, int sy, int gx, int gy, int w, int h, ValueGrid& grid) const;
-    void writeRect(int gx, int gy, int tx, int ty, int w, int h, const ValueGrid& grid);
     int flipHorizontal();
     void flipVertical();
     void turn(int turns);

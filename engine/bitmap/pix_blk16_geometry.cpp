@@ -40,30 +40,6 @@ void PixBlk16::convertFrom1(const PixBlk1& src) {
     dirty = 1;
 }
 
-void PixBlk16::copyShifted(PixBlk16& dst, int dx, int dy) const {
-    if (dx == 0 && dy == 0) {
-        dst = *this;
-        return;
-    }
-    if (!shiftWithinTile(dx, dy)) return;
-    if (!dst.chunk && !chunk && dst.value == value) return;
-    // The source is read from a pinned copy: it may be the destination itself.
-    const PixBlk16 src(*this);
-    const uint16_t* s = src.data;
-    dst.writableData();
-    const TileOverlap o(dx, dy);
-    const int n = o.width();
-    for (int y = o.y0; y <= o.y1; ++y) {
-        uint16_t* d = dst.data + y * kTileSide + o.x0;
-        if (s)
-            std::memmove(d, s + (y + dy) * kTileSide + o.x0 + dx, n * sizeof(uint16_t));
-        else
-            std::fill_n(d, n, src.value);
-    }
-    dst.dirty = 1;
-    dst.compact();
-}
-
 void PixBlk16::copyShiftedTo8(PixBlk8& dst, int dx, int dy) const {
     if (dx == 0 && dy == 0) {
         dst.convertFrom16(*this);
@@ -83,33 +59,6 @@ void PixBlk16::copyShiftedTo8(PixBlk8& dst, int dx, int dy) const {
 
 void PixBlk16::copyShiftedFrom8(const PixBlk8& src, int dx, int dy) {
     src.copyShiftedTo16(*this, dx, dy);
-}
-
-void PixBlk16::readRect(int sx, int sy, int gx, int gy, int w, int h, ValueGrid& grid) const {
-    if (!grid.values) {
-        if (!chunk && value == grid.value) return;
-        grid.ensure();
-    }
-    for (int j = 0; j < h; ++j) {
-        uint16_t* g = grid.values + static_cast<int64_t>(gy + j) * grid.width + gx;
-        if (data)
-            std::memcpy(g, data + (sy + j) * kTileSide + sx, w * sizeof(uint16_t));
-        else
-            std::fill_n(g, w, value);
-    }
-}
-
-void PixBlk16::writeRect(int gx, int gy, int tx, int ty, int w, int h, const ValueGrid& grid) {
-    if (!chunk && !grid.values && grid.value == value) return;
-    writableData();
-    for (int j = 0; j < h; ++j) {
-        uint16_t* d = data + (ty + j) * kTileSide + tx;
-        if (grid.values)
-            std::memcpy(d, grid.values + static_cast<int64_t>(gy + j) * grid.width + gx,
-                        w * sizeof(uint16_t));
-        else
-            std::fill_n(d, w, grid.value);
-    }
 }
 
 int PixBlk16::flipHorizontal() {

@@ -37,13 +37,9 @@ class PixBlk8 : public PixBlkOf<uint8_t> {
     // --- operations on 8-bit tiles ---
     void convertFrom1(const PixBlk1& src);
     void convertFrom16(const PixBlk16& src);
-    // Called on the source: dst(x, y) = this(x + dx, y + dy).
-    void copyShifted(PixBlk8& dst, int dx, int dy) const;
     void copyShiftedTo16(PixBlk16& dst, int dx, int dy) const;
     // Called on the destination; (dx, dy) is the source's position in this tile.
     void copyShiftedFrom16(const PixBlk16& src, int dx, int dy);
-    void readRect(int tx, int ty, int gx, int gy, int w, int h, ValueGrid& grid) const;
-    void writeRect(int gx, int gy, int tx, int ty, int w, int h, const ValueGrid& grid);
     void readRect16(int tx, int ty, int gx, int gy, int w, int h, ValueGrid& grid) const {
         readRect(tx, ty, gx, gy, w, h, grid);
     }

@@ -52,28 +52,6 @@ void PixBlk8::convertFrom16(const PixBlk16& src) {
     for (int i = 0; i < kTileSamples; ++i) data[i] = static_cast<uint8_t>(keep.data[i] >> 8);
 }
 
-void PixBlk8::copyShifted(PixBlk8& dst, int dx, int dy) const {
-    if (dx == 0 && dy == 0) {
-        dst = *this;
-        return;
-    }
-    if (!shiftWithinTile(dx, dy)) return;
-    if (!dst.chunk && !chunk && dst.value == value) return;
-    const PixBlk8 src(*this);  // may be the destination itself
-    dst.writableData();
-    const TileOverlap o(dx, dy);
-    const int n = o.width();
-    for (int y = o.y0; y <= o.y1; ++y) {
-        uint8_t* d = dst.data + y * kTileSide + o.x0;
-        if (src.data)
-            std::memmove(d, src.data + (y + dy) * kTileSide + o.x0 + dx, n);
-        else
-            std::memset(d, src.value >> 8, n);
-    }
-    dst.dirty = 1;
-    dst.compact();
-}
-
 void PixBlk8::copyShiftedTo16(PixBlk16& dst, int dx, int dy) const {
     if (dx == 0 && dy == 0) {
         dst.copyFrom(*this);
@@ -110,36 +88,6 @@ void PixBlk8::copyShiftedFrom16(const PixBlk16& src, int dx, int dy) {
     }
     dirty = 1;
     compact();
-}
-
-void PixBlk8::readRect(int tx, int ty, int gx, int gy, int w, int h, ValueGrid& grid) const {
-    if (!grid.values) {
-        if (!chunk && value == grid.value) return;
-        grid.ensure();
-    }
-    for (int j = 0; j < h; ++j) {
-        uint16_t* g = grid.values + static_cast<int64_t>(gy + j) * grid.width + gx;
-        if (data) {
-            const uint8_t* s = data + (ty + j) * kTileSide + tx;
-            for (int i = 0; i < w; ++i) g[i] = static_cast<uint16_t>(s[i] * 257);
-        } else {
-            std::fill_n(g, w, value);
-        }
-    }
-}
-
-void PixBlk8::writeRect(int gx, int gy, int tx, int ty, int w, int h, const ValueGrid& grid) {
-    if (!chunk && !grid.values && grid.value == value) return;
-    writableData();
-    for (int j = 0; j < h; ++j) {
-        uint8_t* d = data + (ty + j) * kTileSide + tx;
-        if (grid.values) {
-            const uint16_t* g = grid.values + static_cast<int64_t>(gy + j) * grid.width + gx;
-            for (int i = 0; i < w; ++i) d[i] = static_cast<uint8_t>(g[i] >> 8);
-        } else {
-            std::memset(d, grid.value >> 8, w);
-        }
-    }
 }
 
 void PixBlk8::blendMasked(const PixBlk8& src, const PixBlk8& mask) {
