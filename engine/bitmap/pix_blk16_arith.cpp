@@ -203,14 +203,10 @@ void PixBlk16::copyUnderMask(const uint16_t* source, uint16_t sourceValue, const
             dirty = 0;
             return;
         }
-        if (source != data) {
-            PixBlk16 fresh;
-            fresh.takeBlock();
-            copyTile16Data(fresh.data, source);
-            share(fresh);
-        } else {
+        if (source != data)
+            copyTile16Data(overwritableData(), source);
+        else
             unshare();
-        }
         dirty = 1;
         return;
     }
