@@ -158,14 +158,9 @@ long BmpIO::readHeader(JQstdio& io, ImgFileInfo_t& info, BmpHeader& hdr, long ba
         defaultResolution(p);
     }
     p.compressed = rle ? 1 : 0;
-    info.passes = rle ? 2 : 1;
-    info.previewWidth = info.previewHeight = 0;
-    info.imageCount = 1;
-    info.imgInfo = ImgInfo_t(static_cast<int>(w), static_cast<int>(h));
     const long offset = offBits ? io.seek(base + static_cast<long>(offBits), 0) : io.tell();
     if (offset < 0 || offset > fileLen) throw ImageLIB::Err(4002);
-    info.dataOffset = static_cast<int32_t>(offset);
-    info.dataSize = dataSizeOf(static_cast<int>(w), static_cast<int>(h), b);
+    describeFile(info, rle ? 2 : 1, offset, dataSizeOf(p.width, p.height, b));
     info.fileInfo.size = static_cast<uint32_t>(fileLen - base);
     return offset;
 }

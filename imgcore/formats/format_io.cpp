@@ -61,6 +61,15 @@ void askPalette(PixInfo_t& dst, QuantizeInfo_t& q, const ColourRow& row, int dit
     dst.palette = &q;
 }
 
+void describeFile(ImgFileInfo_t& info, int passes, long dataOffset, int32_t dataSize) {
+    info.imgInfo = ImgInfo_t(info.pixInfo.width, info.pixInfo.height);
+    info.previewWidth = info.previewHeight = 0;
+    info.imageCount = 1;
+    info.passes = passes;
+    info.dataOffset = static_cast<int32_t>(dataOffset);
+    info.dataSize = dataSize;
+}
+
 void defaultResolution(PixInfo_t& p) {
     if (p.xResolution == 0 || p.yResolution == 0) getScreenDPI(&p.xResolution, &p.yResolution);
 }

@@ -46,6 +46,10 @@ struct ColourRow {
 // row's palette with the given dither.
 void askPalette(PixInfo_t& dst, QuantizeInfo_t& q, const ColourRow& row, int dither);
 
+// The rest of a one-image file's record once its pixels are described: the image of that
+// size, no preview, one image, the reader's passes, where the data starts and its size.
+void describeFile(ImgFileInfo_t& info, int passes, long dataOffset, int32_t dataSize);
+
 // Resolution from pixels per metre, rounded as the readers round it.
 inline int dpiFromPerMetre(long ppm) {
     return static_cast<int>((ppm * 254 + 5000) / 10000);

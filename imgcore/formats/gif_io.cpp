@@ -150,13 +150,7 @@ int GifIO::readHeader(ByteReader& rd, ImgFileInfo_t& info, GifRecord& rec) {
             // The file ends before its trailer: its first image is still read.
         }
         if (images == 0) return 0;
-        info.imgInfo = ImgInfo_t(p.width, p.height);
-        info.imgInfo.layerCount = 1;
-        info.imageCount = 1;
-        info.passes = 2;
-        info.previewWidth = info.previewHeight = 0;
-        info.dataOffset = static_cast<int32_t>(rec.firstImage);
-        info.dataSize = p.width * p.height;
+        describeFile(info, 2, rec.firstImage, p.width * p.height);
         defaultResolution(p);
         return 1;
     } catch (const iXERR&) {

@@ -203,12 +203,7 @@ int IcoIO::readHeader(const IconFile& file, ImgFileInfo_t& info, int& chosen) {
              b <= 8 ? 1 : 3, 0);
     p.hasAlpha = 1;
     defaultResolution(p);
-    info.imgInfo = ImgInfo_t(ch.width, ch.height);
-    info.previewWidth = info.previewHeight = 0;
-    info.imageCount = 1;
-    info.passes = 1;
-    info.dataOffset = 0;
-    info.dataSize = dataSizeOf(ch.width, ch.height, b);
+    describeFile(info, 1, 0, dataSizeOf(ch.width, ch.height, b));
     chosen = ch.index;
     return 1;
 }

@@ -171,16 +171,12 @@ int JpgIO::readHeader(ByteReader& rd, ImgFileInfo_t& info, JpgRecord& rec, long 
         p.xResolution = p.yResolution = 0;
         defaultResolution(p);
     }
-    info.imgInfo = ImgInfo_t(p.width, p.height);
-    info.imgInfo.layerCount = 1;
-    info.imageCount = 1;
-    p.palette = nullptr;
-    const bool large = p.width > 256 || p.height > 256;
-    info.previewWidth = large ? rec.thumb.width : 0;
-    info.previewHeight = large ? rec.thumb.height : 0;
-    info.passes = 1;
-    info.dataOffset = static_cast<int32_t>(start);
-    info.dataSize = dataSizeOf(p.width, p.height, p.bitsPerPixel);
+    describeFile(info, 1, start, dataSizeOf(p.width, p.height, p.bitsPerPixel));
+    // Only a large picture offers its embedded thumbnail as the preview.
+    if (p.width > 256 || p.height > 256) {
+        info.previewWidth = rec.thumb.width;
+        info.previewHeight = rec.thumb.height;
+    }
     info.fileInfo = facts;
     return 1;
 }

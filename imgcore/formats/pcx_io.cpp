@@ -104,12 +104,7 @@ int PcxIO::readHeader(PcxCodec& c, ImgFileInfo_t& info, int& layout, int& bits, 
         pi.yResolution = static_cast<int>(getLE16(h + 14));
         pi.compressed = h[2];
         defaultResolution(pi);
-        info.imgInfo = ImgInfo_t(w, hgt);
-        info.previewWidth = info.previewHeight = 0;
-        info.imageCount = 1;
-        info.passes = 1;
-        info.dataOffset = 128;
-        info.dataSize = dataSizeOf(w, hgt, m);
+        describeFile(info, 1, 128, dataSizeOf(w, hgt, m));
         bits = b;
         planes = p;
         bytesToEnd = fileLen;

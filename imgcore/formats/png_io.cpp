@@ -295,12 +295,7 @@ int PngIO::readHeader(JQstdio& io, ImgFileInfo_t& info, PngRecord& rec, long sta
         rec.trnsCount = h->trnsCount;
         rec.depth = d;
         rec.dataLength = len - start;
-        info.imgInfo = ImgInfo_t(p.width, p.height);
-        info.imgInfo.layerCount = 1;
-        info.imageCount = 1;
-        info.passes = 1;
-        info.dataOffset = static_cast<int32_t>(start);
-        info.dataSize = dataSizeOf(p.width, p.height, bpp);
+        describeFile(info, 1, start, dataSizeOf(p.width, p.height, bpp));
         ok = 1;
     }
     delete h;

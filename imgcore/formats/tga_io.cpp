@@ -63,12 +63,7 @@ int TgaIO::readHeader(TgaCodec& c, ImgFileInfo_t& info, long& bytesToEnd) {
         p.orientation = kOrient[(desc >> 4) & 3];
         p.compressed = type >= 9 ? 1 : 0;
         defaultResolution(p);
-        info.imgInfo = ImgInfo_t(w, hgt);
-        info.previewWidth = info.previewHeight = 0;
-        info.imageCount = 1;
-        info.passes = 1;
-        info.dataOffset = 18 + idLen;
-        info.dataSize = dataSizeOf(w, hgt, depth);
+        describeFile(info, 1, 18 + idLen, dataSizeOf(w, hgt, depth));
         bytesToEnd = fileLen;
         return 1;
     } catch (const iXERR&) {
