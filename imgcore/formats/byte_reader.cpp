@@ -1,6 +1,7 @@
 #include "imgcore/formats/byte_reader.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "imgcore/core/image_lib.h"
 
@@ -26,7 +27,7 @@ void ByteReader::readBytes(uint8_t* dst, long n) {
     while (n > 0) {
         if (m_left <= 0) refill();
         const int k = n < m_left ? static_cast<int>(n) : m_left;
-        for (int i = 0; i < k; ++i) dst[i] = m_buf[m_cur + i];
+        std::memcpy(dst, m_buf + m_cur, static_cast<size_t>(k));
         m_cur += k;
         m_left -= k;
         dst += k;

@@ -83,7 +83,6 @@ iIMGIO::DLGINFO* GifIO::defSaveInfo(int, DLGINFO* info, int) {
 int GifIO::readHeader(ByteReader& rd, ImgFileInfo_t& info, GifRecord& rec) {
     rec = GifRecord();
     try {
-        rd.seek(0, 2);
         rd.seek(0, 0);
         uint8_t h[13];
         rd.readBytes(h, 13);
