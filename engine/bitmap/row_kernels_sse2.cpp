@@ -71,8 +71,9 @@ inline __m128i packUnsigned(__m128i a, __m128i b) {
                          _mm_set1_epi16(static_cast<short>(0x8000)));
 }
 
-void transferGrey(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* c[3],
-                  const uint16_t* g[3], int32_t samples, int32_t* done) {
+// Returns the samples done: whole groups of eight; the caller finishes the rest.
+int32_t transferGrey(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* c[3],
+                     const uint16_t* g[3], int32_t samples) {
     const __m128i zero = _mm_setzero_si128();
     int32_t i = 0;
     for (; i + 8 <= samples; i += 8) {
@@ -90,7 +91,7 @@ void transferGrey(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* c[3]
         store(p1 + i, packUnsigned(r1[0], r1[1]));
         store(p2 + i, packUnsigned(r2[0], r2[1]));
     }
-    *done = i;
+    return i;
 }
 
 }  // namespace
@@ -100,8 +101,7 @@ void colorRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* q0, c
     const int32_t samples = byteCount / 8 * 4;
     const uint16_t* colour[3] = {q0, q1, q2};
     const uint16_t* greyDonor[3] = {p0, p1, p2};
-    int32_t i = 0;
-    transferGrey(p0, p1, p2, colour, greyDonor, samples, &i);
+    const int32_t i = transferGrey(p0, p1, p2, colour, greyDonor, samples);
     if (i < samples)
         plain::colorRows16(p0 + i, p1 + i, p2 + i, q0 + i, q1 + i, q2 + i, (samples - i) * 2);
 }
@@ -111,8 +111,7 @@ void luminosityRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* 
     const int32_t samples = byteCount / 8 * 4;
     const uint16_t* colour[3] = {p0, p1, p2};
     const uint16_t* greyDonor[3] = {q0, q1, q2};
-    int32_t i = 0;
-    transferGrey(p0, p1, p2, colour, greyDonor, samples, &i);
+    const int32_t i = transferGrey(p0, p1, p2, colour, greyDonor, samples);
     if (i < samples)
         plain::luminosityRows16(p0 + i, p1 + i, p2 + i, q0 + i, q1 + i, q2 + i, (samples - i) * 2);
 }
