@@ -9,14 +9,19 @@
 
 namespace JQ::testutil {
 
-// A 16-bit tile with its own block holding f(x, y); dirty byte as given.
-inline PixBlk16 tile16(const std::function<uint16_t(int, int)>& f, uint8_t dirty = 0) {
-    PixBlk16 t;
+// A tile with its own block holding f(x, y); dirty byte as given.
+template <class Tile, class Sample>
+Tile blockTile(const std::function<Sample(int, int)>& f, uint8_t dirty) {
+    Tile t;
     t.takeBlock();
     for (int y = 0; y < kTileSide; ++y)
         for (int x = 0; x < kTileSide; ++x) t.data[y * kTileSide + x] = f(x, y);
     t.dirty = dirty;
     return t;
+}
+
+inline PixBlk16 tile16(const std::function<uint16_t(int, int)>& f, uint8_t dirty = 0) {
+    return blockTile<PixBlk16>(f, dirty);
 }
 
 inline PixBlk16 filled16(uint16_t v, uint8_t dirty = 0) {
@@ -24,12 +29,7 @@ inline PixBlk16 filled16(uint16_t v, uint8_t dirty = 0) {
 }
 
 inline PixBlk8 tile8(const std::function<uint8_t(int, int)>& f, uint8_t dirty = 0) {
-    PixBlk8 t;
-    t.takeBlock();
-    for (int y = 0; y < kTileSide; ++y)
-        for (int x = 0; x < kTileSide; ++x) t.data[y * kTileSide + x] = f(x, y);
-    t.dirty = dirty;
-    return t;
+    return blockTile<PixBlk8>(f, dirty);
 }
 
 // Deterministic pseudo-random samples, biased toward 0 and 0xFFFF pairs.
