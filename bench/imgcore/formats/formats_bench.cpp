@@ -135,52 +135,52 @@ Records& records() {
     return r;
 }
 
+// The picture saved once through `h` (kept when the file is already there).
+template <typename Handler>
+std::string savedOnce(Handler& h, const char* name, uint8_t* rec) {
+    const std::string f = benchFile(name);
+    if (!std::filesystem::exists(f)) save(h, f, reinterpret_cast<iIMGIO::DLGINFO*>(rec));
+    return f;
+}
 const std::string& jpegFile() {
-    static const std::string p = [] {
-        const std::string f = benchFile("bench.jpg");
-        if (!std::filesystem::exists(f))
-            save(JPG_FILE::instance(), f, reinterpret_cast<iIMGIO::DLGINFO*>(records().jpg));
-        return f;
-    }();
+    static const std::string p = savedOnce(JPG_FILE::instance(), "bench.jpg", records().jpg);
     return p;
 }
 const std::string& pngFile() {
-    static const std::string p = [] {
-        const std::string f = benchFile("bench.png");
-        if (!std::filesystem::exists(f))
-            save(PNG_FILE::instance(), f, reinterpret_cast<iIMGIO::DLGINFO*>(records().png));
-        return f;
-    }();
+    static const std::string p = savedOnce(PNG_FILE::instance(), "bench.png", records().png);
     return p;
 }
 
-void BM_JpegDecode(benchmark::State& state) {
+template <typename Handler>
+void decode(benchmark::State& state, Handler& h, const std::string& file) {
     int64_t px = 0;
-    for (auto _ : state) px += load(JPG_FILE::instance(), jpegFile());
+    for (auto _ : state) px += load(h, file);
     state.SetItemsProcessed(px);
+}
+template <typename Handler>
+void encode(benchmark::State& state, Handler& h, const char* name, uint8_t* rec) {
+    const std::string out = benchFile(name);
+    for (auto _ : state) save(h, out, reinterpret_cast<iIMGIO::DLGINFO*>(rec));
+    state.SetItemsProcessed(state.iterations() * picture().w * picture().h);
+}
+
+void BM_JpegDecode(benchmark::State& state) {
+    decode(state, JPG_FILE::instance(), jpegFile());
 }
 BENCHMARK(BM_JpegDecode)->Unit(benchmark::kMillisecond);
 
 void BM_JpegEncode(benchmark::State& state) {
-    const std::string out = benchFile("out.jpg");
-    for (auto _ : state)
-        save(JPG_FILE::instance(), out, reinterpret_cast<iIMGIO::DLGINFO*>(records().jpg));
-    state.SetItemsProcessed(state.iterations() * picture().w * picture().h);
+    encode(state, JPG_FILE::instance(), "out.jpg", records().jpg);
 }
 BENCHMARK(BM_JpegEncode)->Unit(benchmark::kMillisecond);
 
 void BM_PngDecode(benchmark::State& state) {
-    int64_t px = 0;
-    for (auto _ : state) px += load(PNG_FILE::instance(), pngFile());
-    state.SetItemsProcessed(px);
+    decode(state, PNG_FILE::instance(), pngFile());
 }
 BENCHMARK(BM_PngDecode)->Unit(benchmark::kMillisecond);
 
 void BM_PngEncode(benchmark::State& state) {
-    const std::string out = benchFile("out.png");
-    for (auto _ : state)
-        save(PNG_FILE::instance(), out, reinterpret_cast<iIMGIO::DLGINFO*>(records().png));
-    state.SetItemsProcessed(state.iterations() * picture().w * picture().h);
+    encode(state, PNG_FILE::instance(), "out.png", records().png);
 }
 BENCHMARK(BM_PngEncode)->Unit(benchmark::kMillisecond);
 
@@ -211,15 +211,21 @@ const std::vector<uint8_t>& indices() {
     return idx;
 }
 
+// The picture's indices LZW-coded at 8 bits into `sink`.
+void encodeIndices(VecSink& sink) {
+    const Picture& p = picture();
+    GIF_FILE::GifLzwEncoder enc(sink);
+    enc.begin(8);
+    for (int y = 0; y < p.h; ++y)
+        enc.encodeRow(indices().data() + static_cast<size_t>(y) * p.w, p.w);
+    enc.end();
+}
+
 void BM_GifLzwEncode(benchmark::State& state) {
     const Picture& p = picture();
     for (auto _ : state) {
         VecSink sink;
-        GIF_FILE::GifLzwEncoder enc(sink);
-        enc.begin(8);
-        for (int y = 0; y < p.h; ++y)
-            enc.encodeRow(indices().data() + static_cast<size_t>(y) * p.w, p.w);
-        enc.end();
+        encodeIndices(sink);
         benchmark::DoNotOptimize(sink.bytes.data());
     }
     state.SetItemsProcessed(state.iterations() * p.w * p.h);
@@ -229,11 +235,7 @@ BENCHMARK(BM_GifLzwEncode)->Unit(benchmark::kMillisecond);
 void BM_GifLzwDecode(benchmark::State& state) {
     const Picture& p = picture();
     VecSink sink;
-    GIF_FILE::GifLzwEncoder enc(sink);
-    enc.begin(8);
-    for (int y = 0; y < p.h; ++y)
-        enc.encodeRow(indices().data() + static_cast<size_t>(y) * p.w, p.w);
-    enc.end();
+    encodeIndices(sink);
     std::vector<uint8_t> out(indices().size());
     for (auto _ : state) {
         VecSource src;
