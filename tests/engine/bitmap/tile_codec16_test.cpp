@@ -33,9 +33,7 @@ Samples decode16(int w, int h, const Bytes& b) {
 }
 
 Samples tileSamples(Kind kind, uint32_t seed = 1) {
-    Samples s;
-    for (uint32_t v : makeTile(kind, 65535, seed)) s.push_back(static_cast<uint16_t>(v));
-    return s;
+    return makeTileOf<uint16_t>(kind, seed);
 }
 
 PixBlk16 tileOf(const Samples& s, uint16_t value = 0, uint8_t dirty = 1) {

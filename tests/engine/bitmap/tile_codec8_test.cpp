@@ -24,9 +24,7 @@ Bytes encode8(int w, int h, const Bytes& s, int maxDepth) {
 }
 
 Bytes tileBytes(Kind kind, uint32_t seed = 1) {
-    Bytes b;
-    for (uint32_t v : makeTile(kind, 255, seed)) b.push_back(static_cast<uint8_t>(v));
-    return b;
+    return makeTileOf<uint8_t>(kind, seed);
 }
 
 struct BlockCase {

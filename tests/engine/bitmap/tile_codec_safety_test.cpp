@@ -105,8 +105,7 @@ TEST(TileCodecSafety, MalformedSixteenBitRecordsAreRefused) {
 }
 
 TEST(TileCodecSafety, EveryTruncationIsRefused) {
-    Samples16 photo;
-    for (uint32_t s : makeTile(Kind::photo, 65535, 3)) photo.push_back(static_cast<uint16_t>(s));
+    const Samples16 photo = makeTileOf<uint16_t>(Kind::photo, 3);
     Bytes bytes8;
     for (uint16_t s : photo) bytes8.push_back(static_cast<uint8_t>(s >> 8));
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -107,6 +108,15 @@ inline std::vector<uint32_t> makeTile(Kind kind, uint32_t maxValue, uint32_t see
             if (v > 1) v = 1;
             s[y * 64 + x] = static_cast<uint32_t>(v * maxValue);
         }
+    return s;
+}
+
+// makeTile over the whole range of T, as samples of T.
+template <class T>
+std::vector<T> makeTileOf(Kind kind, uint32_t seed = 1) {
+    std::vector<T> s;
+    for (uint32_t v : makeTile(kind, std::numeric_limits<T>::max(), seed))
+        s.push_back(static_cast<T>(v));
     return s;
 }
 
