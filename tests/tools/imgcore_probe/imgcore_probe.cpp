@@ -54,17 +54,18 @@ class PamSink : public iPIXIO {
         return 1;
     }
     int putPix(int x, int y, int count, const RGB32_t* px, int) override {
-        if (count <= 0) return 0;
-        if (m_img.maxval != 255 || y < 0 || y >= m_img.height || x < 0) return 0;
-        const int n = std::min(count, m_img.width - x);
-        uint16_t* o = m_img.samples.data() + (static_cast<size_t>(y) * m_img.width + x) * 4;
-        for (int i = 0; i < n; ++i, o += 4)
-            o[0] = px[i].r, o[1] = px[i].g, o[2] = px[i].b, o[3] = px[i].a;
-        return n;
+        return store(x, y, count, px, 255, 0);
     }
     int putPix(int x, int y, int count, const RGB64_t* px, int) override {
+        return store(x, y, count, px, 65535, -1);
+    }
+
+  private:
+    // Pixels of the image's own depth (`maxval`) go in as R, G, B, A; others answer `refused`.
+    template <typename Px>
+    int store(int x, int y, int count, const Px* px, int maxval, int refused) {
         if (count <= 0) return 0;
-        if (m_img.maxval != 65535 || y < 0 || y >= m_img.height || x < 0) return -1;
+        if (m_img.maxval != maxval || y < 0 || y >= m_img.height || x < 0) return refused;
         const int n = std::min(count, m_img.width - x);
         uint16_t* o = m_img.samples.data() + (static_cast<size_t>(y) * m_img.width + x) * 4;
         for (int i = 0; i < n; ++i, o += 4)
@@ -72,7 +73,6 @@ class PamSink : public iPIXIO {
         return n;
     }
 
-  private:
     PamImage& m_img;
 };
 
