@@ -65,7 +65,7 @@ struct Traits<uint16_t> {
         return (n + 7) / 8 + 2 * (changes + 1);
     }
     static void put(GrowBuffer& out, uint16_t v) { out.appendShort(v); }
-    static uint16_t get(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+    static uint16_t get(const uint8_t* p) { return loadLE16(p); }
 };
 
 // Smallest width in 1..maxWidth whose biased field holds every difference in [lo, hi]; 0 when
@@ -315,8 +315,10 @@ class BlockEncoder {
     }
 
     static void store(uint8_t* p, T v) {
-        p[0] = static_cast<uint8_t>(v);
-        if constexpr (kSb == 2) p[1] = static_cast<uint8_t>(v >> 8);
+        if constexpr (kSb == 2)
+            storeLE16(p, v);
+        else
+            p[0] = v;
     }
 
     static void writeRaw(const T* s, ptrdiff_t stride, int w, int h, GrowBuffer& out) {
