@@ -104,7 +104,9 @@ void PixBlk16::turn(int turns) {
     }
 }
 
-void PixBlk16::fillRectMask(int x, int y, const BoundRect& rect) {
+void PixBlk16::fillRectMask(int x, int y, const BoundRect& given) {
+    BoundRect rect;
+    rect.assign(given, true);  // an ordered copy: the corners may be stored in either order
     if (!rect.valid()) {
         setUniform(0);
         return;

@@ -169,6 +169,22 @@ TEST(PixBlk16Geometry, FillRectMask) {
     EXPECT_TRUE(t.isUniform(0));
 }
 
+// Rectangles may hold their corners in either order; the mask covers the same area.
+TEST(PixBlk16Geometry, FillRectMaskOfAReversedRectangle) {
+    BoundRect reversed;
+    reversed.set(30, 40, 10, 20, false);
+    PixBlk16 t;
+    t.fillRectMask(0, 0, reversed);
+    EXPECT_EQ(t.getPix(10, 20), 0xFFFF);
+    EXPECT_EQ(t.getPix(30, 40), 0xFFFF);
+    EXPECT_EQ(t.getPix(9, 20), 0);
+    EXPECT_EQ(t.getPix(31, 40), 0);
+    BoundRect big;
+    big.set(200, 200, -5, -5, false);
+    t.fillRectMask(64, 64, big);
+    EXPECT_TRUE(t.isUniform(0xFFFF));
+}
+
 TEST(PixBlk16Geometry, FillSpanRunsOnAndSettles) {
     PixBlk16 t(0);
     t.fillSpan(60, 0, 10, 9);
