@@ -89,6 +89,14 @@ long BmpIO::readHeader(JQstdio& io, ImgFileInfo_t& info, BmpHeader& hdr, long ba
     const uint32_t hsize = getLE32(ih);
     const uint32_t offBits = getLE32(fh + 10);
     int planes = 0;
+    // Palette entries of `size` bytes, B, G, R first: 4 in Windows headers, 3 in OS/2 ones.
+    auto readPalette = [&](long n, int size) {
+        uint8_t pal[1024];
+        const auto bytes = static_cast<unsigned long>(size * n);
+        io.read(pal, bytes, bytes, -1);
+        for (long i = 0; i < n; ++i)
+            hdr.palette[i] = RGB32_t{pal[size * i], pal[size * i + 1], pal[size * i + 2], 255};
+    };
     if (hsize == 40) {
         hdr.width = static_cast<int32_t>(getLE32(ih + 4));
         hdr.height = static_cast<int32_t>(getLE32(ih + 8));
@@ -100,20 +108,14 @@ long BmpIO::readHeader(JQstdio& io, ImgFileInfo_t& info, BmpHeader& hdr, long ba
         const uint32_t used = getLE32(ih + 32);
         long n = 0;
         if (hdr.bits <= 8)
-            n = used ? static_cast<long>(std::min<uint32_t>(used, 256))
-                     : (1L << std::min(hdr.bits, 9)) & 0x1FF;
+            n = used ? static_cast<long>(std::min<uint32_t>(used, 256)) : 1L << hdr.bits;
         hdr.colours = static_cast<int>(n);
         if (hdr.compression == 3) {  // the masks follow the header
             uint8_t m[12];
             io.read(m, 12, 12, -1);
             for (int i = 0; i < 3; ++i) hdr.masks[i] = getLE32(m + 4 * i);
         }
-        if (n > 0) {
-            uint8_t pal[1024];
-            io.read(pal, static_cast<unsigned long>(4 * n), static_cast<unsigned long>(4 * n), -1);
-            for (long i = 0; i < n; ++i)
-                hdr.palette[i] = RGB32_t{pal[4 * i], pal[4 * i + 1], pal[4 * i + 2], 255};
-        }
+        readPalette(n, 4);
     } else if (hsize == 12) {
         io.seek(base + 14, 0);
         uint8_t ch[12];
@@ -122,14 +124,9 @@ long BmpIO::readHeader(JQstdio& io, ImgFileInfo_t& info, BmpHeader& hdr, long ba
         hdr.height = static_cast<int32_t>(getLE16(ch + 6));
         planes = static_cast<int>(getLE16(ch + 8));
         hdr.bits = static_cast<int>(getLE16(ch + 10));
-        const long n = hdr.bits <= 8 ? (1L << std::min(hdr.bits, 9)) & 0x1FF : 0;
+        const long n = hdr.bits <= 8 ? 1L << hdr.bits : 0;
         hdr.colours = static_cast<int>(n);
-        if (n > 0) {
-            uint8_t pal[768];
-            io.read(pal, static_cast<unsigned long>(3 * n), static_cast<unsigned long>(3 * n), -1);
-            for (long i = 0; i < n; ++i)
-                hdr.palette[i] = RGB32_t{pal[3 * i], pal[3 * i + 1], pal[3 * i + 2], 255};
-        }
+        readPalette(n, 3);
     } else {
         throw ImageLIB::Err(4001);
     }

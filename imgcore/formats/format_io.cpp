@@ -70,6 +70,12 @@ void describeFile(ImgFileInfo_t& info, int passes, long dataOffset, int32_t data
     info.dataSize = dataSize;
 }
 
+void readRgbTable(ByteReader& rd, RGB32_t* table, int n) {
+    uint8_t t[768];
+    rd.readBytes(t, 3L * n);
+    for (int i = 0; i < n; ++i) table[i] = RGB32_t{t[3 * i + 2], t[3 * i + 1], t[3 * i], 255};
+}
+
 void defaultResolution(PixInfo_t& p) {
     if (p.xResolution == 0 || p.yResolution == 0) getScreenDPI(&p.xResolution, &p.yResolution);
 }

@@ -13,6 +13,7 @@
 #include "imgcore/core/imgio.h"
 #include "imgcore/core/pixio.h"
 #include "imgcore/formats/band.h"
+#include "imgcore/formats/byte_reader.h"
 #include "imgcore/formats/jq_stdio.h"
 
 // Constructs a record in place: size, flags, user 0, background 2, resolution 0.
@@ -49,6 +50,9 @@ void askPalette(PixInfo_t& dst, QuantizeInfo_t& q, const ColourRow& row, int dit
 // The rest of a one-image file's record once its pixels are described: the image of that
 // size, no preview, one image, the reader's passes, where the data starts and its size.
 void describeFile(ImgFileInfo_t& info, int passes, long dataOffset, int32_t dataSize);
+
+// Reads a colour table of n entries stored R, G, B (n <= 256) into opaque entries.
+void readRgbTable(ByteReader& rd, RGB32_t* table, int n);
 
 // Resolution from pixels per metre, rounded as the readers round it.
 inline int dpiFromPerMetre(long ppm) {

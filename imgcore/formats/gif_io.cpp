@@ -93,11 +93,7 @@ int GifIO::readHeader(ByteReader& rd, ImgFileInfo_t& info, GifRecord& rec) {
         rec.screenBits = n + 1;
         for (auto& e : rec.table) e = RGB32_t{0, 0, 0, 255};
         if (h[10] & 0x80) {
-            uint8_t t[768];
-            const int entries = 1 << (n + 1);
-            rd.readBytes(t, 3L * entries);
-            for (int i = 0; i < entries; ++i)
-                rec.table[i] = RGB32_t{t[3 * i + 2], t[3 * i + 1], t[3 * i], 255};
+            readRgbTable(rd, rec.table, 1 << (n + 1));
         } else {
             for (int i = 0; i < 256; ++i)
                 rec.table[i] = RGB32_t{static_cast<uint8_t>(64 * (i / 64)),
@@ -210,10 +206,7 @@ void GifIO::readImage() {
     int entries = 1 << m_rec.screenBits;
     if (d[8] & 0x80) {
         entries = 1 << ((d[8] & 7) + 1);
-        uint8_t t[768];
-        rd.readBytes(t, 3L * entries);
-        for (int i = 0; i < entries; ++i)
-            m_rec.table[i] = RGB32_t{t[3 * i + 2], t[3 * i + 1], t[3 * i], 255};
+        readRgbTable(rd, m_rec.table, entries);
     }
     const int m = rd.getByte();
     const bool interlaced = (d[8] & 0x40) != 0;

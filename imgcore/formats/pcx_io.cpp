@@ -69,11 +69,8 @@ int PcxIO::readHeader(PcxCodec& c, ImgFileInfo_t& info, int& layout, int& bits, 
                 layout = 2;
             } else {
                 if (fileLen < 128 + 768) return 0;
-                uint8_t pal[768];
                 rd.seek(fileLen - 768, 0);
-                rd.readBytes(pal, 768);
-                for (int i = 0; i < 256; ++i)
-                    c.palette[i] = RGB32_t{pal[3 * i + 2], pal[3 * i + 1], pal[3 * i], 255};
+                readRgbTable(rd, c.palette, 256);
                 layout = 3;
             }
             model = PIXMODEL_INDEXED;
