@@ -69,7 +69,7 @@ class PixBlk16 : public PixBlkOf<uint16_t> {
     void threshold(uint16_t level);
     uint32_t addToHistogram(uint32_t counters[256], const PixBlk16* mask) const;
 
-    // --- copies, conversions and geometry ---
+    // --- copies, conversions and geometry (copyShifted, readRect, writeRect: see PixBlkOf) ---
     void copyFrom(const PixBlk8& src);  // each byte b widened to b * 257
     void convertFrom8(const PixBlk8& src) { copyFrom(src); }
     void convertFrom1(const PixBlk1& src);

@@ -34,9 +34,10 @@ class PixBlk8 : public PixBlkOf<uint8_t> {
     uint16_t getPix(int x, int y) const { return static_cast<uint16_t>(getByte(x, y) * 257); }
     void setUniform(uint16_t v);  // value (v >> 8) * 257, dirty 0, block released
 
-    // --- operations on 8-bit tiles ---
+    // --- operations on 8-bit tiles (copyShifted, readRect, writeRect: see PixBlkOf) ---
     void convertFrom1(const PixBlk1& src);
     void convertFrom16(const PixBlk16& src);
+    // Called on the source: dst(x, y) = this(x + dx, y + dy), widened.
     void copyShiftedTo16(PixBlk16& dst, int dx, int dy) const;
     // Called on the destination; (dx, dy) is the source's position in this tile.
     void copyShiftedFrom16(const PixBlk16& src, int dx, int dy);
