@@ -1,6 +1,7 @@
 #include "engine/bitmap/tile_chunk.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -109,15 +110,21 @@ void BlockRing::flush() {
 
 // ---- TilePool ----
 
+namespace {
+
+void destroyChunk(TileChunk* c) {
+    tileFree(c->raw);
+    tileFree(c->shareCounts);
+    delete c;
+}
+
+}  // namespace
+
 TilePool::TilePool(int32_t blockSize) : blockSize_(blockSize) {}
 
 TilePool::~TilePool() {
-    for (TileChunk* c : chunks_) {
-        if (!c) continue;
-        tileFree(c->raw);
-        tileFree(c->shareCounts);
-        delete c;
-    }
+    for (TileChunk* c : chunks_)
+        if (c) destroyChunk(c);
 }
 
 int32_t TilePool::liveChunkCount() const {
@@ -173,9 +180,7 @@ void TilePool::refill(BlockRing& ring, int32_t n) {
             try {
                 chunks_.add(c);
             } catch (...) {
-                tileFree(c->raw);
-                tileFree(c->shareCounts);
-                delete c;
+                destroyChunk(c);
                 throw;
             }
         }
@@ -190,9 +195,7 @@ void TilePool::refill(BlockRing& ring, int32_t n) {
 void TilePool::freeChunk(TileChunk* chunk) {
     auto it = std::find(chunks_.begin(), chunks_.end(), chunk);
     if (it != chunks_.end()) *it = nullptr;
-    tileFree(chunk->raw);
-    tileFree(chunk->shareCounts);
-    delete chunk;
+    destroyChunk(chunk);
 }
 
 // ---- taking and releasing blocks ----
@@ -218,48 +221,33 @@ void releaseBlockTo(BlockRing& ring, const BlockRef& ref) {
 
 namespace {
 
-struct ConstantBlocks {
-    alignas(32) uint16_t zero16[kTileSamples];
-    alignas(32) uint16_t full16[kTileSamples];
-    alignas(32) uint8_t zero8[kTileSamples];
-    alignas(32) uint8_t full8[kTileSamples];
-    bool zero16Stale = true, full16Stale = true, zero8Stale = true, full8Stale = true;
-};
-
-ConstantBlocks g_constants;
+// A read-only block of V samples, filled on first use.
+template <class T, T V>
+const T* constantBlock() {
+    alignas(32) static const std::array<T, kTileSamples> block = [] {
+        std::array<T, kTileSamples> b;
+        b.fill(V);
+        return b;
+    }();
+    return block.data();
+}
 
 }  // namespace
 
 const uint16_t* zeroBlock16() {
-    if (g_constants.zero16Stale) {
-        fillBlock16(g_constants.zero16, 0);
-        g_constants.zero16Stale = false;
-    }
-    return g_constants.zero16;
+    return constantBlock<uint16_t, 0>();
 }
 
 const uint16_t* fullBlock16() {
-    if (g_constants.full16Stale) {
-        fillBlock16(g_constants.full16, 0xFFFF);
-        g_constants.full16Stale = false;
-    }
-    return g_constants.full16;
+    return constantBlock<uint16_t, 0xFFFF>();
 }
 
 const uint8_t* zeroBlock8() {
-    if (g_constants.zero8Stale) {
-        std::memset(g_constants.zero8, 0, kTileSamples);
-        g_constants.zero8Stale = false;
-    }
-    return g_constants.zero8;
+    return constantBlock<uint8_t, 0>();
 }
 
 const uint8_t* fullBlock8() {
-    if (g_constants.full8Stale) {
-        std::memset(g_constants.full8, 0xFF, kTileSamples);
-        g_constants.full8Stale = false;
-    }
-    return g_constants.full8;
+    return constantBlock<uint8_t, 0xFF>();
 }
 
 void fillBlock16(uint16_t* block, uint16_t v) {
