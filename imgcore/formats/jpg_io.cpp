@@ -33,6 +33,18 @@ const ImgType_t kSaveType[] = {{"JPEG", "jpg\0jpeg\0jpe\0jif\0jfif\0",
 // Largest embedded thumbnail read for a preview.
 constexpr long kMaxThumbBytes = 4L << 20;
 
+// R,G,B <-> B,G,R: the same swap both ways.
+void swapRedBlue(const uint8_t* s, uint8_t* o, int n) {
+    for (int x = 0; x < n; ++x)
+        o[3 * x] = s[3 * x + 2], o[3 * x + 1] = s[3 * x + 1], o[3 * x + 2] = s[3 * x];
+}
+
+// Adobe's inverted C,M,Y,K <-> the band's K,Y,M,C: the same reversal both ways.
+void flipInks(const uint8_t* s, uint8_t* o, int n) {
+    for (int x = 0; x < n; ++x)
+        for (int i = 0; i < 4; ++i) o[4 * x + i] = static_cast<uint8_t>(255 - s[4 * x + 3 - i]);
+}
+
 }  // namespace
 
 JpgIO::JpgIO() : FormatIO(kLoadSize, kSaveSize, kLoadType, kSaveType) {}
@@ -382,8 +394,7 @@ void JpgIO::readBand(int top) {
         if (m_space == 1) {
             std::memcpy(o, s, static_cast<size_t>(p.width));
         } else if (m_space == 3) {
-            for (int x = 0; x < p.width; ++x)
-                o[3 * x] = s[3 * x + 2], o[3 * x + 1] = s[3 * x + 1], o[3 * x + 2] = s[3 * x];
+            swapRedBlue(s, o, p.width);
         } else if (p.model == PIXMODEL_GREY) {
             for (int x = 0; x < p.width; ++x) {
                 const int c = s[4 * x], m = s[4 * x + 1], yy = s[4 * x + 2], k = s[4 * x + 3];
@@ -392,12 +403,7 @@ void JpgIO::readBand(int top) {
                 o[x] = static_cast<uint8_t>((77 * r + 150 * g + 29 * b + 128) >> 8);
             }
         } else {
-            for (int x = 0; x < p.width; ++x) {
-                o[4 * x] = static_cast<uint8_t>(255 - s[4 * x + 3]);
-                o[4 * x + 1] = static_cast<uint8_t>(255 - s[4 * x + 2]);
-                o[4 * x + 2] = static_cast<uint8_t>(255 - s[4 * x + 1]);
-                o[4 * x + 3] = static_cast<uint8_t>(255 - s[4 * x]);
-            }
+            flipInks(s, o, p.width);
         }
     }
     m_bandTop = top;
@@ -492,15 +498,9 @@ void JpgIO::writeBand() {
         if (p.samplesPerPixel == 1) {
             std::memcpy(o, s, static_cast<size_t>(p.width));
         } else if (p.samplesPerPixel == 3) {
-            for (int x = 0; x < p.width; ++x)
-                o[3 * x] = s[3 * x + 2], o[3 * x + 1] = s[3 * x + 1], o[3 * x + 2] = s[3 * x];
+            swapRedBlue(s, o, p.width);
         } else {
-            for (int x = 0; x < p.width; ++x) {
-                o[4 * x] = static_cast<uint8_t>(255 - s[4 * x + 3]);
-                o[4 * x + 1] = static_cast<uint8_t>(255 - s[4 * x + 2]);
-                o[4 * x + 2] = static_cast<uint8_t>(255 - s[4 * x + 1]);
-                o[4 * x + 3] = static_cast<uint8_t>(255 - s[4 * x]);
-            }
+            flipInks(s, o, p.width);
         }
         if (const int f = jpgEncoderWrite(m_enc, o)) raise(f, true);
     }
