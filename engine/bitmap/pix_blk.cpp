@@ -49,7 +49,7 @@ BlockRing& ringOf() {
 }  // namespace
 
 template <class Sample>
-PixBlkOf<Sample>::PixBlkOf(const PixBlkOf& other) : PixBlk(other.value, other.depth) {
+PixBlkOf<Sample>::PixBlkOf(const PixBlkOf& other) : PixBlkOf(other.value) {
     dirty = other.dirty;
     if (other.chunk) {
         adopt(other);
