@@ -25,6 +25,7 @@ inline uint8_t blendByte(uint8_t d, uint8_t s, uint32_t weight) {
 inline uint32_t blendWeight(uint8_t m) {
     return m * 257u + (m >= 128 ? 1u : 0u);
 }
+
 }  // namespace
 
 void PixBlk8::convertFrom1(const PixBlk1& src) {
@@ -75,19 +76,9 @@ void PixBlk8::copyShiftedFrom16(const PixBlk16& src, int dx, int dy) {
         convertFrom16(src);
         return;
     }
-    unshare();
-    if (!shiftWithinTile(dx, dy)) return;
-    if (!src.chunk && !chunk && src.value == value) return;
-    ensureBlock();
-    // Source (x, y) lands on (x + dx, y + dy): the overlap of the opposite shift.
-    const TileOverlap o(-dx, -dy);
-    for (int y = o.y0; y <= o.y1; ++y) {
-        uint8_t* d = data + y * kTileSide;
-        for (int x = o.x0; x <= o.x1; ++x)
-            d[x] = static_cast<uint8_t>(src.getPix(x - dx, y - dy) >> 8);
-    }
-    dirty = 1;
-    compact();
+    unshare();  // the destination becomes its own even when nothing lands on it
+    // Source (x, y) lands on (x + dx, y + dy): the source's shifted copy the other way.
+    src.copyShiftedTo8(*this, -dx, -dy);
 }
 
 void PixBlk8::blendMasked(const PixBlk8& src, const PixBlk8& mask) {
