@@ -32,6 +32,13 @@ bool Band::createBudget(BandKind kind, int width, int maxRows, int bitsPerPixel,
     return false;
 }
 
+bool Band::createUpTo(BandKind kind, int width, int maxRows, int bitsPerPixel) {
+    for (int rows = maxRows; rows > 0; --rows)
+        if (create(kind, width, rows, bitsPerPixel)) return true;
+    release();
+    return false;
+}
+
 void Band::release() {
     m_mem.reset();
     m_stride = 0;

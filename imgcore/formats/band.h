@@ -27,6 +27,8 @@ class Band {
     // budget down to minBudget. False when nothing could be made.
     bool createBudget(BandKind kind, int width, int maxRows, int bitsPerPixel, long budget,
                       long minBudget);
+    // Up to maxRows rows, one fewer at a time while memory is short; false when none fit.
+    bool createUpTo(BandKind kind, int width, int maxRows, int bitsPerPixel);
     void release();
     bool empty() const { return !m_mem; }
 

@@ -244,8 +244,7 @@ int GifIO::beginImage(int) {
         rows = static_cast<int>(std::max<long>(std::min<long>(h, r), std::max(1L, 65536 / e)));
         rows = std::min(rows, h);
     }
-    while (rows > 0 && !m_band.create(BandKind::Index, w, rows, 8)) --rows;
-    if (m_band.empty()) throw ImageLIB::Err(1000);
+    if (!m_band.createUpTo(BandKind::Index, w, rows, 8)) throw ImageLIB::Err(1000);
     const int count = std::clamp(m_quant.count, 1, 256);
     const int g = bitsFor(count);
     uint8_t head[13] = {'G', 'I', 'F', '8', '7', 'a'};

@@ -314,6 +314,16 @@ int JpgIO::bandRows(long threshold, long budgetKB) const {
     return static_cast<int>(std::min(rows, h));
 }
 
+bool JpgIO::createBand(int rows) {
+    const PixInfo_t& p = m_info.pixInfo;
+    const BandKind kind = p.model == PIXMODEL_GREY   ? BandKind::Grey8
+                          : p.model == PIXMODEL_CMYK ? BandKind::KYMC32
+                                                     : BandKind::BGR24;
+    if (!m_band.createUpTo(kind, p.width, rows, p.bitsPerPixel)) return false;
+    m_rows = m_band.rows();
+    return true;
+}
+
 // ---- reading ----
 
 int JpgIO::beginImage(int) {
@@ -341,26 +351,14 @@ int JpgIO::beginImage(int) {
         if (const int f = jpgDecoderStart(m_dec, out, 1)) raise(f, false);
         const int comps = jpgDecoderComponents(m_dec);
         m_row.assign(static_cast<size_t>((jpgDecoderWidth(m_dec) * comps + 11) / 12 * 12 + 4), 0);
-        int rows = bandRows(81920, m_budget);
-        const BandKind kind = p.model == PIXMODEL_GREY   ? BandKind::Grey8
-                              : p.model == PIXMODEL_CMYK ? BandKind::KYMC32
-                                                         : BandKind::BGR24;
-        while (rows > 0 && !m_band.create(kind, p.width, rows, p.bitsPerPixel)) --rows;
-        if (m_band.empty()) {
+        if (!createBand(bandRows(81920, m_budget))) {
             destroyCodec();
             throw ImageLIB::Err(1000);
         }
-        m_rows = rows;
         return 1;
     }
     // Writing.
-    int rows = bandRows(51200, m_budget);
-    const BandKind kind = p.model == PIXMODEL_GREY   ? BandKind::Grey8
-                          : p.model == PIXMODEL_CMYK ? BandKind::KYMC32
-                                                     : BandKind::BGR24;
-    while (rows > 0 && !m_band.create(kind, p.width, rows, p.bitsPerPixel)) --rows;
-    if (m_band.empty()) throw ImageLIB::Err(1000);
-    m_rows = rows;
+    if (!createBand(bandRows(51200, m_budget))) throw ImageLIB::Err(1000);
     JpgEncodeParams ep{};
     ep.width = p.width;
     ep.height = p.height;
@@ -379,7 +377,7 @@ int JpgIO::beginImage(int) {
     if (const int f = jpgEncoderCreate(&m_enc, m_io.file(), ep)) raise(f, true);
     m_row.assign(static_cast<size_t>((p.width * ep.components + 11) / 12 * 12 + 4), 0);
     m_bandTop = 0;
-    m_bandEnd = std::min(rows, p.height);
+    m_bandEnd = std::min(m_rows, p.height);
     return 1;
 }
 

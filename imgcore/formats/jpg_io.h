@@ -76,6 +76,8 @@ class JpgIO : public FormatIO {
 
   private:
     int bandRows(long threshold, long budgetKB) const;
+    // The band in the model's layout, up to `rows` rows (m_rows: those made).
+    bool createBand(int rows);
     void readBand(int top);
     // Brings row y into the band for reading; false when it cannot be had.
     bool holdRow(int y);
