@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/bitmap/pix_blk1.h"
 #include "engine/bitmap/tile_chunk.h"
 #include "engine/bitmap/tile_geometry.h"
 #include "engine/bitmap/value_grid.h"
@@ -219,6 +220,24 @@ void PixBlkOf<Sample>::setFromQuarters(const Sample* const quarters[4], const ui
                 std::fill_n(to, kHalf, sampleOf(values[q]));
         }
     }
+}
+
+template <class Sample>
+void PixBlkOf<Sample>::convertFrom1(const PixBlk1& src) {
+    value = valueOf(sampleOf(src.value));
+    dirty = src.dirty;
+    if (!src.bits) {
+        release();
+        return;
+    }
+    overwritableData();
+    const Sample set = sampleOf(0xFFFF);
+    for (int i = 0; i < PixBlk1::kBytes; ++i) {
+        const uint8_t byte = src.bits[i];
+        Sample* out = data + i * 8;
+        for (int b = 0; b < 8; ++b) out[b] = (byte & (0x80 >> b)) ? set : 0;
+    }
+    dirty = 1;
 }
 
 template <class Sample>

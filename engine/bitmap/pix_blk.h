@@ -12,6 +12,7 @@ inline constexpr int kTileSamples = kTileSide * kTileSide;
 class TileChunk;
 class ARCBase;
 class ValueGrid;
+class PixBlk1;
 
 class PixBlk {
   public:
@@ -63,6 +64,8 @@ class PixBlkOf : public PixBlk {
     bool compact();
     bool compactArea(int w, int h);
 
+    // The samples of a 1-bit tile: a set bit gives the largest sample, a clear one 0.
+    void convertFrom1(const PixBlk1& src);
     // Called on the source: dst(x, y) = this(x + dx, y + dy) where both lie in the tile; the
     // rest of dst stays. dst may be this tile; it ends compacted (dirty 0).
     void copyShifted(PixBlkOf& dst, int dx, int dy) const;

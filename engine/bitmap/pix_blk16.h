@@ -72,7 +72,6 @@ class PixBlk16 : public PixBlkOf<uint16_t> {
     // --- copies, conversions and geometry (copyShifted, readRect, writeRect: see PixBlkOf) ---
     void copyFrom(const PixBlk8& src);  // each byte b widened to b * 257
     void convertFrom8(const PixBlk8& src) { copyFrom(src); }
-    void convertFrom1(const PixBlk1& src);
     void copyShiftedOrSame(PixBlk16& dst, int dx, int dy) const { copyShifted(dst, dx, dy); }
     void copyShiftedTo8(PixBlk8& dst, int dx, int dy) const;
     void copyShiftedFrom8(const PixBlk8& src, int dx, int dy);

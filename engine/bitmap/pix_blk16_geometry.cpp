@@ -1,15 +1,13 @@
-// Copies, conversions and geometry of 16-bit tiles: widening from 8- and 1-bit tiles, shifted
-// copies, rectangles to and from value grids, flips, turns, rectangle masks and filled runs.
+// Copies, conversions and geometry of 16-bit tiles: widening from 8-bit tiles, shifted copies
+// into 8-bit tiles, flips, turns, rectangle masks and filled runs.
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/bitmap/pix_blk1.h"
 #include "engine/bitmap/pix_blk16.h"
 #include "engine/bitmap/pix_blk8.h"
 #include "engine/bitmap/tile_chunk.h"
 #include "engine/bitmap/tile_geometry.h"
-#include "engine/bitmap/value_grid.h"
 
 namespace JQ {
 
@@ -22,22 +20,6 @@ void PixBlk16::copyFrom(const PixBlk8& src) {
     }
     overwritableData();
     for (int i = 0; i < kTileSamples; ++i) data[i] = PixBlk8::valueOf(src.data[i]);
-}
-
-void PixBlk16::convertFrom1(const PixBlk1& src) {
-    value = src.value;
-    dirty = src.dirty;
-    if (!src.bits) {
-        release();
-        return;
-    }
-    overwritableData();
-    for (int i = 0; i < PixBlk1::kBytes; ++i) {
-        const uint8_t byte = src.bits[i];
-        uint16_t* out = data + i * 8;
-        for (int b = 0; b < 8; ++b) out[b] = (byte & (0x80 >> b)) ? 0xFFFF : 0;
-    }
-    dirty = 1;
 }
 
 void PixBlk16::copyShiftedTo8(PixBlk8& dst, int dx, int dy) const {

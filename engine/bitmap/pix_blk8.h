@@ -35,7 +35,6 @@ class PixBlk8 : public PixBlkOf<uint8_t> {
     void setUniform(uint16_t v);  // value (v >> 8) * 257, dirty 0, block released
 
     // --- operations on 8-bit tiles (copyShifted, readRect, writeRect: see PixBlkOf) ---
-    void convertFrom1(const PixBlk1& src);
     void convertFrom16(const PixBlk16& src);
     // Called on the source: dst(x, y) = this(x + dx, y + dy), widened.
     void copyShiftedTo16(PixBlk16& dst, int dx, int dy) const;

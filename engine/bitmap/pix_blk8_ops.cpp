@@ -1,15 +1,13 @@
-// Operations on 8-bit tiles: conversions from 1- and 16-bit tiles, shifted copies between 8-bit
-// tiles and between 8- and 16-bit tiles, rectangles to and from value grids, masked blends.
+// Operations on 8-bit tiles: conversion from 16-bit tiles, shifted copies between 8- and 16-bit
+// tiles, masked blends.
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/bitmap/pix_blk1.h"
 #include "engine/bitmap/pix_blk16.h"
 #include "engine/bitmap/pix_blk8.h"
 #include "engine/bitmap/tile_chunk.h"
 #include "engine/bitmap/tile_geometry.h"
-#include "engine/bitmap/value_grid.h"
 
 namespace JQ {
 
@@ -27,20 +25,6 @@ inline uint32_t blendWeight(uint8_t m) {
 }
 
 }  // namespace
-
-void PixBlk8::convertFrom1(const PixBlk1& src) {
-    value = static_cast<uint16_t>((src.value >> 8) * 257);
-    dirty = src.dirty;
-    release();
-    if (!src.bits) return;
-    takeBlock();
-    for (int i = 0; i < PixBlk1::kBytes; ++i) {
-        const uint8_t byte = src.bits[i];
-        uint8_t* out = data + i * 8;
-        for (int b = 0; b < 8; ++b) out[b] = (byte & (0x80 >> b)) ? 255 : 0;
-    }
-    dirty = 1;
-}
 
 void PixBlk8::convertFrom16(const PixBlk16& src) {
     // Pin the source: it may share this tile's block state through an alias.
