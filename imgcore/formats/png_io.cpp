@@ -285,8 +285,8 @@ int PngIO::readHeader(JQstdio& io, ImgFileInfo_t& info, PngRecord& rec, long sta
         p.hasAlpha = (ct & PNG_COLOR_MASK_ALPHA) || h->trnsCount > 0 ? 1 : 0;
         p.compressed = 1;
         if (h->hasPhys && h->physUnit == PNG_RESOLUTION_METER) {
-            p.xResolution = static_cast<int>((int64_t{h->physX} * 254 + 5000) / 10000);
-            p.yResolution = static_cast<int>((int64_t{h->physY} * 254 + 5000) / 10000);
+            p.xResolution = dpiFromPerMetre(static_cast<long>(h->physX));
+            p.yResolution = dpiFromPerMetre(static_cast<long>(h->physY));
         }
         defaultResolution(p);
         rec.interlaced = h->interlace != 0;
