@@ -80,13 +80,17 @@ bool shapeOf(const uint8_t* h, const uint8_t* end, Shape& s) {
         s.bits <= 8 ? (used ? static_cast<int>(std::min<uint32_t>(used, 256u)) : 1 << s.bits) : 0;
     const uint32_t hsize = getLE32(h);
     if (hsize < 40 || hsize > 1024) return false;
-    s.palette = h + hsize;
     s.rowBytes = ((static_cast<long>(w) * s.bits + 31) / 32) * 4;
     s.maskBytes = ((w + 31) / 32) * 4;
-    s.pixels = s.palette + 4 * s.colours;
-    s.mask = s.pixels + s.rowBytes * s.height;
-    const uint8_t* last = s.mask + s.maskBytes * s.height;
-    return s.pixels <= end && last <= end;
+    // Offsets first: no pointer is formed past the file's end.
+    const size_t pixelsAt = hsize + 4 * static_cast<size_t>(s.colours);
+    const size_t maskAt = pixelsAt + static_cast<size_t>(s.rowBytes) * s.height;
+    const size_t endAt = maskAt + static_cast<size_t>(s.maskBytes) * s.height;
+    if (endAt > static_cast<size_t>(end - h)) return false;
+    s.palette = h + hsize;
+    s.pixels = h + pixelsAt;
+    s.mask = h + maskAt;
+    return true;
 }
 
 }  // namespace
