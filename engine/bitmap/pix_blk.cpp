@@ -163,6 +163,13 @@ Sample* PixBlkOf<Sample>::overwritableData() {
 }
 
 template <class Sample>
+void PixBlkOf<Sample>::setUniform(uint16_t v) {
+    value = valueOf(sampleOf(v));
+    dirty = 0;
+    release();
+}
+
+template <class Sample>
 bool PixBlkOf<Sample>::allSamplesEqual() const {
     if (!data) return true;
     const Sample first = data[0];

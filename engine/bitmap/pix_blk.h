@@ -58,6 +58,9 @@ class PixBlkOf : public PixBlk {
     // Samples the caller overwrites whole: the tile's own block, or a fresh uninitialised one.
     Sample* overwritableData();
 
+    // Uniform v as the tile stores it (an 8-bit tile keeps the high byte in both halves);
+    // dirty 0, block released.
+    void setUniform(uint16_t v);
     bool allSamplesEqual() const;  // true for a uniform tile
     // A dirty block whose samples (all, or the top-left w x h) are equal becomes uniform;
     // dirty ends 0. True when the block went.

@@ -23,12 +23,6 @@ void PixBlk16::setSample(int x, int y, uint16_t v) {
     dirty = 1;
 }
 
-void PixBlk16::setUniform(uint16_t v) {
-    value = v;
-    dirty = 0;
-    release();
-}
-
 void PixBlk16::load(const uint16_t* samples, uint16_t v) {
     value = v;
     if (!samples) {

@@ -29,7 +29,6 @@ class PixBlk16 : public PixBlkOf<uint16_t> {
     // --- samples and uniformity ---
     uint16_t getPix(int x, int y) const { return data ? data[y * kTileSide + x] : value; }
     void setSample(int x, int y, uint16_t v);
-    void setUniform(uint16_t v);
     void load(const uint16_t* samples, uint16_t v);  // null samples: uniform v
 
     // --- mask operations ---

@@ -7,10 +7,4 @@ PixBlk8::PixBlk8(const PixBlk16& src) : PixBlkOf(0) {
     convertFrom16(src);
 }
 
-void PixBlk8::setUniform(uint16_t v) {
-    dirty = 0;
-    value = static_cast<uint16_t>((v >> 8) * 257);
-    release();
-}
-
 }  // namespace JQ

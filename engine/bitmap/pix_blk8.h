@@ -32,7 +32,6 @@ class PixBlk8 : public PixBlkOf<uint8_t> {
         return data ? data[y * kTileSide + x] : static_cast<uint8_t>(value >> 8);
     }
     uint16_t getPix(int x, int y) const { return static_cast<uint16_t>(getByte(x, y) * 257); }
-    void setUniform(uint16_t v);  // value (v >> 8) * 257, dirty 0, block released
 
     // --- operations on 8-bit tiles (copyShifted, readRect, writeRect: see PixBlkOf) ---
     void convertFrom16(const PixBlk16& src);
