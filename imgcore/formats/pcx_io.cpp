@@ -135,7 +135,6 @@ int PcxIO::beginImage(int) {
     if (!m_band.createBudget(kind, bw, p.height, bbits, 64 * 1024, 16 * 1024))
         throw ImageLIB::Err(1000);
     PcxCodec& c = *m_codec;
-    c.linesRead = 0;
     c.runLeft = c.runValue = 0;
     const int bpl = static_cast<int16_t>(getLE16(c.header + 66));
     c.line.assign(static_cast<size_t>(bpl) * static_cast<size_t>(m_planes), 0);
@@ -202,7 +201,6 @@ void PcxIO::readRows(int n) {
                 }
             }
         }
-        ++c.linesRead;
     }
 }
 

@@ -18,7 +18,6 @@ struct PcxCodec {
     ByteReader reader;
     MemBuf readBuf;
     std::vector<uint8_t> line;  // bytes per line x planes
-    int linesRead = 0;
     int runLeft = 0, runValue = 0;
 };
 
