@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/bitmap/pix_blk1.h"
 #include "engine/bitmap/tile_chunk.h"
@@ -248,11 +249,8 @@ void PixBlkOf<Sample>::convertFrom1(const PixBlk1& src) {
 }
 
 template <class Sample>
-void PixBlkOf<Sample>::copyShifted(PixBlkOf& dst, int dx, int dy) const {
-    if (dx == 0 && dy == 0) {
-        dst = *this;
-        return;
-    }
+template <class To>
+void PixBlkOf<Sample>::shiftInto(PixBlkOf<To>& dst, int dx, int dy) const {
     if (!shiftWithinTile(dx, dy)) return;
     if (!dst.chunk && !chunk && dst.value == value) return;
     // The source is read from a pinned copy: it may be the destination itself.
@@ -261,14 +259,28 @@ void PixBlkOf<Sample>::copyShifted(PixBlkOf& dst, int dx, int dy) const {
     const TileOverlap o(dx, dy);
     const int n = o.width();
     for (int y = o.y0; y <= o.y1; ++y) {
-        Sample* d = dst.data + y * kTileSide + o.x0;
-        if (src.data)
-            std::memmove(d, src.data + (y + dy) * kTileSide + o.x0 + dx, n * sizeof(Sample));
+        To* d = dst.data + y * kTileSide + o.x0;
+        if (!src.data) {
+            std::fill_n(d, n, PixBlkOf<To>::sampleOf(src.value));
+            continue;
+        }
+        const Sample* s = src.data + (y + dy) * kTileSide + o.x0 + dx;
+        if constexpr (std::is_same_v<To, Sample>)
+            std::memmove(d, s, n * sizeof(Sample));
         else
-            std::fill_n(d, n, src.valueSample());
+            std::transform(s, s + n, d,
+                           [](Sample v) { return PixBlkOf<To>::sampleOf(valueOf(v)); });
     }
     dst.dirty = 1;
     dst.compact();
+}
+
+template <class Sample>
+void PixBlkOf<Sample>::copyShifted(PixBlkOf& dst, int dx, int dy) const {
+    if (dx == 0 && dy == 0)
+        dst = *this;
+    else
+        shiftInto(dst, dx, dy);
 }
 
 template <class Sample>
@@ -311,5 +323,7 @@ void PixBlkOf<Sample>::writeRect(int gx, int gy, int tx, int ty, int w, int h,
 
 template class PixBlkOf<uint16_t>;
 template class PixBlkOf<uint8_t>;
+template void PixBlkOf<uint16_t>::shiftInto(PixBlkOf<uint8_t>&, int, int) const;
+template void PixBlkOf<uint8_t>::shiftInto(PixBlkOf<uint16_t>&, int, int) const;
 
 }  // namespace JQ

@@ -96,6 +96,11 @@ class PixBlkOf : public PixBlk {
     PixBlkOf& operator=(const PixBlkOf& other);
     ~PixBlkOf() { release(); }
 
+    // dst(x, y) = this(x + dx, y + dy) converted to dst's samples, for a shift other than
+    // (0, 0); dst ends compacted. The body of the shifted copies of either depth.
+    template <class To>
+    void shiftInto(PixBlkOf<To>& dst, int dx, int dy) const;
+
     void forget();  // clears the block pointers without touching the share count
     void adopt(const PixBlkOf& other);  // other's block pointers, share count untouched
 };

@@ -7,7 +7,6 @@
 #include "engine/bitmap/pix_blk16.h"
 #include "engine/bitmap/pix_blk8.h"
 #include "engine/bitmap/tile_chunk.h"
-#include "engine/bitmap/tile_geometry.h"
 
 namespace JQ {
 
@@ -27,16 +26,7 @@ void PixBlk16::copyShiftedTo8(PixBlk8& dst, int dx, int dy) const {
         dst.convertFrom16(*this);
         return;
     }
-    if (!shiftWithinTile(dx, dy)) return;
-    if (!dst.chunk && !chunk && dst.value == value) return;
-    dst.writableData();
-    const TileOverlap o(dx, dy);
-    for (int y = o.y0; y <= o.y1; ++y) {
-        uint8_t* d = dst.data + y * kTileSide;
-        for (int x = o.x0; x <= o.x1; ++x) d[x] = static_cast<uint8_t>(getPix(x + dx, y + dy) >> 8);
-    }
-    dst.dirty = 1;
-    dst.compact();
+    shiftInto(dst, dx, dy);
 }
 
 void PixBlk16::copyShiftedFrom8(const PixBlk8& src, int dx, int dy) {

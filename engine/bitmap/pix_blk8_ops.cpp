@@ -1,13 +1,9 @@
 // Operations on 8-bit tiles: conversion from 16-bit tiles, shifted copies between 8- and 16-bit
 // tiles, masked blends.
 
-#include <algorithm>
-#include <cstring>
-
 #include "engine/bitmap/pix_blk16.h"
 #include "engine/bitmap/pix_blk8.h"
 #include "engine/bitmap/tile_chunk.h"
-#include "engine/bitmap/tile_geometry.h"
 
 namespace JQ {
 
@@ -42,17 +38,7 @@ void PixBlk8::copyShiftedTo16(PixBlk16& dst, int dx, int dy) const {
         dst.copyFrom(*this);
         return;
     }
-    if (!shiftWithinTile(dx, dy)) return;
-    if (!dst.chunk && !chunk && dst.value == value) return;
-    dst.writableData();
-    const TileOverlap o(dx, dy);
-    for (int y = o.y0; y <= o.y1; ++y) {
-        uint16_t* d = dst.data + y * kTileSide;
-        for (int x = o.x0; x <= o.x1; ++x)
-            d[x] = data ? static_cast<uint16_t>(data[(y + dy) * kTileSide + x + dx] * 257) : value;
-    }
-    dst.dirty = 1;
-    dst.compact();
+    shiftInto(dst, dx, dy);
 }
 
 void PixBlk8::copyShiftedFrom16(const PixBlk16& src, int dx, int dy) {
