@@ -37,6 +37,18 @@ void alphaFix(std::vector<T>& row, int n, int& flags, bool composite, T bg, Comp
     }
 }
 
+// Two-entry indices, one byte per pixel, packed in place into 1-bit rows (first pixel in the
+// high bit; a non-zero index sets its bit).
+void packIndexBits(std::vector<unsigned char>& bytes, int count) {
+    for (int x = 0; x < count; ++x) {
+        unsigned char& out = bytes[size_t(x) / 8];
+        const unsigned char bit = static_cast<unsigned char>(0x80u >> (x & 7));
+        const bool set = bytes[size_t(x)] != 0;
+        if ((x & 7) == 0) out = 0;
+        if (set) out |= bit;
+    }
+}
+
 }  // namespace
 
 int JQiFltCopy::run(const PixLink_t& sink, XferPath path) {
@@ -72,8 +84,8 @@ int JQiFltCopy::run(const PixLink_t& sink, XferPath path) {
             cmy80.resize(width);
             break;
         case PATH_MONO1:
-            // Packed rows need (width + 7) / 8 bytes, but a dither whose palette record is not
-            // the mono method gives one byte per pixel even to a 1-bit sink: room for that.
+            // Packed rows need (width + 7) / 8 bytes, but an 8-bit upstream (a dither whose
+            // palette record is not the mono method) gives a byte per pixel: room for that.
             bits = PIXBITS_MONO;
             bytes.resize(std::max((size_t(width) + 7) / 8 + 1, size_t(width)));
             break;
@@ -122,6 +134,7 @@ int JQiFltCopy::run(const PixLink_t& sink, XferPath path) {
             default:
                 m_up.io->getPix(0, readRow, bits, inW, bytes.data(), &flags);
                 if (noAlpha) flags |= ROW_OPAQUE;
+                if (path == PATH_MONO1 && m_up.info.bitsPerPixel == 8) packIndexBits(bytes, inW);
                 if (mirror) {
                     if (path == PATH_MONO1)
                         mirrorBits(bytes, inW);

@@ -146,17 +146,21 @@ void convertRows(const PixCaps_t& caps, iPIXIO& source, const PixInfo_t& srcInfo
     auto resizer = makeResizeFilter(caps, mid, PixLink_t{srcInfo, &source}, prog);
     std::unique_ptr<iFLT> ditherer;
     PixLink_t up{mid, resizer.get()};
+    // The path follows the sink; the copy still learns what the dither really hands over
+    // (8-bit indices, or packed bits for the mono method) so it can adapt that to the sink.
+    PixLink_t route = up;
     if (dither) {
         ditherer = makeDitherFilter(caps, dstInfo, up, prog, record ? record->dither : 0, record,
                                     srcInfo.background);
-        up = PixLink_t{dstInfo, ditherer.get()};
+        up = PixLink_t{ditherer->outInfo(), ditherer.get()};
+        route = PixLink_t{dstInfo, ditherer.get()};
     }
     JQiFltCopy copy(caps, dstInfo, up, prog);
     copy.setMode(modeBits, srcInfo.background);
     prog.total = mid.height;
     prog.done = 0;
     const PixLink_t sinkLink{dstInfo, &sink};
-    copy.run(sinkLink, selectPath(sinkLink, up, caps));
+    copy.run(sinkLink, selectPath(sinkLink, route, caps));
 }
 
 // The capabilities of a transfer; both sides learn both records.

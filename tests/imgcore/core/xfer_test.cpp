@@ -399,11 +399,13 @@ class MonoSink : public MemSink {
         rowsPut.assign(size_t(dst.height), 0);
         return 1;
     }
-    int putPix(int, int y, int bits, int count, const unsigned char*, int) override {
+    int putPix(int, int y, int bits, int count, const unsigned char* px, int) override {
         if (bits != PIXBITS_MONO) return -1;
         if (count > 0) ++rowsPut[size_t(y)];
+        if (y == 0) firstRow.assign(px, px + (count + 7) / 8);
         return count;
     }
+    std::vector<unsigned char> firstRow;  // packed bits of row 0
 };
 
 }  // namespace
@@ -415,4 +417,19 @@ TEST_F(XferTest, QuantizeIntoAOneBitSinkStaysInsideTheRowBuffer) {
     MonoSink dst;
     EXPECT_EQ(lib.quantize(src, dst, false, 2, 1), 2);
     EXPECT_EQ(dst.rowsPut, (std::vector<int>{1, 1, 1, 1}));
+}
+
+// The two grey indices reach a 1-bit sink packed: a dark-to-light ramp without dithering
+// gives a dark half and a light half.
+TEST_F(XferTest, TwoGreysReachAOneBitSinkAsPackedBits) {
+    Image ramp(64, 1);
+    for (int x = 0; x < 64; ++x) {
+        const uint8_t v = uint8_t(x * 4);
+        ramp.at(x, 0) = {v, v, v, 255};
+    }
+    MemSource src(ramp);
+    MonoSink dst;
+    EXPECT_EQ(lib.quantize(src, dst, false, 2, 0), 2);
+    EXPECT_EQ(dst.firstRow,
+              (std::vector<unsigned char>{0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}));
 }
