@@ -21,22 +21,13 @@ bool packOwner(SuperTileBase& owner) {
 // Plugs one table into the runtime's idle step.
 class TableSweeper final : public JQGlobal::IdleSweeper {
   public:
-    TableSweeper(TileUsageTable& table, BlockRing& (*ring)(), bool drainsItself,
-                 TileUsageTable* alsoRestart)
-        : table_(table), ring_(ring), drainsItself_(drainsItself), alsoRestart_(alsoRestart) {}
+    TableSweeper(TileUsageTable& table, BlockRing& (*ring)(), bool drainsItself)
+        : table_(table), ring_(ring), drainsItself_(drainsItself) {}
 
     void drainDeferredFree() override {
         if (!tileMemoryGone()) ring_().flush();
     }
-    void restartSweep() override {
-        restart_ = true;
-        // The runtime restarts only the 8-bit sweeper; it passes the restart on to the 16-bit
-        // table so that a new round of activity is swept there too.
-        if (alsoRestart_) {
-            alsoRestart_->sweepDone = 0;
-            alsoRestart_->sweeping = 0;
-        }
-    }
+    void restartSweep() override { restart_ = true; }
     bool sweepStep() override {
         if (drainsItself_ && (calls_++ & 63) == 63) drainDeferredFree();
         const bool restart = restart_;
@@ -48,7 +39,6 @@ class TableSweeper final : public JQGlobal::IdleSweeper {
     TileUsageTable& table_;
     BlockRing& (*ring_)();
     bool drainsItself_;
-    TileUsageTable* alsoRestart_;
     bool restart_ = false;
     uint32_t calls_ = 0;
 };
@@ -73,12 +63,12 @@ TileUsageTable& table8() {
 }
 
 TableSweeper& sweeper16() {
-    static Forever<TableSweeper> s(table16(), &blockRing16, true, nullptr);
+    static Forever<TableSweeper> s(table16(), &blockRing16, true);
     return s.object;
 }
 
 TableSweeper& sweeper8() {
-    static Forever<TableSweeper> s(table8(), &blockRing8, false, &table16());
+    static Forever<TableSweeper> s(table8(), &blockRing8, false);
     return s.object;
 }
 

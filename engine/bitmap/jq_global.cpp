@@ -138,7 +138,11 @@ bool JQGlobal::idle(bool restart) {
     IdleSweeper* tiles16 = g_idleSweepers[1];
     const uint32_t before = g_idleCalls++;
     if ((before & 63) == 63 && tiles8) tiles8->drainDeferredFree();
+    // A restart follows new activity, which may have touched planes of either depth: both
+    // tables sweep again (restarting the 8-bit table alone would leave new 16-bit tiles
+    // unpacked for good once that table had reported no work).
     if (restart && tiles8) tiles8->restartSweep();
+    if (restart && tiles16) tiles16->restartSweep();
     // The 16-bit table drains its own ring on every 64th of its own steps.
     const bool work8 = tiles8 ? tiles8->sweepStep() : false;
     const bool work16 = tiles16 ? tiles16->sweepStep() : false;
@@ -155,6 +159,10 @@ void JQGlobal::setIdleSweeper(IdleTable table, IdleSweeper* sweeper) {
 
 void JQGlobal::setTileGroupCacheResizer(TileGroupCacheResizer resizer) {
     g_tileGroupCacheResizer = resizer;
+}
+
+JQGlobal::TileGroupCacheResizer JQGlobal::tileGroupCacheResizer() {
+    return g_tileGroupCacheResizer;
 }
 
 void JQGlobal::setTileGroupCacheSize(int32_t count) {

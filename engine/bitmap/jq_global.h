@@ -84,6 +84,7 @@ class JQGlobal {
     // Buffers wanted for the shared ring of composite buffers, and whether still to apply.
     using TileGroupCacheResizer = void (*)(int32_t count);
     static void setTileGroupCacheResizer(TileGroupCacheResizer resizer);
+    static TileGroupCacheResizer tileGroupCacheResizer();
     static void setTileGroupCacheSize(int32_t count);
     // Applies the wanted size once (called by the first bitmap node made).
     static void applyPendingTileGroupCacheSize();

@@ -191,11 +191,11 @@ TEST(JQGlobalIdle, StepsBothTablesDrainsEvery64thAndRestarts) {
     EXPECT_EQ(t16.steps, 200);
     EXPECT_EQ(t8.restarts, 0);
 
-    // No work left anywhere: false; a restart brings the 8-bit table back.
+    // No work left anywhere: false; a restart brings both tables back.
     EXPECT_FALSE(JQGlobal::idle(false));
     EXPECT_TRUE(JQGlobal::idle(true));
     EXPECT_EQ(t8.restarts, 1);
-    EXPECT_EQ(t16.restarts, 0);
+    EXPECT_EQ(t16.restarts, 1);
     EXPECT_TRUE(JQGlobal::idle(false));
     EXPECT_FALSE(JQGlobal::idle(false));
 
@@ -207,6 +207,7 @@ TEST(JQGlobalIdle, StepsBothTablesDrainsEvery64thAndRestarts) {
 std::vector<int32_t> g_resizes;
 
 TEST(JQGlobalTileGroupCache, AppliesOnceAndOnChange) {
+    const JQGlobal::TileGroupCacheResizer previous = JQGlobal::tileGroupCacheResizer();
     JQGlobal::setTileGroupCacheResizer([](int32_t n) { g_resizes.push_back(n); });
     if (JQGlobal::tileGroupCachePending()) {
         EXPECT_EQ(JQGlobal::tileGroupCacheWanted(), 20);
@@ -222,7 +223,7 @@ TEST(JQGlobalTileGroupCache, AppliesOnceAndOnChange) {
     EXPECT_EQ(g_resizes, (std::vector<int32_t>{wanted + 5}));
     EXPECT_EQ(JQGlobal::tileGroupCacheWanted(), wanted + 5);
     JQGlobal::setTileGroupCacheSize(wanted);
-    JQGlobal::setTileGroupCacheResizer(nullptr);
+    JQGlobal::setTileGroupCacheResizer(previous);
 }
 
 const char* g_installed = nullptr;
