@@ -40,10 +40,10 @@ $IM src.ppm -resize 32x32! -depth 8 icon.ppm
 pamdepth 65535 src.ppm > src16.ppm
 
 # ---- PNG: every colour type and depth, interlace, tRNS, 16 bits ----
-for spec in "gray1:0:1" "gray2:0:2" "gray4:0:4" "gray8:0:8" "gray16:0:16" "rgb8:2:8" \
+for variant in "gray1:0:1" "gray2:0:2" "gray4:0:4" "gray8:0:8" "gray16:0:16" "rgb8:2:8" \
             "rgb16:2:16" "pal1:3:1" "pal4:3:4" "pal8:3:8" "ga8:4:8" "ga16:4:16" "rgba8:6:8" \
             "rgba16:6:16"; do
-    IFS=: read -r n ct d <<< "$spec"
+    IFS=: read -r n ct d <<< "$variant"
     in=src_alpha.pam
     [ "$ct" = 0 ] || [ "$ct" = 2 ] && in=src.ppm
     [ "$ct" = 3 ] && [ "$d" = 1 ] && in=few.ppm
@@ -72,8 +72,8 @@ for n in png_trns_grey png_trns_rgb; do
 done
 
 # ---- GIF: palettes of 2..256, interlace, transparency, several images ----
-for spec in "c2:2:" "c16:16:" "c256:256:" "il:64:-interlace GIF" "tr:32:-transparent #f0f020"; do
-    IFS=: read -r n colours extra <<< "$spec"
+for variant in "c2:2:" "c16:16:" "c256:256:" "il:64:-interlace GIF" "tr:32:-transparent #f0f020"; do
+    IFS=: read -r n colours extra <<< "$variant"
     # shellcheck disable=SC2086
     $IM src.ppm -dither None -colors "$colours" $extra "gif:gif_$n.gif"
     giftopnm -alphaout="gif_$n.alpha.pgm" "gif_$n.gif" > "gif_$n.ref.ppm" 2>/dev/null
@@ -84,9 +84,9 @@ giftopnm "gif_multi.gif" > gif_multi.ref.ppm 2>/dev/null
 check gif_multi gif_multi.gif gif_multi.ref.ppm --no-alpha
 
 # ---- JPEG: grey, sampling, progressive, restart markers, via cjpeg and ImageMagick ----
-for spec in "base444:-sample 1x1" "base420:-sample 2x2" "base422:-sample 2x1" \
+for variant in "base444:-sample 1x1" "base420:-sample 2x2" "base422:-sample 2x1" \
             "prog:-progressive" "restart:-restart 2" "q30:-quality 30" "grey:-grayscale"; do
-    IFS=: read -r n opts <<< "$spec"
+    IFS=: read -r n opts <<< "$variant"
     # shellcheck disable=SC2086
     cjpeg $opts src.ppm > "jpg_$n.jpg"
     djpeg -dct fast -pnm "jpg_$n.jpg" > "jpg_$n.ref.pnm"
@@ -151,10 +151,10 @@ save() {
 }
 $IM src.ppm -depth 8 pam:src_rgb.pam
 $IM grey.pgm -depth 8 pam:src_grey.pam
-for spec in "f0:filter=0" "f1:filter=1" "f2:filter=2" "f3:filter=3" "f4:filter=4" \
+for variant in "f0:filter=0" "f1:filter=1" "f2:filter=2" "f3:filter=3" "f4:filter=4" \
             "il:interlace=1" "pal16:colours=1 dither=0" "grey256:colours=8 dither=0" \
             "web:colours=6 dither=1"; do
-    IFS=: read -r n opts <<< "$spec"
+    IFS=: read -r n opts <<< "$variant"
     # shellcheck disable=SC2086
     save "w_png_$n" src_rgb.pam png png $opts || continue
     pngtopnm "w_png_$n.png" | pamdepth 255 > "w_png_$n.ref.pnm" 2>/dev/null
@@ -169,9 +169,9 @@ if save w_png_rgba src_alpha.pam png png; then
     pngtopnm -alpha w_png_rgba.png > w_png_rgba.alpha.pgm 2>/dev/null
     check w_png_rgba w_png_rgba.png w_png_rgba.ref.pnm --alpha w_png_rgba.alpha.pgm
 fi
-for spec in "256:colours=4 dither=0" "16:colours=0 dither=0" "il:colours=4 interlace=1" \
+for variant in "256:colours=4 dither=0" "16:colours=0 dither=0" "il:colours=4 interlace=1" \
             "grey:colours=7 dither=0" "diff:colours=4 dither=1"; do
-    IFS=: read -r n opts <<< "$spec"
+    IFS=: read -r n opts <<< "$variant"
     # shellcheck disable=SC2086
     save "w_gif_$n" src_rgb.pam gif gif $opts || continue
     giftopnm "w_gif_$n.gif" > "w_gif_$n.ref.ppm" 2>/dev/null
@@ -190,8 +190,8 @@ fi
 if save w_jpg_cmyk src_cmyk.pam jpg jpg; then
     [ "$("$probe" info w_jpg_cmyk.jpg | cut -d' ' -f4)" = 4 ] && ok || bad "w_jpg_cmyk: not four components"
 fi
-for spec in "default:" "prog:progressive=1" "q95:preset=3" "low:preset=0"; do
-    IFS=: read -r n opts <<< "$spec"
+for variant in "default:" "prog:progressive=1" "q95:preset=3" "low:preset=0"; do
+    IFS=: read -r n opts <<< "$variant"
     # shellcheck disable=SC2086
     save "w_jpg_$n" src_rgb.pam jpg jpg $opts || continue
     djpeg -dct fast -pnm "w_jpg_$n.jpg" > "w_jpg_$n.ref.pnm"
@@ -202,8 +202,8 @@ if save w_jpg_grey src_grey.pam jpg jpg; then
     check w_jpg_grey w_jpg_grey.jpg w_jpg_grey.ref.pnm
     head -c 2 w_jpg_grey.ref.pnm | grep -q P5 && ok || bad "w_jpg_grey: not one component"
 fi
-for spec in "24:colours=0" "16:colours=1 dither=0" "256:colours=5 dither=0" "grey:colours=8"; do
-    IFS=: read -r n opts <<< "$spec"
+for variant in "24:colours=0" "16:colours=1 dither=0" "256:colours=5 dither=0" "grey:colours=8"; do
+    IFS=: read -r n opts <<< "$variant"
     # shellcheck disable=SC2086
     save "w_bmp_$n" src_rgb.pam bmp bmp $opts || continue
     $IM "w_bmp_$n.bmp" -depth 8 "ppm:w_bmp_$n.ref.ppm"
