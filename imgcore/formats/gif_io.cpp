@@ -244,7 +244,10 @@ int GifIO::beginImage(int) {
         rows = static_cast<int>(std::max<long>(std::min<long>(h, r), std::max(1L, 65536 / e)));
         rows = std::min(rows, h);
     }
-    if (!m_band.createUpTo(BandKind::Index, w, rows, 8)) throw ImageLIB::Err(1000);
+    // An interlaced image is written in four passes over the whole picture: no smaller band.
+    const bool haveBand = m_interlaced ? m_band.create(BandKind::Index, w, rows, 8)
+                                       : m_band.createUpTo(BandKind::Index, w, rows, 8);
+    if (!haveBand) throw ImageLIB::Err(1000);
     const int count = std::clamp(m_quant.count, 1, 256);
     const int g = bitsFor(count);
     uint8_t head[13] = {'G', 'I', 'F', '8', '7', 'a'};

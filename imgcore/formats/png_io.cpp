@@ -461,7 +461,10 @@ int PngIO::beginImage(int) {
 }
 
 void PngIO::allocBand(long rows) {
-    for (; rows > 0; --rows) {
+    // An interlaced image passes over every row several times: it needs the whole image at
+    // once, so it is refused rather than cut into a smaller band.
+    const long fewest = m_rec.interlaced ? rows : 1;
+    for (; rows >= fewest && rows > 0; --rows) {
         try {
             m_rows.assign(static_cast<size_t>(rows) * static_cast<size_t>(m_rowBytes), 0);
             m_bandRows = static_cast<int>(rows);
