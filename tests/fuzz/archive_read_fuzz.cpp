@@ -10,19 +10,11 @@
 #include "engine/bitmap/arc_short_array.h"
 #include "engine/bitmap/jq_err.h"
 #include "engine/bitmap/mem_arc.h"
+#include "tests/fuzz/hidden_length_arc.h"
 
 namespace {
 
-// Hides what remains, so the readers take their path for streams of unknown length.
-class HiddenLengthArc : public JQ::ARCBase {
-  public:
-    explicit HiddenLengthArc(JQ::MemArc& inner) : inner_(inner) {}
-    int32_t read(void* d, int32_t n) override { return inner_.read(d, n); }
-    int32_t write(const void* s, int32_t n) override { return inner_.write(s, n); }
-
-  private:
-    JQ::MemArc& inner_;
-};
+using fuzz::HiddenLengthArc;
 
 void readAll(JQ::ARCBase& arc, const uint8_t* ops, size_t opCount) {
     JQ::Array<uint16_t> array;

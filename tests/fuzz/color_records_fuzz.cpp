@@ -12,18 +12,11 @@
 #include "engine/bitmap/fcolor_archive.h"
 #include "engine/bitmap/jq_err.h"
 #include "engine/bitmap/mem_arc.h"
+#include "tests/fuzz/hidden_length_arc.h"
 
 namespace {
 
-class HiddenLengthArc : public JQ::ARCBase {
-  public:
-    explicit HiddenLengthArc(JQ::MemArc& inner) : inner_(inner) {}
-    int32_t read(void* d, int32_t n) override { return inner_.read(d, n); }
-    int32_t write(const void* s, int32_t n) override { return inner_.write(s, n); }
-
-  private:
-    JQ::MemArc& inner_;
-};
+using fuzz::HiddenLengthArc;
 
 // Writes the record read from data and checks the bytes against the input.
 template <typename Write>

@@ -15,18 +15,11 @@
 #include "engine/bitmap/mem_arc.h"
 #include "engine/bitmap/pix_blk1_ops.h"
 #include "engine/bitmap/plane_archive.h"
+#include "tests/fuzz/hidden_length_arc.h"
 
 namespace {
 
-class HiddenLengthArc : public JQ::ARCBase {
-  public:
-    explicit HiddenLengthArc(JQ::MemArc& inner) : inner_(inner) {}
-    int32_t read(void* d, int32_t n) override { return inner_.read(d, n); }
-    int32_t write(const void* s, int32_t n) override { return inner_.write(s, n); }
-
-  private:
-    JQ::MemArc& inner_;
-};
+using fuzz::HiddenLengthArc;
 
 template <class P>
 void loadInto(JQ::ARCBase& arc, int32_t w, int32_t h) {
