@@ -12,11 +12,6 @@ namespace {
 
 using namespace JQ::testing;
 
-template <typename T, typename... Args>
-T* make(Args&&... args) {
-    return std::make_unique<T>(std::forward<Args>(args)...).release();
-}
-
 // A plane of an RGB owner inside a folder inside a root.
 struct Tree {
     FakeRoot root;

@@ -3,6 +3,7 @@
 // talks to, so its behaviour can be observed without the real planes.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,12 @@ inline BoundRect rect(int32_t l, int32_t t, int32_t r, int32_t b) {
     BoundRect x;
     x.set(l, t, r, b, false);
     return x;
+}
+
+// A node made for a parent that takes ownership of it.
+template <typename T, typename... Args>
+T* make(Args&&... args) {
+    return std::make_unique<T>(std::forward<Args>(args)...).release();
 }
 
 // A bounded single-plane node holding its samples in memory; logs its pixel calls.

@@ -12,11 +12,6 @@ namespace {
 
 using namespace JQ::testing;
 
-template <typename T, typename... Args>
-T* make(Args&&... args) {
-    return std::make_unique<T>(std::forward<Args>(args)...).release();
-}
-
 TEST(FBitmap, NewNodeHasTheInitialAttributes) {
     const ServicesScope clean;
     FakePlane n(30, 20, kind8Bit, 7);

@@ -10,28 +10,13 @@
 #include "engine/bitmap/pix_blk16.h"
 #include "engine/bitmap/pix_blk1_ops.h"
 #include "engine/bitmap/pix_blk8.h"
+#include "record_bytes.h"
 #include "tile_test_util.h"
 
 namespace JQ {
 namespace {
 
-// Little-endian record builder, independent of the code under test.
-struct Bytes {
-    std::vector<uint8_t> b;
-    Bytes& u8(uint8_t v) {
-        b.push_back(v);
-        return *this;
-    }
-    Bytes& u16(uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
-    Bytes& i32(int32_t v) {
-        for (int i = 0; i < 4; ++i) u8(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Bytes& fill(int n, uint8_t v) {
-        b.insert(b.end(), n, v);
-        return *this;
-    }
-};
+using Bytes = testutil::RecordBytes;
 
 std::vector<uint8_t> written(const PixBlk1& t) {
     std::vector<uint8_t> buf(1024);

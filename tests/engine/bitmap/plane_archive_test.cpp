@@ -13,23 +13,13 @@
 #include "engine/bitmap/mem_arc.h"
 #include "engine/bitmap/pix_vec.h"
 #include "engine/bitmap/plane_archive.h"
+#include "record_bytes.h"
 #include "tile_test_util.h"
 
 namespace JQ {
 namespace {
 
-struct Bytes {
-    std::vector<uint8_t> b;
-    Bytes& u8(uint8_t v) {
-        b.push_back(v);
-        return *this;
-    }
-    Bytes& u16(uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
-    Bytes& i32(int32_t v) {
-        for (int i = 0; i < 4; ++i) u8(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-};
+using Bytes = testutil::RecordBytes;
 
 std::vector<uint8_t> save(FBitmap& p, int32_t level) {
     std::vector<uint8_t> buf(1 << 22);
