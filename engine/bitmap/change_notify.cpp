@@ -10,12 +10,6 @@ namespace JQ {
 
 namespace {
 
-BoundRect tileRect(IntPoint origin) {
-    BoundRect r;
-    r.set(origin.x, origin.y, origin.x + 63, origin.y + 63, false);
-    return r;
-}
-
 // The rectangle moved by p; an invalid one becomes the one-pixel rectangle at p.
 BoundRect moved(const BoundRect& rect, IntPoint p) {
     BoundRect out;
@@ -194,7 +188,7 @@ void FBitmap::invalidateBounds(IntPoint delta, bool flag) {
             const IntPoint origin{col * 64, row * 64};
             if (tileOpacityClass(origin, flags) != 0) {
                 if (!open) {
-                    run.set(origin.x, origin.y, origin.x + 63, origin.y + 63, false);
+                    run = tileRect(origin);
                     open = true;
                 } else {
                     run.right = origin.x + 63;

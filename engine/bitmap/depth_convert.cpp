@@ -23,8 +23,7 @@ FBitmap* FBitmapNBit<Tile, N>::convert(FBitmap* /*context*/, int32_t /*model*/, 
             syncStroke();
             readTile16(scratch, o);
             if (!target->visible || !target->editable || !target->tileIntersects(o)) continue;
-            BoundRect r;
-            r.set(o.x, o.y, o.x + 63, o.y + 63, false);
+            const BoundRect r = tileRect(o);
             target->touchRect(r);
             target->writeTile(scratch, o, false);
             target->invalidate(r, true);

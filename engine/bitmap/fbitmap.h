@@ -63,6 +63,12 @@ constexpr int32_t floorDiv(int32_t a, int32_t b) {
 constexpr int32_t floorMod(int32_t a, int32_t b) {
     return a - floorDiv(a, b) * b;
 }
+// The 64 x 64 tile square whose top-left sample is origin.
+inline BoundRect tileRect(IntPoint origin) {
+    BoundRect r;
+    r.set(origin.x, origin.y, origin.x + 63, origin.y + 63, false);
+    return r;
+}
 
 class FBitmap : public Array<FBitmap*> {
   public:

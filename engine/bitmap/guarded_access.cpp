@@ -12,12 +12,6 @@ namespace JQ {
 
 namespace {
 
-BoundRect tileRect(IntPoint origin) {
-    BoundRect r;
-    r.set(origin.x, origin.y, origin.x + 63, origin.y + 63, false);
-    return r;
-}
-
 BoundRect spanRect(IntPoint p, int32_t length) {
     BoundRect r;
     r.set(p.x, p.y, p.x + length - 1, p.y, false);

@@ -66,8 +66,7 @@ void FBitmapNBit<Tile, N>::fill(const PixVec& colour, int32_t flags) {
                     same = !hasMemory(s.tiles[i]) && !s.isPacked(i) && s.tiles[i].value == v;
                 }
                 if (same) continue;
-                BoundRect r;
-                r.set(tx * 64, ty * 64, tx * 64 + 63, ty * 64 + 63, false);
+                const BoundRect r = tileRect(IntPoint{tx * 64, ty * 64});
                 touchRect(r);
                 invalidate(r, true);
             }
