@@ -31,6 +31,15 @@ int32_t clipSpan(IntPoint& p, int32_t& length, int32_t width) {
     return length > 0 ? cut : -1;
 }
 
+// The node's row pointers (one a channel, at least one) advanced past the clipped samples.
+std::vector<uint16_t*> shiftedRows(uint16_t* const* rows, int32_t channels, int32_t cut) {
+    std::vector<uint16_t*> shifted(rows, rows + std::max(channels, 1));
+    for (uint16_t*& r : shifted) {
+        if (r) r += cut;
+    }
+    return shifted;
+}
+
 }  // namespace
 
 // --- change recorder ---
@@ -93,11 +102,7 @@ void FBitmap::putRowChecked(IntPoint p, int32_t length, uint16_t* const* rows, b
     if (!visible || !editable || !spanIntersects(p, length)) return;
     const int32_t cut = clipSpan(p, length, width);
     if (cut < 0) return;
-    const int32_t channels = std::max(planeCount(), 1);
-    std::vector<uint16_t*> shifted(rows, rows + channels);
-    for (uint16_t*& r : shifted) {
-        if (r) r += cut;
-    }
+    const std::vector<uint16_t*> shifted = shiftedRows(rows, planeCount(), cut);
     const BoundRect span = spanRect(p, length);
     touchRect(span);
     putRow(p, length, shifted.data(), invalidateIt);
@@ -127,11 +132,7 @@ void FBitmap::getRowChecked(IntPoint p, int32_t length, uint16_t* const* rows) {
     syncStroke();
     const int32_t cut = clipSpan(p, length, width);
     if (cut < 0) return;
-    const int32_t channels = std::max(planeCount(), 1);
-    std::vector<uint16_t*> shifted(rows, rows + channels);
-    for (uint16_t*& r : shifted) {
-        if (r) r += cut;
-    }
+    const std::vector<uint16_t*> shifted = shiftedRows(rows, planeCount(), cut);
     getRow(p, length, shifted.data());
 }
 
