@@ -25,4 +25,16 @@ void split(int32_t start, int32_t length, int32_t cell, F&& f) {
     }
 }
 
+// Calls f(rows, cols) for the parts of the rectangle at (x, y), w x h, inside each square cell
+// of `cell` samples, row of cells by row of cells.
+template <class F>
+void splitRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cell, F&& f) {
+    split(y, h, cell, [&](Span rows) { split(x, w, cell, [&](Span cols) { f(rows, cols); }); });
+}
+
+// Index (tx + 4 ty) within its super-tile of the tile holding plane sample (x, y).
+inline int tileIndex(int32_t x, int32_t y) {
+    return ((x & 255) >> 6) + 4 * ((y & 255) >> 6);
+}
+
 }  // namespace JQ::plane_walk

@@ -10,7 +10,8 @@
 namespace JQ {
 
 using plane_walk::Span;
-using plane_walk::split;
+using plane_walk::splitRect;
+using plane_walk::tileIndex;
 
 namespace {
 
@@ -39,23 +40,19 @@ void FBitmapNBit<Tile, N>::readRectRaw(IntPoint src, IntPoint dst, int32_t w, in
         const uint16_t tv = tileValue(src);
         if (tv == 0 || tv == 0xFFFF) makeSingleValued(grid, tv);
     }
-    split(src.y, h, 256, [&](Span rows) {
-        split(src.x, w, 256, [&](Span cols) {
-            Super& s = superAt(cols.pos, rows.pos);
-            const int32_t gx = dst.x + cols.pos - src.x, gy = dst.y + rows.pos - src.y;
-            if (s.isUniform()) {
-                fillCells(grid, gx, gy, cols.n, rows.n, s.value());
-                return;
-            }
-            s.touch();
-            split(rows.pos, rows.n, 64, [&](Span ty) {
-                split(cols.pos, cols.n, 64, [&](Span tx) {
-                    const int i = ((tx.pos & 255) >> 6) + 4 * ((ty.pos & 255) >> 6);
-                    s.unpackTile(i);
-                    s.tiles[i].readRect(tx.pos & 63, ty.pos & 63, dst.x + tx.pos - src.x,
-                                        dst.y + ty.pos - src.y, tx.n, ty.n, grid);
-                });
-            });
+    splitRect(src.x, src.y, w, h, 256, [&](Span rows, Span cols) {
+        Super& s = superAt(cols.pos, rows.pos);
+        const int32_t gx = dst.x + cols.pos - src.x, gy = dst.y + rows.pos - src.y;
+        if (s.isUniform()) {
+            fillCells(grid, gx, gy, cols.n, rows.n, s.value());
+            return;
+        }
+        s.touch();
+        splitRect(cols.pos, rows.pos, cols.n, rows.n, 64, [&](Span ty, Span tx) {
+            const int i = tileIndex(tx.pos, ty.pos);
+            s.unpackTile(i);
+            s.tiles[i].readRect(tx.pos & 63, ty.pos & 63, dst.x + tx.pos - src.x,
+                                dst.y + ty.pos - src.y, tx.n, ty.n, grid);
         });
     });
 }
@@ -72,27 +69,23 @@ template <class Tile, int N>
 void FBitmapNBit<Tile, N>::writeRectRaw(IntPoint src, IntPoint dst, int32_t w, int32_t h,
                                         const ValueGrid& grid, bool /*flag*/) {
     if (w <= 0 || h <= 0) return;
-    split(dst.y, h, 256, [&](Span rows) {
-        split(dst.x, w, 256, [&](Span cols) {
-            Super& s = superAt(cols.pos, rows.pos);
-            if (s.isUniform()) {
-                if (!grid.values && quantize(grid.value) == s.value()) return;
-                s.expand();
-            }
-            s.touch();
-            split(rows.pos, rows.n, 64, [&](Span ty) {
-                split(cols.pos, cols.n, 64, [&](Span tx) {
-                    const int i = ((tx.pos & 255) >> 6) + 4 * ((ty.pos & 255) >> 6);
-                    s.unpackTile(i);
-                    Tile& t = s.tiles[i];
-                    t.writeRect(src.x + tx.pos - dst.x, src.y + ty.pos - dst.y, tx.pos & 63,
-                                ty.pos & 63, tx.n, ty.n, grid);
-                    // Marked for compaction: a rectangle may leave the tile single-valued.
-                    if (plane_ops::hasMemory(t)) plane_ops::setDirty(t);
-                });
-            });
-            s.flags |= SuperTileBase::kChanged;
+    splitRect(dst.x, dst.y, w, h, 256, [&](Span rows, Span cols) {
+        Super& s = superAt(cols.pos, rows.pos);
+        if (s.isUniform()) {
+            if (!grid.values && quantize(grid.value) == s.value()) return;
+            s.expand();
+        }
+        s.touch();
+        splitRect(cols.pos, rows.pos, cols.n, rows.n, 64, [&](Span ty, Span tx) {
+            const int i = tileIndex(tx.pos, ty.pos);
+            s.unpackTile(i);
+            Tile& t = s.tiles[i];
+            t.writeRect(src.x + tx.pos - dst.x, src.y + ty.pos - dst.y, tx.pos & 63, ty.pos & 63,
+                        tx.n, ty.n, grid);
+            // Marked for compaction: a rectangle may leave the tile single-valued.
+            if (plane_ops::hasMemory(t)) plane_ops::setDirty(t);
         });
+        s.flags |= SuperTileBase::kChanged;
     });
 }
 

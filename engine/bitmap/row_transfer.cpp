@@ -11,19 +11,20 @@ namespace JQ {
 using namespace plane_ops;
 using plane_walk::Span;
 using plane_walk::split;
+using plane_walk::tileIndex;
 
 template <class Tile, int N>
 void FBitmapNBit<Tile, N>::putRow(IntPoint p, int32_t length, uint16_t* const* rows,
                                   bool /*flag*/) {
     if (length <= 0 || !rows || !rows[0]) return;
     const uint16_t* values = rows[0];
-    const int ty = (p.y & 255) >> 6, y = p.y & 63;
+    const int y = p.y & 63;
     split(p.x, length, 256, [&](Span sc) {
         Super& s = superAt(sc.pos, p.y);
         s.expand();
         s.touch();
         split(sc.pos, sc.n, 64, [&](Span tc) {
-            const int i = ((tc.pos & 255) >> 6) + 4 * ty;
+            const int i = tileIndex(tc.pos, p.y);
             s.unpackTile(i);
             Tile& t = s.tiles[i];
             prepare(t);
@@ -40,14 +41,14 @@ void FBitmapNBit<Tile, N>::fillRow(IntPoint p, int32_t length, const PixVec& col
                                    bool /*flag*/) {
     if (length <= 0) return;
     const uint16_t v = quantize(colour.size() > 0 ? colour.get(0) : 0);
-    const int ty = (p.y & 255) >> 6, y = p.y & 63;
+    const int y = p.y & 63;
     split(p.x, length, 256, [&](Span sc) {
         Super& s = superAt(sc.pos, p.y);
         if (s.isUniform() && s.value() == v) return;
         s.expand();
         s.touch();
         split(sc.pos, sc.n, 64, [&](Span tc) {
-            const int i = ((tc.pos & 255) >> 6) + 4 * ty;
+            const int i = tileIndex(tc.pos, p.y);
             s.unpackTile(i);
             Tile& t = s.tiles[i];
             if (!hasMemory(t) && t.value == v) return;
@@ -64,7 +65,7 @@ template <class Tile, int N>
 void FBitmapNBit<Tile, N>::getRow(IntPoint p, int32_t length, uint16_t* const* rows) {
     if (length <= 0 || !rows || !rows[0]) return;
     uint16_t* out = rows[0];
-    const int ty = (p.y & 255) >> 6, y = p.y & 63;
+    const int y = p.y & 63;
     split(p.x, length, 256, [&](Span sc) {
         Super& s = superAt(sc.pos, p.y);
         if (s.isUniform()) {
@@ -73,7 +74,7 @@ void FBitmapNBit<Tile, N>::getRow(IntPoint p, int32_t length, uint16_t* const* r
         }
         s.touch();
         split(sc.pos, sc.n, 64, [&](Span tc) {
-            const int i = ((tc.pos & 255) >> 6) + 4 * ty;
+            const int i = tileIndex(tc.pos, p.y);
             s.unpackTile(i);
             getSpan(s.tiles[i], tc.pos & 63, y, tc.n, out + (tc.pos - p.x));
         });
