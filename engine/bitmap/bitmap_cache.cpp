@@ -24,6 +24,28 @@ int32_t tileCount(int32_t pixels) {
     return pixels > 0 ? (pixels + 63) / 64 : 0;
 }
 
+IntPoint tileOf(IntPoint px) {
+    return {floorDiv(px.x, 64), floorDiv(px.y, 64)};
+}
+
+// The tiles a pixel rectangle reaches, as a (valid) tile rectangle.
+BoundRect tilesOf(const BoundRect& px) {
+    BoundRect tiles;
+    tiles.set(floorDiv(px.left, 64), floorDiv(px.top, 64), floorDiv(px.right, 64),
+              floorDiv(px.bottom, 64), false);
+    return tiles;
+}
+
+// The cache takes fresh as its map of x by y tiles; the old map is freed.
+void installMap(FBitmap::Cache& c, uint8_t* fresh, int32_t x, int32_t y) {
+    freeMemory(c.map);
+    c.map = fresh;
+    c.tilesX = x;
+    c.tilesY = y;
+    c.stride = FBitmap::Cache::strideFor(x);
+    c.mapBytes = c.stride * y;
+}
+
 }  // namespace
 
 FBitmap::Cache::Cache(int32_t x, int32_t y) {
@@ -54,13 +76,7 @@ void FBitmap::Cache::copyFrom(const Cache& other) {
 void FBitmap::Cache::initDirtyMap(int32_t x, int32_t y) {
     x = std::max(x, 0);
     y = std::max(y, 0);
-    uint8_t* fresh = allocMap(strideFor(x) * y);
-    freeMemory(map);
-    map = fresh;
-    tilesX = x;
-    tilesY = y;
-    stride = strideFor(x);
-    mapBytes = stride * y;
+    installMap(*this, allocMap(strideFor(x) * y), x, y);
     markAll(true);
 }
 
@@ -82,12 +98,7 @@ void FBitmap::Cache::resizeDirtyMap(int32_t x, int32_t y) {
     for (int32_t r = 0; r < rows && bytes > 0; ++r) {
         std::memcpy(fresh + r * newStride, map + r * stride, static_cast<size_t>(bytes));
     }
-    freeMemory(map);
-    map = fresh;
-    tilesX = x;
-    tilesY = y;
-    stride = newStride;
-    mapBytes = newBytes;
+    installMap(*this, fresh, x, y);
 }
 
 bool FBitmap::Cache::anyMarked(IntPoint tile, int32_t w, int32_t h) {
@@ -105,14 +116,11 @@ bool FBitmap::Cache::isMarked(IntPoint t) {
 }
 
 void FBitmap::Cache::markRect(const BoundRect& px, bool flag) {
-    BoundRect tiles;
-    tiles.set(floorDiv(px.left, 64), floorDiv(px.top, 64), floorDiv(px.right, 64),
-              floorDiv(px.bottom, 64), false);
-    markTileRect(tiles, flag);
+    markTileRect(tilesOf(px), flag);
 }
 
 void FBitmap::Cache::markPoint(IntPoint px, bool flag) {
-    markTile({floorDiv(px.x, 64), floorDiv(px.y, 64)}, flag);
+    markTile(tileOf(px), flag);
 }
 
 void FBitmap::Cache::markAll(bool flag) {
@@ -153,22 +161,19 @@ void FBitmap::Cache::markTile(IntPoint t, bool flag) {
 }
 
 bool FBitmap::Cache::isMarkedAt(IntPoint px) {
-    return isMarked({floorDiv(px.x, 64), floorDiv(px.y, 64)});
+    return isMarked(tileOf(px));
 }
 
 void FBitmap::Cache::markPlaneRect(const BoundRect& px, bool flag) {
-    BoundRect tiles;
-    tiles.set(floorDiv(px.left, 64), floorDiv(px.top, 64), floorDiv(px.right, 64),
-              floorDiv(px.bottom, 64), false);
-    markPlaneTileRect(tiles, flag);
+    markPlaneTileRect(tilesOf(px), flag);
 }
 
 void FBitmap::Cache::markPlanePoint(IntPoint px, bool flag) {
-    markPlaneTile({floorDiv(px.x, 64), floorDiv(px.y, 64)}, flag);
+    markPlaneTile(tileOf(px), flag);
 }
 
 bool FBitmap::Cache::isPlaneMarkedAt(IntPoint px) {
-    return isPlaneMarked({floorDiv(px.x, 64), floorDiv(px.y, 64)});
+    return isPlaneMarked(tileOf(px));
 }
 
 bool FBitmap::Cache::findNextMarked(IntPoint& pos, IntPoint end, const BoundRect& areaIn) {
