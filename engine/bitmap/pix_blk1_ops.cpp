@@ -23,6 +23,18 @@ bool sourceBit(const PixBlk1& t, int x, int y) {
     return (t.bits[y * 8 + (x >> 3)] & (0x80 >> (x & 7))) != 0;
 }
 
+// The tile widened to target's depth, shifted by (dx, dy) into it.
+template <class Tile>
+void readInto(const PixBlk1& tile, Tile& target, int dx, int dy) {
+    if (!offsetInRange(dx, dy)) return;
+    Tile tmp;
+    tmp.convertFrom1(tile);
+    if (dx == 0 && dy == 0)
+        target = tmp;
+    else
+        tmp.copyShifted(target, dx, dy);
+}
+
 }  // namespace
 
 void PixBlk1Ops::write(const PixBlk1& tile, ARCBase& arc) {
@@ -125,23 +137,11 @@ bool PixBlk1Ops::reduceFrom(PixBlk1& tile, int step, const PixBlk1* const* sourc
 }
 
 void PixBlk1Ops::readInto8(const PixBlk1& tile, PixBlk8& target, int dx, int dy) {
-    if (!offsetInRange(dx, dy)) return;
-    PixBlk8 tmp;
-    tmp.convertFrom1(tile);
-    if (dx == 0 && dy == 0)
-        target = tmp;
-    else
-        tmp.copyShifted(target, dx, dy);
+    readInto(tile, target, dx, dy);
 }
 
 void PixBlk1Ops::readInto16(const PixBlk1& tile, PixBlk16& target, int dx, int dy) {
-    if (!offsetInRange(dx, dy)) return;
-    PixBlk16 tmp;
-    tmp.convertFrom1(tile);
-    if (dx == 0 && dy == 0)
-        target = tmp;
-    else
-        tmp.copyShifted(target, dx, dy);
+    readInto(tile, target, dx, dy);
 }
 
 // The super-tiles of one-bit planes pack and save through these records.
