@@ -3,8 +3,9 @@
 // this interface. Writers expect the tile's memory to exist and be unshared (prepare()).
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
-#include <cstring>
+#include <type_traits>
 
 #include "engine/bitmap/pix_blk1.h"
 #include "engine/bitmap/pix_blk16.h"
@@ -22,76 +23,58 @@ inline uint16_t quantize1(uint16_t v) {
     return (v & 0x8000) ? 0xFFFF : 0;
 }
 
-// ---- 16-bit ----
-inline bool hasMemory(const PixBlk16& t) {
-    return t.hasBlock();
-}
-inline uint16_t get(const PixBlk16& t, int x, int y) {
-    return t.getPix(x, y);
-}
-inline void prepare(PixBlk16& t) {
-    t.writableData();
-}
-inline void put(PixBlk16& t, int x, int y, uint16_t v) {
-    t.data[y * kTileSide + x] = v;
-}
-inline void putSpan(PixBlk16& t, int x, int y, int n, const uint16_t* v) {
-    std::memcpy(t.data + y * kTileSide + x, v, n * sizeof(uint16_t));
-}
-inline void fillSpan(PixBlk16& t, int x, int y, int n, uint16_t v) {
-    std::fill_n(t.data + y * kTileSide + x, n, v);
-}
-inline void getSpan(const PixBlk16& t, int x, int y, int n, uint16_t* out) {
-    if (t.data)
-        std::memcpy(out, t.data + y * kTileSide + x, n * sizeof(uint16_t));
-    else
-        std::fill_n(out, n, t.value);
-}
-inline void invertTile(PixBlk16& t) {
-    t.invert();
-}
-inline int64_t tileBytes(const PixBlk16& t) {
-    return t.hasBlock() ? 20 + 8192 : 20;
-}
+// ---- 16- and 8-bit: samples stored as the tile's Sample, read back on the 16-bit scale ----
+template <class T>
+concept BlockTile = std::derived_from<T, PixBlk>;
+template <BlockTile T>
+using SampleOf = std::remove_pointer_t<decltype(T::data)>;
 
-// ---- 8-bit ----
-inline bool hasMemory(const PixBlk8& t) {
+template <BlockTile T>
+bool hasMemory(const T& t) {
     return t.hasBlock();
 }
-inline uint16_t get(const PixBlk8& t, int x, int y) {
+template <BlockTile T>
+uint16_t get(const T& t, int x, int y) {
     return t.getPix(x, y);
 }
-inline void prepare(PixBlk8& t) {
+template <BlockTile T>
+void prepare(T& t) {
     t.writableData();
 }
-inline void put(PixBlk8& t, int x, int y, uint16_t v) {
-    t.data[y * kTileSide + x] = static_cast<uint8_t>(v >> 8);
+template <BlockTile T>
+void put(T& t, int x, int y, uint16_t v) {
+    t.data[y * kTileSide + x] = T::sampleOf(v);
 }
-inline void putSpan(PixBlk8& t, int x, int y, int n, const uint16_t* v) {
-    uint8_t* d = t.data + y * kTileSide + x;
-    for (int i = 0; i < n; ++i) d[i] = static_cast<uint8_t>(v[i] >> 8);
+template <BlockTile T>
+void putSpan(T& t, int x, int y, int n, const uint16_t* v) {
+    auto* d = t.data + y * kTileSide + x;
+    for (int i = 0; i < n; ++i) d[i] = T::sampleOf(v[i]);
 }
-inline void fillSpan(PixBlk8& t, int x, int y, int n, uint16_t v) {
-    std::memset(t.data + y * kTileSide + x, v >> 8, n);
+template <BlockTile T>
+void fillSpan(T& t, int x, int y, int n, uint16_t v) {
+    std::fill_n(t.data + y * kTileSide + x, n, T::sampleOf(v));
 }
-inline void getSpan(const PixBlk8& t, int x, int y, int n, uint16_t* out) {
+template <BlockTile T>
+void getSpan(const T& t, int x, int y, int n, uint16_t* out) {
     if (!t.data) {
         std::fill_n(out, n, t.value);
         return;
     }
-    const uint8_t* s = t.data + y * kTileSide + x;
-    for (int i = 0; i < n; ++i) out[i] = static_cast<uint16_t>(s[i] * 257);
+    const auto* s = t.data + y * kTileSide + x;
+    for (int i = 0; i < n; ++i) out[i] = T::valueOf(s[i]);
 }
-inline void invertTile(PixBlk8& t) {
+template <BlockTile T>
+void invertTile(T& t) {
     if (!t.hasBlock()) {
-        t.value = static_cast<uint16_t>((255 - (t.value >> 8)) * 257);
+        t.value = T::valueOf(T::sampleOf(static_cast<uint16_t>(~t.value)));
         return;
     }
-    uint8_t* d = t.writableData();
-    for (int i = 0; i < kTileSamples; ++i) d[i] = static_cast<uint8_t>(~d[i]);
+    auto* d = t.writableData();
+    for (int i = 0; i < kTileSamples; ++i) d[i] = static_cast<SampleOf<T>>(~d[i]);
 }
-inline int64_t tileBytes(const PixBlk8& t) {
-    return t.hasBlock() ? 20 + 4096 : 20;
+template <BlockTile T>
+int64_t tileBytes(const T& t) {
+    return t.hasBlock() ? 20 + static_cast<int64_t>(sizeof(SampleOf<T>)) * kTileSamples : 20;
 }
 
 // ---- 1-bit ----
@@ -140,23 +123,16 @@ inline int64_t tileBytes(const PixBlk1& t) {
 }
 
 // Compaction over all samples or the inside part.
-inline bool compactArea(PixBlk16& t, int w, int h) {
-    return (w >= 64 && h >= 64) ? t.compact() : t.compactArea(w, h);
-}
-inline bool compactArea(PixBlk8& t, int w, int h) {
+template <BlockTile T>
+bool compactArea(T& t, int w, int h) {
     return (w >= 64 && h >= 64) ? t.compact() : t.compactArea(w, h);
 }
 inline bool compactArea(PixBlk1& t, int w, int h) {
     return (w >= 64 && h >= 64) ? t.compact() : t.compactRegion(w, h);
 }
 
-inline void setDirty(PixBlk16& t) {
-    t.dirty = 1;
-}
-inline void setDirty(PixBlk8& t) {
-    t.dirty = 1;
-}
-inline void setDirty(PixBlk1& t) {
+template <class T>
+void setDirty(T& t) {
     t.dirty = 1;
 }
 
