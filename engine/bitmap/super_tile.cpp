@@ -34,20 +34,10 @@ void deleteTiles(Tile* t) {
     freeMemory(t);
 }
 
-// The copy a getTile hands out: blocks are shared, 1-bit bits copied.
+// Tile i holds no samples in memory or packed: its value stands for it.
 template <class Tile>
-void copyTile(Tile& out, const Tile& in) {
-    out = in;
-}
-
-bool areaMemoryless(const SuperTileBase& s, const PixBlk16& t, int i) {
-    return !t.hasBlock() && !s.isPacked(i);
-}
-bool areaMemoryless(const SuperTileBase& s, const PixBlk8& t, int i) {
-    return !t.hasBlock() && !s.isPacked(i);
-}
-bool areaMemoryless(const SuperTileBase& s, const PixBlk1& t, int i) {
-    return !t.hasBits() && !s.isPacked(i);
+bool areaMemoryless(const SuperTileBase& s, const Tile& t, int i) {
+    return !TileOps<Tile>::hasMemory(t) && !s.isPacked(i);
 }
 
 // The 8-bit form of a tile for the quarter records.
@@ -165,7 +155,7 @@ void SuperTileOf<Tile>::getTile(int tx, int ty, Tile& out) {
     touch();
     const int i = tx + 4 * ty;
     unpackTile(i);
-    copyTile(out, tiles[i]);
+    out = tiles[i];  // blocks are shared, 1-bit bits copied
 }
 
 template <class Tile>

@@ -56,27 +56,23 @@ class SuperTileBase {
 template <class Tile>
 struct TileOps;
 
-template <>
-struct TileOps<PixBlk16> {
-    static constexpr uint8_t kTag = 0;
-    static constexpr int kBits = 16;
-    static bool hasMemory(const PixBlk16& t) { return t.hasBlock(); }
-    static void makeUniform(PixBlk16& t, uint16_t v) { t.setUniform(v); }
-    static bool compact(PixBlk16& t) { return t.compact(); }
-    static void write(const PixBlk16& t, ARCBase& arc, int level) { t.write(arc, level); }
-    static void read(PixBlk16& t, ARCBase& arc) { t.read(arc); }
+// The 16- and 8-bit tiles share every operation; they differ in tag and depth.
+template <class Tile, uint8_t Tag, int Bits>
+struct BlockTileOps {
+    static constexpr uint8_t kTag = Tag;
+    static constexpr int kBits = Bits;
+    static bool hasMemory(const Tile& t) { return t.hasBlock(); }
+    static void makeUniform(Tile& t, uint16_t v) { t.setUniform(v); }
+    static bool compact(Tile& t) { return t.compact(); }
+    static void write(const Tile& t, ARCBase& arc, int level) { t.write(arc, level); }
+    static void read(Tile& t, ARCBase& arc) { t.read(arc); }
 };
 
 template <>
-struct TileOps<PixBlk8> {
-    static constexpr uint8_t kTag = 8;
-    static constexpr int kBits = 8;
-    static bool hasMemory(const PixBlk8& t) { return t.hasBlock(); }
-    static void makeUniform(PixBlk8& t, uint16_t v) { t.setUniform(v); }
-    static bool compact(PixBlk8& t) { return t.compact(); }
-    static void write(const PixBlk8& t, ARCBase& arc, int level) { t.write(arc, level); }
-    static void read(PixBlk8& t, ARCBase& arc) { t.read(arc); }
-};
+struct TileOps<PixBlk16> : BlockTileOps<PixBlk16, 0, 16> {};
+
+template <>
+struct TileOps<PixBlk8> : BlockTileOps<PixBlk8, 8, 8> {};
 
 template <>
 struct TileOps<PixBlk1> {
