@@ -80,23 +80,19 @@ void writeShifted(const PixBlk16& t, PixBlk1& s, int ex, int ey) {
 }
 
 // Sets columns x0..x1 and rows y0..y1 of out to v (a 16-bit value); settles to uniform.
-void fillPart(PixBlk16& out, int x0, int x1, int y0, int y1, uint16_t v) {
-    uint16_t* d = out.writableData();
-    for (int y = y0; y <= y1; ++y) std::fill(d + y * kTileSide + x0, d + y * kTileSide + x1 + 1, v);
-    if (out.allSamplesEqual()) out.setUniform(d[0]);
-}
-void fillPart(PixBlk8& out, int x0, int x1, int y0, int y1, uint16_t v) {
-    uint8_t* d = out.writableData();
-    for (int y = y0; y <= y1; ++y) std::memset(d + y * kTileSide + x0, v >> 8, x1 - x0 + 1);
-    if (out.allSamplesEqual()) out.setUniform(static_cast<uint16_t>(d[0] * 257));
+template <class Sample>
+void fillPart(PixBlkOf<Sample>& out, int x0, int x1, int y0, int y1, uint16_t v) {
+    Sample* d = out.writableData();
+    const Sample sample = PixBlkOf<Sample>::sampleOf(v);
+    for (int y = y0; y <= y1; ++y)
+        std::fill(d + y * kTileSide + x0, d + y * kTileSide + x1 + 1, sample);
+    if (out.allSamplesEqual()) out.setUniform(PixBlkOf<Sample>::valueOf(d[0]));
 }
 
 // The uniform value an output tile holds for a stored value.
-uint16_t outValue(const PixBlk16&, uint16_t v) {
-    return v;
-}
-uint16_t outValue(const PixBlk8&, uint16_t v) {
-    return static_cast<uint16_t>((v >> 8) * 257);
+template <class Sample>
+uint16_t outValue(const PixBlkOf<Sample>&, uint16_t v) {
+    return PixBlkOf<Sample>::valueOf(PixBlkOf<Sample>::sampleOf(v));
 }
 
 struct SuperRange {
