@@ -146,22 +146,7 @@ void FBitmap::invalidateBounds(IntPoint delta, bool flag) {
     if (opequePlane) {
         BoundRect area;
         opequePlane->contentBounds(area, 0);
-        for (int32_t i = 0; i < count; ++i) {
-            FBitmap* c = data[i];
-            if (!c->visible) continue;
-            BoundRect cb;
-            c->getBounds(cb);
-            if (!cb.valid()) continue;
-            cb.normalize();
-            cb.offset(c->offset);
-            if (!area.valid()) {
-                area = cb;
-            } else {
-                area.normalize();
-                area.set(std::min(area.left, cb.left), std::min(area.top, cb.top),
-                         std::max(area.right, cb.right), std::max(area.bottom, cb.bottom), false);
-            }
-        }
+        uniteChildBounds(area);
         // Nothing of the node shows when the opacity plane is empty and it has no children.
         if (!b.intersectWith(area)) return;
     }

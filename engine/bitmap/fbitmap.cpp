@@ -113,6 +113,25 @@ FBitmap::~FBitmap() {
     pathView = nullptr;
 }
 
+void FBitmap::uniteChildBounds(BoundRect& area) {
+    for (int32_t i = 0; i < count; ++i) {
+        FBitmap* c = data[i];
+        if (!c->visible) continue;
+        BoundRect b;
+        c->getBounds(b);
+        if (!b.valid()) continue;
+        b.normalize();
+        b.offset(c->offset);
+        if (!area.valid()) {
+            area = b;
+        } else {
+            area.normalize();
+            area.set(std::min(area.left, b.left), std::min(area.top, b.top),
+                     std::max(area.right, b.right), std::max(area.bottom, b.bottom), false);
+        }
+    }
+}
+
 // --- virtual defaults ---
 
 BoundRect& FBitmap::getBounds(BoundRect& out) {
@@ -123,26 +142,7 @@ BoundRect& FBitmap::getBounds(BoundRect& out) {
     }
     if (boundsStale) {
         BoundRect cache;  // invalid, edges 0
-        for (int32_t i = 0; i < count; ++i) {
-            FBitmap* c = data[i];
-            if (!c->visible) continue;
-            BoundRect b;
-            c->getBounds(b);
-            if (!b.valid()) continue;
-            b.normalize();
-            b.left += c->offset.x;
-            b.right += c->offset.x;
-            b.top += c->offset.y;
-            b.bottom += c->offset.y;
-            if (!cache.valid()) {
-                cache = b;
-            } else {
-                cache.left = std::min(cache.left, b.left);
-                cache.top = std::min(cache.top, b.top);
-                cache.right = std::max(cache.right, b.right);
-                cache.bottom = std::max(cache.bottom, b.bottom);
-            }
-        }
+        uniteChildBounds(cache);
         boundsCache = cache;
         boundsStale = 0;
     }

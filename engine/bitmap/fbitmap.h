@@ -306,6 +306,9 @@ class FBitmap : public Array<FBitmap*> {
     void markBoundsStale();
     // Content bounds against a value (a plane's scan; any other node answers getBounds).
     BoundRect& contentBounds(BoundRect& out, uint16_t value);
+    // Widens area (normalized first when valid) by the bounds of every visible child, moved
+    // by the child's offset; an invalid area becomes the first child's bounds.
+    void uniteChildBounds(BoundRect& area);
     // Brings an attached path's rendering up to date before pixels are read.
     void syncStroke();
     void releaseRenderCache();
