@@ -27,6 +27,17 @@ int64_t stringFootprint(const String& s) {
     return s.text ? 12 + s.capacity : 12;
 }
 
+// Calls f for each node that sub carries into a tree with it: its own opacity plane (not a
+// borrowed one), its mask, its planes and its children.
+template <class F>
+void forEachCarried(FBitmap* sub, F&& f) {
+    f(sub->opequeBorrowed ? nullptr : sub->opequePlane);
+    f(sub->mask);
+    const int32_t planes = sub->planeCount();
+    for (int32_t i = 0; i < planes; ++i) f(sub->plane(i));
+    for (int32_t i = 0; i < sub->count; ++i) f(sub->data[i]);
+}
+
 }  // namespace
 
 FBitmap* FBitmap::createPlane(int32_t w, int32_t h, uint8_t t, int32_t bits, const FBitmap* model) {
@@ -52,11 +63,7 @@ void FBitmap::registerWithRoot(FBitmap* sub) {
         if (sub->floating) lists->addFloating(sub->floating);
         if (sub->inEditList) lists->rejoinEditList(sub);
     }
-    registerWithRoot(sub->opequeBorrowed ? nullptr : sub->opequePlane);
-    registerWithRoot(sub->mask);
-    const int32_t planes = sub->planeCount();
-    for (int32_t i = 0; i < planes; ++i) registerWithRoot(sub->plane(i));
-    for (int32_t i = 0; i < sub->count; ++i) registerWithRoot(sub->data[i]);
+    forEachCarried(sub, [this](FBitmap* n) { registerWithRoot(n); });
 }
 
 void FBitmap::unregisterFromRoot(FBitmap* sub) {
@@ -67,11 +74,7 @@ void FBitmap::unregisterFromRoot(FBitmap* sub) {
         if (sub->inEditList) lists->leaveEditList(sub);
     }
     sub->root = nullptr;
-    unregisterFromRoot(sub->opequeBorrowed ? nullptr : sub->opequePlane);
-    unregisterFromRoot(sub->mask);
-    const int32_t planes = sub->planeCount();
-    for (int32_t i = 0; i < planes; ++i) unregisterFromRoot(sub->plane(i));
-    for (int32_t i = 0; i < sub->count; ++i) unregisterFromRoot(sub->data[i]);
+    forEachCarried(sub, [](FBitmap* n) { unregisterFromRoot(n); });
 }
 
 void FBitmap::attachSub(FBitmap* sub) {
