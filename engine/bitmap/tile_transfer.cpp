@@ -254,6 +254,8 @@ void FBitmapNBit<Tile, N>::copyTileFromAt(int32_t tx, int32_t ty, int32_t sx, in
     P.expand();
     const int i = (tx & 3) + 4 * (ty & 3), j = (sx & 3) + 4 * (sy & 3);
     if (&P == &Q && i == j) return;
+    // The super-tile's content changed: compaction must look at it again.
+    P.flags |= SuperTileBase::kChanged;
     if (P.packed) P.packed[i].clear();
     Tile& target = P.tiles[i];
     if (Q.isUniform()) {
@@ -284,6 +286,9 @@ void FBitmapNBit<Tile, N>::swapTile(int32_t tx, int32_t ty, FBitmap& other) {
     P.expand();
     Q.expand();
     const int i = (tx & 3) + 4 * (ty & 3);
+    // Both super-tiles changed: compaction must look at them again.
+    P.flags |= SuperTileBase::kChanged;
+    Q.flags |= SuperTileBase::kChanged;
     Tile& a = P.tiles[i];
     Tile& b = Q.tiles[i];
     if (P.packed || Q.packed) {

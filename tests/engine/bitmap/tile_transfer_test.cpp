@@ -139,6 +139,27 @@ TEST(TileTransfer, SwapTileTwiceRestoresAlsoWhenPacked) {
     }
 }
 
+// A plane made all one value again by tile copies or exchanges compacts back to uniform.
+TEST(TileTransfer, CopiedAndSwappedTilesAreCompactedAgain) {
+    FBitmap16Bit a(128, 128, 0), flat(128, 128, 0), b(128, 128, 0);
+    a.fill(PixVec(uint16_t{9}), 0);
+    flat.fill(PixVec(uint16_t{9}), 0);
+    b.fill(PixVec(uint16_t{9}), 0);
+    a.writeTile(ramp(), {64, 64}, false);
+    a.compact();
+    a.copyTileFromAt(1, 1, 1, 1, flat);
+    a.compact();
+    PixVec v;
+    EXPECT_TRUE(a.getUniformColor(v));
+
+    b.writeTile(ramp(), {0, 0}, false);
+    b.compact();
+    b.swapTile(0, 0, flat);  // b gets the flat tile, flat gets the ramp
+    b.compact();
+    EXPECT_TRUE(b.getUniformColor(v));
+    EXPECT_EQ(flat.getPixel({1, 0}), 1);
+}
+
 TEST(TileTransfer, CopyFromPackedTileStaysPackedWithEqualBytes) {
     FBitmap16Bit src(128, 128, 0), dst(256, 256, 0);
     src.writeTile(ramp(), {0, 0}, false);
