@@ -7,15 +7,7 @@
 
 namespace BMP_FILE {
 
-const ColourRow bmpColourTable[9] = {{0, 0, 0, " ﾌﾙｶﾗｰ ( 24ﾋﾞｯﾄ )"},
-                                     {1, 16, 0, "  16"},
-                                     {1, 32, 0, "  32"},
-                                     {1, 64, 0, "  64"},
-                                     {1, 128, 0, " 128"},
-                                     {1, 256, 0, " 256"},
-                                     {2, 216, 0, " 216 ( Webカラー )"},
-                                     {3, 256, 0, " 256 ( Windows用 )"},
-                                     {4, 256, 1, " 256 ( ｸﾞﾚｰｽｹｰﾙ )"}};
+const ColourRow (&bmpColourTable)[9] = colourReductionRows;
 const int bmpDitherTable[2] = {0, 2};
 
 namespace {

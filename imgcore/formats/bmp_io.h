@@ -12,7 +12,7 @@ namespace BMP_FILE {
 // Save option record: the common header, colour row (byte 10), dither row (byte 11).
 inline constexpr int kSaveSize = 12;
 
-extern const ColourRow bmpColourTable[9];
+extern const ColourRow (&bmpColourTable)[9];
 extern const int bmpDitherTable[2];
 
 // The BMP part of the file record.

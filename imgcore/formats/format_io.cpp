@@ -149,3 +149,13 @@ void FormatIO::closeTransfer() {
     m_loadRec = m_saveRec = nullptr;
     m_info = ImgFileInfo_t();
 }
+
+const ColourRow colourReductionRows[9] = {{0, 0, 0, " ﾌﾙｶﾗｰ ( 24ﾋﾞｯﾄ )"},
+                                          {1, 16, 0, "  16"},
+                                          {1, 32, 0, "  32"},
+                                          {1, 64, 0, "  64"},
+                                          {1, 128, 0, " 128"},
+                                          {1, 256, 0, " 256"},
+                                          {2, 216, 0, " 216 ( Webカラー )"},
+                                          {3, 256, 0, " 256 ( Windows用 )"},
+                                          {4, 256, 1, " 256 ( ｸﾞﾚｰｽｹｰﾙ )"}};

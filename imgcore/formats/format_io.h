@@ -43,6 +43,8 @@ struct ColourRow {
     int method, colours, greyscale;
     const char* text;
 };
+// The colour-reduction choices of the save panels: full colour, then the palette rows.
+extern const ColourRow colourReductionRows[9];
 // Makes the save target 8-bit indexed and asks the engine, through `q` (cleared), for the
 // row's palette with the given dither.
 void askPalette(PixInfo_t& dst, QuantizeInfo_t& q, const ColourRow& row, int dither);

@@ -6,14 +6,8 @@
 
 namespace GIF_FILE {
 
-const ColourRow gifColourTable[8] = {{1, 16, 0, "  16"},
-                                     {1, 32, 0, "  32"},
-                                     {1, 64, 0, "  64"},
-                                     {1, 128, 0, " 128"},
-                                     {1, 256, 0, " 256"},
-                                     {2, 216, 0, " 216 ( Webカラー )"},
-                                     {3, 256, 0, " 256 ( Windows用 )"},
-                                     {4, 256, 1, " 256 ( ｸﾞﾚｰｽｹｰﾙ )"}};
+// GIF has no full-colour row: its table starts at the first palette row.
+const ColourRow* const gifColourTable = colourReductionRows + 1;
 const int gifDitherTable[2] = {0, 2};
 
 namespace {

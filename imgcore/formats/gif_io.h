@@ -13,7 +13,7 @@ namespace GIF_FILE {
 
 inline constexpr int kSaveSize = 13;  // colour row (10), dither row (11), interlace (12)
 
-extern const ColourRow gifColourTable[8];
+extern const ColourRow* const gifColourTable;  // 8 rows
 extern const int gifDitherTable[2];
 
 // The GIF part of the file record.

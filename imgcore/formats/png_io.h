@@ -16,7 +16,7 @@ namespace PNG_FILE {
 
 inline constexpr int kSaveSize = 14;  // colours (10), dither (11), filter (12), interlace (13)
 
-extern const ColourRow pngColourTable[9];
+extern const ColourRow (&pngColourTable)[9];
 
 // The PNG part of the description.
 struct PngRecord {
