@@ -1,13 +1,13 @@
 // The built-in handlers, registered in the library's fixed order (the ones of this folder:
 // BMP, GIF, ICO, JPG, PCX, PNG, TGA; EPS, PCD, PSD, TIF and WMF join at their places).
 #include "imgcore/core/format_table.h"
-#include "imgcore/formats/bmp_io.h"
-#include "imgcore/formats/gif_io.h"
-#include "imgcore/formats/ico_io.h"
-#include "imgcore/formats/jpg_io.h"
-#include "imgcore/formats/pcx_io.h"
-#include "imgcore/formats/png_io.h"
-#include "imgcore/formats/tga_io.h"
+#include "imgcore/formats/bmp/bmp_io.h"
+#include "imgcore/formats/gif/gif_io.h"
+#include "imgcore/formats/ico/ico_io.h"
+#include "imgcore/formats/jpeg/jpg_io.h"
+#include "imgcore/formats/pcx/pcx_io.h"
+#include "imgcore/formats/png/png_io.h"
+#include "imgcore/formats/tga/tga_io.h"
 
 void registerBuiltinHandlers() {
     registerImgHandler(&BMP_FILE::instance());

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/bitmap/arc_short_array.h"
-#include "engine/bitmap/jq_err.h"
-#include "engine/bitmap/mem_arc.h"
+#include "engine/bitmap/runtime/arc_short_array.h"
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/runtime/mem_arc.h"
 #include "tests/fuzz/hidden_length_arc.h"
 
 namespace {

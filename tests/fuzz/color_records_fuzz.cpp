@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/bitmap/fcolor_archive.h"
-#include "engine/bitmap/jq_err.h"
-#include "engine/bitmap/mem_arc.h"
+#include "engine/bitmap/values/fcolor_archive.h"
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/runtime/mem_arc.h"
 #include "tests/fuzz/hidden_length_arc.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/bitmap/mem_arc.h"
+#include "engine/bitmap/runtime/mem_arc.h"
 
 namespace fuzz {
 

@@ -1,5 +1,5 @@
 // Fuzz target: the PCX reader of Imgcore, driven as the transfer engine drives it.
-#include "imgcore/formats/pcx_io.h"
+#include "imgcore/formats/pcx/pcx_io.h"
 #include "tests/fuzz/imgcore_fuzz_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

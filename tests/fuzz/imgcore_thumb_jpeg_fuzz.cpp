@@ -1,7 +1,7 @@
 // Fuzz target: the thumbnail JPEG decoder over a stream in memory, into a target of its size.
 #include <vector>
 
-#include "imgcore/formats/thumb_jpeg.h"
+#include "imgcore/formats/jpeg/thumb_jpeg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int w = 0, h = 0, bits = 0;

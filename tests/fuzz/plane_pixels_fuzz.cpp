@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/bitmap/fbitmap1.h"
-#include "engine/bitmap/fbitmap16.h"
-#include "engine/bitmap/fbitmap8.h"
-#include "engine/bitmap/jq_err.h"
-#include "engine/bitmap/mem_arc.h"
-#include "engine/bitmap/pix_blk1_ops.h"
-#include "engine/bitmap/plane_archive.h"
+#include "engine/bitmap/planes/fbitmap1.h"
+#include "engine/bitmap/planes/fbitmap16.h"
+#include "engine/bitmap/planes/fbitmap8.h"
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/runtime/mem_arc.h"
+#include "engine/bitmap/tiles/pix_blk1_ops.h"
+#include "engine/bitmap/planes/plane_archive.h"
 #include "tests/fuzz/hidden_length_arc.h"
 
 namespace {

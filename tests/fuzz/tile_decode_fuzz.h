@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/bitmap/jq_err.h"
-#include "engine/bitmap/mem_arc.h"
-#include "engine/bitmap/pix_blk.h"
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/runtime/mem_arc.h"
+#include "engine/bitmap/tiles/pix_blk.h"
 
 template <class Tile, class Sample>
 int fuzzTileDecode(const uint8_t* data, size_t size,

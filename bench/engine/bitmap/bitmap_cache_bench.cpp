@@ -2,7 +2,7 @@
 // few marked tiles of a mostly clean map.
 #include <benchmark/benchmark.h>
 
-#include "engine/bitmap/bitmap_cache.h"
+#include "engine/bitmap/planes/bitmap_cache.h"
 
 namespace {
 

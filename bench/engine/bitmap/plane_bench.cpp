@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/bitmap/fbitmap1.h"
-#include "engine/bitmap/fbitmap16.h"
-#include "engine/bitmap/fbitmap8.h"
-#include "engine/bitmap/jq_global.h"
-#include "engine/bitmap/pix_vec.h"
-#include "engine/bitmap/usage_table.h"
+#include "engine/bitmap/planes/fbitmap1.h"
+#include "engine/bitmap/planes/fbitmap16.h"
+#include "engine/bitmap/planes/fbitmap8.h"
+#include "engine/bitmap/runtime/jq_global.h"
+#include "engine/bitmap/values/pix_vec.h"
+#include "engine/bitmap/planes/usage_table.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/bitmap/bulk_copy.h"
-#include "engine/bitmap/row_kernels.h"
-#include "engine/bitmap/row_kernels_plain.h"
+#include "engine/bitmap/runtime/bulk_copy.h"
+#include "engine/bitmap/runtime/row_kernels.h"
+#include "engine/bitmap/runtime/row_kernels_plain.h"
 
 namespace {
 

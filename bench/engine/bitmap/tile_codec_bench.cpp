@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/bitmap/mem_arc.h"
-#include "engine/bitmap/tile_codec16.h"
-#include "engine/bitmap/tile_codec8.h"
+#include "engine/bitmap/runtime/mem_arc.h"
+#include "engine/bitmap/codec/tile_codec16.h"
+#include "engine/bitmap/codec/tile_codec8.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/bitmap/pix_blk16.h"
-#include "engine/bitmap/tile_chunk.h"
+#include "engine/bitmap/tiles/pix_blk16.h"
+#include "engine/bitmap/tiles/tile_chunk.h"
 
 namespace {
 

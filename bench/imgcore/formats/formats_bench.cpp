@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "imgcore/formats/gif_lzw.h"
-#include "imgcore/formats/jpg_io.h"
-#include "imgcore/formats/png_io.h"
+#include "imgcore/formats/gif/gif_lzw.h"
+#include "imgcore/formats/jpeg/jpg_io.h"
+#include "imgcore/formats/png/png_io.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "imgcore/core/image_lib.h"
-#include "imgcore/formats/bmp_io.h"
-#include "imgcore/formats/byte_reader.h"
-#include "imgcore/formats/gif_io.h"
-#include "imgcore/formats/jpg_io.h"
-#include "imgcore/formats/png_io.h"
+#include "imgcore/formats/bmp/bmp_io.h"
+#include "imgcore/formats/common/byte_reader.h"
+#include "imgcore/formats/gif/gif_io.h"
+#include "imgcore/formats/jpeg/jpg_io.h"
+#include "imgcore/formats/png/png_io.h"
 #include "tests/imgcore/formats/handler_driver.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "imgcore/formats/gif_lzw.h"
+#include "imgcore/formats/gif/gif_lzw.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "imgcore/core/dibmp.h"
-#include "imgcore/formats/gif_io.h"
-#include "imgcore/formats/ico_io.h"
-#include "imgcore/formats/jpg_io.h"
-#include "imgcore/formats/pcx_io.h"
-#include "imgcore/formats/tga_io.h"
+#include "imgcore/formats/gif/gif_io.h"
+#include "imgcore/formats/ico/ico_io.h"
+#include "imgcore/formats/jpeg/jpg_io.h"
+#include "imgcore/formats/pcx/pcx_io.h"
+#include "imgcore/formats/tga/tga_io.h"
 #include "tests/imgcore/formats/dc_jpeg.h"
 #include "tests/imgcore/formats/handler_driver.h"
 

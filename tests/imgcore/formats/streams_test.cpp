@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "imgcore/core/format_table.h"
-#include "imgcore/formats/jq_stdio.h"
+#include "imgcore/formats/common/jq_stdio.h"
 #include "tests/imgcore/formats/handler_driver.h"
 
 TEST(StreamReader, WritesAndReadsThroughItsBuffer) {

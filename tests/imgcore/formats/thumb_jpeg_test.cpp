@@ -1,4 +1,4 @@
-#include "imgcore/formats/thumb_jpeg.h"
+#include "imgcore/formats/jpeg/thumb_jpeg.h"
 
 #include "tests/imgcore/formats/dc_jpeg.h"
 

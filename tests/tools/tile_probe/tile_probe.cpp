@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/bitmap/arc_base.h"
-#include "engine/bitmap/jq_err.h"
-#include "engine/bitmap/mem_arc.h"
-#include "engine/bitmap/pix_blk16.h"
-#include "engine/bitmap/pix_blk8.h"
+#include "engine/bitmap/runtime/arc_base.h"
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/runtime/mem_arc.h"
+#include "engine/bitmap/tiles/pix_blk16.h"
+#include "engine/bitmap/tiles/pix_blk8.h"
 
 namespace {
 

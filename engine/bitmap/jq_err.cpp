@@ -1,9 +1,0 @@
-#include "engine/bitmap/jq_err.h"
-
-namespace JQ {
-
-void throwError(int32_t code) {
-    throw static_cast<Err>(code);
-}
-
-}  // namespace JQ

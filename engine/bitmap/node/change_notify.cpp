@@ -1,0 +1,322 @@
+// Events, views and invalidation of bitmap nodes, and the per-tile opacity classes that let the
+// invalidation skip tiles where a node shows nothing.
+#include <algorithm>
+
+#include "engine/bitmap/planes/bitmap_cache.h"
+#include "engine/bitmap/node/fb_stat.h"
+#include "engine/bitmap/node/fbitmap.h"
+
+namespace JQ {
+
+namespace {
+
+// The rectangle moved by p; an invalid one becomes the one-pixel rectangle at p.
+BoundRect moved(const BoundRect& rect, IntPoint p) {
+    BoundRect out;
+    rect.offsetCopy(out, p);
+    return out;
+}
+
+bool insideBounds(const BoundRect& b, const BoundRect& tile) {
+    BoundRect n;
+    n.assign(b, true);
+    return tile.left >= n.left && tile.right <= n.right && tile.top >= n.top &&
+           tile.bottom <= n.bottom;
+}
+
+}  // namespace
+
+// --- listeners and views ---
+
+int32_t FBitmap::addListener(FBStat* listener) {
+    return listeners.addUnique(listener, false);
+}
+
+int32_t FBitmap::removeListener(FBStat* listener) {
+    for (int32_t i = 0; i < listeners.count; ++i) {
+        if (listeners[i] == listener) {
+            listeners.removeRange(i, 1);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void FBitmap::notify(int32_t code, FBitmap* source, void* argument, int32_t index, int32_t extra1,
+                     int32_t extra2) {
+    for (FBitmap* n = this; n; n = n->parent) {
+        // The count is read again at every step: a listener may unregister itself.
+        for (int32_t i = 0; i < n->listeners.count; ++i) {
+            FBStat* l = n->listeners[i];
+            l->event(code, source, argument, index, extra1, extra2);
+            if (i < n->listeners.count && n->listeners[i] != l) --i;
+        }
+    }
+}
+
+int32_t FBitmap::addView(Cache* view, bool notifyListeners) {
+    const int32_t index = views.addUnique(view, false);
+    if (index >= 0 && notifyListeners) notify(evViewAdded, this, view);
+    return index;
+}
+
+bool FBitmap::removeView(Cache* view, bool deleteIt, bool notifyListeners) {
+    for (int32_t i = 0; i < views.count; ++i) {
+        if (views[i] != view) continue;
+        views.removeRange(i, 1);
+        if (notifyListeners) notify(evViewRemoved, this, view);
+        if (deleteIt) delete view;
+        return true;
+    }
+    return false;
+}
+
+// --- invalidation ---
+
+void FBitmap::invalidate(const BoundRect& rect, bool flag) {
+    for (int32_t i = 0; i < views.count; ++i) views[i]->markRect(rect, flag);
+    const BoundRect inParent = moved(rect, offset);
+    if (parent) {
+        if (parent->kind() == kindRoot && isPlaneOfOwner) {
+            parent->broadcastToDependents(inParent, flag);
+        } else {
+            parent->invalidate(inParent, flag);
+        }
+    }
+    if (tileCache && !isGroup()) tileCache->markRect(rect, true);
+    if (parentTileCache) parentTileCache->markRect(inParent, true);
+    for (int32_t i = 0; i < dependents.count; ++i) dependents[i]->invalidate(rect, flag);
+}
+
+void FBitmap::invalidatePoint(IntPoint p, bool flag) {
+    for (int32_t i = 0; i < views.count; ++i) views[i]->markPoint(p, flag);
+    const IntPoint inParent{p.x + offset.x, p.y + offset.y};
+    if (parent) {
+        if (parent->kind() == kindRoot && isPlaneOfOwner) {
+            parent->broadcastPointToDependents(inParent, flag);
+        } else {
+            parent->invalidatePoint(inParent, flag);
+        }
+    }
+    if (tileCache && !isGroup()) tileCache->markPoint(p, true);
+    if (parentTileCache) parentTileCache->markPoint(inParent, true);
+    for (int32_t i = 0; i < dependents.count; ++i) dependents[i]->invalidatePoint(p, flag);
+}
+
+void FBitmap::invalidateAll(bool flag) {
+    for (int32_t i = 0; i < views.count; ++i) views[i]->markAll(flag);
+    if (parent) {
+        if (parent->kind() == kindRoot && isPlaneOfOwner) {
+            parent->broadcastAllToDependents(flag);
+        } else {
+            parent->invalidateAll(flag);
+        }
+    }
+    if (tileCache && !isGroup()) tileCache->markAll(true);
+    if (parentTileCache) parentTileCache->markAll(true);
+    for (int32_t i = 0; i < dependents.count; ++i) dependents[i]->invalidateAll(flag);
+}
+
+void FBitmap::broadcastToDependents(const BoundRect& rect, bool flag) {
+    for (int32_t i = 0; i < views.count; ++i) views[i]->markPlaneRect(rect, flag);
+    for (int32_t i = 0; i < dependents.count; ++i) dependents[i]->broadcastToDependents(rect, flag);
+}
+
+void FBitmap::broadcastPointToDependents(IntPoint p, bool flag) {
+    for (int32_t i = 0; i < views.count; ++i) views[i]->markPlanePoint(p, flag);
+    for (int32_t i = 0; i < dependents.count; ++i) {
+        dependents[i]->broadcastPointToDependents(p, flag);
+    }
+}
+
+void FBitmap::broadcastAllToDependents(bool flag) {
+    for (int32_t i = 0; i < views.count; ++i) views[i]->markPlaneAll(flag);
+    for (int32_t i = 0; i < dependents.count; ++i) dependents[i]->broadcastAllToDependents(flag);
+}
+
+void FBitmap::invalidateBounds(IntPoint delta, bool flag) {
+    BoundRect b;
+    getBounds(b);
+    if (!b.valid()) {
+        invalidateAll(flag);
+        return;
+    }
+    b.normalize();
+    const BoundRect nodeBounds = b;
+    if (opequePlane) {
+        BoundRect area;
+        opequePlane->contentBounds(area, 0);
+        uniteChildBounds(area);
+        // Nothing of the node shows when the opacity plane is empty and it has no children.
+        if (!b.intersectWith(area)) return;
+    }
+    int32_t flags = opAll;
+    if (mask) {
+        BoundRect mb;
+        mask->getBounds(mb);
+        mb.normalize();
+        if (!(mb == nodeBounds)) flags &= ~opMask;
+    }
+    const int32_t col0 = floorDiv(b.left, 64), col1 = floorDiv(b.right, 64);
+    const int32_t row0 = floorDiv(b.top, 64), row1 = floorDiv(b.bottom, 64);
+    auto emit = [&](BoundRect r) {
+        r.left += delta.x;
+        r.right += delta.x;
+        r.top += delta.y;
+        r.bottom += delta.y;
+        invalidate(r, flag);
+    };
+    for (int32_t row = row0; row <= row1; ++row) {
+        bool open = false;
+        BoundRect run;
+        for (int32_t col = col0; col <= col1; ++col) {
+            const IntPoint origin{col * 64, row * 64};
+            if (tileOpacityClass(origin, flags) != 0) {
+                if (!open) {
+                    run = tileRect(origin);
+                    open = true;
+                } else {
+                    run.right = origin.x + 63;
+                }
+            } else if (open) {
+                emit(run);
+                open = false;
+            }
+        }
+        if (open && run.intersectWith(b)) emit(run);
+    }
+}
+
+// --- tree walks ---
+
+void FBitmap::invalidateRectTree(const BoundRect& rect, bool flag) {
+    for (int32_t i = 0; i < views.count; ++i) views[i]->onTreeRect(rect, flag);
+    for (int32_t i = 0; i < count; ++i) {
+        FBitmap* c = data[i];
+        c->invalidateRectTree(rect - c->offset, flag);
+        if (c->mask) c->mask->invalidateRectTree(rect - c->mask->offset, flag);
+        if (c->opequePlane) c->opequePlane->invalidateRectTree(rect - c->opequePlane->offset, flag);
+    }
+}
+
+void FBitmap::invalidatePointTree(IntPoint p, bool flag) {
+    invalidateRectTree(BoundRect(p), flag);
+}
+
+namespace {
+
+// Runs fn on every view of the node and of every node below it (children, their masks and
+// opacity planes).
+template <typename Fn>
+void forEachViewBelow(FBitmap* node, const Fn& fn) {
+    for (int32_t i = 0; i < node->views.count; ++i) fn(node->views[i]);
+    for (int32_t i = 0; i < node->count; ++i) {
+        FBitmap* c = node->data[i];
+        forEachViewBelow(c, fn);
+        if (c->mask) forEachViewBelow(c->mask, fn);
+        if (c->opequePlane) forEachViewBelow(c->opequePlane, fn);
+    }
+}
+
+}  // namespace
+
+void FBitmap::broadcastToViews(int32_t value) {
+    forEachViewBelow(this, [value](Cache* v) { v->onTreeValue(value); });
+}
+
+void FBitmap::broadcastPathAdded(FStroke::Basis* p) {
+    forEachViewBelow(this, [p](Cache* v) { v->addPathView(p); });
+}
+
+void FBitmap::broadcastPathInserted(int32_t index, FStroke::Basis* p) {
+    forEachViewBelow(this, [index, p](Cache* v) { v->insertPathView(index, p); });
+}
+
+void FBitmap::broadcastPathRemoved(FStroke::Basis* p) {
+    forEachViewBelow(this, [p](Cache* v) { v->removePathView(p); });
+}
+
+void FBitmap::broadcastViewRefresh() {
+    forEachViewBelow(this, [](Cache* v) {
+        v->refreshHook();
+        v->followUpHook();
+    });
+}
+
+void FBitmap::broadcastViewReset() {
+    forEachViewBelow(this, [](Cache* v) { v->stepHook(); });
+}
+
+// --- per-tile opacity ---
+
+uint16_t FBitmap::tileOpacityClass(IntPoint origin, int32_t flags) {
+    if (!visible) return 0;
+    const BoundRect tile = tileRect(origin);
+    BoundRect b;
+    getBounds(b);
+    if ((flags & opClip) && b.valid() && !b.overlaps(tile)) return 0;
+    uint16_t cover = 0xFFFF;
+    if (flags & opLayerOpacity) {
+        if (opacity == 0) return 0;
+        if (opacity != 0xFFFF) cover = kMixedTile;
+    }
+    if (composeMode != 1) cover = kMixedTile;
+    if ((flags & opMask) && mask && mask->visible) {
+        cover &=
+            mask->tileOpacityClass({origin.x - mask->offset.x, origin.y - mask->offset.y}, opAll);
+        if (cover == 0) return 0;
+    }
+    if (b.valid() && !insideBounds(b, tile)) cover &= kMixedTile;
+    if ((flags & opLayerOpacity) && opacity == 0xFFFF) cover &= kMixedTile;
+
+    const uint16_t def = defaultValue();
+    uint16_t own = def == 0                                                   ? 0
+                   : (def == 0xFFFF && composeMode == 1 && !isFilterBitmap()) ? 0xFFFF
+                                                                              : kMixedTile;
+    if (flags & opOwnOpacity) {
+        if (isFilterBitmap()) {
+            own = kMixedTile;
+        } else if (hasOwnOpeque(origin)) {
+            own = ownOpequeValue(origin);
+        } else if (opequePlane && opequePlane->visible) {
+            syncStroke();
+            FBitmap* p = opequePlane;
+            BoundRect pb;
+            p->getBounds(pb);
+            if (!p->unbounded && pb.valid() && !pb.overlaps(tile)) {
+                own = 0;
+            } else {
+                p->syncStroke();
+                own = p->tileValue(origin);
+            }
+        }
+    }
+    if (cover == 0xFFFF && own == 0xFFFF) return 0xFFFF;
+    if (flags & opChildren) {
+        for (int32_t i = 0; i < count && own != 0xFFFF; ++i) {
+            FBitmap* c = data[i];
+            if (!c->visible) continue;
+            own |= c->tileOpacityClass({origin.x - c->offset.x, origin.y - c->offset.y}, opAll);
+        }
+    }
+    return static_cast<uint16_t>(own & cover);
+}
+
+uint16_t FBitmap::areaOpacityClass(IntPoint origin, int32_t columns, int32_t rows) {
+    if (columns <= 0 || rows <= 0) return 0;
+    uint16_t first = 0;
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < columns; ++c) {
+            const uint16_t k = tileOpacityClass({origin.x + c * 64, origin.y + r * 64}, opAll);
+            if (k == kMixedTile) return kMixedTile;
+            if (r == 0 && c == 0) {
+                first = k;
+            } else if (k != first) {
+                return kMixedTile;
+            }
+        }
+    }
+    return first;
+}
+
+}  // namespace JQ

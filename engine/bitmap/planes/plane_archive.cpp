@@ -1,0 +1,140 @@
+// The pixel part of a plane in an archive: superCols, superRows, one record per super-tile
+// (value u16, form u8, depth tag i8, int32 0 uniform / 1 tiles follow, then 16 sized tile
+// records or 64 quarter records), and the closing marker. The reader checks every count and
+// size against what remains and refuses anything else with JQ::Err 100005.
+
+#include <cstring>
+#include <memory>
+
+#include "engine/bitmap/runtime/arc_base.h"
+#include "engine/bitmap/runtime/mem_arc.h"
+#include "engine/bitmap/planes/plane_archive.h"
+#include "engine/bitmap/codec/tile_codec8.h"
+
+namespace JQ {
+
+namespace {
+
+constexpr int32_t kNoBlock = 99999999;
+constexpr int32_t kBlock = 99999998;
+// Largest tile record a writer produces (raw 16-bit samples plus heads), with room to spare.
+constexpr int32_t kMaxTileRecord = 16384;
+
+void fromQuarters(PixBlk16& t, const uint8_t* const q[4], const uint16_t v[4]) {
+    PixBlk8 eight;
+    eight.setFromQuarters(q, v);
+    t.copyFrom(eight);
+    t.compact();
+}
+void fromQuarters(PixBlk8& t, const uint8_t* const q[4], const uint16_t v[4]) {
+    t.setFromQuarters(q, v);
+    t.compact();
+}
+void fromQuarters(PixBlk1& t, const uint8_t* const q[4], const uint16_t v[4]) {
+    PixBlk8 eight;
+    eight.setFromQuarters(q, v);
+    PixBlk16 wide;
+    wide.copyFrom(eight);
+    t.fromThreshold(wide, 0x8000);
+}
+
+}  // namespace
+
+template <class Tile, int N>
+void FBitmapNBit<Tile, N>::savePixels(ARCBase& arc, Progress* progress) {
+    const int32_t n = superCols * superRows;
+    const int level = planeCompressionLevel(n);
+    const bool tileForm = arc.formatLevel > 0;
+    arc.writeInt(superCols);
+    arc.writeInt(superRows);
+    if (progress) progress->begin(n, nullptr);
+    for (int32_t i = 0; i < n; ++i) {
+        if (progress) progress->step(1);
+        superTiles[i].save(arc, level, tileForm);
+    }
+    if (arc.formatLevel == 1) {
+        arc.writeInt(kBlock);
+        arc.writeInt(0);
+    } else {
+        arc.writeInt(kNoBlock);
+    }
+    if (progress) progress->end();
+}
+
+template <class Tile, int N>
+void loadPlanePixels(FBitmapNBit<Tile, N>& plane, ARCBase& arc) {
+    using Super = SuperTileOf<Tile>;
+    int32_t cols = 0, rows = 0;
+    arc.readInt(cols);
+    arc.readInt(rows);
+    if (cols != plane.superCols || rows != plane.superRows) throwError(errMalformed);
+    std::unique_ptr<uint8_t[]> record;
+    for (int32_t k = 0; k < cols * rows; ++k) {
+        uint16_t value = 0;
+        uint8_t form = 0, tag = 0;
+        int32_t present = 0;
+        arc.readShort(value);
+        arc.readByte(form);
+        arc.readByte(tag);
+        arc.readInt(present);
+        if ((form != 0 && form != 2) || (present != 0 && present != 1)) throwError(errMalformed);
+        // Decoded aside, so that a malformed record leaves the super-tile as it was.
+        Tile tiles[16];
+        if (present == 1) {
+            if (form == 2) {
+                for (Tile& t : tiles) {
+                    int32_t length = 0;
+                    arc.readInt(length);
+                    if (length <= 0 || length > kMaxTileRecord) throwError(errMalformed);
+                    arc.require(length);
+                    if (!record) record = std::make_unique<uint8_t[]>(kMaxTileRecord);
+                    arc.read(record.get(), length);
+                    MemArc tileArc(static_cast<const void*>(record.get()), length);
+                    TileOps<Tile>::read(t, tileArc);
+                }
+            } else {
+                std::unique_ptr<uint8_t[]> quarters[64];
+                uint16_t values[64] = {};
+                for (int q = 0; q < 64; ++q) quarters[q] = readTileQuarter8(arc, values[q]);
+                for (int i = 0; i < 16; ++i) {
+                    const int qx = (i % 4) * 2, qy = (i / 4) * 2;
+                    const int at[4] = {qy * 8 + qx, qy * 8 + qx + 1, (qy + 1) * 8 + qx,
+                                       (qy + 1) * 8 + qx + 1};
+                    const uint8_t* q[4];
+                    uint16_t v[4];
+                    for (int j = 0; j < 4; ++j) {
+                        q[j] = quarters[at[j]].get();
+                        v[j] = values[at[j]];
+                    }
+                    fromQuarters(tiles[i], q, v);
+                }
+            }
+        }
+        Super& s = plane.superTiles[k];
+        s.setUniform(plane.quantize(value));
+        if (present == 1) {
+            s.expand();
+            for (int i = 0; i < 16; ++i) s.tiles[i] = tiles[i];
+        }
+    }
+    int32_t marker = 0;
+    arc.readInt(marker);
+    if (marker == kBlock) {
+        int32_t length = 0;
+        arc.readInt(length);
+        arc.require(length);
+        arc.skip(length);
+    } else if (marker != kNoBlock) {
+        throwError(errMalformed);
+    }
+    plane.compact();
+}
+
+template class FBitmapNBit<PixBlk16, 16>;
+template class FBitmapNBit<PixBlk8, 8>;
+template class FBitmapNBit<PixBlk1, 1>;
+template void loadPlanePixels(FBitmapNBit<PixBlk16, 16>&, ARCBase&);
+template void loadPlanePixels(FBitmapNBit<PixBlk8, 8>&, ARCBase&);
+template void loadPlanePixels(FBitmapNBit<PixBlk1, 1>&, ARCBase&);
+
+}  // namespace JQ

@@ -1,0 +1,63 @@
+#include "engine/bitmap/runtime/file_archive.h"
+
+#include <cerrno>
+#include <system_error>
+
+namespace JQ {
+
+FileArchive::~FileArchive() {
+    if (file_) std::fclose(file_);
+}
+
+bool FileArchive::open(const std::filesystem::path& path, Mode mode) {
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    std::FILE* f = std::fopen(path.c_str(), mode == Mode::load ? "rb" : "wb");
+    if (!f) return false;
+    int64_t size = 0;
+    if (mode == Mode::load) {
+        std::error_code ec;
+        const auto s = std::filesystem::file_size(path, ec);
+        if (ec) {
+            std::fclose(f);
+            return false;
+        }
+        size = static_cast<int64_t>(s);
+    }
+    file_ = f;
+    mode_ = mode;
+    size_ = size;
+    position_ = 0;
+    return true;
+}
+
+size_t FileArchive::read(void* destination, size_t n) {
+    if (!file_ || mode_ != Mode::load || n == 0) return 0;
+    const size_t got = std::fread(destination, 1, n, file_);
+    position_ += static_cast<int64_t>(got);
+    return got;
+}
+
+void FileArchive::write(const void* source, size_t n) {
+    if (!file_ || mode_ != Mode::store)
+        throw std::system_error(std::make_error_code(std::errc::bad_file_descriptor));
+    if (n == 0) return;
+    if (std::fwrite(source, 1, n, file_) != n)
+        throw std::system_error(errno ? errno : EIO, std::generic_category(), "write");
+    position_ += static_cast<int64_t>(n);
+    if (position_ > size_) size_ = position_;
+}
+
+void FileArchive::close() {
+    if (!file_) return;
+    std::FILE* f = file_;
+    file_ = nullptr;
+    const bool flushed = std::fflush(f) == 0;
+    const bool closed = std::fclose(f) == 0;
+    if (!flushed || !closed)
+        throw std::system_error(errno ? errno : EIO, std::generic_category(), "close");
+}
+
+}  // namespace JQ

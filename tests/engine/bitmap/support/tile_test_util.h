@@ -1,0 +1,80 @@
+#pragma once
+// Builders for tile tests.
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/bitmap/tiles/pix_blk16.h"
+#include "engine/bitmap/tiles/pix_blk8.h"
+
+namespace JQ::testutil {
+
+// A tile with its own block holding f(x, y); dirty byte as given.
+template <class Tile, class Sample>
+Tile blockTile(const std::function<Sample(int, int)>& f, uint8_t dirty) {
+    Tile t;
+    t.takeBlock();
+    for (int y = 0; y < kTileSide; ++y)
+        for (int x = 0; x < kTileSide; ++x) t.data[y * kTileSide + x] = f(x, y);
+    t.dirty = dirty;
+    return t;
+}
+
+inline PixBlk16 tile16(const std::function<uint16_t(int, int)>& f, uint8_t dirty = 0) {
+    return blockTile<PixBlk16>(f, dirty);
+}
+
+inline PixBlk16 filled16(uint16_t v, uint8_t dirty = 0) {
+    return tile16([v](int, int) { return v; }, dirty);
+}
+
+inline PixBlk8 tile8(const std::function<uint8_t(int, int)>& f, uint8_t dirty = 0) {
+    return blockTile<PixBlk8>(f, dirty);
+}
+
+// Deterministic pseudo-random samples, biased toward 0 and 0xFFFF pairs.
+class SampleSource {
+  public:
+    explicit SampleSource(uint32_t seed) : state_(seed ? seed : 1) {}
+    uint32_t next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    uint16_t sample() {
+        const uint32_t r = next();
+        switch (r & 7) {
+            case 0:
+                return 0;
+            case 1:
+                return 0xFFFF;
+            case 2:
+                return static_cast<uint16_t>(0x7FFF + ((r >> 8) & 3));
+            default:
+                return static_cast<uint16_t>(r >> 16);
+        }
+    }
+    // A block whose aligned pairs are often both 0 or both 0xFFFF.
+    PixBlk16 tile() {
+        PixBlk16 t;
+        t.takeBlock();
+        for (int k = 0; k < kTileSamples; k += 2) {
+            const uint32_t r = next() & 15;
+            if (r == 0) {
+                t.data[k] = t.data[k + 1] = 0;
+            } else if (r == 1) {
+                t.data[k] = t.data[k + 1] = 0xFFFF;
+            } else {
+                t.data[k] = sample();
+                t.data[k + 1] = sample();
+            }
+        }
+        return t;
+    }
+
+  private:
+    uint32_t state_;
+};
+
+}  // namespace JQ::testutil
