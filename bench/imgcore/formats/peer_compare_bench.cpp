@@ -1,16 +1,16 @@
 // JPEG and PNG through ImageLIB (the whole load and save path: handler, transfer engine,
 // copy filter, an in-memory pixel sink or source) against libjpeg-turbo's and libpng's own
 // row loops with the same settings, on the same 4000 x 3000 picture, in this process and on
-// one core. Each iteration runs both sides back to back; the counters give the two times and
-// their ratio (ours / peer), over all iterations and for the best run of each side.
+// one core. Each iteration runs both sides back to back; the counters give the two processor
+// times and their ratio (ours / peer), over all iterations and for the best run of each side.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -267,19 +267,26 @@ const std::string& savedFile(const char* name) {
 
 using Run = void (*)(const std::string&);
 
-// Runs ours and the peer back to back each iteration; the reported time is ours.
+// Seconds of processor time this thread has used: what one core spent, whatever else the
+// machine runs at the same time.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Runs ours and the peer back to back each iteration, timing each by the thread's
+// processor time; the reported time is ours.
 void sideBySide(benchmark::State& state, Run ours, Run peer, const std::string& oursPath,
                 const std::string& peerPath) {
-    using Clock = std::chrono::steady_clock;
     double sumOurs = 0, sumPeer = 0, bestOurs = 1e30, bestPeer = 1e30;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const double t0 = threadSeconds();
         ours(oursPath);
-        const auto t1 = Clock::now();
+        const double t1 = threadSeconds();
         peer(peerPath);
-        const auto t2 = Clock::now();
-        const double a = std::chrono::duration<double>(t1 - t0).count();
-        const double b = std::chrono::duration<double>(t2 - t1).count();
+        const double t2 = threadSeconds();
+        const double a = t1 - t0, b = t2 - t1;
         sumOurs += a, sumPeer += b;
         bestOurs = std::min(bestOurs, a), bestPeer = std::min(bestPeer, b);
         state.SetIterationTime(a);
