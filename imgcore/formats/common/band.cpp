@@ -1,6 +1,7 @@
 #include "imgcore/formats/common/band.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -85,29 +86,51 @@ int Band::getRGB32(int x, int y, int count, RGB32_t* px) const {
     if (!m_mem || y < 0 || y >= m_rows) return 0;
     const int n = clampCount(x, count, m_width);
     const uint8_t* r = row(y);
-    for (int i = 0; i < n; ++i) {
-        const int xi = x + i;
-        RGB32_t& o = px[i];
-        switch (m_kind) {
-            case BandKind::Index:
-                o = palette[indexAt(r, xi, m_bpp)];
-                break;
-            case BandKind::Grey8:
-                o = RGB32_t{r[xi], r[xi], r[xi], 255};
-                break;
-            case BandKind::BGR24:
-                o = RGB32_t{r[3 * xi], r[3 * xi + 1], r[3 * xi + 2], 255};
-                break;
-            case BandKind::BGRX32:
-                o = RGB32_t{r[4 * xi], r[4 * xi + 1], r[4 * xi + 2], 255};
-                break;
-            case BandKind::RGB555:
-                o = rgbOf555(r[2 * xi] | (r[2 * xi + 1] << 8));
-                break;
-            case BandKind::KYMC32:
-                o = rgbOf(CMY40_t{r[4 * xi], r[4 * xi + 1], r[4 * xi + 2], r[4 * xi + 3], 255});
-                break;
+    // One loop per layout: the layout is the band's, never the pixel's, to decide.
+    switch (m_kind) {
+        case BandKind::Index:
+            for (int i = 0; i < n; ++i) px[i] = palette[indexAt(r, x + i, m_bpp)];
+            break;
+        case BandKind::Grey8:
+            for (int i = 0; i < n; ++i) {
+                const uint8_t g = r[x + i];
+                px[i] = RGB32_t{g, g, g, 255};
+            }
+            break;
+        case BandKind::BGR24:
+            for (int i = 0; i < n; ++i) {
+                const uint8_t* s = r + 3 * (x + i);
+                px[i] = RGB32_t{s[0], s[1], s[2], 255};
+            }
+            break;
+        case BandKind::BGRX32: {
+            // The words as they stand with the fourth byte (the high one) made opaque.
+            static_assert(std::endian::native == std::endian::little);
+            const uint8_t* s = r + 4 * static_cast<ptrdiff_t>(x);
+            for (int i = 0; i < n; ++i, s += 4) {
+                uint32_t w;
+                std::memcpy(&w, s, 4);
+                w |= 0xFF000000u;
+                px[i] = std::bit_cast<RGB32_t>(w);
+            }
+            break;
         }
+        case BandKind::BGRA32:
+            std::memcpy(static_cast<void*>(px), r + 4 * static_cast<ptrdiff_t>(x),
+                        static_cast<size_t>(n) * 4);
+            break;
+        case BandKind::RGB555:
+            for (int i = 0; i < n; ++i) {
+                const int xi = x + i;
+                px[i] = rgbOf555(r[2 * xi] | (r[2 * xi + 1] << 8));
+            }
+            break;
+        case BandKind::KYMC32:
+            for (int i = 0; i < n; ++i) {
+                const uint8_t* s = r + 4 * (x + i);
+                px[i] = rgbOf(CMY40_t{s[0], s[1], s[2], s[3], 255});
+            }
+            break;
     }
     return n;
 }
@@ -144,29 +167,35 @@ int Band::putRGB32(int x, int y, int count, const RGB32_t* px) {
     if (!m_mem || y < 0 || y >= m_rows) return 0;
     const int n = clampCount(x, count, m_width);
     uint8_t* r = row(y);
-    for (int i = 0; i < n; ++i) {
-        const int xi = x + i;
-        const RGB32_t& p = px[i];
-        switch (m_kind) {
-            case BandKind::Index:
-                return 0;
-            case BandKind::Grey8:
-                r[xi] = static_cast<uint8_t>((29 * p.b + 150 * p.g + 77 * p.r + 128) >> 8);
-                break;
-            case BandKind::BGR24:
-                r[3 * xi] = p.b, r[3 * xi + 1] = p.g, r[3 * xi + 2] = p.r;
-                break;
-            case BandKind::BGRX32:
-                r[4 * xi] = p.b, r[4 * xi + 1] = p.g, r[4 * xi + 2] = p.r, r[4 * xi + 3] = p.a;
-                break;
-            case BandKind::RGB555:
-                break;
-            case BandKind::KYMC32: {
-                const CMY40_t q = inksOf(p);
-                r[4 * xi] = q.k, r[4 * xi + 1] = q.y, r[4 * xi + 2] = q.m, r[4 * xi + 3] = q.c;
-                break;
+    switch (m_kind) {
+        case BandKind::Index:
+            return 0;
+        case BandKind::Grey8:
+            for (int i = 0; i < n; ++i) {
+                const RGB32_t& p = px[i];
+                r[x + i] = static_cast<uint8_t>((29 * p.b + 150 * p.g + 77 * p.r + 128) >> 8);
             }
-        }
+            break;
+        case BandKind::BGR24:
+            for (int i = 0; i < n; ++i) {
+                uint8_t* o = r + 3 * (x + i);
+                o[0] = px[i].b, o[1] = px[i].g, o[2] = px[i].r;
+            }
+            break;
+        case BandKind::BGRX32:
+        case BandKind::BGRA32:
+            static_assert(sizeof(RGB32_t) == 4, "B,G,R,A words");
+            std::memcpy(r + 4 * static_cast<ptrdiff_t>(x), px, static_cast<size_t>(n) * 4);
+            break;
+        case BandKind::RGB555:
+            break;
+        case BandKind::KYMC32:
+            for (int i = 0; i < n; ++i) {
+                const CMY40_t q = inksOf(px[i]);
+                uint8_t* o = r + 4 * (x + i);
+                o[0] = q.k, o[1] = q.y, o[2] = q.m, o[3] = q.c;
+            }
+            break;
     }
     return n;
 }

@@ -16,8 +16,9 @@ inline RGB32_t rgbOf555(int v) {
     return RGB32_t{part(0), part(5), part(10), 255};
 }
 
-// Stored layouts.
-enum class BandKind { Index, Grey8, BGR24, BGRX32, RGB555, KYMC32 };
+// Stored layouts. BGRX32 reads back opaque whatever its fourth byte holds; BGRA32 keeps
+// the words as the pixel form has them, alpha included, so rows pass as plain copies.
+enum class BandKind { Index, Grey8, BGR24, BGRX32, BGRA32, RGB555, KYMC32 };
 
 class Band {
   public:

@@ -33,12 +33,6 @@ const ImgType_t kSaveType[] = {{"JPEG", "jpg\0jpeg\0jpe\0jif\0jfif\0",
 // Largest embedded thumbnail read for a preview.
 constexpr long kMaxThumbBytes = 4L << 20;
 
-// R,G,B <-> B,G,R: the same swap both ways.
-void swapRedBlue(const uint8_t* s, uint8_t* o, int n) {
-    for (int x = 0; x < n; ++x)
-        o[3 * x] = s[3 * x + 2], o[3 * x + 1] = s[3 * x + 1], o[3 * x + 2] = s[3 * x];
-}
-
 // Adobe's inverted C,M,Y,K <-> the band's K,Y,M,C: the same reversal both ways.
 void flipInks(const uint8_t* s, uint8_t* o, int n) {
     for (int x = 0; x < n; ++x)
@@ -98,7 +92,7 @@ int JpgIO::readHeader(ByteReader& rd, ImgFileInfo_t& info, JpgRecord& rec, long 
                 const int precision = rd.getByte();
                 const int h = rd.readU16(), w = rd.readU16(), n = rd.getByte();
                 if (precision != 8 || (n != 1 && n != 3 && n != 4) || w == 0 || h == 0)
-                    throw ImageLIB::Err(4000);
+                    throw ImageLIB::Err(IXERR_NOT_FORMAT);
                 const int model = n == 1 ? PIXMODEL_GREY : n == 3 ? PIXMODEL_RGB : PIXMODEL_CMYK;
                 const int xr = p.xResolution, yr = p.yResolution;
                 describe(p, w, h, model, 8 * n, 8, n, 0);
@@ -204,7 +198,7 @@ int JpgIO::readInfo(const char* path, void*, int* out, ImgFileInfo_t* info, int)
 int JpgIO::loadPreview(const char* path, void*, ImgFileInfo_t* info, DIBmp* preview, int) {
     if (!info || !preview) return 1;
     JQstdio io;
-    if (!io.open(path, "rb")) throw ImageLIB::Err(2000);
+    if (!io.open(path, "rb")) throw ImageLIB::Err(IXERR_OPEN);
     ByteReader rd(io);
     ImgFileInfo_t rec = *info;
     JpgRecord jr;
@@ -250,7 +244,7 @@ int JpgIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iU
     if (mode == 0) {
         ByteReader rd(m_io);
         ImgFileInfo_t rec = *info;
-        if (!readHeader(rd, rec, m_rec, 0)) throw ImageLIB::Err(4001);
+        if (!readHeader(rd, rec, m_rec, 0)) throw ImageLIB::Err(IXERR_NO_TYPE);
         m_info = rec;
         m_budget = (m_caps.flags & CAPS_PREVIEW) ? 64 : m_rec.process == 3 ? 512 : 1024;
         return 1;
@@ -291,17 +285,18 @@ void JpgIO::raise(int fail, bool writing) {
     destroyCodec();
     switch (fail) {
         case JPGF_READ:
-            throw iFSIO::Err(2003);
+            throw iFSIO::Err(IXERR_READ);
         case JPGF_MEMORY:
-            throw ImageLIB::Err(1000);
+            throw ImageLIB::Err(IXERR_MEMORY);
         case JPGF_WRITE: {
             const int code = m_io.error(0);
-            throw iFSIO::Err(code == 2006 ? 2004 : code);
+            throw iFSIO::Err(code == IXERR_IO ? IXERR_WRITE : code);
         }
         default:
-            // Damaged data while reading; while writing, what the stream says.
+            // Damaged data (or no scan data at all) while reading; while writing, what the
+            // stream says.
             if (writing) throw iFSIO::Err(m_io.error(0));
-            throw ImageLIB::Err(4003);
+            throw ImageLIB::Err(IXERR_DAMAGED);
     }
 }
 
@@ -316,10 +311,13 @@ int JpgIO::bandRows(long threshold, long budgetKB) const {
 
 bool JpgIO::createBand(int rows) {
     const PixInfo_t& p = m_info.pixInfo;
+    // Colour rows are kept as the pixel form's B,G,R,A words, which libjpeg reads and
+    // writes in place (decoding sets A to 255), so rows pass as plain copies.
     const BandKind kind = p.model == PIXMODEL_GREY   ? BandKind::Grey8
                           : p.model == PIXMODEL_CMYK ? BandKind::KYMC32
-                                                     : BandKind::BGR24;
-    if (!m_band.createUpTo(kind, p.width, rows, p.bitsPerPixel)) return false;
+                                                     : BandKind::BGRA32;
+    const int bits = kind == BandKind::Grey8 ? 8 : 32;
+    if (!m_band.createUpTo(kind, p.width, rows, bits)) return false;
     m_rows = m_band.rows();
     return true;
 }
@@ -328,16 +326,19 @@ bool JpgIO::createBand(int rows) {
 
 int JpgIO::beginImage(int) {
     PixInfo_t& p = m_info.pixInfo;
-    m_bandTop = m_bandEnd = 0;
+    m_bandTop = m_bandEnd = m_filled = 0;
     if (m_mode == 0) {
         m_io.seek(m_info.dataOffset, 0);
         m_io.flush();
         if (const int f = jpgDecoderCreate(&m_dec, m_io.file())) raise(f, false);
         const int cs = jpgDecoderColorSpace(m_dec);
-        m_space = cs == 1 ? 1 : (cs == 2 || cs == 3) ? 3 : (cs == 4 || cs == 5) ? 4 : 0;
+        m_space = cs == 1                ? JPGR_GREY
+                  : (cs == 2 || cs == 3) ? JPGR_BGRX
+                  : (cs == 4 || cs == 5) ? JPGR_CMYK
+                                         : 0;
         if (!m_space) {
             destroyCodec();
-            throw ImageLIB::Err(4000);
+            throw ImageLIB::Err(IXERR_NOT_FORMAT);
         }
         int out = m_space;
         if (optByte(m_loadRec, 10, 0) && !panelHoldsLoadRecord) {
@@ -345,24 +346,28 @@ int JpgIO::beginImage(int) {
             p.bitsPerPixel = 8;
             p.bitsPerSample = 8;
             p.samplesPerPixel = 1;
-            if (m_space != 4) out = 1;
+            if (m_space != JPGR_CMYK) out = JPGR_GREY;
         }
         m_space = out;
-        if (const int f = jpgDecoderStart(m_dec, out, 1)) raise(f, false);
-        const int comps = jpgDecoderComponents(m_dec);
-        m_row.assign(static_cast<size_t>((jpgDecoderWidth(m_dec) * comps + 11) / 12 * 12 + 4), 0);
+        if (const int f = jpgDecoderStart(m_dec, static_cast<JpgRows>(out), 1)) raise(f, false);
+        // Grey and colour rows go straight into the band; CMYK ones pass through this buffer.
+        if (m_space == JPGR_CMYK) {
+            const int comps = jpgDecoderComponents(m_dec);
+            m_row.assign(static_cast<size_t>((jpgDecoderWidth(m_dec) * comps + 11) / 12 * 12 + 4),
+                         0);
+        }
         if (!createBand(bandRows(81920, m_budget))) {
             destroyCodec();
-            throw ImageLIB::Err(1000);
+            throw ImageLIB::Err(IXERR_MEMORY);
         }
         return 1;
     }
     // Writing.
-    if (!createBand(bandRows(51200, m_budget))) throw ImageLIB::Err(1000);
+    if (!createBand(bandRows(51200, m_budget))) throw ImageLIB::Err(IXERR_MEMORY);
     JpgEncodeParams ep{};
     ep.width = p.width;
     ep.height = p.height;
-    ep.components = p.samplesPerPixel;
+    ep.layout = p.samplesPerPixel == 1 ? JPGR_GREY : p.samplesPerPixel == 4 ? JPGR_CMYK : JPGR_BGRX;
     ep.xDpi = std::clamp(p.xResolution, 0, 65535);
     ep.yDpi = std::clamp(p.yResolution, 0, 65535);
     ep.quality = m_rec.quality;
@@ -375,25 +380,33 @@ int JpgIO::beginImage(int) {
     ep.comment = JQW32LIB::appTitle();
     m_io.flush();
     if (const int f = jpgEncoderCreate(&m_enc, m_io.file(), ep)) raise(f, true);
-    m_row.assign(static_cast<size_t>((p.width * ep.components + 11) / 12 * 12 + 4), 0);
+    if (ep.layout == JPGR_CMYK) m_row.assign(static_cast<size_t>(p.width * 4 + 4), 0);
     m_bandTop = 0;
     m_bandEnd = std::min(m_rows, p.height);
     return 1;
 }
 
 void JpgIO::readBand(int top) {
+    // The decoder first moves past what is left of the band it leaves, as if the whole band
+    // had been read at once: the rows the new band gets do not depend on what was asked.
+    fillBand(m_bandEnd - m_bandTop);
+    m_bandTop = top;
+    m_bandEnd = std::min(top + m_rows, m_info.pixInfo.height);
+    m_filled = 0;
+}
+
+void JpgIO::fillBand(int rows) {
     const PixInfo_t& p = m_info.pixInfo;
-    const int bottom = std::min(top + m_rows, p.height);
-    for (int y = top; y < bottom; ++y) {
+    for (; m_filled < rows; ++m_filled) {
         checkCancel();
+        uint8_t* o = m_band.row(m_filled);
+        if (m_space != JPGR_CMYK) {
+            if (const int f = jpgDecoderRead(m_dec, o)) raise(f, false);
+            continue;
+        }
         if (const int f = jpgDecoderRead(m_dec, m_row.data())) raise(f, false);
-        uint8_t* o = m_band.row(y - top);
         const uint8_t* s = m_row.data();
-        if (m_space == 1) {
-            std::memcpy(o, s, static_cast<size_t>(p.width));
-        } else if (m_space == 3) {
-            swapRedBlue(s, o, p.width);
-        } else if (p.model == PIXMODEL_GREY) {
+        if (p.model == PIXMODEL_GREY) {
             for (int x = 0; x < p.width; ++x) {
                 const int c = s[4 * x], m = s[4 * x + 1], yy = s[4 * x + 2], k = s[4 * x + 3];
                 const int r = std::max(0, c + k - 255), g = std::max(0, m + k - 255),
@@ -404,13 +417,12 @@ void JpgIO::readBand(int top) {
             flipInks(s, o, p.width);
         }
     }
-    m_bandTop = top;
-    m_bandEnd = bottom;
 }
 
 bool JpgIO::holdRow(int y) {
     if (m_mode != 0 || !m_dec || y < 0 || y >= m_info.pixInfo.height) return false;
     if (y < m_bandTop || y >= m_bandEnd) readBand(std::max(y, m_bandEnd));
+    fillBand(y - m_bandTop + 1);
     m_info.pixInfo.hasAlpha = 1;
     return true;
 }
@@ -428,6 +440,7 @@ int JpgIO::getPix(int x, int y, int count, CMY40_t* px, int*) {
 int JpgIO::endImage(int) {
     if (m_mode == 0) {
         if (m_dec) {
+            fillBand(m_bandEnd - m_bandTop);  // as a band read whole would have left it
             const int f = jpgDecoderFinish(m_dec);
             if (f && f != JPGF_LITTLE) raise(f, false);
         }
@@ -492,15 +505,11 @@ void JpgIO::writeBand() {
     const PixInfo_t& p = m_info.pixInfo;
     for (int y = m_bandTop; y < m_bandEnd; ++y) {
         const uint8_t* s = m_band.row(y - m_bandTop);
-        uint8_t* o = m_row.data();
-        if (p.samplesPerPixel == 1) {
-            std::memcpy(o, s, static_cast<size_t>(p.width));
-        } else if (p.samplesPerPixel == 3) {
-            swapRedBlue(s, o, p.width);
-        } else {
-            flipInks(s, o, p.width);
+        if (p.samplesPerPixel == 4) {
+            flipInks(s, m_row.data(), p.width);
+            s = m_row.data();
         }
-        if (const int f = jpgEncoderWrite(m_enc, o)) raise(f, true);
+        if (const int f = jpgEncoderWrite(m_enc, s)) raise(f, true);
     }
     m_bandTop = m_bandEnd;
     m_bandEnd = std::min(m_bandEnd + m_rows, p.height);

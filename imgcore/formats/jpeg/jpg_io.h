@@ -78,7 +78,11 @@ class JpgIO : public FormatIO {
     int bandRows(long threshold, long budgetKB) const;
     // The band in the model's layout, up to `rows` rows (m_rows: those made).
     bool createBand(int rows);
+    // Moves the band to start at row `top`; its rows are decoded as they are reached, so
+    // each row is handed on while it is still in the cache.
     void readBand(int top);
+    // Decodes the band's rows up to `rows`, in order.
+    void fillBand(int rows);
     // Brings row y into the band for reading; false when it cannot be had.
     bool holdRow(int y);
     void writeBand() override;
@@ -89,9 +93,10 @@ class JpgIO : public FormatIO {
     JpgDecoder* m_dec = nullptr;
     JpgEncoder* m_enc = nullptr;
     std::vector<uint8_t> m_row;
-    int m_space = 0;  // output: 1 grey, 3 RGB, 4 CMYK
+    int m_space = 0;  // the JpgRows layout libjpeg delivers (0 before an image)
     long m_budget = 1024;
-    int m_rows = 0;  // rows per band
+    int m_rows = 0;    // rows per band
+    int m_filled = 0;  // reading: rows of the band decoded so far
 };
 
 JpgIO& instance();

@@ -18,6 +18,7 @@ struct ErrMgr {
     jpeg_error_mgr pub;
     jmp_buf jump;
     int fail;
+    bool sawEnd;  // the source ran dry and libjpeg went on with an inserted end marker
 };
 
 int failKind(int code) {
@@ -49,7 +50,9 @@ extern "C" void jpgErrorExit(j_common_ptr c) {
 extern "C" void jpgEmitMessage(j_common_ptr c, int level) {
     char msg[200 > JMSG_LENGTH_MAX ? 200 : JMSG_LENGTH_MAX];
     c->err->format_message(c, msg);
-    if (level < 0) c->err->num_warnings++;
+    if (level >= 0) return;
+    c->err->num_warnings++;
+    if (c->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<ErrMgr*>(c->err)->sawEnd = true;
 }
 
 void setupErr(ErrMgr& e) {
@@ -57,6 +60,19 @@ void setupErr(ErrMgr& e) {
     e.pub.error_exit = jpgErrorExit;
     e.pub.emit_message = jpgEmitMessage;
     e.fail = JPGF_OK;
+    e.sawEnd = false;
+}
+
+// Whether entropy-coded data follows the scan header just read: not when the file ended
+// inside the headers (libjpeg warned and went on with an inserted end marker) nor when a
+// marker comes straight after the header. Such a file would decode as a flat grey picture.
+bool scanHasData(jpeg_decompress_struct& c, const ErrMgr& e) {
+    jpeg_source_mgr& src = *c.src;
+    if (src.bytes_in_buffer == 0 && !e.sawEnd) src.fill_input_buffer(&c);
+    if (e.sawEnd) return false;
+    if (src.bytes_in_buffer < 2 || src.next_input_byte[0] != 0xFF) return true;
+    const int next = src.next_input_byte[1];
+    return next == 0x00 || (next >= 0xD0 && next <= 0xD7);  // stuffed byte, restart marker
 }
 
 }  // namespace
@@ -88,7 +104,7 @@ int jpgDecoderCreate(JpgDecoder** out, FILE* f) {
     d->cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
     jpeg_stdio_src(&d->cinfo, f);
     jpeg_read_header(&d->cinfo, TRUE);
-    return JPGF_OK;
+    return scanHasData(d->cinfo, d->err) ? JPGF_OK : JPGF_NO_SCAN;
 }
 
 int jpgDecoderColorSpace(const JpgDecoder* d) {
@@ -108,9 +124,12 @@ int jpgDecoderColorSpace(const JpgDecoder* d) {
     }
 }
 
-int jpgDecoderStart(JpgDecoder* d, int outSpace, int fastDct) {
+int jpgDecoderStart(JpgDecoder* d, JpgRows layout, int fastDct) {
     if (setjmp(d->err.jump)) return d->err.fail;
-    const J_COLOR_SPACE want = outSpace == 1 ? JCS_GRAYSCALE : outSpace == 4 ? JCS_CMYK : JCS_RGB;
+    // libjpeg-turbo's B,G,R,A output sets A to 255 and converts exactly as its R,G,B one.
+    const J_COLOR_SPACE want = layout == JPGR_GREY   ? JCS_GRAYSCALE
+                               : layout == JPGR_CMYK ? JCS_CMYK
+                                                     : JCS_EXT_BGRA;
     if (d->cinfo.out_color_space != want) {
         d->cinfo.out_color_space = want;
         d->cinfo.quantize_colors = FALSE;
@@ -167,15 +186,19 @@ int jpgEncoderCreate(JpgEncoder** out, FILE* f, const JpgEncodeParams& p) {
     jpeg_compress_struct& c = e->cinfo;
     c.image_width = static_cast<JDIMENSION>(p.width);
     c.image_height = static_cast<JDIMENSION>(p.height);
-    c.input_components = p.components;
-    c.in_color_space = p.components == 1 ? JCS_GRAYSCALE : p.components == 4 ? JCS_CMYK : JCS_RGB;
+    // B,G,R,X input converts exactly as R,G,B and is stored as YCbCr with a JFIF marker.
+    const int components = p.layout == JPGR_GREY ? 1 : p.layout == JPGR_CMYK ? 4 : 3;
+    c.input_components = p.layout == JPGR_GREY ? 1 : 4;
+    c.in_color_space = p.layout == JPGR_GREY   ? JCS_GRAYSCALE
+                       : p.layout == JPGR_CMYK ? JCS_CMYK
+                                               : JCS_EXT_BGRX;
     jpeg_set_defaults(&c);
     c.density_unit = 1;
     c.X_density = static_cast<UINT16>(p.xDpi);
     c.Y_density = static_cast<UINT16>(p.yDpi);
     for (int i = 0; i < c.num_components && i < 10; ++i) {
-        c.comp_info[i].h_samp_factor = i < p.components ? p.h[i] : 1;
-        c.comp_info[i].v_samp_factor = i < p.components ? p.v[i] : 1;
+        c.comp_info[i].h_samp_factor = i < components ? p.h[i] : 1;
+        c.comp_info[i].v_samp_factor = i < components ? p.v[i] : 1;
     }
     jpeg_set_quality(&c, p.quality, TRUE);
     c.smoothing_factor = p.smoothing;

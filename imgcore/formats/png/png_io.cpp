@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
@@ -19,13 +20,20 @@ struct PngCtx {
     png_infop info = nullptr;
     FILE* file = nullptr;
     bool writing = false;
-    int fail = 0;  // 1 libpng error, 2 stream short read, 3 stream write, 4 memory
-    int streamCode = 0;
+    PNG_FILE::PngFail fail = PNG_FILE::PNGF_OK;
+    int streamCode = 0;  // the stream's error code of a failed write
 };
 
 namespace {
 
+using PNG_FILE::PngFail;
+using enum PNG_FILE::PngFail;
 using PNG_FILE::PngRecord;
+
+// What a failed libpng call answers: the hook's reason, else libpng's own error.
+PngFail failOf(const PngCtx* c) {
+    return c->fail != PNGF_OK ? c->fail : PNGF_LIBPNG;
+}
 
 const ImgType_t kLoadType[] = {{"PNG", "png\0", "PNG  ﾎﾟｰﾀﾌﾞﾙ ﾈｯﾄﾜｰｸ ｸﾞﾗﾌｨｯｸｽ\0*.png\0", 10},
                                {nullptr, nullptr, nullptr, 0}};
@@ -37,7 +45,7 @@ constexpr int kMaxSide = 30000;
 
 extern "C" void pngErrorFn(png_structp png, png_const_charp) {
     auto* c = static_cast<PngCtx*>(png_get_error_ptr(png));
-    if (c && c->fail == 0) c->fail = 1;
+    if (c && c->fail == PNGF_OK) c->fail = PNGF_LIBPNG;
     png_longjmp(png, 1);
 }
 extern "C" void pngWarnFn(png_structp, png_const_charp) {}
@@ -45,7 +53,7 @@ extern "C" void pngWarnFn(png_structp, png_const_charp) {}
 extern "C" void pngReadFn(png_structp png, png_bytep data, size_t n) {
     auto* c = static_cast<PngCtx*>(png_get_io_ptr(png));
     if (std::fread(data, 1, n, c->file) != n) {
-        c->fail = 2;
+        c->fail = PNGF_SHORT_READ;
         png_error(png, "short read");
     }
 }
@@ -53,8 +61,10 @@ extern "C" void pngWriteFn(png_structp png, png_bytep data, size_t n) {
     auto* c = static_cast<PngCtx*>(png_get_io_ptr(png));
     errno = 0;
     if (std::fwrite(data, 1, n, c->file) != n) {
-        c->fail = 3;
-        c->streamCode = errno == ENOSPC ? 2005 : errno == EACCES ? 2001 : 2004;
+        c->fail = PNGF_WRITE;
+        c->streamCode = errno == ENOSPC   ? IXERR_DISK_FULL
+                        : errno == EACCES ? IXERR_OPEN_PROTECTED
+                                          : IXERR_WRITE;
         png_error(png, "short write");
     }
 }
@@ -89,12 +99,12 @@ struct Header {
 };
 
 // Creates the read structures on c->file (signature already read) and reads the header.
-int readStart(PngCtx* c, Header* h) {
+PngFail readStart(PngCtx* c, Header* h) {
     c->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, c, pngErrorFn, pngWarnFn);
-    if (!c->png) return 4;
+    if (!c->png) return PNGF_MEMORY;
     c->info = png_create_info_struct(c->png);
-    if (!c->info) return 4;
-    if (setjmp(png_jmpbuf(c->png))) return c->fail ? c->fail : 1;
+    if (!c->info) return PNGF_MEMORY;
+    if (setjmp(png_jmpbuf(c->png))) return failOf(c);
     png_set_user_limits(c->png, kMaxSide, kMaxSide);
     png_set_read_fn(c->png, c, pngReadFn);
     png_set_sig_bytes(c->png, 8);
@@ -120,30 +130,30 @@ int readStart(PngCtx* c, Header* h) {
         }
     }
     h->hasPhys = png_get_pHYs(c->png, c->info, &h->physX, &h->physY, &h->physUnit) ? 1 : 0;
-    return 0;
+    return PNGF_OK;
 }
 
-int readPrepare(PngCtx* c, size_t* rowBytes) {
-    if (setjmp(png_jmpbuf(c->png))) return c->fail ? c->fail : 1;
+PngFail readPrepare(PngCtx* c, size_t* rowBytes) {
+    if (setjmp(png_jmpbuf(c->png))) return failOf(c);
     png_set_interlace_handling(c->png);
     png_read_update_info(c->png, c->info);
     *rowBytes = png_get_rowbytes(c->png, c->info);
-    return 0;
+    return PNGF_OK;
 }
 
-int readRows(PngCtx* c, png_bytep* rows, int n, int whole) {
-    if (setjmp(png_jmpbuf(c->png))) return c->fail ? c->fail : 1;
+PngFail readRows(PngCtx* c, png_bytep* rows, int n, int whole) {
+    if (setjmp(png_jmpbuf(c->png))) return failOf(c);
     if (whole)
         png_read_image(c->png, rows);
     else
         for (int i = 0; i < n; ++i) png_read_row(c->png, rows[i], nullptr);
-    return 0;
+    return PNGF_OK;
 }
 
-int readEnd(PngCtx* c) {
-    if (setjmp(png_jmpbuf(c->png))) return c->fail ? c->fail : 1;
+PngFail readEnd(PngCtx* c) {
+    if (setjmp(png_jmpbuf(c->png))) return failOf(c);
     png_read_end(c->png, nullptr);
-    return 0;
+    return PNGF_OK;
 }
 
 struct WriteSetup {
@@ -158,12 +168,12 @@ struct WriteSetup {
     png_uint_32 ppmX, ppmY;
 };
 
-int writeStart(PngCtx* c, const WriteSetup* s, size_t* rowBytes) {
+PngFail writeStart(PngCtx* c, const WriteSetup* s, size_t* rowBytes) {
     c->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, c, pngErrorFn, pngWarnFn);
-    if (!c->png) return 4;
+    if (!c->png) return PNGF_MEMORY;
     c->info = png_create_info_struct(c->png);
-    if (!c->info) return 4;
-    if (setjmp(png_jmpbuf(c->png))) return c->fail ? c->fail : 1;
+    if (!c->info) return PNGF_MEMORY;
+    if (setjmp(png_jmpbuf(c->png))) return failOf(c);
     png_set_write_fn(c->png, c, pngWriteFn, pngFlushFn);
     png_set_IHDR(c->png, c->info, s->w, s->h, s->depth, s->colourType,
                  s->interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
@@ -180,22 +190,22 @@ int writeStart(PngCtx* c, const WriteSetup* s, size_t* rowBytes) {
     png_set_filter(c->png, 0, s->filterFlag);
     png_set_interlace_handling(c->png);
     *rowBytes = png_get_rowbytes(c->png, c->info);
-    return 0;
+    return PNGF_OK;
 }
 
-int writeRows(PngCtx* c, png_bytep* rows, int n, int whole) {
-    if (setjmp(png_jmpbuf(c->png))) return c->fail ? c->fail : 1;
+PngFail writeRows(PngCtx* c, png_bytep* rows, int n, int whole) {
+    if (setjmp(png_jmpbuf(c->png))) return failOf(c);
     if (whole)
         png_write_image(c->png, rows);
     else
         for (int i = 0; i < n; ++i) png_write_row(c->png, rows[i]);
-    return 0;
+    return PNGF_OK;
 }
 
-int writeEnd(PngCtx* c) {
-    if (setjmp(png_jmpbuf(c->png))) return c->fail ? c->fail : 1;
+PngFail writeEnd(PngCtx* c) {
+    if (setjmp(png_jmpbuf(c->png))) return failOf(c);
     png_write_end(c->png, nullptr);
-    return 0;
+    return PNGF_OK;
 }
 
 }  // namespace
@@ -227,14 +237,20 @@ void PngIO::destroyCodec() {
     m_ctx = nullptr;
 }
 
-void PngIO::fail(int kind) {
+void PngIO::fail(PngFail kind) {
     const int code = m_ctx ? m_ctx->streamCode : 0;
     const bool writing = m_mode == 1;
     destroyCodec();
-    if (kind == 4) throw ImageLIB::Err(1000);
-    if (kind == 2) throw iFSIO::Err(2006);
-    if (kind == 3) throw iFSIO::Err(code ? code : 2004);
-    throw ImageLIB::Err(writing ? 2004 : 2003);
+    switch (kind) {
+        case PNGF_MEMORY:
+            throw ImageLIB::Err(IXERR_MEMORY);
+        case PNGF_SHORT_READ:
+            throw iFSIO::Err(IXERR_IO);
+        case PNGF_WRITE:
+            throw iFSIO::Err(code ? code : IXERR_WRITE);
+        default:
+            throw ImageLIB::Err(writing ? IXERR_WRITE : IXERR_READ);
+    }
 }
 
 int PngIO::readHeader(JQstdio& io, ImgFileInfo_t& info, PngRecord& rec, long start) {
@@ -249,9 +265,9 @@ int PngIO::readHeader(JQstdio& io, ImgFileInfo_t& info, PngRecord& rec, long sta
     auto* c = new PngCtx;
     c->file = io.file();
     auto* h = new Header{};
-    const int f = readStart(c, h);
+    const PngFail f = readStart(c, h);
     int ok = 0;
-    if (f == 0 && h->w > 0 && h->h > 0) {
+    if (f == PNGF_OK && h->w > 0 && h->h > 0) {
         PixInfo_t& p = info.pixInfo;
         const int d = h->depth, ct = h->colourType;
         int model = PIXMODEL_GREY, bpp = d;
@@ -310,7 +326,7 @@ int PngIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iU
     openTransfer(info, caps, opt, mode, ui);
     if (mode == 0) {
         ImgFileInfo_t rec = *info;
-        if (!readHeader(m_io, rec, m_rec, 0)) throw ImageLIB::Err(4001);
+        if (!readHeader(m_io, rec, m_rec, 0)) throw ImageLIB::Err(IXERR_NO_TYPE);
         m_info = rec;
         return 1;
     }
@@ -346,14 +362,14 @@ int PngIO::beginImage(int) {
                               std::max(minRows, std::min(budget * 1024 / rb,
                                                          static_cast<long>(p.height) * 10 / 100)));
     if (m_rec.interlaced && int64_t{p.width} * p.height > kMaxWholeImagePixels)
-        throw ImageLIB::Err(4002);
-    m_bandTop = m_bandEnd = 0;
+        throw ImageLIB::Err(IXERR_UNREADABLE);
+    m_bandTop = m_bandEnd = m_filled = 0;
     if (m_mode == 0) {
         m_io.seek(m_info.dataOffset + 8, 0);
         m_ctx = new PngCtx;
         m_ctx->file = m_io.file();
         auto h = std::make_unique<Header>();
-        if (const int f = readStart(m_ctx, h.get())) fail(f);
+        if (const PngFail f = readStart(m_ctx, h.get())) fail(f);
         for (auto& e : m_palette) e = RGB32_t{0, 0, 0, 255};
         const int ct = h->colourType, d = h->depth;
         if (ct == 3) {
@@ -382,13 +398,13 @@ int PngIO::beginImage(int) {
         for (auto& e : m_palette)
             if (e.a == 0) e = RGB32_t{255, 255, 255, 0};
         size_t rowBytes = 0;
-        if (const int f = readPrepare(m_ctx, &rowBytes)) fail(f);
+        if (const PngFail f = readPrepare(m_ctx, &rowBytes)) fail(f);
         m_rowBytes = static_cast<long>(rowBytes);
         // Deflate expands at most about 1032 times: rows beyond what the file can hold are
         // refused before any buffer is sized by them.
         if ((int64_t{m_rowBytes} + 1) * p.height > int64_t{m_rec.dataLength} * 1032 + 65536) {
             destroyCodec();
-            throw ImageLIB::Err(4003);
+            throw ImageLIB::Err(IXERR_DAMAGED);
         }
         allocBand(rows);
         return 1;
@@ -446,7 +462,7 @@ int PngIO::beginImage(int) {
     m_ctx->file = m_io.file();
     m_ctx->writing = true;
     size_t packed = 0;
-    if (const int f = writeStart(m_ctx, &ws, &packed)) fail(f);
+    if (const PngFail f = writeStart(m_ctx, &ws, &packed)) fail(f);
     m_bandTop = 0;
     m_bandEnd = std::min(m_bandRows, p.height);
     return 1;
@@ -464,7 +480,7 @@ void PngIO::allocBand(long rows) {
         } catch (const std::bad_alloc&) {
         }
     }
-    throw ImageLIB::Err(1000);
+    throw ImageLIB::Err(IXERR_MEMORY);
 }
 
 void PngIO::writeBand() {
@@ -472,7 +488,7 @@ void PngIO::writeBand() {
     const int n = m_bandEnd - m_bandTop;
     std::vector<png_bytep> ptrs(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) ptrs[i] = m_rows.data() + static_cast<size_t>(i) * m_rowBytes;
-    if (const int f = writeRows(m_ctx, ptrs.data(), n, n == p.height)) fail(f);
+    if (const PngFail f = writeRows(m_ctx, ptrs.data(), n, n == p.height)) fail(f);
     m_bandTop = m_bandEnd;
     m_bandEnd = std::min(m_bandEnd + m_bandRows, p.height);
 }
@@ -509,14 +525,27 @@ int PngIO::putPix(int x, int y, int count, const RGB32_t* px, int) {
 }
 
 void PngIO::readBand(int top) {
+    // libpng hands out rows only in order: the band left behind is read to its end first.
+    fillBand(m_bandEnd - m_bandTop);
     const PixInfo_t& p = m_info.pixInfo;
     const int n = std::min(m_bandRows, p.height - top);
-    std::vector<png_bytep> ptrs(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) ptrs[i] = m_rows.data() + static_cast<size_t>(i) * m_rowBytes;
     checkCancel();
-    if (const int f = readRows(m_ctx, ptrs.data(), n, n == p.height)) fail(f);
     m_bandTop = top;
     m_bandEnd = top + n;
+    m_filled = 0;
+    if (n == p.height) {  // the whole image, all passes of an interlaced one
+        std::vector<png_bytep> ptrs(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) ptrs[i] = m_rows.data() + static_cast<size_t>(i) * m_rowBytes;
+        if (const PngFail f = readRows(m_ctx, ptrs.data(), n, 1)) fail(f);
+        m_filled = n;
+    }
+}
+
+void PngIO::fillBand(int rows) {
+    for (; m_filled < rows; ++m_filled) {
+        png_bytep row = m_rows.data() + static_cast<size_t>(m_filled) * m_rowBytes;
+        if (const PngFail f = readRows(m_ctx, &row, 1, 0)) fail(f);
+    }
 }
 
 bool PngIO::fetchRow(int y) {
@@ -525,8 +554,61 @@ bool PngIO::fetchRow(int y) {
         if (y < m_bandEnd) return false;  // rows are read top to bottom only
         while (y >= m_bandEnd) readBand(m_bandEnd);
     }
+    fillBand(y - m_bandTop + 1);
     return true;
 }
+
+namespace {
+
+// PNG rows into the pixel form, one loop per layout. Samples of 16 bits are big-endian;
+// a tRNS colour or grey makes its pixels transparent white.
+using Rgb16 = std::array<uint16_t, 3>;
+
+inline unsigned be16(const uint8_t* s) {
+    return static_cast<unsigned>((s[0] << 8) | s[1]);
+}
+
+void indexRow(const uint8_t* r, int x, int n, int depth, const RGB32_t* palette, RGB32_t* o) {
+    switch (depth) {
+        case 8:
+            for (int i = 0; i < n; ++i) o[i] = palette[r[x + i]];
+            break;
+        case 4:
+            for (int i = 0, xi = x; i < n; ++i, ++xi)
+                o[i] = palette[(r[xi >> 1] >> ((xi & 1) ? 0 : 4)) & 15];
+            break;
+        case 2:
+            for (int i = 0, xi = x; i < n; ++i, ++xi)
+                o[i] = palette[(r[xi >> 2] >> (6 - 2 * (xi & 3))) & 3];
+            break;
+        default:
+            for (int i = 0, xi = x; i < n; ++i, ++xi)
+                o[i] = palette[(r[xi >> 3] >> (7 - (xi & 7))) & 1];
+            break;
+    }
+}
+
+void rgb8Row(const uint8_t* s, int n, const Rgb16* trns, RGB32_t* o) {
+    if (!trns) {
+        for (int i = 0; i < n; ++i, s += 3) o[i] = RGB32_t{s[2], s[1], s[0], 255};
+        return;
+    }
+    const Rgb16 t = *trns;
+    for (int i = 0; i < n; ++i, s += 3)
+        o[i] = s[0] == t[0] && s[1] == t[1] && s[2] == t[2] ? RGB32_t{255, 255, 255, 0}
+                                                            : RGB32_t{s[2], s[1], s[0], 255};
+}
+
+void rgb16Row(const uint8_t* s, int n, const Rgb16* trns, RGB32_t* o) {
+    for (int i = 0; i < n; ++i, s += 6) {
+        const unsigned R = be16(s), G = be16(s + 2), B = be16(s + 4);
+        o[i] = trns && R == (*trns)[0] && G == (*trns)[1] && B == (*trns)[2]
+                   ? RGB32_t{255, 255, 255, 0}
+                   : RGB32_t{s[4], s[2], s[0], 255};
+    }
+}
+
+}  // namespace
 
 int PngIO::getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) {
     if (count <= 0) return count;
@@ -537,50 +619,29 @@ int PngIO::getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) {
     const uint8_t* r = m_rows.data() + static_cast<size_t>(y - m_bandTop) * m_rowBytes;
     const int ct = m_rec.colourType, d = m_rec.depth;
     const bool trns = m_rec.trnsCount > 0;
-    auto s16 = [&](int i) { return static_cast<unsigned>((r[2 * i] << 8) | r[2 * i + 1]); };
-    for (int i = 0; i < n; ++i) {
-        const int xi = x + i;
-        RGB32_t& o = px[i];
-        if (d <= 8 && (ct == 3 || ct == 0)) {
-            int idx = 0;
-            if (d == 8)
-                idx = r[xi];
-            else if (d == 1)
-                idx = (r[xi >> 3] >> (7 - (xi & 7))) & 1;
-            else if (d == 2)
-                idx = (r[xi >> 2] >> (6 - 2 * (xi & 3))) & 3;
-            else if (d == 4)
-                idx = (r[xi >> 1] >> ((xi & 1) ? 0 : 4)) & 15;
-            o = m_palette[idx];
-        } else if (ct == 2 && d == 8) {
-            const uint8_t* s = r + 3 * xi;
-            o = RGB32_t{s[2], s[1], s[0], 255};
-            if (trns && s[0] == m_rec.trnsColour[0] && s[1] == m_rec.trnsColour[1] &&
-                s[2] == m_rec.trnsColour[2])
-                o = RGB32_t{255, 255, 255, 0};
-        } else if (ct == 2) {
-            const unsigned R = s16(3 * xi), G = s16(3 * xi + 1), B = s16(3 * xi + 2);
-            o = RGB32_t{static_cast<uint8_t>(B >> 8), static_cast<uint8_t>(G >> 8),
-                        static_cast<uint8_t>(R >> 8), 255};
-            if (trns && R == m_rec.trnsColour[0] && G == m_rec.trnsColour[1] &&
-                B == m_rec.trnsColour[2])
-                o = RGB32_t{255, 255, 255, 0};
-        } else if (ct == 6 && d == 8) {
-            const uint8_t* s = r + 4 * xi;
-            o = RGB32_t{s[2], s[1], s[0], s[3]};
-        } else if (ct == 6) {
-            const uint8_t* s = r + 8 * xi;
-            o = RGB32_t{s[4], s[2], s[0], s[6]};
-        } else if (ct == 0) {  // grey 16
-            const unsigned g = s16(xi);
-            const auto v = static_cast<uint8_t>(g >> 8);
-            o = trns && g == m_rec.trnsGrey ? RGB32_t{255, 255, 255, 0} : RGB32_t{v, v, v, 255};
-        } else if (d == 8) {  // grey + alpha
-            o = RGB32_t{r[2 * xi], r[2 * xi], r[2 * xi], r[2 * xi + 1]};
-        } else {
-            const uint8_t* s = r + 4 * xi;
-            o = RGB32_t{s[0], s[0], s[0], s[2]};
+    const Rgb16 colour{m_rec.trnsColour[0], m_rec.trnsColour[1], m_rec.trnsColour[2]};
+    if (d <= 8 && (ct == 3 || ct == 0)) {
+        indexRow(r, x, n, d, m_palette, px);
+    } else if (ct == 2) {
+        if (d == 8)
+            rgb8Row(r + 3 * static_cast<size_t>(x), n, trns ? &colour : nullptr, px);
+        else
+            rgb16Row(r + 6 * static_cast<size_t>(x), n, trns ? &colour : nullptr, px);
+    } else if (ct == 6) {
+        const int step = d == 8 ? 4 : 8, lo = d == 8 ? 1 : 2;  // bytes per pixel, per sample
+        const uint8_t* s = r + static_cast<size_t>(step) * x;
+        for (int i = 0; i < n; ++i, s += step) px[i] = RGB32_t{s[2 * lo], s[lo], s[0], s[3 * lo]};
+    } else if (ct == 0) {  // grey 16
+        const uint8_t* s = r + 2 * static_cast<size_t>(x);
+        for (int i = 0; i < n; ++i, s += 2) {
+            const auto v = s[0];
+            px[i] = trns && be16(s) == m_rec.trnsGrey ? RGB32_t{255, 255, 255, 0}
+                                                      : RGB32_t{v, v, v, 255};
         }
+    } else {  // grey + alpha
+        const int step = d == 8 ? 2 : 4;
+        const uint8_t* s = r + static_cast<size_t>(step) * x;
+        for (int i = 0; i < n; ++i, s += step) px[i] = RGB32_t{s[0], s[0], s[0], s[step / 2]};
     }
     return n;
 }
@@ -620,9 +681,12 @@ int PngIO::getPix(int x, int y, int count, RGB64_t* px, int* rowFlags) {
 
 int PngIO::endImage(int) {
     if (m_mode == 0) {
-        if (m_ctx) readEnd(m_ctx);  // trailing chunks do not matter once the pixels are in
+        if (m_ctx) {
+            fillBand(m_bandEnd - m_bandTop);  // as a band read whole would have left it
+            readEnd(m_ctx);  // trailing chunks do not matter once the pixels are in
+        }
     } else if (m_ctx) {
-        if (const int f = writeEnd(m_ctx)) fail(f);
+        if (const PngFail f = writeEnd(m_ctx)) fail(f);
         m_io.flush();
     }
     destroyCodec();

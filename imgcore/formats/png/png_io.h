@@ -16,6 +16,15 @@ namespace PNG_FILE {
 
 inline constexpr int kSaveSize = 14;  // colours (10), dither (11), filter (12), interlace (13)
 
+// Why a libpng call came back through the error hook (or did not start).
+enum PngFail : int {
+    PNGF_OK = 0,
+    PNGF_LIBPNG,      // libpng's own error: damaged data, or a call it refused
+    PNGF_SHORT_READ,  // the stream ended before libpng had what it asked for
+    PNGF_WRITE,       // the stream took fewer bytes than given (the stream's code says why)
+    PNGF_MEMORY,      // libpng's structures could not be made
+};
+
 extern const ColourRow (&pngColourTable)[9];
 
 // The PNG part of the description.
@@ -58,13 +67,19 @@ class PngIO : public FormatIO {
     static int readHeader(JQstdio& io, ImgFileInfo_t& info, PngRecord& rec, long start);
 
   private:
-    // The band of up to `rows` rows in PNG layout, fewer when memory is short (1000: none).
+    // The band of up to `rows` rows in PNG layout, fewer when memory is short (none: out of
+    // memory).
     void allocBand(long rows);
+    // Moves the band to start at row `top`. A band of the whole image is read at once (all
+    // passes of an interlaced one); the rows of a smaller band are read as they are reached,
+    // so each row is converted while it is still in the cache.
     void readBand(int top);
+    // Reads the band's rows up to `rows`, in order.
+    void fillBand(int rows);
     void writeBand() override;
     void destroyCodec();
     bool fetchRow(int y);
-    [[noreturn]] void fail(int kind);
+    [[noreturn]] void fail(PngFail kind);
 
     PngRecord m_rec;
     PngCtx* m_ctx = nullptr;
@@ -72,6 +87,7 @@ class PngIO : public FormatIO {
     std::vector<uint8_t> m_rows;  // the band in PNG layout
     long m_rowBytes = 0;
     int m_bandRows = 0;
+    int m_filled = 0;  // reading: rows of the band read so far
     RGB32_t m_palette[256];
     RGB32_t m_background{255, 255, 255, 255};
     int m_channels = 3;  // writing: samples per band pixel (1 for indices)
