@@ -19,10 +19,10 @@
 
 #include "engine/bitmap/geometry/bound_rect.h"
 #include "engine/bitmap/node/fbitmap_links.h"
-#include "engine/bitmap/values/fcolor_list.h"
-#include "engine/bitmap/values/fcolor_value.h"
 #include "engine/bitmap/runtime/jq_array.h"
 #include "engine/bitmap/runtime/jq_string.h"
+#include "engine/bitmap/values/fcolor_list.h"
+#include "engine/bitmap/values/fcolor_value.h"
 #include "engine/bitmap/values/pix_vec.h"
 
 namespace JQ {
@@ -260,7 +260,8 @@ class FBitmap : public Array<FBitmap*> {
 
     // --- tree and attributes (fbitmap_tree.cpp) ---
     void initLinks();
-    // Plane factory: bits 1, 8 or 16 (0 takes the model's depth: kind 5 -> 1, 7 -> 16, else 8).
+    // Plane factory (with the plane kinds): bits 1, 8 or 16 (0 takes the model's depth: kind 5
+    // -> 1, 7 -> 16, else 8); any other depth gives null.
     static FBitmap* createPlane(int32_t width, int32_t height, uint8_t tag, int32_t bits,
                                 const FBitmap* model);
     FBitmap* child(int32_t i) const { return data[i]; }
@@ -390,8 +391,6 @@ class FBitmap : public Array<FBitmap*> {
 // Services of later parts of the library, installed at start-up (FBitmap::services()). Each
 // pointer may be null; the node then does the conservative thing noted beside it.
 struct FBitmapServices {
-    // New 1-, 8- or 16-bit plane with its super-tile table; null: no plane.
-    FBitmap* (*createPlane)(int32_t width, int32_t height, uint8_t tag, int32_t bits) = nullptr;
     // The shared layer writer behind FBitmap::save; null: nothing is written.
     void (*saveLayer)(FBitmap& node, ARCBase& arc, FBitmap::Progress* progress) = nullptr;
     // Composite grey tile of a node (base readTile16); null: a uniform 0 tile.

@@ -1,9 +1,9 @@
 // Tree links, children, companions and attributes of a bitmap node.
 #include <cstring>
 
-#include "engine/bitmap/planes/bitmap_cache.h"
 #include "engine/bitmap/node/fb_stat.h"
 #include "engine/bitmap/node/fbitmap.h"
+#include "engine/bitmap/planes/bitmap_cache.h"
 
 namespace JQ {
 
@@ -39,16 +39,6 @@ void forEachCarried(FBitmap* sub, F&& f) {
 }
 
 }  // namespace
-
-FBitmap* FBitmap::createPlane(int32_t w, int32_t h, uint8_t t, int32_t bits, const FBitmap* model) {
-    if (bits == 0 && model) {
-        const int32_t k = model->kind();
-        bits = k == kind1Bit ? 1 : k == kind16Bit ? 16 : 8;
-    }
-    if (bits != 1 && bits != 8 && bits != 16) return nullptr;
-    if (!services().createPlane) return nullptr;
-    return services().createPlane(w, h, t, bits);
-}
 
 FBitmapRootLists* FBitmap::rootLists() const {
     return root ? dynamic_cast<FBitmapRootLists*>(root) : nullptr;

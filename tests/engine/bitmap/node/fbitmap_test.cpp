@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/bitmap/node/fbitmap.h"
-#include "engine/bitmap/tiles/pix_blk8.h"
 #include "engine/bitmap/support/fbitmap_fakes.h"
+#include "engine/bitmap/tiles/pix_blk8.h"
 
 namespace JQ {
 namespace {
@@ -141,21 +141,31 @@ TEST(FBitmap, GroupBoundsAreTheUnionOfVisibleChildren) {
 }
 
 TEST(FBitmap, PlaneFactory) {
-    {
-        const ServicesScope none;
-        EXPECT_EQ(FBitmap::createPlane(8, 8, 0, 8, nullptr), nullptr);  // no factory installed
-    }
-    PlaneFactoryScope scope;
+    const ServicesScope clean;
     FakePlane oneBit(2, 2, kind1Bit);
+    FakePlane sixteen(2, 2, kind16Bit);
     FakeMulti rgb(2, 2);
-    EXPECT_EQ(FBitmap::createPlane(8, 8, 0, 4, nullptr), nullptr);
-    EXPECT_EQ(FBitmap::createPlane(8, 8, 0, 0, nullptr), nullptr);
-    std::unique_ptr<FBitmap> a(FBitmap::createPlane(8, 8, 3, 0, &oneBit));
-    std::unique_ptr<FBitmap> b(FBitmap::createPlane(8, 8, 3, 0, &rgb));
-    std::unique_ptr<FBitmap> c(FBitmap::createPlane(8, 8, 3, 16, nullptr));
-    EXPECT_EQ(PlaneFactoryScope::requested, (std::vector<int32_t>{1, 8, 16}));
-    EXPECT_EQ(a->kind(), kind1Bit);
-    EXPECT_EQ(a->tag, 3);
+    const struct {
+        int32_t bits;
+        const FBitmap* model;
+        int32_t kind;  // 0: no plane
+    } cases[] = {
+        {4, nullptr, 0},          {0, nullptr, 0},        {0, &oneBit, kind1Bit},
+        {0, &sixteen, kind16Bit}, {0, &rgb, kind8Bit},    {16, &oneBit, kind16Bit},
+        {1, nullptr, kind1Bit},   {8, nullptr, kind8Bit}, {16, nullptr, kind16Bit},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<FBitmap> p(FBitmap::createPlane(8, 9, 3, c.bits, c.model));
+        if (c.kind == 0) {
+            EXPECT_EQ(p, nullptr) << c.bits;
+            continue;
+        }
+        ASSERT_NE(p, nullptr) << c.bits;
+        EXPECT_EQ(p->kind(), c.kind) << c.bits;
+        EXPECT_EQ(p->tag, 3);
+        EXPECT_EQ(p->width, 8);
+        EXPECT_EQ(p->height, 9);
+    }
 }
 
 TEST(FBitmap, SampleBitsSearchesTheFirstPlane) {
@@ -209,16 +219,18 @@ TEST(FBitmap, RootRegistrationFollowsLinking) {
 }
 
 TEST(FBitmap, CompanionPlanes) {
-    PlaneFactoryScope scope;
+    const ServicesScope clean;
     std::vector<Event> journal;
     FakeListener l(&journal, "layer");
     FakePlane layer(100, 50, kind16Bit, 9);
     layer.addListener(&l);
     layer.newMask(0xFFFF, 8);
     ASSERT_NE(layer.mask, nullptr);
+    EXPECT_EQ(layer.mask->kind(), kind8Bit);
     EXPECT_EQ(layer.mask->width, 100);
     EXPECT_EQ(layer.mask->tag, 9);
-    EXPECT_EQ(static_cast<FakePlane*>(layer.mask)->at(99, 49), 0xFFFF);
+    EXPECT_EQ(layer.mask->getPixel({99, 49}), 0xFFFF);
+    EXPECT_EQ(layer.mask->parent, &layer);
     EXPECT_EQ(journal.back(), (Event{evMaskReplaced, &layer, layer.mask, 0, "layer"}));
 
     layer.newOpeque(0x1234, 4);  // no such depth: left without the companion
@@ -230,9 +242,15 @@ TEST(FBitmap, CompanionPlanes) {
     layer.opequeBorrowed = 1;
     layer.newOpeque(0x8000, 16);
     ASSERT_NE(layer.opequePlane, nullptr);
+    EXPECT_EQ(layer.opequePlane->kind(), kind16Bit);
+    EXPECT_EQ(layer.opequePlane->getPixel({0, 0}), 0x8000);
     EXPECT_NE(layer.opequePlane, &borrowed);
     EXPECT_EQ(layer.opequeBorrowed, 0);
     EXPECT_EQ(borrowed.width, 100);  // still alive
+    layer.newFloating(0xFFFF, 1);
+    ASSERT_NE(layer.floating, nullptr);
+    EXPECT_EQ(layer.floating->kind(), kind1Bit);
+    EXPECT_EQ(layer.floating->getPixel({50, 25}), 0xFFFF);
 
     // Copy with attributes: the opacity plane only on request, the colour always.
     layer.colorValue.name.set("Alpha");
