@@ -287,8 +287,9 @@ class FBitmap : public Array<FBitmap*> {
     // Compared without regard to letter case; an unchanged name sends nothing.
     void setName(const String& s);
     void setComposeMode(int32_t m);
+    // The colour and both names; an equal value (names compared exactly) sends nothing.
     void setColorValue(const FColorValue& c);
-    // Replace a companion; the old one is unlinked, not deleted.
+    // Replace a companion; the old one is unlinked, not deleted. The same one changes nothing.
     void setMask(FBitmap* m, bool notify);
     void setOpeque(FBitmap* p, bool notify);
     void setFloating(FBitmap* f);
@@ -316,6 +317,7 @@ class FBitmap : public Array<FBitmap*> {
 
     // --- attachment rows ---
     // Moves the objects into the row (created as needed); the given array is emptied and freed.
+    // A negative row is refused and the objects stay with the caller.
     void addAttachment(int32_t row, Array<GStroke*>& objects, bool showInViews);
     // Deletes the row's objects (after offering them to the views); returns how many there were.
     int32_t clearAttachments(int32_t row, bool handToViews);

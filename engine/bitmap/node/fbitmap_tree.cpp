@@ -245,6 +245,9 @@ void FBitmap::setComposeMode(int32_t m) {
 }
 
 void FBitmap::setColorValue(const FColorValue& c) {
+    if (colorValue.sameColor(c) && colorValue.name == c.name && colorValue.name2 == c.name2) {
+        return;
+    }
     colorValue = c;
     channelsStale = 1;
     if (isPlaneOfOwner && parent) parent->channelsStale = 1;
@@ -252,6 +255,7 @@ void FBitmap::setColorValue(const FColorValue& c) {
 }
 
 void FBitmap::setMask(FBitmap* m, bool notifyListeners) {
+    if (m == mask) return;
     invalidateBounds({0, 0}, true);
     detachSub(mask);
     attachSub(m);
@@ -262,6 +266,7 @@ void FBitmap::setMask(FBitmap* m, bool notifyListeners) {
 }
 
 void FBitmap::setOpeque(FBitmap* p, bool notifyListeners) {
+    if (p == opequePlane) return;
     invalidateBounds({0, 0}, true);
     if (!opequeBorrowed) detachSub(opequePlane);
     attachSub(p);
@@ -371,6 +376,7 @@ bool FBitmap::findInRootList(int32_t& slot) const {
 // --- attachment rows ---
 
 void FBitmap::addAttachment(int32_t row, Array<GStroke*>& objects, bool showInViews) {
+    if (row < 0) return;  // no such row: the objects stay with the caller
     while (attachmentRows.count <= row) attachmentRows.add(AttachmentRow());
     if (showInViews) {
         for (int32_t i = 0; i < views.count; ++i) views[i]->addFeedbackObjects(objects);

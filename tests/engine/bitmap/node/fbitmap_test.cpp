@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -310,6 +311,88 @@ TEST(FBitmap, AttachmentRows) {
     EXPECT_EQ(FakeStroke::live, 2);
     EXPECT_EQ(n.clearAttachments(7, true), 0);
     n.removeView(&view, false, false);
+}
+
+// A negative row would index before the rows: refused, the objects stay with the caller.
+TEST(FBitmap, NegativeAttachmentRowIsRefused) {
+    const ServicesScope clean;
+    FakePlane n(4, 4);
+    FakeView view;
+    n.addView(&view, false);
+    FakeStroke::live = 0;
+    Array<GStroke*> objects;
+    objects.add(make<FakeStroke>());
+    n.addAttachment(-1, objects, true);
+    EXPECT_EQ(n.attachmentRows.count, 0);
+    EXPECT_EQ(view.feedback, 0);
+    ASSERT_EQ(objects.count, 1);
+    delete objects[0];
+    EXPECT_EQ(FakeStroke::live, 0);
+    n.removeView(&view, false, false);
+}
+
+// Setting a value the node already has invalidates nothing and sends no event.
+TEST(FBitmap, SettingAnUnchangedValueDoesNothing) {
+    const ServicesScope clean;
+    std::vector<Event> journal;
+    FakeListener l(&journal, "group");
+    FakeGroup g;
+    FakeView view;
+    g.addView(&view, false);
+    g.addListener(&l);
+    FakePlane* layer = make<FakePlane>(100, 100);
+    g.appendChild(layer, false);
+    FakePlane* m = make<FakePlane>(100, 100);
+    FakePlane* op = make<FakePlane>(100, 100);
+    op->paint(0, 0, 99, 99, 0xFFFF);
+    layer->setMask(m, false);
+    layer->setOpeque(op, false);
+    FColorValue red(FColor16(0xFFFF, 0, 0, 0xFFFF));
+    red.name.set("Red");
+    red.name2.set("R");
+    layer->setColorValue(red);
+    layer->setName(String("Layer"));
+    layer->setOpacity(0x8000);
+    layer->setComposeMode(3);
+    layer->setOffset({5, 6}, true);
+
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+    };
+    const Case cases[] = {
+        {"colour", [&] { layer->setColorValue(FColorValue(red)); }},
+        {"mask", [&] { layer->setMask(m, true); }},
+        {"opacity plane", [&] { layer->setOpeque(op, true); }},
+        {"name", [&] { layer->setName(String("Layer")); }},
+        {"opacity", [&] { layer->setOpacity(0x8000); }},
+        {"compose mode", [&] { layer->setComposeMode(3); }},
+        {"visibility", [&] { layer->setVisible(true); }},
+        {"lock", [&] { layer->setEditable(true); }},
+        {"offset",
+         [&] {
+             layer->setOffset({5, 6}, true);
+         }},
+        {"size", [&] { layer->setSize(100, 100); }},
+    };
+    for (const Case& c : cases) {
+        view.calls.clear();
+        journal.clear();
+        c.set();
+        EXPECT_TRUE(view.calls.empty()) << c.what;
+        EXPECT_TRUE(journal.empty()) << c.what;
+    }
+    EXPECT_EQ(m->parent, layer);
+    EXPECT_EQ(op->parent, layer);
+
+    // Another name is a change, although the colour is the same.
+    FColorValue renamed(red);
+    renamed.name2.set("r");
+    view.calls.clear();
+    layer->setColorValue(renamed);
+    EXPECT_FALSE(view.calls.empty());
+    g.removeView(&view, false, false);
+    g.removeListener(&l);
 }
 
 TEST(FBitmap, MemoryFootprint) {
