@@ -2,9 +2,9 @@
 // invalidation skip tiles where a node shows nothing.
 #include <algorithm>
 
-#include "engine/bitmap/planes/bitmap_cache.h"
 #include "engine/bitmap/node/fb_stat.h"
 #include "engine/bitmap/node/fbitmap.h"
+#include "engine/bitmap/planes/bitmap_cache.h"
 
 namespace JQ {
 
@@ -145,7 +145,7 @@ void FBitmap::invalidateBounds(IntPoint delta, bool flag) {
     const BoundRect nodeBounds = b;
     if (opequePlane) {
         BoundRect area;
-        opequePlane->contentBounds(area, 0);
+        opequePlane->redrawArea(area);
         uniteChildBounds(area);
         // Nothing of the node shows when the opacity plane is empty and it has no children.
         if (!b.intersectWith(area)) return;

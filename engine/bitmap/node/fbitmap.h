@@ -216,7 +216,7 @@ class FBitmap : public Array<FBitmap*> {
     virtual void updateChannelList() {}
     // A new empty node of the same kind, owned by the caller.
     virtual FBitmap* createEmpty(int32_t width, int32_t height, uint8_t tag) = 0;
-    // A new node converted to a colour model and depth; the base makes createEmpty of itself.
+    // A new node converted to a colour model and depth (the base: a service of the tree code).
     virtual FBitmap* convert(FBitmap* context, int32_t model, int32_t bits, bool withOpeque,
                              bool withMask, bool withChildren, bool withEditList);
     // First value of getColor, 0 when it gives none.
@@ -306,7 +306,8 @@ class FBitmap : public Array<FBitmap*> {
     bool findInRootList(int32_t& slot) const;
     FBitmapRootLists* rootLists() const;
     void markBoundsStale();
-    // Content bounds against a value (a plane's scan; any other node answers getBounds).
+    // Content bounds against a value (a plane's scan, a service; any other node answers
+    // getBounds).
     BoundRect& contentBounds(BoundRect& out, uint16_t value);
     // Widens area (normalized first when valid) by the bounds of every visible child, moved
     // by the child's offset; an invalid area becomes the first child's bounds.
@@ -385,21 +386,29 @@ class FBitmap : public Array<FBitmap*> {
     void getTilesChecked(TileList& out, IntPoint origin);
 
   private:
+    // What to redraw for the node's content: its content bounds against 0, or its whole bounds
+    // while no scan is installed (redrawing more than changed is always safe).
+    BoundRect& redrawArea(BoundRect& out);
     void registerWithRoot(FBitmap* sub);
     static void unregisterFromRoot(FBitmap* sub);
     void insertAt(int32_t index, FBitmap* child);
 };
 
-// Services of later parts of the library, installed at start-up (FBitmap::services()). Each
-// pointer may be null; the node then does the conservative thing noted beside it.
+// Services of later parts of the library, installed at start-up (FBitmap::services()). A base
+// operation whose service is missing raises errNoTileBuffer: the node has nothing to produce
+// the pixels or records with, and answering nothing would pass for a result.
 struct FBitmapServices {
-    // The shared layer writer behind FBitmap::save; null: nothing is written.
+    // The shared layer writer behind FBitmap::save.
     void (*saveLayer)(FBitmap& node, ARCBase& arc, FBitmap::Progress* progress) = nullptr;
-    // Composite grey tile of a node (base readTile16); null: a uniform 0 tile.
+    // The shared conversion behind the base convert; a new node owned by the caller.
+    FBitmap* (*convert)(FBitmap& node, FBitmap* context, int32_t model, int32_t bits,
+                        bool withOpeque, bool withMask, bool withChildren,
+                        bool withEditList) = nullptr;
+    // Composite grey tile of a node (base readTile16).
     void (*compositeGreyTile)(FBitmap& node, PixBlk16& out, IntPoint origin) = nullptr;
-    // Content bounds against a value; null: the node's bounds.
+    // Content bounds of a plane against a value (other nodes answer their bounds).
     BoundRect& (*contentBounds)(FBitmap& node, BoundRect& out, uint16_t value) = nullptr;
-    // Re-renders an attached path into the node's pixels; null: nothing to do.
+    // Re-renders an attached path into the node's pixels (a node without a path needs none).
     void (*syncStroke)(FBitmap& node) = nullptr;
 };
 

@@ -165,7 +165,7 @@ void FBitmap::setOffset(IntPoint p, bool update) {
 void FBitmap::updatePlaneBounds() {
     if (parent && parent->kind() == kindRoot && isPlaneOfOwner) {
         BoundRect b;
-        contentBounds(b, 0);
+        redrawArea(b);
         if (!b.valid()) return;
         b.offset(offset);
         parent->invalidateRectTree(b, true);
@@ -280,7 +280,7 @@ void FBitmap::setOpeque(FBitmap* p, bool notifyListeners) {
 void FBitmap::setFloating(FBitmap* f) {
     if (floating) {
         BoundRect b;
-        floating->invalidate(floating->contentBounds(b, 0), true);
+        floating->invalidate(floating->redrawArea(b), true);
         FBitmap* old = floating;
         detachSub(old);
         if (FBitmapRootLists* lists = rootLists()) lists->removeFloating(old);
@@ -289,7 +289,7 @@ void FBitmap::setFloating(FBitmap* f) {
     if (f) {
         attachSub(f);
         BoundRect b;
-        f->invalidate(f->contentBounds(b, 0), true);
+        f->invalidate(f->redrawArea(b), true);
         if (FBitmapRootLists* lists = rootLists()) lists->addFloating(f);
     }
 }

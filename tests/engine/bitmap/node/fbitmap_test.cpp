@@ -575,9 +575,6 @@ TEST(FBitmap, OwnOpacityOfGeneratedKinds) {
 TEST(FBitmap, BaseTile8KeepsTheHighByte) {
     const ServicesScope clean;
     FakeGroup g;
-    PixBlk16 out16(5);
-    g.readTile16(out16, {0, 0});
-    EXPECT_TRUE(out16.isUniform(0));  // no tree compositing installed
     FBitmap::services().compositeGreyTile = [](FBitmap&, PixBlk16& out, IntPoint o) {
         out.setUniform(0);
         if (o.x == 0) {
