@@ -191,8 +191,8 @@ void FBitmap::invalidateBounds(IntPoint delta, bool flag) {
 
 void FBitmap::invalidateRectTree(const BoundRect& rect, bool flag) {
     for (int32_t i = 0; i < views.count; ++i) views[i]->onTreeRect(rect, flag);
-    for (int32_t i = 0; i < count; ++i) {
-        FBitmap* c = data[i];
+    for (int32_t i = 0; i < childCount(); ++i) {
+        FBitmap* c = child(i);
         c->invalidateRectTree(rect - c->offset, flag);
         if (c->mask) c->mask->invalidateRectTree(rect - c->mask->offset, flag);
         if (c->opequePlane) c->opequePlane->invalidateRectTree(rect - c->opequePlane->offset, flag);
@@ -210,8 +210,8 @@ namespace {
 template <typename Fn>
 void forEachViewBelow(FBitmap* node, const Fn& fn) {
     for (int32_t i = 0; i < node->views.count; ++i) fn(node->views[i]);
-    for (int32_t i = 0; i < node->count; ++i) {
-        FBitmap* c = node->data[i];
+    for (int32_t i = 0; i < node->childCount(); ++i) {
+        FBitmap* c = node->child(i);
         forEachViewBelow(c, fn);
         if (c->mask) forEachViewBelow(c->mask, fn);
         if (c->opequePlane) forEachViewBelow(c->opequePlane, fn);
@@ -293,8 +293,8 @@ uint16_t FBitmap::tileOpacityClass(IntPoint origin, int32_t flags) {
     }
     if (cover == 0xFFFF && own == 0xFFFF) return 0xFFFF;
     if (flags & opChildren) {
-        for (int32_t i = 0; i < count && own != 0xFFFF; ++i) {
-            FBitmap* c = data[i];
+        for (int32_t i = 0; i < childCount() && own != 0xFFFF; ++i) {
+            FBitmap* c = child(i);
             if (!c->visible) continue;
             own |= c->tileOpacityClass({origin.x - c->offset.x, origin.y - c->offset.y}, opAll);
         }

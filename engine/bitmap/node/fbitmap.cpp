@@ -102,8 +102,9 @@ void FBitmap::initLinks() {
 FBitmap::~FBitmap() {
     notify(evDestroyed, this);
     for (int32_t i = 0; i < listeners.count; ++i) listeners[i]->detached();
-    for (int32_t i = 0; i < count; ++i) delete data[i];
-    clear();
+    // The count is read again at every step: a dying child's listeners may still act.
+    for (int32_t i = 0; i < childCount(); ++i) delete child(i);
+    children_.clear();
     delete mask;
     delete editMask;
     delete floating;
@@ -126,8 +127,7 @@ FBitmap::~FBitmap() {
 }
 
 void FBitmap::uniteChildBounds(BoundRect& area) {
-    for (int32_t i = 0; i < count; ++i) {
-        FBitmap* c = data[i];
+    for (FBitmap* c : children()) {
         if (!c->visible) continue;
         BoundRect b;
         c->getBounds(b);

@@ -1,10 +1,10 @@
 #pragma once
 // The one node type of every image: a layer tree, a folder, an RGB or CMYK layer, one plane, a
-// mask, a solid colour or a gradient. A node is an ordered array of owned children (back to
-// front) and a bundle of layer attributes with optional owned companions (mask, opacity plane,
-// floating selection), links up the tree (parent, root), observers (views, listeners, change
-// recorder) and caches. The pixel operations are virtual with neutral defaults here; the plane
-// and multi-plane kinds replace them.
+// mask, a solid colour or a gradient. A node holds an ordered list of owned children (back to
+// front), changed only through its child operations, and a bundle of layer attributes with optional
+// owned companions (mask, opacity plane, floating selection), links up the tree (parent, root),
+// observers (views, listeners, change recorder) and caches. The pixel operations are virtual with
+// neutral defaults here; the plane and multi-plane kinds replace them.
 //
 // Membership in a tree is only the parent and root links; attachSub and detachSub are the only
 // operations that change them. The destructor does not unlink the node: callers take it out of
@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "engine/bitmap/geometry/bound_rect.h"
 #include "engine/bitmap/node/fbitmap_links.h"
@@ -70,7 +71,7 @@ inline BoundRect tileRect(IntPoint origin) {
     return r;
 }
 
-class FBitmap : public Array<FBitmap*> {
+class FBitmap {
   public:
     class Cache;
     class CacheFBitmap;
@@ -264,8 +265,11 @@ class FBitmap : public Array<FBitmap*> {
     // -> 1, 7 -> 16, else 8); any other depth gives null.
     static FBitmap* createPlane(int32_t width, int32_t height, uint8_t tag, int32_t bits,
                                 const FBitmap* model);
-    FBitmap* child(int32_t i) const { return data[i]; }
-    int32_t childCount() const { return count; }
+    FBitmap* child(int32_t i) const { return children_.data[i]; }
+    int32_t childCount() const { return children_.count; }
+    std::span<FBitmap* const> children() const {
+        return {children_.data, static_cast<size_t>(children_.count)};
+    }
     // Adds a child at the end; returns its index (-1 for a null child).
     int32_t appendChild(FBitmap* child, bool notify);
     // A negative index appends; event 14 carries the index as given. Returns where it is.
@@ -386,12 +390,13 @@ class FBitmap : public Array<FBitmap*> {
     void getTilesChecked(TileList& out, IntPoint origin);
 
   private:
+    Array<FBitmap*> children_;  // owned, back to front; changed only by the child operations
+
     // What to redraw for the node's content: its content bounds against 0, or its whole bounds
     // while no scan is installed (redrawing more than changed is always safe).
     BoundRect& redrawArea(BoundRect& out);
     void registerWithRoot(FBitmap* sub);
     static void unregisterFromRoot(FBitmap* sub);
-    void insertAt(int32_t index, FBitmap* child);
 };
 
 // Services of later parts of the library, installed at start-up (FBitmap::services()). A base

@@ -1,5 +1,5 @@
 // Tree links, children, companions and attributes of a bitmap node.
-#include <cstring>
+#include <algorithm>
 
 #include "engine/bitmap/node/fb_stat.h"
 #include "engine/bitmap/node/fbitmap.h"
@@ -35,7 +35,7 @@ void forEachCarried(FBitmap* sub, F&& f) {
     f(sub->mask);
     const int32_t planes = sub->planeCount();
     for (int32_t i = 0; i < planes; ++i) f(sub->plane(i));
-    for (int32_t i = 0; i < sub->count; ++i) f(sub->data[i]);
+    for (int32_t i = 0; i < sub->childCount(); ++i) f(sub->child(i));
 }
 
 }  // namespace
@@ -90,17 +90,10 @@ void FBitmap::detachSub(FBitmap* sub) {
 
 // --- children ---
 
-void FBitmap::insertAt(int32_t index, FBitmap* c) {
-    add(nullptr);
-    std::memmove(static_cast<void*>(data + index + 1), data + index,
-                 sizeof(FBitmap*) * static_cast<size_t>(count - 1 - index));
-    data[index] = c;
-}
-
 int32_t FBitmap::appendChild(FBitmap* c, bool notifyListeners) {
     if (!c) return -1;
     attachSub(c);
-    const int32_t index = add(c);
+    const int32_t index = children_.add(c);
     c->invalidateBounds({0, 0}, true);
     markBoundsStale();
     if (notifyListeners) {
@@ -115,10 +108,13 @@ int32_t FBitmap::insertChild(int32_t index, FBitmap* c, bool notifyListeners) {
     if (!c) return -1;
     attachSub(c);
     int32_t at;
-    if (index < 0 || index >= count) {
-        at = add(c);
+    if (index < 0 || index >= childCount()) {
+        at = children_.add(c);
     } else {
-        insertAt(index, c);
+        children_.add(nullptr);
+        FBitmap** slots = children_.data;
+        std::move_backward(slots + index, slots + childCount() - 1, slots + childCount());
+        slots[index] = c;
         at = index;
     }
     c->invalidateBounds({0, 0}, true);
@@ -132,8 +128,8 @@ int32_t FBitmap::insertChild(int32_t index, FBitmap* c, bool notifyListeners) {
 }
 
 void FBitmap::removeChild(int32_t index, bool notifyListeners) {
-    if (index < 0 || index >= count) return;
-    FBitmap* c = data[index];
+    if (index < 0 || index >= childCount()) return;
+    FBitmap* c = child(index);
     releaseRenderCache();
     c->invalidateBounds({0, 0}, true);
     delete c->parentTileCache;
@@ -143,7 +139,7 @@ void FBitmap::removeChild(int32_t index, bool notifyListeners) {
         c->notify(evTakenOut, c);
     }
     detachSub(c);
-    removeRange(index, 1);
+    children_.removeRange(index, 1);
     markBoundsStale();
     if (notifyListeners) notify(evChildRemoved, this, c, index);
 }
@@ -423,7 +419,7 @@ int64_t FBitmap::memoryFootprint(bool withChildren) {
         if (FBitmap* p = plane(i)) bytes += p->memoryFootprint(true);
     }
     if (withChildren) {
-        for (int32_t i = 0; i < count; ++i) bytes += data[i]->memoryFootprint(true);
+        for (FBitmap* c : children()) bytes += c->memoryFootprint(true);
     }
     return bytes + memorySize();
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/bitmap/node/fbitmap.h"
@@ -39,6 +40,14 @@ TEST(FBitmap, NewNodeHasTheInitialAttributes) {
     EXPECT_EQ(u, 0xFFFF);
     EXPECT_EQ(n.tileValue2({0, 0}, 0), kMixedTile);
 }
+
+// Children change only through the node's own operations, which attach them and send events.
+template <typename Node>
+concept AddsChildrenDirectly = requires(Node& node, Node* c) {
+    node.add(c);
+};
+static_assert(!AddsChildrenDirectly<FBitmap>);
+static_assert(!std::is_convertible_v<FBitmap*, Array<FBitmap*>*>);
 
 TEST(FBitmap, InsertAppendAndRemoveChildrenWithEvents) {
     const ServicesScope clean;
