@@ -76,18 +76,13 @@ void FBitmap::initLinks() {
     floating = nullptr;
     previewBackup = nullptr;
     composeMode = 1;
-    spareWord1 = 0;
     opacity = 0xFFFF;
-    spareWord2 = 1;
     offset = {0, 0};
-    spareFlag1 = 1;
     visible = 1;
     editable = 1;
     unbounded = 0;
     isPlaneOfOwner = 0;
     opequeBorrowed = 0;
-    spareFlag2 = 1;
-    spareWord3 = 1;
     channelsStale = 1;
     boundsStale = 0;
     inEditList = 0;
@@ -96,7 +91,6 @@ void FBitmap::initLinks() {
     renderCache = nullptr;
     tileCache = nullptr;
     parentTileCache = nullptr;
-    spareWord4 = 0;
 }
 
 FBitmap::~FBitmap() {

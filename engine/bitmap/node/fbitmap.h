@@ -142,12 +142,9 @@ class FBitmap {
     FBitmap* floating = nullptr;       // floating selection; owned
     FBitmap* previewBackup = nullptr;  // content kept during a transform preview; owned
     int32_t composeMode = 1;
-    int32_t spareWord1 = 0;
     uint16_t opacity = 0xFFFF;
-    int32_t spareWord2 = 1;
     String name;
     IntPoint offset;  // origin in the parent's coordinates
-    uint8_t spareFlag1 = 1;
     uint8_t visible = 1;
     uint8_t editable = 1;
     uint8_t tag = 0;  // given at construction, carried into copies
@@ -156,9 +153,7 @@ class FBitmap {
     uint8_t unbounded = 0;  // extent is the union of the children
     uint8_t isPlaneOfOwner = 0;
     uint8_t opequeBorrowed = 0;
-    uint8_t spareFlag2 = 1;
     FColorValue colorValue;  // display colour and its two names
-    int32_t spareWord3 = 1;
     FColor16 blankColor{0, 0, 0, 0xFFFF};
     FColorList channelColors;  // rebuilt by updateChannelList
     uint8_t channelsStale = 1;
@@ -170,7 +165,6 @@ class FBitmap {
     RenderCacheTable* renderCache = nullptr;  // owned
     CacheFBitmap* tileCache = nullptr;        // dirty map of the node's tiles; owned
     CacheFBitmap* parentTileCache = nullptr;  // dirty map in the parent's tile grid; owned
-    int32_t spareWord4 = 0;
 
     FBitmap(int32_t width, int32_t height, uint8_t tag);
     FBitmap(const FBitmap&) = delete;

@@ -24,8 +24,6 @@ TEST(FBitmap, NewNodeHasTheInitialAttributes) {
     EXPECT_EQ(n.opacity, 0xFFFF);
     EXPECT_EQ(n.visible, 1);
     EXPECT_EQ(n.editable, 1);
-    EXPECT_EQ(n.spareWord2, 1);
-    EXPECT_EQ(n.spareWord4, 0);
     EXPECT_EQ(n.channelsStale, 1);
     EXPECT_EQ(n.colorValue.model, 1);
     EXPECT_EQ(n.colorValue.grey, 0xFFFF);
