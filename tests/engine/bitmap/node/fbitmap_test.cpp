@@ -304,6 +304,11 @@ TEST(FBitmap, AttachmentRows) {
     Array<GStroke*> objects;
     objects.add(make<FakeStroke>());
     objects.add(make<FakeStroke>());
+    // A negative row would index before the rows: refused, the objects stay with the caller.
+    n.addAttachment(-1, objects, true);
+    EXPECT_EQ(n.attachmentRows.count, 0);
+    EXPECT_EQ(objects.count, 2);
+    EXPECT_EQ(view.feedback, 0);
     n.addAttachment(1, objects, true);
     EXPECT_EQ(objects.count, 0);
     EXPECT_EQ(objects.data, nullptr);
@@ -317,24 +322,6 @@ TEST(FBitmap, AttachmentRows) {
     EXPECT_EQ(view.feedback, 4);
     EXPECT_EQ(FakeStroke::live, 2);
     EXPECT_EQ(n.clearAttachments(7, true), 0);
-    n.removeView(&view, false, false);
-}
-
-// A negative row would index before the rows: refused, the objects stay with the caller.
-TEST(FBitmap, NegativeAttachmentRowIsRefused) {
-    const ServicesScope clean;
-    FakePlane n(4, 4);
-    FakeView view;
-    n.addView(&view, false);
-    FakeStroke::live = 0;
-    Array<GStroke*> objects;
-    objects.add(make<FakeStroke>());
-    n.addAttachment(-1, objects, true);
-    EXPECT_EQ(n.attachmentRows.count, 0);
-    EXPECT_EQ(view.feedback, 0);
-    ASSERT_EQ(objects.count, 1);
-    delete objects[0];
-    EXPECT_EQ(FakeStroke::live, 0);
     n.removeView(&view, false, false);
 }
 
