@@ -27,30 +27,35 @@ class Change {
         return c;
     }
     // Pixels of the node changed.
-    void mark(FBitmap::Cache& view, bool flag) const {
-        switch (area_) {
-            case Area::rect:
-                return view.markRect(rect_, flag);
-            case Area::point:
-                return view.markPoint(point_, flag);
-            case Area::all:
-                return view.markAll(flag);
-        }
-    }
+    void mark(FBitmap::Cache& view, bool flag) const { tell(view, pixelMarks, flag); }
     // A plane shown over the node changed.
-    void markPlane(FBitmap::Cache& view, bool flag) const {
-        switch (area_) {
-            case Area::rect:
-                return view.markPlaneRect(rect_, flag);
-            case Area::point:
-                return view.markPlanePoint(point_, flag);
-            case Area::all:
-                return view.markPlaneAll(flag);
-        }
-    }
+    void markPlane(FBitmap::Cache& view, bool flag) const { tell(view, planeMarks, flag); }
 
   private:
     enum class Area { rect, point, all };
+    // One family of a view's marking operations.
+    struct Marks {
+        void (FBitmap::Cache::*rect)(const BoundRect&, bool);
+        void (FBitmap::Cache::*point)(IntPoint, bool);
+        void (FBitmap::Cache::*all)(bool);
+    };
+    static constexpr Marks pixelMarks{&FBitmap::Cache::markRect, &FBitmap::Cache::markPoint,
+                                      &FBitmap::Cache::markAll};
+    static constexpr Marks planeMarks{&FBitmap::Cache::markPlaneRect,
+                                      &FBitmap::Cache::markPlanePoint,
+                                      &FBitmap::Cache::markPlaneAll};
+
+    void tell(FBitmap::Cache& view, const Marks& marks, bool flag) const {
+        switch (area_) {
+            case Area::rect:
+                return (view.*marks.rect)(rect_, flag);
+            case Area::point:
+                return (view.*marks.point)(point_, flag);
+            case Area::all:
+                return (view.*marks.all)(flag);
+        }
+    }
+
     Change(Area a, const BoundRect& r, IntPoint p) : area_(a), rect_(r), point_(p) {}
     Area area_;
     BoundRect rect_;
