@@ -2,19 +2,91 @@
 // invalidation skip tiles where a node shows nothing.
 #include <algorithm>
 
-#include "engine/bitmap/planes/bitmap_cache.h"
 #include "engine/bitmap/node/fb_stat.h"
 #include "engine/bitmap/node/fbitmap.h"
+#include "engine/bitmap/planes/bitmap_cache.h"
 
 namespace JQ {
 
 namespace {
 
-// The rectangle moved by p; an invalid one becomes the one-pixel rectangle at p.
-BoundRect moved(const BoundRect& rect, IntPoint p) {
-    BoundRect out;
-    rect.offsetCopy(out, p);
-    return out;
+// What changed in a node: a rectangle, one pixel or everything. Invalidation and the broadcast
+// to dependents take the same path for each; only the views' operation differs.
+class Change {
+  public:
+    static Change ofRect(const BoundRect& r) { return {Area::rect, r, {}}; }
+    static Change ofPoint(IntPoint p) { return {Area::point, {}, p}; }
+    static Change ofAll() { return {Area::all, {}, {}}; }
+
+    // The same change in the parent's coordinates; an invalid rectangle becomes the pixel at
+    // the offset.
+    Change movedBy(IntPoint offset) const {
+        Change c = *this;
+        if (area_ == Area::rect) rect_.offsetCopy(c.rect_, offset);
+        c.point_ = {point_.x + offset.x, point_.y + offset.y};
+        return c;
+    }
+    // Pixels of the node changed.
+    void mark(FBitmap::Cache& view, bool flag) const { tell(view, pixelMarks, flag); }
+    // A plane shown over the node changed.
+    void markPlane(FBitmap::Cache& view, bool flag) const { tell(view, planeMarks, flag); }
+
+  private:
+    enum class Area { rect, point, all };
+    // One family of a view's marking operations.
+    struct Marks {
+        void (FBitmap::Cache::*rect)(const BoundRect&, bool);
+        void (FBitmap::Cache::*point)(IntPoint, bool);
+        void (FBitmap::Cache::*all)(bool);
+    };
+    static constexpr Marks pixelMarks{&FBitmap::Cache::markRect, &FBitmap::Cache::markPoint,
+                                      &FBitmap::Cache::markAll};
+    static constexpr Marks planeMarks{&FBitmap::Cache::markPlaneRect,
+                                      &FBitmap::Cache::markPlanePoint,
+                                      &FBitmap::Cache::markPlaneAll};
+
+    void tell(FBitmap::Cache& view, const Marks& marks, bool flag) const {
+        switch (area_) {
+            case Area::rect:
+                return (view.*marks.rect)(rect_, flag);
+            case Area::point:
+                return (view.*marks.point)(point_, flag);
+            case Area::all:
+                return (view.*marks.all)(flag);
+        }
+    }
+
+    Change(Area a, const BoundRect& r, IntPoint p) : area_(a), rect_(r), point_(p) {}
+    Area area_;
+    BoundRect rect_;
+    IntPoint point_;
+};
+
+// The views of the node, and recursively of its dependents, hear that a plane changed.
+void broadcastChange(FBitmap& node, const Change& change, bool flag) {
+    for (int32_t i = 0; i < node.views.count; ++i) change.markPlane(*node.views[i], flag);
+    for (int32_t i = 0; i < node.dependents.count; ++i) {
+        broadcastChange(*node.dependents[i], change, flag);
+    }
+}
+
+// The node's views, the ancestors (a plane of a root: the root's broadcast), the node's dirty
+// maps and the dependents hear of the change, in that order.
+void invalidateChange(FBitmap& node, const Change& change, bool flag) {
+    for (int32_t i = 0; i < node.views.count; ++i) change.mark(*node.views[i], flag);
+    const Change inParent = change.movedBy(node.offset);
+    if (FBitmap* parent = node.parent) {
+        if (parent->kind() == kindRoot && node.isPlaneOfOwner) {
+            broadcastChange(*parent, inParent, flag);
+        } else {
+            invalidateChange(*parent, inParent, flag);
+        }
+    }
+    if (node.tileCache && !node.isGroup()) change.mark(*node.tileCache, true);
+    if (node.parentTileCache) inParent.mark(*node.parentTileCache, true);
+    for (int32_t i = 0; i < node.dependents.count; ++i) {
+        invalidateChange(*node.dependents[i], change, flag);
+    }
 }
 
 bool insideBounds(const BoundRect& b, const BoundRect& tile) {
@@ -74,64 +146,27 @@ bool FBitmap::removeView(Cache* view, bool deleteIt, bool notifyListeners) {
 // --- invalidation ---
 
 void FBitmap::invalidate(const BoundRect& rect, bool flag) {
-    for (int32_t i = 0; i < views.count; ++i) views[i]->markRect(rect, flag);
-    const BoundRect inParent = moved(rect, offset);
-    if (parent) {
-        if (parent->kind() == kindRoot && isPlaneOfOwner) {
-            parent->broadcastToDependents(inParent, flag);
-        } else {
-            parent->invalidate(inParent, flag);
-        }
-    }
-    if (tileCache && !isGroup()) tileCache->markRect(rect, true);
-    if (parentTileCache) parentTileCache->markRect(inParent, true);
-    for (int32_t i = 0; i < dependents.count; ++i) dependents[i]->invalidate(rect, flag);
+    invalidateChange(*this, Change::ofRect(rect), flag);
 }
 
 void FBitmap::invalidatePoint(IntPoint p, bool flag) {
-    for (int32_t i = 0; i < views.count; ++i) views[i]->markPoint(p, flag);
-    const IntPoint inParent{p.x + offset.x, p.y + offset.y};
-    if (parent) {
-        if (parent->kind() == kindRoot && isPlaneOfOwner) {
-            parent->broadcastPointToDependents(inParent, flag);
-        } else {
-            parent->invalidatePoint(inParent, flag);
-        }
-    }
-    if (tileCache && !isGroup()) tileCache->markPoint(p, true);
-    if (parentTileCache) parentTileCache->markPoint(inParent, true);
-    for (int32_t i = 0; i < dependents.count; ++i) dependents[i]->invalidatePoint(p, flag);
+    invalidateChange(*this, Change::ofPoint(p), flag);
 }
 
 void FBitmap::invalidateAll(bool flag) {
-    for (int32_t i = 0; i < views.count; ++i) views[i]->markAll(flag);
-    if (parent) {
-        if (parent->kind() == kindRoot && isPlaneOfOwner) {
-            parent->broadcastAllToDependents(flag);
-        } else {
-            parent->invalidateAll(flag);
-        }
-    }
-    if (tileCache && !isGroup()) tileCache->markAll(true);
-    if (parentTileCache) parentTileCache->markAll(true);
-    for (int32_t i = 0; i < dependents.count; ++i) dependents[i]->invalidateAll(flag);
+    invalidateChange(*this, Change::ofAll(), flag);
 }
 
 void FBitmap::broadcastToDependents(const BoundRect& rect, bool flag) {
-    for (int32_t i = 0; i < views.count; ++i) views[i]->markPlaneRect(rect, flag);
-    for (int32_t i = 0; i < dependents.count; ++i) dependents[i]->broadcastToDependents(rect, flag);
+    broadcastChange(*this, Change::ofRect(rect), flag);
 }
 
 void FBitmap::broadcastPointToDependents(IntPoint p, bool flag) {
-    for (int32_t i = 0; i < views.count; ++i) views[i]->markPlanePoint(p, flag);
-    for (int32_t i = 0; i < dependents.count; ++i) {
-        dependents[i]->broadcastPointToDependents(p, flag);
-    }
+    broadcastChange(*this, Change::ofPoint(p), flag);
 }
 
 void FBitmap::broadcastAllToDependents(bool flag) {
-    for (int32_t i = 0; i < views.count; ++i) views[i]->markPlaneAll(flag);
-    for (int32_t i = 0; i < dependents.count; ++i) dependents[i]->broadcastAllToDependents(flag);
+    broadcastChange(*this, Change::ofAll(), flag);
 }
 
 void FBitmap::invalidateBounds(IntPoint delta, bool flag) {
@@ -145,7 +180,7 @@ void FBitmap::invalidateBounds(IntPoint delta, bool flag) {
     const BoundRect nodeBounds = b;
     if (opequePlane) {
         BoundRect area;
-        opequePlane->contentBounds(area, 0);
+        opequePlane->redrawArea(area);
         uniteChildBounds(area);
         // Nothing of the node shows when the opacity plane is empty and it has no children.
         if (!b.intersectWith(area)) return;
@@ -191,8 +226,8 @@ void FBitmap::invalidateBounds(IntPoint delta, bool flag) {
 
 void FBitmap::invalidateRectTree(const BoundRect& rect, bool flag) {
     for (int32_t i = 0; i < views.count; ++i) views[i]->onTreeRect(rect, flag);
-    for (int32_t i = 0; i < count; ++i) {
-        FBitmap* c = data[i];
+    for (int32_t i = 0; i < childCount(); ++i) {
+        FBitmap* c = child(i);
         c->invalidateRectTree(rect - c->offset, flag);
         if (c->mask) c->mask->invalidateRectTree(rect - c->mask->offset, flag);
         if (c->opequePlane) c->opequePlane->invalidateRectTree(rect - c->opequePlane->offset, flag);
@@ -210,8 +245,8 @@ namespace {
 template <typename Fn>
 void forEachViewBelow(FBitmap* node, const Fn& fn) {
     for (int32_t i = 0; i < node->views.count; ++i) fn(node->views[i]);
-    for (int32_t i = 0; i < node->count; ++i) {
-        FBitmap* c = node->data[i];
+    for (int32_t i = 0; i < node->childCount(); ++i) {
+        FBitmap* c = node->child(i);
         forEachViewBelow(c, fn);
         if (c->mask) forEachViewBelow(c->mask, fn);
         if (c->opequePlane) forEachViewBelow(c->opequePlane, fn);
@@ -293,8 +328,8 @@ uint16_t FBitmap::tileOpacityClass(IntPoint origin, int32_t flags) {
     }
     if (cover == 0xFFFF && own == 0xFFFF) return 0xFFFF;
     if (flags & opChildren) {
-        for (int32_t i = 0; i < count && own != 0xFFFF; ++i) {
-            FBitmap* c = data[i];
+        for (int32_t i = 0; i < childCount() && own != 0xFFFF; ++i) {
+            FBitmap* c = child(i);
             if (!c->visible) continue;
             own |= c->tileOpacityClass({origin.x - c->offset.x, origin.y - c->offset.y}, opAll);
         }

@@ -37,12 +37,6 @@ enum BitmapEvent : int32_t {
 class FBStat {
   public:
     virtual ~FBStat() = default;
-    // Four spare notifications and a predicate that listener classes may give a meaning.
-    virtual void hint1(intptr_t) {}
-    virtual void hint2(intptr_t) {}
-    virtual void hint3(intptr_t) {}
-    virtual void hint4(intptr_t) {}
-    virtual bool accepts() { return true; }
     // The node this listener is registered on is being destroyed.
     virtual void detached() {}
     virtual void event(int32_t code, FBitmap* source, void* argument, int32_t index, int32_t extra1,

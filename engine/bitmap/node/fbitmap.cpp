@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/bitmap/planes/bitmap_cache.h"
 #include "engine/bitmap/node/fb_stat.h"
 #include "engine/bitmap/node/fbitmap_undo_base.h"
+#include "engine/bitmap/planes/bitmap_cache.h"
+#include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/jq_global.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/pix_blk8.h"
@@ -46,6 +47,17 @@ FBitmapServices& FBitmap::services() {
     return s;
 }
 
+namespace {
+
+// A service the operation cannot do without.
+template <typename Service>
+Service* installed(Service* service) {
+    if (!service) throwError(errNoTileBuffer);
+    return service;
+}
+
+}  // namespace
+
 FBitmap::FBitmap(int32_t w, int32_t h, uint8_t t) {
     initLinks();
     width = w;
@@ -64,18 +76,13 @@ void FBitmap::initLinks() {
     floating = nullptr;
     previewBackup = nullptr;
     composeMode = 1;
-    spareWord1 = 0;
     opacity = 0xFFFF;
-    spareWord2 = 1;
     offset = {0, 0};
-    spareFlag1 = 1;
     visible = 1;
     editable = 1;
     unbounded = 0;
     isPlaneOfOwner = 0;
     opequeBorrowed = 0;
-    spareFlag2 = 1;
-    spareWord3 = 1;
     channelsStale = 1;
     boundsStale = 0;
     inEditList = 0;
@@ -84,14 +91,14 @@ void FBitmap::initLinks() {
     renderCache = nullptr;
     tileCache = nullptr;
     parentTileCache = nullptr;
-    spareWord4 = 0;
 }
 
 FBitmap::~FBitmap() {
     notify(evDestroyed, this);
     for (int32_t i = 0; i < listeners.count; ++i) listeners[i]->detached();
-    for (int32_t i = 0; i < count; ++i) delete data[i];
-    clear();
+    // The count is read again at every step: a dying child's listeners may still act.
+    for (int32_t i = 0; i < childCount(); ++i) delete child(i);
+    children_.clear();
     delete mask;
     delete editMask;
     delete floating;
@@ -114,8 +121,7 @@ FBitmap::~FBitmap() {
 }
 
 void FBitmap::uniteChildBounds(BoundRect& area) {
-    for (int32_t i = 0; i < count; ++i) {
-        FBitmap* c = data[i];
+    for (FBitmap* c : children()) {
         if (!c->visible) continue;
         BoundRect b;
         c->getBounds(b);
@@ -151,7 +157,7 @@ BoundRect& FBitmap::getBounds(BoundRect& out) {
 }
 
 void FBitmap::save(ARCBase& arc, Progress* progress) {
-    if (services().saveLayer) services().saveLayer(*this, arc, progress);
+    installed(services().saveLayer)(*this, arc, progress);
 }
 
 bool FBitmap::uniformOpeque(uint16_t& out) {
@@ -172,10 +178,10 @@ void FBitmap::get2x2(IntPoint /*p*/, uint16_t out[4]) {
     for (int i = 0; i < 4; ++i) out[i] = 0;
 }
 
-FBitmap* FBitmap::convert(FBitmap* /*context*/, int32_t /*model*/, int32_t /*bits*/,
-                          bool /*withOpeque*/, bool /*withMask*/, bool /*withChildren*/,
-                          bool /*withEditList*/) {
-    return createEmpty(width, height, tag);
+FBitmap* FBitmap::convert(FBitmap* context, int32_t model, int32_t bits, bool withOpeque,
+                          bool withMask, bool withChildren, bool withEditList) {
+    return installed(services().convert)(*this, context, model, bits, withOpeque, withMask,
+                                         withChildren, withEditList);
 }
 
 uint16_t FBitmap::getPixel(IntPoint p) {
@@ -195,11 +201,7 @@ void FBitmap::getColor(IntPoint p, PixVec& out) {
 }
 
 void FBitmap::readTile16(PixBlk16& out, IntPoint origin) {
-    if (services().compositeGreyTile) {
-        services().compositeGreyTile(*this, out, origin);
-    } else {
-        out.setUniform(0);
-    }
+    installed(services().compositeGreyTile)(*this, out, origin);
 }
 
 void FBitmap::readTile8(PixBlk8& out, IntPoint origin) {
@@ -219,12 +221,17 @@ void FBitmap::markBoundsStale() {
 }
 
 BoundRect& FBitmap::contentBounds(BoundRect& out, uint16_t value) {
-    if (services().contentBounds) return services().contentBounds(*this, out, value);
-    return getBounds(out);
+    if (!isPlane()) return getBounds(out);
+    return installed(services().contentBounds)(*this, out, value);
+}
+
+BoundRect& FBitmap::redrawArea(BoundRect& out) {
+    if (isPlane() && !services().contentBounds) return getBounds(out);
+    return contentBounds(out, 0);
 }
 
 void FBitmap::syncStroke() {
-    if (path && services().syncStroke) services().syncStroke(*this);
+    if (path) installed(services().syncStroke)(*this);
 }
 
 void FBitmap::releaseRenderCache() {

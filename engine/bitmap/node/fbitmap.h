@@ -1,10 +1,10 @@
 #pragma once
 // The one node type of every image: a layer tree, a folder, an RGB or CMYK layer, one plane, a
-// mask, a solid colour or a gradient. A node is an ordered array of owned children (back to
-// front) and a bundle of layer attributes with optional owned companions (mask, opacity plane,
-// floating selection), links up the tree (parent, root), observers (views, listeners, change
-// recorder) and caches. The pixel operations are virtual with neutral defaults here; the plane
-// and multi-plane kinds replace them.
+// mask, a solid colour or a gradient. A node holds an ordered list of owned children (back to
+// front), changed only through its child operations, and a bundle of layer attributes with optional
+// owned companions (mask, opacity plane, floating selection), links up the tree (parent, root),
+// observers (views, listeners, change recorder) and caches. The pixel operations are virtual with
+// neutral defaults here; the plane and multi-plane kinds replace them.
 //
 // Membership in a tree is only the parent and root links; attachSub and detachSub are the only
 // operations that change them. The destructor does not unlink the node: callers take it out of
@@ -16,13 +16,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "engine/bitmap/geometry/bound_rect.h"
 #include "engine/bitmap/node/fbitmap_links.h"
-#include "engine/bitmap/values/fcolor_list.h"
-#include "engine/bitmap/values/fcolor_value.h"
 #include "engine/bitmap/runtime/jq_array.h"
 #include "engine/bitmap/runtime/jq_string.h"
+#include "engine/bitmap/values/fcolor_list.h"
+#include "engine/bitmap/values/fcolor_value.h"
 #include "engine/bitmap/values/pix_vec.h"
 
 namespace JQ {
@@ -70,7 +71,7 @@ inline BoundRect tileRect(IntPoint origin) {
     return r;
 }
 
-class FBitmap : public Array<FBitmap*> {
+class FBitmap {
   public:
     class Cache;
     class CacheFBitmap;
@@ -141,12 +142,9 @@ class FBitmap : public Array<FBitmap*> {
     FBitmap* floating = nullptr;       // floating selection; owned
     FBitmap* previewBackup = nullptr;  // content kept during a transform preview; owned
     int32_t composeMode = 1;
-    int32_t spareWord1 = 0;
     uint16_t opacity = 0xFFFF;
-    int32_t spareWord2 = 1;
     String name;
     IntPoint offset;  // origin in the parent's coordinates
-    uint8_t spareFlag1 = 1;
     uint8_t visible = 1;
     uint8_t editable = 1;
     uint8_t tag = 0;  // given at construction, carried into copies
@@ -155,9 +153,7 @@ class FBitmap : public Array<FBitmap*> {
     uint8_t unbounded = 0;  // extent is the union of the children
     uint8_t isPlaneOfOwner = 0;
     uint8_t opequeBorrowed = 0;
-    uint8_t spareFlag2 = 1;
     FColorValue colorValue;  // display colour and its two names
-    int32_t spareWord3 = 1;
     FColor16 blankColor{0, 0, 0, 0xFFFF};
     FColorList channelColors;  // rebuilt by updateChannelList
     uint8_t channelsStale = 1;
@@ -169,7 +165,6 @@ class FBitmap : public Array<FBitmap*> {
     RenderCacheTable* renderCache = nullptr;  // owned
     CacheFBitmap* tileCache = nullptr;        // dirty map of the node's tiles; owned
     CacheFBitmap* parentTileCache = nullptr;  // dirty map in the parent's tile grid; owned
-    int32_t spareWord4 = 0;
 
     FBitmap(int32_t width, int32_t height, uint8_t tag);
     FBitmap(const FBitmap&) = delete;
@@ -216,7 +211,7 @@ class FBitmap : public Array<FBitmap*> {
     virtual void updateChannelList() {}
     // A new empty node of the same kind, owned by the caller.
     virtual FBitmap* createEmpty(int32_t width, int32_t height, uint8_t tag) = 0;
-    // A new node converted to a colour model and depth; the base makes createEmpty of itself.
+    // A new node converted to a colour model and depth (the base: a service of the tree code).
     virtual FBitmap* convert(FBitmap* context, int32_t model, int32_t bits, bool withOpeque,
                              bool withMask, bool withChildren, bool withEditList);
     // First value of getColor, 0 when it gives none.
@@ -260,11 +255,15 @@ class FBitmap : public Array<FBitmap*> {
 
     // --- tree and attributes (fbitmap_tree.cpp) ---
     void initLinks();
-    // Plane factory: bits 1, 8 or 16 (0 takes the model's depth: kind 5 -> 1, 7 -> 16, else 8).
+    // Plane factory (with the plane kinds): bits 1, 8 or 16 (0 takes the model's depth: kind 5
+    // -> 1, 7 -> 16, else 8); any other depth gives null.
     static FBitmap* createPlane(int32_t width, int32_t height, uint8_t tag, int32_t bits,
                                 const FBitmap* model);
-    FBitmap* child(int32_t i) const { return data[i]; }
-    int32_t childCount() const { return count; }
+    FBitmap* child(int32_t i) const { return children_.data[i]; }
+    int32_t childCount() const { return children_.count; }
+    std::span<FBitmap* const> children() const {
+        return {children_.data, static_cast<size_t>(children_.count)};
+    }
     // Adds a child at the end; returns its index (-1 for a null child).
     int32_t appendChild(FBitmap* child, bool notify);
     // A negative index appends; event 14 carries the index as given. Returns where it is.
@@ -286,8 +285,9 @@ class FBitmap : public Array<FBitmap*> {
     // Compared without regard to letter case; an unchanged name sends nothing.
     void setName(const String& s);
     void setComposeMode(int32_t m);
+    // The colour and both names; an equal value (names compared exactly) sends nothing.
     void setColorValue(const FColorValue& c);
-    // Replace a companion; the old one is unlinked, not deleted.
+    // Replace a companion; the old one is unlinked, not deleted. The same one changes nothing.
     void setMask(FBitmap* m, bool notify);
     void setOpeque(FBitmap* p, bool notify);
     void setFloating(FBitmap* f);
@@ -304,7 +304,8 @@ class FBitmap : public Array<FBitmap*> {
     bool findInRootList(int32_t& slot) const;
     FBitmapRootLists* rootLists() const;
     void markBoundsStale();
-    // Content bounds against a value (a plane's scan; any other node answers getBounds).
+    // Content bounds against a value (a plane's scan, a service; any other node answers
+    // getBounds).
     BoundRect& contentBounds(BoundRect& out, uint16_t value);
     // Widens area (normalized first when valid) by the bounds of every visible child, moved
     // by the child's offset; an invalid area becomes the first child's bounds.
@@ -315,6 +316,7 @@ class FBitmap : public Array<FBitmap*> {
 
     // --- attachment rows ---
     // Moves the objects into the row (created as needed); the given array is emptied and freed.
+    // A negative row is refused and the objects stay with the caller.
     void addAttachment(int32_t row, Array<GStroke*>& objects, bool showInViews);
     // Deletes the row's objects (after offering them to the views); returns how many there were.
     int32_t clearAttachments(int32_t row, bool handToViews);
@@ -382,23 +384,30 @@ class FBitmap : public Array<FBitmap*> {
     void getTilesChecked(TileList& out, IntPoint origin);
 
   private:
+    Array<FBitmap*> children_;  // owned, back to front; changed only by the child operations
+
+    // What to redraw for the node's content: its content bounds against 0, or its whole bounds
+    // while no scan is installed (redrawing more than changed is always safe).
+    BoundRect& redrawArea(BoundRect& out);
     void registerWithRoot(FBitmap* sub);
     static void unregisterFromRoot(FBitmap* sub);
-    void insertAt(int32_t index, FBitmap* child);
 };
 
-// Services of later parts of the library, installed at start-up (FBitmap::services()). Each
-// pointer may be null; the node then does the conservative thing noted beside it.
+// Services of later parts of the library, installed at start-up (FBitmap::services()). A base
+// operation whose service is missing raises errNoTileBuffer: the node has nothing to produce
+// the pixels or records with, and answering nothing would pass for a result.
 struct FBitmapServices {
-    // New 1-, 8- or 16-bit plane with its super-tile table; null: no plane.
-    FBitmap* (*createPlane)(int32_t width, int32_t height, uint8_t tag, int32_t bits) = nullptr;
-    // The shared layer writer behind FBitmap::save; null: nothing is written.
+    // The shared layer writer behind FBitmap::save.
     void (*saveLayer)(FBitmap& node, ARCBase& arc, FBitmap::Progress* progress) = nullptr;
-    // Composite grey tile of a node (base readTile16); null: a uniform 0 tile.
+    // The shared conversion behind the base convert; a new node owned by the caller.
+    FBitmap* (*convert)(FBitmap& node, FBitmap* context, int32_t model, int32_t bits,
+                        bool withOpeque, bool withMask, bool withChildren,
+                        bool withEditList) = nullptr;
+    // Composite grey tile of a node (base readTile16).
     void (*compositeGreyTile)(FBitmap& node, PixBlk16& out, IntPoint origin) = nullptr;
-    // Content bounds against a value; null: the node's bounds.
+    // Content bounds of a plane against a value (other nodes answer their bounds).
     BoundRect& (*contentBounds)(FBitmap& node, BoundRect& out, uint16_t value) = nullptr;
-    // Re-renders an attached path into the node's pixels; null: nothing to do.
+    // Re-renders an attached path into the node's pixels (a node without a path needs none).
     void (*syncStroke)(FBitmap& node) = nullptr;
 };
 

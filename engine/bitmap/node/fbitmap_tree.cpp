@@ -1,9 +1,9 @@
 // Tree links, children, companions and attributes of a bitmap node.
-#include <cstring>
+#include <algorithm>
 
-#include "engine/bitmap/planes/bitmap_cache.h"
 #include "engine/bitmap/node/fb_stat.h"
 #include "engine/bitmap/node/fbitmap.h"
+#include "engine/bitmap/planes/bitmap_cache.h"
 
 namespace JQ {
 
@@ -35,20 +35,10 @@ void forEachCarried(FBitmap* sub, F&& f) {
     f(sub->mask);
     const int32_t planes = sub->planeCount();
     for (int32_t i = 0; i < planes; ++i) f(sub->plane(i));
-    for (int32_t i = 0; i < sub->count; ++i) f(sub->data[i]);
+    for (int32_t i = 0; i < sub->childCount(); ++i) f(sub->child(i));
 }
 
 }  // namespace
-
-FBitmap* FBitmap::createPlane(int32_t w, int32_t h, uint8_t t, int32_t bits, const FBitmap* model) {
-    if (bits == 0 && model) {
-        const int32_t k = model->kind();
-        bits = k == kind1Bit ? 1 : k == kind16Bit ? 16 : 8;
-    }
-    if (bits != 1 && bits != 8 && bits != 16) return nullptr;
-    if (!services().createPlane) return nullptr;
-    return services().createPlane(w, h, t, bits);
-}
 
 FBitmapRootLists* FBitmap::rootLists() const {
     return root ? dynamic_cast<FBitmapRootLists*>(root) : nullptr;
@@ -100,17 +90,10 @@ void FBitmap::detachSub(FBitmap* sub) {
 
 // --- children ---
 
-void FBitmap::insertAt(int32_t index, FBitmap* c) {
-    add(nullptr);
-    std::memmove(static_cast<void*>(data + index + 1), data + index,
-                 sizeof(FBitmap*) * static_cast<size_t>(count - 1 - index));
-    data[index] = c;
-}
-
 int32_t FBitmap::appendChild(FBitmap* c, bool notifyListeners) {
     if (!c) return -1;
     attachSub(c);
-    const int32_t index = add(c);
+    const int32_t index = children_.add(c);
     c->invalidateBounds({0, 0}, true);
     markBoundsStale();
     if (notifyListeners) {
@@ -125,10 +108,13 @@ int32_t FBitmap::insertChild(int32_t index, FBitmap* c, bool notifyListeners) {
     if (!c) return -1;
     attachSub(c);
     int32_t at;
-    if (index < 0 || index >= count) {
-        at = add(c);
+    if (index < 0 || index >= childCount()) {
+        at = children_.add(c);
     } else {
-        insertAt(index, c);
+        children_.add(nullptr);
+        FBitmap** slots = children_.data;
+        std::move_backward(slots + index, slots + childCount() - 1, slots + childCount());
+        slots[index] = c;
         at = index;
     }
     c->invalidateBounds({0, 0}, true);
@@ -142,8 +128,8 @@ int32_t FBitmap::insertChild(int32_t index, FBitmap* c, bool notifyListeners) {
 }
 
 void FBitmap::removeChild(int32_t index, bool notifyListeners) {
-    if (index < 0 || index >= count) return;
-    FBitmap* c = data[index];
+    if (index < 0 || index >= childCount()) return;
+    FBitmap* c = child(index);
     releaseRenderCache();
     c->invalidateBounds({0, 0}, true);
     delete c->parentTileCache;
@@ -153,7 +139,7 @@ void FBitmap::removeChild(int32_t index, bool notifyListeners) {
         c->notify(evTakenOut, c);
     }
     detachSub(c);
-    removeRange(index, 1);
+    children_.removeRange(index, 1);
     markBoundsStale();
     if (notifyListeners) notify(evChildRemoved, this, c, index);
 }
@@ -175,7 +161,7 @@ void FBitmap::setOffset(IntPoint p, bool update) {
 void FBitmap::updatePlaneBounds() {
     if (parent && parent->kind() == kindRoot && isPlaneOfOwner) {
         BoundRect b;
-        contentBounds(b, 0);
+        redrawArea(b);
         if (!b.valid()) return;
         b.offset(offset);
         parent->invalidateRectTree(b, true);
@@ -255,6 +241,9 @@ void FBitmap::setComposeMode(int32_t m) {
 }
 
 void FBitmap::setColorValue(const FColorValue& c) {
+    if (colorValue.sameColor(c) && colorValue.name == c.name && colorValue.name2 == c.name2) {
+        return;
+    }
     colorValue = c;
     channelsStale = 1;
     if (isPlaneOfOwner && parent) parent->channelsStale = 1;
@@ -262,6 +251,7 @@ void FBitmap::setColorValue(const FColorValue& c) {
 }
 
 void FBitmap::setMask(FBitmap* m, bool notifyListeners) {
+    if (m == mask) return;
     invalidateBounds({0, 0}, true);
     detachSub(mask);
     attachSub(m);
@@ -272,6 +262,7 @@ void FBitmap::setMask(FBitmap* m, bool notifyListeners) {
 }
 
 void FBitmap::setOpeque(FBitmap* p, bool notifyListeners) {
+    if (p == opequePlane) return;
     invalidateBounds({0, 0}, true);
     if (!opequeBorrowed) detachSub(opequePlane);
     attachSub(p);
@@ -285,7 +276,7 @@ void FBitmap::setOpeque(FBitmap* p, bool notifyListeners) {
 void FBitmap::setFloating(FBitmap* f) {
     if (floating) {
         BoundRect b;
-        floating->invalidate(floating->contentBounds(b, 0), true);
+        floating->invalidate(floating->redrawArea(b), true);
         FBitmap* old = floating;
         detachSub(old);
         if (FBitmapRootLists* lists = rootLists()) lists->removeFloating(old);
@@ -294,7 +285,7 @@ void FBitmap::setFloating(FBitmap* f) {
     if (f) {
         attachSub(f);
         BoundRect b;
-        f->invalidate(f->contentBounds(b, 0), true);
+        f->invalidate(f->redrawArea(b), true);
         if (FBitmapRootLists* lists = rootLists()) lists->addFloating(f);
     }
 }
@@ -381,6 +372,7 @@ bool FBitmap::findInRootList(int32_t& slot) const {
 // --- attachment rows ---
 
 void FBitmap::addAttachment(int32_t row, Array<GStroke*>& objects, bool showInViews) {
+    if (row < 0) return;  // no such row: the objects stay with the caller
     while (attachmentRows.count <= row) attachmentRows.add(AttachmentRow());
     if (showInViews) {
         for (int32_t i = 0; i < views.count; ++i) views[i]->addFeedbackObjects(objects);
@@ -427,7 +419,7 @@ int64_t FBitmap::memoryFootprint(bool withChildren) {
         if (FBitmap* p = plane(i)) bytes += p->memoryFootprint(true);
     }
     if (withChildren) {
-        for (int32_t i = 0; i < count; ++i) bytes += data[i]->memoryFootprint(true);
+        for (FBitmap* c : children()) bytes += c->memoryFootprint(true);
     }
     return bytes + memorySize();
 }

@@ -57,7 +57,6 @@ class FBitmap::Cache {
     virtual void onTreeRect(const BoundRect& rect, bool flag) { markPlaneRect(rect, flag); }
     virtual void onTreeValue(int32_t value) { markPlaneAll(value != 0); }
     virtual void refreshHook() {}
-    virtual void onTreeRect2(const BoundRect& rect, bool flag) { markPlaneRect(rect, flag); }
     virtual void followUpHook() {}
     // A vector path was added to or removed from the shown tree.
     virtual void addPathView(FStroke::Basis* /*path*/) {}
@@ -66,10 +65,6 @@ class FBitmap::Cache {
     // Feedback objects of an attachment row: the view keeps copies.
     virtual void addFeedbackObject(GStroke* /*object*/) {}
     virtual void addFeedbackObjects(Array<GStroke*>& /*objects*/) {}
-    virtual int32_t spareQuery1() { return 0; }
-    virtual void spareHook1() {}
-    virtual int32_t spareQuery2(intptr_t /*arg*/) { return 0; }
-    virtual int32_t spareQuery3() { return 0; }
     // The shown bitmap changed size.
     virtual void onResize() {}
     virtual double scale() { return 1.0; }
@@ -77,11 +72,8 @@ class FBitmap::Cache {
     // bottom-right to the top-left and stopping before end; pos receives it.
     virtual bool findNextMarked(IntPoint& pos, IntPoint end, const BoundRect& area);
     virtual int32_t memorySize() { return mapBytes + 28; }
-    virtual bool sparePredicate() { return false; }
-    virtual void spareHook2(intptr_t /*arg*/) {}
     // A vector path inserted at an index (negative appends).
     virtual void insertPathView(int32_t /*index*/, FStroke::Basis* /*path*/) {}
-    virtual void spareHook3(intptr_t /*arg*/) {}
 
     // Stores the counts and allocates a map with every tile marked (virtual markAll).
     void initDirtyMap(int32_t tilesX, int32_t tilesY);

@@ -1,5 +1,5 @@
-#include "engine/bitmap/planes/plane_factory.h"
-
+// The plane factory behind FBitmap::createPlane. It lives with the plane kinds it makes, so a
+// program that calls createPlane links them with it; nothing has to register it at start-up.
 #include <memory>
 
 #include "engine/bitmap/planes/fbitmap1.h"
@@ -12,21 +12,21 @@ FBitmap16Bit::~FBitmap16Bit() = default;
 FBitmap8Bit::~FBitmap8Bit() = default;
 FBitmap1Bit::~FBitmap1Bit() = default;
 
-FBitmap* makePlane(int32_t width, int32_t height, uint8_t tag, int32_t bits) {
+FBitmap* FBitmap::createPlane(int32_t w, int32_t h, uint8_t t, int32_t bits, const FBitmap* model) {
+    if (bits == 0 && model) {
+        const int32_t k = model->kind();
+        bits = k == kind1Bit ? 1 : k == kind16Bit ? 16 : 8;
+    }
     switch (bits) {
         case 16:
-            return std::make_unique<FBitmap16Bit>(width, height, tag).release();
+            return std::make_unique<FBitmap16Bit>(w, h, t).release();
         case 8:
-            return std::make_unique<FBitmap8Bit>(width, height, tag).release();
+            return std::make_unique<FBitmap8Bit>(w, h, t).release();
         case 1:
-            return std::make_unique<FBitmap1Bit>(width, height, tag).release();
+            return std::make_unique<FBitmap1Bit>(w, h, t).release();
         default:
             return nullptr;
     }
-}
-
-void installPlaneFactory() {
-    FBitmap::services().createPlane = &makePlane;
 }
 
 }  // namespace JQ

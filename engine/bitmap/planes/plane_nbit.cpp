@@ -6,21 +6,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/bitmap/runtime/jq_allocator.h"
-#include "engine/bitmap/planes/plane_factory.h"
 #include "engine/bitmap/planes/plane_tile_ops.h"
+#include "engine/bitmap/runtime/jq_allocator.h"
 #include "engine/bitmap/runtime/stack_arc.h"
 
 namespace JQ {
 
 using namespace plane_ops;
-
-namespace {
-
-// Whoever links the planes gets the factory that makes them.
-const bool g_factoryInstalled = (installPlaneFactory(), true);
-
-}  // namespace
 
 template <class Tile, int N>
 uint16_t FBitmapNBit<Tile, N>::quantize(uint16_t v) {

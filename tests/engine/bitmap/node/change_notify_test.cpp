@@ -128,12 +128,26 @@ TEST(ChangeNotify, InvalidationClimbsWithOffsets) {
     leaf->invalidate(rect(60, 60, 60, 60), true);
     EXPECT_TRUE(leaf->parentTileCache->isMarked({1, 1}));  // 70, 80 in the parent
 
+    // A pixel and the whole node take the same path.
+    leaf->tileCache->markAll(false);
+    leaf->parentTileCache->markAll(false);
     topView.calls.clear();
-    leaf->invalidatePoint({1, 2}, true);
-    EXPECT_EQ(topView.calls, (std::vector<std::string>{"point 111,22"}));
+    depView.calls.clear();
+    leaf->invalidatePoint({60, 50}, true);
+    EXPECT_EQ(topView.calls, (std::vector<std::string>{"point 170,70"}));
+    EXPECT_EQ(depView.calls, (std::vector<std::string>{"point 60,50"}));
+    EXPECT_TRUE(leaf->tileCache->isMarked({0, 0}));
+    EXPECT_FALSE(leaf->parentTileCache->isMarked({0, 0}));
+    EXPECT_TRUE(leaf->parentTileCache->isMarked({1, 1}));  // 70, 70 in the parent
+    leaf->tileCache->markAll(false);
+    leaf->parentTileCache->markAll(false);
     topView.calls.clear();
+    depView.calls.clear();
     leaf->invalidateAll(true);
     EXPECT_EQ(topView.calls, (std::vector<std::string>{"all"}));
+    EXPECT_EQ(depView.calls, (std::vector<std::string>{"all"}));
+    EXPECT_TRUE(leaf->tileCache->isMarked({4, 4}));
+    EXPECT_TRUE(leaf->parentTileCache->isMarked({1, 0}));
     // An invalid rectangle reaches the parent as the pixel at the offset.
     topView.calls.clear();
     leaf->invalidate(BoundRect(), true);
@@ -162,8 +176,9 @@ TEST(ChangeNotify, PlanesOfARootTellTheViewsAndDependents) {
     EXPECT_EQ(depView.calls, (std::vector<std::string>{"plane 5,5,6,6"}));
     selection->invalidatePoint({0, 0}, true);
     selection->invalidateAll(true);
-    EXPECT_EQ(rootView.calls.back(), "planeAll");
-    EXPECT_EQ(rootView.calls[1], "planePoint");
+    const std::vector<std::string> told{"plane 5,5,6,6", "planePoint", "planeAll"};
+    EXPECT_EQ(rootView.calls, told);
+    EXPECT_EQ(depView.calls, told);
     root.detachSub(selection);
     delete selection;
     root.dependents.clear();

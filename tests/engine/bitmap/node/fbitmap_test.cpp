@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/bitmap/node/fbitmap.h"
-#include "engine/bitmap/tiles/pix_blk8.h"
 #include "engine/bitmap/support/fbitmap_fakes.h"
+#include "engine/bitmap/tiles/pix_blk8.h"
 
 namespace JQ {
 namespace {
@@ -22,8 +24,6 @@ TEST(FBitmap, NewNodeHasTheInitialAttributes) {
     EXPECT_EQ(n.opacity, 0xFFFF);
     EXPECT_EQ(n.visible, 1);
     EXPECT_EQ(n.editable, 1);
-    EXPECT_EQ(n.spareWord2, 1);
-    EXPECT_EQ(n.spareWord4, 0);
     EXPECT_EQ(n.channelsStale, 1);
     EXPECT_EQ(n.colorValue.model, 1);
     EXPECT_EQ(n.colorValue.grey, 0xFFFF);
@@ -38,6 +38,14 @@ TEST(FBitmap, NewNodeHasTheInitialAttributes) {
     EXPECT_EQ(u, 0xFFFF);
     EXPECT_EQ(n.tileValue2({0, 0}, 0), kMixedTile);
 }
+
+// Children change only through the node's own operations, which attach them and send events.
+template <typename Node>
+concept AddsChildrenDirectly = requires(Node& node, Node* c) {
+    node.add(c);
+};
+static_assert(!AddsChildrenDirectly<FBitmap>);
+static_assert(!std::is_convertible_v<FBitmap*, Array<FBitmap*>*>);
 
 TEST(FBitmap, InsertAppendAndRemoveChildrenWithEvents) {
     const ServicesScope clean;
@@ -141,21 +149,31 @@ TEST(FBitmap, GroupBoundsAreTheUnionOfVisibleChildren) {
 }
 
 TEST(FBitmap, PlaneFactory) {
-    {
-        const ServicesScope none;
-        EXPECT_EQ(FBitmap::createPlane(8, 8, 0, 8, nullptr), nullptr);  // no factory installed
-    }
-    PlaneFactoryScope scope;
+    const ServicesScope clean;
     FakePlane oneBit(2, 2, kind1Bit);
+    FakePlane sixteen(2, 2, kind16Bit);
     FakeMulti rgb(2, 2);
-    EXPECT_EQ(FBitmap::createPlane(8, 8, 0, 4, nullptr), nullptr);
-    EXPECT_EQ(FBitmap::createPlane(8, 8, 0, 0, nullptr), nullptr);
-    std::unique_ptr<FBitmap> a(FBitmap::createPlane(8, 8, 3, 0, &oneBit));
-    std::unique_ptr<FBitmap> b(FBitmap::createPlane(8, 8, 3, 0, &rgb));
-    std::unique_ptr<FBitmap> c(FBitmap::createPlane(8, 8, 3, 16, nullptr));
-    EXPECT_EQ(PlaneFactoryScope::requested, (std::vector<int32_t>{1, 8, 16}));
-    EXPECT_EQ(a->kind(), kind1Bit);
-    EXPECT_EQ(a->tag, 3);
+    const struct {
+        int32_t bits;
+        const FBitmap* model;
+        int32_t kind;  // 0: no plane
+    } cases[] = {
+        {4, nullptr, 0},          {0, nullptr, 0},        {0, &oneBit, kind1Bit},
+        {0, &sixteen, kind16Bit}, {0, &rgb, kind8Bit},    {16, &oneBit, kind16Bit},
+        {1, nullptr, kind1Bit},   {8, nullptr, kind8Bit}, {16, nullptr, kind16Bit},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<FBitmap> p(FBitmap::createPlane(8, 9, 3, c.bits, c.model));
+        if (c.kind == 0) {
+            EXPECT_EQ(p, nullptr) << c.bits;
+            continue;
+        }
+        ASSERT_NE(p, nullptr) << c.bits;
+        EXPECT_EQ(p->kind(), c.kind) << c.bits;
+        EXPECT_EQ(p->tag, 3);
+        EXPECT_EQ(p->width, 8);
+        EXPECT_EQ(p->height, 9);
+    }
 }
 
 TEST(FBitmap, SampleBitsSearchesTheFirstPlane) {
@@ -209,16 +227,18 @@ TEST(FBitmap, RootRegistrationFollowsLinking) {
 }
 
 TEST(FBitmap, CompanionPlanes) {
-    PlaneFactoryScope scope;
+    const ServicesScope clean;
     std::vector<Event> journal;
     FakeListener l(&journal, "layer");
     FakePlane layer(100, 50, kind16Bit, 9);
     layer.addListener(&l);
     layer.newMask(0xFFFF, 8);
     ASSERT_NE(layer.mask, nullptr);
+    EXPECT_EQ(layer.mask->kind(), kind8Bit);
     EXPECT_EQ(layer.mask->width, 100);
     EXPECT_EQ(layer.mask->tag, 9);
-    EXPECT_EQ(static_cast<FakePlane*>(layer.mask)->at(99, 49), 0xFFFF);
+    EXPECT_EQ(layer.mask->getPixel({99, 49}), 0xFFFF);
+    EXPECT_EQ(layer.mask->parent, &layer);
     EXPECT_EQ(journal.back(), (Event{evMaskReplaced, &layer, layer.mask, 0, "layer"}));
 
     layer.newOpeque(0x1234, 4);  // no such depth: left without the companion
@@ -230,9 +250,15 @@ TEST(FBitmap, CompanionPlanes) {
     layer.opequeBorrowed = 1;
     layer.newOpeque(0x8000, 16);
     ASSERT_NE(layer.opequePlane, nullptr);
+    EXPECT_EQ(layer.opequePlane->kind(), kind16Bit);
+    EXPECT_EQ(layer.opequePlane->getPixel({0, 0}), 0x8000);
     EXPECT_NE(layer.opequePlane, &borrowed);
     EXPECT_EQ(layer.opequeBorrowed, 0);
     EXPECT_EQ(borrowed.width, 100);  // still alive
+    layer.newFloating(0xFFFF, 1);
+    ASSERT_NE(layer.floating, nullptr);
+    EXPECT_EQ(layer.floating->kind(), kind1Bit);
+    EXPECT_EQ(layer.floating->getPixel({50, 25}), 0xFFFF);
 
     // Copy with attributes: the opacity plane only on request, the colour always.
     layer.colorValue.name.set("Alpha");
@@ -278,6 +304,11 @@ TEST(FBitmap, AttachmentRows) {
     Array<GStroke*> objects;
     objects.add(make<FakeStroke>());
     objects.add(make<FakeStroke>());
+    // A negative row would index before the rows: refused, the objects stay with the caller.
+    n.addAttachment(-1, objects, true);
+    EXPECT_EQ(n.attachmentRows.count, 0);
+    EXPECT_EQ(objects.count, 2);
+    EXPECT_EQ(view.feedback, 0);
     n.addAttachment(1, objects, true);
     EXPECT_EQ(objects.count, 0);
     EXPECT_EQ(objects.data, nullptr);
@@ -292,6 +323,70 @@ TEST(FBitmap, AttachmentRows) {
     EXPECT_EQ(FakeStroke::live, 2);
     EXPECT_EQ(n.clearAttachments(7, true), 0);
     n.removeView(&view, false, false);
+}
+
+// Setting a value the node already has invalidates nothing and sends no event.
+TEST(FBitmap, SettingAnUnchangedValueDoesNothing) {
+    const ServicesScope clean;
+    std::vector<Event> journal;
+    FakeListener l(&journal, "group");
+    FakeGroup g;
+    FakeView view;
+    g.addView(&view, false);
+    g.addListener(&l);
+    FakePlane* layer = make<FakePlane>(100, 100);
+    g.appendChild(layer, false);
+    FakePlane* m = make<FakePlane>(100, 100);
+    FakePlane* op = make<FakePlane>(100, 100);
+    op->paint(0, 0, 99, 99, 0xFFFF);
+    layer->setMask(m, false);
+    layer->setOpeque(op, false);
+    FColorValue red(FColor16(0xFFFF, 0, 0, 0xFFFF));
+    red.name.set("Red");
+    red.name2.set("R");
+    layer->setColorValue(red);
+    layer->setName(String("Layer"));
+    layer->setOpacity(0x8000);
+    layer->setComposeMode(3);
+    layer->setOffset({5, 6}, true);
+
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+    };
+    const Case cases[] = {
+        {"colour", [&] { layer->setColorValue(FColorValue(red)); }},
+        {"mask", [&] { layer->setMask(m, true); }},
+        {"opacity plane", [&] { layer->setOpeque(op, true); }},
+        {"name", [&] { layer->setName(String("Layer")); }},
+        {"opacity", [&] { layer->setOpacity(0x8000); }},
+        {"compose mode", [&] { layer->setComposeMode(3); }},
+        {"visibility", [&] { layer->setVisible(true); }},
+        {"lock", [&] { layer->setEditable(true); }},
+        {"offset",
+         [&] {
+             layer->setOffset({5, 6}, true);
+         }},
+        {"size", [&] { layer->setSize(100, 100); }},
+    };
+    for (const Case& c : cases) {
+        view.calls.clear();
+        journal.clear();
+        c.set();
+        EXPECT_TRUE(view.calls.empty()) << c.what;
+        EXPECT_TRUE(journal.empty()) << c.what;
+    }
+    EXPECT_EQ(m->parent, layer);
+    EXPECT_EQ(op->parent, layer);
+
+    // Another name is a change, although the colour is the same.
+    FColorValue renamed(red);
+    renamed.name2.set("r");
+    view.calls.clear();
+    layer->setColorValue(renamed);
+    EXPECT_FALSE(view.calls.empty());
+    g.removeView(&view, false, false);
+    g.removeListener(&l);
 }
 
 TEST(FBitmap, MemoryFootprint) {
@@ -474,9 +569,6 @@ TEST(FBitmap, OwnOpacityOfGeneratedKinds) {
 TEST(FBitmap, BaseTile8KeepsTheHighByte) {
     const ServicesScope clean;
     FakeGroup g;
-    PixBlk16 out16(5);
-    g.readTile16(out16, {0, 0});
-    EXPECT_TRUE(out16.isUniform(0));  // no tree compositing installed
     FBitmap::services().compositeGreyTile = [](FBitmap&, PixBlk16& out, IntPoint o) {
         out.setUniform(0);
         if (o.x == 0) {

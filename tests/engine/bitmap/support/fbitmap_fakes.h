@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/bitmap/planes/bitmap_cache.h"
 #include "engine/bitmap/node/fb_stat.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/bitmap/node/fbitmap_undo_base.h"
+#include "engine/bitmap/planes/bitmap_cache.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/tile_list.h"
 
@@ -249,8 +249,8 @@ class FakeStroke : public GStroke {
     GStroke* clone() const override { return new FakeStroke(*this); }
 };
 
-// Runs a test with no services installed (the fakes must not meet the real plane code's
-// hooks) and restores whatever was installed afterwards.
+// Runs a test with no services installed (a test installs the fakes it needs) and restores
+// whatever was installed afterwards.
 class ServicesScope {
   public:
     ServicesScope() : saved_(FBitmap::services()) { FBitmap::services() = FBitmapServices(); }
@@ -260,21 +260,6 @@ class ServicesScope {
 
   private:
     FBitmapServices saved_;
-};
-
-// Installs a plane factory making FakePlanes for the duration of a test.
-class PlaneFactoryScope : public ServicesScope {
-  public:
-    static inline std::vector<int32_t> requested;
-    PlaneFactoryScope() {
-        requested.clear();
-        FBitmap::services().createPlane = [](int32_t w, int32_t h, uint8_t t,
-                                             int32_t bits) -> FBitmap* {
-            requested.push_back(bits);
-            const int32_t k = bits == 1 ? kind1Bit : bits == 8 ? kind8Bit : kind16Bit;
-            return new FakePlane(w, h, k, t);
-        };
-    }
 };
 
 }  // namespace JQ::testing
