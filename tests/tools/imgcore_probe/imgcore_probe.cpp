@@ -1,6 +1,6 @@
 // imgcore_probe: loads and saves images through ImageLIB as the program does.
 //   imgcore_probe info FILE
-//   imgcore_probe decode FILE OUT.pam
+//   imgcore_probe decode FILE OUT.pam [width=N] [height=N]
 //   imgcore_probe encode IN.pam FORMAT OUT [name=value ...]
 #include <cstdio>
 #include <cstdlib>
@@ -55,10 +55,28 @@ int writeFailed(const char* path) {
     return 1;
 }
 
+// Splits an argument written name=value; false when it has no '='.
+bool splitOption(const char* arg, std::string& name, const char*& value) {
+    const char* eq = std::strchr(arg, '=');
+    if (!eq) return false;
+    name.assign(arg, static_cast<size_t>(eq - arg));
+    value = eq + 1;
+    return true;
+}
+
+// A size option: a whole number 1..65536.
+bool parseSize(const char* text, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < 1 || v > 65536) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: imgcore_probe info FILE\n"
-                 "       imgcore_probe decode FILE OUT.pam\n"
+                 "       imgcore_probe decode FILE OUT.pam [width=N] [height=N]\n"
                  "       imgcore_probe encode IN.pam FORMAT OUT [name=value ...]\n");
     return 1;
 }
@@ -86,8 +104,20 @@ int main(int argc, char** argv) {
                         handlerName(argv[2]));
             return 0;
         }
-        if (cmd == "decode" && argc == 4) {
+        if (cmd == "decode" && argc >= 4) {
             PamSink sink(argv[3]);
+            int width = 0, height = 0;
+            for (int i = 4; i < argc; ++i) {
+                std::string name;
+                const char* value = nullptr;
+                if (!splitOption(argv[i], name, value)) return usage();
+                int* size = name == "width" ? &width : name == "height" ? &height : nullptr;
+                if (!size || !parseSize(value, *size)) {
+                    std::fprintf(stderr, "bad option %s for decode\n", argv[i]);
+                    return 1;
+                }
+            }
+            sink.setSize(width, height);
             try {
                 if (!ImageLIB().load(argv[2], sink, io, 1)) {
                     std::fprintf(stderr, "iXERR 4001: no handler\n");
@@ -115,16 +145,16 @@ int main(int argc, char** argv) {
             }
             auto* bytes = reinterpret_cast<uint8_t*>(rec);
             for (int i = 5; i < argc; ++i) {
-                const char* eq = std::strchr(argv[i], '=');
-                if (!eq) return usage();
-                const std::string name(argv[i], static_cast<size_t>(eq - argv[i]));
+                std::string name;
+                const char* value = nullptr;
+                if (!splitOption(argv[i], name, value)) return usage();
                 const int off = optionOffset(format, name, format == "jpg" ? bytes[10] : 0);
                 if (off < 0 || off >= rec->size) {
                     std::fprintf(stderr, "unknown option %s for %s\n", name.c_str(),
                                  format.c_str());
                     return 1;
                 }
-                bytes[off] = static_cast<uint8_t>(std::atoi(eq + 1));
+                bytes[off] = static_cast<uint8_t>(std::atoi(value));
             }
             PamSource src(img);
             try {

@@ -18,6 +18,12 @@ int PamSink::getCaps(PixCaps_t& caps) {
     return 1;
 }
 
+int PamSink::dstArea(int, ImgInfo_t&, RECT& dst, RECT&) {
+    if (m_width) dst.right = dst.left + m_width;
+    if (m_height) dst.bottom = dst.top + m_height;
+    return 1;
+}
+
 int PamSink::setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t& src, int) {
     const bool wide = src.bitsPerSample == 16;
     dst.model = PIXMODEL_RGB;
