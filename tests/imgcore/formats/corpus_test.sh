@@ -320,7 +320,7 @@ part_large_write() {
     fi
 }
 
-# ---- refusals: not of the format, truncated ----
+# ---- refusals: not of the format, truncated; the probe's own output files ----
 part_refusals() {
     sources src.ppm
     $IM src.ppm png:png_rgb8.png
@@ -328,6 +328,14 @@ part_refusals() {
     "$probe" decode trunc.png x.pam 2> trunc.err && bad "truncated PNG accepted" || ok
     printf 'GIF88a' > bad.gif
     "$probe" decode bad.gif x.pam 2> bad.err && bad "GIF88a accepted" || ok
+    # A refused load leaves no output file behind, nor rows written beside it.
+    ls x.pam* > /dev/null 2>&1 && bad "refused decode left $(ls x.pam*)" || ok
+    # Output to a pipe gives the bytes a file gets; a bad option is a usage error.
+    "$probe" decode png_rgb8.png file.pam
+    "$probe" decode png_rgb8.png /dev/stdout | cmp -s - file.pam && ok ||
+        bad "decode to a pipe differs from decode to a file"
+    "$probe" decode png_rgb8.png y.pam width=0 2> /dev/null
+    [ $? = 1 ] && ok || bad "decode width=0 not a usage error"
 }
 
 for p in "${parts[@]}"; do
