@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& o) noexcept {
@@ -107,15 +108,22 @@ bool StagedFile::create(const char* path, uint64_t size) {
     discard();
     m_path = path;
     if (isRegularOrMissing(path)) {
+        // Through a link the file it names is replaced, as writing to the path would.
+        if (char* real = ::realpath(path, nullptr)) {
+            m_path = real;
+            std::free(real);
+        }
         std::string name = m_path + ".XXXXXX";
         UniqueFd fd(::mkstemp(name.data()));
         if (!fd) return false;
         m_staging = name;
         m_fd = std::move(fd);
-        // mkstemp makes the file private; give it the mode a plain create would.
+        // mkstemp makes the file private; give it the mode the file had, or a plain create's.
+        struct stat st {};
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        if (::fchmod(m_fd.get(), 0666 & ~mask) != 0) return false;
+        const mode_t mode = ::stat(m_path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0666 & ~mask;
+        if (::fchmod(m_fd.get(), mode) != 0) return false;
     } else {
         m_fd = unnamedFile();
         if (!m_fd) return false;
