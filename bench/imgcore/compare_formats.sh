@@ -1,64 +1,79 @@
 #!/usr/bin/env bash
-# Runs the format benchmarks against libjpeg-turbo's djpeg/cjpeg, the libpng-based netpbm
-# tools and netpbm's GIF tools on the same picture with the same settings, and prints the
-# ratio ours / tool for each (below 1: we are faster). Run by hand:
-#   bench/imgcore/compare_formats.sh BUILD_DIR [WIDTHxHEIGHT]
+# Times whole processes against whole processes: imgcore_probe beside libjpeg-turbo's
+# djpeg/cjpeg and netpbm's PNG and GIF tools, each decoding or encoding the same file with the
+# same settings on one thread and writing its result to a file. Prints the best wall time and
+# the peak memory of each side and the ratio project / peer (below 1: we are faster).
+# Run by hand:
+#   bench/imgcore/compare_formats.sh BUILD_DIR [WIDTHxHEIGHT]     (runs: RUNS=5)
+# Decoders write PAM (ours and pngtopam: RGBA) or PPM (djpeg, giftopnm: RGB, 3/4 of our bytes);
+# encoders read the same pixels as PAM (ours) or PPM (the tools).
 set -euo pipefail
 build=${1:?usage: compare_formats.sh BUILD_DIR [WxH]}
-size=${2:-1024x768}
-bench="$build/bench/imgcore/formats/bench_imgcore_formats"
-[ -x "$bench" ] || { echo "no $bench (build bench_imgcore_formats)"; exit 1; }
+size=${2:-2048x1536}
+runs=${RUNS:-5}
+probe="$build/tests/tools/imgcore_probe/imgcore_probe"
+[ -x "$probe" ] || { echo "no $probe (build imgcore_probe)"; exit 1; }
+probe=$(realpath "$probe")
 IM=convert
 [ -x /usr/bin/convert ] && IM=/usr/bin/convert
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+cd "$dir"
 
-# The picture: smooth gradients with hard-edged shapes and some noise.
-$IM -size "$size" -seed 7 plasma:fractal -blur 0x1 -depth 8 "$dir/bench.ppm"
-# Reference files with the settings our benchmark uses: JPEG quality 75, 4:4:4, optimized
-# Huffman tables, fast integer DCT; PNG with the Sub filter at zlib's default level.
-cjpeg -quality 75 -sample 1x1 -optimize -dct fast "$dir/bench.ppm" > "$dir/bench.jpg"
-pnmtopng -sub < "$dir/bench.ppm" > "$dir/bench.png" 2>/dev/null
-pamdepth 255 "$dir/bench.ppm" | pnmquant 256 2>/dev/null > "$dir/bench256.ppm"
-ppmtogif < "$dir/bench256.ppm" > "$dir/bench.gif" 2>/dev/null
+# The picture: smooth gradients with hard-edged shapes and some noise, and a 256-colour copy.
+$IM -size "$size" -seed 7 plasma:fractal -blur 0x1 -depth 8 bench.ppm
+$IM bench.ppm -depth 8 pam:bench.pam
+pamdepth 255 bench.ppm | pnmquant 256 2>/dev/null > bench256.ppm
+$IM bench256.ppm -depth 8 pam:bench256.pam
+# The files both sides decode, made by the tools with the settings both sides encode with:
+# JPEG quality 75, 4:4:4, optimised Huffman tables, fast integer DCT; PNG with the Sub filter
+# at zlib's default level; GIF of the 256-colour copy.
+cjpeg -quality 75 -sample 1x1 -optimize -dct fast bench.ppm > bench.jpg
+pnmtopng -sub < bench.ppm > bench.png 2>/dev/null
+pamtogif < bench256.ppm > bench.gif 2>/dev/null
 
-# Milliseconds per run of a command (best of several batches).
-time_ms() {
-    local best=999999 runs=10
-    for _ in 1 2 3; do
-        local t0 t1
+# measure OUT CMD...: runs CMD (stdout to OUT) `runs` times from a removed OUT; prints the best
+# wall time in ms and the largest peak memory in KB.
+measure() {
+    local out=$1 best="" peak=0 t0 t1 us rss
+    shift
+    for _ in $(seq "$runs"); do
+        rm -f out.*
         t0=$(date +%s%N)
-        for _ in $(seq $runs); do eval "$1" > /dev/null 2>&1; done
+        /usr/bin/time -f %M -o rss.txt "$@" > "$out" 2>/dev/null
         t1=$(date +%s%N)
-        local ms=$(( (t1 - t0) / runs / 1000 ))
-        [ "$ms" -lt "$best" ] && best=$ms
+        us=$(( (t1 - t0) / 1000 ))
+        rss=$(tail -n 1 rss.txt)
+        if [[ -z "$best" || $us -lt $best ]]; then best=$us; fi
+        if (( rss > peak )); then peak=$rss; fi
     done
-    echo "$best"  # microseconds
+    echo "$best $peak"
 }
 
-IMGCORE_BENCH_DIR="$dir" "$bench" --benchmark_format=json --benchmark_min_time=0.3 > "$dir/ours.json"
-ours() {
-    python3 -c "import json,sys
-d=json.load(open('$dir/ours.json'))
-for b in d['benchmarks']:
-    if b['name']=='$1':
-        t=b['real_time']; u=b['time_unit']
-        print(int(t*{'ns':1e-3,'us':1,'ms':1e3,'s':1e6}[u]))"
-}
-
-printf '%-14s %12s %12s %8s   %s\n' benchmark "ours (us)" "tool (us)" ratio tool
+printf '%-12s %10s %10s %8s %10s %10s   %s\n' work "ours ms" "peer ms" "ours/peer" \
+    "ours KB" "peer KB" peer
+# row NAME PEER_LABEL PEER_OUT -- OURS... -- PEER...
 row() {
-    local name=$1 tool=$2 cmd=$3
-    local o t
-    o=$(ours "$name")
-    t=$(time_ms "$cmd")
-    printf '%-14s %12s %12s %8s   %s\n' "$name" "$o" "$t" "$(python3 -c "print(f'{$o/$t:.2f}')")" "$tool"
+    local name=$1 label=$2 peer_out=$3 ours=() peer=()
+    shift 4
+    while [[ $1 != -- ]]; do ours+=("$1"); shift; done
+    shift
+    peer=("$@")
+    read -r o orss < <(measure /dev/null "${ours[@]}")
+    read -r p prss < <(measure "$peer_out" "${peer[@]}")
+    printf '%-12s %10.1f %10.1f %8.2f %10s %10s   %s\n' "$name" "$(bc -l <<< "$o/1000")" \
+        "$(bc -l <<< "$p/1000")" "$(bc -l <<< "$o/$p")" "$orss" "$prss" "$label"
 }
-row BM_JpegDecode "djpeg -dct fast" "djpeg -dct fast -ppm $dir/bench.jpg"
-row BM_JpegEncode "cjpeg" "cjpeg -quality 75 -sample 1x1 -optimize -dct fast $dir/bench.ppm"
-row BM_PngDecode "pngtopnm" "pngtopnm $dir/bench.png"
-row BM_PngEncode "pnmtopng -sub" "pnmtopng -sub < $dir/bench.ppm"
-row BM_GifLzwDecode "giftopnm (whole file)" "giftopnm $dir/bench.gif"
-row BM_GifLzwEncode "ppmtogif (whole file)" "ppmtogif < $dir/bench256.ppm"
-echo "(tool times include process start and PNM output; GIF rows compare the LZW coder alone"
-echo " with whole-file tools, so read them as an upper bound of our cost)"
+row "JPEG decode" "djpeg -dct fast -pnm" /dev/null -- \
+    "$probe" decode bench.jpg out.pam -- djpeg -dct fast -pnm -outfile out.ppm bench.jpg
+row "JPEG encode" "cjpeg -quality 75 -sample 1x1 -optimize -dct fast" /dev/null -- \
+    "$probe" encode bench.pam jpg out.jpg quality=75 sampling=0 -- \
+    cjpeg -quality 75 -sample 1x1 -optimize -dct fast -outfile out.jpg bench.ppm
+row "PNG decode" "pngtopam -alphapam" out.pam -- \
+    "$probe" decode bench.png out.pam -- pngtopam -alphapam bench.png
+row "PNG encode" "pnmtopng -sub" out.png -- \
+    "$probe" encode bench.pam png out.png filter=1 -- pnmtopng -sub bench.ppm
+row "GIF decode" "giftopnm" out.ppm -- "$probe" decode bench.gif out.pam -- giftopnm bench.gif
+row "GIF encode" "pamtogif (256 colours in)" out.gif -- \
+    "$probe" encode bench256.pam gif out.gif colours=4 dither=0 -- pamtogif bench256.ppm
+echo "($size, best of $runs runs; each side a whole process: start, read, work, write)"

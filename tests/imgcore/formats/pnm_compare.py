@@ -112,10 +112,7 @@ def compare(args):
             ra = r[3] if len(r) > 3 else (apx[y * w + x] if apx else m)
             oa = o[3] if d > 3 else m
             ok = True
-            # The library puts fully transparent pixels on the (white) background when the
-            # sink keeps no alpha for them; either form is a correct transparent pixel.
-            cleared = ra == 0 and (oa == 0 or all(v == m for v in o[:4]))
-            if use_alpha and abs(oa - ra) > tol * scale and not cleared:
+            if use_alpha and abs(oa - ra) > tol * scale:
                 ok = False
             if not (use_alpha and ra == 0) and any(abs(o[k] - r[k]) > tol for k in range(3)):
                 ok = False
