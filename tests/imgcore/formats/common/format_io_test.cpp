@@ -1,6 +1,7 @@
 // Saves through the library on a full device: the save fails with the disk-full code and
 // leaves no cut-short file behind.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -58,9 +59,15 @@ class SmallDisk : public ::testing::Test {
     void SetUp() override {
         m_dir = tempPath("disk");
         fs::create_directories(m_dir);
-        if (::mount("tmpfs", m_dir.c_str(), "tmpfs", 0, "size=64k") != 0)
+        if (!privateMounts() || ::mount("tmpfs", m_dir.c_str(), "tmpfs", 0, "size=64k") != 0)
             GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
         m_mounted = true;
+    }
+    // Mounts of this process stay its own and vanish with it, even when a test aborts.
+    static bool privateMounts() {
+        static const bool done = ::unshare(CLONE_NEWNS) == 0 &&
+                                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        return done;
     }
     void TearDown() override {
         if (m_mounted) ::umount2(m_dir.c_str(), MNT_DETACH);
@@ -70,7 +77,9 @@ class SmallDisk : public ::testing::Test {
         const Bytes filler((kPages - pages) * kPage, 0xAA);
         FILE* f = std::fopen((m_dir + "/filler").c_str(), "wb");
         ASSERT_NE(f, nullptr);
-        EXPECT_EQ(std::fwrite(filler.data(), 1, filler.size(), f), filler.size());
+        if (!filler.empty()) {
+            EXPECT_EQ(std::fwrite(filler.data(), 1, filler.size(), f), filler.size());
+        }
         EXPECT_EQ(std::fclose(f), 0);
     }
     std::string m_dir;
