@@ -76,7 +76,7 @@ long BmpIO::readHeader(JQstdio& io, ImgFileInfo_t& info, BmpHeader& hdr, long ba
     io.seek(base, 0);
     uint8_t fh[14], ih[40];
     io.read(fh, 14, 14, -1);
-    if (fh[0] != 'B' || fh[1] != 'M') throw ImageLIB::Err(4001);
+    if (fh[0] != 'B' || fh[1] != 'M') throw ImageLIB::Err(IXERR_NO_TYPE);
     io.read(ih, 40, 40, -1);
     const uint32_t hsize = getLE32(ih);
     const uint32_t offBits = getLE32(fh + 10);
@@ -120,21 +120,21 @@ long BmpIO::readHeader(JQstdio& io, ImgFileInfo_t& info, BmpHeader& hdr, long ba
         hdr.colours = static_cast<int>(n);
         readPalette(n, 3);
     } else {
-        throw ImageLIB::Err(4001);
+        throw ImageLIB::Err(IXERR_NO_TYPE);
     }
     const int b = hdr.bits;
     if ((b != 1 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32) || planes != 1)
-        throw ImageLIB::Err(4001);
-    if (hdr.compression > 3) throw ImageLIB::Err(4001);
-    if (hdr.compression == 3 && b != 16 && b != 32) throw ImageLIB::Err(4000);
+        throw ImageLIB::Err(IXERR_NO_TYPE);
+    if (hdr.compression > 3) throw ImageLIB::Err(IXERR_NO_TYPE);
+    if (hdr.compression == 3 && b != 16 && b != 32) throw ImageLIB::Err(IXERR_NOT_FORMAT);
     if ((hdr.compression == 2 && (b != 4 || hdr.height <= 0)) ||
         (hdr.compression == 1 && (b != 8 || hdr.height <= 0)))
-        throw ImageLIB::Err(4002);
+        throw ImageLIB::Err(IXERR_UNREADABLE);
     const int64_t w = hdr.width < 0 ? -int64_t{hdr.width} : hdr.width;
     const int64_t h = hdr.height < 0 ? -int64_t{hdr.height} : hdr.height;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) throw ImageLIB::Err(4002);
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) throw ImageLIB::Err(IXERR_UNREADABLE);
     const bool rle = hdr.compression == 1 || hdr.compression == 2;
-    if (rle && w * h > kMaxWholeImagePixels) throw ImageLIB::Err(4002);
+    if (rle && w * h > kMaxWholeImagePixels) throw ImageLIB::Err(IXERR_UNREADABLE);
 
     PixInfo_t& p = info.pixInfo;
     const int bps = b <= 8 ? b : b == 16 ? 5 : 8;
@@ -148,7 +148,7 @@ long BmpIO::readHeader(JQstdio& io, ImgFileInfo_t& info, BmpHeader& hdr, long ba
     }
     p.compressed = rle ? 1 : 0;
     const long offset = offBits ? io.seek(base + static_cast<long>(offBits), 0) : io.tell();
-    if (offset < 0 || offset > fileLen) throw ImageLIB::Err(4002);
+    if (offset < 0 || offset > fileLen) throw ImageLIB::Err(IXERR_UNREADABLE);
     describeFile(info, rle ? 2 : 1, offset, dataSizeOf(p.width, p.height, b));
     info.fileInfo.size = static_cast<uint32_t>(fileLen - base);
     return offset;
@@ -169,9 +169,9 @@ int BmpIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iU
 }
 
 int BmpIO::close() {
-    closeTransfer();
     m_whole.clear();
     m_whole.shrink_to_fit();
+    closeTransfer();
     return 0;
 }
 
@@ -188,7 +188,7 @@ int BmpIO::getInfo(int, int, PixInfo_t& info) {
     const FileInfo_t facts = m_info.fileInfo;
     m_dataOffset = readHeader(m_io, m_info, m_hdr, 0);
     m_info.fileInfo = facts;
-    if (m_dataOffset <= 0) throw ImageLIB::Err(4000);
+    if (m_dataOffset <= 0) throw ImageLIB::Err(IXERR_NOT_FORMAT);
     info = m_info.pixInfo;
     return 1;
 }
@@ -212,7 +212,7 @@ void BmpIO::decodeRle() {
     };
     auto next = [&]() {
         const int c = m_io.getByte(-1);
-        if (c < 0) throw ImageLIB::Err(4002);
+        if (c < 0) throw ImageLIB::Err(IXERR_UNREADABLE);
         return c;
     };
     while (row >= 0) {
@@ -275,7 +275,7 @@ int BmpIO::beginImage(int) {
         m_rowBytes = Band::rowBytesOf(w, bits);
         if (!m_band.createBudget(bits == 24 ? BandKind::BGR24 : BandKind::Index, w, h, bits,
                                  kWriteBudget, kMinBudget))
-            throw ImageLIB::Err(1000);
+            throw ImageLIB::Err(IXERR_MEMORY);
         const int entries = bits == 24 ? 0 : bits == 4 ? 16 : 256;
         const long dataOff = 54 + 4L * entries;
         std::vector<uint8_t> head(static_cast<size_t>(dataOff), 0);
@@ -326,7 +326,7 @@ int BmpIO::beginImage(int) {
         return 1;
     }
     if (!m_band.createBudget(kindOf(m_hdr.bits), w, h, m_hdr.bits, kReadBudget, kMinBudget))
-        throw ImageLIB::Err(1000);
+        throw ImageLIB::Err(IXERR_MEMORY);
     std::copy(m_hdr.palette, m_hdr.palette + 256, m_band.palette);
     readBand(std::min(m_band.rows(), h));
     return 1;
@@ -373,8 +373,7 @@ int BmpIO::endImage(int) {
 int BmpIO::abort(int image, const iXERR&) {
     endImage(image);
     if (m_mode == 1) {
-        m_io.close();
-        m_io.remove(nullptr);
+        dropPartialFile();
         m_info = ImgFileInfo_t();
     }
     return 1;

@@ -82,12 +82,12 @@ int scan8BIM(PsThumbInfo& out, ByteReader& rd, long start, long length) {
             char sig[5];
             rd.readText(sig, 4);
             if (sig[0] != '8' || sig[1] != 'B' || sig[2] != 'I' || sig[3] != 'M')
-                throw ImageLIB::Err(4002);
+                throw ImageLIB::Err(IXERR_UNREADABLE);
             const int id = static_cast<int16_t>(rd.readU16());
             const int nameLen = rd.getByte();
             rd.seek(nameLen + ((nameLen & 1) ? 0 : 1), 1);
             long size = static_cast<long>(rd.readU32());
-            if (size < 0 || rd.position() + size > stop) throw ImageLIB::Err(4002);
+            if (size < 0 || rd.position() + size > stop) throw ImageLIB::Err(IXERR_UNREADABLE);
             if ((id == 1033 || id == 1036) && size >= 28) {
                 PsThumbInfo t;
                 t.format = static_cast<int32_t>(rd.readU32());

@@ -1,5 +1,7 @@
 #include "imgcore/formats/common/format_io.h"
 
+#include <sys/stat.h>
+
 #include "imgcore/core/platform_seams.h"
 
 iIMGIO::DLGINFO* initRecord(iIMGIO::DLGINFO* info, int size, int flags) {
@@ -104,15 +106,19 @@ int FormatIO::getImgInfo(int, ImgInfo_t& img) {
 }
 
 int FormatIO::discard(int) {
-    if (m_mode == 1 && m_io.file()) {
-        m_io.close();
-        m_io.remove(nullptr);
-    }
+    if (m_mode == 1 && m_io.file()) dropPartialFile();
     return 1;
 }
 
+void FormatIO::dropPartialFile() {
+    m_io.close();
+    // Only a file the save made is deleted: a device or pipe named as the target stays.
+    struct stat st {};
+    if (::stat(m_io.name(), &st) == 0 && S_ISREG(st.st_mode)) m_io.remove(nullptr);
+}
+
 void FormatIO::checkCancel() const {
-    if (m_ui && !m_ui->notCancelled()) throw ImageLIB::Err(1002);
+    if (m_ui && !m_ui->notCancelled()) throw ImageLIB::Err(IXERR_INTERRUPTED);
 }
 
 void FormatIO::progress(int percent) {
@@ -125,7 +131,7 @@ void FormatIO::progress(int percent) {
 void FormatIO::openStream(const ImgFileInfo_t* file, int mode) {
     m_io.close();
     if (mode == 0) {
-        if (!m_io.open(file->fileInfo.path, "rb")) throw ImageLIB::Err(2000);
+        if (!m_io.open(file->fileInfo.path, "rb")) throw ImageLIB::Err(IXERR_OPEN);
     } else if (!m_io.open(file->fileInfo.path, "wb")) {
         throw iFSIO::Err(m_io.error(0));
     }
@@ -144,10 +150,17 @@ void FormatIO::openTransfer(const ImgFileInfo_t* file, const PixCaps_t* caps, DL
 }
 
 void FormatIO::closeTransfer() {
-    m_io.close();
+    const bool saving = m_mode == 1 && m_io.file();
+    const bool stored = m_io.close() != 0;
+    const int code = stored ? 0 : m_io.error(0);
     m_band.release();
     m_loadRec = m_saveRec = nullptr;
     m_info = ImgFileInfo_t();
+    if (saving && !stored) {
+        // The last bytes never reached the disk: the file is cut short, so it goes.
+        dropPartialFile();
+        throw iFSIO::Err(code);
+    }
 }
 
 const ColourRow colourReductionRows[9] = {{0, 0, 0, " ﾌﾙｶﾗｰ ( 24ﾋﾞｯﾄ )"},

@@ -131,17 +131,22 @@ class FormatIO : public iPIXIO, public iIMGIO {
         return n;
     }
 
-    // Cancel check of a transfer: raises 1002 when the user stopped it.
+    // Cancel check of a transfer: raises IXERR_INTERRUPTED when the user stopped it.
     void checkCancel() const;
     void progress(int percent);
-    // Opens the record's file for reading (2000 on failure) or writing (the stream's code).
+    // Opens the record's file for reading (IXERR_OPEN on failure) or writing (the stream's
+    // code).
     void openStream(const ImgFileInfo_t* file, int mode);
     // What every open() does: the stream, the option record of the mode, the interface and
     // caps (kept when null), and a cleared file record holding the file facts.
     void openTransfer(const ImgFileInfo_t* file, const PixCaps_t* caps, DLGINFO* opt, int mode,
                       iUI* ui);
     // What every close() does: the stream closed, the band released, the records dropped.
+    // A save whose last output could not be stored loses its file and raises the stream's
+    // code (IXERR_DISK_FULL on a full disk).
     void closeTransfer();
+    // Closes the stream and deletes the file a failed save was writing.
+    void dropPartialFile();
 
     // The frame of readInfo: `read(io, rec)` fills a copy of the record from the open file
     // and answers nonzero for a file of this type; the file facts stay the caller's.

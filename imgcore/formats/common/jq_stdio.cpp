@@ -47,6 +47,8 @@ int JQstdio::open(const char* name, const char* mode) {
         return 0;
     }
     m_fp = f;
+    m_writing = std::strpbrk(mode, "wa+") != nullptr;
+    m_lostErrno = 0;
     std::strncpy(m_name, name, sizeof m_name - 1);
     m_name[sizeof m_name - 1] = 0;
     m_errno = 0;
@@ -54,21 +56,40 @@ int JQstdio::open(const char* name, const char* mode) {
 }
 
 int JQstdio::close() {
+    int lost = 0;
     if (m_fp) {
         if (std::ferror(m_fp)) {
+            // Output that failed on an earlier flush or seek never reached the file.
+            if (m_writing) lost = m_lostErrno ? m_lostErrno : EIO;
             std::clearerr(m_fp);
             std::fseek(m_fp, 0, SEEK_SET);
         }
-        std::fclose(m_fp);
+        // The last buffered bytes are written here: a full disk often shows only now.
+        if (std::fflush(m_fp) != 0 && m_writing && !lost) lost = errno ? errno : EIO;
+        if (std::fclose(m_fp) != 0 && m_writing && !lost) lost = errno ? errno : EIO;
         m_fp = nullptr;
     }
-    m_errno = 0;
-    return 1;
+    m_lostErrno = 0;
+    m_errno = lost;
+    if (!lost) return 1;
+    errno = lost;  // error(0) then names the failure
+    return 0;
 }
 
 int JQstdio::flush() {
-    if (m_fp) std::fflush(m_fp);
+    if (m_fp && std::fflush(m_fp) != 0) {
+        noteLostOutput();
+        return 0;
+    }
     return 1;
+}
+
+void JQstdio::noteLostOutput() {
+    if (m_fp && m_writing && std::ferror(m_fp) && !m_lostErrno) m_lostErrno = errno ? errno : EIO;
+}
+
+void JQstdio::seekTo(long offset, int whence) {
+    if (std::fseek(m_fp, offset, whence) != 0) noteLostOutput();
 }
 
 int JQstdio::setBuffer(void* buf, unsigned size) {
@@ -78,14 +99,14 @@ int JQstdio::setBuffer(void* buf, unsigned size) {
 
 int JQstdio::error(int raise) {
     const int e = errno;
-    const int code = e == ENOSPC ? 2005 : e == EACCES ? 2001 : 2006;
+    const int code = e == ENOSPC ? IXERR_DISK_FULL : e == EACCES ? IXERR_OPEN_PROTECTED : IXERR_IO;
     if (raise) throw iFSIO::Err(code);
     return code;
 }
 
 long JQstdio::seek(long offset, int origin) {
     if (!m_fp) return 0;
-    std::fseek(m_fp, offset, origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END);
+    seekTo(offset, origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END);
     return std::ftell(m_fp);
 }
 
@@ -107,13 +128,14 @@ int JQstdio::getByte(int least) {
 int JQstdio::putByte(int byte, int least) {
     errno = 0;
     const int c = m_fp ? std::fputc(byte, m_fp) : EOF;
+    if (c == EOF) noteLostOutput();
     if (c < least) error(1);
     return c;
 }
 
 long JQstdio::read(void* buf, unsigned long count, unsigned long least, long position) {
     if (!m_fp || count == 0) return 0;
-    if (position >= 0) std::fseek(m_fp, position, SEEK_SET);
+    if (position >= 0) seekTo(position, SEEK_SET);
     errno = 0;
     const size_t n = std::fread(buf, 1, count, m_fp);
     if (n < least) error(1);
@@ -122,9 +144,10 @@ long JQstdio::read(void* buf, unsigned long count, unsigned long least, long pos
 
 long JQstdio::write(const void* buf, unsigned long count, unsigned long least, long position) {
     if (!m_fp || count == 0) return 0;
-    if (position >= 0) std::fseek(m_fp, position, SEEK_SET);
+    if (position >= 0) seekTo(position, SEEK_SET);
     errno = 0;
     const size_t n = std::fwrite(buf, 1, count, m_fp);
+    if (n < count) noteLostOutput();
     if (n < least) error(1);
     return static_cast<long>(n);
 }

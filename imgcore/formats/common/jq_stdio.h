@@ -21,10 +21,13 @@ class JQstdio : public iFSIO {
     int remove(const char* name) override;  // null: the open file's name
     long fileSize(const char* name) override;
     int open(const char* name, const char* mode) override;
+    // 0 when output written to the stream could not all be stored (a failed flush, seek or
+    // close of a stream opened for writing); errno and lastErrno() then tell why.
     int close() override;
-    int flush() override;
+    int flush() override;  // 0 when the buffered output could not be written
     int setBuffer(void* buf, unsigned size) override;
-    // Code from errno: ENOSPC 2005, EACCES 2001, else 2006; raise throws iFSIO::Err.
+    // Code from errno: ENOSPC IXERR_DISK_FULL, EACCES IXERR_OPEN_PROTECTED, else IXERR_IO;
+    // raise throws iFSIO::Err.
     int error(int raise) override;
     long seek(long offset, int origin) override;
     long tell() override;
@@ -40,9 +43,16 @@ class JQstdio : public iFSIO {
     int lastErrno() const { return m_errno; }
 
   private:
+    // Keeps the reason of the first output the stream lost, for close() to report.
+    void noteLostOutput();
+    // fseek that notes output lost by the flush it makes first.
+    void seekTo(long offset, int whence);
+
     char m_name[260] = {};
     FILE* m_fp = nullptr;
     int m_errno = 0;
+    bool m_writing = false;  // opened for output: a lost flush makes close() fail
+    int m_lostErrno = 0;
 };
 
 // Buffered reading (mode 1) or writing (mode 2) over a stream; 512 bytes of its own.

@@ -29,7 +29,7 @@ class RowReaderIO : public FormatIO {
     int getInfo(int, int, PixInfo_t& info) override {
         if (!m_codec) begin();
         const FileInfo_t facts = m_info.fileInfo;
-        if (!readFileHeader()) throw ImageLIB::Err(4000);
+        if (!readFileHeader()) throw ImageLIB::Err(IXERR_NOT_FORMAT);
         m_info.fileInfo = facts;
         info = m_info.pixInfo;
         return 1;

@@ -162,7 +162,7 @@ int GifIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iU
     if (mode == 0) {
         m_reader = std::make_unique<ByteReader>(m_io);
         ImgFileInfo_t rec = *info;
-        if (!readHeader(*m_reader, rec, m_rec)) throw ImageLIB::Err(4001);
+        if (!readHeader(*m_reader, rec, m_rec)) throw ImageLIB::Err(IXERR_NO_TYPE);
         rec.fileInfo = info->fileInfo;
         m_info = rec;
         return 1;
@@ -173,11 +173,11 @@ int GifIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iU
 }
 
 int GifIO::close() {
-    closeTransfer();
     m_reader.reset();
     m_inBuf.release();
     m_enc.reset();
     m_sink.reset();
+    closeTransfer();
     return 1;
 }
 
@@ -202,17 +202,21 @@ void GifIO::readImage() {
         entries = 1 << ((d[8] & 7) + 1);
         readRgbTable(rd, m_rec.table, entries);
     }
-    const int m = rd.getByte();
+    ReaderSource src(rd);
+    uint8_t m = 0;
+    if (src.read(&m, 1) != 1) throw ImageLIB::Err(IXERR_DAMAGED);  // cut before its data
     const bool interlaced = (d[8] & 0x40) != 0;
     for (int i = 0; i < 256; ++i)
         m_band.palette[i] = i < entries ? m_rec.table[i] : RGB32_t{0, 0, 0, 255};
-    ReaderSource src(rd);
     GifLzwDecoder dec;
     const int total = p.height;
     dec.progress = [this, total](int done) { progress(done * 50 / total); };
     if (dec.decode(src, m, interlaced, m_band.row(0), m_band.stride(), p.width, p.height) ==
         GifLzwDecoder::BadCode)
-        throw ImageLIB::Err(4002);
+        throw ImageLIB::Err(IXERR_UNREADABLE);
+    // Data cut short still gives the rows it holds; an image without a single pixel of data
+    // would only be the fill colour, so the file is damaged.
+    if (dec.pixelsWritten() == 0) throw ImageLIB::Err(IXERR_DAMAGED);
     progress(50);
     m_decoded = true;
 }
@@ -220,7 +224,8 @@ void GifIO::readImage() {
 int GifIO::beginImage(int) {
     const PixInfo_t& p = m_info.pixInfo;
     if (m_mode == 0) {
-        if (!m_band.create(BandKind::Index, p.width, p.height, 8)) throw ImageLIB::Err(1000);
+        if (!m_band.create(BandKind::Index, p.width, p.height, 8))
+            throw ImageLIB::Err(IXERR_MEMORY);
         const long rb = Band::rowBytesOf(p.width, 8);
         const long want = std::min<long>(rb * p.height, 65536);
         if (m_inBuf.alloc(want, std::max(rb, 4096L)) > 0)
@@ -241,7 +246,7 @@ int GifIO::beginImage(int) {
     // An interlaced image is written in four passes over the whole picture: no smaller band.
     const bool haveBand = m_interlaced ? m_band.create(BandKind::Index, w, rows, 8)
                                        : m_band.createUpTo(BandKind::Index, w, rows, 8);
-    if (!haveBand) throw ImageLIB::Err(1000);
+    if (!haveBand) throw ImageLIB::Err(IXERR_MEMORY);
     const int count = std::clamp(m_quant.count, 1, 256);
     const int g = bitsFor(count);
     uint8_t head[13] = {'G', 'I', 'F', '8', '7', 'a'};
@@ -318,7 +323,7 @@ int GifIO::abort(int, const iXERR&) {
 int GifIO::setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t&, int) {
     const int w = dst.width, h = dst.height;
     // The logical screen holds 16-bit sizes.
-    if (w <= 0 || h <= 0 || w > 65535 || h > 65535) throw ImageLIB::Err(2004);
+    if (w <= 0 || h <= 0 || w > 65535 || h > 65535) throw ImageLIB::Err(IXERR_WRITE);
     const ColourRow& row = gifColourTable[std::min<int>(optByte(m_saveRec, 10, 4), 7)];
     askPalette(dst, m_quant, row, gifDitherTable[std::min<int>(optByte(m_saveRec, 11, 1), 1)]);
     dst.compressed = 1;

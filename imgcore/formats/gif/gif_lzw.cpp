@@ -47,6 +47,7 @@ bool GifLzwDecoder::nextRow() {
 void GifLzwDecoder::put(uint8_t v) {
     if (full_) return;
     rows_[y_ * stride_ + x_] = v;
+    ++written_;
     if (++x_ >= width_) {
         x_ = 0;
         if (!nextRow()) full_ = true;
@@ -66,6 +67,7 @@ GifLzwDecoder::Result GifLzwDecoder::decode(LzwByteSource& src, int m, bool inte
     width_ = width;
     height_ = height;
     x_ = y_ = pass_ = rowsDone_ = 0;
+    written_ = 0;
     interlaced_ = interlaced;
     full_ = width <= 0 || height <= 0;
     if (m < 1 || m > 11) return BadCode;

@@ -35,6 +35,8 @@ class GifLzwDecoder {
     // their contents. Returns BadCode for a code beyond the table.
     Result decode(LzwByteSource& src, int minCodeSize, bool interlaced, uint8_t* rows,
                   ptrdiff_t stride, int width, int height);
+    // Pixels the last decode wrote into the image.
+    long pixelsWritten() const { return written_; }
 
   private:
     int nextCode();
@@ -54,6 +56,7 @@ class GifLzwDecoder {
     uint8_t* rows_ = nullptr;
     ptrdiff_t stride_ = 0;
     int width_ = 0, height_ = 0, x_ = 0, y_ = 0, pass_ = 0, rowsDone_ = 0;
+    long written_ = 0;
     bool interlaced_ = false, full_ = false;
 };
 

@@ -229,9 +229,9 @@ int IcoIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iU
     m_ui = ui;
     m_loadRec = opt;
     m_mode = 0;
-    if (!m_file.open(info->fileInfo.path)) throw ImageLIB::Err(4001);
+    if (!m_file.open(info->fileInfo.path)) throw ImageLIB::Err(IXERR_NO_TYPE);
     ImgFileInfo_t rec = *info;
-    if (!readHeader(m_file, rec, m_chosen)) throw ImageLIB::Err(4001);
+    if (!readHeader(m_file, rec, m_chosen)) throw ImageLIB::Err(IXERR_NO_TYPE);
     rec.fileInfo = info->fileInfo;
     m_info = rec;
     if (caps) m_caps = *caps;
@@ -269,7 +269,8 @@ int IcoIO::srcArea(int, const ImgInfo_t& img, RECT& dst, RECT& src) {
 
 int IcoIO::beginImage(int) {
     checkCancel();
-    if (!m_file.render(m_chosen, m_image, m_w, m_h) || m_image.empty()) throw ImageLIB::Err(1000);
+    if (!m_file.render(m_chosen, m_image, m_w, m_h) || m_image.empty())
+        throw ImageLIB::Err(IXERR_MEMORY);
     return 1;
 }
 

@@ -15,6 +15,7 @@ namespace {
 const ImgType_t kLoadType[] = {{"PCX", "pcx\0", "PCX  Zsoft PCﾍﾟｲﾝﾄﾌﾞﾗｼ\0*.pcx\0", 10},
                                {nullptr, nullptr, nullptr, 0}};
 constexpr int kMaxSide = 65536;
+constexpr int kPaletteMarker = 0x0C;
 
 }  // namespace
 
@@ -68,9 +69,14 @@ int PcxIO::readHeader(PcxCodec& c, ImgFileInfo_t& info, int& layout, int& bits, 
                 headerPalette(entries);
                 layout = 2;
             } else {
-                if (fileLen < 128 + 768) return 0;
-                rd.seek(fileLen - 768, 0);
-                readRgbTable(rd, c.palette, 256);
+                // The palette is the file's last 768 bytes after a marker byte; without the
+                // marker those bytes are pixels of a file cut short.
+                c.paletteMissing = fileLen < 128 + 1 + 768;
+                if (!c.paletteMissing) {
+                    rd.seek(fileLen - 769, 0);
+                    c.paletteMissing = rd.getByte() != kPaletteMarker;
+                }
+                if (!c.paletteMissing) readRgbTable(rd, c.palette, 256);
                 layout = 3;
             }
             model = PIXMODEL_INDEXED;
@@ -121,11 +127,13 @@ int PcxIO::readInfo(const char* path, void*, int* out, ImgFileInfo_t* info, int)
 }
 
 int PcxIO::readFileHeader() {
-    return readHeader(*m_codec, m_info, m_layout, m_bits, m_planes, m_fileLen);
+    const int ok = readHeader(*m_codec, m_info, m_layout, m_bits, m_planes, m_fileLen);
+    if (ok && m_codec->paletteMissing) throw ImageLIB::Err(IXERR_DAMAGED);
+    return ok;
 }
 
 int PcxIO::beginImage(int) {
-    if (!m_codec) throw ImageLIB::Err(1001);
+    if (!m_codec) throw ImageLIB::Err(IXERR_PROGRAM);
     const PixInfo_t& p = m_info.pixInfo;
     const int m = p.bitsPerPixel;
     const bool planar = m_layout == 0 || m_layout == 1;
@@ -133,7 +141,7 @@ int PcxIO::beginImage(int) {
     const int bbits = planar ? 8 : m;
     const BandKind kind = m == 24 ? BandKind::BGR24 : BandKind::Index;
     if (!m_band.createBudget(kind, bw, p.height, bbits, 64 * 1024, 16 * 1024))
-        throw ImageLIB::Err(1000);
+        throw ImageLIB::Err(IXERR_MEMORY);
     PcxCodec& c = *m_codec;
     c.runLeft = c.runValue = 0;
     const int bpl = static_cast<int16_t>(getLE16(c.header + 66));

@@ -19,6 +19,7 @@ struct PcxCodec {
     MemBuf readBuf;
     std::vector<uint8_t> line;  // bytes per line x planes
     int runLeft = 0, runValue = 0;
+    bool paletteMissing = false;  // 256 colours but no palette at the end: refused as damaged
 };
 
 class PcxIO : public RowReaderIO<PcxCodec> {
@@ -30,7 +31,8 @@ class PcxIO : public RowReaderIO<PcxCodec> {
     int beginImage(int image) override;
 
     // Layout of the file: 0 two 1-bit planes, 1 other planar, 2 one plane <= 16 colours,
-    // 3 256 colours or 24 bits.
+    // 3 256 colours or 24 bits. A 256-colour file without its palette is described but
+    // marked in the codec; the transfer then refuses it.
     static int readHeader(PcxCodec& c, ImgFileInfo_t& info, int& layout, int& bits, int& planes,
                           long& bytesToEnd);
 

@@ -84,7 +84,7 @@ int TgaIO::readFileHeader() {
 }
 
 int TgaIO::beginImage(int) {
-    if (!m_codec) throw ImageLIB::Err(1001);
+    if (!m_codec) throw ImageLIB::Err(IXERR_PROGRAM);
     TgaCodec& c = *m_codec;
     const PixInfo_t& p = m_info.pixInfo;
     const int depth = p.bitsPerPixel;
@@ -94,7 +94,7 @@ int TgaIO::beginImage(int) {
                           : p.model == PIXMODEL_GREY ? BandKind::Grey8
                                                      : BandKind::Index;
     if (!m_band.createBudget(kind, p.width, p.height, depth, 64 * 1024, 16 * 1024))
-        throw ImageLIB::Err(1000);
+        throw ImageLIB::Err(IXERR_MEMORY);
     c.packetLen = c.packetUsed = 0;
     c.bytesPerPixel = std::max(1, depth / 8);
     c.packet.assign(static_cast<size_t>(128 * c.bytesPerPixel), 0);
@@ -150,7 +150,7 @@ void TgaIO::decodeRleRow(uint8_t* row) {
             }
         }
     } catch (const iFSIO::Err&) {
-        throw ImageLIB::Err(2003);  // the run-length data ended inside a row
+        throw ImageLIB::Err(IXERR_READ);  // the run-length data ended inside a row
     }
 }
 

@@ -1,8 +1,9 @@
-// Test helpers: files in a temporary folder, and a handler driven through the pixel
-// protocol the way the transfer engine drives it.
+// Test helpers: files in a temporary folder of the running test, and a handler driven
+// through the pixel protocol the way the transfer engine drives it.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "imgcore/core/color_reduce.h"
 #include "imgcore/core/imgio.h"
 #include "imgcore/core/pixio.h"
 
@@ -26,8 +28,27 @@ inline void le32(Bytes& b, uint32_t v) {
     le16(b, v >> 16);
 }
 
+// A folder of this test process, removed when the process ends.
+inline const std::filesystem::path& processTempDir() {
+    struct Dir {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("imgcore_formats_" + std::to_string(::getpid()));
+        Dir() { std::filesystem::create_directories(path); }
+        ~Dir() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Dir dir;
+    return dir.path;
+}
+
+// A temporary file name of the running test: tests running side by side never share one.
 inline std::string tempPath(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / "imgcore_formats_test";
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string owner =
+        test ? std::string(test->test_suite_name()) + "." + test->name() : "none";
+    const auto dir = processTempDir() / owner;
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }
@@ -92,6 +113,67 @@ Loaded loadWith(Handler& h, const std::string& path) {
     return r;
 }
 
-inline bool sameRGBA(RGB32_t a, RGB32_t b) {
-    return a == b;
+inline int readInfoOf(iIMGIO& io, const std::string& path, ImgFileInfo_t& info) {
+    int out = 0;
+    return io.readInfo(path.c_str(), nullptr, &out, &info, 0);
+}
+
+// The code a load through the handler fails with, or 0 when it loads.
+template <typename Handler>
+int loadError(Handler& h, const std::string& path) {
+    try {
+        loadWith(h, path);
+    } catch (const iXERR& e) {
+        return e.xerr();
+    }
+    return 0;
+}
+
+// Saves through a handler as the engine does; `palette` fills the record the handler hands out.
+template <typename Handler>
+std::string saveWith(Handler& h, const std::string& name, iIMGIO::DLGINFO* rec, PixInfo_t dst,
+                     const std::vector<RGB32_t>& palette, int transparent,
+                     const std::vector<std::vector<uint8_t>>& indexRows,
+                     const std::vector<std::vector<RGB32_t>>& rgbRows) {
+    iIMGIO& io = h;
+    iPIXIO& px = h;
+    ImgFileInfo_t file;
+    const std::string p = tempPath(name);
+    std::strncpy(file.fileInfo.path, p.c_str(), sizeof file.fileInfo.path - 1);
+    PixCaps_t caps;
+    io.open(&file, &caps, rec, 1, nullptr);
+    px.begin();
+    ImgInfo_t img(dst.width, dst.height);
+    const PixInfo_t src = dst;
+    px.setInfo(0, img, dst, src, 1);
+    if (dst.palette) {
+        dst.palette->count = static_cast<int>(palette.size());
+        for (size_t i = 0; i < palette.size(); ++i) dst.palette->entries[i] = palette[i];
+        dst.palette->transparentIndex = transparent;
+    }
+    px.beginImage(0);
+    for (int y = 0; y < dst.height; ++y) {
+        if (!indexRows.empty())
+            px.putPix(0, y, 4, dst.width, indexRows[static_cast<size_t>(y)].data(), 0);
+        else
+            px.putPix(0, y, dst.width, rgbRows[static_cast<size_t>(y)].data(), 0);
+    }
+    px.endImage(0);
+    px.end();
+    io.close();
+    return p;
+}
+
+inline PixInfo_t rgbInfo(int w, int h, bool alpha) {
+    PixInfo_t p;
+    p.width = w;
+    p.height = h;
+    p.model = PIXMODEL_RGB;
+    p.bitsPerPixel = alpha ? 32 : 24;
+    p.bitsPerSample = 8;
+    p.samplesPerPixel = alpha ? 4 : 3;
+    p.hasAlpha = alpha;
+    p.xResolution = p.yResolution = 72;
+    p.area = RECT{0, 0, w, h};
+    return p;
 }

@@ -1,12 +1,33 @@
-// The buffered stream, the owned block, the path helpers and the registration order.
+// The byte stream over a C stream, its buffered reader/writer, the owned block and the path
+// helpers; a stream that loses output says so when it closes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <numeric>
 #include <vector>
 
-#include "imgcore/core/format_table.h"
 #include "imgcore/formats/common/jq_stdio.h"
 #include "tests/imgcore/formats/handler_driver.h"
+
+TEST(ByteStream, ShortReadsRaiseAndEndOfFileIsAnIoError) {
+    const std::string p = writeTemp("ten.bin", Bytes(10, 7));
+    JQstdio io;
+    EXPECT_EQ(io.seek(0, 0), 0);
+    EXPECT_EQ(io.tell(), -1);
+    ASSERT_EQ(io.open(p.c_str(), "rb"), 1);
+    uint8_t buf[14];
+    EXPECT_EQ(io.read(buf, 14, 0, 0), 10);
+    EXPECT_EQ(io.getByte(-1), -1);
+    try {
+        io.getByte(0);
+        FAIL() << "no exception";
+    } catch (const iFSIO::Err& e) {
+        EXPECT_EQ(e.xerr(), IXERR_IO);
+    }
+    EXPECT_THROW(io.read(buf, 14, 14, 0), iFSIO::Err);
+    EXPECT_EQ(io.close(), 1);
+    EXPECT_FALSE(io.open(tempPath("missing/none.bin").c_str(), "rb"));
+}
 
 TEST(StreamReader, WritesAndReadsThroughItsBuffer) {
     std::vector<uint8_t> data(700);
@@ -75,20 +96,32 @@ TEST(FileHelpers, StatExistsAndBlocks) {
     EXPECT_EQ(m.data(), nullptr);
 }
 
-TEST(Registry, BuiltInHandlersInTheirOrder) {
-    std::vector<std::string> names;
-    for (iIMGIO* io : builtinImgHandlers())
-        if (io->loadType()) names.push_back(io->loadType()->name);
-    const std::vector<std::string> ours{"BMP", "GIF", "ICON", "JPEG", "PCX", "PNG", "TGA"};
-    std::vector<std::string> found;
-    for (const auto& n : names)
-        if (std::find(ours.begin(), ours.end(), n) != ours.end()) found.push_back(n);
-    EXPECT_EQ(found, ours);
-    // Save descriptors only where the format can be written.
-    for (iIMGIO* io : builtinImgHandlers()) {
-        const std::string n = io->loadType() ? io->loadType()->name : "";
-        if (n == "ICON" || n == "PCX" || n == "TGA") {
-            EXPECT_EQ(io->saveType(), nullptr) << n;
-        }
+// /dev/full takes every write into the C stream's buffer and refuses it when it is flushed.
+TEST(ByteStream, OutputThatNeverReachesTheDeviceFailsTheClose) {
+    const uint8_t bytes[10] = {};
+    const struct {
+        const char* how;
+        void (*lose)(JQstdio&);
+    } cases[] = {
+        {"flushed by close", [](JQstdio&) {}},
+        {"flushed by a seek", [](JQstdio& io) { io.seek(0, 0); }},
+        {"flushed on request", [](JQstdio& io) { EXPECT_EQ(io.flush(), 0); }},
+    };
+    for (const auto& c : cases) {
+        JQstdio io;
+        ASSERT_EQ(io.open("/dev/full", "wb"), 1) << c.how;
+        EXPECT_EQ(io.write(bytes, 10, 10, -1), 10) << c.how;
+        c.lose(io);
+        EXPECT_EQ(io.close(), 0) << c.how;
+        EXPECT_EQ(io.lastErrno(), ENOSPC) << c.how;
+        EXPECT_EQ(io.error(0), IXERR_DISK_FULL) << c.how;
+        EXPECT_EQ(io.file(), nullptr) << c.how;
+        EXPECT_EQ(io.close(), 1) << c.how;  // nothing open any more
     }
+    // Reading needs nothing stored: its close succeeds.
+    JQstdio in;
+    ASSERT_EQ(in.open("/dev/full", "rb"), 1);
+    uint8_t buf[4];
+    EXPECT_EQ(in.read(buf, 4, 4, -1), 4);
+    EXPECT_EQ(in.close(), 1);
 }

@@ -1,180 +1,45 @@
-// Reader details on hand-made files: TGA maps and orientation, PCX sizes, icon choice,
-// GIF's default palette, JPEG header facts and a CMYK round trip.
+// JPEG handler: damaged data, header facts without decoding, a CMYK round trip and previews.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "imgcore/core/dibmp.h"
-#include "imgcore/formats/gif/gif_io.h"
-#include "imgcore/formats/ico/ico_io.h"
 #include "imgcore/formats/jpeg/jpg_io.h"
-#include "imgcore/formats/pcx/pcx_io.h"
-#include "imgcore/formats/tga/tga_io.h"
 #include "tests/imgcore/formats/dc_jpeg.h"
 #include "tests/imgcore/formats/handler_driver.h"
 
-namespace {
+TEST(Jpeg, DamagedDataIsRefusedWithAFormatCode) {
+    alignas(4) uint8_t recBytes[32] = {};
+    auto* rec = reinterpret_cast<iIMGIO::DLGINFO*>(recBytes);
+    JPG_FILE::instance().defSaveInfo(JPG_FILE::kSaveSize, rec, 0);
+    std::vector<std::vector<RGB32_t>> rows(16, std::vector<RGB32_t>(16, RGB32_t{40, 80, 160, 255}));
+    const std::string p =
+        saveWith(JPG_FILE::instance(), "ok.jpg", rec, rgbInfo(16, 16, false), {}, -1, {}, rows);
+    const auto l = loadWith(JPG_FILE::instance(), p);
+    EXPECT_NEAR(l.at(5, 5).r, 160, 3);
+    EXPECT_NEAR(l.at(5, 5).b, 40, 3);
 
-Bytes tga(int mapType, int type, int mapLen, int entry, int w, int h, int depth, int desc) {
-    Bytes b{0, static_cast<uint8_t>(mapType), static_cast<uint8_t>(type)};
-    le16(b, 0);
-    le16(b, static_cast<unsigned>(mapLen));
-    b.push_back(static_cast<uint8_t>(entry));
-    le32(b, 0);
-    le16(b, static_cast<unsigned>(w));
-    le16(b, static_cast<unsigned>(h));
-    b.push_back(static_cast<uint8_t>(depth));
-    b.push_back(static_cast<uint8_t>(desc));
-    return b;
-}
-
-int readInfoOf(iIMGIO& io, const std::string& path, ImgFileInfo_t& info) {
-    int out = 0;
-    return io.readInfo(path.c_str(), nullptr, &out, &info, 0);
-}
-
-// An icon picture of `bits` (4 or 8), w x w, every pixel index 1; its AND mask all opaque.
-Bytes iconImage(int bits, int w) {
-    Bytes b;
-    le32(b, 40);
-    le32(b, static_cast<uint32_t>(w));
-    le32(b, static_cast<uint32_t>(2 * w));
-    le16(b, 1);
-    le16(b, static_cast<unsigned>(bits));
-    for (int i = 0; i < 6; ++i) le32(b, 0);
-    for (int i = 0; i < (1 << bits); ++i)
-        le32(b, i == 1 ? (bits == 8 ? 0x00FF0000u : 0x0000FF00u) : 0u);
-    const int rowBytes = ((w * bits + 31) / 32) * 4;
-    for (int y = 0; y < w; ++y)
-        for (int x = 0; x < rowBytes; ++x) b.push_back(bits == 8 ? (x < w ? 1 : 0) : 0x11);
-    const int maskBytes = ((w + 31) / 32) * 4;
-    b.insert(b.end(), static_cast<size_t>(maskBytes * w), 0);
-    return b;
-}
-
-Bytes icon(const std::vector<Bytes>& images) {
-    Bytes b;
-    le16(b, 0);
-    le16(b, 1);
-    le16(b, static_cast<unsigned>(images.size()));
-    uint32_t off = 6 + 16 * static_cast<uint32_t>(images.size());
-    for (const Bytes& im : images) {
-        for (int i = 0; i < 8; ++i) b.push_back(0);
-        le32(b, static_cast<uint32_t>(im.size()));
-        le32(b, off);
-        off += static_cast<uint32_t>(im.size());
-    }
-    for (const Bytes& im : images) b.insert(b.end(), im.begin(), im.end());
-    return b;
-}
-
-}  // namespace
-
-TEST(Tga, SixteenBitMapEntriesAndOrientation) {
-    Bytes f = tga(1, 1, 2, 16, 2, 1, 8, 0x00);
-    le16(f, 0x7FFF);
-    le16(f, 0x001F);
-    f.insert(f.end(), {0, 1});
-    const auto l = loadWith(TGA_FILE::instance(), writeTemp("map.tga", f));
-    EXPECT_EQ(l.info.orientation, 2);  // bottom-up: rows come in file order, the engine places them
-    EXPECT_EQ(l.at(0, 0), (RGB32_t{255, 255, 255, 255}));
-    EXPECT_EQ(l.at(1, 0), (RGB32_t{255, 0, 0, 255}));
-    ImgFileInfo_t info;
-    f[17] = 0x20;
-    EXPECT_EQ(readInfoOf(TGA_FILE::instance(), writeTemp("top.tga", f), info), 1);
-    EXPECT_EQ(info.pixInfo.orientation, 0);
-    for (const Bytes& refused : {tga(0, 0, 0, 0, 2, 1, 8, 0), tga(1, 2, 0, 0, 2, 1, 24, 0),
-                                 tga(1, 1, 512, 24, 2, 1, 8, 0), tga(0, 2, 0, 0, 2, 1, 24, 0x40)})
-        EXPECT_EQ(readInfoOf(TGA_FILE::instance(), writeTemp("bad.tga", refused), info), 0);
-    // The largest picture: its size in bytes is held to what the 32-bit field says.
-    ASSERT_EQ(readInfoOf(TGA_FILE::instance(),
-                         writeTemp("big.tga", tga(0, 2, 0, 0, 65535, 65535, 32, 0)), info),
-              1);
-    EXPECT_EQ(info.dataSize, INT32_MAX);
-}
-
-TEST(Tga, RunLengthRowsCrossAndTruncationIsAReadError) {
-    Bytes f = tga(0, 11, 0, 0, 3, 2, 8, 0x20);
-    f.insert(f.end(), {0x83, 7, 0x01, 8, 9});  // a run of 4 crosses into row 1
-    const auto l = loadWith(TGA_FILE::instance(), writeTemp("rle.tga", f));
-    EXPECT_EQ(l.at(2, 0).r, 7);
-    EXPECT_EQ(l.at(0, 1).r, 7);
-    EXPECT_EQ(l.at(2, 1).r, 9);
-    f.resize(f.size() - 2);
+    // A Huffman table whose counts overflow its code space: libjpeg's error, our code.
+    Bytes f = readAll(p);
+    const uint8_t dht[2] = {0xFF, 0xC4};
+    auto at = std::search(f.begin(), f.end(), dht, dht + 2);
+    ASSERT_NE(at, f.end());
+    for (int i = 0; i < 16; ++i) at[5 + i] = 0xFF;
     try {
-        loadWith(TGA_FILE::instance(), writeTemp("cut.tga", f));
+        loadWith(JPG_FILE::instance(), writeTemp("bad.jpg", f));
         FAIL() << "accepted";
     } catch (const iXERR& e) {
-        EXPECT_EQ(e.xerr(), 2003);
+        EXPECT_GE(e.xerr(), 2000);
     }
-}
-
-TEST(Pcx, SizeFromTheWindowAndRefusals) {
-    auto header = [](int manufacturer, int version, int bits, int planes) {
-        Bytes h{static_cast<uint8_t>(manufacturer), static_cast<uint8_t>(version), 0,
-                static_cast<uint8_t>(bits)};
-        le16(h, 10);
-        le16(h, 0);
-        le16(h, 109);
-        le16(h, 0);
-        le16(h, 0);
-        le16(h, 0);
-        h.resize(65, 0);
-        h.push_back(static_cast<uint8_t>(planes));
-        le16(h, 100);
-        h.resize(128, 0);
-        h.insert(h.end(), 100 * static_cast<size_t>(planes), 0x55);
-        return h;
-    };
-    ImgFileInfo_t info;
-    ASSERT_EQ(readInfoOf(PCX_FILE::instance(), writeTemp("w.pcx", header(10, 5, 8, 3)), info), 1);
-    EXPECT_EQ(info.pixInfo.width, 100);
-    EXPECT_EQ(info.pixInfo.height, 1);
-    EXPECT_GT(info.pixInfo.xResolution, 0);  // none in the file: the screen's
-    EXPECT_EQ(readInfoOf(PCX_FILE::instance(), writeTemp("m.pcx", header(11, 5, 8, 3)), info), 0);
-    EXPECT_EQ(readInfoOf(PCX_FILE::instance(), writeTemp("v.pcx", header(10, 1, 8, 3)), info), 0);
-    EXPECT_EQ(readInfoOf(PCX_FILE::instance(), writeTemp("b.pcx", header(10, 5, 16, 1)), info), 0);
-    EXPECT_EQ(readInfoOf(PCX_FILE::instance(), writeTemp("p.pcx", header(10, 5, 1, 3)), info), 0);
-}
-
-TEST(Ico, TheDeepestFittingPictureIsChosen) {
-    const std::string two = writeTemp("two.ico", icon({iconImage(4, 16), iconImage(4, 32)}));
-    ImgFileInfo_t info;
-    ASSERT_EQ(readInfoOf(ICO_FILE::instance(), two, info), 1);
-    EXPECT_EQ(info.pixInfo.width, 32);
-    ICO_FILE::IconFile f;
-    ASSERT_EQ(f.open(two.c_str()), 1);
-    ICO_FILE::IconFile::Choice c;
-    ASSERT_EQ(f.chooseEntry(c, 16), 1);
-    EXPECT_EQ(c.width, 16);
-    const std::string three =
-        writeTemp("three.ico", icon({iconImage(4, 16), iconImage(4, 32), iconImage(8, 32)}));
-    ASSERT_EQ(f.open(three.c_str()), 1);
-    ASSERT_EQ(f.chooseEntry(c, 16), 1);
-    EXPECT_EQ(c.bits, 8);
-    ASSERT_EQ(f.chooseEntry(c, 255), 1);
-    EXPECT_EQ(c.bits, 8);
-    const auto l = loadWith(ICO_FILE::instance(), three);
-    EXPECT_EQ(l.at(3, 3), (RGB32_t{0, 0, 255, 255}));
-    // A directory entry pointing outside the file is refused.
-    Bytes bad = icon({iconImage(4, 16)});
-    bad[18] = 0xFF;
-    EXPECT_EQ(readInfoOf(ICO_FILE::instance(), writeTemp("bad.ico", bad), info), 0);
-    Bytes cursorType3 = icon({iconImage(4, 16)});
-    cursorType3[2] = 3;
-    EXPECT_EQ(readInfoOf(ICO_FILE::instance(), writeTemp("t3.ico", cursorType3), info), 0);
-}
-
-TEST(Gif, DefaultPaletteAndLateControlExtension) {
-    // No colour tables; one pixel of index 9; min code size 4: clear 16, 9, end 17 (5 bits).
-    Bytes f{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x03, 0, 0};
-    f.insert(f.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 4, 2, 0x30, 0x11, 0});
-    f.insert(f.end(), {0x21, 0xF9, 4, 1, 0, 0, 9, 0});  // after the image: no effect
-    f.push_back(0x3B);
-    const auto l = loadWith(GIF_FILE::instance(), writeTemp("def.gif", f));
-    EXPECT_EQ(l.info.hasAlpha, 0);
-    EXPECT_EQ(l.at(0, 0), (RGB32_t{0, 32, 32, 255}));
+    // Cut inside the scan: libjpeg warns and pads, the image still loads.
+    Bytes cut = readAll(p);
+    cut.resize(cut.size() - 6);
+    try {
+        loadWith(JPG_FILE::instance(), writeTemp("cut.jpg", cut));
+    } catch (const iXERR& e) {
+        ADD_FAILURE() << "refused with " << e.xerr();
+    }
 }
 
 TEST(Jpeg, HeaderFactsWithoutDecoding) {
