@@ -73,7 +73,7 @@ TEST(TileContainers, RgbTilesAndScratchArray) {
     arr.allocate(5);
     EXPECT_EQ(arr.size(), 5);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(arr.data()) % 32, 0u);
-    arr[4].ensureBlock();
+    arr[4].materialize();
     EXPECT_TRUE(arr[4].hasBlock());
     arr.allocate(2);
     EXPECT_FALSE(arr[1].hasBlock());
