@@ -69,35 +69,13 @@ TEST(TileArith, Lerp) {
 
 // Operations on a uniform tile with a level, or with another uniform tile: the result stays
 // uniform, without a block.
-void scaleBy(PixBlk16& t, uint16_t v) {
-    t.scale(v);
+template <void (PixBlk16::*op)(uint16_t)>
+void level(PixBlk16& t, uint16_t v) {
+    (t.*op)(v);
 }
-void multiplyByUniform(PixBlk16& t, uint16_t v) {
-    t.multiply(PixBlk16(v));
-}
-void divideByLevel(PixBlk16& t, uint16_t v) {
-    t.divideByLevel(v);
-}
-void divideByUniform(PixBlk16& t, uint16_t v) {
-    t.divide(PixBlk16(v));
-}
-void screenWithLevel(PixBlk16& t, uint16_t v) {
-    t.screenLevel(v);
-}
-void screenWithUniform(PixBlk16& t, uint16_t v) {
-    t.screen(PixBlk16(v));
-}
-void thresholdAt(PixBlk16& t, uint16_t v) {
-    t.threshold(v);
-}
-void limitTo(PixBlk16& t, uint16_t v) {
-    t.limitTo(v);
-}
-void unionWithUniform(PixBlk16& t, uint16_t v) {
-    t.unionWith(PixBlk16(v));
-}
-void intersectWithUniform(PixBlk16& t, uint16_t v) {
-    t.intersect(PixBlk16(v));
+template <void (PixBlk16::*op)(const PixBlk16&)>
+void uniform(PixBlk16& t, uint16_t v) {
+    (t.*op)(PixBlk16(v));
 }
 void addClamped(PixBlk16& t, uint16_t v) {
     t.add(PixBlk16(v), false);
@@ -115,28 +93,29 @@ struct UniformCase {
 
 TEST(PixBlk16Uniform, LevelsAndUniformOthersKeepTheTileUniform) {
     const UniformCase cases[] = {
-        {scaleBy, 0xFFFF, 0x1234, 0x1234, "scale: full takes the level"},
-        {scaleBy, 0x8000, 0x8000, 0x4000, "scale: mul16 of the value"},
-        {scaleBy, 1234, 0, 0, "scale by 0"},
-        {scaleBy, 1234, 0xFFFF, 1234, "scale by full changes nothing"},
-        {multiplyByUniform, 0x8000, 0x8000, 0x4000, "multiply: as scale"},
-        {multiplyByUniform, 0x1234, 0, 0, "multiply by 0"},
-        {divideByLevel, 100, 0, 0xFFFF, "divide by level 0 gives full"},
-        {divideByLevel, 100, 0x8000, 199, "divide: ratio16 through the table"},
-        {divideByLevel, 100, 0x7FFF, 200, "divide: ratio16 by division"},
-        {divideByUniform, 100, 0x8000, 199, "divide by a uniform tile: as by its level"},
-        {screenWithLevel, 0x8000, 0x8000, 0xC000, "screen: half over half"},
-        {screenWithLevel, 0x1234, 0, 0x1234, "screen with 0 changes nothing"},
-        {screenWithLevel, 0x1234, 0xFFFF, 0xFFFF, "screen with full"},
-        {screenWithUniform, 0x8000, 0x8000, 0xC000, "screen with a uniform tile"},
-        {thresholdAt, 0x7FFF, 0x8000, 0, "threshold: below the level"},
-        {thresholdAt, 0x8000, 0x8000, 0xFFFF, "threshold: at the level"},
-        {limitTo, 900, 400, 400, "limit: clamped"},
-        {limitTo, 300, 400, 300, "limit: below stays"},
-        {unionWithUniform, 10, 20, 20, "union: the maximum"},
-        {unionWithUniform, 20, 10, 20, "union: the maximum either way"},
-        {intersectWithUniform, 0x8000, 0x8000, 0x4000, "intersect: a product"},
-        {intersectWithUniform, 0x8000, 0xFFFF, 0x8000, "intersect with full changes nothing"},
+        {level<&PixBlk16::scale>, 0xFFFF, 0x1234, 0x1234, "scale: full takes the level"},
+        {level<&PixBlk16::scale>, 0x8000, 0x8000, 0x4000, "scale: mul16 of the value"},
+        {level<&PixBlk16::scale>, 1234, 0, 0, "scale by 0"},
+        {level<&PixBlk16::scale>, 1234, 0xFFFF, 1234, "scale by full changes nothing"},
+        {uniform<&PixBlk16::multiply>, 0x8000, 0x8000, 0x4000, "multiply: as scale"},
+        {uniform<&PixBlk16::multiply>, 0x1234, 0, 0, "multiply by 0"},
+        {level<&PixBlk16::divideByLevel>, 100, 0, 0xFFFF, "divide by level 0 gives full"},
+        {level<&PixBlk16::divideByLevel>, 100, 0x8000, 199, "divide: ratio16 through the table"},
+        {level<&PixBlk16::divideByLevel>, 100, 0x7FFF, 200, "divide: ratio16 by division"},
+        {uniform<&PixBlk16::divide>, 100, 0x8000, 199, "divide by a uniform tile: as by its level"},
+        {level<&PixBlk16::screenLevel>, 0x8000, 0x8000, 0xC000, "screen: half over half"},
+        {level<&PixBlk16::screenLevel>, 0x1234, 0, 0x1234, "screen with 0 changes nothing"},
+        {level<&PixBlk16::screenLevel>, 0x1234, 0xFFFF, 0xFFFF, "screen with full"},
+        {uniform<&PixBlk16::screen>, 0x8000, 0x8000, 0xC000, "screen with a uniform tile"},
+        {level<&PixBlk16::threshold>, 0x7FFF, 0x8000, 0, "threshold: below the level"},
+        {level<&PixBlk16::threshold>, 0x8000, 0x8000, 0xFFFF, "threshold: at the level"},
+        {level<&PixBlk16::limitTo>, 900, 400, 400, "limit: clamped"},
+        {level<&PixBlk16::limitTo>, 300, 400, 300, "limit: below stays"},
+        {uniform<&PixBlk16::unionWith>, 10, 20, 20, "union: the maximum"},
+        {uniform<&PixBlk16::unionWith>, 20, 10, 20, "union: the maximum either way"},
+        {uniform<&PixBlk16::intersect>, 0x8000, 0x8000, 0x4000, "intersect: a product"},
+        {uniform<&PixBlk16::intersect>, 0x8000, 0xFFFF, 0x8000,
+         "intersect with full changes nothing"},
         {addClamped, 0xFFF0, 0x20, 0xFFFF, "add: the sum saturates"},
         {addWrapped, 0xFFF0, 0x20, 0x10, "add with wrap: modulo 65536"},
     };
