@@ -90,7 +90,7 @@ void loadPlanePixels(FBitmapNBit<Tile, N>& plane, ARCBase& arc) {
                     if (!record) record = std::make_unique<uint8_t[]>(kMaxTileRecord);
                     arc.read(record.get(), length);
                     MemArc tileArc(static_cast<const void*>(record.get()), length);
-                    TileOps<Tile>::read(t, tileArc);
+                    TileTraits<Tile>::read(t, tileArc);
                 }
             } else {
                 std::unique_ptr<uint8_t[]> quarters[64];

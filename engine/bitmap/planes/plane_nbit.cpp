@@ -16,12 +16,7 @@ using namespace plane_ops;
 
 template <class Tile, int N>
 uint16_t FBitmapNBit<Tile, N>::quantize(uint16_t v) {
-    if constexpr (N == 16)
-        return quantize16(v);
-    else if constexpr (N == 8)
-        return quantize8(v);
-    else
-        return quantize1(v);
+    return TileTraits<Tile>::quantize(v);
 }
 
 template <class Tile, int N>

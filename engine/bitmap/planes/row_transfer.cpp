@@ -30,7 +30,7 @@ void FBitmapNBit<Tile, N>::putRow(IntPoint p, int32_t length, uint16_t* const* r
             prepare(t);
             putSpan(t, tc.pos & 63, y, tc.n, values + (tc.pos - p.x));
             setDirty(t);
-            TileOps<Tile>::compact(t);
+            TileTraits<Tile>::compact(t);
         });
         s.flags |= SuperTileBase::kChanged;
     });
@@ -55,7 +55,7 @@ void FBitmapNBit<Tile, N>::fillRow(IntPoint p, int32_t length, const PixVec& col
             prepare(t);
             plane_ops::fillSpan(t, tc.pos & 63, y, tc.n, v);
             setDirty(t);
-            TileOps<Tile>::compact(t);
+            TileTraits<Tile>::compact(t);
         });
         s.flags |= SuperTileBase::kChanged;
     });

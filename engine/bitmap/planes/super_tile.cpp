@@ -3,12 +3,12 @@
 #include <cstring>
 #include <new>
 
+#include "engine/bitmap/codec/tile_codec8.h"
+#include "engine/bitmap/planes/usage_table.h"
 #include "engine/bitmap/runtime/arc_base.h"
 #include "engine/bitmap/runtime/jq_allocator.h"
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/runtime/stack_arc.h"
-#include "engine/bitmap/codec/tile_codec8.h"
-#include "engine/bitmap/planes/usage_table.h"
 
 namespace JQ {
 
@@ -22,7 +22,7 @@ Tile* newTiles(uint16_t v) {
     Tile* t = static_cast<Tile*>(allocMemory(sizeof(Tile) * kTiles));
     for (int i = 0; i < kTiles; ++i) {
         new (&t[i]) Tile();
-        TileOps<Tile>::makeUniform(t[i], v);
+        TileTraits<Tile>::makeUniform(t[i], v);
     }
     return t;
 }
@@ -37,18 +37,7 @@ void deleteTiles(Tile* t) {
 // Tile i holds no samples in memory or packed: its value stands for it.
 template <class Tile>
 bool areaMemoryless(const SuperTileBase& s, const Tile& t, int i) {
-    return !TileOps<Tile>::hasMemory(t) && !s.isPacked(i);
-}
-
-// The 8-bit form of a tile for the quarter records.
-void toEight(const PixBlk16& t, PixBlk8& out) {
-    out.convertFrom16(t);
-}
-void toEight(const PixBlk8& t, PixBlk8& out) {
-    out = t;
-}
-void toEight(const PixBlk1& t, PixBlk8& out) {
-    out.convertFrom1(t);
+    return !TileTraits<Tile>::hasMemory(t) && !s.isPacked(i);
 }
 
 }  // namespace
@@ -85,9 +74,9 @@ int64_t SuperTileBase::packedBytes() const {
 
 template <class Tile>
 TileUsageTable& SuperTileOf<Tile>::usage() {
-    if constexpr (Ops::kBits == 16)
+    if constexpr (Traits::kBits == 16)
         return usageTable16();
-    else if constexpr (Ops::kBits == 8)
+    else if constexpr (Traits::kBits == 8)
         return usageTable8();
     else
         return usageTable1();
@@ -96,7 +85,7 @@ TileUsageTable& SuperTileOf<Tile>::usage() {
 template <class Tile>
 SuperTileOf<Tile>::SuperTileOf() {
     flags = kUniform;
-    word = (word & 0xFFF00000u) | Ops::kTag;
+    word = (word & 0xFFF00000u) | Traits::kTag;
     usageIndex = usage().add(this);
 }
 
@@ -141,7 +130,7 @@ bool SuperTileOf<Tile>::unpackTile(int i) {
     PackedTile& p = packed[i];
     MemArc arc(static_cast<const void*>(p.data), p.length);
     // On a malformed record the bytes stay: they are the only copy of the samples.
-    Ops::read(tiles[i], arc);
+    Traits::read(tiles[i], arc);
     p.clear();
     return true;
 }
@@ -149,7 +138,7 @@ bool SuperTileOf<Tile>::unpackTile(int i) {
 template <class Tile>
 void SuperTileOf<Tile>::getTile(int tx, int ty, Tile& out) {
     if (isUniform()) {
-        Ops::makeUniform(out, value());
+        Traits::makeUniform(out, value());
         return;
     }
     touch();
@@ -162,10 +151,10 @@ template <class Tile>
 bool SuperTileOf<Tile>::packTile(int i) {
     if (!tiles || isPacked(i)) return false;
     Tile& t = tiles[i];
-    Ops::compact(t);
-    if (!Ops::hasMemory(t)) return false;
+    Traits::compact(t);
+    if (!Traits::hasMemory(t)) return false;
     TileStackArc arc;
-    Ops::write(t, arc, 2);
+    Traits::write(t, arc, 2);
     ensurePacked();
     PackedTile& p = packed[i];
     uint8_t* bytes = static_cast<uint8_t*>(allocMemory(static_cast<size_t>(arc.position)));
@@ -173,7 +162,7 @@ bool SuperTileOf<Tile>::packTile(int i) {
     p.clear();
     p.data = bytes;
     p.length = arc.position;
-    Ops::makeUniform(t, 0);
+    Traits::makeUniform(t, 0);
     return true;
 }
 
@@ -224,7 +213,7 @@ uint16_t SuperTileOf<Tile>::tileValue(IntPoint pt) {
 template <class Tile>
 void SuperTileOf<Tile>::compactForSave() {
     if (tiles && isChanged()) {
-        for (int i = 0; i < kTiles; ++i) Ops::compact(tiles[i]);
+        for (int i = 0; i < kTiles; ++i) Traits::compact(tiles[i]);
         bool all = areaMemoryless(*this, tiles[0], 0);
         for (int i = 1; i < kTiles && all; ++i)
             all = areaMemoryless(*this, tiles[i], i) && tiles[i].value == tiles[0].value;
@@ -249,7 +238,7 @@ void SuperTileOf<Tile>::save(ARCBase& arc, int level, bool tileForm) {
                 continue;
             }
             TileStackArc tmp;
-            Ops::write(tiles[i], tmp, level);
+            Traits::write(tiles[i], tmp, level);
             arc.writeInt(tmp.position);
             arc.write(tmp.storage, tmp.position);
         }
@@ -259,7 +248,7 @@ void SuperTileOf<Tile>::save(ARCBase& arc, int level, bool tileForm) {
     PixBlk8 eight[kTiles];
     for (int i = 0; i < kTiles; ++i) {
         unpackTile(i);
-        toEight(tiles[i], eight[i]);
+        Traits::toEight(tiles[i], eight[i]);
     }
     for (int qy = 0; qy < 8; ++qy) {
         for (int qx = 0; qx < 8; ++qx) {

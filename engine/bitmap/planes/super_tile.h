@@ -8,9 +8,7 @@
 #include <cstdint>
 
 #include "engine/bitmap/geometry/bound_rect.h"
-#include "engine/bitmap/tiles/pix_blk1.h"
-#include "engine/bitmap/tiles/pix_blk16.h"
-#include "engine/bitmap/tiles/pix_blk8.h"
+#include "engine/bitmap/tiles/tile_traits.h"
 
 namespace JQ {
 
@@ -52,48 +50,11 @@ class SuperTileBase {
     ~SuperTileBase() = default;
 };
 
-// Per tile type: memory test, uniform reset, compaction and the archive forms.
-template <class Tile>
-struct TileOps;
-
-// The 16- and 8-bit tiles share every operation; they differ in tag and depth.
-template <class Tile, uint8_t Tag, int Bits>
-struct BlockTileOps {
-    static constexpr uint8_t kTag = Tag;
-    static constexpr int kBits = Bits;
-    static bool hasMemory(const Tile& t) { return t.hasBlock(); }
-    static void makeUniform(Tile& t, uint16_t v) { t.setUniform(v); }
-    static bool compact(Tile& t) { return t.compact(); }
-    static void write(const Tile& t, ARCBase& arc, int level) { t.write(arc, level); }
-    static void read(Tile& t, ARCBase& arc) { t.read(arc); }
-};
-
-template <>
-struct TileOps<PixBlk16> : BlockTileOps<PixBlk16, 0, 16> {};
-
-template <>
-struct TileOps<PixBlk8> : BlockTileOps<PixBlk8, 8, 8> {};
-
-template <>
-struct TileOps<PixBlk1> {
-    static constexpr uint8_t kTag = 1;
-    static constexpr int kBits = 1;
-    static bool hasMemory(const PixBlk1& t) { return t.hasBits(); }
-    static void makeUniform(PixBlk1& t, uint16_t v) {
-        t.freeBits();
-        t.value = (v & 0x8000) ? 0xFFFF : 0;
-        t.dirty = 0;
-    }
-    static bool compact(PixBlk1& t) { return t.compact(); }
-    static void write(const PixBlk1& t, ARCBase& arc, int level);
-    static void read(PixBlk1& t, ARCBase& arc);
-};
-
 template <class Tile>
 class SuperTileOf : public SuperTileBase {
   public:
-    using Ops = TileOps<Tile>;
-    Tile* tiles = nullptr;  // 16 tiles, tile (tx, ty) at ty * 4 + tx; null while uniform
+    using Traits = TileTraits<Tile>;  // what the super-tile needs of its tile type
+    Tile* tiles = nullptr;            // 16 tiles, tile (tx, ty) at ty * 4 + tx; null while uniform
 
     SuperTileOf();  // uniform 0 with the depth tag, registered in the usage table
     ~SuperTileOf();

@@ -166,7 +166,7 @@ void readSquare(FBitmapNBit<Tile, N>& p, Out& t, IntPoint o) {
                     // Decoded aside: the stored tile stays packed.
                     Tile decoded;
                     MemArc arc(static_cast<const void*>(s.packed[i].data), s.packed[i].length);
-                    TileOps<Tile>::read(decoded, arc);
+                    TileTraits<Tile>::read(decoded, arc);
                     readAligned(decoded, t);
                 } else {
                     readAligned(s.tiles[i], t);
@@ -259,10 +259,10 @@ void FBitmapNBit<Tile, N>::copyTileFromAt(int32_t tx, int32_t ty, int32_t sx, in
     if (P.packed) P.packed[i].clear();
     Tile& target = P.tiles[i];
     if (Q.isUniform()) {
-        TileOps<Tile>::makeUniform(target, Q.value());
+        TileTraits<Tile>::makeUniform(target, Q.value());
     } else if (Q.isPacked(j)) {
         P.ensurePacked();
-        TileOps<Tile>::makeUniform(target, 0);
+        TileTraits<Tile>::makeUniform(target, 0);
         const PackedTile& from = Q.packed[j];
         auto* bytes = static_cast<uint8_t*>(allocMemory(static_cast<size_t>(from.length)));
         std::memcpy(bytes, from.data, static_cast<size_t>(from.length));
@@ -301,10 +301,10 @@ void FBitmapNBit<Tile, N>::swapTile(int32_t tx, int32_t ty, FBitmap& other) {
             std::swap(P.packed[i], Q.packed[i]);
             if (pb && !pa) {
                 b = a;
-                TileOps<Tile>::makeUniform(a, 0);
+                TileTraits<Tile>::makeUniform(a, 0);
             } else if (pa && !pb) {
                 a = b;
-                TileOps<Tile>::makeUniform(b, 0);
+                TileTraits<Tile>::makeUniform(b, 0);
             }
             return;
         }

@@ -147,7 +147,7 @@ void PixBlk1::copyShiftedFrom(const PixBlk16& src16, int dx, int dy) {
     PixBlk16 tmp;
     tmp.convertFrom1(*this);
     tmp.unshare();
-    src16.copyShiftedOrSame(tmp, -dx, -dy);
+    src16.copyShifted(tmp, -dx, -dy);
     takeFrom16(tmp);
 }
 

@@ -20,7 +20,6 @@ class PixBlk16 : public PixBlkOf<uint16_t> {
 
     // --- block ownership (attach, release, takeBlock, materialize, unshare, share,
     // writableData, overwritableData: see PixBlkOf) ---
-    void assign(const PixBlk16& other) { *this = other; }  // value, dirty byte and shared block
     // Samples after copy on write; null for a tile without a block.
     uint16_t* unsharedData();
     // Samples to read: the block, a shared constant block for 0/0xFFFF, else scratch filled.
@@ -33,12 +32,10 @@ class PixBlk16 : public PixBlkOf<uint16_t> {
 
     // --- mask operations ---
     void invert();
-    void setLevel(uint16_t v);
     void limitTo(uint16_t v);
     void unionWith(const PixBlk16& other);
     void intersect(const PixBlk16& other);
     void add(const PixBlk16& other, bool wrap);
-    void addSaturating(const PixBlk16& other, int wrap = 0) { add(other, wrap != 0); }
     void setGrayFromRGB(const PixBlk16& r, const PixBlk16& g, const PixBlk16& b);
 
     // --- arithmetic (65535 scale) ---
@@ -48,38 +45,26 @@ class PixBlk16 : public PixBlkOf<uint16_t> {
     void divide(const PixBlk16& other);
     void screenLevel(uint16_t level);
     void screen(const PixBlk16& other);
-    void screenMerge(const PixBlk16& other) { screen(other); }
-    void screenMergeValue(uint16_t level) { screenLevel(level); }
     // Layer mix: a1 weighs A, a2 weighs B, C is their blend; this receives the result.
     void composite(const PixBlk16& a, const PixBlk16& b, const PixBlk16& c, const PixBlk16& a1,
                    const PixBlk16& a2);
     // Moves this toward the source (samples, or value when null) by the mask.
     void copyUnderMask(const uint16_t* source, uint16_t sourceValue, const PixBlk16& mask);
-    // Mask 0 leaves, mask 0xFFFF takes the source, otherwise copyUnderMask.
-    void copyMasked(const uint16_t* source, uint16_t sourceValue, const PixBlk16& mask);
     void maskedMix(const PixBlk16& source, const PixBlk16& mask);
     // This is the coverage below: becomes below + layer - below * layer; share gets the
     // layer's part of the new coverage.
     void accumulateCoverage(const PixBlk16& layer, PixBlk16& share);
     void accumulateCoverageBlocks(const PixBlk16& layer, PixBlk16& share);
-    void accumulateCoverageSamples(const PixBlk16& layer, PixBlk16& share) {
-        accumulateCoverageBlocks(layer, share);
-    }
     void threshold(uint16_t level);
     uint32_t addToHistogram(uint32_t counters[256], const PixBlk16* mask) const;
 
     // --- copies, conversions and geometry (copyShifted, readRect, writeRect: see PixBlkOf) ---
     void copyFrom(const PixBlk8& src);  // each byte b widened to b * 257
-    void convertFrom8(const PixBlk8& src) { copyFrom(src); }
-    void copyShiftedOrSame(PixBlk16& dst, int dx, int dy) const { copyShifted(dst, dx, dy); }
     void copyShiftedTo8(PixBlk8& dst, int dx, int dy) const;
     void copyShiftedFrom8(const PixBlk8& src, int dx, int dy);
     int flipHorizontal();
     void flipVertical();
     void turn(int turns);
-    void mirrorLeftRight() { flipHorizontal(); }
-    void mirrorTopBottom() { flipVertical(); }
-    void rotate(int turns) { turn(turns); }
     // 0xFFFF where the tile at origin (x, y) lies inside the rectangle, 0 elsewhere.
     void fillRectMask(int x, int y, const BoundRect& rect);
     void fillSpan(int x, int y, int count, uint16_t v);

@@ -220,10 +220,6 @@ void PixBlk16::copyUnderMask(const uint16_t* source, uint16_t sourceValue, const
     dirty = 1;
 }
 
-void PixBlk16::copyMasked(const uint16_t* source, uint16_t sourceValue, const PixBlk16& mask) {
-    copyUnderMask(source, sourceValue, mask);
-}
-
 void PixBlk16::maskedMix(const PixBlk16& source, const PixBlk16& mask) {
     if (mask.isUniform(0)) return;
     PixBlk16 keep(source);  // the source may be this tile

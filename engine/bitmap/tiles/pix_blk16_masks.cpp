@@ -17,10 +17,6 @@ void PixBlk16::invert() {
     for (int i = 0; i < kTileSamples; ++i) data[i] = static_cast<uint16_t>(~data[i]);
 }
 
-void PixBlk16::setLevel(uint16_t v) {
-    scale(v);
-}
-
 void PixBlk16::limitTo(uint16_t v) {
     if (v == 0) {
         setUniform(0);

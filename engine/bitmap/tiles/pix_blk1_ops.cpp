@@ -6,7 +6,6 @@
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/pix_blk8.h"
-#include "engine/bitmap/planes/super_tile.h"
 
 namespace JQ {
 
@@ -142,14 +141,6 @@ void PixBlk1Ops::readInto8(const PixBlk1& tile, PixBlk8& target, int dx, int dy)
 
 void PixBlk1Ops::readInto16(const PixBlk1& tile, PixBlk16& target, int dx, int dy) {
     readInto(tile, target, dx, dy);
-}
-
-// The super-tiles of one-bit planes pack and save through these records.
-void TileOps<PixBlk1>::write(const PixBlk1& t, ARCBase& arc, int /*level*/) {
-    PixBlk1Ops::write(t, arc);
-}
-void TileOps<PixBlk1>::read(PixBlk1& t, ARCBase& arc) {
-    PixBlk1Ops::read(t, arc);
 }
 
 }  // namespace JQ

@@ -18,14 +18,8 @@ class PixBlk8 : public PixBlkOf<uint8_t> {
     explicit PixBlk8(uint16_t v = 0) : PixBlkOf(static_cast<uint16_t>((v >> 8) * 257)) {}
     explicit PixBlk8(const PixBlk16& src);  // the 8-bit form of a 16-bit tile
 
-    static PixBlk8 fromTile16(const PixBlk16& src) { return PixBlk8(src); }
-
     // --- block ownership (attach, release, takeBlock, materialize, unshare, share,
     // writableData, overwritableData: see PixBlkOf) ---
-    void dropBlock() { release(); }
-    void detach() { unshare(); }
-    void ensureBlock() { materialize(); }  // a uniform tile gets a block filled with its byte
-    void assign(const PixBlk8& other) { *this = other; }
 
     // --- samples and uniformity ---
     uint8_t getByte(int x, int y) const {
@@ -39,12 +33,6 @@ class PixBlk8 : public PixBlkOf<uint8_t> {
     void copyShiftedTo16(PixBlk16& dst, int dx, int dy) const;
     // Called on the destination; (dx, dy) is the source's position in this tile.
     void copyShiftedFrom16(const PixBlk16& src, int dx, int dy);
-    void readRect16(int tx, int ty, int gx, int gy, int w, int h, ValueGrid& grid) const {
-        readRect(tx, ty, gx, gy, w, h, grid);
-    }
-    void writeRect16(int gx, int gy, int tx, int ty, int w, int h, const ValueGrid& grid) {
-        writeRect(gx, gy, tx, ty, w, h, grid);
-    }
     void blendMasked(const PixBlk8& src, const PixBlk8& mask);
 
     // --- archive forms (the tile codec) ---

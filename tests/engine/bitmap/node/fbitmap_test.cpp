@@ -585,7 +585,7 @@ TEST(FBitmap, BaseTile8KeepsTheHighByte) {
     EXPECT_EQ(t8.value, 0x1212);
     g.readTile8(t8, {64, 0});
     PixBlk16 wide;
-    wide.convertFrom8(t8);
+    wide.copyFrom(t8);
     EXPECT_EQ(wide.getPix(0, 0), 0x0000);
     EXPECT_EQ(wide.getPix(1, 0), 0xFFFF);
     EXPECT_EQ(wide.getPix(2, 0), 0xFFFF);

@@ -52,7 +52,8 @@ TEST(Plane, SetPixelExpandsAndCompactionCollapses) {
 TEST(Plane, CompactionLooksOnlyInsideThePlane) {
     FBitmap16Bit p(300, 64, 0);
     // Columns 256..299 hold 9; columns 300.. of the edge tile hold other values.
-    PixBlk16 t = testutil::tile16([](int x, int) { return uint16_t(x < 44 ? 9 : 1000 + x); }, 1);
+    PixBlk16 t =
+        testutil::tile16([](int x, int) { return uint16_t(x < 44 ? 9 : 1000 + x); }, {.dirty = 1});
     p.writeTile(t, {256, 0}, false);
     p.compact();
     EXPECT_TRUE(p.superTiles[1].isUniform());
@@ -61,8 +62,9 @@ TEST(Plane, CompactionLooksOnlyInsideThePlane) {
 
 TEST(Plane, AlternatingColumnsKeepTheirBlock) {
     FBitmap16Bit p(64, 64, 0);
-    p.writeTile(testutil::tile16([](int x, int) { return uint16_t(x % 2 ? 0xFFFF : 0); }, 1),
-                {0, 0}, false);
+    p.writeTile(
+        testutil::tile16([](int x, int) { return uint16_t(x % 2 ? 0xFFFF : 0); }, {.dirty = 1}),
+        {0, 0}, false);
     p.compact();
     ASSERT_FALSE(p.superTiles[0].isUniform());
     EXPECT_TRUE(p.superTiles[0].tiles[0].hasBlock());

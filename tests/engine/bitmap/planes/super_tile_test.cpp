@@ -126,12 +126,12 @@ TEST(SuperTile, PackTileRules) {
     SuperTile16 s;
     s.expand();
     // Dirty and all equal: compacted to uniform, not packed.
-    s.tiles[0] = testutil::filled16(9, 1);
+    s.tiles[0] = testutil::filled16(9, {.dirty = 1});
     EXPECT_FALSE(s.packTile(0));
     EXPECT_TRUE(s.tiles[0].isUniform(9));
     EXPECT_FALSE(s.isPacked(0));
     // Memory with a clear dirty byte: packed even though all equal.
-    s.tiles[1] = testutil::filled16(9, 0);
+    s.tiles[1] = testutil::filled16(9, {.dirty = 0});
     EXPECT_TRUE(s.packTile(1));
     EXPECT_TRUE(s.isPacked(1));
     EXPECT_TRUE(s.tiles[1].isUniform(0));

@@ -9,27 +9,34 @@
 
 namespace JQ::testutil {
 
-// A tile with its own block holding f(x, y); dirty byte as given.
+// The state a built tile starts in beyond its samples, named at the call:
+// filled16(9, {.dirty = 1}).
+struct TileState {
+    uint8_t dirty = 0;
+};
+
+// A tile with its own block holding f(x, y).
 template <class Tile, class Sample>
-Tile blockTile(const std::function<Sample(int, int)>& f, uint8_t dirty) {
+Tile blockTile(const std::function<Sample(int, int)>& f, TileState state) {
     Tile t;
     t.takeBlock();
     for (int y = 0; y < kTileSide; ++y)
         for (int x = 0; x < kTileSide; ++x) t.data[y * kTileSide + x] = f(x, y);
-    t.dirty = dirty;
+    t.dirty = state.dirty;
     return t;
 }
 
-inline PixBlk16 tile16(const std::function<uint16_t(int, int)>& f, uint8_t dirty = 0) {
-    return blockTile<PixBlk16>(f, dirty);
+inline PixBlk16 tile16(const std::function<uint16_t(int, int)>& f, TileState state = {}) {
+    return blockTile<PixBlk16>(f, state);
 }
 
-inline PixBlk16 filled16(uint16_t v, uint8_t dirty = 0) {
-    return tile16([v](int, int) { return v; }, dirty);
+// A tile with a block whose samples all equal v (a block, unlike PixBlk16(v)).
+inline PixBlk16 filled16(uint16_t v, TileState state = {}) {
+    return tile16([v](int, int) { return v; }, state);
 }
 
-inline PixBlk8 tile8(const std::function<uint8_t(int, int)>& f, uint8_t dirty = 0) {
-    return blockTile<PixBlk8>(f, dirty);
+inline PixBlk8 tile8(const std::function<uint8_t(int, int)>& f, TileState state = {}) {
+    return blockTile<PixBlk8>(f, state);
 }
 
 // Deterministic pseudo-random samples, biased toward 0 and 0xFFFF pairs.

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
+#include "engine/bitmap/support/tile_test_util.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/tile_arith.h"
 #include "engine/bitmap/tiles/tile_kernels16.h"
-#include "engine/bitmap/support/tile_test_util.h"
 
 namespace JQ {
 namespace {
@@ -17,20 +18,112 @@ using testutil::filled16;
 using testutil::SampleSource;
 using testutil::tile16;
 
+// Expected values worked out by hand from the formulas: mul16 = g + (g >> 15) with
+// g = (a * b) >> 16; ratio16 from the reciprocal R(j) = floor(0xFFFF0000 / j) - 65536 at and
+// above 0x8000; screen = 0xFFFF - mul16(0xFFFF - a, 0xFFFF - b).
+struct BinaryCase {
+    uint16_t (*fn)(uint32_t, uint32_t);
+    uint32_t a, b;
+    uint16_t want;
+    const char* why;
+};
+
 TEST(TileArith, Primitives) {
-    EXPECT_EQ(mul16(0xFFFF, 0xFFFF), 0xFFFF);
-    EXPECT_EQ(mul16(0xFFFF, 0x8000), 0x7FFF);
-    EXPECT_EQ(mul16(0, 0xFFFF), 0);
-    EXPECT_EQ(ratio16(100, 0x8000), 199);  // table entry 0xFFFE
-    EXPECT_EQ(ratio16(100, 0x7FFF), 200);
-    EXPECT_EQ(ratio16(5, 5), 0xFFFF);
-    EXPECT_EQ(ratio16(0, 0), 0xFFFF);
-    EXPECT_EQ(lerp16(0, 0xFFFF, 0xFFFF), 0xFFFF);
-    EXPECT_EQ(lerp16(0xFFFF, 0, 0xFFFF), 0);
-    EXPECT_EQ(lerp16(1000, 0, 0x8000), 499);  // -1000 * 0x8001 >> 16 floors to -501
-    EXPECT_EQ(lerp16(1, 0, 0x8000), 0);       // the shift floors a negative product
-    EXPECT_EQ(screen16(0, 0), 0);
-    EXPECT_EQ(screen16(0x8000, 0x8000), 0xC000);
+    const BinaryCase cases[] = {
+        {mul16, 0xFFFF, 0xFFFF, 0xFFFF, "mul16: g = 0xFFFE, the carry makes it full"},
+        {mul16, 0xFFFF, 0x8000, 0x7FFF, "mul16: g = 0x7FFF, no carry"},
+        {mul16, 0, 0xFFFF, 0, "mul16: zero times anything"},
+        {mul16, 0x8000, 0x8000, 0x4000, "mul16: a quarter"},
+        {ratio16, 100, 0x8000, 199, "ratio16: R(0x8000) = 0xFFFE, 100 + 99"},
+        {ratio16, 100, 0x7FFF, 200,
+         "ratio16: below 0x8000 the division floor(100 * 65535 / 32767)"},
+        {ratio16, 0x8000, 0xC000, 0xAAAA, "ratio16: R(0xC000) = 0x5554, 0x8000 + 0x2AAA"},
+        {ratio16, 5, 5, 0xFFFF, "ratio16: a >= b is full"},
+        {ratio16, 0, 0, 0xFFFF, "ratio16: a >= b also for b = 0"},
+        {screen16, 0, 0, 0, "screen: nothing over nothing"},
+        {screen16, 0x8000, 0x8000, 0xC000, "screen: half over half"},
+        {screen16, 0x1234, 0xFFFF, 0xFFFF, "screen: full over anything"},
+    };
+    for (const BinaryCase& c : cases) EXPECT_EQ(c.fn(c.a, c.b), c.want) << c.why;
+}
+
+// lerp16(d, s, w) = d + (((s - d) * (w + (w >> 15))) >> 16), the shift flooring a negative
+// product.
+TEST(TileArith, Lerp) {
+    struct Case {
+        uint32_t d, s, w;
+        uint16_t want;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, 0xFFFF, 0xFFFF, 0xFFFF, "full weight reaches the source"},
+        {0xFFFF, 0, 0xFFFF, 0, "full weight reaches the source downwards"},
+        {1234, 0xFFFF, 0, 1234, "zero weight keeps d"},
+        {0, 0xFFFF, 0x8000, 0x8000, "0xFFFF * 0x8001 >> 16"},
+        {1000, 0, 0x8000, 499, "-1000 * 0x8001 >> 16 floors to -501"},
+        {1, 0, 0x8000, 0, "the shift floors a negative product"},
+        {1000, 3000, 0x7FFF, 1999, "2000 * 0x7FFF >> 16 = 999"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lerp16(c.d, c.s, c.w), c.want) << c.why;
+}
+
+// Operations on a uniform tile with a level, or with another uniform tile: the result stays
+// uniform, without a block.
+template <void (PixBlk16::*op)(uint16_t)>
+void level(PixBlk16& t, uint16_t v) {
+    (t.*op)(v);
+}
+template <void (PixBlk16::*op)(const PixBlk16&)>
+void uniform(PixBlk16& t, uint16_t v) {
+    (t.*op)(PixBlk16(v));
+}
+void addClamped(PixBlk16& t, uint16_t v) {
+    t.add(PixBlk16(v), false);
+}
+void addWrapped(PixBlk16& t, uint16_t v) {
+    t.add(PixBlk16(v), true);
+}
+
+struct UniformCase {
+    void (*fn)(PixBlk16&, uint16_t);
+    uint16_t a, b;  // this tile's value, the level or the other tile's value
+    uint16_t want;
+    const char* why;
+};
+
+TEST(PixBlk16Uniform, LevelsAndUniformOthersKeepTheTileUniform) {
+    const UniformCase cases[] = {
+        {level<&PixBlk16::scale>, 0xFFFF, 0x1234, 0x1234, "scale: full takes the level"},
+        {level<&PixBlk16::scale>, 0x8000, 0x8000, 0x4000, "scale: mul16 of the value"},
+        {level<&PixBlk16::scale>, 1234, 0, 0, "scale by 0"},
+        {level<&PixBlk16::scale>, 1234, 0xFFFF, 1234, "scale by full changes nothing"},
+        {uniform<&PixBlk16::multiply>, 0x8000, 0x8000, 0x4000, "multiply: as scale"},
+        {uniform<&PixBlk16::multiply>, 0x1234, 0, 0, "multiply by 0"},
+        {level<&PixBlk16::divideByLevel>, 100, 0, 0xFFFF, "divide by level 0 gives full"},
+        {level<&PixBlk16::divideByLevel>, 100, 0x8000, 199, "divide: ratio16 through the table"},
+        {level<&PixBlk16::divideByLevel>, 100, 0x7FFF, 200, "divide: ratio16 by division"},
+        {uniform<&PixBlk16::divide>, 100, 0x8000, 199, "divide by a uniform tile: as by its level"},
+        {level<&PixBlk16::screenLevel>, 0x8000, 0x8000, 0xC000, "screen: half over half"},
+        {level<&PixBlk16::screenLevel>, 0x1234, 0, 0x1234, "screen with 0 changes nothing"},
+        {level<&PixBlk16::screenLevel>, 0x1234, 0xFFFF, 0xFFFF, "screen with full"},
+        {uniform<&PixBlk16::screen>, 0x8000, 0x8000, 0xC000, "screen with a uniform tile"},
+        {level<&PixBlk16::threshold>, 0x7FFF, 0x8000, 0, "threshold: below the level"},
+        {level<&PixBlk16::threshold>, 0x8000, 0x8000, 0xFFFF, "threshold: at the level"},
+        {level<&PixBlk16::limitTo>, 900, 400, 400, "limit: clamped"},
+        {level<&PixBlk16::limitTo>, 300, 400, 300, "limit: below stays"},
+        {uniform<&PixBlk16::unionWith>, 10, 20, 20, "union: the maximum"},
+        {uniform<&PixBlk16::unionWith>, 20, 10, 20, "union: the maximum either way"},
+        {uniform<&PixBlk16::intersect>, 0x8000, 0x8000, 0x4000, "intersect: a product"},
+        {uniform<&PixBlk16::intersect>, 0x8000, 0xFFFF, 0x8000,
+         "intersect with full changes nothing"},
+        {addClamped, 0xFFF0, 0x20, 0xFFFF, "add: the sum saturates"},
+        {addWrapped, 0xFFF0, 0x20, 0x10, "add with wrap: modulo 65536"},
+    };
+    for (const UniformCase& c : cases) {
+        PixBlk16 t(c.a);
+        c.fn(t, c.b);
+        EXPECT_TRUE(t.isUniform(c.want)) << c.why << ": got " << t.value;
+    }
 }
 
 TEST(PixBlk16Scale, PairOfFullTakesTheLevelExactly) {
@@ -45,23 +138,14 @@ TEST(PixBlk16Scale, PairOfFullTakesTheLevelExactly) {
     EXPECT_EQ(u.getPix(2, 0), mul16(7, 0x8000));
 }
 
-TEST(PixBlk16Scale, Shortcuts) {
+TEST(PixBlk16Scale, LevelsThatNeedNoSamples) {
     PixBlk16 t = filled16(1234);
     uint16_t* before = t.data;
     t.scale(0xFFFF);
     EXPECT_EQ(t.data, before);
     EXPECT_EQ(t.dirty, 0);
-    PixBlk16 z(0);
-    z.scale(0);
-    EXPECT_FALSE(z.hasBlock());
     t.scale(0);
     EXPECT_TRUE(t.isUniform(0));
-    PixBlk16 full(0xFFFF);
-    full.scale(0x1234);
-    EXPECT_EQ(full.value, 0x1234);
-    PixBlk16 half(0x8000);
-    half.scale(0x8000);
-    EXPECT_EQ(half.value, mul16(0x8000, 0x8000));
 }
 
 TEST(PixBlk16Multiply, PairRulesAndUniformShortcuts) {
@@ -105,7 +189,7 @@ TEST(PixBlk16Multiply, PairRulesAndUniformShortcuts) {
 TEST(PixBlk16Divide, LevelsAndTiles) {
     PixBlk16 t = filled16(100);
     t.divideByLevel(0);
-    EXPECT_TRUE(t.isUniform(0xFFFF));
+    EXPECT_TRUE(t.isUniform(0xFFFF));  // the block goes too
     PixBlk16 u = filled16(100);
     u.divideByLevel(0x8000);
     EXPECT_EQ(u.getPix(5, 5), 199);
@@ -137,36 +221,44 @@ TEST(PixBlk16Screen, PairRules) {
 
 TEST(PixBlk16Composite, WeightsPickTheSides) {
     SampleSource src(7);
-    PixBlk16 a = src.tile(), b = src.tile(), c = src.tile();
-    struct Row {
+    const PixBlk16 a = src.tile(), b = src.tile(), c = src.tile();
+    enum class Takes { A, B, C, BTowardC };
+    struct Case {
         uint16_t w1, w2;
-        int expect;  // 0 A, 1 B, 2 C, 3 mix
+        Takes takes;
+        const char* why;
     };
-    for (Row r :
-         {Row{0x3000, 0x3000, 2}, Row{0, 0x1234, 1}, Row{0x1234, 0, 0}, Row{0x4000, 0x8000, 3}}) {
+    const Case cases[] = {
+        {0x3000, 0x3000, Takes::C, "equal weights take the blend"},
+        {0, 0x1234, Takes::B, "no weight on A takes B"},
+        {0x1234, 0, Takes::A, "no weight on B takes A"},
+        {0x4000, 0x8000, Takes::BTowardC, "the heavier B moves toward C by w1 / w2"},
+    };
+    for (const Case& r : cases) {
         // Weights held as blocks so the per-sample path runs.
-        PixBlk16 w1 = filled16(r.w1), w2 = filled16(r.w2);
+        const PixBlk16 w1 = filled16(r.w1), w2 = filled16(r.w2);
         PixBlk16 out(a);
         out.composite(out, b, c, w1, w2);
         for (int i = 0; i < kTileSamples; i += 97) {
             const int x = i % 64, y = i / 64;
             uint16_t want = 0;
-            switch (r.expect) {
-                case 0:
+            switch (r.takes) {
+                case Takes::A:
                     want = a.getPix(x, y);
                     break;
-                case 1:
+                case Takes::B:
                     want = b.getPix(x, y);
                     break;
-                case 2:
+                case Takes::C:
                     want = c.getPix(x, y);
                     break;
-                default:
-                    want = lerp16(b.getPix(x, y), c.getPix(x, y), ratio16(0x4000, 0x8000));
+                case Takes::BTowardC:
+                    want = lerp16(b.getPix(x, y), c.getPix(x, y), 0x7FFF);  // ratio16 = 0x7FFF
+                    break;
             }
-            ASSERT_EQ(out.getPix(x, y), want) << r.w1 << " " << r.w2 << " at " << i;
+            ASSERT_EQ(out.getPix(x, y), want) << r.why << " at " << i;
         }
-        EXPECT_EQ(out.dirty, 0);
+        EXPECT_EQ(out.dirty, 0) << r.why;
     }
 }
 
@@ -204,7 +296,7 @@ TEST(PixBlk16Composite, UniformAndBlockFormsAgree) {
 }
 
 TEST(PixBlk16CopyUnderMask, UniformMasks) {
-    PixBlk16 t = filled16(1000, 1);
+    PixBlk16 t = filled16(1000, {.dirty = 1});
     t.copyUnderMask(nullptr, 50, PixBlk16(0));
     EXPECT_EQ(t.getPix(0, 0), 1000);
     EXPECT_EQ(t.dirty, 1);
@@ -235,7 +327,7 @@ TEST(PixBlk16CopyUnderMask, MaskWithBlockMixesPerSample) {
 }
 
 TEST(PixBlk16MaskedMix, ZeroMaskLeavesBlockAndDirty) {
-    PixBlk16 t = filled16(3, 1);
+    PixBlk16 t = filled16(3, {.dirty = 1});
     uint16_t* before = t.data;
     t.maskedMix(filled16(9), PixBlk16(0));
     EXPECT_EQ(t.data, before);
@@ -246,26 +338,35 @@ TEST(PixBlk16MaskedMix, ZeroMaskLeavesBlockAndDirty) {
     EXPECT_EQ(t.getPix(1, 1), 9);
 }
 
-TEST(PixBlk16Coverage, UniformAccumulation) {
-    PixBlk16 below(0), share;
-    below.accumulateCoverage(PixBlk16(0x4000), share);
-    EXPECT_TRUE(below.isUniform(0x4000));
-    EXPECT_TRUE(share.isUniform(0xFFFF));
+// The coverage below becomes below + layer - below * layer (screen); the share is
+// ratio16(layer, new coverage).
+TEST(PixBlk16Coverage, UniformLayers) {
+    struct Case {
+        uint16_t below, layer;
+        bool belowHasBlock;
+        uint16_t wantBelow, wantShare;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, 0x4000, false, 0x4000, 0xFFFF, "over nothing the layer is all of it"},
+        {0x8000, 0x8000, false, 0xC000, 0xAAAA, "half over half: 0x8000 of 0xC000"},
+        {0x1234, 0xFFFF, true, 0xFFFF, 0xFFFF, "a full layer covers everything"},
+    };
+    for (const Case& c : cases) {
+        PixBlk16 below = c.belowHasBlock ? filled16(c.below) : PixBlk16(c.below);
+        PixBlk16 share;
+        below.accumulateCoverage(PixBlk16(c.layer), share);
+        EXPECT_TRUE(below.isUniform(c.wantBelow)) << c.why << ": below " << below.value;
+        EXPECT_TRUE(share.isUniform(c.wantShare)) << c.why << ": share " << share.value;
+    }
+}
 
-    PixBlk16 b2(0x8000), s2;
-    b2.accumulateCoverage(PixBlk16(0x8000), s2);
-    EXPECT_TRUE(b2.isUniform(0xC000));
-    EXPECT_TRUE(s2.isUniform(0xAAAA));
-
-    PixBlk16 b3 = filled16(0x1234), s3(77);
-    b3.accumulateCoverage(PixBlk16(0), s3);
-    EXPECT_TRUE(s3.isUniform(0));
-    EXPECT_EQ(b3.getPix(0, 0), 0x1234);
-
-    PixBlk16 b4 = filled16(0x1234), s4;
-    b4.accumulateCoverage(PixBlk16(0xFFFF), s4);
-    EXPECT_TRUE(b4.isUniform(0xFFFF));
-    EXPECT_TRUE(s4.isUniform(0xFFFF));
+TEST(PixBlk16Coverage, EmptyLayerLeavesTheSamplesBelow) {
+    PixBlk16 below = filled16(0x1234), share(77);
+    below.accumulateCoverage(PixBlk16(0), share);
+    EXPECT_TRUE(share.isUniform(0));
+    EXPECT_EQ(below.getPix(0, 0), 0x1234);
+    EXPECT_TRUE(below.hasBlock());
 }
 
 TEST(PixBlk16Coverage, LayerWithSamples) {
@@ -301,16 +402,13 @@ TEST(PixBlk16Coverage, LayerWithSamples) {
 }
 
 TEST(PixBlk16Threshold, CompactsOnlyWhenDirty) {
-    PixBlk16 t = tile16([](int x, int) { return static_cast<uint16_t>(0x8000 + x); }, 1);
+    PixBlk16 t = tile16([](int x, int) { return static_cast<uint16_t>(0x8000 + x); }, {.dirty = 1});
     t.threshold(0x8000);
     EXPECT_TRUE(t.isUniform(0xFFFF));
     EXPECT_EQ(t.dirty, 0);
-    PixBlk16 clean = tile16([](int x, int) { return static_cast<uint16_t>(0x8000 + x); }, 0);
+    PixBlk16 clean = tile16([](int x, int) { return static_cast<uint16_t>(0x8000 + x); });
     clean.threshold(0x8000);
     EXPECT_TRUE(clean.hasBlock());
-    PixBlk16 u(0x7FFF);
-    u.threshold(0x8000);
-    EXPECT_TRUE(u.isUniform(0));
 }
 
 TEST(PixBlk16Histogram, CountsUnderTheMask) {
@@ -352,39 +450,34 @@ TEST(TileKernels16, VectorFormIsBitIdenticalToPlain) {
             }
         }
         const uint16_t level = src.sample(), v = src.sample();
-        alignas(32) uint16_t p[kTileSamples], q[kTileSamples];
-        auto check = [&](const char* what) {
-            for (int i = 0; i < kTileSamples; ++i)
-                ASSERT_EQ(p[i], q[i]) << what << " round " << round << " sample " << i;
+        // Each kernel runs over the same start samples; the plain result is the reference.
+        struct Case {
+            const char* name;
+            std::function<void(const TileKernels16&, uint16_t*)> run;
         };
-        std::copy_n(t.data, kTileSamples, p);
-        std::copy_n(t.data, kTileSamples, q);
-        plain.scalePairs(p, level);
-        vec->scalePairs(q, level);
-        check("scale");
-        std::copy_n(t.data, kTileSamples, p);
-        std::copy_n(t.data, kTileSamples, q);
-        plain.multiplyPairs(p, s.data);
-        vec->multiplyPairs(q, s.data);
-        check("multiply");
-        std::copy_n(t.data, kTileSamples, p);
-        std::copy_n(t.data, kTileSamples, q);
-        plain.lerpMasked(p, s.data, v, m.data);
-        vec->lerpMasked(q, s.data, v, m.data);
-        check("lerpMasked");
-        std::copy_n(t.data, kTileSamples, p);
-        std::copy_n(t.data, kTileSamples, q);
-        plain.lerpMasked(p, nullptr, v, m.data);
-        vec->lerpMasked(q, nullptr, v, m.data);
-        check("lerpMasked value");
-        std::copy_n(t.data, kTileSamples, p);
-        std::copy_n(t.data, kTileSamples, q);
-        plain.lerpLevel(p, s.data, v, level);
-        vec->lerpLevel(q, s.data, v, level);
-        check("lerpLevel");
-        plain.compositeRows(p, t.data, s.data, m.data, w1.data, w2.data);
-        vec->compositeRows(q, t.data, s.data, m.data, w1.data, w2.data);
-        check("composite");
+        const Case cases[] = {
+            {"scale", [&](const TileKernels16& k, uint16_t* d) { k.scalePairs(d, level); }},
+            {"multiply", [&](const TileKernels16& k, uint16_t* d) { k.multiplyPairs(d, s.data); }},
+            {"lerpMasked",
+             [&](const TileKernels16& k, uint16_t* d) { k.lerpMasked(d, s.data, v, m.data); }},
+            {"lerpMasked value",
+             [&](const TileKernels16& k, uint16_t* d) { k.lerpMasked(d, nullptr, v, m.data); }},
+            {"lerpLevel",
+             [&](const TileKernels16& k, uint16_t* d) { k.lerpLevel(d, s.data, v, level); }},
+            {"composite",
+             [&](const TileKernels16& k, uint16_t* d) {
+                 k.compositeRows(d, t.data, s.data, m.data, w1.data, w2.data);
+             }},
+        };
+        alignas(32) uint16_t p[kTileSamples], q[kTileSamples];
+        for (const Case& c : cases) {
+            std::copy_n(t.data, kTileSamples, p);
+            std::copy_n(t.data, kTileSamples, q);
+            c.run(plain, p);
+            c.run(*vec, q);
+            for (int i = 0; i < kTileSamples; ++i)
+                ASSERT_EQ(p[i], q[i]) << c.name << " round " << round << " sample " << i;
+        }
     }
 }
 

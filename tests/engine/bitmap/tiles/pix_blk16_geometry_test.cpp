@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "engine/bitmap/support/tile_test_util.h"
 #include "engine/bitmap/tiles/pix_blk1.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/pix_blk8.h"
 #include "engine/bitmap/tiles/value_grid.h"
-#include "engine/bitmap/support/tile_test_util.h"
 
 namespace JQ {
 namespace {
@@ -17,12 +17,16 @@ using testutil::filled16;
 using testutil::tile16;
 using testutil::tile8;
 
+// The last argument of reduceFrom: box means or each cell's top-left sample.
+constexpr uint8_t kBoxMean = 0;
+constexpr uint8_t kPointSampling = 1;
+
 uint16_t coord(int x, int y) {
     return static_cast<uint16_t>(y * 64 + x + 1);
 }
 
 TEST(PixBlk16Convert, FromEightBits) {
-    PixBlk8 b = tile8([](int, int) { return uint8_t{0x12}; }, 1);
+    PixBlk8 b = tile8([](int, int) { return uint8_t{0x12}; }, {.dirty = 1});
     PixBlk16 t;
     t.copyFrom(b);
     EXPECT_EQ(t.getPix(7, 7), 0x1212);
@@ -201,14 +205,14 @@ TEST(PixBlk16Reduce, UniformSourcesAndQuarters) {
     PixBlk16 s0(0), s1(0), s2(0), s3(0xFFFF);
     const PixBlk16* src[4] = {&s0, &s1, &s2, &s3};
     PixBlk16 t;
-    t.reduceFrom(2, src, nullptr, 0);
+    t.reduceFrom(2, src, nullptr, kBoxMean);
     ASSERT_TRUE(t.hasBlock());
     EXPECT_EQ(t.getPix(0, 0), 0);
     EXPECT_EQ(t.getPix(40, 10), 0);
     EXPECT_EQ(t.getPix(10, 40), 0);
     EXPECT_EQ(t.getPix(40, 40), 0xFFFF);
     const PixBlk16* same[4] = {&s0, &s0, &s0, &s0};
-    t.reduceFrom(2, same, nullptr, 0);
+    t.reduceFrom(2, same, nullptr, kBoxMean);
     EXPECT_TRUE(t.isUniform(0));
 }
 
@@ -217,7 +221,7 @@ TEST(PixBlk16Reduce, BoxMeans) {
     PixBlk16 cell = tile16([](int x, int y) { return static_cast<uint16_t>((y % 4) * 4 + x % 4); });
     std::vector<const PixBlk16*> src4(16, &cell);
     PixBlk16 t;
-    t.reduceFrom(4, src4.data(), nullptr, 0);
+    t.reduceFrom(4, src4.data(), nullptr, kBoxMean);
     EXPECT_EQ(t.getPix(0, 0), 7);
     EXPECT_EQ(t.getPix(63, 63), 7);
     // Step 3 over 65535 everywhere: the reciprocal gives 65534.
@@ -225,18 +229,18 @@ TEST(PixBlk16Reduce, BoxMeans) {
     PixBlk16 zero = filled16(0);
     std::vector<const PixBlk16*> src3(9, &full);
     src3[8] = &zero;  // so the sources are not one uniform value
-    t.reduceFrom(3, src3.data(), nullptr, 0);
+    t.reduceFrom(3, src3.data(), nullptr, kBoxMean);
     EXPECT_EQ(t.getPix(0, 0), 65534);
     // Point sampling takes each cell's top-left sample.
     PixBlk16 ramp = tile16([](int x, int) { return static_cast<uint16_t>(x); });
     std::vector<const PixBlk16*> src2(4, &ramp);
-    t.reduceFrom(2, src2.data(), nullptr, 1);
+    t.reduceFrom(2, src2.data(), nullptr, kPointSampling);
     EXPECT_EQ(t.getPix(3, 0), 6);
     // Step 12 (division) and step 1 (a share of the source).
     std::vector<const PixBlk16*> src12(144, &ramp);
-    t.reduceFrom(12, src12.data(), nullptr, 0);
+    t.reduceFrom(12, src12.data(), nullptr, kBoxMean);
     EXPECT_EQ(t.getPix(0, 0), (0 + 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11) / 12);
-    t.reduceFrom(1, src2.data(), nullptr, 0);
+    t.reduceFrom(1, src2.data(), nullptr, kBoxMean);
     EXPECT_EQ(t.data, ramp.data);
 }
 
@@ -248,10 +252,10 @@ TEST(PixBlk16Reduce, AlphaWeightedMean) {
     std::vector<const PixBlk16*> src(4, &colour);
     std::vector<const PixBlk16*> alphas(4, &alpha);
     PixBlk16 t;
-    t.reduceFrom(2, src.data(), alphas.data(), 0);
+    t.reduceFrom(2, src.data(), alphas.data(), kBoxMean);
     EXPECT_EQ(t.getPix(1, 0), 200);  // only the even column counts
     std::vector<const PixBlk16*> noAlpha(4, &none);
-    t.reduceFrom(2, src.data(), noAlpha.data(), 0);
+    t.reduceFrom(2, src.data(), noAlpha.data(), kBoxMean);
     EXPECT_TRUE(t.isUniform(0));
 }
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/bitmap/tiles/tile_chunk.h"
 #include "engine/bitmap/support/tile_test_util.h"
+#include "engine/bitmap/tiles/tile_chunk.h"
 
 namespace JQ {
 namespace {
@@ -25,7 +25,8 @@ TEST(PixBlk16, NewTileIsUniformWithoutBlock) {
 }
 
 TEST(PixBlk16, CopiesShareAndWritingOneSharerLeavesTheOther) {
-    PixBlk16 a = tile16([](int x, int y) { return static_cast<uint16_t>(x + y * 64); }, 1);
+    PixBlk16 a =
+        tile16([](int x, int y) { return static_cast<uint16_t>(x + y * 64); }, {.dirty = 1});
     PixBlk16 b(a);
     PixBlk16 c;
     c = a;
@@ -60,7 +61,7 @@ TEST(PixBlk16, ReleasingOneOfTwoSharersOnlyLowersTheCount) {
 }
 
 TEST(PixBlk16, ShareKeepsValueAndDirtyByte) {
-    PixBlk16 a = filled16(5, 1);
+    PixBlk16 a = filled16(5, {.dirty = 1});
     PixBlk16 b(77);
     b.share(a);
     EXPECT_EQ(b.value, 77);
@@ -92,33 +93,33 @@ TEST(PixBlk16, ReadDataUsesSharedConstantsForZeroAndFull) {
 }
 
 TEST(PixBlk16, CompactionNeedsDirtyAndEqualSamples) {
-    PixBlk16 clean = filled16(7, 0);
+    PixBlk16 clean = filled16(7);
     EXPECT_FALSE(clean.compact());
     EXPECT_TRUE(clean.hasBlock());
 
     PixBlk16 alternating =
-        tile16([](int x, int) { return static_cast<uint16_t>(x & 1 ? 5 : 0); }, 1);
+        tile16([](int x, int) { return static_cast<uint16_t>(x & 1 ? 5 : 0); }, {.dirty = 1});
     EXPECT_FALSE(alternating.compact());
     EXPECT_TRUE(alternating.hasBlock());
     EXPECT_EQ(alternating.dirty, 0);
 
-    PixBlk16 middle =
-        tile16([](int x, int y) { return static_cast<uint16_t>(x == 30 && y == 30); }, 1);
+    PixBlk16 middle = tile16([](int x, int y) { return static_cast<uint16_t>(x == 30 && y == 30); },
+                             {.dirty = 1});
     EXPECT_FALSE(middle.compact());
 
-    PixBlk16 same = filled16(0x5555, 1);
+    PixBlk16 same = filled16(0x5555, {.dirty = 1});
     EXPECT_TRUE(same.compact());
     EXPECT_FALSE(same.hasBlock());
     EXPECT_EQ(same.value, 0x5555);
 }
 
 TEST(PixBlk16, CompactAreaLooksOnlyAtTheTopLeft) {
-    PixBlk16 t =
-        tile16([](int x, int y) { return static_cast<uint16_t>(x < 10 && y < 20 ? 4 : 9); }, 1);
+    PixBlk16 t = tile16(
+        [](int x, int y) { return static_cast<uint16_t>(x < 10 && y < 20 ? 4 : 9); }, {.dirty = 1});
     EXPECT_TRUE(t.compactArea(10, 20));
     EXPECT_EQ(t.value, 4);
-    PixBlk16 u =
-        tile16([](int x, int y) { return static_cast<uint16_t>(x < 10 && y < 20 ? 4 : 9); }, 1);
+    PixBlk16 u = tile16(
+        [](int x, int y) { return static_cast<uint16_t>(x < 10 && y < 20 ? 4 : 9); }, {.dirty = 1});
     EXPECT_FALSE(u.compactArea(11, 20));
 }
 
@@ -148,7 +149,7 @@ TEST(PixBlk16Masks, InvertUniformAndSamples) {
     PixBlk16 u(0x00FF);
     u.invert();
     EXPECT_EQ(u.value, 0xFF00);
-    PixBlk16 t = filled16(0x1234, 0);
+    PixBlk16 t = filled16(0x1234);
     t.invert();
     EXPECT_EQ(t.getPix(9, 9), 0xEDCB);
     EXPECT_EQ(t.dirty, 0);

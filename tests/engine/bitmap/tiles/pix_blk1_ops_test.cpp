@@ -7,16 +7,20 @@
 #include <vector>
 
 #include "engine/bitmap/runtime/mem_arc.h"
+#include "engine/bitmap/support/record_bytes.h"
+#include "engine/bitmap/support/tile_test_util.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/pix_blk1_ops.h"
 #include "engine/bitmap/tiles/pix_blk8.h"
-#include "engine/bitmap/support/record_bytes.h"
-#include "engine/bitmap/support/tile_test_util.h"
 
 namespace JQ {
 namespace {
 
 using Bytes = testutil::RecordBytes;
+
+// The mode of PixBlk1Ops::reduceFrom: a bit is set when any, or when all, of its cell are.
+constexpr int kAnyBitSet = 0;
+constexpr int kAllBitsSet = 1;
 
 std::vector<uint8_t> written(const PixBlk1& t) {
     std::vector<uint8_t> buf(1024);
@@ -127,7 +131,7 @@ TEST(PixBlk1Tile, ReduceFromCopiesAtStepOneInBothModes) {
     src.setPixel(5, 9, 0xFFFF);
     src.setPixel(60, 2, 0xFFFF);
     const PixBlk1* sources[1] = {&src};
-    for (int mode = 0; mode < 2; ++mode) {
+    for (int mode : {kAnyBitSet, kAllBitsSet}) {
         PixBlk1 out;
         PixBlk1Ops::reduceFrom(out, 1, sources, 64, 64, mode);
         ASSERT_TRUE(out.hasBits());
@@ -141,8 +145,8 @@ TEST(PixBlk1Tile, ReduceFromStepTwoAnyAndAll) {
     some.setPixel(0, 0, 0xFFFF);
     const PixBlk1* sources[4] = {&some, &full, &empty, &empty};
     PixBlk1 any, all;
-    PixBlk1Ops::reduceFrom(any, 2, sources, 64, 64, 0);
-    PixBlk1Ops::reduceFrom(all, 2, sources, 64, 64, 1);
+    PixBlk1Ops::reduceFrom(any, 2, sources, 64, 64, kAnyBitSet);
+    PixBlk1Ops::reduceFrom(all, 2, sources, 64, 64, kAllBitsSet);
     EXPECT_EQ(any.getPixel(0, 0), 0xFFFF);
     EXPECT_EQ(any.getPixel(1, 0), 0);
     EXPECT_EQ(any.getPixel(32, 0), 0xFFFF);

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/bitmap/support/tile_test_util.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/value_grid.h"
-#include "engine/bitmap/support/tile_test_util.h"
 
 namespace JQ {
 namespace {
@@ -14,8 +14,11 @@ namespace {
 using testutil::tile16;
 
 TEST(PixBlk1, UniformFromTheTopBit) {
-    EXPECT_EQ(PixBlk1(0x8000).value, 0xFFFF);
-    EXPECT_EQ(PixBlk1(0x7FFF).value, 0);
+    struct Case {
+        uint16_t v, want;
+    };
+    for (Case c : {Case{0x8000, 0xFFFF}, Case{0x7FFF, 0}, Case{0xFFFF, 0xFFFF}, Case{1, 0}})
+        EXPECT_EQ(PixBlk1(c.v).value, c.want) << c.v;
     EXPECT_EQ(PixBlk1().depth, 1);
 }
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/bitmap/support/tile_test_util.h"
 #include "engine/bitmap/tiles/pix_blk1.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/value_grid.h"
-#include "engine/bitmap/support/tile_test_util.h"
 
 namespace JQ {
 namespace {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/bitmap/geometry/frect_f.h"
+#include "engine/bitmap/support/tile_test_util.h"
 #include "engine/bitmap/tiles/tile_geometry.h"
 #include "engine/bitmap/tiles/value_grid.h"
-#include "engine/bitmap/support/tile_test_util.h"
 
 namespace JQ {
 namespace {
@@ -37,9 +37,10 @@ TEST(TileList, InlineThenOverflow) {
 
 TEST(TileList, CompactModified) {
     TileList list;
-    list.append(tile16([](int x, int) { return static_cast<uint16_t>(x & 1 ? 5 : 0); }, 1));
-    list.append(filled16(9, 1));
-    list.append(filled16(9, 0));
+    list.append(
+        tile16([](int x, int) { return static_cast<uint16_t>(x & 1 ? 5 : 0); }, {.dirty = 1}));
+    list.append(filled16(9, {.dirty = 1}));
+    list.append(filled16(9, {.dirty = 0}));
     EXPECT_TRUE(list.compactModified());
     EXPECT_TRUE(list.at(0).hasBlock());
     EXPECT_TRUE(list.at(1).isUniform(9));
@@ -73,7 +74,7 @@ TEST(TileContainers, RgbTilesAndScratchArray) {
     arr.allocate(5);
     EXPECT_EQ(arr.size(), 5);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(arr.data()) % 32, 0u);
-    arr[4].ensureBlock();
+    arr[4].materialize();
     EXPECT_TRUE(arr[4].hasBlock());
     arr.allocate(2);
     EXPECT_FALSE(arr[1].hasBlock());

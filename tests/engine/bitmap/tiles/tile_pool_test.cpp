@@ -148,7 +148,7 @@ TEST(GlobalTileMemory, EightBitTilesUseTheirOwnPool) {
     blockRing8().flush();
     const int32_t before16 = blockRing16().count();
     PixBlk8 t(0x1200);
-    t.ensureBlock();
+    t.materialize();
     EXPECT_EQ(blockRing8().count(), 31);
     EXPECT_EQ(blockRing16().count(), before16);
     EXPECT_EQ(t.data[0], 0x12);

@@ -7,9 +7,9 @@
 #include <map>
 #include <vector>
 
+#include "engine/bitmap/support/tile_test_util.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/tile_chunk.h"
-#include "engine/bitmap/support/tile_test_util.h"
 
 namespace JQ {
 namespace {
