@@ -171,11 +171,16 @@ TEST(PngCodes, AFullDiskWhileWritingGivesTheDiskFullCode) {
             px.putPix(0, y, w, row.data(), 0);
         }
         px.endImage(0);
+        io.close();
     } catch (const iXERR& e) {
         code = e.xerr();
-        px.abort(0, e);  // never discard: that would delete the file
+        px.abort(0, e);
+        // The engine closes quietly after a failure; the lost bytes were reported already.
+        try {
+            io.close();
+        } catch (const iXERR&) {
+        }
     }
-    io.close();
     EXPECT_EQ(code, IXERR_DISK_FULL);
 }
 
