@@ -15,7 +15,7 @@
 
 template <class Tile, class Sample>
 int fuzzTileDecode(const uint8_t* data, size_t size,
-                   std::unique_ptr<Sample[]> (*readQuarter)(JQ::ARCBase&, uint16_t&)) {
+                   JQ::BufferPtr<Sample> (*readQuarter)(JQ::ARCBase&, uint16_t&)) {
     if (size > 1 << 16) return 0;
     const auto n = static_cast<int32_t>(size);
     Tile tile;

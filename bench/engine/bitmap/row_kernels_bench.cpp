@@ -8,7 +8,6 @@
 
 #include "engine/bitmap/runtime/bulk_copy.h"
 #include "engine/bitmap/runtime/row_kernels.h"
-#include "engine/bitmap/runtime/row_kernels_plain.h"
 
 namespace {
 
@@ -51,8 +50,9 @@ BENCHMARK(BM_CopyTile_Memcpy);
 
 void BM_CopyTile_Kernel(benchmark::State& state) {
     auto& r = rows();
+    const JQ::RowKernels& k = JQ::fastKernels();
     for (auto _ : state) {
-        JQ::copyTile16SSE(r.d.data(), r.a.data());
+        k.copyTile16SSE(r.d.data(), r.a.data());
         benchmark::ClobberMemory();
     }
     setBytes(state);
@@ -69,86 +69,84 @@ void BM_CopyBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyBytes);
 
-void BM_FillWords(benchmark::State& state) {
+using Instance = const JQ::RowKernels& (*)();
+
+// Same-signature kernels, each in its plain (the loop baseline) and its fast form.
+using Binary = void (*JQ::RowKernels::*)(uint16_t*, const uint16_t*, const uint16_t*, int32_t);
+
+void BM_Binary(benchmark::State& state, Binary fn, Instance instance) {
     auto& r = rows();
+    const JQ::RowKernels& k = instance();
     for (auto _ : state) {
-        JQ::fillWords(r.d.data(), 0x1234, kSamples);
+        (k.*fn)(r.d.data(), r.a.data(), r.b.data(), kBytes);
         benchmark::ClobberMemory();
     }
     setBytes(state);
 }
-BENCHMARK(BM_FillWords);
+BENCHMARK_CAPTURE(BM_Binary, Multiply_Plain, &JQ::RowKernels::multiplyRows16, JQ::plainKernels);
+BENCHMARK_CAPTURE(BM_Binary, Multiply_Fast, &JQ::RowKernels::multiplyRows16, JQ::fastKernels);
+BENCHMARK_CAPTURE(BM_Binary, Screen_Plain, &JQ::RowKernels::screenRows16, JQ::plainKernels);
+BENCHMARK_CAPTURE(BM_Binary, Screen_Fast, &JQ::RowKernels::screenRows16, JQ::fastKernels);
 
-// Same-signature kernels: the plain form is the loop baseline.
-using Binary = void (*)(uint16_t*, const uint16_t*, const uint16_t*, int32_t);
-
-template <Binary Fn>
-void BM_Binary(benchmark::State& state) {
+void BM_Mix(benchmark::State& state, Instance instance) {
     auto& r = rows();
+    const JQ::RowKernels& k = instance();
     for (auto _ : state) {
-        Fn(r.d.data(), r.a.data(), r.b.data(), kBytes);
+        k.mixRows16(r.d.data(), r.a.data(), 40000, kSamples / 8);
         benchmark::ClobberMemory();
     }
     setBytes(state);
 }
-BENCHMARK(BM_Binary<JQ::plain::multiplyRows16>)->Name("BM_Multiply_Plain");
-BENCHMARK(BM_Binary<JQ::multiplyRows16>)->Name("BM_Multiply_Fast");
-BENCHMARK(BM_Binary<JQ::plain::screenRows16>)->Name("BM_Screen_Plain");
-BENCHMARK(BM_Binary<JQ::screenRows16>)->Name("BM_Screen_Fast");
+BENCHMARK_CAPTURE(BM_Mix, Plain, JQ::plainKernels);
+BENCHMARK_CAPTURE(BM_Mix, Fast, JQ::fastKernels);
 
-template <void (*Fn)(uint16_t*, const uint16_t*, uint16_t, int32_t)>
-void BM_Mix(benchmark::State& state) {
+void BM_MaskedCopy(benchmark::State& state, Instance instance) {
     auto& r = rows();
+    const JQ::RowKernels& k = instance();
     for (auto _ : state) {
-        Fn(r.d.data(), r.a.data(), 40000, kSamples / 8);
+        k.copyRowsMasked16(r.d.data(), r.a.data(), r.m.data(), kSamples / 8);
         benchmark::ClobberMemory();
     }
     setBytes(state);
 }
-BENCHMARK(BM_Mix<JQ::plain::mixRows16>)->Name("BM_Mix_Plain");
-BENCHMARK(BM_Mix<JQ::mixRows16>)->Name("BM_Mix_Fast");
+BENCHMARK_CAPTURE(BM_MaskedCopy, Plain, JQ::plainKernels);
+BENCHMARK_CAPTURE(BM_MaskedCopy, Fast, JQ::fastKernels);
 
-template <void (*Fn)(uint16_t*, const uint16_t*, const uint16_t*, int32_t)>
-void BM_Masked(benchmark::State& state) {
-    auto& r = rows();
-    for (auto _ : state) {
-        Fn(r.d.data(), r.a.data(), r.m.data(), kSamples / 8);
-        benchmark::ClobberMemory();
-    }
-    setBytes(state);
-}
-BENCHMARK(BM_Masked<JQ::plain::copyRowsMasked16>)->Name("BM_MaskedCopy_Plain");
-BENCHMARK(BM_Masked<JQ::copyRowsMasked16>)->Name("BM_MaskedCopy_Fast");
+using ThreeChannel = void (*JQ::RowKernels::*)(uint16_t*, uint16_t*, uint16_t*, const uint16_t*,
+                                               const uint16_t*, const uint16_t*, int32_t);
 
-template <void (*Fn)(uint16_t*, uint16_t*, uint16_t*, const uint16_t*, const uint16_t*,
-                     const uint16_t*, int32_t)>
-void BM_ThreeChannel(benchmark::State& state) {
+void BM_ThreeChannel(benchmark::State& state, ThreeChannel fn, Instance instance) {
     auto& r = rows();
+    const JQ::RowKernels& k = instance();
     std::vector<uint16_t> p0 = r.a, p1 = r.b, p2 = r.c;
     for (auto _ : state) {
-        Fn(p0.data(), p1.data(), p2.data(), r.d.data(), r.m.data(), r.a.data(), kBytes);
+        (k.*fn)(p0.data(), p1.data(), p2.data(), r.d.data(), r.m.data(), r.a.data(), kBytes);
         benchmark::ClobberMemory();
     }
     setBytes(state);
 }
-BENCHMARK(BM_ThreeChannel<JQ::plain::softLightRows16>)->Name("BM_SoftLight_Plain");
-BENCHMARK(BM_ThreeChannel<JQ::softLightRows16>)->Name("BM_SoftLight_Fast");
-BENCHMARK(BM_ThreeChannel<JQ::plain::addCappedRows16>)->Name("BM_AddCapped_Plain");
-BENCHMARK(BM_ThreeChannel<JQ::addCappedRows16>)->Name("BM_AddCapped_Fast");
-BENCHMARK(BM_ThreeChannel<JQ::plain::colorRows16>)->Name("BM_Color_Plain");
-BENCHMARK(BM_ThreeChannel<JQ::colorRows16>)->Name("BM_Color_Fast");
+BENCHMARK_CAPTURE(BM_ThreeChannel, SoftLight_Plain, &JQ::RowKernels::softLightRows16,
+                  JQ::plainKernels);
+BENCHMARK_CAPTURE(BM_ThreeChannel, SoftLight_Fast, &JQ::RowKernels::softLightRows16,
+                  JQ::fastKernels);
+BENCHMARK_CAPTURE(BM_ThreeChannel, AddCapped_Plain, &JQ::RowKernels::addCappedRows16,
+                  JQ::plainKernels);
+BENCHMARK_CAPTURE(BM_ThreeChannel, AddCapped_Fast, &JQ::RowKernels::addCappedRows16,
+                  JQ::fastKernels);
+BENCHMARK_CAPTURE(BM_ThreeChannel, Color_Plain, &JQ::RowKernels::colorRows16, JQ::plainKernels);
+BENCHMARK_CAPTURE(BM_ThreeChannel, Color_Fast, &JQ::RowKernels::colorRows16, JQ::fastKernels);
 
-template <int32_t (*Fn)(uint16_t*, const uint8_t*, int32_t)>
-void BM_Widen(benchmark::State& state) {
+void BM_Widen(benchmark::State& state, Instance instance) {
     auto& r = rows();
+    const JQ::RowKernels& k = instance();
     std::vector<uint8_t> src(kSamples, 0x7F);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Fn(r.d.data(), src.data(), kSamples));
+        benchmark::DoNotOptimize(k.widenBytesTo16(r.d.data(), src.data(), kSamples));
         benchmark::ClobberMemory();
     }
     setBytes(state);
 }
-BENCHMARK(BM_Widen<JQ::plain::widenBytesTo16>)->Name("BM_Widen_Plain");
-BENCHMARK(BM_Widen<JQ::widenBytesTo16>)->Name("BM_Widen_Fast");
+BENCHMARK_CAPTURE(BM_Widen, Plain, JQ::plainKernels);
+BENCHMARK_CAPTURE(BM_Widen, Fast, JQ::fastKernels);
 
 }  // namespace

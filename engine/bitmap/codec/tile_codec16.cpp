@@ -1,8 +1,8 @@
 #include "engine/bitmap/codec/tile_codec16.h"
 
-#include "engine/bitmap/tiles/pix_blk.h"
 #include "engine/bitmap/codec/tile_codec8.h"
 #include "engine/bitmap/codec/tile_codec_block.h"
+#include "engine/bitmap/tiles/pix_blk.h"
 
 namespace JQ {
 
@@ -61,7 +61,7 @@ bool readTileBody16(ARCBase& arc, TileRecordHead& head, uint16_t* samples) {
     return true;
 }
 
-std::unique_ptr<uint16_t[]> readTileQuarter16(ARCBase& arc, uint16_t& value) {
+BufferPtr<uint16_t> readTileQuarter16(ARCBase& arc, uint16_t& value) {
     return tile_codec::readQuarterRecord<uint16_t>(arc, value);
 }
 

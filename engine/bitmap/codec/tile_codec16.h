@@ -5,9 +5,9 @@
 // not fit its block and never touch memory outside it.
 
 #include <cstdint>
-#include <memory>
 
 #include "engine/bitmap/codec/tile_codec_record.h"
+#include "engine/bitmap/runtime/jq_allocator.h"
 
 namespace JQ {
 
@@ -39,6 +39,6 @@ void writeTileRecord16(ARCBase& arc, const uint16_t* samples, uint16_t value, ui
 bool readTileBody16(ARCBase& arc, TileRecordHead& head, uint16_t* samples);
 
 // Reads a quarter record: 1024 samples, or null with the quarter's value in `value`.
-std::unique_ptr<uint16_t[]> readTileQuarter16(ARCBase& arc, uint16_t& value);
+BufferPtr<uint16_t> readTileQuarter16(ARCBase& arc, uint16_t& value);
 
 }  // namespace JQ

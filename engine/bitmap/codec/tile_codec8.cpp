@@ -1,7 +1,7 @@
 #include "engine/bitmap/codec/tile_codec8.h"
 
-#include "engine/bitmap/tiles/pix_blk.h"
 #include "engine/bitmap/codec/tile_codec_block.h"
+#include "engine/bitmap/tiles/pix_blk.h"
 
 namespace JQ {
 
@@ -40,7 +40,7 @@ void writeTile8(ARCBase& arc, const uint8_t* samples, uint16_t value, int qx, in
                             {value, static_cast<uint8_t>(samples ? 1 : 0), 8, 0}, level);
 }
 
-std::unique_ptr<uint8_t[]> readTileQuarter8(ARCBase& arc, uint16_t& value) {
+BufferPtr<uint8_t> readTileQuarter8(ARCBase& arc, uint16_t& value) {
     return tile_codec::readQuarterRecord<uint8_t>(arc, value);
 }
 

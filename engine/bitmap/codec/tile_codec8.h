@@ -5,9 +5,9 @@
 // fit its block and never touch memory outside it.
 
 #include <cstdint>
-#include <memory>
 
 #include "engine/bitmap/codec/tile_codec_record.h"
+#include "engine/bitmap/runtime/jq_allocator.h"
 
 namespace JQ {
 
@@ -39,6 +39,6 @@ void readTileBody8(ARCBase& arc, uint8_t form, uint8_t* samples);
 // 32 >> level.
 void writeTile8(ARCBase& arc, const uint8_t* samples, uint16_t value, int qx, int qy, int level);
 // Reads a quarter record: 1024 samples, or null with the quarter's value in `value`.
-std::unique_ptr<uint8_t[]> readTileQuarter8(ARCBase& arc, uint16_t& value);
+BufferPtr<uint8_t> readTileQuarter8(ARCBase& arc, uint16_t& value);
 
 }  // namespace JQ

@@ -12,18 +12,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <utility>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-#include "engine/bitmap/runtime/arc_base.h"
-#include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/codec/tile_codec_grow_buffer.h"
 #include "engine/bitmap/codec/tile_codec_record.h"
+#include "engine/bitmap/runtime/arc_base.h"
+#include "engine/bitmap/runtime/jq_allocator.h"
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/runtime/scratch_arrays.h"
 
 namespace JQ::tile_codec {
 
@@ -195,11 +195,12 @@ class BlockEncoder {
     explicit BlockEncoder(int maxDepth) : maxDepth_(maxDepth) {}
 
     void encode(const T* s, ptrdiff_t stride, int w, int h, GrowBuffer& out, int depth) {
-        plans_.clear();
+        plans_.resize(planCapacity(w, h, depth));
+        planCount_ = 0;
         BlockStats inner;
         const int32_t total = plan(s, stride, w, h, depth, inner);
         out.reserve(total);
-        size_t next = 0;
+        int32_t next = 0;
         emit(s, stride, w, h, out, next);
     }
 
@@ -212,6 +213,15 @@ class BlockEncoder {
         uint8_t width = 0;         // delta width
         int32_t length = 0;        // repeat payload length
     };
+
+    // Blocks of the deepest split the limits allow: every plan a call can hold at once.
+    int32_t planCapacity(int w, int h, int depth) const {
+        int32_t count = 0;
+        for (int32_t blocks = 1;; blocks *= 4, w /= 2, h /= 2, ++depth) {
+            count += blocks;
+            if (depth + 1 > maxDepth_ || w % 2 != 0 || h % 2 != 0) return count;
+        }
+    }
 
     // Stops at the first sample that differs, so a busy block costs little.
     static bool isUniform(const T* s, ptrdiff_t stride, int w, int h) {
@@ -235,8 +245,8 @@ class BlockEncoder {
     // them, so the samples are scanned once whatever the depth.
     int32_t plan(const T* s, ptrdiff_t stride, int w, int h, int depth, BlockStats& inner) {
         using Tr = Traits<T>;
-        const size_t at = plans_.size();
-        plans_.push_back({});
+        const int32_t at = planCount_++;
+        plans_[at] = {};
         if (isUniform(s, stride, w, h)) {  // constant, no split
             inner = {};
             return 2 + kSb;
@@ -282,12 +292,12 @@ class BlockEncoder {
             plans_[at].form = kSplit;
             return 1 + split;
         }
-        plans_.resize(at + 1);
+        planCount_ = at + 1;
         plans_[at] = leaf;
         return length;
     }
 
-    void emit(const T* s, ptrdiff_t stride, int w, int h, GrowBuffer& out, size_t& next) {
+    void emit(const T* s, ptrdiff_t stride, int w, int h, GrowBuffer& out, int32_t& next) {
         const Plan p = plans_[next++];
         if (p.form == kSplit) {
             out.appendByte(1);
@@ -388,7 +398,10 @@ class BlockEncoder {
     }
 
     int maxDepth_;
-    std::vector<Plan> plans_;
+    // In preorder; room inline for a whole tile split down to 8 x 8, the deepest split packing
+    // asks for, so packing an idle tile plans without the heap.
+    AlignedScratch<Plan, 85> plans_;
+    int32_t planCount_ = 0;
 };
 
 // One routine per mask byte: for each of 8 samples, a set bit (most significant first) takes
@@ -528,21 +541,42 @@ T readSample(ARCBase& arc) {
         return readU16(arc);
 }
 
-// Scratch of one decode call, shared by every level of the recursion.
+// Scratch of one decode call, shared by every level of the recursion and sized by the top
+// block: a quarter and anything smaller fit inline, a whole tile takes a buffer without the
+// reserve.
 template <class T>
-struct DecodeScratch {
+class DecodeScratch {
+  public:
+    explicit DecodeScratch(int32_t samples) {
+        bytes_.resize(payloadBytes(samples));
+        samples_.resize(samples);
+    }
     // Repeat payload (mask and literals), raw samples or packed delta fields.
-    std::array<uint8_t, kMaxBlockSamples / 8 + kMaxBlockSamples * sizeof(T) + kFieldSlack> bytes;
-    std::array<T, kMaxBlockSamples> samples;
+    uint8_t* bytes() { return bytes_.data(); }
+    T* samples() { return samples_.data(); }
+
+  private:
+    static constexpr int32_t payloadBytes(int32_t n) {
+        return (n + 7) / 8 + n * static_cast<int32_t>(sizeof(T)) + kFieldSlack;
+    }
+    static constexpr int32_t kInlineSamples = 32 * 32;
+    AlignedScratch<uint8_t, payloadBytes(kInlineSamples)> bytes_;
+    AlignedScratch<T, kInlineSamples> samples_;
 };
+
+// Refuses a block larger than a tile before anything is allocated for it.
+inline int32_t checkedBlockSamples(int w, int h) {
+    if (w < 1 || h < 1 || w > kMaxBlockSamples || h > kMaxBlockSamples) malformed();
+    const int32_t n = w * h;
+    if (n > kMaxBlockSamples) malformed();
+    return n;
+}
 
 // Decodes one coded block into a W x H area of `out` (row stride `stride` samples).
 template <class T>
 void decodeBlock(T* out, ptrdiff_t stride, int w, int h, ARCBase& arc, DecodeScratch<T>& tmp) {
     using Tr = Traits<T>;
-    if (w < 1 || h < 1 || w > kMaxBlockSamples || h > kMaxBlockSamples) malformed();
-    const int32_t n = w * h;
-    if (n > kMaxBlockSamples) malformed();
+    const int32_t n = checkedBlockSamples(w, h);
     if (readU8(arc) != 0) {
         // Halving stops at odd sides, so nesting is bounded by log2 of the block size.
         if (w % 2 != 0 || h % 2 != 0) malformed();
@@ -551,7 +585,7 @@ void decodeBlock(T* out, ptrdiff_t stride, int w, int h, ARCBase& arc, DecodeScr
             decodeBlock(out + (q / 2) * hh * stride + (q % 2) * hw, stride, hw, hh, arc, tmp);
         return;
     }
-    uint8_t* bytes = tmp.bytes.data();
+    uint8_t* bytes = tmp.bytes();
     const uint8_t mode = readU8(arc);
     switch (mode) {
         case kRaw: {
@@ -577,9 +611,8 @@ void decodeBlock(T* out, ptrdiff_t stride, int w, int h, ARCBase& arc, DecodeScr
             const int32_t maskBytes = (n + 7) / 8;
             if (length < maskBytes || length > maskBytes + n * Tr::kSampleBytes) malformed();
             readBytes(arc, bytes, length);
-            expandRepeat<T>(n, bytes, length, tmp.samples.data());
-            for (int y = 0; y < h; ++y)
-                std::copy_n(tmp.samples.data() + y * w, w, out + y * stride);
+            expandRepeat<T>(n, bytes, length, tmp.samples());
+            for (int y = 0; y < h; ++y) std::copy_n(tmp.samples() + y * w, w, out + y * stride);
             return;
         }
         case kConstant: {
@@ -594,8 +627,8 @@ void decodeBlock(T* out, ptrdiff_t stride, int w, int h, ARCBase& arc, DecodeScr
 
 template <class T>
 void decodeBlock(T* out, ptrdiff_t stride, int w, int h, ARCBase& arc) {
-    auto tmp = std::make_unique_for_overwrite<DecodeScratch<T>>();
-    decodeBlock(out, stride, w, h, arc, *tmp);
+    DecodeScratch<T> tmp(checkedBlockSamples(w, h));
+    decodeBlock(out, stride, w, h, arc, tmp);
 }
 
 // A tile or quarter record: head, then four zero bytes when there are no samples, or the coded
@@ -634,18 +667,25 @@ void readRecordBody(ARCBase& arc, uint8_t form, T* samples, int side) {
     }
 }
 
-// A 32 x 32 quarter record: its samples, or null with the quarter's value in `value`.
+// A 32 x 32 quarter record: its samples, or null with the quarter's value in `value`. A buffer
+// that cannot be had is the tile readers' own error, not the allocator's.
 template <class T>
-std::unique_ptr<T[]> readQuarterRecord(ARCBase& arc, uint16_t& value) {
-    constexpr int kQuarterSide = 32;
+BufferPtr<T> readQuarterRecord(ARCBase& arc, uint16_t& value) {
+    constexpr int kQuarterSamples = 32 * 32;
     const TileRecordHead head = readTileHead(arc);
     value = head.value;
     if (head.form == tile_form::kNone) {
         arc.skip(3);
         return nullptr;
     }
-    auto quarter = std::make_unique_for_overwrite<T[]>(kQuarterSide * kQuarterSide);
-    readRecordBody<T>(arc, head.form, quarter.get(), kQuarterSide);
+    BufferPtr<T> quarter;
+    try {
+        quarter.reset(static_cast<T*>(allocBuffer(kQuarterSamples * sizeof(T))));
+    } catch (const Err& e) {
+        if (e != errMemory) throw;
+        throwError(errNoTileBuffer);
+    }
+    readRecordBody<T>(arc, head.form, quarter.get(), 32);
     return quarter;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Growable byte buffer into which the tile encoders append their output. It starts with
-// room for 8192 bytes; a full buffer grows to the needed length plus a step of 256.
+// room for 8192 bytes; a full buffer grows to the needed length plus a step of 256. Its memory
+// comes from the allocator without the reserve: packing idle tiles must never spend the reserve
+// or raise the low-memory warnings that belong to the user's own work.
 
 #include <cstdint>
-#include <memory>
 #include <span>
 
 namespace JQ {
@@ -16,6 +17,7 @@ class GrowBuffer {
     explicit GrowBuffer(int32_t capacity = kInitialCapacity, int32_t step = kGrowthStep);
     GrowBuffer(const GrowBuffer&) = delete;
     GrowBuffer& operator=(const GrowBuffer&) = delete;
+    ~GrowBuffer();
 
     // Makes room for n more bytes.
     void reserve(int32_t n);
@@ -25,14 +27,14 @@ class GrowBuffer {
     void appendShort(uint16_t v);  // little-endian
     void clear() { length_ = 0; }
 
-    uint8_t* data() { return data_.get(); }
-    const uint8_t* data() const { return data_.get(); }
+    uint8_t* data() { return data_; }
+    const uint8_t* data() const { return data_; }
     int32_t length() const { return length_; }
     int32_t capacity() const { return capacity_; }
-    std::span<const uint8_t> bytes() const { return {data_.get(), static_cast<size_t>(length_)}; }
+    std::span<const uint8_t> bytes() const { return {data_, static_cast<size_t>(length_)}; }
 
   private:
-    std::unique_ptr<uint8_t[]> data_;
+    uint8_t* data_ = nullptr;
     int32_t length_ = 0;
     int32_t capacity_ = 0;
     int32_t step_ = kGrowthStep;

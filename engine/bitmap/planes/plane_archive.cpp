@@ -93,7 +93,7 @@ void loadPlanePixels(FBitmapNBit<Tile, N>& plane, ARCBase& arc) {
                     TileTraits<Tile>::read(t, tileArc);
                 }
             } else {
-                std::unique_ptr<uint8_t[]> quarters[64];
+                BufferPtr<uint8_t> quarters[64];
                 uint16_t values[64] = {};
                 for (int q = 0; q < 64; ++q) quarters[q] = readTileQuarter8(arc, values[q]);
                 for (int i = 0; i < 16; ++i) {

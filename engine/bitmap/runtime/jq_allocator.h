@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace JQ {
 
@@ -31,6 +32,13 @@ inline void* allocBuffer(size_t size) {
     return allocMemoryNoReserve(size);
 }
 void freeMemory(void* block);
+
+// Owner of a buffer taken from allocBuffer: gives it back through freeMemory.
+struct FreeMemory {
+    void operator()(void* block) const { freeMemory(block); }
+};
+template <typename T>
+using BufferPtr = std::unique_ptr<T[], FreeMemory>;
 
 // Rounds a pointer up to a multiple of 32 bytes (blocks allocated 32 bytes larger).
 template <typename T = void>

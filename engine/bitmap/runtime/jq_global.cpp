@@ -19,17 +19,6 @@ constinit JQGlobal::TileGroupCacheResizer g_tileGroupCacheResizer = nullptr;
 constinit int32_t g_tileGroupCacheWanted = 20;
 constinit bool g_tileGroupCachePending = true;
 
-// The processor type the system reports: only a 32-bit x86 system reports the Pentium class.
-int32_t systemProcessorType() {
-#if defined(__i386__)
-    return 586;
-#elif defined(__x86_64__)
-    return 8664;
-#else
-    return 0;
-#endif
-}
-
 uint32_t cpuidLeaf1Edx() {
 #if defined(__i386__)
     unsigned a = 0, b = 0, c = 0, d = 0;
@@ -44,6 +33,17 @@ uint32_t cpuidLeaf1Edx() {
 }();
 
 }  // namespace
+
+// Only a 32-bit x86 system reports the Pentium class.
+int32_t systemProcessorType() {
+#if defined(__i386__)
+    return 586;
+#elif defined(__x86_64__)
+    return 8664;
+#else
+    return 0;
+#endif
+}
 
 uint32_t cpuFeatures(int32_t processorType, uint32_t cpuidLeaf1Edx) {
     return processorType == 586 ? cpuidLeaf1Edx : 0;

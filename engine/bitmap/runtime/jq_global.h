@@ -124,6 +124,8 @@ size_t formatMemoryWarning(int32_t level, int32_t given, int32_t total, char* ou
 
 // The processor feature word by the start-up rule: 0 unless the processor type is 586.
 uint32_t cpuFeatures(int32_t processorType, uint32_t cpuidLeaf1Edx);
+// The processor type the system reports (586 for the Pentium class).
+int32_t systemProcessorType();
 // The feature word of this machine.
 uint32_t cpuFeatures();
 inline constexpr uint32_t kFeatureMmx = 1u << 23;

@@ -1,11 +1,13 @@
-#include "engine/bitmap/runtime/row_kernels_plain.h"
+// The reference forms of the row kernels, sample by sample.
+
+#include "engine/bitmap/runtime/row_kernels.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
-namespace JQ::plain {
+namespace JQ {
 namespace {
 
 inline uint16_t mul(uint32_t a, uint32_t b) {
@@ -53,8 +55,6 @@ void transferGrey(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* c[3]
         p2[i] = out[2];
     }
 }
-
-}  // namespace
 
 void copyTile16SSE(void* destination, const void* source) {
     std::memcpy(destination, source, 8192);
@@ -201,4 +201,27 @@ int32_t widenBytesTo16(uint16_t* destination, const uint8_t* source, int32_t cou
     return count > 0 ? count / 32 : 0;
 }
 
-}  // namespace JQ::plain
+}  // namespace
+
+const RowKernels& plainKernels() {
+    static constexpr RowKernels kPlain = {
+        .copyTile16SSE = copyTile16SSE,
+        .copyDwordsSSE = copyDwordsSSE,
+        .scaleWords16 = scaleWords16,
+        .mixRows16 = mixRows16,
+        .copyRowsMasked16 = copyRowsMasked16,
+        .ratioBlendRows16 = ratioBlendRows16,
+        .weightedSum3Rows16 = weightedSum3Rows16,
+        .multiplyRows16 = multiplyRows16,
+        .multiplyInverseRows16 = multiplyInverseRows16,
+        .screenRows16 = screenRows16,
+        .addCappedRows16 = addCappedRows16,
+        .softLightRows16 = softLightRows16,
+        .colorRows16 = colorRows16,
+        .luminosityRows16 = luminosityRows16,
+        .widenBytesTo16 = widenBytesTo16,
+    };
+    return kPlain;
+}
+
+}  // namespace JQ

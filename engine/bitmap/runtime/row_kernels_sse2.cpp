@@ -1,14 +1,15 @@
-#include "engine/bitmap/runtime/row_kernels_sse2.h"
+// SSE2 forms of the row kernels, bit-identical to the plain forms; built on x86-64. Tails that
+// do not fill a vector go to the plain form.
 
-#if defined(JQ_HAVE_SSE2_KERNELS)
+#include "engine/bitmap/runtime/row_kernels.h"
+
+#if defined(__SSE2__)
 
 #include <emmintrin.h>
 
 #include <bit>
 
-#include "engine/bitmap/runtime/row_kernels_plain.h"
-
-namespace JQ::sse2 {
+namespace JQ {
 namespace {
 
 inline __m128i load(const uint16_t* p) {
@@ -94,8 +95,6 @@ int32_t transferGrey(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* c
     return i;
 }
 
-}  // namespace
-
 void colorRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* q0, const uint16_t* q1,
                  const uint16_t* q2, int32_t byteCount) {
     const int32_t samples = byteCount / 8 * 4;
@@ -103,7 +102,8 @@ void colorRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* q0, c
     const uint16_t* greyDonor[3] = {p0, p1, p2};
     const int32_t i = transferGrey(p0, p1, p2, colour, greyDonor, samples);
     if (i < samples)
-        plain::colorRows16(p0 + i, p1 + i, p2 + i, q0 + i, q1 + i, q2 + i, (samples - i) * 2);
+        plainKernels().colorRows16(p0 + i, p1 + i, p2 + i, q0 + i, q1 + i, q2 + i,
+                                   (samples - i) * 2);
 }
 
 void luminosityRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* q0,
@@ -113,14 +113,15 @@ void luminosityRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* 
     const uint16_t* greyDonor[3] = {q0, q1, q2};
     const int32_t i = transferGrey(p0, p1, p2, colour, greyDonor, samples);
     if (i < samples)
-        plain::luminosityRows16(p0 + i, p1 + i, p2 + i, q0 + i, q1 + i, q2 + i, (samples - i) * 2);
+        plainKernels().luminosityRows16(p0 + i, p1 + i, p2 + i, q0 + i, q1 + i, q2 + i,
+                                        (samples - i) * 2);
 }
 
 void scaleWords16(uint16_t* buffer, uint16_t level, int32_t byteCount) {
     const int32_t samples = byteCount / 2;
     const int32_t lead = samples % 8;
     if (samples <= 0) return;
-    plain::scaleWords16(buffer, level, lead * 2);
+    plainKernels().scaleWords16(buffer, level, lead * 2);
     const __m128i l = _mm_set1_epi16(static_cast<short>(level));
     for (int32_t i = lead; i < samples; i += 8) store(buffer + i, mul(load(buffer + i), l));
 }
@@ -148,7 +149,8 @@ void weightedSum3Rows16(uint16_t* d, const uint16_t* r, const uint16_t* g, const
     const int32_t samples = byteCount / 8 * 4;
     int32_t i = 0;
     for (; i + 8 <= samples; i += 8) store(d + i, grey(load(r + i), load(g + i), load(b + i)));
-    if (i < samples) plain::weightedSum3Rows16(d + i, r + i, g + i, b + i, (samples - i) * 2);
+    if (i < samples)
+        plainKernels().weightedSum3Rows16(d + i, r + i, g + i, b + i, (samples - i) * 2);
 }
 
 void multiplyRows16(uint16_t* d, const uint16_t* a, const uint16_t* b, int32_t byteCount) {
@@ -185,7 +187,8 @@ void addCappedRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* q
         }
     }
     if (i < samples)
-        plain::addCappedRows16(p0 + i, p1 + i, p2 + i, q0 + i, q1 + i, q2 + i, (samples - i) * 2);
+        plainKernels().addCappedRows16(p0 + i, p1 + i, p2 + i, q0 + i, q1 + i, q2 + i,
+                                       (samples - i) * 2);
 }
 
 void softLightRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* q0,
@@ -203,7 +206,8 @@ void softLightRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* q
         }
     }
     if (i < samples)
-        plain::softLightRows16(p0 + i, p1 + i, p2 + i, q0 + i, q1 + i, q2 + i, (samples - i) * 2);
+        plainKernels().softLightRows16(p0 + i, p1 + i, p2 + i, q0 + i, q1 + i, q2 + i,
+                                       (samples - i) * 2);
 }
 
 int32_t widenBytesTo16(uint16_t* destination, const uint8_t* source, int32_t count) {
@@ -214,10 +218,44 @@ int32_t widenBytesTo16(uint16_t* destination, const uint8_t* source, int32_t cou
         store(destination + i, _mm_unpacklo_epi8(v, v));
         store(destination + i + 8, _mm_unpackhi_epi8(v, v));
     }
-    plain::widenBytesTo16(destination + i, source + i, count - i);
+    plainKernels().widenBytesTo16(destination + i, source + i, count - i);
     return count / 32;
 }
 
-}  // namespace JQ::sse2
+}  // namespace
+
+const RowKernels& fastKernels() {
+    // Chosen once. The tile and word copies stay memcpy, already as fast as the machine allows,
+    // and the ratio blend's division has no faster form here.
+    static const RowKernels kFast = [] {
+        RowKernels k = plainKernels();
+        k.scaleWords16 = scaleWords16;
+        k.mixRows16 = mixRows16;
+        k.copyRowsMasked16 = copyRowsMasked16;
+        k.weightedSum3Rows16 = weightedSum3Rows16;
+        k.multiplyRows16 = multiplyRows16;
+        k.multiplyInverseRows16 = multiplyInverseRows16;
+        k.screenRows16 = screenRows16;
+        k.addCappedRows16 = addCappedRows16;
+        k.softLightRows16 = softLightRows16;
+        k.colorRows16 = colorRows16;
+        k.luminosityRows16 = luminosityRows16;
+        k.widenBytesTo16 = widenBytesTo16;
+        return k;
+    }();
+    return kFast;
+}
+
+}  // namespace JQ
+
+#else
+
+namespace JQ {
+
+const RowKernels& fastKernels() {
+    return plainKernels();
+}
+
+}  // namespace JQ
 
 #endif

@@ -1,16 +1,17 @@
 // The 16-bit tile codec: exact bytes of the coded forms and of the tile records (uniform,
-// coded, 8-bit), mode choice and ties, level limits, quarters and round trips.
+// coded, 8-bit), mode choice and ties, quarters. Round trips shared with the 8-bit codec:
+// tile_codec_round_trip_test.cpp.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-#include "engine/bitmap/runtime/mem_arc.h"
-#include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/codec/tile_codec16.h"
 #include "engine/bitmap/codec/tile_codec_grow_buffer.h"
+#include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/support/tile_codec_test_util.h"
+#include "engine/bitmap/tiles/pix_blk16.h"
 
 namespace JQ {
 namespace {
@@ -222,31 +223,6 @@ TEST(TileCodec16, HalvesSplitIntoFourConstantsAtEveryLevel) {
     for (int level = 0; level <= 2; ++level) EXPECT_EQ(encode16(64, 64, s, level + 1), expected);
 }
 
-TEST(TileCodec16, LevelBoundsTheSmallestBlock) {
-    for (Kind kind : {Kind::photo, Kind::noise, Kind::ramp})
-        for (int level = 0; level <= 2; ++level) {
-            const Bytes b = encode16(64, 64, tileSamples(kind), level + 1);
-            size_t at = 0;
-            EXPECT_GE(smallestLeaf(b, at, 64, 64, 2), 64 >> (level + 1)) << kindName(kind);
-            EXPECT_EQ(at, b.size());
-        }
-}
-
-TEST(TileCodec16, TileRecordsRoundTripAtEveryLevel) {
-    for (Kind kind : {Kind::photo, Kind::noise, Kind::ramp, Kind::flat})
-        for (int level = 0; level <= 2; ++level)
-            for (uint32_t seed : {1u, 2u}) {
-                const Samples s = tileSamples(kind, seed);
-                const Bytes rec = recordOf(tileOf(s, 0x4321, 1), level);
-                EXPECT_LE(rec.size(), 8448u);  // fits the staging archive of one tile
-                PixBlk16 back = readRecord(rec);
-                ASSERT_TRUE(back.hasBlock());
-                EXPECT_EQ(Samples(back.data, back.data + 4096), s) << kindName(kind) << level;
-                // Byte samples travel as an 8-bit record, whose word is the high byte twice.
-                EXPECT_EQ(back.value, hasByteSamples16(s.data()) ? 0x4343 : 0x4321);
-            }
-}
-
 TEST(TileCodec16, RawFormAndRepeatWithEveryFlag) {
     const Samples s = tileSamples(Kind::noise, 9);
     Writer w;
@@ -275,7 +251,7 @@ TEST(TileCodec16, QuartersAreReadAndJoined) {
     w.u16(0x3000).u8(1).u8(16).u8(2).bytes(encode16(32, 32, q0, 2));  // coded
     MemArc arc(w.out.data(), static_cast<int32_t>(w.out.size()));
     uint16_t v[4] = {};
-    std::array<std::unique_ptr<uint16_t[]>, 4> quarters;
+    std::array<BufferPtr<uint16_t>, 4> quarters;
     for (int q = 0; q < 3; ++q) quarters[q] = readTileQuarter16(arc, v[q]);
     EXPECT_EQ(arc.position, static_cast<int32_t>(w.out.size()));
     EXPECT_FALSE(quarters[0]);

@@ -1,16 +1,16 @@
-// The 8-bit tile codec: exact bytes of the coded forms, level limits, tile and quarter
-// records, and round trips of every level.
+// The 8-bit tile codec: exact bytes of the coded forms, depth limits, tile and quarter
+// records. Round trips shared with the 16-bit codec: tile_codec_round_trip_test.cpp.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-#include "engine/bitmap/runtime/mem_arc.h"
-#include "engine/bitmap/tiles/pix_blk8.h"
 #include "engine/bitmap/codec/tile_codec8.h"
 #include "engine/bitmap/codec/tile_codec_grow_buffer.h"
+#include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/support/tile_codec_test_util.h"
+#include "engine/bitmap/tiles/pix_blk8.h"
 
 namespace JQ {
 namespace {
@@ -108,7 +108,7 @@ TEST(TileCodec8, StripesAreRepeatBlockOrConstantLeaves) {
     EXPECT_EQ(encode8(64, 64, s, 3), split.out);
 }
 
-TEST(TileCodec8, OddSidesAndTheLevelLimitStopSplitting) {
+TEST(TileCodec8, OddSidesAndTheDepthLimitStopSplitting) {
     // Halves of different values split cheaply when allowed.
     Bytes halves(6 * 4);
     for (int i = 0; i < 24; ++i) halves[i] = (i % 6) < 3 ? 5 : 200;
@@ -117,37 +117,6 @@ TEST(TileCodec8, OddSidesAndTheLevelLimitStopSplitting) {
     Bytes odd(5 * 4);
     for (int i = 0; i < 20; ++i) odd[i] = (i % 5) < 2 ? 5 : 200;
     EXPECT_EQ(encode8(5, 4, odd, 4)[0], 0);
-
-    for (Kind kind : {Kind::photo, Kind::noise, Kind::ramp})
-        for (int level = 0; level <= 2; ++level) {
-            const Bytes b = encode8(64, 64, tileBytes(kind), level + 1);
-            size_t at = 0;
-            EXPECT_GE(smallestLeaf(b, at, 64, 64, 1), 64 >> (level + 1)) << kindName(kind);
-            EXPECT_EQ(at, b.size());
-        }
-}
-
-TEST(TileCodec8, TileRecordsRoundTripAtEveryLevel) {
-    for (Kind kind : {Kind::photo, Kind::noise, Kind::ramp, Kind::flat})
-        for (int level = 0; level <= 2; ++level) {
-            const Bytes s = tileBytes(kind, 7);
-            PixBlk8 tile(0x3000);
-            tile.takeBlock();
-            std::copy(s.begin(), s.end(), tile.data);
-            tile.dirty = 1;
-            const Bytes rec = recorded([&](ARCBase& a) { tile.write(a, level); });
-            ASSERT_GE(rec.size(), 5u);
-            EXPECT_EQ(Bytes(rec.begin(), rec.begin() + 5), (Bytes{0x30, 0x30, 1, 8, 2}));
-
-            PixBlk8 back(0xFFFF);
-            MemArc arc(rec.data(), static_cast<int32_t>(rec.size()));
-            back.read(arc);
-            EXPECT_EQ(arc.position, static_cast<int32_t>(rec.size()));
-            ASSERT_TRUE(back.hasBlock()) << kindName(kind) << " " << level;
-            EXPECT_EQ(Bytes(back.data, back.data + 4096), s) << kindName(kind) << " " << level;
-            EXPECT_EQ(back.value, 0x3030);
-            EXPECT_EQ(back.dirty, 1);
-        }
 }
 
 TEST(TileCodec8, UniformTileAndBlockOfOneValue) {
@@ -215,7 +184,7 @@ TEST(TileCodec8, QuartersRoundTripAndJoin) {
             writeTile8(a, nullptr, 0x9a9a, 1, 1, level);
         });
         MemArc arc(rec.data(), static_cast<int32_t>(rec.size()));
-        std::array<std::unique_ptr<uint8_t[]>, 4> quarters;
+        std::array<BufferPtr<uint8_t>, 4> quarters;
         uint16_t values[4] = {};
         for (int q = 0; q < 4; ++q) {
             quarters[q] = readTileQuarter8(arc, values[q]);

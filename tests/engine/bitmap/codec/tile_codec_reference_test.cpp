@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -159,7 +160,12 @@ std::vector<T> steppedRamp(std::mt19937& rng, uint32_t maxValue) {
 }
 
 template <class T>
-void compareWithReference(uint32_t maxValue) {
+class TileCodecReference : public ::testing::Test {};
+TYPED_TEST_SUITE(TileCodecReference, SampleTypes, SampleTypeNames);
+
+TYPED_TEST(TileCodecReference, EncoderMatchesTheReference) {
+    using T = TypeParam;
+    constexpr uint32_t maxValue = std::numeric_limits<T>::max();
     std::mt19937 rng(99);
     for (int trial = 0; trial < 300; ++trial) {
         std::vector<T> s;
@@ -175,22 +181,11 @@ void compareWithReference(uint32_t maxValue) {
             Bytes expected;
             Reference<T>::encode(64, 64, s, expected, 0, maxDepth);
             GrowBuffer out;
-            if constexpr (sizeof(T) == 1)
-                encodeBlock8(64, 64, s.data(), out, 0, maxDepth);
-            else
-                encodeBlock16(64, 64, s.data(), out, 0, maxDepth);
+            Codec<T>::encode(64, 64, s.data(), out, maxDepth);
             ASSERT_EQ(Bytes(out.bytes().begin(), out.bytes().end()), expected)
                 << "trial " << trial << " depth " << maxDepth;
         }
     }
-}
-
-TEST(TileCodecReference, EightBitEncoderMatchesTheReference) {
-    compareWithReference<uint8_t>(255);
-}
-
-TEST(TileCodecReference, SixteenBitEncoderMatchesTheReference) {
-    compareWithReference<uint16_t>(65535);
 }
 
 }  // namespace

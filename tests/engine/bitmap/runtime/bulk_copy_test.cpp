@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -34,6 +35,27 @@ TEST(BulkCopy, FillsStopAtTheCount) {
         JQ::copyDwords(d.data(), s.data(), n);
         for (int i = 0; i < 600; ++i) ASSERT_EQ(d[i], i < n ? 0x11223344u : 0u) << n;
     }
+}
+
+// The wide fills against a fill of one value at a time, at every start phase and across the
+// lengths where the end stores overlap the middle ones.
+template <typename T, typename Fill>
+void compareWithOneByOne(Fill fill) {
+    std::mt19937 rng(77);
+    for (int round = 0; round < 3000; ++round) {
+        const int32_t count = round < 200 ? round : static_cast<int32_t>(rng() % 5000);
+        const int offset = static_cast<int>(rng() % 16);
+        const auto value = static_cast<T>(rng());
+        std::vector<T> fast(static_cast<size_t>(count) + 32, T{0x5A}), plain = fast;
+        EXPECT_EQ(fill(fast.data() + offset, value, count), fast.data() + offset);
+        for (int32_t i = 0; i < count; ++i) plain[static_cast<size_t>(offset + i)] = value;
+        ASSERT_EQ(fast, plain) << "count " << count << ", offset " << offset;
+    }
+}
+
+TEST(BulkCopy, WideFillsMatchTheOneByOneFill) {
+    compareWithOneByOne<uint16_t>(JQ::fillWords);
+    compareWithOneByOne<uint32_t>(JQ::fillDwords);
 }
 
 }  // namespace

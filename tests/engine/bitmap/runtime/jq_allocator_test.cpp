@@ -46,10 +46,8 @@ class AllocatorTest : public ::testing::Test {
 
 TEST_F(AllocatorTest, ReserveBlocksAreTakenInOrder) {
     EXPECT_EQ(JQ::reserveUsed(), 0);
-    std::vector<size_t> held;
-    for (const auto& [p, size] : heap_.sizes) held.push_back(size);
-    std::sort(held.begin(), held.end());
-    EXPECT_EQ(held, (std::vector<size_t>{1000000, 2000000, 3000000}));
+    EXPECT_EQ(heap_.allocatedSizes, (std::vector<size_t>{3000000, 2000000, 1000000}));
+    EXPECT_EQ(heap_.sizes.size(), 3u);  // and all three are still held
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(JQ::reserveBlockHeld(i));
 }
 

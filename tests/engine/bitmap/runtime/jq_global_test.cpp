@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 #include <string>
 #include <vector>
 
@@ -87,10 +91,32 @@ INSTANTIATE_TEST_SUITE_P(
                       FeatureCase{586, (1u << 25) | (1u << 9), 0, 1},
                       FeatureCase{586, (1u << 25) | (1u << 9) | (1u << 23), 1, 1}));
 
+// What this processor offers in CPUID leaf 1 (EDX), read here independently of the library.
+uint32_t offeredFeatures() {
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d)) return d;
+#endif
+    return 0;
+}
+
+// The library's flags follow the rule on the type this system reports, whatever the processor
+// offers: a 64-bit system never reports the Pentium class, so its paths are the plain ones even
+// on a processor with MMX and SSE.
 TEST(JQGlobalTables, ThisMachineRunsThePlainPaths) {
-    EXPECT_EQ(JQ::cpuFeatures(), 0u);
-    EXPECT_EQ(jqGlobal.mmxFlags[0], 0);
-    EXPECT_EQ(jqGlobal.sseFlags[0], 0);
+    const int32_t type = JQ::systemProcessorType();
+    if (sizeof(void*) == 8) {
+        EXPECT_NE(type, 586);
+    }
+    const uint32_t word = JQ::cpuFeatures(type, offeredFeatures());
+    EXPECT_EQ(JQ::cpuFeatures(), word);
+    const bool sse = (word & JQ::kFeatureSseA) && (word & JQ::kFeatureSseB);
+    EXPECT_EQ(jqGlobal.mmxFlags[0], (word & JQ::kFeatureMmx) ? 1 : 0);
+    EXPECT_EQ(jqGlobal.sseFlags[0], sse ? 1 : 0);
+    if (type != 586) {
+        EXPECT_EQ(jqGlobal.mmxFlags[0], 0) << "offered: " << offeredFeatures();
+        EXPECT_EQ(jqGlobal.sseFlags[0], 0);
+    }
 }
 
 TEST(JQGlobalForwarding, WithoutEnvironmentDefaults) {

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <iterator>
 #include <random>
+#include <set>
+#include <string>
 #include <vector>
-
-#include "engine/bitmap/runtime/row_kernels_plain.h"
 
 namespace {
 
@@ -39,75 +40,91 @@ Row randomRow(std::mt19937& rng, size_t n) {
     return r;
 }
 
-TEST(RowKernelArithmetic, CorrectionTermOfTheProduct) {
+// The arithmetic tests run on both instances of the table: each must meet the formulas.
+struct Instance {
+    const char* name;
+    const JQ::RowKernels& (*get)();
+};
+
+class RowKernels : public ::testing::TestWithParam<Instance> {
+  protected:
+    const JQ::RowKernels& kernels = GetParam().get();
+};
+
+INSTANTIATE_TEST_SUITE_P(BothInstances, RowKernels,
+                         ::testing::Values(Instance{"plain", JQ::plainKernels},
+                                           Instance{"fast", JQ::fastKernels}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(RowKernels, CorrectionTermOfTheProduct) {
     EXPECT_EQ(M(65535, 0), 1u);
     for (uint32_t x : {1u, 2u, 1000u, 32768u, 65534u, 65535u}) EXPECT_EQ(M(65535, x), x);
     Row full(16, 65535), zero(16, 0), d(16);
-    JQ::multiplyRows16(d.data(), full.data(), zero.data(), 32);
+    kernels.multiplyRows16(d.data(), full.data(), zero.data(), 32);
     EXPECT_EQ(d, Row(16, 1));
 }
 
-TEST(RowKernels, MixWithFullWeightOverFullDestination) {
+TEST_P(RowKernels, MixWithFullWeightOverFullDestination) {
     Row a = {0, 1, 2, 100, 30000, 65534, 65535, 7}, d(8, 65535);
-    JQ::mixRows16(d.data(), a.data(), 65535, 1);
+    kernels.mixRows16(d.data(), a.data(), 65535, 1);
     // M(A, 65535) + M(65535, 0) = A + 1 wherever A >= 1; A = 0 gives M(0, 65535) + 1 = 2.
     EXPECT_EQ(d, (Row{2, 2, 3, 101, 30001, 65535, 65535, 8}));
 }
 
-TEST(RowKernels, ScaleWordsLeadAndSteps) {
+TEST_P(RowKernels, ScaleWordsLeadAndSteps) {
     // 11 samples: 3 leading samples by the plain product, then 8 by M.
     Row b = {0, 65535, 40000, 0, 1, 65535, 40000, 2, 3, 4, 5};
     Row full = b;
-    JQ::scaleWords16(full.data(), 65535, 22);
+    kernels.scaleWords16(full.data(), 65535, 22);
     EXPECT_EQ(full, (Row{0, 65535, 40000, 1, 1, 65535, 40000, 2, 3, 4, 5}));
     Row zero = b;
-    JQ::scaleWords16(zero.data(), 0, 22);
+    kernels.scaleWords16(zero.data(), 0, 22);
     EXPECT_EQ(zero, (Row{0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}));
     Row half = b;
-    JQ::scaleWords16(half.data(), 0x8000, 22);
+    kernels.scaleWords16(half.data(), 0x8000, 22);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(half[i], b[i] * 0x8001u / 65536) << i;
     for (int i = 3; i < 11; ++i) EXPECT_EQ(half[i], M(b[i], 0x8000)) << i;
 }
 
-TEST(RowKernels, MaskedCopyGroupRules) {
+TEST_P(RowKernels, MaskedCopyGroupRules) {
     Row a(16, 1000), d(16, 50000), m(16, 0);
     const Row before = d;
-    JQ::copyRowsMasked16(d.data(), a.data(), m.data(), 2);
+    kernels.copyRowsMasked16(d.data(), a.data(), m.data(), 2);
     EXPECT_EQ(d, before);
     std::fill(m.begin(), m.begin() + 8, 65535);
     m[9] = 30000;
-    JQ::copyRowsMasked16(d.data(), a.data(), m.data(), 2);
+    kernels.copyRowsMasked16(d.data(), a.data(), m.data(), 2);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(d[i], 1000);
     // A mixed group computes every sample, a zero mask sample included.
     EXPECT_EQ(d[8], sat(M(1000, 0) + M(50000, 65535)));
     EXPECT_EQ(d[9], sat(M(1000, 30000) + M(50000, 35535)));
 }
 
-TEST(RowKernels, ProductsScreenAndGrey) {
+TEST_P(RowKernels, ProductsScreenAndGrey) {
     std::mt19937 rng(7);
     const Row a = randomRow(rng, 64), b = randomRow(rng, 64), c = randomRow(rng, 64);
     Row d(64);
-    JQ::multiplyRows16(d.data(), a.data(), b.data(), 128);
+    kernels.multiplyRows16(d.data(), a.data(), b.data(), 128);
     for (int i = 0; i < 64; ++i) ASSERT_EQ(d[i], M(a[i], b[i]));
-    JQ::multiplyInverseRows16(d.data(), a.data(), b.data(), 128);
+    kernels.multiplyInverseRows16(d.data(), a.data(), b.data(), 128);
     for (int i = 0; i < 64; ++i) ASSERT_EQ(d[i], M(a[i], 65535 - b[i]));
-    JQ::screenRows16(d.data(), a.data(), b.data(), 128);
+    kernels.screenRows16(d.data(), a.data(), b.data(), 128);
     for (int i = 0; i < 64; ++i) ASSERT_EQ(d[i], S(a[i], b[i]));
-    JQ::weightedSum3Rows16(d.data(), a.data(), b.data(), c.data(), 128);
+    kernels.weightedSum3Rows16(d.data(), a.data(), b.data(), c.data(), 128);
     for (int i = 0; i < 64; ++i) ASSERT_EQ(d[i], Y(a[i], b[i], c[i]));
     // Byte counts are truncated to whole steps: 8 samples here, 4 for the grey.
     Row e(16, 9);
-    JQ::multiplyRows16(e.data(), a.data(), b.data(), 31);
+    kernels.multiplyRows16(e.data(), a.data(), b.data(), 31);
     EXPECT_EQ(e[8], 9);
-    JQ::weightedSum3Rows16(e.data(), a.data(), b.data(), c.data(), 15);
+    kernels.weightedSum3Rows16(e.data(), a.data(), b.data(), c.data(), 15);
     EXPECT_EQ(e[4], M(a[4], b[4]));
 }
 
-TEST(RowKernels, AddCappedStaysBelowTheLargestChannel) {
+TEST_P(RowKernels, AddCappedStaysBelowTheLargestChannel) {
     Row p0 = {10000, 65535, 0, 40000}, p1 = {20000, 0, 0, 40000}, p2 = {30000, 0, 0, 1};
     Row q0 = {65535, 65535, 65535, 1000}, q1 = {100, 65535, 65535, 0}, q2 = {0, 65535, 65535, 0};
     const Row r0 = p0, r1 = p1, r2 = p2;
-    JQ::addCappedRows16(p0.data(), p1.data(), p2.data(), q0.data(), q1.data(), q2.data(), 8);
+    kernels.addCappedRows16(p0.data(), p1.data(), p2.data(), q0.data(), q1.data(), q2.data(), 8);
     const Row* pr[3] = {&r0, &r1, &r2};
     const Row* qr[3] = {&q0, &q1, &q2};
     Row* out[3] = {&p0, &p1, &p2};
@@ -125,7 +142,7 @@ TEST(RowKernels, AddCappedStaysBelowTheLargestChannel) {
     EXPECT_EQ(p0[2], 0);      // nothing to cap against
 }
 
-TEST(RowKernels, SoftLight) {
+TEST_P(RowKernels, SoftLight) {
     std::mt19937 rng(11);
     Row p[3], q[3], r[3];
     for (int k = 0; k < 3; ++k) {
@@ -133,8 +150,8 @@ TEST(RowKernels, SoftLight) {
         q[k] = randomRow(rng, 32);
         r[k] = p[k];
     }
-    JQ::softLightRows16(r[0].data(), r[1].data(), r[2].data(), q[0].data(), q[1].data(),
-                        q[2].data(), 64);
+    kernels.softLightRows16(r[0].data(), r[1].data(), r[2].data(), q[0].data(), q[1].data(),
+                            q[2].data(), 64);
     for (int i = 0; i < 32; ++i) {
         const uint32_t y = Y(q[0][i], q[1][i], q[2][i]);
         for (int k = 0; k < 3; ++k)
@@ -146,7 +163,7 @@ uint16_t roundClamp(float v) {
     return static_cast<uint16_t>(std::nearbyintf(std::clamp(v, 0.0f, 65535.0f)));
 }
 
-TEST(RowKernels, ColourAndLuminosityTransfer) {
+TEST_P(RowKernels, ColourAndLuminosityTransfer) {
     const float c30 = std::bit_cast<float>(0x3F022B65u), c11 = std::bit_cast<float>(0x3E3EEA4Fu);
     EXPECT_FLOAT_EQ(c30, 30.0f / 59.0f);
     EXPECT_FLOAT_EQ(c11, 11.0f / 59.0f);
@@ -165,11 +182,11 @@ TEST(RowKernels, ColourAndLuminosityTransfer) {
         return roundClamp(v);
     };
     Row c[3] = {p[0], p[1], p[2]};
-    JQ::colorRows16(c[0].data(), c[1].data(), c[2].data(), q[0].data(), q[1].data(), q[2].data(),
-                    32);
+    kernels.colorRows16(c[0].data(), c[1].data(), c[2].data(), q[0].data(), q[1].data(),
+                        q[2].data(), 32);
     Row l[3] = {p[0], p[1], p[2]};
-    JQ::luminosityRows16(l[0].data(), l[1].data(), l[2].data(), q[0].data(), q[1].data(),
-                         q[2].data(), 32);
+    kernels.luminosityRows16(l[0].data(), l[1].data(), l[2].data(), q[0].data(), q[1].data(),
+                             q[2].data(), 32);
     for (int i = 0; i < 16; ++i) {
         for (int k = 0; k < 3; ++k) {
             ASSERT_EQ(c[k][i], transfer(q, p, i, k)) << i << "," << k;
@@ -178,18 +195,19 @@ TEST(RowKernels, ColourAndLuminosityTransfer) {
     }
     // A grey colour donor gives three equal channels of P's grey.
     Row g0(4, 30000), gp[3] = {{100, 65535, 0, 5000}, {200, 0, 0, 6000}, {300, 65535, 0, 7000}};
-    JQ::colorRows16(gp[0].data(), gp[1].data(), gp[2].data(), g0.data(), g0.data(), g0.data(), 8);
+    kernels.colorRows16(gp[0].data(), gp[1].data(), gp[2].data(), g0.data(), g0.data(), g0.data(),
+                        8);
     for (int i = 0; i < 4; ++i) {
         EXPECT_LE(std::abs(gp[0][i] - gp[1][i]), 4);  // the donor's grey is rounded down
         EXPECT_EQ(gp[0][i], gp[2][i]);
     }
 }
 
-TEST(RowKernels, RatioBlendGroupRules) {
+TEST_P(RowKernels, RatioBlendGroupRules) {
     const Row p(8, 1111), q(8, 2222), s(8, 3333);
     auto run = [&](Row m1, Row m2) {
         Row d(8, 0);
-        JQ::ratioBlendRows16(d.data(), p.data(), q.data(), s.data(), m1.data(), m2.data(), 16);
+        kernels.ratioBlendRows16(d.data(), p.data(), q.data(), s.data(), m1.data(), m2.data(), 16);
         return d;
     };
     // Group 0: M1 all 0 -> Q. Group 1: M1 paired, M2 all 0 -> P.
@@ -211,14 +229,14 @@ TEST(RowKernels, RatioBlendGroupRules) {
     EXPECT_EQ(d[3], sat(M(3333, 65535) + M(1111, 0)));  // equal coverages: the composite
 }
 
-TEST(RowKernels, WidenBytes) {
+TEST_P(RowKernels, WidenBytes) {
     std::vector<uint8_t> src(70);
     for (int i = 0; i < 70; ++i) src[i] = static_cast<uint8_t>(i * 37);
     src[0] = 0x00;
     src[1] = 0x80;
     src[2] = 0xFF;
     Row d(72, 7);
-    EXPECT_EQ(JQ::widenBytesTo16(d.data(), src.data(), 70), 2);
+    EXPECT_EQ(kernels.widenBytesTo16(d.data(), src.data(), 70), 2);
     EXPECT_EQ(d[0], 0x0000);
     EXPECT_EQ(d[1], 0x8080);
     EXPECT_EQ(d[2], 0xFFFF);
@@ -226,96 +244,149 @@ TEST(RowKernels, WidenBytes) {
     EXPECT_EQ(d[70], 7);
 }
 
-// Every kernel against its plain form on random rows of awkward lengths, in place included.
+// Random rows of awkward lengths; whole mask groups of 0 and 65535 as well.
+struct DifferentialInputs {
+    Row a, b, c, m, q0, q1;
+    std::vector<uint8_t> bytes;
+    int steps = 0, byteCount = 0, widenCount = 0;
+    uint16_t weight = 0;
+};
+
+DifferentialInputs randomInputs(std::mt19937& rng) {
+    DifferentialInputs in;
+    in.steps = static_cast<int>(rng() % 70);
+    const int n = in.steps * 8 + 8;
+    in.byteCount = in.steps * 16 + static_cast<int>(rng() % 16);
+    in.a = randomRow(rng, n);
+    in.b = randomRow(rng, n);
+    in.c = randomRow(rng, n);
+    in.m = randomRow(rng, n);
+    for (int g = 0; g < in.steps; ++g) {
+        const int kind = static_cast<int>(rng() % 4);
+        if (kind < 2) std::fill(in.m.begin() + g * 8, in.m.begin() + g * 8 + 8, kind ? 65535 : 0);
+    }
+    in.q0 = randomRow(rng, n);
+    in.q1 = randomRow(rng, n);
+    in.weight = static_cast<uint16_t>(rng());
+    in.bytes.resize(static_cast<size_t>(n) * 2);
+    for (auto& v : in.bytes) v = static_cast<uint8_t>(rng());
+    in.widenCount = static_cast<int>(rng() % n);
+    return in;
+}
+
+// One call of a kernel: the rows it writes start as copies of a, b and c (the three-channel
+// kernels work in place on all three); the result word is the kernel's return value, if any.
+struct KernelCall {
+    const char* name;
+    int32_t (*run)(const JQ::RowKernels& k, const DifferentialInputs& in, Row p[3]);
+};
+
+int32_t run3(void (*JQ::RowKernels::*fn)(uint16_t*, uint16_t*, uint16_t*, const uint16_t*,
+                                         const uint16_t*, const uint16_t*, int32_t),
+             const JQ::RowKernels& k, const DifferentialInputs& in, Row p[3]) {
+    (k.*fn)(p[0].data(), p[1].data(), p[2].data(), in.q0.data(), in.q1.data(), in.m.data(),
+            in.byteCount);
+    return 0;
+}
+
+const KernelCall kCalls[] = {
+    {"copyTile16SSE",
+     [](const JQ::RowKernels& k, const DifferentialInputs& in, Row p[3]) {
+         Row tile(4096), source(4096);
+         for (size_t i = 0; i < source.size(); ++i) source[i] = in.a[i % in.a.size()];
+         k.copyTile16SSE(tile.data(), source.data());
+         p[0] = tile;
+         return 0;
+     }},
+    {"copyDwordsSSE",
+     [](const JQ::RowKernels& k, const DifferentialInputs& in, Row p[3]) {
+         k.copyDwordsSSE(p[0].data(), in.a.data(), in.byteCount / 4 + 1);
+         return 0;
+     }},
+    {"scaleWords16",
+     [](const JQ::RowKernels& k, const DifferentialInputs& in, Row p[3]) {
+         k.scaleWords16(p[0].data(), in.weight, in.byteCount);
+         return 0;
+     }},
+    {"mixRows16",
+     [](const JQ::RowKernels& k, const DifferentialInputs& in, Row p[3]) {
+         k.mixRows16(p[0].data(), in.a.data(), in.weight, in.steps);
+         return 0;
+     }},
+    {"copyRowsMasked16",
+     [](const JQ::RowKernels& k, const DifferentialInputs& in, Row p[3]) {
+         k.copyRowsMasked16(p[2].data(), in.a.data(), in.m.data(), in.steps);
+         return 0;
+     }},
+    {"ratioBlendRows16",
+     [](const JQ::RowKernels& k, const DifferentialInputs& in, Row p[3]) {
+         k.ratioBlendRows16(p[2].data(), in.a.data(), in.b.data(), in.q0.data(), in.m.data(),
+                            in.q1.data(), in.byteCount);
+         return 0;
+     }},
+    {"weightedSum3Rows16",
+     [](const JQ::RowKernels& k, const DifferentialInputs& in, Row p[3]) {
+         k.weightedSum3Rows16(p[2].data(), in.a.data(), in.b.data(), in.m.data(), in.byteCount);
+         return 0;
+     }},
+    {"multiplyRows16",
+     [](const JQ::RowKernels& k, const DifferentialInputs& in, Row p[3]) {
+         k.multiplyRows16(p[2].data(), in.a.data(), in.b.data(), in.byteCount);
+         return 0;
+     }},
+    {"multiplyRows16 in place",
+     [](const JQ::RowKernels& k, const DifferentialInputs& in, Row p[3]) {
+         k.multiplyRows16(p[2].data(), p[2].data(), in.b.data(), in.byteCount);
+         return 0;
+     }},
+    {"multiplyInverseRows16",
+     [](const JQ::RowKernels& k, const DifferentialInputs& in, Row p[3]) {
+         k.multiplyInverseRows16(p[2].data(), in.a.data(), in.b.data(), in.byteCount);
+         return 0;
+     }},
+    {"screenRows16",
+     [](const JQ::RowKernels& k, const DifferentialInputs& in, Row p[3]) {
+         k.screenRows16(p[2].data(), in.a.data(), in.b.data(), in.byteCount);
+         return 0;
+     }},
+    {"addCappedRows16", [](const JQ::RowKernels& k, const DifferentialInputs& in,
+                           Row p[3]) { return run3(&JQ::RowKernels::addCappedRows16, k, in, p); }},
+    {"softLightRows16", [](const JQ::RowKernels& k, const DifferentialInputs& in,
+                           Row p[3]) { return run3(&JQ::RowKernels::softLightRows16, k, in, p); }},
+    {"colorRows16", [](const JQ::RowKernels& k, const DifferentialInputs& in,
+                       Row p[3]) { return run3(&JQ::RowKernels::colorRows16, k, in, p); }},
+    {"luminosityRows16",
+     [](const JQ::RowKernels& k, const DifferentialInputs& in, Row p[3]) {
+         return run3(&JQ::RowKernels::luminosityRows16, k, in, p);
+     }},
+    {"widenBytesTo16",
+     [](const JQ::RowKernels& k, const DifferentialInputs& in, Row p[3]) {
+         return k.widenBytesTo16(p[0].data(), in.bytes.data(), in.widenCount);
+     }},
+};
+
+// Every entry of the table, so that a kernel added to it cannot miss its differential test.
+TEST(RowKernelsDifferential, TheCallsCoverTheWholeTable) {
+    std::set<std::string> kernels;
+    for (const KernelCall& call : kCalls) {
+        const std::string name = call.name;
+        kernels.insert(name.substr(0, name.find(' ')));
+    }
+    EXPECT_EQ(kernels.size(), sizeof(JQ::RowKernels) / sizeof(void (*)()));
+}
+
 TEST(RowKernelsDifferential, FastFormsMatchThePlainForms) {
     std::mt19937 rng(1234);
     for (int round = 0; round < 200; ++round) {
-        const int steps = static_cast<int>(rng() % 70);
-        const int n = steps * 8 + 8;
-        const int bytes = steps * 16 + static_cast<int>(rng() % 16);
-        const Row a = randomRow(rng, n), b = randomRow(rng, n), c = randomRow(rng, n);
-        Row m = randomRow(rng, n);
-        for (int g = 0; g < steps; ++g) {  // whole groups of 0 and 65535 as well
-            const int kind = static_cast<int>(rng() % 4);
-            if (kind < 2) std::fill(m.begin() + g * 8, m.begin() + g * 8 + 8, kind ? 65535 : 0);
+        const DifferentialInputs in = randomInputs(rng);
+        for (const KernelCall& call : kCalls) {
+            Row fast[3] = {in.a, in.b, in.c}, plain[3] = {in.a, in.b, in.c};
+            const int32_t fastResult = call.run(JQ::fastKernels(), in, fast);
+            const int32_t plainResult = call.run(JQ::plainKernels(), in, plain);
+            ASSERT_EQ(fastResult, plainResult) << call.name << ", round " << round;
+            for (int k = 0; k < 3; ++k)
+                ASSERT_EQ(fast[k], plain[k]) << call.name << ", round " << round << ", row " << k;
         }
-        const uint16_t w = static_cast<uint16_t>(rng());
-        auto both = [&](auto fast, auto ref) {
-            Row x = c, y = c;
-            fast(x);
-            ref(y);
-            ASSERT_EQ(x, y) << "round " << round;
-        };
-        both([&](Row& d) { JQ::multiplyRows16(d.data(), a.data(), b.data(), bytes); },
-             [&](Row& d) { JQ::plain::multiplyRows16(d.data(), a.data(), b.data(), bytes); });
-        both([&](Row& d) { JQ::multiplyRows16(d.data(), d.data(), b.data(), bytes); },
-             [&](Row& d) { JQ::plain::multiplyRows16(d.data(), d.data(), b.data(), bytes); });
-        both(
-            [&](Row& d) { JQ::multiplyInverseRows16(d.data(), a.data(), b.data(), bytes); },
-            [&](Row& d) { JQ::plain::multiplyInverseRows16(d.data(), a.data(), b.data(), bytes); });
-        both([&](Row& d) { JQ::screenRows16(d.data(), a.data(), b.data(), bytes); },
-             [&](Row& d) { JQ::plain::screenRows16(d.data(), a.data(), b.data(), bytes); });
-        both([&](Row& d) { JQ::mixRows16(d.data(), a.data(), w, steps); },
-             [&](Row& d) { JQ::plain::mixRows16(d.data(), a.data(), w, steps); });
-        both([&](Row& d) { JQ::copyRowsMasked16(d.data(), a.data(), m.data(), steps); },
-             [&](Row& d) { JQ::plain::copyRowsMasked16(d.data(), a.data(), m.data(), steps); });
-        both([&](Row& d) { JQ::scaleWords16(d.data(), w, bytes); },
-             [&](Row& d) { JQ::plain::scaleWords16(d.data(), w, bytes); });
-        both([&](Row& d) { JQ::weightedSum3Rows16(d.data(), a.data(), b.data(), m.data(), bytes); },
-             [&](Row& d) {
-                 JQ::plain::weightedSum3Rows16(d.data(), a.data(), b.data(), m.data(), bytes);
-             });
-        // The three-channel kernels work in place on P.
-        auto both3 = [&](auto fast, auto ref) {
-            Row x[3] = {a, b, c}, y[3] = {a, b, c};
-            fast(x);
-            ref(y);
-            for (int k = 0; k < 3; ++k) ASSERT_EQ(x[k], y[k]) << "round " << round;
-        };
-        const Row q0 = randomRow(rng, n), q1 = randomRow(rng, n);
-        both3(
-            [&](Row* p) {
-                JQ::addCappedRows16(p[0].data(), p[1].data(), p[2].data(), q0.data(), q1.data(),
-                                    m.data(), bytes);
-            },
-            [&](Row* p) {
-                JQ::plain::addCappedRows16(p[0].data(), p[1].data(), p[2].data(), q0.data(),
-                                           q1.data(), m.data(), bytes);
-            });
-        both3(
-            [&](Row* p) {
-                JQ::softLightRows16(p[0].data(), p[1].data(), p[2].data(), q0.data(), q1.data(),
-                                    m.data(), bytes);
-            },
-            [&](Row* p) {
-                JQ::plain::softLightRows16(p[0].data(), p[1].data(), p[2].data(), q0.data(),
-                                           q1.data(), m.data(), bytes);
-            });
-        both3(
-            [&](Row* p) {
-                JQ::colorRows16(p[0].data(), p[1].data(), p[2].data(), q0.data(), q1.data(),
-                                m.data(), bytes);
-            },
-            [&](Row* p) {
-                JQ::plain::colorRows16(p[0].data(), p[1].data(), p[2].data(), q0.data(), q1.data(),
-                                       m.data(), bytes);
-            });
-        both3(
-            [&](Row* p) {
-                JQ::luminosityRows16(p[0].data(), p[1].data(), p[2].data(), q0.data(), q1.data(),
-                                     m.data(), bytes);
-            },
-            [&](Row* p) {
-                JQ::plain::luminosityRows16(p[0].data(), p[1].data(), p[2].data(), q0.data(),
-                                            q1.data(), m.data(), bytes);
-            });
-        std::vector<uint8_t> src(n * 2);
-        for (auto& v : src) v = static_cast<uint8_t>(rng());
-        const int widen = static_cast<int>(rng() % n);
-        Row x(n, 3), y(n, 3);
-        EXPECT_EQ(JQ::widenBytesTo16(x.data(), src.data(), widen),
-                  JQ::plain::widenBytesTo16(y.data(), src.data(), widen));
-        ASSERT_EQ(x, y);
     }
 }
 

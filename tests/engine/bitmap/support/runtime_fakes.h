@@ -14,13 +14,15 @@ namespace jqtest {
 class FailingHeap : public JQ::Heap {
   public:
     bool failing = false;
-    std::map<void*, size_t> sizes;      // live blocks taken through this heap
-    std::vector<size_t> releasedSizes;  // sizes of the tracked blocks given back, in order
+    std::map<void*, size_t> sizes;       // live blocks taken through this heap
+    std::vector<size_t> allocatedSizes;  // sizes of the blocks taken, in order
+    std::vector<size_t> releasedSizes;   // sizes of the tracked blocks given back, in order
 
     void* allocate(size_t size) override {
         if (failing) return nullptr;
         void* p = std::malloc(size);
         sizes[p] = size;
+        allocatedSizes.push_back(size);
         return p;
     }
     void* reallocate(void* block, size_t size) override {

@@ -3,6 +3,8 @@
 // written records, sample tiles of the usual kinds, and a walker that reports the smallest
 // leaf of a coded block.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -11,7 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/bitmap/codec/tile_codec16.h"
+#include "engine/bitmap/codec/tile_codec8.h"
+#include "engine/bitmap/codec/tile_codec_grow_buffer.h"
 #include "engine/bitmap/runtime/mem_arc.h"
+#include "engine/bitmap/tiles/pix_blk16.h"
+#include "engine/bitmap/tiles/pix_blk8.h"
 
 namespace tile_codec_test {
 
@@ -162,5 +169,53 @@ inline int smallestLeaf(const Bytes& b, size_t& at, int w, int h, int bytesPerSa
     need(0);
     return w;
 }
+
+// The 8- and 16-bit codecs behind one face, for the tests typed over the sample width.
+template <class T>
+struct Codec;
+
+template <>
+struct Codec<uint8_t> {
+    using Tile = JQ::PixBlk8;
+    static constexpr int kSampleBytes = 1;
+    static constexpr int kMaxDeltaWidth = 7;
+    static constexpr uint8_t kDepth = 8;
+    static void encode(int w, int h, const uint8_t* s, JQ::GrowBuffer& out, int maxDepth) {
+        JQ::encodeBlock8(w, h, s, out, 0, maxDepth);
+    }
+    static void decode(int w, int h, uint8_t* out, JQ::ARCBase& arc) {
+        JQ::decodeBlock8(w, h, out, arc);
+    }
+    static JQ::BufferPtr<uint8_t> readQuarter(JQ::ARCBase& arc, uint16_t& value) {
+        return JQ::readTileQuarter8(arc, value);
+    }
+};
+
+template <>
+struct Codec<uint16_t> {
+    using Tile = JQ::PixBlk16;
+    static constexpr int kSampleBytes = 2;
+    static constexpr int kMaxDeltaWidth = 15;
+    static constexpr uint8_t kDepth = 16;
+    static void encode(int w, int h, const uint16_t* s, JQ::GrowBuffer& out, int maxDepth) {
+        JQ::encodeBlock16(w, h, s, out, 0, maxDepth);
+    }
+    static void decode(int w, int h, uint16_t* out, JQ::ARCBase& arc) {
+        JQ::decodeBlock16(w, h, out, arc);
+    }
+    static JQ::BufferPtr<uint16_t> readQuarter(JQ::ARCBase& arc, uint16_t& value) {
+        return JQ::readTileQuarter16(arc, value);
+    }
+};
+
+using SampleTypes = ::testing::Types<uint8_t, uint16_t>;
+
+// Names the typed instances after their sample width.
+struct SampleTypeNames {
+    template <class T>
+    static std::string GetName(int) {
+        return sizeof(T) == 1 ? "EightBit" : "SixteenBit";
+    }
+};
 
 }  // namespace tile_codec_test
