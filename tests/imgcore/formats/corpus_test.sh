@@ -226,6 +226,12 @@ part_save_png() {
             echo "w_png_${n}_source w_png_$n.ref.pnm src.ppm --no-alpha" >> compare.list
         fi
     done
+    # A 16-bit source goes in scaled to 8 bits: the file holds the 8-bit picture it was made from.
+    pamdepth 65535 src_rgb.pam > src16_rgb.pam 2>/dev/null
+    if save w_png_16 src16_rgb.pam png png filter=0; then
+        pngtopnm w_png_16.png > w_png_16.ref.pnm 2>/dev/null
+        echo "w_png_16_source w_png_16.ref.pnm src.ppm --no-alpha" >> compare.list
+    fi
     if save w_png_rgba src_alpha.pam png png; then
         pngtopnm w_png_rgba.png > w_png_rgba.ref.pnm 2>/dev/null
         pngtopnm -alpha w_png_rgba.png > w_png_rgba.alpha.pgm 2>/dev/null

@@ -56,7 +56,15 @@ std::span<const uint16_t> PamSource::row(int x, int y) {
     return s.subspan(size_t(x) * m_in.header().depth);
 }
 
-// Samples go out as the low byte of each value, as the probe has always offered them.
+namespace {
+
+// The library takes 8-bit samples: 16-bit files are scaled down with rounding (x 257 inverts exactly).
+uint8_t toByte(uint16_t v, int maxval) {
+    return static_cast<uint8_t>(maxval == 255 ? v : (uint32_t{v} * 255 + 32767) / 65535);
+}
+
+}  // namespace
+
 int PamSource::getPix(int x, int y, int count, RGB32_t* px, int* flags) {
     const PamHeader& h = m_in.header();
     if (count <= 0) return 0;
@@ -67,7 +75,7 @@ int PamSource::getPix(int x, int y, int count, RGB32_t* px, int* flags) {
     if (samples.empty()) return -1;
     const uint16_t* s = samples.data();
     for (int i = 0; i < n; ++i, s += d) {
-        const auto v = [&](int k) { return static_cast<uint8_t>(s[std::min(k, d - 1)]); };
+        const auto v = [&](int k) { return toByte(s[std::min(k, d - 1)], h.maxval); };
         px[i] = d >= 3 ? RGB32_t{v(2), v(1), v(0), d == 4 ? v(3) : uint8_t{255}}
                        : RGB32_t{v(0), v(0), v(0), 255};
     }
@@ -85,7 +93,7 @@ int PamSource::getPix(int x, int y, int count, CMY40_t* px, int*) {
     if (samples.empty()) return -1;
     const uint16_t* s = samples.data();
     for (int i = 0; i < n; ++i, s += 4)
-        px[i] = CMY40_t{static_cast<uint8_t>(s[3]), static_cast<uint8_t>(s[2]),
-                        static_cast<uint8_t>(s[1]), static_cast<uint8_t>(s[0]), 255};
+        px[i] = CMY40_t{toByte(s[3], h.maxval), toByte(s[2], h.maxval), toByte(s[1], h.maxval),
+                        toByte(s[0], h.maxval), 255};
     return n;
 }
