@@ -24,11 +24,15 @@ struct LutChoice {
 
 LutChoice printerLuts(int32_t intent) {
     switch (intent) {
-        case iccPerceptual: return {IccTag::A2B0, IccTag::B2A0, true};
+        case iccPerceptual:
+            return {IccTag::A2B0, IccTag::B2A0, true};
         case iccRelativeColorimetric:
-        case iccAbsoluteColorimetric: return {IccTag::A2B1, IccTag::B2A1, true};
-        case iccSaturation: return {IccTag::A2B2, IccTag::B2A2, true};
-        default: return {IccTag::A2B0, IccTag::B2A0, false};
+        case iccAbsoluteColorimetric:
+            return {IccTag::A2B1, IccTag::B2A1, true};
+        case iccSaturation:
+            return {IccTag::A2B2, IccTag::B2A2, true};
+        default:
+            return {IccTag::A2B0, IccTag::B2A0, false};
     }
 }
 
@@ -153,8 +157,7 @@ std::unique_ptr<char[]> readIccDescription(IccByteSource& source) {
     if (n > source.size() - start) return nullptr;
     // One byte more than stored, so a text that lacks its NUL still ends.
     auto text = std::make_unique<char[]>(n + 1);
-    if (!source.readAt(start, std::span(reinterpret_cast<uint8_t*>(text.get()), n)))
-        return nullptr;
+    if (!source.readAt(start, std::span(reinterpret_cast<uint8_t*>(text.get()), n))) return nullptr;
     text[n] = '\0';
     return text;
 }

@@ -30,9 +30,21 @@ enum IccIntent : int32_t {
 
 // The tags the reader keeps, in the order of IccParseState's slots.
 enum class IccTag : int32_t {
-    A2B0, A2B1, A2B2, B2A0, B2A1, B2A2,
-    rTRC, gTRC, bTRC, rXYZ, gXYZ, bXYZ,
-    wtpt, gamt, desc,
+    A2B0,
+    A2B1,
+    A2B2,
+    B2A0,
+    B2A1,
+    B2A2,
+    rTRC,
+    gTRC,
+    bTRC,
+    rXYZ,
+    gXYZ,
+    bXYZ,
+    wtpt,
+    gamt,
+    desc,
     count
 };
 
@@ -140,7 +152,7 @@ struct IccProfileInfo {
     int32_t connectionSpace = 0;
     bool usable = false;
     int32_t headerIntent = 0;
-    bool perceptual = false;  // A2B0 and B2A0
+    bool perceptual = false;            // A2B0 and B2A0
     bool relativeColorimetric = false;  // A2B1 and B2A1
     bool saturation = false;            // A2B2 and B2A2
     bool absoluteColorimetric = false;  // A2B1, B2A1 and wtpt

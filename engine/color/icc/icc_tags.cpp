@@ -14,10 +14,9 @@ using icc::u32At;
 namespace {
 
 constexpr uint32_t kTagSignatures[static_cast<size_t>(IccTag::count)] = {
-    signature("A2B0"), signature("A2B1"), signature("A2B2"), signature("B2A0"),
-    signature("B2A1"), signature("B2A2"), signature("rTRC"), signature("gTRC"),
-    signature("bTRC"), signature("rXYZ"), signature("gXYZ"), signature("bXYZ"),
-    signature("wtpt"), signature("gamt"), signature("desc")};
+    signature("A2B0"), signature("A2B1"), signature("A2B2"), signature("B2A0"), signature("B2A1"),
+    signature("B2A2"), signature("rTRC"), signature("gTRC"), signature("bTRC"), signature("rXYZ"),
+    signature("gXYZ"), signature("bXYZ"), signature("wtpt"), signature("gamt"), signature("desc")};
 
 constexpr uint64_t kHeaderBytes = 128;
 constexpr uint64_t kTagEntryBytes = 12;

@@ -48,8 +48,10 @@ void interpolateClut(const IccLut& lut, const double* in, int32_t dims,
             weight *= up ? pos[d].t : 1.0 - pos[d].t;
             index = index * lut.gridPoints + (up ? pos[d].upper : pos[d].lower);
         }
-        if (corner == 0) weight = 1.0 - otherWeights;
-        else otherWeights += weight;
+        if (corner == 0)
+            weight = 1.0 - otherWeights;
+        else
+            otherWeights += weight;
         const uint16_t* e = lut.clut.data() + index * lut.outputs;
         for (int32_t o = 0; o < lut.outputs; ++o) out[o] += weight * e[o] * scale;
     }
@@ -67,8 +69,12 @@ double inputCurve(const IccLut& lut, int32_t k, double v) {
     return interpolateCurve(v, std::span(lut.inputTables).subspan(k * n, n), lut.bits);
 }
 
-std::span<const uint16_t> entriesOf(const IccCurve& c) { return c.entries; }
-std::span<const uint16_t> inverseOf(const IccCurve& c) { return c.inverse; }
+std::span<const uint16_t> entriesOf(const IccCurve& c) {
+    return c.entries;
+}
+std::span<const uint16_t> inverseOf(const IccCurve& c) {
+    return c.inverse;
+}
 
 }  // namespace
 
@@ -130,9 +136,12 @@ bool IccProfile::transform16(uint16_t r, uint16_t g, uint16_t b, double* x, doub
         double linear[3];
         for (int c = 0; c < 3; ++c) {
             const IccCurve& curve = curves[c];
-            if (!flags.curve[c]) linear[c] = v[c];
-            else if (curve.count() >= 2) linear[c] = interpolateCurve(v[c], entriesOf(curve), 16);
-            else linear[c] = std::pow(v[c], curve.gamma);
+            if (!flags.curve[c])
+                linear[c] = v[c];
+            else if (curve.count() >= 2)
+                linear[c] = interpolateCurve(v[c], entriesOf(curve), 16);
+            else
+                linear[c] = std::pow(v[c], curve.gamma);
         }
         const auto& [red, green, blue] = colorants;
         result = {linear[0] * red.x + linear[1] * green.x + linear[2] * blue.x,

@@ -19,9 +19,10 @@ constexpr Subcommand kSubcommands[] = {
 };
 
 int usage() {
-    std::fputs("usage: engine_probe icc PROFILE info\n"
-               "       engine_probe icc PROFILE to-xyz|from-xyz [intent=N]\n",
-               stderr);
+    std::fputs(
+        "usage: engine_probe icc PROFILE info\n"
+        "       engine_probe icc PROFILE to-xyz|from-xyz [intent=N]\n",
+        stderr);
     return engine_probe::exitUsage;
 }
 

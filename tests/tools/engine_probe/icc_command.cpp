@@ -16,17 +16,22 @@ namespace {
 
 const char* className(int32_t code) {
     switch (code) {
-        case JQ::iccMonitor: return "monitor";
-        case JQ::iccPrinter: return "printer";
-        case JQ::iccScanner: return "scanner";
-        default: return "?";
+        case JQ::iccMonitor:
+            return "monitor";
+        case JQ::iccPrinter:
+            return "printer";
+        case JQ::iccScanner:
+            return "scanner";
+        default:
+            return "?";
     }
 }
 
 int usage(const char* why) {
-    std::fprintf(stderr, "engine_probe icc: %s\n"
-                         "usage: engine_probe icc PROFILE info\n"
-                         "       engine_probe icc PROFILE to-xyz|from-xyz [intent=N]\n",
+    std::fprintf(stderr,
+                 "engine_probe icc: %s\n"
+                 "usage: engine_probe icc PROFILE info\n"
+                 "       engine_probe icc PROFILE to-xyz|from-xyz [intent=N]\n",
                  why);
     return exitUsage;
 }
@@ -54,9 +59,8 @@ int info(const char* path) {
     std::printf("class %s\nspace %s\npcs %s\nusable %d\n", className(i.deviceClass),
                 i.colorSpace == JQ::iccSpaceCmyk ? "CMYK" : "RGB",
                 i.connectionSpace == JQ::iccPcsLab ? "Lab" : "XYZ", i.usable ? 1 : 0);
-    std::printf("perceptual %d\nrelative %d\nsaturation %d\nabsolute %d\ngamut %d\n",
-                i.perceptual, i.relativeColorimetric, i.saturation, i.absoluteColorimetric,
-                i.gamut);
+    std::printf("perceptual %d\nrelative %d\nsaturation %d\nabsolute %d\ngamut %d\n", i.perceptual,
+                i.relativeColorimetric, i.saturation, i.absoluteColorimetric, i.gamut);
     std::printf("description %s\n", text ? text.get() : "");
     return exitOk;
 }
@@ -110,11 +114,14 @@ int fromXyz(const char* path, const JQ::IccProfile& profile) {
             return exitUsage;
         }
         uint16_t d[4] = {};
-        const bool done = cmyk ? profile.xyzToCmyk(xyz[0], xyz[1], xyz[2], &d[0], &d[1], &d[2], &d[3])
-                               : profile.xyzToRgb(xyz[0], xyz[1], xyz[2], &d[0], &d[1], &d[2]);
+        const bool done =
+            cmyk ? profile.xyzToCmyk(xyz[0], xyz[1], xyz[2], &d[0], &d[1], &d[2], &d[3])
+                 : profile.xyzToRgb(xyz[0], xyz[1], xyz[2], &d[0], &d[1], &d[2]);
         if (!done) return refused(path, "no transform from XYZ");
-        if (cmyk) std::printf("%u %u %u %u\n", d[0], d[1], d[2], d[3]);
-        else std::printf("%u %u %u\n", d[0], d[1], d[2]);
+        if (cmyk)
+            std::printf("%u %u %u %u\n", d[0], d[1], d[2], d[3]);
+        else
+            std::printf("%u %u %u\n", d[0], d[1], d[2]);
     }
     return exitOk;
 }

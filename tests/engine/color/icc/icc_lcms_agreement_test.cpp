@@ -23,15 +23,16 @@ bool haveTransicc() {
 
 std::string writeTemp(const std::string& name, const Bytes& bytes) {
     const std::string path = testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
 // XYZ (white Y = 1) of each device colour by transicc; channels are 16-bit device values.
 // The input file is named after the profile and intent, so tests running at once never share it.
 std::vector<std::array<double, 3>> transiccXyz(const std::string& profilePath, int intent,
-                                                const std::vector<std::vector<uint16_t>>& colours) {
+                                               const std::vector<std::vector<uint16_t>>& colours) {
     const std::string input = testing::TempDir() + "icc_lcms_" +
                               std::filesystem::path(profilePath).filename().string() + "_" +
                               std::to_string(intent) + ".txt";
@@ -51,7 +52,8 @@ std::vector<std::array<double, 3>> transiccXyz(const std::string& profilePath, i
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return out;
     double x, y, z;
-    while (std::fscanf(pipe, "%lf %lf %lf", &x, &y, &z) == 3) out.push_back({x / 100, y / 100, z / 100});
+    while (std::fscanf(pipe, "%lf %lf %lf", &x, &y, &z) == 3)
+        out.push_back({x / 100, y / 100, z / 100});
     pclose(pipe);
     std::remove(input.c_str());
     return out;

@@ -76,7 +76,8 @@ TEST(IccHeader, EmptyTagTableLoadsAndARepeatedSignatureKeepsItsLastEntry) {
     ASSERT_TRUE(loadBytes(p, profile({}, {})));
     EXPECT_FALSE(p.flags.mediaWhite);
 
-    const Bytes twice = profile({}, {{"wtpt", xyzTag(0.1, 0.2, 0.3)}, {"wtpt", xyzTag(0.5, 0.6, 0.7)}});
+    const Bytes twice =
+        profile({}, {{"wtpt", xyzTag(0.1, 0.2, 0.3)}, {"wtpt", xyzTag(0.5, 0.6, 0.7)}});
     ASSERT_TRUE(loadBytes(p, twice));
     ASSERT_TRUE(p.flags.mediaWhite);
     EXPECT_NEAR(p.mediaWhite.x, 0.5, 1e-4);
@@ -98,13 +99,21 @@ TEST(IccProbe, UsableByClassSpaceConnectionSpaceAndTagPairs) {
         {{.deviceClass = "scnr"}, {}, true, "scanner XYZ"},
         {{.deviceClass = "scnr", .colorSpace = "CMYK"}, {}, false, "CMYK scanner"},
         {{.deviceClass = "prtr", .colorSpace = "CMYK", .connectionSpace = "Lab "},
-         {"A2B0", "B2A0"}, true, "printer with a perceptual pair"},
+         {"A2B0", "B2A0"},
+         true,
+         "printer with a perceptual pair"},
         {{.deviceClass = "prtr", .colorSpace = "CMYK", .connectionSpace = "Lab "},
-         {"A2B0", "B2A1"}, false, "printer without a whole pair"},
+         {"A2B0", "B2A1"},
+         false,
+         "printer without a whole pair"},
         {{.deviceClass = "prtr", .colorSpace = "RGB ", .connectionSpace = "Lab "},
-         {"A2B2", "B2A2"}, true, "RGB printer with a saturation pair"},
+         {"A2B2", "B2A2"},
+         true,
+         "RGB printer with a saturation pair"},
         {{.deviceClass = "prtr", .colorSpace = "CMYK", .connectionSpace = "XYZ "},
-         {"A2B0", "B2A0"}, false, "printer with XYZ"},
+         {"A2B0", "B2A0"},
+         false,
+         "printer with XYZ"},
     };
     for (const Case& c : cases) {
         std::vector<Tag> tags;
@@ -117,8 +126,10 @@ TEST(IccProbe, UsableByClassSpaceConnectionSpaceAndTagPairs) {
 
 TEST(IccProbe, FillsCodesAndTheFiveAvailabilityFlags) {
     Header h{.deviceClass = "prtr", .colorSpace = "CMYK", .connectionSpace = "Lab ", .intent = 2};
-    const Bytes bytes = profile(h, {markedLut("A2B1", 2, 4, 3), markedLut("B2A1", 2, 3, 4),
-                                    {"wtpt", xyzTag(0.9, 0.9, 0.8)}, markedLut("gamt", 2, 3, 1),
+    const Bytes bytes = profile(h, {markedLut("A2B1", 2, 4, 3),
+                                    markedLut("B2A1", 2, 3, 4),
+                                    {"wtpt", xyzTag(0.9, 0.9, 0.8)},
+                                    markedLut("gamt", 2, 3, 1),
                                     markedLut("A2B2", 2, 4, 3)});
     IccProfileInfo info;
     ASSERT_TRUE(probeBytes(bytes, info));
@@ -142,11 +153,13 @@ TEST(IccLoad, PrinterChoosesItsLutsByIntent) {
     const Tag all[] = {markedLut("A2B0", 2, 4, 3), markedLut("B2A0", 2, 3, 4),
                        markedLut("A2B1", 3, 4, 3), markedLut("B2A1", 3, 3, 4),
                        markedLut("A2B2", 4, 4, 3), markedLut("B2A2", 4, 3, 4)};
-    auto pick = [&](std::vector<int> present, uint32_t headerIntent, int32_t intent,
-                    int* intentOut, int* aGrid, int* bGrid) {
+    auto pick = [&](std::vector<int> present, uint32_t headerIntent, int32_t intent, int* intentOut,
+                    int* aGrid, int* bGrid) {
         std::vector<Tag> tags;
         for (int i : present) tags.push_back(all[i]);
-        Header h{.deviceClass = "prtr", .colorSpace = "CMYK", .connectionSpace = "Lab ",
+        Header h{.deviceClass = "prtr",
+                 .colorSpace = "CMYK",
+                 .connectionSpace = "Lab ",
                  .intent = headerIntent};
         IccProfile p;
         ASSERT_TRUE(loadBytes(p, profile(h, tags), intent));
@@ -188,7 +201,8 @@ TEST(IccLoad, ScannerReadsOnlyAToBInItsOrderAndMonitorReadsNoLut) {
     };
     const Case cases[] = {
         {{markedLut("A2B1", 3, 3, 3), markedLut("A2B2", 4, 3, 3), markedLut("A2B0", 2, 3, 3),
-          markedLut("B2A0", 5, 3, 3)}, 2},
+          markedLut("B2A0", 5, 3, 3)},
+         2},
         {{markedLut("A2B1", 3, 3, 3), markedLut("A2B2", 4, 3, 3)}, 4},
         {{markedLut("A2B1", 3, 3, 3)}, 3},
     };
@@ -201,7 +215,8 @@ TEST(IccLoad, ScannerReadsOnlyAToBInItsOrderAndMonitorReadsNoLut) {
         EXPECT_EQ(p.renderingIntent, 2);
     }
     IccProfile monitor;
-    ASSERT_TRUE(loadBytes(monitor, profile({}, {markedLut("A2B0", 2, 3, 3), markedLut("B2A0", 2, 3, 3)}), 1));
+    ASSERT_TRUE(loadBytes(
+        monitor, profile({}, {markedLut("A2B0", 2, 3, 3), markedLut("B2A0", 2, 3, 3)}), 1));
     EXPECT_FALSE(monitor.flags.aToB || monitor.flags.bToA);
     EXPECT_EQ(monitor.renderingIntent, 1);
 }
@@ -209,7 +224,8 @@ TEST(IccLoad, ScannerReadsOnlyAToBInItsOrderAndMonitorReadsNoLut) {
 TEST(IccLoad, LutsWhoseChannelCountsDoNotFitTheirRoleAreDropped) {
     Header h{.deviceClass = "prtr", .colorSpace = "CMYK", .connectionSpace = "Lab "};
     IccProfile p;
-    ASSERT_TRUE(loadBytes(p, profile(h, {markedLut("A2B0", 2, 3, 3), markedLut("B2A0", 2, 3, 3)}), 0));
+    ASSERT_TRUE(
+        loadBytes(p, profile(h, {markedLut("A2B0", 2, 3, 3), markedLut("B2A0", 2, 3, 3)}), 0));
     EXPECT_FALSE(p.flags.aToB);
     EXPECT_FALSE(p.flags.bToA);
     double x, y, z;
@@ -224,7 +240,11 @@ TEST(IccLoad, LutsWhoseChannelCountsDoNotFitTheirRoleAreDropped) {
 TEST(IccLoad, CountsOutsideTheFormatOrTheFileLeaveTheTagAbsent) {
     // Patches one field of a scanner's A2B0 lut8 / lut16, then loads.
     auto lutProfile = [](int bits, auto patch) {
-        LutSpec s{.bits = bits, .inputs = 3, .outputs = 3, .grid = 2, .inputEntries = 2,
+        LutSpec s{.bits = bits,
+                  .inputs = 3,
+                  .outputs = 3,
+                  .grid = 2,
+                  .inputEntries = 2,
                   .outputEntries = 2};
         Bytes lut = lutTag(s);
         patch(lut);
@@ -288,7 +308,8 @@ TEST(IccLoad, EveryTruncationLoadsOrRefusesCleanly) {
 
 TEST(IccCurves, OneEntryCurvesAreEachChannelsOwnGamma) {
     IccProfile p;
-    ASSERT_TRUE(loadBytes(p, profile({}, {{"rTRC", curveTag({0x0100})}, {"gTRC", curveTag({0x0233})},
+    ASSERT_TRUE(loadBytes(p, profile({}, {{"rTRC", curveTag({0x0100})},
+                                          {"gTRC", curveTag({0x0233})},
                                           {"bTRC", curveTag({0x0180})}})));
     EXPECT_EQ(p.curves[0].gamma, 1.0);
     EXPECT_EQ(p.curves[1].gamma, 2.19921875);
@@ -322,11 +343,14 @@ std::vector<uint16_t> referenceInverse(const std::vector<uint16_t>& c) {
 TEST(IccCurves, InverseMatchesADirectSearch) {
     std::mt19937 rng(7);
     std::vector<std::vector<uint16_t>> curves = {
-        sampledCurve(256, 2.2), sampledCurve(4096, 0.45), {0, 65535}, {65535, 0},
-        {0, 0x8000, 0x8000, 0xFFFF},              // flat at mid-grey: position j
-        {0x1000, 0x1000, 0x2000, 0xE000},         // flat at the start, none below 0x1000
-        {0, 0xC000, 0x4000, 0xFFFF, 0x8000},      // not monotonic: the first bracket wins
-        {0, 0, 0, 0, 0, 0, 0, 0},                 // all flat
+        sampledCurve(256, 2.2),
+        sampledCurve(4096, 0.45),
+        {0, 65535},
+        {65535, 0},
+        {0, 0x8000, 0x8000, 0xFFFF},          // flat at mid-grey: position j
+        {0x1000, 0x1000, 0x2000, 0xE000},     // flat at the start, none below 0x1000
+        {0, 0xC000, 0x4000, 0xFFFF, 0x8000},  // not monotonic: the first bracket wins
+        {0, 0, 0, 0, 0, 0, 0, 0},             // all flat
     };
     for (int r = 0; r < 20; ++r) {
         std::vector<uint16_t> c(2 + rng() % 300);

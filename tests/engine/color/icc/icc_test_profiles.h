@@ -42,7 +42,11 @@ inline void labToLut16(double l, double a, double b, double* out) {
 
 // A paper white of L* 92 darkening with ink; shift varies the tables per intent.
 inline LutSpec printerAToB(double shift, int grid = 9) {
-    LutSpec s{.bits = 16, .inputs = 4, .outputs = 3, .grid = grid, .inputEntries = 256,
+    LutSpec s{.bits = 16,
+              .inputs = 4,
+              .outputs = 3,
+              .grid = grid,
+              .inputEntries = 256,
               .outputEntries = 256};
     s.inputCurve = [](int, double v) { return std::pow(v, 0.9); };
     s.clut = [shift](const double* in, double* out) {
@@ -56,7 +60,11 @@ inline LutSpec printerAToB(double shift, int grid = 9) {
 }
 
 inline LutSpec printerBToA(double shift, int grid = 9) {
-    LutSpec s{.bits = 16, .inputs = 3, .outputs = 4, .grid = grid, .inputEntries = 256,
+    LutSpec s{.bits = 16,
+              .inputs = 3,
+              .outputs = 4,
+              .grid = grid,
+              .inputEntries = 256,
               .outputEntries = 256};
     s.clut = [shift](const double* in, double* out) {
         const double l = in[0], a = in[1], b = in[2];
@@ -69,7 +77,9 @@ inline LutSpec printerBToA(double shift, int grid = 9) {
 }
 
 inline Bytes printerProfile(uint32_t headerIntent = 0, int grid = 9) {
-    Header h{.deviceClass = "prtr", .colorSpace = "CMYK", .connectionSpace = "Lab ",
+    Header h{.deviceClass = "prtr",
+             .colorSpace = "CMYK",
+             .connectionSpace = "Lab ",
              .intent = headerIntent};
     return profile(h, {{"desc", descTag("Test printer")},
                        {"wtpt", xyzTag(0.85, 0.88, 0.72)},

@@ -93,8 +93,10 @@ inline Bytes lutTag(const LutSpec& s) {
     }
     auto entry = [&](double v) {
         v = v < 0 ? 0 : v > 1 ? 1 : v;
-        if (wide) put16(b, uint16_t(std::lround(v * 65535.0)));
-        else b.push_back(uint8_t(std::lround(v * 255.0)));
+        if (wide)
+            put16(b, uint16_t(std::lround(v * 65535.0)));
+        else
+            b.push_back(uint8_t(std::lround(v * 255.0)));
     };
     for (int c = 0; c < s.inputs; ++c)
         for (int i = 0; i < inEntries; ++i) entry(s.inputCurve(c, double(i) / (inEntries - 1)));

@@ -18,7 +18,8 @@ TEST(ColorVec3, WhiteGivesLStarOfItsFormulaAndLabRoundTrips) {
     EXPECT_NEAR(lab.x, 25.0 * std::cbrt(100.0) - 16.0, 1e-12);
     EXPECT_NEAR(lab.x, 100.0397, 1e-4);
     EXPECT_NEAR(lab.y, 0.0, 1e-12);
-    for (const JQ::ColorVec3 xyz : {JQ::ColorVec3{0.3, 0.2, 0.6}, JQ::ColorVec3{0.004, 0.005, 0.002}}) {
+    for (const JQ::ColorVec3 xyz :
+         {JQ::ColorVec3{0.3, 0.2, 0.6}, JQ::ColorVec3{0.004, 0.005, 0.002}}) {
         JQ::ColorVec3 back;
         lab.xyzToLab(xyz, white);
         back.labToXyz(lab, white);
@@ -84,8 +85,10 @@ TEST(IccMatrixTransform, MatrixAndCurvesBothWays) {
     EXPECT_NEAR(y, std::pow(32768 / 65535.0, 2.19921875) * kGreen[1], 1e-4);
     // Back: truncating; round trips land within a few units.
     // (The inverse of a 256-entry gamma table is coarse in the shadows: mid tones here.)
-    for (const auto& rgb : {std::array<uint16_t, 3>{65535, 65535, 65535}, {20000, 40000, 30000},
-                            {0, 0, 0}, {30000, 0, 65535}}) {
+    for (const auto& rgb : {std::array<uint16_t, 3>{65535, 65535, 65535},
+                            {20000, 40000, 30000},
+                            {0, 0, 0},
+                            {30000, 0, 65535}}) {
         ASSERT_TRUE(p.transform16(rgb[0], rgb[1], rgb[2], &x, &y, &z));
         uint16_t r, g, b;
         ASSERT_TRUE(p.xyzToRgb(x, y, z, &r, &g, &b));
@@ -105,8 +108,10 @@ TEST(IccMatrixTransform, MatrixAndCurvesBothWays) {
 
 TEST(IccMatrixTransform, OneEntryGammaGoesBackAsItsInversePower) {
     IccProfile p;
-    ASSERT_TRUE(loadBytes(p, profile({}, {{"rXYZ", xyzTag(1, 0, 0)}, {"gXYZ", xyzTag(0, 1, 0)},
-                                          {"bXYZ", xyzTag(0, 0, 1)}, {"rTRC", curveTag({0x0200})},
+    ASSERT_TRUE(loadBytes(p, profile({}, {{"rXYZ", xyzTag(1, 0, 0)},
+                                          {"gXYZ", xyzTag(0, 1, 0)},
+                                          {"bXYZ", xyzTag(0, 0, 1)},
+                                          {"rTRC", curveTag({0x0200})},
                                           {"gTRC", curveTag({0x0100})}})));
     double x, y, z;
     ASSERT_TRUE(p.transform16(32768, 32768, 32768, &x, &y, &z));
@@ -121,7 +126,8 @@ TEST(IccMatrixTransform, OneEntryGammaGoesBackAsItsInversePower) {
 
 TEST(IccMatrixTransform, SingularOrMissingColorantsGiveFalse) {
     IccProfile p;
-    ASSERT_TRUE(loadBytes(p, profile({}, {{"rXYZ", xyzTag(0.5, 0.25, 0.0)}, {"gXYZ", xyzTag(1.0, 0.5, 0.0)},
+    ASSERT_TRUE(loadBytes(p, profile({}, {{"rXYZ", xyzTag(0.5, 0.25, 0.0)},
+                                          {"gXYZ", xyzTag(1.0, 0.5, 0.0)},
                                           {"bXYZ", xyzTag(0.125, 0.125, 0.75)}})));
     EXPECT_FALSE(p.inverseColorantsValid);
     double x, y, z;
@@ -149,8 +155,10 @@ Bytes constantLut(int inputs, int outputs, std::vector<double> values, int bits 
 TEST(IccLutTransform, XyzConnectionSpaceScalesRgbLutsOnly) {
     const Header scanner{.deviceClass = "prtr", .colorSpace = "RGB ", .connectionSpace = "XYZ "};
     IccProfile p;
-    ASSERT_TRUE(loadBytes(p, profile(scanner, {{"A2B0", constantLut(3, 3, {0.25, 0.5, 0.125})},
-                                               {"B2A0", constantLut(3, 3, {0.5, 0.5, 0.5})}}), 0));
+    ASSERT_TRUE(loadBytes(p,
+                          profile(scanner, {{"A2B0", constantLut(3, 3, {0.25, 0.5, 0.125})},
+                                            {"B2A0", constantLut(3, 3, {0.5, 0.5, 0.5})}}),
+                          0));
     double x, y, z;
     ASSERT_TRUE(p.transform16(1, 2, 3, &x, &y, &z));
     EXPECT_NEAR(y, 1.99997 * std::lround(0.5 * 65535) / 65535.0, 1e-12);
@@ -159,8 +167,10 @@ TEST(IccLutTransform, XyzConnectionSpaceScalesRgbLutsOnly) {
     EXPECT_EQ(r, uint16_t(std::lround(0.5 * 65535) / 65535.0 * 65535.0)) << "truncated";
 
     const Header printer{.deviceClass = "prtr", .colorSpace = "CMYK", .connectionSpace = "XYZ "};
-    ASSERT_TRUE(loadBytes(p, profile(printer, {{"A2B0", constantLut(4, 3, {0.25, 0.5, 0.125})},
-                                               {"B2A0", constantLut(3, 4, {0.2, 0.4, 0.6, 0.8})}}), 0));
+    ASSERT_TRUE(loadBytes(p,
+                          profile(printer, {{"A2B0", constantLut(4, 3, {0.25, 0.5, 0.125})},
+                                            {"B2A0", constantLut(3, 4, {0.2, 0.4, 0.6, 0.8})}}),
+                          0));
     ASSERT_TRUE(p.cmykToXyz(1, 2, 3, 4, &x, &y, &z));
     EXPECT_NEAR(y, std::lround(0.5 * 65535) / 65535.0, 1e-12) << "unscaled";
     uint16_t c, m, yy, k;
@@ -172,12 +182,15 @@ TEST(IccLutTransform, XyzConnectionSpaceScalesRgbLutsOnly) {
 }
 
 TEST(IccLutTransform, AbsoluteIntentScalesByMediaWhiteOnlyWhenThereIsOne) {
-    const Header printer{.deviceClass = "prtr", .colorSpace = "CMYK", .connectionSpace = "XYZ ",
+    const Header printer{.deviceClass = "prtr",
+                         .colorSpace = "CMYK",
+                         .connectionSpace = "XYZ ",
                          .illuminant = {0.9642, 1.0, 0.8249}};
     const Tag luts[] = {{"A2B1", constantLut(4, 3, {0.4, 0.5, 0.3})},
                         {"B2A1", constantLut(3, 4, {0.2, 0.4, 0.6, 0.8})}};
     IccProfile withWhite, withoutWhite;
-    ASSERT_TRUE(loadBytes(withWhite, profile(printer, {luts[0], luts[1], {"wtpt", xyzTag(0.9, 0.8, 0.7)}}), 3));
+    ASSERT_TRUE(loadBytes(
+        withWhite, profile(printer, {luts[0], luts[1], {"wtpt", xyzTag(0.9, 0.8, 0.7)}}), 3));
     ASSERT_TRUE(loadBytes(withoutWhite, profile(printer, {luts[0], luts[1]}), 3));
     double x, y, z, x0, y0, z0;
     ASSERT_TRUE(withWhite.cmykToXyz(0, 0, 0, 0, &x, &y, &z));
@@ -189,8 +202,8 @@ TEST(IccLutTransform, AbsoluteIntentScalesByMediaWhiteOnlyWhenThereIsOne) {
 }
 
 TEST(IccLutTransform, OneOutputLutSkipsItsOutputCurveAndFourInputsAlwaysApplyThem) {
-    LutSpec s{.bits = 16, .inputs = 3, .outputs = 1, .grid = 2, .inputEntries = 2,
-              .outputEntries = 2};
+    LutSpec s{
+        .bits = 16, .inputs = 3, .outputs = 1, .grid = 2, .inputEntries = 2, .outputEntries = 2};
     s.clut = [](const double*, double* out) { out[0] = 0.25; };
     s.outputCurve = [](int, double v) { return 1.0 - v; };
     JQ::IccLut lut;
@@ -215,8 +228,8 @@ TEST(IccLutTransform, OneOutputLutSkipsItsOutputCurveAndFourInputsAlwaysApplyThe
 
 TEST(IccLutTransform, InterpolatesTheGridMultilinearly) {
     // A CLUT linear in its inputs is reproduced exactly between grid points.
-    LutSpec s{.bits = 16, .inputs = 4, .outputs = 3, .grid = 3, .inputEntries = 2,
-              .outputEntries = 2};
+    LutSpec s{
+        .bits = 16, .inputs = 4, .outputs = 3, .grid = 3, .inputEntries = 2, .outputEntries = 2};
     s.clut = [](const double* in, double* out) {
         out[0] = 0.1 + 0.2 * in[0] + 0.3 * in[3];
         out[1] = 0.5 * in[1] + 0.25 * in[2];
