@@ -1,0 +1,44 @@
+// engine_probe: the engine from the command line.
+//   engine_probe icc PROFILE info
+//   engine_probe icc PROFILE to-xyz|from-xyz [intent=N]   (values on stdin, one colour a line)
+#include <cstdio>
+#include <cstring>
+
+#include "engine/bitmap/runtime/jq_err.h"
+#include "tests/tools/engine_probe/engine_probe.h"
+
+namespace {
+
+struct Subcommand {
+    const char* name;
+    int (*run)(int argc, char** argv);
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"icc", engine_probe::iccCommand},
+};
+
+int usage() {
+    std::fputs(
+        "usage: engine_probe icc PROFILE info\n"
+        "       engine_probe icc PROFILE to-xyz|from-xyz [intent=N]\n",
+        stderr);
+    return engine_probe::exitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    for (const Subcommand& s : kSubcommands) {
+        if (std::strcmp(argv[1], s.name) != 0) continue;
+        try {
+            return s.run(argc - 2, argv + 2);
+        } catch (JQ::Err e) {
+            std::fprintf(stderr, "JQ::Err %d: %s\n", static_cast<int>(e),
+                         e == JQ::errMemory ? "out of memory" : "engine error");
+            return engine_probe::exitEngineError;
+        }
+    }
+    return usage();
+}
