@@ -187,7 +187,7 @@ class FakeFormat : public LoggedSide, public iIMGIO {
     }
     DLGINFO* make(int size, DLGINFO* info, int flags) {
         if (!info) return nullptr;
-        auto* rec = new (info) DLGINFO(unsigned(size), flags);
+        DLGINFO* rec = &info->initHeader(unsigned(size), flags);
         auto* bytes = reinterpret_cast<uint8_t*>(rec);
         for (int i = 10; i < size; ++i) bytes[i] = uint8_t(optBytes + i);
         return rec;

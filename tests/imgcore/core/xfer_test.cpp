@@ -79,28 +79,69 @@ TEST_F(XferTest, LoadRunsTheProtocolAndDeliversRows) {
     EXPECT_EQ(ImageLIB::defaultOpenFileDLGOPT->dlgInfo("jpg")->resolution, 0);
 }
 
+// The result of a load tells the program the file's resolution, for the new document.
+TEST_F(XferTest, ResultCarriesTheFilesResolution) {
+    MemSink sink;
+    jpg.image = gradient(2, 2);
+    jpg.fileDpi = 300;
+    ImageLIB::DLGOPT* sel = lib.load(dir.file("a.jpg").c_str(), sink, io, false, nullptr, false);
+    ASSERT_NE(sel, nullptr);
+    EXPECT_EQ(sel->dlgInfo(0)->resolution, 300);
+    EXPECT_EQ(sel->dlgInfo(-1)->resolution, 300);  // the selected type's record
+    EXPECT_EQ(ImageLIB::defaultOpenFileDLGOPT->dlgInfo("jpg")->resolution, 0);
+
+    // The next load with the defaults starts from its own file.
+    jpg.fileDpi = 72;
+    sel = lib.load(dir.file("b.jpg").c_str(), sink, io, false, nullptr, false);
+    ASSERT_NE(sel, nullptr);
+    EXPECT_EQ(sink.told.xResolution, 72);
+    EXPECT_EQ(sel->dlgInfo(0)->resolution, 72);
+
+    // A file that names no resolution gives a result without one.
+    jpg.fileDpi = 0;
+    sel = lib.load(dir.file("c.jpg").c_str(), sink, io, false, nullptr, false);
+    ASSERT_NE(sel, nullptr);
+    EXPECT_EQ(sel->dlgInfo(0)->resolution, 0);
+}
+
 TEST_F(XferTest, RememberedResolutionDoesNotLeakIntoTheNextLoad) {
     MemSink sink;
     jpg.image = gradient(2, 2);
     jpg.fileDpi = 300;
     ImageLIB::DLGOPT* sel = lib.load(dir.file("a.jpg").c_str(), sink, io, false, nullptr, false);
     ASSERT_NE(sel, nullptr);
-    EXPECT_EQ(sel->dlgInfo(0)->resolution, 0);
-    // The program hands the result (a selection blob, never reset) to its next loads.
+    EXPECT_EQ(sel->dlgInfo(0)->resolution, 300);
+    // The program hands the result (a selection blob, never reset) to its next loads:
+    // a copy of it, and the library's own result buffer itself.
     ImageLIB::FileDLGOPT mine;
     mine = sel;
     jpg.fileDpi = 72;
-    ASSERT_NE(lib.load(dir.file("b.jpg").c_str(), sink, io, false, mine.blob(), false), nullptr);
+    ImageLIB::DLGOPT* next =
+        lib.load(dir.file("b.jpg").c_str(), sink, io, false, mine.blob(), false);
+    ASSERT_NE(next, nullptr);
     EXPECT_EQ(sink.told.xResolution, 72);
+    EXPECT_EQ(next->dlgInfo(0)->resolution, 72);
+    EXPECT_EQ(mine.blob()->dlgInfo(0)->resolution, 300);  // the options in use are kept
     jpg.fileDpi = 96;
-    ASSERT_NE(lib.load(dir.file("c.jpg").c_str(), sink, io, false, mine.blob(), false), nullptr);
+    next = lib.load(dir.file("c.jpg").c_str(), sink, io, false, next, false);
+    ASSERT_NE(next, nullptr);
     EXPECT_EQ(sink.told.xResolution, 96);
-    // A resolution the user set is imposed.
-    mine.blob()->dlgInfo(0)->resolution = 150;
+    EXPECT_EQ(next->dlgInfo(0)->resolution, 96);
+    jpg.fileDpi = 120;
     ASSERT_NE(lib.load(dir.file("d.jpg").c_str(), sink, io, false, mine.blob(), false), nullptr);
+    EXPECT_EQ(sink.told.xResolution, 120);
+
+    // A resolution the user set (the dialogs hand theirs on through a record) is imposed,
+    // and the result says so.
+    iIMGIO::DLGINFO dialog(10, 0);
+    dialog.resolution = 150;
+    *mine.blob()->dlgInfo(0) = dialog;
+    next = lib.load(dir.file("e.jpg").c_str(), sink, io, false, mine.blob(), false);
+    ASSERT_NE(next, nullptr);
     EXPECT_EQ(sink.told.xResolution, 150);
     EXPECT_EQ(sink.told.yResolution, 150);
     EXPECT_EQ(mine.blob()->dlgInfo(0)->resolution, 150);
+    EXPECT_EQ(next->dlgInfo(0)->imposedResolution(), 150);
 }
 
 TEST_F(XferTest, LoadFailures) {
