@@ -112,22 +112,7 @@ int failEachAllocation(Call call, State state) {
     return failures;
 }
 
-class AllocFailureTest : public ::testing::Test {
-  protected:
-    FakeFormat jpg{"JPEG", "jpg\0jpeg\0", "JPEG\0*.jpg\0", 28};
-    FakeFormat bmp{"BMP", "bmp\0", "BMP\0*.bmp\0", 12};
-    ImageLIB::FileIO io;
-    ImageLIB lib;
-    TempDir dir;
-
-    void SetUp() override {
-        jpg.optBytes = 1;
-        io.count = 2;
-        io.io[0] = &jpg;
-        io.io[1] = &bmp;
-        ImageLIB::initFileDLGOPT(io, false);
-    }
-};
+class AllocFailureTest : public ::testing::Test, protected TwoFormats {};
 
 }  // namespace
 

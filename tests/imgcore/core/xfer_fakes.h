@@ -296,4 +296,20 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+// The caller's JPEG and BMP fakes, with the library's defaults built from them.
+struct TwoFormats {
+    FakeFormat jpg{"JPEG", "jpg\0jpeg\0", "JPEG\0*.jpg\0", 28};
+    FakeFormat bmp{"BMP", "bmp\0", "BMP\0*.bmp\0", 12};
+    ImageLIB::FileIO io;
+    ImageLIB lib;
+    TempDir dir;
+
+    TwoFormats() {
+        io.count = 2;
+        io.io[0] = &jpg;
+        io.io[1] = &bmp;
+        ImageLIB::initFileDLGOPT(io, false);
+    }
+};
+
 }  // namespace xfer_test
