@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <utility>
 #include <vector>
 
 #include "imgcore/core/format_table.h"
+#include "imgcore/core/lib_errors.h"
 #include "imgcore/core/string_list.h"
 
 using DLGOPT = ImageLIB::DLGOPT;
@@ -188,6 +188,10 @@ std::vector<uint32_t> buildDefaults(const ImageLIB::FileIO& io, bool builtins, i
     return buf;
 }
 
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
 // Reads one stored blob at the file's position; empty on any damage.
 bool readBlob(std::FILE* f, long fileSize, std::vector<uint32_t>& out) {
     const long pos = std::ftell(f);
@@ -335,8 +339,7 @@ FileDLGOPT& FileDLGOPT::operator=(const DLGOPT* src) {
     if (!src || src == m_blob) return *this;
     const uint32_t size = src->size;
     if (!m_blob || m_size != size) {
-        std::unique_ptr<uint32_t[]> buf(new uint32_t[(size + 3) / 4]());
-        m_buf = std::move(buf);
+        m_buf = allocArray<uint32_t>((size_t(size) + 3) / 4);
         m_size = size;
         m_blob = reinterpret_cast<DLGOPT*>(m_buf.get());
     }
@@ -346,31 +349,39 @@ FileDLGOPT& FileDLGOPT::operator=(const DLGOPT* src) {
 
 namespace {
 
-// Takes over a copy of a composed blob.
-void adoptCopy(FileDLGOPT& into, const std::vector<uint32_t>& blob) {
-    auto buf = std::make_unique<uint32_t[]>(blob.size());
-    std::memcpy(buf.get(), blob.data(), blob.size() * 4);
-    into.adopt(std::move(buf), uint32_t(blob.size() * 4));
+// A blob's own buffer, made before any owner changes so that a failed allocation
+// leaves every owner as it was. An empty one clears its owner.
+struct BlobBuffer {
+    std::unique_ptr<uint32_t[]> words;
+    uint32_t size = 0;
+
+    void moveInto(FileDLGOPT& owner) { owner.adopt(std::move(words), size); }
+};
+
+BlobBuffer bufferOf(const std::vector<uint32_t>& blob) {
+    BlobBuffer b;
+    if (blob.empty()) return b;
+    b.words = allocArray<uint32_t>(blob.size());
+    std::memcpy(b.words.get(), blob.data(), blob.size() * 4);
+    b.size = uint32_t(blob.size() * 4);
+    return b;
 }
 
-void acceptStored(FileDLGOPT& into, const DLGOPT* stored, int kind) {
+// A stored blob of the kind merged into the factory defaults.
+BlobBuffer mergedBuffer(const DLGOPT* stored, int kind) {
     if (stored && (stored->magic != DLGOPT::MAGIC || stored->size < 8)) stored = nullptr;
-    std::vector<uint32_t> merged = mergeStored(stored, kind);
-    if (merged.empty())
-        into.clear();
-    else
-        adoptCopy(into, merged);
+    return guarded([&] { return bufferOf(mergeStored(stored, kind)); });
 }
 
 }  // namespace
 
 FileDLGOPT& FileDLGOPT::operator=(const openOPT& o) {
-    acceptStored(*this, o.opt, 0);
+    mergedBuffer(o.opt, 0).moveInto(*this);
     return *this;
 }
 
 FileDLGOPT& FileDLGOPT::operator=(const saveOPT& o) {
-    acceptStored(*this, o.opt, 1);
+    mergedBuffer(o.opt, 1).moveInto(*this);
     return *this;
 }
 
@@ -408,20 +419,31 @@ void storeResultBlob(int kind, const std::vector<uint32_t>& blob) {
         std::memcpy(r.blob(), blob.data(), size);  // keep the buffer the caller may hold
         return;
     }
-    adoptCopy(r, blob);
+    bufferOf(blob).moveInto(r);
 }
 
 std::vector<uint32_t> composeSelectionBlob(const DLGOPT* header, int kind, bool named,
                                            const std::vector<const DLGINFO*>& recs) {
-    return composeBlob(header, uint32_t(kind) | (named ? DLGOPT::SELECTION : 0), recs);
+    return guarded([&] {
+        return composeBlob(header, uint32_t(kind) | (named ? DLGOPT::SELECTION : 0), recs);
+    });
 }
 
 // ---- ImageLIB options calls ----
 
 void ImageLIB::initFileDLGOPT(const FileIO& io, bool builtins) {
+    // Both kinds are made in full before the library's pairs change.
+    BlobBuffer factory[2], current[2];
+    guarded([&] {
+        for (int kind = 0; kind < 2; ++kind) {
+            const std::vector<uint32_t> blob = buildDefaults(io, builtins, kind);
+            factory[kind] = bufferOf(blob);
+            current[kind] = bufferOf(blob);
+        }
+    });
     for (int kind = 0; kind < 2; ++kind) {
-        adoptCopy(factoryFileDLGOPT(kind), buildDefaults(io, builtins, kind));
-        currentFileDLGOPT(kind) = factoryFileDLGOPT(kind);
+        factory[kind].moveInto(factoryFileDLGOPT(kind));
+        current[kind].moveInto(currentFileDLGOPT(kind));
     }
     defaultOpenFileDLGOPT = currentFileDLGOPT(0).blob();
     defaultSaveFileDLGOPT = currentFileDLGOPT(1).blob();
@@ -430,22 +452,25 @@ void ImageLIB::initFileDLGOPT(const FileIO& io, bool builtins) {
 void ImageLIB::readFileDLGOPT(const char* path, FileDLGOPT* open, FileDLGOPT* save) {
     if (!path || !open || !save) return;
     std::vector<uint32_t> blobs[2];
-    if (std::FILE* f = std::fopen(path, "rb")) {
+    guarded([&] {
+        std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path, "rb"));
+        if (!f) return;
         long fileSize = -1;
-        if (std::fseek(f, 0, SEEK_END) == 0) fileSize = std::ftell(f);
-        std::rewind(f);
+        if (std::fseek(f.get(), 0, SEEK_END) == 0) fileSize = std::ftell(f.get());
+        std::rewind(f.get());
         // A damaged file (bad magic, impossible size, short) drops both blobs.
-        if (fileSize < 0 || !readBlob(f, fileSize, blobs[0]) || !readBlob(f, fileSize, blobs[1])) {
+        if (fileSize < 0 || !readBlob(f.get(), fileSize, blobs[0]) ||
+            !readBlob(f.get(), fileSize, blobs[1])) {
             blobs[0].clear();
             blobs[1].clear();
         }
-        std::fclose(f);
-    }
+    });
     auto blobPtr = [](const std::vector<uint32_t>& v) {
         return v.empty() ? nullptr : reinterpret_cast<const DLGOPT*>(v.data());
     };
-    *open = openOPT(blobPtr(blobs[0]));
-    *save = saveOPT(blobPtr(blobs[1]));
+    BlobBuffer merged[2] = {mergedBuffer(blobPtr(blobs[0]), 0), mergedBuffer(blobPtr(blobs[1]), 1)};
+    merged[0].moveInto(*open);
+    merged[1].moveInto(*save);
     if (open == &currentFileDLGOPT(0)) defaultOpenFileDLGOPT = open->blob();
     if (save == &currentFileDLGOPT(1)) defaultSaveFileDLGOPT = save->blob();
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <new>
 
 #include "imgcore/core/dlgopt.h"
 #include "imgcore/core/string_list.h"
@@ -24,10 +23,10 @@ class BasicDefaultIO : public iIMGIO {
     const ImgType_t* loadType() override { return kTypes; }
     const ImgType_t* saveType() override { return kTypes; }
     DLGINFO* defLoadInfo(int, DLGINFO* info, int) override {
-        return info ? new (info) DLGINFO(10, DLGINFO::DEF_LOAD) : nullptr;
+        return info ? &info->initHeader(10, DLGINFO::DEF_LOAD) : nullptr;
     }
     DLGINFO* defSaveInfo(int, DLGINFO* info, int) override {
-        return info ? new (info) DLGINFO(10, DLGINFO::DEF_SAVE) : nullptr;
+        return info ? &info->initHeader(10, DLGINFO::DEF_SAVE) : nullptr;
     }
 
   private:

@@ -9,6 +9,7 @@
 #include "imgcore/core/dibmp.h"
 #include "imgcore/core/dlgopt.h"
 #include "imgcore/core/img_xfer.h"
+#include "imgcore/core/lib_errors.h"
 #include "imgcore/core/platform_seams.h"
 #include "imgcore/core/string_list.h"
 
@@ -64,8 +65,13 @@ ImageLIB::DLGOPT* ImageLIB::load(const char* path, iPIXIO& sink, FileIO& io, boo
                                  DLGOPT* opt, bool onlySelected) {
     opt = optionsOf(opt, 0);
     if (!opt || !opt->verifyName(path, onlySelected)) return nullptr;
-    FormatTable table(opt, io, builtins, 0);
-    DLGOPT* result = ImgXfer(table, opt).load(path, sink);
+    DLGOPT* result = nullptr;
+    try {
+        FormatTable table(opt, io, builtins, 0);
+        result = ImgXfer(table, opt).load(path, sink);
+    } catch (...) {
+        rethrowAsLibErr();
+    }
     pumpMessages(nullptr, 20);
     return result;
 }
@@ -80,8 +86,12 @@ ImageLIB::DLGOPT* ImageLIB::save(const char* path, iPIXIO& source, FileIO& io, b
                                  DLGOPT* opt, bool onlySelected) {
     opt = optionsOf(opt, 1);
     if (!opt || !opt->verifyName(path, onlySelected)) return nullptr;
-    FormatTable table(opt, io, builtins, 1);
-    return ImgXfer(table, opt).save(path, source);
+    try {
+        FormatTable table(opt, io, builtins, 1);
+        return ImgXfer(table, opt).save(path, source);
+    } catch (...) {
+        rethrowAsLibErr();
+    }
 }
 
 ImageLIB::DLGOPT* ImageLIB::save(const char* path, DIBmp& bmp, FileIO& io, bool builtins,

@@ -11,6 +11,7 @@
 #include "imgcore/core/color_reduce.h"
 #include "imgcore/core/flt_copy.h"
 #include "imgcore/core/flt_scan.h"
+#include "imgcore/core/lib_errors.h"
 #include "imgcore/core/platform_seams.h"
 
 namespace {
@@ -30,29 +31,6 @@ bool statFile(const char* path, FileInfo_t& out) {
     out.timeWrite = static_cast<int32_t>(st.st_mtime);
     std::strncpy(out.path, path, sizeof out.path - 1);
     return true;
-}
-
-// Runs body; an allocation failure becomes the library's memory error.
-template <typename F>
-auto guarded(F&& body) {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        throw iXERR(IXERR_MEMORY, nullptr);
-    }
-}
-
-// Every failure leaves the engine as ImageLIB::Err; other classes keep only their code.
-[[noreturn]] void rethrowAsLibErr() {
-    try {
-        throw;
-    } catch (const ImageLIB::Err&) {
-        throw;
-    } catch (const iXERR& e) {
-        throw ImageLIB::Err(e.xerr());
-    } catch (const std::bad_alloc&) {
-        throw ImageLIB::Err(IXERR_MEMORY);
-    }
 }
 
 template <typename F>
@@ -262,8 +240,8 @@ void ImgXfer::readImages(const FormatEntry& e, ImgFileInfo_t& file, iPIXIO& sink
                     PixInfo_t dstInfo = srcInfo;
                     if (e.info) {
                         if (e.info->resolution == 0)
-                            e.info->resolution = static_cast<uint16_t>(std::clamp(
-                                std::max(srcInfo.xResolution, srcInfo.yResolution), 0, 0xFFFF));
+                            e.info->keepFileResolution(static_cast<uint16_t>(std::clamp(
+                                std::max(srcInfo.xResolution, srcInfo.yResolution), 0, 0xFFFF)));
                         else
                             dstInfo.xResolution = dstInfo.yResolution = e.info->resolution;
                     }
@@ -486,8 +464,12 @@ DLGOPT* ImgXfer::loadInfo(const char* path, ImgFileInfo_t& info) {
 
 DLGOPT* ImgXfer::load(const char* path, iPIXIO& sink) {
     const FormatEntry& e = m_table.byPath(path);
-    // The file's resolution is kept in the record for this load's result only.
-    const uint16_t resolution = e.info ? e.info->resolution : 0;
+    // The result carries the file's resolution; the options in use get theirs back.
+    iIMGIO::DLGINFO before(0, 0);  // takes the record's user and resolution
+    if (e.info) {
+        before = *e.info;
+        e.info->forgetFileResolution();
+    }
     std::vector<uint32_t> result;
     try {
         if (m_table.isDefault(e)) throw ImageLIB::Err(IXERR_NO_TYPE);
@@ -500,21 +482,20 @@ DLGOPT* ImgXfer::load(const char* path, iPIXIO& sink) {
             readImages(e, info, sink, *src, dynamic_cast<iUI*>(&sink));
         else
             guarded([&] { return e.io->loadFile(path, e.target, e.info, e.typeIndex); });
-        // The file's resolution served this load only: it is neither kept in the
-        // options nor handed on in the result, so it cannot reach the next load.
-        if (e.info && resolution == 0) e.info->resolution = 0;
         result = composeResult(0, m_opt, e, path);
     } catch (...) {
-        finish(e, resolution);
+        finish(e, before);
         rethrowAsLibErr();
     }
-    finish(e, resolution);
+    finish(e, before);
     storeResultBlob(0, result);
     return resultFileDLGOPT(0).blob();
 }
 
 DLGOPT* ImgXfer::save(const char* path, iPIXIO& source) {
     const FormatEntry& e = m_table.byPath(path);
+    iIMGIO::DLGINFO before(0, 0);  // takes the record's user and resolution
+    if (e.info) before = *e.info;
     std::vector<uint32_t> result;
     try {
         if (m_table.isDefault(e))
@@ -528,18 +509,18 @@ DLGOPT* ImgXfer::save(const char* path, iPIXIO& source) {
             guarded([&] { return e.io->saveFile(path, e.target, e.info, e.typeIndex); });
         result = composeResult(1, m_opt, e, path);
     } catch (...) {
-        finish(e, e.info ? e.info->resolution : 0);
+        finish(e, before);
         rethrowAsLibErr();
     }
-    finish(e, e.info ? e.info->resolution : 0);
+    finish(e, before);
     storeResultBlob(1, result);
     return resultFileDLGOPT(1).blob();
 }
 
-void ImgXfer::finish(const FormatEntry& e, uint16_t resolution) {
+void ImgXfer::finish(const FormatEntry& e, const iIMGIO::DLGINFO& before) {
     if (m_opt && !m_opt->isSelection()) {
         quietly([&] { m_table.resetRecords(); });
-    } else if (e.info && resolution == 0) {
-        e.info->resolution = 0;  // a selection blob is not reset
+    } else if (e.info) {
+        *e.info = before;  // a selection blob is not reset: its resolution comes back
     }
 }

@@ -37,8 +37,8 @@ class ImgXfer {
   private:
     static std::vector<uint32_t> composeResult(int kind, const ImageLIB::DLGOPT* used,
                                                const FormatEntry& e, const char* path);
-    // Resets the records after a transfer (or restores a taken-over resolution).
-    void finish(const FormatEntry& e, uint16_t resolution);
+    // Resets the records after a transfer (or gives the record its resolution back).
+    void finish(const FormatEntry& e, const iIMGIO::DLGINFO& before);
 
     const FormatTable& m_table;
     ImageLIB::DLGOPT* m_opt;

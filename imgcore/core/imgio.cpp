@@ -15,9 +15,23 @@ iIMGIO::DLGUI::~DLGUI() = default;
 iIMGIO::DLGINFO::DLGINFO(unsigned sz, int fl)
     : size(static_cast<uint16_t>(sz)),
       flags(static_cast<uint16_t>(fl)),
+      typeIndex(0),
+      extBytes(0),
       user(0),
       background(2),
       resolution(0) {}
+
+// Field by field, never by constructing over the bytes: a constructor run in place may
+// take the record's earlier bytes as dead, and the blob's type index and extension
+// bytes must survive.
+iIMGIO::DLGINFO& iIMGIO::DLGINFO::initHeader(unsigned sz, int fl) {
+    size = static_cast<uint16_t>(sz);
+    flags = static_cast<uint16_t>(fl);
+    user = 0;
+    background = 2;
+    resolution = 0;
+    return *this;
+}
 
 iIMGIO::DLGINFO& iIMGIO::DLGINFO::operator=(const DLGINFO& o) {
     user = o.user;
@@ -52,6 +66,19 @@ iIMGIO::DLGINFO& iIMGIO::DLGINFO::setDef() {
     user = 0;
     resolution = 0;
     return *this;
+}
+
+uint16_t iIMGIO::DLGINFO::imposedResolution() const {
+    return (user & FILE_RESOLUTION) ? 0 : resolution;
+}
+
+void iIMGIO::DLGINFO::keepFileResolution(uint16_t dpi) {
+    resolution = dpi;
+    user = dpi ? uint8_t(user | FILE_RESOLUTION) : uint8_t(user & ~FILE_RESOLUTION);
+}
+
+void iIMGIO::DLGINFO::forgetFileResolution() {
+    if (user & FILE_RESOLUTION) keepFileResolution(0);
 }
 
 iIMGIO::~iIMGIO() = default;

@@ -45,9 +45,19 @@ class iIMGIO {
     class DLGINFO {
       public:
         enum : uint16_t { LOAD = 0x4100, SAVE = 0x8200, DEF_LOAD = 0x10, DEF_SAVE = 0x20 };
-        // Sets size and flags, user 0, background 2, resolution 0; the rest is kept.
+        // Bit of `user`: the resolution is the one a file named, not one imposed. A load
+        // result carries its file's resolution so marked; handed to a later load, the
+        // record lets that file name its own.
+        enum : uint8_t { FILE_RESOLUTION = 0x80 };
+
+        // A record of its own: size and flags, user 0, background 2, resolution 0, no
+        // type index and no extension bytes.
         DLGINFO(unsigned size, int flags);
         DLGINFO& operator=(const DLGINFO& o);  // copies user and resolution only
+        // Gives a record that already lies in a blob its defaults (size and flags, user 0,
+        // background 2, resolution 0), keeping its type index, extension bytes, lists and
+        // option bytes. Handlers' defLoadInfo and defSaveInfo start from this.
+        DLGINFO& initHeader(unsigned size, int flags);
 
         const char* extName() const;
         char* extName(const char* list);
@@ -55,6 +65,13 @@ class iIMGIO {
         char* typName(const char* text);
         int IDC_bkgSym() const;  // background 0 -> 1, 1 -> 0, else -1
         DLGINFO& setDef();       // clears user and resolution
+
+        // The resolution a load imposes: 0 when there is none or it is a file's own.
+        uint16_t imposedResolution() const;
+        // Keeps the resolution a file named, marked as the file's (0: none, unmarked).
+        void keepFileResolution(uint16_t dpi);
+        // Drops a resolution an earlier file named; an imposed one stays.
+        void forgetFileResolution();
 
         uint16_t size;        // fixed part: header and option bytes
         uint16_t flags;       // LOAD/SAVE (DEF_* for the default handler); 0 before defaults

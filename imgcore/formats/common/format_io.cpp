@@ -5,13 +5,7 @@
 #include "imgcore/core/platform_seams.h"
 
 iIMGIO::DLGINFO* initRecord(iIMGIO::DLGINFO* info, int size, int flags) {
-    if (!info) return nullptr;
-    info->size = static_cast<uint16_t>(size);
-    info->flags = static_cast<uint16_t>(flags);
-    info->user = 0;
-    info->background = 2;
-    info->resolution = 0;
-    return info;
+    return info ? &info->initHeader(unsigned(size), flags) : nullptr;
 }
 
 iIMGIO::DLGINFO* defaultLoadInfo(int, iIMGIO::DLGINFO* info) {

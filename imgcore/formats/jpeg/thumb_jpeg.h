@@ -10,7 +10,7 @@
 #include <vector>
 
 class ByteReader;
-struct pixmap_t;
+class pixmap_t;
 
 class ThumbJpeg {
   public:

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
+
 #include "xfer_fakes.h"
 
 using namespace xfer_test;
@@ -93,7 +96,8 @@ TEST(FormatTableTest, PathHelpers) {
 
 TEST(DlginfoTest, RecordMembers) {
     alignas(4) uint8_t bytes[64] = {};
-    auto* rec = new (bytes) iIMGIO::DLGINFO(12, iIMGIO::DLGINFO::SAVE);
+    auto* rec = reinterpret_cast<iIMGIO::DLGINFO*>(bytes);
+    rec->initHeader(12, iIMGIO::DLGINFO::SAVE);
     EXPECT_EQ(rec->IDC_bkgSym(), -1);
     rec->extBytes = 9;
     rec->extName("bmp\0dib\0");
@@ -106,14 +110,68 @@ TEST(DlginfoTest, RecordMembers) {
     EXPECT_EQ(rec->IDC_bkgSym(), 0);
     rec->user = 5;
     rec->resolution = 300;
-    alignas(4) uint8_t other[16] = {};
-    auto* o = new (other) iIMGIO::DLGINFO(10, 0);
-    *o = *rec;
-    EXPECT_EQ(o->user, 5);
-    EXPECT_EQ(o->resolution, 300);
-    EXPECT_EQ(o->size, 10);
+    iIMGIO::DLGINFO o(10, 0);
+    o = *rec;
+    EXPECT_EQ(o.user, 5);
+    EXPECT_EQ(o.resolution, 300);
+    EXPECT_EQ(o.size, 10);
     rec->setDef();
     EXPECT_EQ(rec->user, 0);
     EXPECT_EQ(rec->resolution, 0);
     EXPECT_EQ(rec->background, 1);
+}
+
+// A record that lies in a blob gets its defaults in place: the bytes the blob already
+// holds around and inside it (type index, extension bytes, option bytes, lists) stay.
+TEST(DlginfoTest, DefaultsInPlaceKeepTheBlobsBytes) {
+    alignas(4) uint8_t bytes[40];
+    for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = uint8_t(0xA0 + i);
+    const char ext[] = "tif\0tiff\0";  // 10 extension bytes with the final NUL
+    std::memcpy(bytes + 12, ext, sizeof ext);
+    auto* rec = reinterpret_cast<iIMGIO::DLGINFO*>(bytes);
+    rec->typeIndex = 3;
+    rec->extBytes = 10;
+    rec->initHeader(12, iIMGIO::DLGINFO::LOAD);
+
+    const uint8_t want[12] = {12, 0, 0x00, 0x41, 3, 10, 0, 2, 0, 0, 0xAA, 0xAB};
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 12), std::vector<uint8_t>(want, want + 12));
+    EXPECT_EQ(std::string(rec->extName(), 10), std::string(ext, 10));
+    EXPECT_EQ(bytes[22], 0xA0 + 22);  // the type text's bytes are untouched
+
+    // A record of its own starts with every header field set.
+    alignas(4) uint8_t raw[sizeof(iIMGIO::DLGINFO)];
+    std::memset(raw, 0xEE, sizeof raw);
+    auto* fresh = ::new (raw) iIMGIO::DLGINFO(14, iIMGIO::DLGINFO::SAVE);
+    const uint8_t freshWant[10] = {14, 0, 0x00, 0x82, 0, 0, 0, 2, 0, 0};
+    EXPECT_EQ(std::vector<uint8_t>(raw, raw + 10), std::vector<uint8_t>(freshWant, freshWant + 10));
+    EXPECT_EQ(fresh->typeIndex, 0);
+}
+
+// A resolution a file named is marked as the file's; one set through a record (as the
+// dialogs hand theirs on) is imposed.
+TEST(DlginfoTest, FileResolutionIsNotImposed) {
+    iIMGIO::DLGINFO rec(10, iIMGIO::DLGINFO::LOAD);
+    rec.user = 5;
+    rec.keepFileResolution(300);
+    EXPECT_EQ(rec.resolution, 300);
+    EXPECT_EQ(rec.imposedResolution(), 0);
+    EXPECT_EQ(rec.user, 5 | iIMGIO::DLGINFO::FILE_RESOLUTION);
+
+    iIMGIO::DLGINFO copy(10, iIMGIO::DLGINFO::LOAD);
+    copy = rec;  // the mark travels with the resolution
+    EXPECT_EQ(copy.imposedResolution(), 0);
+    copy.forgetFileResolution();
+    EXPECT_EQ(copy.resolution, 0);
+    EXPECT_EQ(copy.user, 5);
+
+    iIMGIO::DLGINFO dialog(10, 0);
+    dialog.resolution = 150;
+    rec = dialog;
+    EXPECT_EQ(rec.imposedResolution(), 150);
+    rec.forgetFileResolution();  // an imposed resolution stays
+    EXPECT_EQ(rec.resolution, 150);
+
+    rec.keepFileResolution(0);  // a file that names none leaves no mark
+    EXPECT_EQ(rec.resolution, 0);
+    EXPECT_EQ(rec.user, 0);
 }

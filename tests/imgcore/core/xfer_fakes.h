@@ -187,7 +187,7 @@ class FakeFormat : public LoggedSide, public iIMGIO {
     }
     DLGINFO* make(int size, DLGINFO* info, int flags) {
         if (!info) return nullptr;
-        auto* rec = new (info) DLGINFO(unsigned(size), flags);
+        DLGINFO* rec = &info->initHeader(unsigned(size), flags);
         auto* bytes = reinterpret_cast<uint8_t*>(rec);
         for (int i = 10; i < size; ++i) bytes[i] = uint8_t(optBytes + i);
         return rec;
@@ -294,6 +294,22 @@ class TempDir {
         return n;
     }
     std::filesystem::path path_;
+};
+
+// The caller's JPEG and BMP fakes, with the library's defaults built from them.
+struct TwoFormats {
+    FakeFormat jpg{"JPEG", "jpg\0jpeg\0", "JPEG\0*.jpg\0", 28};
+    FakeFormat bmp{"BMP", "bmp\0", "BMP\0*.bmp\0", 12};
+    ImageLIB::FileIO io;
+    ImageLIB lib;
+    TempDir dir;
+
+    TwoFormats() {
+        io.count = 2;
+        io.io[0] = &jpg;
+        io.io[1] = &bmp;
+        ImageLIB::initFileDLGOPT(io, false);
+    }
 };
 
 }  // namespace xfer_test

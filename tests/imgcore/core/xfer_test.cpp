@@ -13,22 +13,13 @@ using namespace xfer_test;
 
 namespace {
 
-class XferTest : public ::testing::Test {
+class XferTest : public ::testing::Test, protected TwoFormats {
   protected:
-    FakeFormat jpg{"JPEG", "jpg\0jpeg\0", "JPEG\0*.jpg\0", 28};
-    FakeFormat bmp{"BMP", "bmp\0", "BMP\0*.bmp\0", 12};
-    ImageLIB::FileIO io;
-    ImageLIB lib;
-    TempDir dir;
     Log log;
     RecordingNotifier notices;
     Notifier* prevNotifier = nullptr;
 
     void SetUp() override {
-        io.count = 2;
-        io.io[0] = &jpg;
-        io.io[1] = &bmp;
-        ImageLIB::initFileDLGOPT(io, false);
         jpg.log = &log;
         prevNotifier = Notifier::install(&notices);
     }
@@ -79,28 +70,53 @@ TEST_F(XferTest, LoadRunsTheProtocolAndDeliversRows) {
     EXPECT_EQ(ImageLIB::defaultOpenFileDLGOPT->dlgInfo("jpg")->resolution, 0);
 }
 
-TEST_F(XferTest, RememberedResolutionDoesNotLeakIntoTheNextLoad) {
-    MemSink sink;
+// The result of a load tells the program the file's resolution (for the new document);
+// the options the load used keep theirs, so every later load starts from its own file.
+TEST_F(XferTest, ResultCarriesTheFilesResolutionAndNothingLeaks) {
     jpg.image = gradient(2, 2);
-    jpg.fileDpi = 300;
-    ImageLIB::DLGOPT* sel = lib.load(dir.file("a.jpg").c_str(), sink, io, false, nullptr, false);
-    ASSERT_NE(sel, nullptr);
-    EXPECT_EQ(sel->dlgInfo(0)->resolution, 0);
-    // The program hands the result (a selection blob, never reset) to its next loads.
-    ImageLIB::FileDLGOPT mine;
-    mine = sel;
+    MemSink sink;
+    ImageLIB::FileDLGOPT mine;  // the program keeps a copy of the first result
+    ImageLIB::DLGOPT* last = nullptr;
+    enum Options { DEFAULTS, COPY, LAST_RESULT };
+    struct Step {
+        int fileDpi;
+        Options opt;
+        int wantResult;
+        const char* why;
+    };
+    const Step steps[] = {
+        {300, DEFAULTS, 300, "the result carries the file's resolution"},
+        {72, DEFAULTS, 72, "the defaults were reset"},
+        {96, COPY, 96, "a copy of an earlier result imposes nothing"},
+        {120, LAST_RESULT, 120, "nor does the library's own result buffer"},
+        {150, COPY, 150, "the copy is as it was"},
+        {0, LAST_RESULT, 0, "a file that names none gives a result without one"},
+    };
+    for (const Step& s : steps) {
+        jpg.fileDpi = s.fileDpi;
+        ImageLIB::DLGOPT* opt = s.opt == DEFAULTS ? nullptr : s.opt == COPY ? mine.blob() : last;
+        last = lib.load(dir.file("a.jpg").c_str(), sink, io, false, opt, false);
+        ASSERT_NE(last, nullptr) << s.why;
+        EXPECT_EQ(sink.told.xResolution, s.fileDpi) << s.why;
+        EXPECT_EQ(last->dlgInfo(0)->resolution, s.wantResult) << s.why;
+        EXPECT_EQ(last->dlgInfo(-1), last->dlgInfo(0)) << s.why;  // the type used is selected
+        EXPECT_EQ(ImageLIB::defaultOpenFileDLGOPT->dlgInfo("jpg")->resolution, 0) << s.why;
+        if (!mine.blob()) mine = last;
+        EXPECT_EQ(mine.blob()->dlgInfo(0)->resolution, 300) << s.why;
+    }
+
+    // A resolution the user set (the dialogs hand theirs on through a record) is imposed,
+    // and the result says so.
+    iIMGIO::DLGINFO dialog(10, 0);
+    dialog.resolution = 150;
+    *mine.blob()->dlgInfo(0) = dialog;
     jpg.fileDpi = 72;
-    ASSERT_NE(lib.load(dir.file("b.jpg").c_str(), sink, io, false, mine.blob(), false), nullptr);
-    EXPECT_EQ(sink.told.xResolution, 72);
-    jpg.fileDpi = 96;
-    ASSERT_NE(lib.load(dir.file("c.jpg").c_str(), sink, io, false, mine.blob(), false), nullptr);
-    EXPECT_EQ(sink.told.xResolution, 96);
-    // A resolution the user set is imposed.
-    mine.blob()->dlgInfo(0)->resolution = 150;
-    ASSERT_NE(lib.load(dir.file("d.jpg").c_str(), sink, io, false, mine.blob(), false), nullptr);
+    last = lib.load(dir.file("e.jpg").c_str(), sink, io, false, mine.blob(), false);
+    ASSERT_NE(last, nullptr);
     EXPECT_EQ(sink.told.xResolution, 150);
     EXPECT_EQ(sink.told.yResolution, 150);
     EXPECT_EQ(mine.blob()->dlgInfo(0)->resolution, 150);
+    EXPECT_EQ(last->dlgInfo(0)->imposedResolution(), 150);
 }
 
 TEST_F(XferTest, LoadFailures) {

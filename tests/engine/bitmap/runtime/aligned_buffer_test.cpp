@@ -44,7 +44,8 @@ TEST(AlignedBuffer, ResizeCopyAndAssignment) {
     EXPECT_EQ(b.size, 64);
     EXPECT_EQ(b.aligned[10], 10);
     EXPECT_NE(b.aligned, a.aligned);
-    b = b;
+    const JQ::AlignedBuffer& same = b;
+    b = same;  // self-assignment, through a reference so that compilers do not warn
     EXPECT_EQ(b.aligned[10], 10);
     uint8_t src[64] = {};
     src[5] = 200;

@@ -116,7 +116,8 @@ TEST(JQArray, CopyAndAssignment) {
     target = src;
     EXPECT_EQ(target.capacity, 2);
     EXPECT_EQ(items(target), (std::vector<int32_t>{1, 2}));
-    target = target;  // self: unchanged
+    const auto& same = target;
+    target = same;  // self (through a reference so that compilers do not warn): unchanged
     EXPECT_EQ(items(target), (std::vector<int32_t>{1, 2}));
 }
 

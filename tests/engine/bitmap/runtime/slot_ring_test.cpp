@@ -20,12 +20,13 @@ TEST(SlotRing, BuffersAreAlignedAndSpacedBySlotSize) {
 
 TEST(SlotRing, FullRingTakesBackTheOldestLoan) {
     // With capacity n the ring keeps n - 1 loans: acquiring into the head evicts it.
-    SlotRing ring(64);
-    ring.resize(3);
+    // The owners outlive the ring, whose destruction clears them.
     void* a = nullptr;
     void* b = nullptr;
     void* c = nullptr;
     void* d = nullptr;
+    SlotRing ring(64);
+    ring.resize(3);
     EXPECT_EQ(ring.acquire(&a), ring.slot(0));
     EXPECT_EQ(ring.acquire(&b), ring.slot(1));
     EXPECT_EQ(a, ring.slot(0));
@@ -69,10 +70,10 @@ TEST(SlotRing, NoBuffersMeansNothingCached) {
 }
 
 TEST(SlotRing, ReleasedBufferIsNotClearedLater) {
+    void* a = nullptr;
+    void* b = nullptr;  // outlives the ring, whose destruction clears it
     SlotRing ring(64);
     ring.resize(2);
-    void* a = nullptr;
-    void* b = nullptr;
     ring.acquire(&a);
     ring.release(a);
     ring.acquire(&b);  // evicts slot 0, whose owner already left
