@@ -1,0 +1,63 @@
+#include "engine/tree/blend/blend_channel_tile.h"
+
+#include <algorithm>
+
+#include "engine/tree/blend/blend_formulas.h"
+#include "engine/tree/blend/blend_tile_access.h"
+
+namespace JQ {
+
+namespace {
+
+// One loop per mode with the formula inlined, so the compiler can vectorise it.
+template <int Mode>
+void blendLoop(uint16_t* out, const uint16_t* lower, const uint16_t* upper) {
+    for (int i = 0; i < kTileSamples; ++i) out[i] = blend::channelValue<Mode>(lower[i], upper[i]);
+}
+
+}  // namespace
+
+void blendChannelSamples(uint16_t* out, const uint16_t* lower, const uint16_t* upper,
+                         int32_t mode) {
+    switch (mode) {
+        case kBlendMultiply:
+            return blendLoop<kBlendMultiply>(out, lower, upper);
+        case kBlendInverseMultiply:
+            return blendLoop<kBlendInverseMultiply>(out, lower, upper);
+        case kBlendScreen:
+            return blendLoop<kBlendScreen>(out, lower, upper);
+        case kBlendLighten:
+            return blendLoop<kBlendLighten>(out, lower, upper);
+        case kBlendDarken:
+            return blendLoop<kBlendDarken>(out, lower, upper);
+        case kBlendAdd:
+            return blendLoop<kBlendAdd>(out, lower, upper);
+        case kBlendSubtract:
+            return blendLoop<kBlendSubtract>(out, lower, upper);
+        case kBlendOverlay:
+            return blendLoop<kBlendOverlay>(out, lower, upper);
+        case kBlendMultiplyDimmed:
+            return blendLoop<kBlendMultiplyDimmed>(out, lower, upper);
+        default:
+            if (out != lower) std::copy_n(lower, kTileSamples, out);
+    }
+}
+
+void blendChannelTile(PixBlk16& out, const PixBlk16& lower, const PixBlk16& upper, int32_t mode) {
+    if (mode <= kBlendNone || mode > kBlendMultiplyDimmed) return;
+    if (mode == kBlendNormal) {
+        out = upper;
+        return;
+    }
+    if (!lower.hasBlock() && !upper.hasBlock()) {
+        out.setUniform(blend::channelValue(mode, lower.value, upper.value));
+        return;
+    }
+    BlendSources<2> in({&lower, &upper});
+    // The operands keep their blocks, so their samples stay readable even when out is one of
+    // them and gets a fresh block here.
+    blendChannelSamples(out.overwritableData(), in.samples(0), in.samples(1), mode);
+    out.dirty = 1;
+}
+
+}  // namespace JQ
