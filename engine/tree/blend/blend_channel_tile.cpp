@@ -19,32 +19,13 @@ void blendLoop(uint16_t* out, const uint16_t* lower, const uint16_t* upper) {
 
 void blendChannelSamples(uint16_t* out, const uint16_t* lower, const uint16_t* upper,
                          int32_t mode) {
-    switch (mode) {
-        case kBlendMultiply:
-            return blendLoop<kBlendMultiply>(out, lower, upper);
-        case kBlendInverseMultiply:
-            return blendLoop<kBlendInverseMultiply>(out, lower, upper);
-        case kBlendScreen:
-            return blendLoop<kBlendScreen>(out, lower, upper);
-        case kBlendLighten:
-            return blendLoop<kBlendLighten>(out, lower, upper);
-        case kBlendDarken:
-            return blendLoop<kBlendDarken>(out, lower, upper);
-        case kBlendAdd:
-            return blendLoop<kBlendAdd>(out, lower, upper);
-        case kBlendSubtract:
-            return blendLoop<kBlendSubtract>(out, lower, upper);
-        case kBlendOverlay:
-            return blendLoop<kBlendOverlay>(out, lower, upper);
-        case kBlendMultiplyDimmed:
-            return blendLoop<kBlendMultiplyDimmed>(out, lower, upper);
-        default:
-            if (out != lower) std::copy_n(lower, kTileSamples, out);
-    }
+    const bool blended =
+        blend::withChannelMode(mode, [&](auto m) { blendLoop<m()>(out, lower, upper); });
+    if (!blended && out != lower) std::copy_n(lower, kTileSamples, out);
 }
 
 void blendChannelTile(PixBlk16& out, const PixBlk16& lower, const PixBlk16& upper, int32_t mode) {
-    if (mode <= kBlendNone || mode > kBlendMultiplyDimmed) return;
+    if (mode == kBlendNone || !isChannelBlendMode(mode)) return;
     if (mode == kBlendNormal) {
         out = upper;
         return;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/bitmap/tiles/tile_arith.h"
 #include "engine/tree/blend/vector_length.h"
@@ -167,6 +168,80 @@ inline RGB16 rgbPixel(RGB16 l, RGB16 u) {
         return {mix(l.r, u.r), mix(l.g, u.g), mix(l.b, u.b)};
     } else {
         return mixColors(dodge(l, u), burn(l, u), greyWeight(u));
+    }
+}
+
+// Calls f(std::integral_constant<int, Mode>{}) for the per-channel modes 2 to 10 and answers true;
+// false for any other code. The one place that turns a code into a per-mode form.
+template <class F>
+bool withChannelMode(int mode, F&& f) {
+    switch (mode) {
+        case kBlendMultiply:
+            f(std::integral_constant<int, kBlendMultiply>{});
+            return true;
+        case kBlendInverseMultiply:
+            f(std::integral_constant<int, kBlendInverseMultiply>{});
+            return true;
+        case kBlendScreen:
+            f(std::integral_constant<int, kBlendScreen>{});
+            return true;
+        case kBlendLighten:
+            f(std::integral_constant<int, kBlendLighten>{});
+            return true;
+        case kBlendDarken:
+            f(std::integral_constant<int, kBlendDarken>{});
+            return true;
+        case kBlendAdd:
+            f(std::integral_constant<int, kBlendAdd>{});
+            return true;
+        case kBlendSubtract:
+            f(std::integral_constant<int, kBlendSubtract>{});
+            return true;
+        case kBlendOverlay:
+            f(std::integral_constant<int, kBlendOverlay>{});
+            return true;
+        case kBlendMultiplyDimmed:
+            f(std::integral_constant<int, kBlendMultiplyDimmed>{});
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Calls f(std::integral_constant<int, Mode>{}) for the RGB modes 1024 to 1032 and answers true;
+// false for any other code. The one place that turns a code into a per-mode form.
+template <class F>
+bool withRGBMode(int mode, F&& f) {
+    switch (mode) {
+        case kBlendGrey:
+            f(std::integral_constant<int, kBlendGrey>{});
+            return true;
+        case kBlendHue:
+            f(std::integral_constant<int, kBlendHue>{});
+            return true;
+        case kBlendSaturation:
+            f(std::integral_constant<int, kBlendSaturation>{});
+            return true;
+        case kBlendHueAndSaturation:
+            f(std::integral_constant<int, kBlendHueAndSaturation>{});
+            return true;
+        case kBlendLuminosity:
+            f(std::integral_constant<int, kBlendLuminosity>{});
+            return true;
+        case kBlendDodge:
+            f(std::integral_constant<int, kBlendDodge>{});
+            return true;
+        case kBlendBurn:
+            f(std::integral_constant<int, kBlendBurn>{});
+            return true;
+        case kBlendHardLight:
+            f(std::integral_constant<int, kBlendHardLight>{});
+            return true;
+        case kBlendSoftLight:
+            f(std::integral_constant<int, kBlendSoftLight>{});
+            return true;
+        default:
+            return false;
     }
 }
 

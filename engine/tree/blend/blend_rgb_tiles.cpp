@@ -1,6 +1,7 @@
 #include "engine/tree/blend/blend_rgb_tiles.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/tree/blend/blend_formulas.h"
 #include "engine/tree/blend/blend_tile_access.h"
@@ -20,38 +21,17 @@ void blendLoop(uint16_t* outR, uint16_t* outG, uint16_t* outB, RGBRows l, RGBRow
     }
 }
 
-void copyRow(uint16_t* out, const uint16_t* in) {
-    if (out != in) std::copy_n(in, kTileSamples, out);
-}
-
 }  // namespace
 
 void blendRGBSamples(uint16_t* outR, uint16_t* outG, uint16_t* outB, RGBRows lower, RGBRows upper,
                      int32_t mode) {
-    switch (mode) {
-        case kBlendGrey:
-            return blendLoop<kBlendGrey>(outR, outG, outB, lower, upper);
-        case kBlendHue:
-            return blendLoop<kBlendHue>(outR, outG, outB, lower, upper);
-        case kBlendSaturation:
-            return blendLoop<kBlendSaturation>(outR, outG, outB, lower, upper);
-        case kBlendHueAndSaturation:
-            return blendLoop<kBlendHueAndSaturation>(outR, outG, outB, lower, upper);
-        case kBlendLuminosity:
-            return blendLoop<kBlendLuminosity>(outR, outG, outB, lower, upper);
-        case kBlendDodge:
-            return blendLoop<kBlendDodge>(outR, outG, outB, lower, upper);
-        case kBlendBurn:
-            return blendLoop<kBlendBurn>(outR, outG, outB, lower, upper);
-        case kBlendHardLight:
-            return blendLoop<kBlendHardLight>(outR, outG, outB, lower, upper);
-        case kBlendSoftLight:
-            return blendLoop<kBlendSoftLight>(outR, outG, outB, lower, upper);
-        default:
-            copyRow(outR, lower.r);
-            copyRow(outG, lower.g);
-            copyRow(outB, lower.b);
-    }
+    const bool blended =
+        blend::withRGBMode(mode, [&](auto m) { blendLoop<m()>(outR, outG, outB, lower, upper); });
+    if (blended) return;
+    const std::pair<uint16_t*, const uint16_t*> rows[] = {
+        {outR, lower.r}, {outG, lower.g}, {outB, lower.b}};
+    for (auto [out, in] : rows)
+        if (out != in) std::copy_n(in, kTileSamples, out);
 }
 
 void blendRGBTiles(PixBlk16& outR, PixBlk16& outG, PixBlk16& outB, const PixBlk16& lR,
