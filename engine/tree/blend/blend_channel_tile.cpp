@@ -9,10 +9,18 @@ namespace JQ {
 
 namespace {
 
-// One loop per mode with the formula inlined, so the compiler can vectorise it.
+// One loop per mode with the formula inlined. Out may be an operand, so the samples pass
+// through small local blocks that cannot alias: the compiler vectorises the inner loop.
 template <int Mode>
 void blendLoop(uint16_t* out, const uint16_t* lower, const uint16_t* upper) {
-    for (int i = 0; i < kTileSamples; ++i) out[i] = blend::channelValue<Mode>(lower[i], upper[i]);
+    constexpr int kStep = 32;
+    for (int i = 0; i < kTileSamples; i += kStep) {
+        uint16_t l[kStep], u[kStep], r[kStep];
+        std::copy_n(lower + i, kStep, l);
+        std::copy_n(upper + i, kStep, u);
+        for (int k = 0; k < kStep; ++k) r[k] = blend::channelValue<Mode>(l[k], u[k]);
+        std::copy_n(r, kStep, out + i);
+    }
 }
 
 }  // namespace
