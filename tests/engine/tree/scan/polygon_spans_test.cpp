@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <random>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/bitmap/runtime/jq_allocator.h"
 #include "engine/bitmap/runtime/jq_err.h"
 
 namespace {
@@ -427,6 +429,95 @@ TEST(PolygonSpans, CrossingsAndLongPolygonsMatchExactArea) {
     fill(Converter::shape, {hexagon}, false, shape);
     fill(Converter::polygon, {hexagon}, false, polygon);
     EXPECT_EQ(shape.text(), polygon.text());
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the library heap's allocations; with failing set, every request fails.
+class CountingHeap : public JQ::Heap {
+  public:
+    int allocations = 0;
+    bool failing = false;
+
+    void* allocate(size_t size) override {
+        ++allocations;
+        return failing ? nullptr : std::malloc(size);
+    }
+    void* reallocate(void* block, size_t size) override {
+        ++allocations;
+        return failing ? nullptr : std::realloc(block, size);
+    }
+    void release(void* block) override { std::free(block); }
+};
+
+struct HeapScope {
+    CountingHeap heap;
+    JQ::Heap* previous = JQ::setHeap(&heap);
+    ~HeapScope() { JQ::setHeap(previous); }
+};
+
+TEST(PolygonSpans, SmallShapesAllocateNothingAndLargerOnesGrow) {
+    const Points pentagon = {{4, 0.5f}, {7.5f, 3}, {6, 7}, {2, 7}, {0.5f, 3}};
+    const Points hexagon = {{4, 0.5f}, {7.5f, 2}, {7, 6}, {4, 7.5f}, {0.5f, 6}, {1, 2}};
+    const Points wide = {{0.5f, 0.5f}, {3500.5f, 1.5f}, {0.5f, 2.5f}};  // a 3504-column row
+    struct Case {
+        const char* why;
+        Points polygon;
+        bool allocates;
+    };
+    const std::vector<Case> cases = {
+        {"five edges in a short row", pentagon, false},
+        {"six edges", hexagon, true},
+        {"a row of more than 3000 columns", wide, true},
+    };
+    for (const Case& c : cases) {
+        const TmpPolygon polygon = polygonOf(c.polygon);
+        CoverageGrid grid;
+        int allocations = 0;
+        {
+            HeapScope scope;
+            fillShapeSpans(polygon, CoverageGrid::pixel, CoverageGrid::run, &grid, 0xFFFF, false);
+            allocations = scope.heap.allocations;
+        }
+        EXPECT_EQ(allocations > 0, c.allocates) << c.why;
+        expectExactCoverage(c.polygon, {c.polygon}, grid, c.why);
+    }
+}
+
+TEST(PolygonSpans, HeapFailureRaisesTheLibraryError) {
+    const Points hexagon = {{4, 0.5f}, {7.5f, 2}, {7, 6}, {4, 7.5f}, {0.5f, 6}, {1, 2}};
+    const TmpPolygon polygon = polygonOf(hexagon);
+    const TmpPolyPolygon outline = outlineOf({hexagon});
+    using Fill = void (*)(const TmpPolygon&, const TmpPolyPolygon&, CallLog&);
+    const std::vector<std::pair<const char*, Fill>> fills = {
+        {"polygon",
+         [](const TmpPolygon& p, const TmpPolyPolygon&, CallLog& log) {
+             fillPolygonSpans(p, CallLog::pixel, CallLog::run, &log, 0xFFFF, false);
+         }},
+        {"shape",
+         [](const TmpPolygon& p, const TmpPolyPolygon&, CallLog& log) {
+             fillShapeSpans(p, CallLog::pixel, CallLog::run, &log, 0xFFFF, false);
+         }},
+        {"outline",
+         [](const TmpPolygon&, const TmpPolyPolygon& o, CallLog& log) {
+             fillOutlineSpans(o, CallLog::pixel, CallLog::run, &log, 0xFFFF, false);
+         }},
+    };
+    for (const auto& [why, fillWith] : fills) {
+        CallLog log;
+        HeapScope scope;
+        scope.heap.failing = true;
+        try {
+            fillWith(polygon, outline, log);
+            ADD_FAILURE() << why << ": no error";
+        } catch (JQ::Err e) {
+            EXPECT_EQ(e, JQ::errMemory) << why;
+        }
+        EXPECT_GT(scope.heap.allocations, 0) << why;
+        EXPECT_EQ(log.text(), "") << why;
+    }
 }
 
 }  // namespace
