@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <map>
 #include <random>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -56,7 +56,7 @@ struct CallLog {
 // Coverage per pixel, checking the reporting order: rows top down, left to right within a row,
 // and no pixel twice.
 struct CoverageGrid {
-    std::map<std::pair<int, int>, int> coverage;
+    std::unordered_map<int64_t, int> coverage;  // by key(x, y)
     int lastX = std::numeric_limits<int>::min();
     int lastY = std::numeric_limits<int>::min();
     bool inOrder = true;
@@ -64,7 +64,7 @@ struct CoverageGrid {
     void put(int x0, int x1, int y, int c) {
         if (y < lastY || (y == lastY && x0 <= lastX) || x1 <= x0 || c < 0 || c > 0xFFFF)
             inOrder = false;
-        for (int x = x0; x < x1; ++x) coverage[{x, y}] = c;
+        for (int x = x0; x < x1; ++x) coverage[key(x, y)] = c;
         lastX = x1 - 1;
         lastY = y;
     }
@@ -74,8 +74,9 @@ struct CoverageGrid {
     static void run(void* user, int x0, int x1, int y, int c) {
         static_cast<CoverageGrid*>(user)->put(x0, x1, y, c);
     }
+    static int64_t key(int x, int y) { return int64_t(uint64_t(uint32_t(x)) << 32 | uint32_t(y)); }
     int at(int x, int y) const {
-        const auto it = coverage.find({x, y});
+        const auto it = coverage.find(key(x, y));
         return it == coverage.end() ? -1 : it->second;
     }
     // Rows y0.. of columns x0..: '#' full, '.' zero, '?' anything else or missing.
@@ -283,36 +284,29 @@ TEST(PolygonSpans, OutlinesOfSeveralPolygons) {
     }
 }
 
-// Exact area of a polygon inside the unit pixel (x, y), by clipping it against the pixel's four
-// sides and taking the shoelace area of what is left.
-double pixelArea(const Points& polygon, int px, int py) {
-    std::vector<std::pair<double, double>> poly(polygon.begin(), polygon.end());
-    auto clip = [&poly](auto inside, auto cut) {
-        std::vector<std::pair<double, double>> out;
-        for (size_t i = 0; i < poly.size(); ++i) {
-            const auto& p = poly[i];
-            const auto& q = poly[(i + 1) % poly.size()];
-            if (inside(p)) out.push_back(p);
-            if (inside(p) != inside(q)) out.push_back(cut(p, q));
+using Vertices = std::vector<std::pair<double, double>>;
+
+// The part of a polygon on one side of the line x = at (axis 0) or y = at (axis 1).
+Vertices clipHalfPlane(const Vertices& poly, int axis, double at, bool keepAbove) {
+    auto coord = [axis](const std::pair<double, double>& p) { return axis ? p.second : p.first; };
+    auto inside = [&](const std::pair<double, double>& p) {
+        return keepAbove ? coord(p) >= at : coord(p) <= at;
+    };
+    Vertices out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const auto& p = poly[i];
+        const auto& q = poly[(i + 1) % poly.size()];
+        if (inside(p)) out.push_back(p);
+        if (inside(p) != inside(q)) {
+            const double t = (at - coord(p)) / (coord(q) - coord(p));
+            out.emplace_back(p.first + t * (q.first - p.first),
+                             p.second + t * (q.second - p.second));
         }
-        poly = out;
-    };
-    auto cutX = [](double x) {
-        return [x](auto p, auto q) {
-            const double t = (x - p.first) / (q.first - p.first);
-            return std::pair{x, p.second + t * (q.second - p.second)};
-        };
-    };
-    auto cutY = [](double y) {
-        return [y](auto p, auto q) {
-            const double t = (y - p.second) / (q.second - p.second);
-            return std::pair{p.first + t * (q.first - p.first), y};
-        };
-    };
-    clip([px](auto p) { return p.first >= px; }, cutX(px));
-    clip([px](auto p) { return p.first <= px + 1; }, cutX(px + 1));
-    clip([py](auto p) { return p.second >= py; }, cutY(py));
-    clip([py](auto p) { return p.second <= py + 1; }, cutY(py + 1));
+    }
+    return out;
+}
+
+double shoelaceArea(const Vertices& poly) {
     double sum = 0;
     for (size_t i = 0; i < poly.size(); ++i) {
         const auto& p = poly[i];
@@ -337,28 +331,56 @@ double signedArea(const Points& p) {
     return sum / 2;
 }
 
-// Compares every pixel of the extent (every one must be reported) with the exact area.
-void expectExactCoverage(const Points& polygon, const std::vector<Points>& pieces,
-                         const CoverageGrid& grid, const std::string& why) {
-    float minX = 32767, minY = 32767, maxX = -32768, maxY = -32768;
-    for (const auto& [x, y] : polygon) {
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    int worst = 0;
-    for (int y = int(std::floor(minY)); y <= int(std::floor(maxY)); ++y) {
-        for (int x = int(std::floor(minX)); x <= int(std::floor(maxX)); ++x) {
-            double area = 0;
-            for (const Points& piece : pieces) area += pixelArea(piece, x, y);
-            const int got = grid.at(x, y);
-            ASSERT_GE(got, 0) << why << ": pixel " << x << "," << y << " not reported";
-            worst = std::max(worst, std::abs(got - expectedCoverage(area)));
+// Coverage of every pixel of a polygon's extent, from the exact area of each simple piece
+// clipped to the pixel: to the pixel's row first, then to its column.
+struct ExactCoverage {
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+    std::vector<int> want;
+
+    ExactCoverage(const Points& polygon, const std::vector<Points>& pieces) {
+        float minX = 32767, minY = 32767, maxX = -32768, maxY = -32768;
+        for (const auto& [x, y] : polygon) {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        x0 = int(std::floor(minX));
+        y0 = int(std::floor(minY));
+        width = int(std::floor(maxX)) - x0 + 1;
+        height = int(std::floor(maxY)) - y0 + 1;
+        want.assign(size_t(width) * height, 0);
+        for (int row = 0; row < height; ++row) {
+            std::vector<double> area(size_t(width), 0.0);
+            for (const Points& piece : pieces) {
+                Vertices band =
+                    clipHalfPlane(Vertices(piece.begin(), piece.end()), 1, y0 + row, true);
+                band = clipHalfPlane(band, 1, y0 + row + 1, false);
+                for (int column = 0; column < width && !band.empty(); ++column) {
+                    const Vertices cell = clipHalfPlane(clipHalfPlane(band, 0, x0 + column, true),
+                                                        0, x0 + column + 1, false);
+                    area[size_t(column)] += shoelaceArea(cell);
+                }
+            }
+            for (int column = 0; column < width; ++column)
+                want[size_t(row) * width + column] = expectedCoverage(area[size_t(column)]);
         }
     }
-    EXPECT_LE(worst, 2) << why;
-}
+
+    // Every pixel of the extent must be reported, within 2/65536 of its exact area.
+    void expectMatches(const CoverageGrid& grid, const std::string& why) const {
+        int worst = 0;
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                const int got = grid.at(x0 + column, y0 + row);
+                ASSERT_GE(got, 0) << why << ": pixel " << x0 + column << "," << y0 + row
+                                  << " not reported";
+                worst = std::max(worst, std::abs(got - want[size_t(row) * width + column]));
+            }
+        }
+        EXPECT_LE(worst, 2) << why;
+    }
+};
 
 TEST(PolygonSpans, RandomConvexPolygonsMatchExactArea) {
     std::mt19937 rng(20261213);
@@ -383,6 +405,7 @@ TEST(PolygonSpans, RandomConvexPolygonsMatchExactArea) {
         if (trial % 2) std::reverse(polygon.begin(), polygon.end());
         const bool opensDownward = signedArea(polygon) < 0;
         const std::string why = "trial " + std::to_string(trial);
+        const ExactCoverage exact(polygon, {polygon});
         for (Converter converter : {Converter::polygon, Converter::shape, Converter::outline}) {
             for (bool nonZero : {false, true}) {
                 CoverageGrid grid;
@@ -391,7 +414,7 @@ TEST(PolygonSpans, RandomConvexPolygonsMatchExactArea) {
                 const bool spanOpens =
                     converter == Converter::outline ? !opensDownward : opensDownward;
                 if (!nonZero || spanOpens) {
-                    expectExactCoverage(polygon, {polygon}, grid, why);
+                    exact.expectMatches(grid, why);
                 } else {
                     for (const auto& [pixel, c] : grid.coverage) EXPECT_EQ(c, 0) << why;
                 }
@@ -414,16 +437,19 @@ TEST(PolygonSpans, CrossingsAndLongPolygonsMatchExactArea) {
         const double a = i * 6.283185307179586 / 200;
         round.emplace_back(float(60 + 50 * std::cos(a)), float(60 + 40 * std::sin(a)));
     }
+    const ExactCoverage hexagonArea(hexagon, {hexagon});
+    const ExactCoverage hourglassArea(hourglass, hourglassPieces);
+    const ExactCoverage roundArea(round, {round});
     for (Converter converter : {Converter::polygon, Converter::shape, Converter::outline}) {
         CoverageGrid grid;
         fill(converter, {hexagon}, false, grid);
-        expectExactCoverage(hexagon, {hexagon}, grid, "hexagon");
+        hexagonArea.expectMatches(grid, "hexagon");
         CoverageGrid hour;
         fill(converter, {hourglass}, false, hour);
-        expectExactCoverage(hourglass, hourglassPieces, hour, "hourglass");
+        hourglassArea.expectMatches(hour, "hourglass");
         CoverageGrid big;
         fill(converter, {round}, false, big);
-        expectExactCoverage(round, {round}, big, "200 points");
+        roundArea.expectMatches(big, "200 points");
     }
     CallLog shape, polygon;
     fill(Converter::shape, {hexagon}, false, shape);
@@ -482,7 +508,7 @@ TEST(PolygonSpans, SmallShapesAllocateNothingAndLargerOnesGrow) {
             allocations = scope.heap.allocations;
         }
         EXPECT_EQ(allocations > 0, c.allocates) << c.why;
-        expectExactCoverage(c.polygon, {c.polygon}, grid, c.why);
+        ExactCoverage(c.polygon, {c.polygon}).expectMatches(grid, c.why);
     }
 }
 
