@@ -120,11 +120,18 @@ struct CallCase {
 };
 
 const Points kUnitSquare = {{1, 1}, {2, 1}, {2, 2}, {1, 2}};
-const Points kSquareUpLeft = {{1, 1}, {3, 1}, {3, 3}, {1, 3}};    // left edge runs upwards
+const Points kSquareUpLeft = {{1, 1}, {3, 1}, {3, 3}, {1, 3}};  // left edge runs upwards
+const Points kTriangle = {{0, 0}, {4, 0}, {0, 4}};
 const Points kSquareDownLeft = {{1, 1}, {1, 3}, {3, 3}, {3, 1}};  // left edge runs downwards
 
 TEST(PolygonSpans, CallSequencesOfSmallPolygons) {
     const std::string squareFilled = "r 1 3 1 65535|p 3 1 0|r 1 3 2 65535|p 3 2 0|r 1 4 3 0";
+    const std::string triangle =
+        "r 0 3 0 65535|p 3 0 32768|p 4 0 0|"
+        "r 0 2 1 65535|p 2 1 32768|r 3 5 1 0|"
+        "p 0 2 65535|p 1 2 32768|r 2 5 2 0|"
+        "p 0 3 32768|r 1 5 3 0|"
+        "r 0 5 4 0";
     const std::string squareEmpty = "r 1 4 1 0|r 1 4 2 0|r 1 4 3 0";
     const std::vector<CallCase> cases = {
         {"unit square: the full pixel, its empty right neighbour, then the final row",
@@ -144,13 +151,9 @@ TEST(PolygonSpans, CallSequencesOfSmallPolygons) {
          "r 1 3 1 32768|r 1 3 2 0"},
         {"right triangle: full runs, half pixels on the diagonal, zeros to the extent",
          Converter::polygon,
-         {{{0, 0}, {4, 0}, {0, 4}}},
+         {kTriangle},
          false,
-         "r 0 3 0 65535|p 3 0 32768|p 4 0 0|"
-         "r 0 2 1 65535|p 2 1 32768|r 3 5 1 0|"
-         "p 0 2 65535|p 1 2 32768|r 2 5 2 0|"
-         "p 0 3 32768|r 1 5 3 0|"
-         "r 0 5 4 0"},
+         triangle},
         {"bow-tie: a crossing at y = 2 keeps both triangles",
          Converter::polygon,
          {{{0, 0}, {4, 4}, {4, 0}, {0, 4}}},
@@ -187,13 +190,9 @@ TEST(PolygonSpans, CallSequencesOfSmallPolygons) {
          squareEmpty},
         {"shape converter gives the polygon converter's calls",
          Converter::shape,
-         {{{0, 0}, {4, 0}, {0, 4}}},
+         {kTriangle},
          false,
-         "r 0 3 0 65535|p 3 0 32768|p 4 0 0|"
-         "r 0 2 1 65535|p 2 1 32768|r 3 5 1 0|"
-         "p 0 2 65535|p 1 2 32768|r 2 5 2 0|"
-         "p 0 3 32768|r 1 5 3 0|"
-         "r 0 5 4 0"},
+         triangle},
         {"negative coordinates take the pixel below by floor",
          Converter::polygon,
          {{{-1.5f, -1}, {-0.5f, -1}, {-0.5f, 0}, {-1.5f, 0}}},
