@@ -1,6 +1,7 @@
 // engine_probe: the engine from the command line.
 //   engine_probe icc PROFILE info
 //   engine_probe icc PROFILE to-xyz|from-xyz [intent=N]   (values on stdin, one colour a line)
+//   engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH "x,y x,y ..." ["..."] OUT.pam
 #include <cstdio>
 #include <cstring>
 
@@ -16,12 +17,14 @@ struct Subcommand {
 
 constexpr Subcommand kSubcommands[] = {
     {"icc", engine_probe::iccCommand},
+    {"polygon", engine_probe::polygonCommand},
 };
 
 int usage() {
     std::fputs(
         "usage: engine_probe icc PROFILE info\n"
-        "       engine_probe icc PROFILE to-xyz|from-xyz [intent=N]\n",
+        "       engine_probe icc PROFILE to-xyz|from-xyz [intent=N]\n"
+        "       engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH \"x,y ...\" ... OUT.pam\n",
         stderr);
     return engine_probe::exitUsage;
 }

@@ -7,5 +7,6 @@ namespace engine_probe {
 enum Exit : int { exitOk = 0, exitUsage = 1, exitEngineError = 2, exitRefused = 3 };
 
 int iccCommand(int argc, char** argv);
+int polygonCommand(int argc, char** argv);
 
 }  // namespace engine_probe

@@ -1,5 +1,5 @@
 // engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH "x,y x,y ..." ["..."] OUT.pam
-#include "tests/tools/engine_probe/polygon_command.h"
+#include "tests/tools/engine_probe/engine_probe.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,9 +16,8 @@
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitUsage = 1;
-constexpr int kExitEngineError = 2;
+using namespace engine_probe;
+
 constexpr long kMaxSide = 65535;
 constexpr long kMaxPixels = long{1} << 24;
 
@@ -28,7 +27,7 @@ int usage(const char* why) {
                  "usage: engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH "
                  "\"x,y x,y ...\" [\"...\"] OUT.pam\n",
                  why);
-    return kExitUsage;
+    return exitUsage;
 }
 
 bool parseFlag(const char* arg, const char* name, bool& flag) {
@@ -118,7 +117,7 @@ bool writePam(const char* path, const CoverageImage& image) {
 
 }  // namespace
 
-int runPolygonCommand(int argc, char** argv) {
+int engine_probe::polygonCommand(int argc, char** argv) {
     bool outline = false, nonZero = false, spans = false;
     std::vector<const char*> positional;
     for (int i = 0; i < argc; ++i) {
@@ -156,24 +155,20 @@ int runPolygonCommand(int argc, char** argv) {
     const SpanPixelFn pixel = spans ? printPixel : CoverageImage::pixel;
     const SpanRunFn run = spans ? printRun : CoverageImage::run;
     void* user = spans ? nullptr : &image;
-    try {
-        if (!spans) image.samples.assign(size_t(image.width * image.height), 0);
-        if (outline) {
-            fillOutlineSpans(polygons, pixel, run, user, 0xFFFF, nonZero);
-        } else {
-            for (const TmpPolygon& polygon : polygons)
-                fillPolygonSpans(polygon, pixel, run, user, 0xFFFF, nonZero);
-        }
-    } catch (JQ::Err e) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "JQ::Err %d: %s\n", static_cast<int>(e),
-                     e == JQ::errMemory ? "out of memory" : "engine error");
-        return kExitEngineError;
+    struct FlushPrintedSpans {
+        ~FlushPrintedSpans() { std::fflush(stdout); }
+    } flushFirst;  // an engine error leaves the spans printed so far before its message
+    if (!spans) image.samples.assign(size_t(image.width * image.height), 0);
+    if (outline) {
+        fillOutlineSpans(polygons, pixel, run, user, 0xFFFF, nonZero);
+    } else {
+        for (const TmpPolygon& polygon : polygons)
+            fillPolygonSpans(polygon, pixel, run, user, 0xFFFF, nonZero);
     }
-    if (spans) return std::fflush(stdout) == 0 ? kExitOk : kExitUsage;
+    if (spans) return std::fflush(stdout) == 0 ? exitOk : exitUsage;
     if (!writePam(out, image)) {
         std::fprintf(stderr, "%s: cannot write\n", out);
-        return kExitUsage;
+        return exitUsage;
     }
-    return kExitOk;
+    return exitOk;
 }
