@@ -7,6 +7,7 @@
 
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/color/similarity/similarity_tile.h"
+#include "tests/engine/bitmap/support/tile_test_util.h"
 
 namespace {
 
@@ -14,14 +15,9 @@ using JQ::kTileSamples;
 using JQ::PixBlk16;
 
 PixBlk16 noiseTile(uint32_t seed) {
-    PixBlk16 t;
-    t.takeBlock();
-    uint32_t s = seed;
-    for (int i = 0; i < kTileSamples; ++i) {
-        s = s * 1664525u + 1013904223u;
-        t.data[i] = static_cast<uint16_t>(s >> 16);
-    }
-    return t;
+    JQ::testutil::SampleSource source(seed);
+    return JQ::testutil::tile16(
+        [&](int, int) { return static_cast<uint16_t>(source.next() >> 16); });
 }
 
 void similarityOfNoise(benchmark::State& state, bool compare, bool matchMin, bool matchMax) {

@@ -8,6 +8,25 @@
 
 namespace JQ {
 
+namespace {
+
+// The slot's entry, claimed when it has none; null when the pool is empty.
+DisplayPoolEntry* entryToStore(DisplaySlot& slot) {
+    return slot.empty() ? displayTilePool().claim(slot) : slot.entry();
+}
+
+// A tile without samples is stored as its value alone.
+void storePlane(uint8_t& uniform, uint16_t& value, uint8_t* plane, const uint8_t* samples,
+                size_t bytes, uint16_t tileValue) {
+    uniform = samples ? 0 : 1;
+    if (samples)
+        std::memcpy(plane, samples, bytes);
+    else
+        value = tileValue;
+}
+
+}  // namespace
+
 DisplaySlot::~DisplaySlot() {
     if (link_) displayTilePool().release(*this);
 }
@@ -70,23 +89,15 @@ bool DisplayPoolEntry::loadTile1(const DisplaySlot& slot, PixBlk1& tile, int pla
 }
 
 void DisplayPoolEntry::storeTile8(DisplaySlot& slot, const PixBlk8& tile, int plane) {
-    DisplayPoolEntry* e = slot.empty() ? displayTilePool().claim(slot) : slot.entry();
-    if (!e) return;
-    e->uniform8[plane] = tile.hasBlock() ? 0 : 1;
-    if (tile.hasBlock())
-        std::memcpy(e->planes8[plane], tile.data, kTileSamples);
-    else
-        e->values8[plane] = tile.value;
+    if (DisplayPoolEntry* e = entryToStore(slot))
+        storePlane(e->uniform8[plane], e->values8[plane], e->planes8[plane], tile.data,
+                   kTileSamples, tile.value);
 }
 
 void DisplayPoolEntry::storeTile1(DisplaySlot& slot, const PixBlk1& tile, int plane) {
-    DisplayPoolEntry* e = slot.empty() ? displayTilePool().claim(slot) : slot.entry();
-    if (!e) return;
-    e->uniform1[plane] = tile.hasBits() ? 0 : 1;
-    if (tile.hasBits())
-        std::memcpy(e->planes1[plane], tile.bits, kBytes1);
-    else
-        e->values1[plane] = tile.value;
+    if (DisplayPoolEntry* e = entryToStore(slot))
+        storePlane(e->uniform1[plane], e->values1[plane], e->planes1[plane], tile.bits, kBytes1,
+                   tile.value);
 }
 
 }  // namespace JQ
