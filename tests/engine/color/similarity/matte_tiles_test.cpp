@@ -23,6 +23,11 @@ std::array<const PixBlk16*, kChannels> readable(const Planes& p) {
     return {&p[0], &p[1], &p[2]};
 }
 
+// The optional planes a kernel is given.
+struct Seen {
+    bool selection = false, replacement = false, coverage = false, coverage2 = false;
+};
+
 // A scene for the matte kernels: a matte that varies per pixel, an image often close to it
 // (every fourth pixel exactly the matte), alphas, selections and coverages with zeros and
 // full values among them.
@@ -53,14 +58,19 @@ struct Scene {
         coverage2 = s.tile();
     }
 
-    ref::MattePixel pixel(int i) const {
+    // Pixel i as the kernel sees it, with the optional planes it is given.
+    ref::MattePixel pixel(int i, Seen seen = {}) const {
         const int x = i % kTileSide, y = i / kTileSide;
         ref::MattePixel p;
         for (int c = 0; c < kChannels; ++c) {
             p.image.push_back(image[c].getPix(x, y));
             p.matte.push_back(matte[c].getPix(x, y));
+            if (seen.replacement) p.replacement.push_back(replacement[c].getPix(x, y));
         }
         p.alpha = alpha.getPix(x, y);
+        if (seen.selection) p.selection = selection.getPix(x, y);
+        if (seen.coverage) p.coverage = coverage.getPix(x, y);
+        if (seen.coverage2) p.coverage2 = coverage2.getPix(x, y);
         return p;
     }
 };
@@ -88,12 +98,8 @@ TEST(RemoveMatteTile, EveryPixelFollowsTheRule) {
         Scene s(3);
         std::vector<ref::MattePixel> want;
         for (int i = 0; i < kTileSamples; ++i) {
-            ref::MattePixel p = s.pixel(i);
-            const int x = i % kTileSide, y = i / kTileSide;
-            if (k.withSelection) p.selection = s.selection.getPix(x, y);
-            if (k.withReplacement)
-                for (int c = 0; c < kChannels; ++c)
-                    p.replacement.push_back(s.replacement[c].getPix(x, y));
+            ref::MattePixel p =
+                s.pixel(i, {.selection = k.withSelection, .replacement = k.withReplacement});
             ref::removeMatte(p, k.tolerance, k.threshold);
             want.push_back(p);
         }
@@ -138,14 +144,10 @@ TEST(RemoveMatteWithCoverage, EveryPixelFollowsTheRule) {
             Scene s(5);
             std::vector<ref::MattePixel> want;
             for (int i = 0; i < kTileSamples; ++i) {
-                ref::MattePixel p = s.pixel(i);
-                const int x = i % kTileSide, y = i / kTileSide;
-                if (k.withSelection) p.selection = s.selection.getPix(x, y);
-                if (k.withReplacement)
-                    for (int c = 0; c < kChannels; ++c)
-                        p.replacement.push_back(s.replacement[c].getPix(x, y));
-                p.coverage = s.coverage.getPix(x, y);
-                if (second) p.coverage2 = s.coverage2.getPix(x, y);
+                ref::MattePixel p = s.pixel(i, {.selection = k.withSelection,
+                                                .replacement = k.withReplacement,
+                                                .coverage = true,
+                                                .coverage2 = second});
                 ref::removeMatteCovered(p, k.tolerance, k.threshold);
                 want.push_back(p);
             }
@@ -181,10 +183,8 @@ TEST(AddMatteTile, EveryPixelFollowsTheRule) {
             Scene s(13);
             std::vector<ref::MattePixel> want;
             for (int i = 0; i < kTileSamples; ++i) {
-                ref::MattePixel p = s.pixel(i);
-                const int x = i % kTileSide, y = i / kTileSide;
-                if (k.withSelection) p.selection = s.selection.getPix(x, y);
-                if (withCoverage) p.coverage = s.coverage.getPix(x, y);
+                ref::MattePixel p =
+                    s.pixel(i, {.selection = k.withSelection, .coverage = withCoverage});
                 ref::addMatte(p, k.tolerance);
                 want.push_back(p);
             }
