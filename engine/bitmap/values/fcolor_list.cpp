@@ -47,4 +47,26 @@ void FColorList::setRGB() {
     flag = 0;
 }
 
+void FColorList::setPrimaries(int32_t model) {
+    clear();
+    switch (model) {
+        case FColorValue::modelGrey:
+            append(FColorValue(uint16_t{0}));
+            break;
+        case FColorValue::modelRgb:
+            setRGB();
+            break;
+        case FColorValue::modelCmyk:
+            for (int ink = 0; ink < 4; ++ink) {
+                uint16_t inks[4] = {0, 0, 0, 0};
+                inks[ink] = 0xFFFF;
+                append(FColorValue(FCmyk16(inks[0], inks[1], inks[2], inks[3], 0xFFFF)));
+            }
+            flag = 1;
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace JQ

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/bitmap/values/fcolor_value.h"
 #include "engine/bitmap/runtime/jq_array.h"
+#include "engine/bitmap/values/fcolor_value.h"
 
 namespace JQ {
 
@@ -36,8 +36,15 @@ class FColorList {
     FColorArray overflow;
     int32_t flag = 0;
 
+    // Names the model whose primaries a list is built of (the plain int is the flag word).
+    struct Primaries {
+        int32_t model;
+    };
+
     FColorList() = default;
     explicit FColorList(int32_t flagWord) : flag(flagWord) {}
+    // The primaries of a model (setPrimaries).
+    explicit FColorList(Primaries p) { setPrimaries(p.model); }
     FColorList(const FColorList& other) : FColorList() { *this = other; }
     // Copies the entries; the flag word stays as it was.
     FColorList& operator=(const FColorList& other);
@@ -54,6 +61,10 @@ class FColorList {
     void clear();
     // Red, green and blue primaries (model 2, opaque); flag 0.
     void setRGB();
+    // Empties the list and fills it with a model's primaries: grey (1) one value of level 0;
+    // RGB (2) as setRGB; CMYK (3) the four inks at 0xFFFF in ink order, flag 1; other models
+    // nothing.
+    void setPrimaries(int32_t model);
     int32_t colorKind() const { return PlaneFormat::colorKind(size()); }
     // Same colour kind: a two-entry and a five-entry list count as the same.
     bool sameModel(const FColorList& other) const { return colorKind() == other.colorKind(); }

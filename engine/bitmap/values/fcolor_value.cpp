@@ -15,6 +15,13 @@ FColorValue::FColorValue(const FCmyk16& k) : model(modelCmyk), grey(0), cmyk(k) 
     rgb.alpha = k.alpha;
 }
 
+FColorValue::FColorValue(const PixVec& samples, int32_t model)
+    : FColorValue(fromChannels(samples, model)) {
+    // Besides the RGB, a three-channel value keeps its samples in the ink words.
+    if (model != modelGrey && model != modelCmyk && samples.size() == 3)
+        cmyk = FCmyk16(samples.get(0), samples.get(1), samples.get(2), 0, 0xFFFF);
+}
+
 FColorValue& FColorValue::operator=(const FColorValue& other) {
     rgb = other.rgb;
     model = other.model;

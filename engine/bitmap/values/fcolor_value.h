@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine/bitmap/values/fcolor16.h"
 #include "engine/bitmap/runtime/jq_string.h"
+#include "engine/bitmap/values/fcolor16.h"
 
 namespace JQ {
 
@@ -31,6 +31,10 @@ class FColorValue {
     explicit FColorValue(const FColor16& c);
     // CMYK, model 3: rgb from cmykToRgb16 of the inks, rgb alpha = k.alpha.
     explicit FColorValue(const FCmyk16& k);
+    // From channel samples of a model: one sample grey (model 1), four CMYK (model 3, rgb from
+    // cmykToRgb16), three for any other model (rgb and the first three inks take the samples,
+    // black 0). A count that does not fit the model gives opaque black.
+    FColorValue(const PixVec& samples, int32_t model);
     // A plain copy (convertFrom with model 0).
     FColorValue(const FColorValue& other) { convertFrom(other, modelKeep); }
     FColorValue& operator=(const FColorValue& other);
