@@ -80,6 +80,8 @@ class ColorMatchTables {
     // a chunk of the wrong length; the tables then keep what they held (tables given their
     // size just now are zero).
     bool read(const char* fileName);
+    // The same from the file's bytes.
+    bool readBytes(std::span<const uint8_t> bytes);
     bool write(const char* fileName) const;
 
     void setMonitorProfile(const char* path);

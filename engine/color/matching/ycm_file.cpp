@@ -31,11 +31,8 @@ constexpr std::array<int32_t, 7> kChunkBytes = {kRgbToCmykBytes,  kCmykToRgbByte
                                                 kGamutErrorBytes, kRgbGridBytes,   kRgbGridBytes,
                                                 kRgbGridBytes};
 
-bool readInt32(std::FILE* f, int32_t& v) {
-    uint8_t b[4];
-    if (std::fread(b, 1, 4, f) != 4) return false;
-    v = static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t{b[3]} << 24));
-    return true;
+int32_t readInt32(const uint8_t* b) {
+    return static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t{b[3]} << 24));
 }
 
 void putInt32(std::vector<uint8_t>& out, int32_t v) {
@@ -50,21 +47,29 @@ bool ColorMatchTables::read(const char* fileName) {
     sizeTables();
     File f(std::fopen(fileName, "rb"));
     if (!f) return false;
+    // The end marker is not needed: read no further than the last chunk.
+    std::vector<uint8_t> bytes(kYcmFileBytes - 8);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f.get()));
+    return readBytes(bytes);
+}
+
+bool ColorMatchTables::readBytes(std::span<const uint8_t> bytes) {
+    sizeTables();
     // The header and version are not checked: files of every writer so far share the layout.
-    if (std::fseek(f.get(), kHeaderBytes + 4, SEEK_SET) != 0) return false;
-    // Read whole into temporaries so that a short or malformed file changes nothing.
-    std::array<std::vector<uint8_t>, 7> staged;
-    for (size_t i = 0; i < staged.size(); ++i) {
-        int32_t number = 0;
-        int32_t length = 0;
-        if (!readInt32(f.get(), number) || !readInt32(f.get(), length)) return false;
-        if (length != kChunkBytes[i]) return false;
-        staged[i].resize(static_cast<size_t>(length));
-        if (std::fread(staged[i].data(), 1, staged[i].size(), f.get()) != staged[i].size())
+    size_t at = kHeaderBytes + 4;
+    std::array<std::span<const uint8_t>, 7> chunks;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        if (bytes.size() < at + 8) return false;
+        const int32_t length = readInt32(bytes.data() + at + 4);  // the chunk number is not checked
+        at += 8;
+        if (length != kChunkBytes[i] || bytes.size() - at < static_cast<size_t>(length))
             return false;
+        chunks[i] = bytes.subspan(at, static_cast<size_t>(length));
+        at += static_cast<size_t>(length);
     }
+    // Only a whole, well-formed file changes the tables.
     const auto tables = chunksOf(*this);
-    for (size_t i = 0; i < staged.size(); ++i) tables[i]->copyFrom(staged[i].data());
+    for (size_t i = 0; i < chunks.size(); ++i) tables[i]->copyFrom(chunks[i].data());
     return true;
 }
 
