@@ -28,6 +28,16 @@ bool copyFromFallback(AlignedBuffer& table, const ColorMatchTables* fallback,
     return true;
 }
 
+// Builds a grid from its profile (an unreadable one leaves the grid as it was) or copies the
+// fallback's; false when it has neither.
+template <class Build>
+bool buildOrCopy(const std::string& path, AlignedBuffer& table, const ColorMatchTables* fallback,
+                 AlignedBuffer ColorMatchTables::*member, Build build) {
+    if (path.empty()) return copyFromFallback(table, fallback, member);
+    if (auto profile = loadProfile(path, -1)) build(*profile);
+    return true;
+}
+
 }  // namespace
 
 void setProfileLoader(ProfileLoader loader) {
@@ -70,24 +80,17 @@ void ColorMatchTables::setCmykProfile(const char* path, int32_t intent, double t
 
 bool ColorMatchTables::build(const ColorMatchTables* fallback) {
     sizeTables();
-    if (!monitorProfile.empty()) {
-        if (auto profile = loadProfile(monitorProfile, -1))
-            buildDeviceToWorkingGrid(*profile, monitorGrid.data());
-    } else if (!copyFromFallback(monitorGrid, fallback, &ColorMatchTables::monitorGrid)) {
-        return false;
-    }
-    if (!scannerProfile.empty()) {
-        if (auto profile = loadProfile(scannerProfile, -1))
-            buildScannerGrid(*profile, linearizeScanner != 0, scannerGrid.data());
-    } else if (!copyFromFallback(scannerGrid, fallback, &ColorMatchTables::scannerGrid)) {
-        return false;
-    }
-    if (!printerProfile.empty()) {
-        if (auto profile = loadProfile(printerProfile, -1))
-            buildWorkingToDeviceGrid(*profile, printerGrid.data());
-    } else if (!copyFromFallback(printerGrid, fallback, &ColorMatchTables::printerGrid)) {
-        return false;
-    }
+    const bool haveGrids =
+        buildOrCopy(
+            monitorProfile, monitorGrid, fallback, &ColorMatchTables::monitorGrid,
+            [&](ProfileTransforms& p) { buildDeviceToWorkingGrid(p, monitorGrid.data()); }) &&
+        buildOrCopy(scannerProfile, scannerGrid, fallback, &ColorMatchTables::scannerGrid,
+                    [&](ProfileTransforms& p) {
+                        buildScannerGrid(p, linearizeScanner != 0, scannerGrid.data());
+                    }) &&
+        buildOrCopy(printerProfile, printerGrid, fallback, &ColorMatchTables::printerGrid,
+                    [&](ProfileTransforms& p) { buildWorkingToDeviceGrid(p, printerGrid.data()); });
+    if (!haveGrids) return false;
     if (!cmykProfile.empty()) {
         if (auto profile = loadProfile(cmykProfile, renderingIntent))
             buildCmykGrids(*profile, *this);

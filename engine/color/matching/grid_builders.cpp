@@ -31,27 +31,33 @@ void forEachNode3(Visit visit) {
             for (int32_t k = 0; k <= 16; ++k) visit(n++, k / 16.0, j / 16.0, i / 16.0);
 }
 
+// Stores a working colour as three bytes.
+template <class ToByte>
+void storeRgb(uint8_t* at, const ColorVec3& rgb, ToByte toByte) {
+    at[0] = toByte(rgb.x);
+    at[1] = toByte(rgb.y);
+    at[2] = toByte(rgb.z);
+}
+
+// Device node inputs (input maps n / 16 to a 16-bit device value) through the profile to
+// working RGB bytes.
+template <class Input, class ToByte>
+void sampleDeviceToWorking(ProfileTransforms& profile, uint8_t* grid, Input input, ToByte toByte) {
+    forEachNode3([&](int32_t n, double r, double g, double b) {
+        const uint16_t device[3] = {input(r), input(g), input(b)};
+        storeRgb(grid + n * 3, ColorVec3::xyzToWorkingRgb(profile.deviceToXyz(device)), toByte);
+    });
+}
+
 }  // namespace
 
 void buildDeviceToWorkingGrid(ProfileTransforms& profile, uint8_t* grid) {
-    forEachNode3([&](int32_t n, double r, double g, double b) {
-        const uint16_t device[3] = {unitTo16(r), unitTo16(g), unitTo16(b)};
-        const ColorVec3 rgb = ColorVec3::xyzToWorkingRgb(profile.deviceToXyz(device));
-        grid[n * 3] = truncByte(rgb.x);
-        grid[n * 3 + 1] = truncByte(rgb.y);
-        grid[n * 3 + 2] = truncByte(rgb.z);
-    });
+    sampleDeviceToWorking(profile, grid, unitTo16, truncByte);
 }
 
 void buildScannerGrid(ProfileTransforms& profile, bool linearize, uint8_t* grid) {
     auto input = [linearize](double v) { return unitTo16(linearize ? std::pow(v, 2.2) : v); };
-    forEachNode3([&](int32_t n, double r, double g, double b) {
-        const uint16_t device[3] = {input(r), input(g), input(b)};
-        const ColorVec3 rgb = ColorVec3::xyzToWorkingRgb(profile.deviceToXyz(device));
-        grid[n * 3] = roundByte(rgb.x);
-        grid[n * 3 + 1] = roundByte(rgb.y);
-        grid[n * 3 + 2] = roundByte(rgb.z);
-    });
+    sampleDeviceToWorking(profile, grid, input, roundByte);
 }
 
 void buildWorkingToDeviceGrid(ProfileTransforms& profile, uint8_t* grid) {
@@ -72,10 +78,8 @@ void buildCmykGrids(ProfileTransforms& profile, ColorMatchTables& tables) {
             for (int32_t m = 0; m <= 16; ++m)
                 for (int32_t c = 0; c <= 16; ++c, ++node) {
                     const uint16_t cmyk[4] = {step(c), step(m), step(y), step(k)};
-                    const ColorVec3 rgb = ColorVec3::xyzToWorkingRgb(profile.cmykToXyz(cmyk));
-                    toRgb[node * 3] = roundByte(rgb.x);
-                    toRgb[node * 3 + 1] = roundByte(rgb.y);
-                    toRgb[node * 3 + 2] = roundByte(rgb.z);
+                    storeRgb(toRgb + node * 3, ColorVec3::xyzToWorkingRgb(profile.cmykToXyz(cmyk)),
+                             roundByte);
                 }
 
     uint8_t* toCmyk = tables.rgbToCmyk.data();
