@@ -2,7 +2,8 @@
 // Colour-matching lookups on 16-bit values through the process-wide cell tables that
 // initColorMatchTables fills from a ColorMatchTables object. Coarse forms interpolate in 1/16
 // cell steps through precomputed weights (results are multiples of 257); fine forms in 1/4096
-// steps. Grid point n of an axis stands for the value n * 4096.
+// steps. Grid point n of an axis stands for the value n * 4096. The lookups need a prior
+// initColorMatchTables (the library's start-up installs the tables).
 
 #include <cstdint>
 
