@@ -1,0 +1,21 @@
+#pragma once
+// Start-up installation of the colour-matching tables: the user's table file in the Env folder
+// when it reads, else the default one written at build time.
+
+#include <filesystem>
+
+namespace JQ {
+
+// The Env folder: $LUMICRAFT_ENV when set, else Env/ beside the running program.
+std::filesystem::path cmmEnvFolder();
+
+// Reads a table file and installs it; false (nothing installed) when it does not read.
+bool installColorMatchFile(const std::filesystem::path& file);
+
+// Env/userCMM.ycm, else Env/<defaultName>; false when neither reads.
+bool installStartupColorMatchTables(const char* defaultName);
+
+// Makes JQGlobal::init install the tables through installStartupColorMatchTables.
+void registerColorMatchInstaller();
+
+}  // namespace JQ
