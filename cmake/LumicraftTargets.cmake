@@ -1,5 +1,7 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+include(LumicraftTestSuites)
+
 # Warnings are errors in our own code.
 function(lumicraft_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
@@ -51,6 +53,5 @@ function(lumicraft_folder_tests)
   lumicraft_test_code(${ARG_NAME})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  lumicraft_test_suites(${ARG_NAME} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
