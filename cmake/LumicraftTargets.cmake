@@ -1,8 +1,26 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+include(LumicraftTestSuites)
+
 # Warnings are errors in our own code.
 function(lumicraft_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # In a unity batch every source is an included file, where g++ reads an anonymous-namespace
+  # type in a class as a header's mistake; it is none in a source file.
+  if(LUMICRAFT_UNITY_BUILD)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# Test code is compiled for compile speed: the code under test keeps the build's optimisation,
+# the sanitizer build's checks and every assertion; only the test bodies (where most of the build
+# time goes, in GoogleTest's macros) are optimised less.
+function(lumicraft_test_code target)
+  if(LUMICRAFT_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  else()
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>)
+  endif()
 endfunction()
 
 # A library made of every .cpp in the calling folder (recursively).
@@ -32,8 +50,8 @@ function(lumicraft_folder_tests)
   endif()
   add_executable(${ARG_NAME} ${sources})
   lumicraft_warnings(${ARG_NAME})
+  lumicraft_test_code(${ARG_NAME})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  lumicraft_test_suites(${ARG_NAME} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
