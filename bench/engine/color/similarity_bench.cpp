@@ -14,18 +14,12 @@ namespace {
 using JQ::kTileSamples;
 using JQ::PixBlk16;
 
-PixBlk16 noiseTile(uint32_t seed) {
-    JQ::testutil::SampleSource source(seed);
-    return JQ::testutil::tile16(
-        [&](int, int) { return static_cast<uint16_t>(source.next() >> 16); });
-}
-
 void similarityOfNoise(benchmark::State& state, bool compare, bool matchMin, bool matchMax) {
     const int channels = static_cast<int>(state.range(0));
     std::vector<PixBlk16> a, b;
     for (int c = 0; c < channels; ++c) {
-        a.push_back(noiseTile(2 * c + 1));
-        b.push_back(noiseTile(2 * c + 2));
+        a.push_back(JQ::testutil::noiseTile16(2 * c + 1));
+        b.push_back(JQ::testutil::noiseTile16(2 * c + 2));
     }
     std::vector<const PixBlk16*> pa, pb;
     for (int c = 0; c < channels; ++c) {

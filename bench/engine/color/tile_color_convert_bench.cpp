@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "tests/engine/bitmap/support/tile_test_util.h"
+
 #include "engine/color/matching/color_lookups.h"
 #include "engine/color/matching/color_match_tables.h"
 #include "engine/color/matching/default_tables.h"
@@ -22,20 +24,10 @@ void installDefaults() {
     (void)done;
 }
 
-PixBlk16 noiseTile(uint32_t seed) {
-    PixBlk16 t;
-    t.takeBlock();
-    for (int i = 0; i < JQ::kTileSamples; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        t.data[i] = static_cast<uint16_t>(seed >> 16);
-    }
-    return t;
-}
-
 void BM_RgbToCmykTiles(benchmark::State& state) {
     installDefaults();
     JQ::CmykMethodScope depth(static_cast<int32_t>(state.range(0)));
-    const PixBlk16 r = noiseTile(1), g = noiseTile(2), b = noiseTile(3);
+    const PixBlk16 r = JQ::testutil::noiseTile16(1), g = JQ::testutil::noiseTile16(2), b = JQ::testutil::noiseTile16(3);
     PixBlk16 c, m, y, k;
     for (auto _ : state) {
         JQ::rgbToCmykTiles(r, g, b, c, m, y, k);
@@ -48,7 +40,7 @@ BENCHMARK(BM_RgbToCmykTiles)->Arg(8)->Arg(16);
 void BM_CmykToRgbTiles(benchmark::State& state) {
     installDefaults();
     JQ::CmykMethodScope depth(static_cast<int32_t>(state.range(0)));
-    const PixBlk16 c = noiseTile(1), m = noiseTile(2), y = noiseTile(3), k = noiseTile(4);
+    const PixBlk16 c = JQ::testutil::noiseTile16(1), m = JQ::testutil::noiseTile16(2), y = JQ::testutil::noiseTile16(3), k = JQ::testutil::noiseTile16(4);
     PixBlk16 r, g, b;
     for (auto _ : state) {
         JQ::cmykToRgbTiles(c, m, y, k, r, g, b);
@@ -60,7 +52,7 @@ BENCHMARK(BM_CmykToRgbTiles)->Arg(8)->Arg(16);
 
 void BM_MatchDisplayTiles(benchmark::State& state) {
     installDefaults();
-    const PixBlk16 r0 = noiseTile(1), g0 = noiseTile(2), b0 = noiseTile(3);
+    const PixBlk16 r0 = JQ::testutil::noiseTile16(1), g0 = JQ::testutil::noiseTile16(2), b0 = JQ::testutil::noiseTile16(3);
     for (auto _ : state) {
         state.PauseTiming();
         PixBlk16 r = r0, g = g0, b = b0;
@@ -74,7 +66,7 @@ BENCHMARK(BM_MatchDisplayTiles);
 
 void BM_GamutMaskTile(benchmark::State& state) {
     installDefaults();
-    const PixBlk16 r = noiseTile(1), g = noiseTile(2), b = noiseTile(3);
+    const PixBlk16 r = JQ::testutil::noiseTile16(1), g = JQ::testutil::noiseTile16(2), b = JQ::testutil::noiseTile16(3);
     PixBlk16 mask;
     for (auto _ : state) {
         JQ::gamutMaskTile(r, g, b, mask);

@@ -8,7 +8,8 @@
 #include <cstring>
 
 namespace JQ {
-namespace {
+// Named apart so the plain and SSE2 forms can share a unity batch.
+namespace plain_rows {
 
 inline uint16_t mul(uint32_t a, uint32_t b) {
     return static_cast<uint16_t>(((a * b) >> 16) + (a + b >= 65535 ? 1 : 0));
@@ -201,25 +202,25 @@ int32_t widenBytesTo16(uint16_t* destination, const uint8_t* source, int32_t cou
     return count > 0 ? count / 32 : 0;
 }
 
-}  // namespace
+}  // namespace plain_rows
 
 const RowKernels& plainKernels() {
     static constexpr RowKernels kPlain = {
-        .copyTile16SSE = copyTile16SSE,
-        .copyDwordsSSE = copyDwordsSSE,
-        .scaleWords16 = scaleWords16,
-        .mixRows16 = mixRows16,
-        .copyRowsMasked16 = copyRowsMasked16,
-        .ratioBlendRows16 = ratioBlendRows16,
-        .weightedSum3Rows16 = weightedSum3Rows16,
-        .multiplyRows16 = multiplyRows16,
-        .multiplyInverseRows16 = multiplyInverseRows16,
-        .screenRows16 = screenRows16,
-        .addCappedRows16 = addCappedRows16,
-        .softLightRows16 = softLightRows16,
-        .colorRows16 = colorRows16,
-        .luminosityRows16 = luminosityRows16,
-        .widenBytesTo16 = widenBytesTo16,
+        .copyTile16SSE = plain_rows::copyTile16SSE,
+        .copyDwordsSSE = plain_rows::copyDwordsSSE,
+        .scaleWords16 = plain_rows::scaleWords16,
+        .mixRows16 = plain_rows::mixRows16,
+        .copyRowsMasked16 = plain_rows::copyRowsMasked16,
+        .ratioBlendRows16 = plain_rows::ratioBlendRows16,
+        .weightedSum3Rows16 = plain_rows::weightedSum3Rows16,
+        .multiplyRows16 = plain_rows::multiplyRows16,
+        .multiplyInverseRows16 = plain_rows::multiplyInverseRows16,
+        .screenRows16 = plain_rows::screenRows16,
+        .addCappedRows16 = plain_rows::addCappedRows16,
+        .softLightRows16 = plain_rows::softLightRows16,
+        .colorRows16 = plain_rows::colorRows16,
+        .luminosityRows16 = plain_rows::luminosityRows16,
+        .widenBytesTo16 = plain_rows::widenBytesTo16,
     };
     return kPlain;
 }

@@ -10,7 +10,8 @@
 #include <bit>
 
 namespace JQ {
-namespace {
+// Named apart so the plain and SSE2 forms can share a unity batch.
+namespace sse2_rows {
 
 inline __m128i load(const uint16_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -222,25 +223,25 @@ int32_t widenBytesTo16(uint16_t* destination, const uint8_t* source, int32_t cou
     return count / 32;
 }
 
-}  // namespace
+}  // namespace sse2_rows
 
 const RowKernels& fastKernels() {
     // Chosen once. The tile and word copies stay memcpy, already as fast as the machine allows,
     // and the ratio blend's division has no faster form here.
     static const RowKernels kFast = [] {
         RowKernels k = plainKernels();
-        k.scaleWords16 = scaleWords16;
-        k.mixRows16 = mixRows16;
-        k.copyRowsMasked16 = copyRowsMasked16;
-        k.weightedSum3Rows16 = weightedSum3Rows16;
-        k.multiplyRows16 = multiplyRows16;
-        k.multiplyInverseRows16 = multiplyInverseRows16;
-        k.screenRows16 = screenRows16;
-        k.addCappedRows16 = addCappedRows16;
-        k.softLightRows16 = softLightRows16;
-        k.colorRows16 = colorRows16;
-        k.luminosityRows16 = luminosityRows16;
-        k.widenBytesTo16 = widenBytesTo16;
+        k.scaleWords16 = sse2_rows::scaleWords16;
+        k.mixRows16 = sse2_rows::mixRows16;
+        k.copyRowsMasked16 = sse2_rows::copyRowsMasked16;
+        k.weightedSum3Rows16 = sse2_rows::weightedSum3Rows16;
+        k.multiplyRows16 = sse2_rows::multiplyRows16;
+        k.multiplyInverseRows16 = sse2_rows::multiplyInverseRows16;
+        k.screenRows16 = sse2_rows::screenRows16;
+        k.addCappedRows16 = sse2_rows::addCappedRows16;
+        k.softLightRows16 = sse2_rows::softLightRows16;
+        k.colorRows16 = sse2_rows::colorRows16;
+        k.luminosityRows16 = sse2_rows::luminosityRows16;
+        k.widenBytesTo16 = sse2_rows::widenBytesTo16;
         return k;
     }();
     return kFast;

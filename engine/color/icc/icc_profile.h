@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/color/icc/byte_source.h"
-#include "engine/color/icc/color_vec3.h"
+#include "engine/color/matching/color_vec3.h"
 
 namespace JQ {
 

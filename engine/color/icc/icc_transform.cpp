@@ -126,7 +126,7 @@ bool IccProfile::transform16(uint16_t r, uint16_t g, uint16_t b, double* x, doub
         std::array<double, IccLut::kMaxChannels> out{};
         if (!aToB.evaluate3(v, out)) return false;
         if (connectionSpace == iccPcsLab) {
-            result.labToXyz(decodeLab(out[0], out[1], out[2], aToB.bits), illuminant);
+            result = ColorVec3::labToXyz(decodeLab(out[0], out[1], out[2], aToB.bits), illuminant);
         } else {
             result = {1.99997 * out[0], 1.99997 * out[1], 1.99997 * out[2]};
         }
@@ -149,7 +149,7 @@ bool IccProfile::transform16(uint16_t r, uint16_t g, uint16_t b, double* x, doub
                   linear[0] * red.z + linear[1] * green.z + linear[2] * blue.z};
         if (connectionSpace == iccPcsLab) {
             ColorVec3 xyz;
-            xyz.labToXyz(decodeLab(result.x, result.y, result.z, 8), illuminant);
+            xyz = ColorVec3::labToXyz(decodeLab(result.x, result.y, result.z, 8), illuminant);
             result = xyz;
         }
     }
@@ -167,7 +167,7 @@ bool IccProfile::xyzToRgb(double x, double y, double z, uint16_t* r, uint16_t* g
         ColorVec3 in{x, y, z};
         if (connectionSpace == iccPcsLab) {
             ColorVec3 lab;
-            lab.xyzToLab(in, illuminant);
+            lab = ColorVec3::xyzToLab(in, illuminant);
             in = encodeLab(lab, bToA.bits);
         } else {
             in = {x * 0.5000075001125017, y * 0.5000075001125017, z * 0.5000075001125017};
@@ -206,7 +206,7 @@ bool IccProfile::cmykToXyz(uint16_t c, uint16_t m, uint16_t y, uint16_t k, doubl
     if (!aToB.evaluate4(v, out)) return false;
     ColorVec3 result{out[0], out[1], out[2]};
     if (connectionSpace == iccPcsLab)
-        result.labToXyz(decodeLab(out[0], out[1], out[2], aToB.bits), illuminant);
+        result = ColorVec3::labToXyz(decodeLab(out[0], out[1], out[2], aToB.bits), illuminant);
     // Absolute colorimetry needs the medium's white; without a wtpt tag nothing is scaled.
     if (renderingIntent == iccAbsoluteColorimetric && flags.mediaWhite && illuminant.x != 0.0 &&
         illuminant.y != 0.0 && illuminant.z != 0.0) {
@@ -230,7 +230,7 @@ bool IccProfile::xyzToCmyk(double x, double y, double z, uint16_t* c, uint16_t* 
     }
     if (connectionSpace == iccPcsLab) {
         ColorVec3 lab;
-        lab.xyzToLab(in, illuminant);
+        lab = ColorVec3::xyzToLab(in, illuminant);
         in = encodeLab(lab, bToA.bits);
     }
     std::array<double, IccLut::kMaxChannels> out{};

@@ -18,7 +18,7 @@ struct ColorVec3 {
     static ColorVec3 xyzToWorkingRgb(const ColorVec3& xyz);
 };
 
-// x to the power 1 / y as 10^(log10(x) / y); 0 for x = 0.
+// x to the power 1 / y as 10^(log10(x) / y); 0 for x = 0; not a number for a negative x.
 double powInverse(double x, double y);
 
 }  // namespace JQ

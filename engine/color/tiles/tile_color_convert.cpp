@@ -129,8 +129,8 @@ void cmykPreviewTiles(PixBlk16& r, PixBlk16& g, PixBlk16& b, int32_t kind) {
         for (int i = 0; i < kTileSamples; ++i)
             out[i] = static_cast<uint16_t>(0xFFFF - source.samples()[i]);
     }
-    g.assign(r);
-    b.assign(r);
+    g = r;
+    b = r;
 }
 
 void gamutMaskTile(const PixBlk16& r, const PixBlk16& g, const PixBlk16& b, PixBlk16& mask) {

@@ -21,7 +21,7 @@ using namespace engine_probe;
 constexpr long kMaxSide = 65535;
 constexpr long kMaxPixels = long{1} << 24;
 
-int usage(const char* why) {
+int polygonUsage(const char* why) {
     std::fprintf(stderr,
                  "engine_probe polygon: %s\n"
                  "usage: engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH "
@@ -125,13 +125,13 @@ int engine_probe::polygonCommand(int argc, char** argv) {
         if (parseFlag(arg, "outline", outline) || parseFlag(arg, "nonzero", nonZero) ||
             parseFlag(arg, "spans", spans))
             continue;
-        if (std::strchr(arg, '=') != nullptr) return usage("unknown option");
+        if (std::strchr(arg, '=') != nullptr) return polygonUsage("unknown option");
         positional.push_back(arg);
     }
-    if (positional.empty()) return usage("missing WxH");
+    if (positional.empty()) return polygonUsage("missing WxH");
     CoverageImage image;
     if (!parseSize(positional[0], image.width, image.height))
-        return usage("WxH must be two sizes from 1 to 65535, at most 16777216 pixels");
+        return polygonUsage("WxH must be two sizes from 1 to 65535, at most 16777216 pixels");
 
     // The last argument names the output; with spans=1 it may be left out.
     std::vector<const char*> shapes(positional.begin() + 1, positional.end());
@@ -144,11 +144,11 @@ int engine_probe::polygonCommand(int argc, char** argv) {
             shapes.pop_back();
         }
     }
-    if (!spans && out == nullptr) return usage("missing OUT.pam");
-    if (shapes.empty()) return usage("missing polygon");
+    if (!spans && out == nullptr) return polygonUsage("missing OUT.pam");
+    if (shapes.empty()) return polygonUsage("missing polygon");
     for (const char* text : shapes) {
         TmpPolygon polygon(1);
-        if (!parsePoints(text, polygon)) return usage("a polygon must read \"x,y x,y ...\"");
+        if (!parsePoints(text, polygon)) return polygonUsage("a polygon must read \"x,y x,y ...\"");
         polygons.add(polygon);
     }
 

@@ -84,4 +84,10 @@ class SampleSource {
     uint32_t state_;
 };
 
+// A block of evenly spread samples, the same for the same seed.
+inline PixBlk16 noiseTile16(uint32_t seed) {
+    SampleSource source(seed);
+    return tile16([&](int, int) { return static_cast<uint16_t>(source.next() >> 16); });
+}
+
 }  // namespace JQ::testutil

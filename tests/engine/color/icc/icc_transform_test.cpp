@@ -11,27 +11,6 @@
 using namespace icc_test;
 using JQ::IccProfile;
 
-TEST(ColorVec3, WhiteGivesLStarOfItsFormulaAndLabRoundTrips) {
-    const JQ::ColorVec3 white{0.9642, 1.0, 0.8249};
-    JQ::ColorVec3 lab;
-    lab.xyzToLab(white, white);
-    EXPECT_NEAR(lab.x, 25.0 * std::cbrt(100.0) - 16.0, 1e-12);
-    EXPECT_NEAR(lab.x, 100.0397, 1e-4);
-    EXPECT_NEAR(lab.y, 0.0, 1e-12);
-    for (const JQ::ColorVec3 xyz :
-         {JQ::ColorVec3{0.3, 0.2, 0.6}, JQ::ColorVec3{0.004, 0.005, 0.002}}) {
-        JQ::ColorVec3 back;
-        lab.xyzToLab(xyz, white);
-        back.labToXyz(lab, white);
-        EXPECT_NEAR(back.x, xyz.x, 2e-4);
-        EXPECT_NEAR(back.y, xyz.y, 2e-4);
-        EXPECT_NEAR(back.z, xyz.z, 2e-4);
-    }
-    EXPECT_EQ(JQ::powInverse(0.0, 2.2), 0.0);
-    EXPECT_NEAR(JQ::powInverse(0.25, 2.0), 0.5, 1e-12);
-    EXPECT_TRUE(std::isnan(JQ::powInverse(-0.25, 2.0)));
-}
-
 TEST(InvertMatrix, InvertsWithRowExchangesAndGivesTheDeterminant) {
     // Needs an exchange at the first column; inverse and determinant worked by hand.
     double m[9] = {0, 2, 1, 1, 1, 0, 3, 0, 1};

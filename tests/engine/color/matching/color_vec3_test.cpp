@@ -1,5 +1,7 @@
 #include "engine/color/matching/color_vec3.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +69,7 @@ TEST(ColorVec3, WorkingRgbClampsOutsideTheGamutAndKeepsBlackAtZero) {
 TEST(ColorVec3, PowInverseIsTheRootAndZeroStaysZero) {
     EXPECT_NEAR(JQ::powInverse(8, 3), 2, 1e-12);
     EXPECT_EQ(JQ::powInverse(0, 2.2), 0);
+    EXPECT_TRUE(std::isnan(JQ::powInverse(-0.25, 2.0)));
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(SimilarityTile, EverySampleFollowsTheRule) {
 TEST(SimilarityTile, UniformInputsGiveOneUniformValue) {
     const std::array<PixBlk16, 3> a = {PixBlk16(100), PixBlk16(2000), PixBlk16(3000)};
     const std::array<PixBlk16, 3> b = {PixBlk16(1100), PixBlk16(3000), PixBlk16(4000)};
-    PixBlk16 out = testutil::filled16(5, 1);
+    PixBlk16 out = testutil::filled16(5, {.dirty = 1});
     similarityTile(8192, out, pointers(a), pointers(b), true, true, true);
     EXPECT_FALSE(out.hasBlock());
     EXPECT_EQ(out.value, ref::similarity({100, 2000, 3000}, {1100, 3000, 4000}, true, true, true));

@@ -1,4 +1,5 @@
 #include "imgcore/formats/gif/gif_lzw.h"
+#include "tests/imgcore/formats/gif/lzw_code_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +26,9 @@ struct VecSource : LzwByteSource {
     }
 };
 
-// Packs codes LSB first into one sub-block stream, as a GIF encoder of the test's own.
+// Packs codes LSB first into one sub-block stream.
 std::vector<uint8_t> packCodes(const std::vector<std::pair<int, int>>& codes) {
-    std::vector<uint8_t> data;
-    uint32_t acc = 0;
-    int n = 0;
-    for (auto [code, width] : codes) {
-        acc |= static_cast<uint32_t>(code) << n;
-        n += width;
-        while (n >= 8) {
-            data.push_back(static_cast<uint8_t>(acc));
-            acc >>= 8;
-            n -= 8;
-        }
-    }
-    if (n) data.push_back(static_cast<uint8_t>(acc));
+    const std::vector<uint8_t> data = packCodeBits(codes);
     std::vector<uint8_t> out;
     for (size_t i = 0; i < data.size(); i += 255) {
         const size_t k = std::min<size_t>(255, data.size() - i);

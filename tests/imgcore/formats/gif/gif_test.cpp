@@ -4,23 +4,10 @@
 #include <vector>
 
 #include "imgcore/formats/gif/gif_io.h"
+#include "tests/imgcore/formats/gif/lzw_code_bits.h"
 #include "tests/imgcore/formats/handler_driver.h"
 
 namespace {
-
-// Packs codes of the given widths LSB first, as a GIF encoder of the test's own does.
-Bytes packCodes(const std::vector<std::pair<int, int>>& codes) {
-    Bytes out;
-    uint32_t bits = 0;
-    int n = 0;
-    for (const auto& [code, width] : codes) {
-        bits |= static_cast<uint32_t>(code) << n;
-        n += width;
-        for (; n >= 8; n -= 8, bits >>= 8) out.push_back(static_cast<uint8_t>(bits));
-    }
-    if (n > 0) out.push_back(static_cast<uint8_t>(bits));
-    return out;
-}
 
 // A 2 x 2 GIF89a with the global table black, white; its image data bytes as given.
 struct GifFile {
@@ -63,7 +50,7 @@ TEST(Gif, DefaultPaletteAndLateControlExtension) {
 }
 
 TEST(Gif, AnImageWithoutAnyDataIsDamaged) {
-    const Bytes clearEnd = packCodes({{4, 3}, {5, 3}});
+    const Bytes clearEnd = packCodeBits({{4, 3}, {5, 3}});
     const struct {
         GifFile file;
         const char* why;
@@ -83,7 +70,7 @@ TEST(Gif, AnImageWithoutAnyDataIsDamaged) {
 
 TEST(Gif, DataCutShortStillDeliversWhatItHolds) {
     // Cut inside its first sub-block (two bytes claimed, one there): clear, index 1.
-    const Bytes cut{2, packCodes({{4, 3}, {1, 3}})[0]};
+    const Bytes cut{2, packCodeBits({{4, 3}, {1, 3}})[0]};
     auto l =
         loadWith(GIF_FILE::instance(), writeTemp("cut.gif", gif({.data = cut, .trailer = false})));
     EXPECT_EQ(l.at(0, 0), kWhite);
@@ -91,7 +78,7 @@ TEST(Gif, DataCutShortStillDeliversWhatItHolds) {
     EXPECT_EQ(l.at(1, 1), kBlack);
 
     // The end code after the first row: the second row is index 0.
-    const Bytes row = packCodes({{4, 3}, {1, 3}, {1, 3}, {5, 3}});
+    const Bytes row = packCodeBits({{4, 3}, {1, 3}, {1, 3}, {5, 3}});
     l = loadWith(GIF_FILE::instance(), writeTemp("row.gif", gif({.data = subBlock(row)})));
     EXPECT_EQ(l.at(1, 0), kWhite);
     EXPECT_EQ(l.at(0, 1), kBlack);
