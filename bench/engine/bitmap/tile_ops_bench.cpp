@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/bitmap/tiles/pix_blk16.h"
+#include "tests/engine/bitmap/support/tile_test_util.h"
 #include "engine/bitmap/tiles/tile_chunk.h"
 
 namespace {
@@ -12,20 +13,9 @@ namespace {
 using JQ::kTileSamples;
 using JQ::PixBlk16;
 
-PixBlk16 noiseTile(uint32_t seed) {
-    PixBlk16 t;
-    t.takeBlock();
-    uint32_t s = seed;
-    for (int i = 0; i < kTileSamples; ++i) {
-        s = s * 1664525u + 1013904223u;
-        t.data[i] = static_cast<uint16_t>(s >> 16);
-    }
-    return t;
-}
-
 void BM_CompositeTile(benchmark::State& state) {
-    const PixBlk16 b = noiseTile(2), c = noiseTile(3), w1 = noiseTile(4), w2 = noiseTile(5);
-    PixBlk16 out = noiseTile(1);
+    const PixBlk16 b = JQ::testutil::noiseTile16(2), c = JQ::testutil::noiseTile16(3), w1 = JQ::testutil::noiseTile16(4), w2 = JQ::testutil::noiseTile16(5);
+    PixBlk16 out = JQ::testutil::noiseTile16(1);
     for (auto _ : state) {
         out.composite(out, b, c, w1, w2);
         benchmark::DoNotOptimize(out.data);
@@ -37,11 +27,11 @@ BENCHMARK(BM_CompositeTile);
 // The common case of painting over an opaque result: the below coverage is full and the
 // layer's coverage varies, so every pair falls to a pair rule.
 void BM_CompositeTileOverOpaque(benchmark::State& state) {
-    const PixBlk16 b = noiseTile(2), c = noiseTile(3), w2 = noiseTile(5);
+    const PixBlk16 b = JQ::testutil::noiseTile16(2), c = JQ::testutil::noiseTile16(3), w2 = JQ::testutil::noiseTile16(5);
     const PixBlk16 w1(0xFFFF);
     PixBlk16 full = w1;
     full.materialize();
-    PixBlk16 out = noiseTile(1);
+    PixBlk16 out = JQ::testutil::noiseTile16(1);
     for (auto _ : state) {
         out.composite(out, b, c, full, w2);
         benchmark::DoNotOptimize(out.data);
@@ -51,7 +41,7 @@ void BM_CompositeTileOverOpaque(benchmark::State& state) {
 BENCHMARK(BM_CompositeTileOverOpaque);
 
 void BM_ScaleTile(benchmark::State& state) {
-    PixBlk16 t = noiseTile(7);
+    PixBlk16 t = JQ::testutil::noiseTile16(7);
     for (auto _ : state) {
         t.scale(0xFFFE);  // near-identity keeps the samples varied between rounds
         benchmark::DoNotOptimize(t.data);
@@ -61,8 +51,8 @@ void BM_ScaleTile(benchmark::State& state) {
 BENCHMARK(BM_ScaleTile);
 
 void BM_CopyUnderMaskTile(benchmark::State& state) {
-    const PixBlk16 src = noiseTile(8), mask = noiseTile(9);
-    PixBlk16 t = noiseTile(10);
+    const PixBlk16 src = JQ::testutil::noiseTile16(8), mask = JQ::testutil::noiseTile16(9);
+    PixBlk16 t = JQ::testutil::noiseTile16(10);
     for (auto _ : state) {
         t.copyUnderMask(src.data, src.value, mask);
         benchmark::DoNotOptimize(t.data);
@@ -85,7 +75,7 @@ void BM_BlockChurn(benchmark::State& state) {
 BENCHMARK(BM_BlockChurn)->Arg(16)->Arg(256)->Arg(4096);
 
 void BM_CopyOnWrite(benchmark::State& state) {
-    const PixBlk16 src = noiseTile(11);
+    const PixBlk16 src = JQ::testutil::noiseTile16(11);
     for (auto _ : state) {
         PixBlk16 t(src);
         t.setSample(0, 0, 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/bitmap/tiles/pix_blk16.h"
+#include "tests/engine/bitmap/support/tile_test_util.h"
 #include "engine/tree/blend/blend_channel_tile.h"
 #include "engine/tree/blend/blend_rgb_tiles.h"
 #include "engine/tree/blend/row_mixers.h"
@@ -18,21 +19,10 @@ namespace {
 using JQ::kTileSamples;
 using JQ::PixBlk16;
 
-PixBlk16 noiseTile(uint32_t seed) {
-    PixBlk16 t;
-    t.takeBlock();
-    uint32_t s = seed;
-    for (int i = 0; i < kTileSamples; ++i) {
-        s = s * 1664525u + 1013904223u;
-        t.data[i] = static_cast<uint16_t>(s >> 16);
-    }
-    return t;
-}
-
 using Channels = std::array<PixBlk16, 3>;
 
 Channels noiseChannels(uint32_t seed) {
-    return {noiseTile(seed), noiseTile(seed + 1), noiseTile(seed + 2)};
+    return {JQ::testutil::noiseTile16(seed), JQ::testutil::noiseTile16(seed + 1), JQ::testutil::noiseTile16(seed + 2)};
 }
 
 // The compositor's use: the out tile starts as a copy of the lower tile (sharing its block).
@@ -65,8 +55,8 @@ BENCHMARK(BM_BlendRGBTiles)->DenseRange(1024, 1032);
 
 // One tile of samples (512 groups of 8) mixed by a tile of weights.
 void BM_MixRowsMasked16(benchmark::State& state) {
-    PixBlk16 row = noiseTile(1);
-    const PixBlk16 other = noiseTile(2), weights = noiseTile(3);
+    PixBlk16 row = JQ::testutil::noiseTile16(1);
+    const PixBlk16 other = JQ::testutil::noiseTile16(2), weights = JQ::testutil::noiseTile16(3);
     for (auto _ : state) {
         JQ::mixRowsMasked16(row.data, other.data, weights.data, kTileSamples / 8);
         benchmark::DoNotOptimize(row.data);

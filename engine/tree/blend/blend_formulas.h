@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "engine/bitmap/tiles/tile_arith.h"
-#include "engine/tree/blend/vector_length.h"
+#include "engine/color/models/hypot16.h"
 
 namespace JQ {
 

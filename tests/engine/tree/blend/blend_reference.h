@@ -52,7 +52,7 @@ inline i64 channel(int mode, i64 l, i64 u) {
     }
 }
 
-// The vector length of the chroma, from its own square-root table.
+// The vector length of the chroma, from its own square-root table (squares taken as x * x >> 16).
 inline i64 hypot16(i64 a, i64 b) {
     static const std::array<i64, 8192> root = [] {
         std::array<i64, 8192> t{};
@@ -60,7 +60,7 @@ inline i64 hypot16(i64 a, i64 b) {
         return t;
     }();
     const i64 x = std::llabs(a) & 0xFFFF, y = std::llabs(b) & 0xFFFF;
-    const i64 e = prod(x, x) + prod(y, y);
+    const i64 e = ((x * x) >> 16) + ((y * y) >> 16);
     return e > 65535 ? 65535 : root[e >> 3];
 }
 
