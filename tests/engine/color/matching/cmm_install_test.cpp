@@ -33,6 +33,8 @@ class CmmInstall : public ::testing::Test {
         ::unsetenv("LUMICRAFT_ENV");
         fs::remove_all(env);
         JQ::setColorConverters(nullptr, nullptr);
+        JQ::setProfileLoader(nullptr);
+        JQ::cmm::setDisplayChangeHook(nullptr);
     }
 
     // A table file whose RGB-to-CMYK grid holds one value everywhere.
