@@ -102,18 +102,20 @@ int cmmBuildCommand(int argc, char** argv) {
     } else {
         readDefaultTables(fallback);
     }
-    for (const char* path : {o.monitor, o.scanner, o.printer})
-        if (const int status = checkProfile(path, JQ::iccChooseIntent); status != exitOk)
-            return status;
-    if (const int status = checkProfile(o.cmyk, static_cast<int32_t>(o.intent)); status != exitOk)
-        return status;
-
-    JQ::installColorMatchServices();
     JQ::ColorMatchTables tables;
     tables.setMonitorProfile(o.monitor);
     tables.setScannerProfile(o.scanner, o.linearize != 0);
     tables.setPrinterProfile(o.printer);
     if (o.cmyk) tables.setCmykProfile(o.cmyk, static_cast<int32_t>(o.intent), o.threshold);
+    // The build passes over a profile it cannot read; the probe refuses it first, at the intent
+    // the build will use.
+    for (const char* path : {o.monitor, o.scanner, o.printer})
+        if (const int status = checkProfile(path, JQ::iccChooseIntent); status != exitOk)
+            return status;
+    if (const int status = checkProfile(o.cmyk, tables.renderingIntent); status != exitOk)
+        return status;
+
+    JQ::installColorMatchServices();
     if (!tables.build(&fallback)) return cmmBuildUsage("a grid has neither profile nor fallback");
     if (!tables.write(out)) {
         std::fprintf(stderr, "%s: cannot write\n", out);

@@ -23,23 +23,24 @@ using JQ::kTileSamples;
 using JQ::kTileSide;
 using JQ::PixBlk16;
 
-// The gamut mask as a kind of its own beside cmykPreviewTiles' 0 .. 6.
+// The gamut mask as a kind of its own beside cmykPreviewTiles' -1 .. 6.
 constexpr int kGamutMask = 7;
 
 int previewUsage(const char* why) {
-    std::fprintf(stderr,
-                 "engine_probe cmyk-preview: %s\n"
-                 "usage: engine_probe cmyk-preview KIND [cmm=F.ycm] [depth=8|16] IN.pam OUT.pam\n"
-                 "       KIND: 0 none, 1 preview, 2 without black, 3 cyan, 4 magenta, 5 yellow,\n"
-                 "             6 black plate, gamut (the in-gamut mask as grey)\n",
-                 why);
+    std::fprintf(
+        stderr,
+        "engine_probe cmyk-preview: %s\n"
+        "usage: engine_probe cmyk-preview KIND [cmm=F.ycm] [depth=8|16] IN.pam OUT.pam\n"
+        "       KIND: 0 (or -1) none, 1 preview, 2 without black, 3 cyan, 4 magenta, 5 yellow,\n"
+        "             6 black plate, gamut (the in-gamut mask as grey)\n",
+        why);
     return exitUsage;
 }
 
 bool parseKind(const char* text, int& kind) {
     if (std::strcmp(text, "gamut") == 0) return kind = kGamutMask, true;
     long v = 0;
-    if (!parseInt(text, 0, 6, v)) return false;
+    if (!parseInt(text, -1, 6, v)) return false;
     kind = static_cast<int>(v);
     return true;
 }
