@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "engine/bitmap/runtime/jq_global.h"
+#include "engine/color/display/display_registry.h"
+#include "engine/color/icc/icc_profile_transforms.h"
 #include "engine/color/matching/color_lookups.h"
 #include "engine/color/matching/color_match_tables.h"
 
@@ -36,7 +38,13 @@ bool installStartupColorMatchTables(const char* defaultName) {
                                  (defaultName && *defaultName ? defaultName : "defaultCMM.ycm"));
 }
 
+void installColorMatchServices() {
+    setProfileLoader(loadIccProfileTransforms);
+    cmm::setDisplayChangeHook(notifyDisplayViews);
+}
+
 void registerColorMatchInstaller() {
+    installColorMatchServices();
     JQGlobal::setCmmInstaller(
         [](const char* fileName) { installStartupColorMatchTables(fileName); });
 }

@@ -15,7 +15,12 @@ bool installColorMatchFile(const std::filesystem::path& file);
 // Env/userCMM.ycm, else Env/<defaultName>; false when neither reads.
 bool installStartupColorMatchTables(const char* defaultName);
 
-// Makes JQGlobal::init install the tables through installStartupColorMatchTables.
+// Lets the tables builder read ICC profiles and has every table installation tell the display
+// registry's views.
+void installColorMatchServices();
+
+// installColorMatchServices, then makes JQGlobal::init install the tables through
+// installStartupColorMatchTables.
 void registerColorMatchInstaller();
 
 }  // namespace JQ

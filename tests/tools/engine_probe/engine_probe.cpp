@@ -1,4 +1,8 @@
 // engine_probe: the engine from the command line.
+//   engine_probe color CONV [cmm=F.ycm]                   (values on stdin, one colour a line)
+//   engine_probe cmm-build OUT.ycm [fallback=F] [monitor=P] [scanner=P [linearize=1]]
+//                [printer=P] [cmyk=P [intent=N] [threshold=T]]
+//   engine_probe cmyk-preview KIND [cmm=F.ycm] [depth=8|16] IN.pam OUT.pam
 //   engine_probe icc PROFILE info
 //   engine_probe icc PROFILE to-xyz|from-xyz [intent=N]   (values on stdin, one colour a line)
 //   engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH "x,y x,y ..." ["..."] OUT.pam
@@ -16,15 +20,23 @@ struct Subcommand {
 };
 
 constexpr Subcommand kSubcommands[] = {
+    {"color", engine_probe::colorCommand},
+    {"cmm-build", engine_probe::cmmBuildCommand},
+    {"cmyk-preview", engine_probe::cmykPreviewCommand},
     {"icc", engine_probe::iccCommand},
     {"polygon", engine_probe::polygonCommand},
 };
 
 int usage() {
     std::fputs(
-        "usage: engine_probe icc PROFILE info\n"
+        "usage: engine_probe color CONV [cmm=F.ycm]\n"
+        "       engine_probe cmm-build OUT.ycm [fallback=F] [monitor=P] [scanner=P [linearize=1]]\n"
+        "                    [printer=P] [cmyk=P [intent=N] [threshold=T]]\n"
+        "       engine_probe cmyk-preview KIND [cmm=F.ycm] [depth=8|16] IN.pam OUT.pam\n"
+        "       engine_probe icc PROFILE info\n"
         "       engine_probe icc PROFILE to-xyz|from-xyz [intent=N]\n"
-        "       engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH \"x,y ...\" ... OUT.pam\n",
+        "       engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH \"x,y ...\" ... "
+        "OUT.pam\n",
         stderr);
     return engine_probe::exitUsage;
 }

@@ -6,6 +6,9 @@ namespace engine_probe {
 
 enum Exit : int { exitOk = 0, exitUsage = 1, exitEngineError = 2, exitRefused = 3 };
 
+int colorCommand(int argc, char** argv);
+int cmmBuildCommand(int argc, char** argv);
+int cmykPreviewCommand(int argc, char** argv);
 int iccCommand(int argc, char** argv);
 int polygonCommand(int argc, char** argv);
 

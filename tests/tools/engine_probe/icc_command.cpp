@@ -1,14 +1,13 @@
 // engine_probe icc: what the reader makes of a profile, and its transforms to and from XYZ.
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/color/icc/icc_profile.h"
 #include "tests/tools/engine_probe/engine_probe.h"
+#include "tests/tools/engine_probe/probe_input.h"
 
 namespace engine_probe {
 
@@ -41,15 +40,6 @@ int refused(const char* path, const char* what) {
     return exitRefused;
 }
 
-// A whole decimal integer in [lo, hi].
-bool parseInt(const std::string& text, long lo, long hi, long& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtol(text.c_str(), &end, 10);
-    return errno == 0 && *end == '\0' && out >= lo && out <= hi;
-}
-
 int info(const char* path) {
     JQ::IccProfile profile;
     if (!profile.load(path, JQ::iccChooseIntent)) return refused(path, "profile refused");
@@ -63,19 +53,6 @@ int info(const char* path) {
                 i.relativeColorimetric, i.saturation, i.absoluteColorimetric, i.gamut);
     std::printf("description %s\n", text ? text.get() : "");
     return exitOk;
-}
-
-// Reads whitespace-separated numbers of one line; false at the end of input.
-bool nextLine(std::vector<std::string>& words, int& lineNumber) {
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, stdin) != nullptr) {
-        ++lineNumber;
-        std::istringstream in(buffer);
-        words.clear();
-        for (std::string w; in >> w;) words.push_back(w);
-        if (!words.empty()) return true;
-    }
-    return false;
 }
 
 int toXyz(const char* path, const JQ::IccProfile& profile) {
@@ -104,11 +81,7 @@ int fromXyz(const char* path, const JQ::IccProfile& profile) {
     for (int line = 0; nextLine(words, line);) {
         double xyz[3];
         bool ok = words.size() == 3;
-        for (size_t c = 0; ok && c < 3; ++c) {
-            char* end = nullptr;
-            xyz[c] = std::strtod(words[c].c_str(), &end);
-            ok = *end == '\0';
-        }
+        for (size_t c = 0; ok && c < 3; ++c) ok = parseDouble(words[c], xyz[c]);
         if (!ok) {
             std::fprintf(stderr, "line %d: want X Y Z\n", line);
             return exitUsage;

@@ -12,6 +12,7 @@
 #include "engine/bitmap/runtime/jq_allocator.h"
 #include "engine/bitmap/runtime/jq_global.h"
 #include "engine/bitmap/values/fcolor_convert.h"
+#include "engine/color/display/display_registry.h"
 #include "engine/color/matching/color_lookups.h"
 #include "engine/color/matching/color_match_tables.h"
 
@@ -33,6 +34,8 @@ class CmmInstall : public ::testing::Test {
         ::unsetenv("LUMICRAFT_ENV");
         fs::remove_all(env);
         JQ::setColorConverters(nullptr, nullptr);
+        JQ::setProfileLoader(nullptr);
+        JQ::cmm::setDisplayChangeHook(nullptr);
     }
 
     // A table file whose RGB-to-CMYK grid holds one value everywhere.
@@ -80,16 +83,25 @@ TEST_F(CmmInstall, UnusableUserTablesFallBackToTheDefault) {
     EXPECT_FALSE(JQ::installStartupColorMatchTables("defaultCMM.ycm")) << "nothing readable";
 }
 
+struct HeardView final : JQ::DisplayView {
+    int heard = 0;
+    void displayChanged() override { ++heard; }
+};
+
 TEST_F(CmmInstall, LibraryStartUpInstallsThroughTheRegisteredInstaller) {
     writeFlat("defaultCMM.ycm", 30);
+    HeardView view;
+    JQ::addDisplayView(&view);
     JQ::registerColorMatchInstaller();
     JQ::resetReserveForTesting();
     JQ::JQGlobal::init(nullptr);
     JQ::JQGlobal::setCmmInstaller(nullptr);
     JQ::resetReserveForTesting();
+    JQ::removeDisplayView(&view);
     uint16_t c, m, y, k;
     JQ::rgbToCmyk16(0x1234, 0x5678, 0x9ABC, c, m, y, k);
     EXPECT_EQ(c, 30 * 257) << "the library's converter is the installed lookup";
+    EXPECT_EQ(view.heard, 1) << "the display views hear of the new tables";
 }
 
 // The file the build writes: identity RGB grids, no gamut error, CMYK grids sampled from the
