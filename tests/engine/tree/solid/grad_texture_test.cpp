@@ -58,10 +58,7 @@ TEST(GradTexture, CreateEmptyIsAFreshUnboundGradient) {
     std::unique_ptr<FBitmap> made(source.createEmpty(120, 80, 7));
     auto* grad = dynamic_cast<FBitmapGrad*>(made.get());
     ASSERT_NE(grad, nullptr);
-    EXPECT_EQ(grad->width, 120);
-    EXPECT_EQ(grad->height, 80);
-    EXPECT_EQ(grad->tag, 7);
-    EXPECT_EQ(grad->unbounded, 0);
+    EXPECT_EQ(extentOf(*grad), (Extent{120, 80, 7, 0}));
     EXPECT_EQ(grad->contentPlane, nullptr);
     EXPECT_EQ(grad->hasTarget, 0);
     EXPECT_EQ(grad->shape, 0);
@@ -186,7 +183,6 @@ TEST(GradTexture, TextureTakesThePatternPlaneChannels) {
 
     std::unique_ptr<FBitmap> made(texture.createEmpty(64, 32, 1));
     EXPECT_EQ(made->kind(), 3);
-    EXPECT_EQ(made->width, 64);
-    EXPECT_EQ(made->height, 32);
+    EXPECT_EQ(extentOf(*made), (Extent{64, 32, 1, 0}));
     EXPECT_EQ(static_cast<FBitmapTexture*>(made.get())->contentPlane, nullptr);
 }

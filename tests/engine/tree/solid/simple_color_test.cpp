@@ -60,10 +60,7 @@ const std::vector<Entry> kWhiteEntry = {{2, {F, F, F, F}, {}}};
 TEST(SimpleColor, DefaultConstructionIsUnboundedWhiteGreyWithoutChannels) {
     FBitmapSimpleColor node;
     EXPECT_EQ(node.kind(), 4);
-    EXPECT_EQ(node.unbounded, 1);
-    EXPECT_EQ(node.width, 0);
-    EXPECT_EQ(node.height, 0);
-    EXPECT_EQ(node.tag, 0);
+    EXPECT_EQ(extentOf(node), (Extent{0, 0, 0, 1}));
     EXPECT_EQ(node.color.model, FColorValue::modelGrey);
     EXPECT_EQ(node.color.grey, 0xFFFF);
     EXPECT_EQ(node.channelValues.size(), 0);
@@ -269,10 +266,7 @@ TEST(SimpleColor, CreateEmptyIsBoundedWhiteGreyWithTheSourceChannels) {
     std::unique_ptr<FBitmap> made(node.createEmpty(100, 50, 3));
     auto* copy = dynamic_cast<FBitmapSimpleColor*>(made.get());
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->unbounded, 0);
-    EXPECT_EQ(copy->width, 100);
-    EXPECT_EQ(copy->height, 50);
-    EXPECT_EQ(copy->tag, 3);
+    EXPECT_EQ(extentOf(*copy), (Extent{100, 50, 3, 0}));
     EXPECT_EQ(copy->color.model, FColorValue::modelGrey);
     EXPECT_EQ(copy->color.grey, 0xFFFF);
     expectList(copy->channelColors, kInkPrimaries, 1);
@@ -332,10 +326,8 @@ TEST(SimpleColor, ConvertTable) {
         std::unique_ptr<FBitmap> made(node.convert(nullptr, 3, 16, true, true, true, true));
         auto* copy = dynamic_cast<FBitmapSimpleColor*>(made.get());
         ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(copy->unbounded, c.unbounded ? 0 : 1);
-        EXPECT_EQ(copy->width, c.unbounded ? 30 : 0);
-        EXPECT_EQ(copy->height, c.unbounded ? 20 : 0);
-        EXPECT_EQ(copy->tag, c.unbounded ? 5 : 0);
+        // An unbounded source gives a bounded copy of its size, a bounded one the default node.
+        EXPECT_EQ(extentOf(*copy), (c.unbounded ? Extent{30, 20, 5, 0} : Extent{0, 0, 0, 1}));
         expectList(copy->channelColors, c.channels, c.flag);
         EXPECT_TRUE(copy->color.sameColor(node.color));
         EXPECT_EQ(copy->color.name, String("fill"));

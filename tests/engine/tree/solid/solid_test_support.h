@@ -4,8 +4,12 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "engine/bitmap/node/fbitmap.h"
 #include "engine/bitmap/runtime/mem_arc.h"
 
 namespace solidtest {
@@ -38,6 +42,19 @@ std::vector<uint8_t> written(int32_t formatLevel, Writer&& write) {
     write(arc);
     buffer.resize(static_cast<size_t>(arc.position));
     return buffer;
+}
+
+// A node's extent: size, tag and whether it is unbounded.
+struct Extent {
+    int32_t width, height;
+    uint8_t tag, unbounded;
+    friend bool operator==(const Extent&, const Extent&) = default;
+};
+inline Extent extentOf(const JQ::FBitmap& node) {
+    return {node.width, node.height, node.tag, node.unbounded};
+}
+inline void PrintTo(const Extent& e, std::ostream* os) {
+    *os << e.width << "x" << e.height << " tag " << int(e.tag) << " unbounded " << int(e.unbounded);
 }
 
 }  // namespace solidtest
