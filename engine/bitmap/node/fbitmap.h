@@ -167,6 +167,8 @@ class FBitmap {
     CacheFBitmap* parentTileCache = nullptr;  // dirty map in the parent's tile grid; owned
 
     FBitmap(int32_t width, int32_t height, uint8_t tag);
+    // Unbounded, size 0 and tag 0: covers whatever it is composited over.
+    FBitmap() : FBitmap(0, 0, 0) { unbounded = 1; }
     FBitmap(const FBitmap&) = delete;
     FBitmap& operator=(const FBitmap&) = delete;
 
