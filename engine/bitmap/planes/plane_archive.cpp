@@ -6,17 +6,16 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/bitmap/codec/tile_codec8.h"
+#include "engine/bitmap/planes/plane_archive.h"
 #include "engine/bitmap/runtime/arc_base.h"
 #include "engine/bitmap/runtime/mem_arc.h"
-#include "engine/bitmap/planes/plane_archive.h"
-#include "engine/bitmap/codec/tile_codec8.h"
+#include "engine/bitmap/runtime/record_end.h"
 
 namespace JQ {
 
 namespace {
 
-constexpr int32_t kNoBlock = 99999999;
-constexpr int32_t kBlock = 99999998;
 // Largest tile record a writer produces (raw 16-bit samples plus heads), with room to spare.
 constexpr int32_t kMaxTileRecord = 16384;
 
@@ -52,12 +51,7 @@ void FBitmapNBit<Tile, N>::savePixels(ARCBase& arc, Progress* progress) {
         if (progress) progress->step(1);
         superTiles[i].save(arc, level, tileForm);
     }
-    if (arc.formatLevel == 1) {
-        arc.writeInt(kBlock);
-        arc.writeInt(0);
-    } else {
-        arc.writeInt(kNoBlock);
-    }
+    writeRecordEnd(arc);
     if (progress) progress->end();
 }
 
@@ -119,12 +113,12 @@ void loadPlanePixels(FBitmapNBit<Tile, N>& plane, ARCBase& arc) {
     }
     int32_t marker = 0;
     arc.readInt(marker);
-    if (marker == kBlock) {
+    if (marker == kRecordBlockFollows) {
         int32_t length = 0;
         arc.readInt(length);
         arc.require(length);
         arc.skip(length);
-    } else if (marker != kNoBlock) {
+    } else if (marker != kRecordEnd) {
         throwError(errMalformed);
     }
     plane.compact();

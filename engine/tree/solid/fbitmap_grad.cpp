@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/tree/solid/closing_marker.h"
+#include "engine/bitmap/runtime/record_end.h"
 #include "engine/tree/solid/content_plane_channels.h"
 
 namespace JQ {

@@ -4,7 +4,7 @@
 
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/tile_list.h"
-#include "engine/tree/solid/closing_marker.h"
+#include "engine/bitmap/runtime/record_end.h"
 
 namespace JQ {
 
