@@ -1,0 +1,13 @@
+#include "engine/tree/scans/tree_services.h"
+
+#include "engine/bitmap/node/fbitmap.h"
+#include "engine/tree/scans/content_bounds.h"
+
+namespace JQ {
+
+void installTreeServices() {
+    FBitmapServices& s = FBitmap::services();
+    s.contentBounds = &planeContentBounds;
+}
+
+}  // namespace JQ
