@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/bitmap/tiles/pix_blk16.h"
+#include "engine/tree/scans/node_opacity_tile.h"
 
 namespace JQ {
 namespace {
@@ -14,24 +15,6 @@ constexpr uint64_t kLeftmostBit = uint64_t{1} << 63;
 
 // 64 rows of a bit tile, the leftmost pixel in the most significant bit.
 using BitRows = std::array<uint64_t, kBitsSide>;
-
-// The node's own opacity at a tile: a kind's own opacity, else a visible opacity plane's
-// samples, else the node's default value.
-// TODO: replace with the tree's per-tile opacity (flag 2) once that operation exists.
-void readOwnOpacityTile(FBitmap& node, PixBlk16& out, IntPoint origin) {
-    if (node.hasOwnOpeque(origin)) {
-        if (!node.readOwnOpequeTile(out, origin)) out = PixBlk16(node.defaultValue());
-        return;
-    }
-    FBitmap* plane = node.opequePlane;
-    if (plane && plane->visible) {
-        node.syncStroke();
-        plane->syncStroke();
-        if (plane->tileIntersects(origin)) plane->readTile16(out, origin);
-        return;
-    }
-    out = PixBlk16(node.defaultValue());
-}
 
 BitRows rowsOf(const PixBlk1& bits) {
     BitRows rows{};
