@@ -7,6 +7,7 @@
 
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
+#include "engine/tree/scans/scans_test_support.h"
 #include "engine/tree/scans/tree_services.h"
 
 using namespace JQ;
@@ -20,8 +21,7 @@ struct SetSample {
 
 std::unique_ptr<FBitmap> boundsTestPlane(int32_t w, int32_t h, uint16_t fill,
                                          const std::vector<SetSample>& pixels) {
-    std::unique_ptr<FBitmap> p(FBitmap::createPlane(w, h, 0, 16, nullptr));
-    p->fill(PixVec(fill), 0);
+    auto p = scanstest::filledPlane(w, h, fill);
     for (const SetSample& px : pixels) p->setPixel({px.x, px.y}, px.v, false);
     return p;
 }

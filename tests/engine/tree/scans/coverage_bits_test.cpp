@@ -8,6 +8,7 @@
 #include "engine/bitmap/tiles/pix_blk1.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/tree/scans/coverage_bits.h"
+#include "engine/tree/scans/scans_test_support.h"
 
 using namespace JQ;
 
@@ -28,12 +29,6 @@ void expectOutline(const PixBlk1& got, IntPoint origin, const CoveredFn& covered
         }
 }
 
-std::unique_ptr<FBitmap> bitsTestPlane(int32_t w, int32_t h, uint16_t fill) {
-    std::unique_ptr<FBitmap> p(FBitmap::createPlane(w, h, 0, 16, nullptr));
-    p->fill(PixVec(fill), 0);
-    return p;
-}
-
 CoveredFn samplesAtLeast(FBitmap& p, uint16_t threshold) {
     return [&p, threshold](int32_t x, int32_t y) {
         return x >= 0 && y >= 0 && x < p.width && y < p.height && p.getPixel({x, y}) >= threshold;
@@ -43,19 +38,19 @@ CoveredFn samplesAtLeast(FBitmap& p, uint16_t threshold) {
 }  // namespace
 
 TEST(CoverageBits, FullTilesGiveRingsOnlyWhereCoverageEnds) {
-    auto p = bitsTestPlane(192, 192, 0xFFFF);
+    auto p = scanstest::filledPlane(192, 192, 0xFFFF);
     PixBlk1 out(0xFFFF);
     readCoverageBits(*p, out, {64, 64}, false, 0x8000);  // surrounded by full tiles
     EXPECT_FALSE(out.hasBits());
     EXPECT_EQ(out.value, 0);
 
-    auto lone = bitsTestPlane(64, 64, 0xFFFF);  // nothing around: the border ring
+    auto lone = scanstest::filledPlane(64, 64, 0xFFFF);  // nothing around: the border ring
     readCoverageBits(*lone, out, {0, 0}, false, 0x8000);
     expectOutline(out, {0, 0}, samplesAtLeast(*lone, 0x8000));
     EXPECT_NE(out.getPixel(0, 30), 0);
     EXPECT_EQ(out.getPixel(1, 30), 0);
 
-    auto cut = bitsTestPlane(100, 100, 0xFFFF);  // a tile reaching past the plane's edge
+    auto cut = scanstest::filledPlane(100, 100, 0xFFFF);  // a tile reaching past the plane's edge
     for (IntPoint o : {IntPoint{0, 0}, IntPoint{64, 0}, IntPoint{64, 64}, IntPoint{0, 64}}) {
         readCoverageBits(*cut, out, o, false, 0x8000);
         expectOutline(out, o, samplesAtLeast(*cut, 0x8000));
@@ -67,7 +62,7 @@ TEST(CoverageBits, FullTilesGiveRingsOnlyWhereCoverageEnds) {
 
 TEST(CoverageBits, MixedTilesMatchPixelReference) {
     std::mt19937 rng(5);
-    auto p = bitsTestPlane(192, 160, 0);
+    auto p = scanstest::filledPlane(192, 160, 0);
     // Blobs of several levels across tile edges, so neighbours matter.
     for (int blob = 0; blob < 40; ++blob) {
         const int32_t cx = static_cast<int32_t>(rng() % 192),
@@ -90,7 +85,7 @@ TEST(CoverageBits, MixedTilesMatchPixelReference) {
 }
 
 TEST(CoverageBits, OwnOpacityReadsTheOpacityPlane) {
-    auto p = bitsTestPlane(128, 128, 0xFFFF);  // samples full everywhere
+    auto p = scanstest::filledPlane(128, 128, 0xFFFF);  // samples full everywhere
     p->newOpeque(0, 16);
     FBitmap& opacity = *p->opequePlane;
     for (int32_t y = 40; y < 90; ++y)

@@ -7,6 +7,7 @@
 
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/tree/scans/polygon_fill.h"
+#include "engine/tree/scans/scans_test_support.h"
 
 using namespace JQ;
 
@@ -25,8 +26,7 @@ TmpPolygon boxPolygon(float x0, float y0, float x1, float y1) {
 // A grey layer filled with a value, with an opacity plane filled with opacity when asked.
 std::unique_ptr<FBitmap> fillTestLayer(int32_t w, int32_t h, uint16_t grey, bool withOpacity,
                                        uint16_t opacity) {
-    std::unique_ptr<FBitmap> p(FBitmap::createPlane(w, h, 0, 16, nullptr));
-    p->fill(PixVec(grey), 0);
+    auto p = scanstest::filledPlane(w, h, grey);
     if (withOpacity) p->newOpeque(opacity, 16);
     return p;
 }

@@ -7,16 +7,11 @@
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/tree/scans/border_tile.h"
 #include "engine/tree/scans/merge_coverage.h"
+#include "engine/tree/scans/scans_test_support.h"
 
 using namespace JQ;
 
 namespace {
-
-std::unique_ptr<FBitmap> scanTestPlane(int32_t w, int32_t h, uint16_t fill) {
-    std::unique_ptr<FBitmap> p(FBitmap::createPlane(w, h, 0, 16, nullptr));
-    p->fill(PixVec(fill), 0);
-    return p;
-}
 
 // The union of two coverages in real numbers: 1 - (1 - a)(1 - b).
 double coverageUnion(double a, double b) {
@@ -28,7 +23,7 @@ double coverageUnion(double a, double b) {
 TEST(BorderTile, TableOfTiles) {
     // A 192 x 128 plane: tiles (0..2) x (0..1). Full everywhere except tile (2, 1), which is
     // empty, and tile (0, 1), which is mixed.
-    auto p = scanTestPlane(192, 128, 0xFFFF);
+    auto p = scanstest::filledPlane(192, 128, 0xFFFF);
     p->writeTile(PixBlk16(0), {128, 64}, false);
     p->setPixel({10, 100}, 0x1234, false);
     struct Case {
@@ -54,7 +49,7 @@ TEST(BorderTile, TableOfTiles) {
         EXPECT_EQ(isBorderTile(*p, c.origin, c.anyTile), c.border);
     }
     // A full tile surrounded by full tiles is inside.
-    auto big = scanTestPlane(192, 192, 0xFFFF);
+    auto big = scanstest::filledPlane(192, 192, 0xFFFF);
     EXPECT_FALSE(isBorderTile(*big, {64, 64}, false));
     EXPECT_TRUE(isBorderTile(*big, {64, 64}, true));
     big->setPixel({64 + 10, 128 + 3}, 0, false);  // the tile below turns mixed
@@ -79,9 +74,9 @@ TEST(MergeCoverage, UnionCappedAndPlaced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto target = scanTestPlane(200, 100, c.below);
+        auto target = scanstest::filledPlane(200, 100, c.below);
         target->setPixel({3, 3}, 0x0101, false);  // a block in the target too
-        auto source = scanTestPlane(100, 70, 0);
+        auto source = scanstest::filledPlane(100, 70, 0);
         source->offset = {60, 10};
         for (int32_t y = 0; y < 70; ++y)
             for (int32_t x = 0; x < 100; ++x) source->setPixel({x, y}, c.source, false);
@@ -97,10 +92,10 @@ TEST(MergeCoverage, UnionCappedAndPlaced) {
 }
 
 TEST(MergeCoverage, TileRangeAndGuards) {
-    auto source = scanTestPlane(128, 128, 0xFFFF);
+    auto source = scanstest::filledPlane(128, 128, 0xFFFF);
     source->setPixel({0, 0}, 0xFFFE, false);  // samples, not only a uniform value
     {
-        auto target = scanTestPlane(128, 128, 0);
+        auto target = scanstest::filledPlane(128, 128, 0);
         BoundRect range;
         range.set(1, 0, 5, 0, false);  // only tile (1, 0) of the source's grid
         mergeCoverage(*target, *source, false, &range, 0xFFFF);
@@ -110,14 +105,14 @@ TEST(MergeCoverage, TileRangeAndGuards) {
         EXPECT_EQ(target->getPixel({64, 64}), 0);
     }
     {
-        auto target = scanTestPlane(128, 128, 0);
+        auto target = scanstest::filledPlane(128, 128, 0);
         BoundRect range;
         range.set(4, 4, 6, 6, false);  // outside the grid
         mergeCoverage(*target, *source, false, &range, 0xFFFF);
         EXPECT_EQ(target->getPixel({64, 64}), 0);
     }
     {
-        auto target = scanTestPlane(128, 128, 0);
+        auto target = scanstest::filledPlane(128, 128, 0);
         target->setEditable(false);
         mergeCoverage(*target, *source, false, nullptr, 0xFFFF);
         EXPECT_EQ(target->getPixel({64, 64}), 0);
