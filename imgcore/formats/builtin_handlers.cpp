@@ -7,6 +7,7 @@
 #include "imgcore/formats/jpeg/jpg_io.h"
 #include "imgcore/formats/pcx/pcx_io.h"
 #include "imgcore/formats/png/png_io.h"
+#include "imgcore/formats/psd/psd_io.h"
 #include "imgcore/formats/tga/tga_io.h"
 
 void registerBuiltinHandlers() {
@@ -16,5 +17,6 @@ void registerBuiltinHandlers() {
     registerImgHandler(&JPG_FILE::instance());
     registerImgHandler(&PCX_FILE::instance());
     registerImgHandler(&PNG_FILE::instance());
+    registerImgHandler(&PSD_FILE::instance());
     registerImgHandler(&TGA_FILE::instance());
 }
