@@ -141,3 +141,46 @@ put('jpg', 'grey.jpg', jpeg([0x11]))
 put('jpg', 'colour.jpg', jpeg([0x22, 0x11, 0x11]))
 put('thumb_jpeg', 'grey.jpg', jpeg([0x11]))
 put('thumb_jpeg', 'colour.jpg', jpeg([0x22, 0x11, 0x11]))
+
+# PSD: flat RGB (raw, with a raw thumbnail and a resolution resource), flat grey PackBits,
+# 16-bit CMYK, indexed, bitmap, and a layered RGB file with transparency, a mask and an
+# adjustment layer.
+def psd_section(body):
+    return struct.pack('>I', len(body)) + body
+
+
+def psd_resource(rid, data):
+    return b'8BIM' + struct.pack('>hBB', rid, 0, 0) + struct.pack('>I', len(data)) + data + b'\0' * (len(data) & 1)
+
+
+def psd(channels, w, h, depth, mode, image, compression=0, color=b'', resources=b'', layers=b''):
+    head = b'8BPS' + struct.pack('>H6xHIIHH', 1, channels, h, w, depth, mode)
+    return (head + psd_section(color) + psd_section(resources) + psd_section(layers) +
+            struct.pack('>H', compression) + image)
+
+
+def psd_layer(top, left, bottom, right, chans, key=b'norm', mask=b'', name=b'L', blocks=b''):
+    rec = struct.pack('>iiiiH', top, left, bottom, right, len(chans))
+    for cid, data in chans:
+        rec += struct.pack('>hI', cid, len(data) + 2)
+    rec += b'8BIM' + key + bytes([255, 0, 0, 0])
+    pname = bytes([len(name)]) + name
+    pname += b'\0' * (-len(pname) % 4)
+    extra = psd_section(mask) + struct.pack('>I', 0) + pname + blocks
+    return rec + psd_section(extra), b''.join(struct.pack('>H', 0) + d for _, d in chans)
+
+
+thumb = struct.pack('>IIIIIIHH', 0, 2, 1, 6, 6, 6, 24, 1) + bytes([255, 0, 0, 0, 0, 255])
+res = psd_resource(1005, struct.pack('>IHHIHH', 72 << 16, 1, 1, 72 << 16, 1, 1)) + psd_resource(1036, thumb)
+put('psd', 'rgb.psd', psd(3, 2, 2, 8, 3, bytes(range(12)), resources=res))
+put('psd', 'grey_packbits.psd', psd(1, 4, 2, 8, 1, struct.pack('>HH', 2, 2) + bytes([0xFD, 7, 0xFD, 9]), 1))
+put('psd', 'cmyk16.psd', psd(4, 1, 1, 16, 4, bytes([0xFF, 0xFF, 0, 0, 0x80, 0, 0x12, 0x34])))
+put('psd', 'indexed.psd', psd(1, 3, 1, 8, 2, bytes([0, 1, 2]), color=bytes(range(256)) * 3))
+put('psd', 'bitmap.psd', psd(1, 9, 1, 1, 0, bytes([0xA5, 0x80])))
+l1, d1 = psd_layer(1, 1, 3, 4, [(-1, bytes([255] * 6)), (0, bytes([1] * 6)), (1, bytes([2] * 6)),
+                                (2, bytes([3] * 6)), (-2, bytes([9] * 4))],
+                   mask=struct.pack('>iiiiBBH', 0, 0, 2, 2, 255, 0, 0), name=b'masked')
+l2, d2 = psd_layer(0, 0, 1, 1, [(0, b'\0'), (1, b'\0'), (2, b'\0')], name=b'levels',
+                   blocks=b'8BIMlevl' + struct.pack('>I', 4) + bytes(4))
+info = struct.pack('>h', -2) + l1 + l2 + d1 + d2
+put('psd', 'layered.psd', psd(3, 4, 3, 8, 3, bytes(36), layers=psd_section(info) + struct.pack('>I', 0)))
