@@ -12,9 +12,11 @@ namespace psdtest {
 
 struct Sub {
     PixInfo_t info;
-    std::vector<RGB32_t> px;  // the canvas, row by row
-    std::vector<int> flags;   // row flags per canvas row
+    std::vector<RGB32_t> px;   // the canvas, row by row
+    std::vector<int> flags;    // row flags per canvas row
+    std::vector<CMY40_t> ink;  // the canvas in the CMYK form, when asked for
     RGB32_t at(int x, int y) const { return px[static_cast<size_t>(y) * info.width + x]; }
+    CMY40_t inkAt(int x, int y) const { return ink[static_cast<size_t>(y) * info.width + x]; }
 };
 struct Image {
     ImgInfo_t img;
@@ -47,7 +49,8 @@ struct LoadRecord {
     }
 };
 
-inline Transfer transfer(const std::string& path, PixCaps_t caps, bool mergedOnly = false) {
+inline Transfer transfer(const std::string& path, PixCaps_t caps, bool mergedOnly = false,
+                         bool inks = false) {
     PSD_FILE::PsdIO& h = PSD_FILE::instance();
     iIMGIO& io = h;
     iPIXIO& px = h;
@@ -68,10 +71,13 @@ inline Transfer transfer(const std::string& path, PixCaps_t caps, bool mergedOnl
                 px.beginImage(i);
                 const int w = sub.info.width;
                 sub.px.resize(static_cast<size_t>(w) * sub.info.height);
+                if (inks) sub.ink.resize(sub.px.size());
                 for (int y = 0; y < sub.info.height; ++y) {
                     int flags = -1;
                     px.getPix(0, y, w, sub.px.data() + static_cast<size_t>(y) * w, &flags);
                     sub.flags.push_back(flags);
+                    if (inks)
+                        px.getPix(0, y, w, sub.ink.data() + static_cast<size_t>(y) * w, &flags);
                 }
                 px.endImage(i);
                 im.subs.push_back(std::move(sub));
