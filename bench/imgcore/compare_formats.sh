@@ -76,4 +76,8 @@ row "PNG encode" "pnmtopng -sub" out.png -- \
 row "GIF decode" "giftopnm" out.ppm -- "$probe" decode bench.gif out.pam -- giftopnm bench.gif
 row "GIF encode" "pamtogif (256 colours in)" out.gif -- \
     "$probe" encode bench256.pam gif out.gif colours=4 dither=0 -- pamtogif bench256.ppm
+# PSD: the picture as ImageMagick writes it (PackBits), decoded by each side to PAM.
+$IM bench.ppm -compress RLE bench.psd
+row "PSD decode" "ImageMagick convert to PAM" out.pam -- \
+    "$probe" decode bench.psd out.pam -- $IM bench.psd pam:-
 echo "($size, best of $runs runs; each side a whole process: start, read, work, write)"
