@@ -1,6 +1,10 @@
 // PSD structure: description, image choice, layer records, resources and refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "imgcore/core/dibmp.h"
+#include "imgcore/core/format_table.h"
 #include "imgcore/core/platform_seams.h"
 #include "imgcore/formats/psd/psd_keys.h"
 #include "tests/imgcore/formats/psd/psd_driver.h"
@@ -265,4 +269,93 @@ TEST(Psd, IndexedFileWithWrongColourDataIsNotAFormat) {
     f.image = {0};
     // The colour data length is checked against the mode table after the mode's rule.
     EXPECT_EQ(openError(build(f)), IXERR_NOT_FORMAT);
+}
+
+TEST(Psd, RegisteredAfterPngReadOnlyWithItsOptionRecord) {
+    std::vector<std::string> names;
+    for (iIMGIO* io : builtinImgHandlers())
+        if (io->loadType()) names.push_back(io->loadType()->name);
+    const auto psd = std::find(names.begin(), names.end(), "PSD");
+    ASSERT_NE(psd, names.end());
+    ASSERT_NE(psd, names.begin());
+    EXPECT_EQ(*(psd - 1), "PNG");
+    PSD_FILE::PsdIO& h = PSD_FILE::instance();
+    EXPECT_EQ(h.saveType(), nullptr);
+    EXPECT_EQ(std::string(h.loadType()->ext), "psd");
+    EXPECT_EQ(h.loadType()->optSize, 11);
+    alignas(4) uint8_t rec[16];
+    std::fill(std::begin(rec), std::end(rec), 0xAB);
+    auto* info = reinterpret_cast<iIMGIO::DLGINFO*>(rec);
+    ASSERT_EQ(h.defLoadInfo(11, info, 0), info);
+    EXPECT_EQ(info->size, 11);
+    EXPECT_EQ(info->flags, iIMGIO::DLGINFO::LOAD);
+    EXPECT_EQ(rec[10], 0);
+    EXPECT_EQ(h.defLoadInfo(11, nullptr, 0), nullptr);
+}
+
+TEST(Psd, TargetLayerAndProgressRows) {
+    File f = threeLayers();
+    Bytes target;
+    pushBE16(target, 1);  // counted from the bottom layer
+    f.resources = resource(1024, target);
+    const std::string path = writeTemp("target.psd", build(f));
+    const Transfer t = transfer(path, sinkCaps(32767));
+    ASSERT_EQ(t.count, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(t.images[i].img.active, i == 1 ? 1 : 0) << i;
+    // Progress: each layer's rows, clipped to the canvas (every layer then counts 3 rows).
+    EXPECT_EQ(t.images[0].img.totalRows, 9);
+    PixCaps_t unclipped = sinkCaps(32767);
+    unclipped.flags &= ~CAPS_CLIP_LAYERS;
+    const Transfer u = transfer(path, unclipped);
+    EXPECT_EQ(u.images[0].img.totalRows, 1 + 2 + 2);
+    EXPECT_EQ(u.images[1].subs[0].info.area, (RECT{1, 1, 3, 3}));
+}
+
+TEST(Psd, ThumbnailPreviewChecksItsSizes) {
+    // A 2 x 1 raw thumbnail in resource 1036: red, green, blue order.
+    auto thumb = [](int width, int compressed) {
+        Bytes d;
+        for (int v : {0, width, 1, 6, 6, compressed}) pushBE32(d, static_cast<uint32_t>(v));
+        pushBE16(d, 24);
+        pushBE16(d, 1);
+        append(d, Bytes{255, 0, 0, 0, 0, 255});
+        return resource(1036, d);
+    };
+    File f{.width = 1, .height = 1};
+    f.image = planes(1, 1, {1, 2, 3});
+    f.resources = thumb(2, 6);
+    PSD_FILE::PsdIO& h = PSD_FILE::instance();
+    const std::string path = writeTemp("thumb.psd", build(f));
+    ImgFileInfo_t info;
+    ASSERT_EQ(readInfoOf(h, path, info), 1);
+    EXPECT_EQ(info.previewWidth, 2);
+    EXPECT_EQ(info.previewHeight, 1);
+    DIBmp preview(2, 1, 32);
+    ASSERT_EQ(h.loadPreview(path.c_str(), nullptr, &info, &preview, 0), 1);
+    RGB32_t px[2];
+    preview.getPix(0, 0, 2, px);
+    EXPECT_EQ(px[0], (RGB32_t{0, 0, 255, 255}));
+    EXPECT_EQ(px[1], (RGB32_t{255, 0, 0, 255}));
+    // Another size draws nothing and still answers 1.
+    DIBmp other(3, 1, 32);
+    ASSERT_EQ(h.loadPreview(path.c_str(), nullptr, &info, &other, 0), 1);
+    RGB32_t blank[3];
+    other.getPix(0, 0, 3, blank);
+    EXPECT_EQ(blank[0].r, 0);
+    // Sizes the resource cannot hold give no thumbnail at all.
+    for (const auto& [width, compressed] : {std::pair{2, 600}, std::pair{2, -1}, std::pair{0, 6}}) {
+        f.resources = thumb(width, compressed);
+        const std::string bad = writeTemp("badthumb.psd", build(f));
+        ASSERT_EQ(readInfoOf(h, bad, info), 1);
+        EXPECT_EQ(info.previewWidth, 0) << compressed;
+        EXPECT_EQ(h.loadPreview(bad.c_str(), nullptr, &info, &preview, 0), 1);
+    }
+    // Rows that would reach past the data are not drawn either.
+    f.resources = thumb(3, 6);
+    const std::string wide = writeTemp("wide.psd", build(f));
+    ASSERT_EQ(readInfoOf(h, wide, info), 1);
+    DIBmp three(3, 1, 32);
+    EXPECT_EQ(h.loadPreview(wide.c_str(), nullptr, &info, &three, 0), 1);
+    three.getPix(0, 0, 3, blank);
+    EXPECT_EQ(blank[0].r, 0);
 }
