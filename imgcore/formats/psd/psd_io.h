@@ -64,6 +64,9 @@ class PsdIO : public FormatIO {
         int skip = 0, x = 0, count = 0;
     };
     Run prepareRun(int x, int y, int count, int* rowFlags, bool wide, int& fill);
+    // The CMYK forms: CMY40_t from 8-bit CMYK blocks, CMY80_t from 16-bit ones.
+    template <typename Ink>
+    int getInkPix(int x, int y, int count, Ink* px, int* rowFlags);
 
     std::unique_ptr<PSD> m_codec;
     PSDInfo_t m_psd;

@@ -61,28 +61,27 @@ int PsdIO::getPix(int x, int y, int bits, int count, unsigned char* px, int* row
     return count;
 }
 
-int PsdIO::getPix(int x, int y, int count, CMY80_t* px, int* rowFlags) {
+template <typename Ink>
+int PsdIO::getInkPix(int x, int y, int count, Ink* px, int* rowFlags) {
     if (count <= 0) return count;
+    constexpr bool wide = sizeof(Ink) == sizeof(CMY80_t);
     int f = 255;
     const Run r = prepareRun(x, y, count, rowFlags, true, f);
-    const auto v = static_cast<uint16_t>(f * 257);
-    fillAround(px, count, CMY80_t{v, v, v, v, v}, r.count == count);
+    using Sample = decltype(Ink::k);
+    const auto v = static_cast<Sample>(wide ? f * 257 : f);
+    fillAround(px, count, Ink{v, v, v, v, v}, r.count == count);
     const PSDBlock_t* b = currentBlock();
-    if (r.count > 0 && b->model == PIXMODEL_CMYK && b->bitsPerSample == 16)
+    if (r.count > 0 && b->model == PIXMODEL_CMYK && b->bitsPerSample == (wide ? 16 : 8))
         m_bandBmp.getPix(r.x, y - m_bandRect.top, r.count, px + r.skip);
     return count;
 }
 
+int PsdIO::getPix(int x, int y, int count, CMY80_t* px, int* rowFlags) {
+    return getInkPix(x, y, count, px, rowFlags);
+}
+
 int PsdIO::getPix(int x, int y, int count, CMY40_t* px, int* rowFlags) {
-    if (count <= 0) return count;
-    int f = 255;
-    const Run r = prepareRun(x, y, count, rowFlags, true, f);
-    const auto v = static_cast<uint8_t>(f);
-    fillAround(px, count, CMY40_t{v, v, v, v, v}, r.count == count);
-    const PSDBlock_t* b = currentBlock();
-    if (r.count > 0 && b->model == PIXMODEL_CMYK && b->bitsPerSample == 8)
-        m_bandBmp.getPix(r.x, y - m_bandRect.top, r.count, px + r.skip);
-    return count;
+    return getInkPix(x, y, count, px, rowFlags);
 }
 
 int PsdIO::getPix(int x, int y, int count, RGB64_t* px, int* rowFlags) {
