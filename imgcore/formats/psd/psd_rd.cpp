@@ -116,12 +116,12 @@ int PsdIO::PSDRd::prepareChannel(PSDLayer_t& layer, PSDChannel_t& ch) {
     const int compression = rd.readU16();
     if (compression > 1) throw ImageLIB::Err(IXERR_UNREADABLE);
     const int64_t pos = ch.pos + 2, len = ch.len - 2;
+    // The table is made only once the channel's length can hold its rows.
+    if ((compression == 0 ? rows * rowBytes : rows * 2) > len) throw ImageLIB::Err(IXERR_DAMAGED);
     std::vector<int64_t> table(static_cast<size_t>(rows));
     if (compression == 0) {
-        if (rows * rowBytes > len) throw ImageLIB::Err(IXERR_DAMAGED);
         for (int64_t i = 0; i < rows; ++i) table[static_cast<size_t>(i)] = pos + i * rowBytes;
     } else {
-        if (rows * 2 > len) throw ImageLIB::Err(IXERR_DAMAGED);
         int64_t at = pos + rows * 2;
         for (int64_t i = 0; i < rows; ++i) {
             table[static_cast<size_t>(i)] = at;

@@ -14,8 +14,9 @@ namespace PSD_FILE {
 namespace {
 
 constexpr int kMaxSide = 30000;
-// Layer rectangles may reach past the canvas; beyond this they are damage.
+// Layer rectangles may reach past the canvas; beyond these they are damage.
 constexpr int32_t kMaxLayerCoord = 1 << 24;
+constexpr int64_t kMaxLayerSide = 1 << 18;
 
 [[noreturn]] void refuse(int code) {
     throw ImageLIB::Err(code);
@@ -50,7 +51,8 @@ void readRect(ByteReader& rd, PSDBlock_t& b) {
     b.right = readS32(rd);
     auto sane = [](int32_t v) { return v >= -kMaxLayerCoord && v <= kMaxLayerCoord; };
     if (!sane(b.top) || !sane(b.left) || !sane(b.bottom) || !sane(b.right) || b.bottom < b.top ||
-        b.right < b.left)
+        b.right < b.left || int64_t{b.right} - b.left > kMaxLayerSide ||
+        int64_t{b.bottom} - b.top > kMaxLayerSide)
         refuse(IXERR_UNREADABLE);
 }
 

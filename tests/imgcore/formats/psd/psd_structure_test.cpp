@@ -257,6 +257,8 @@ TEST(Psd, RefusalsAtOpen) {
         {with([](File& f) { f.layers[2].channels[0].lengthDelta = 100000; }), IXERR_DAMAGED,
          "channel lengths beyond the layer info"},
         {with([](File& f) { f.layers[0].bottom = -5; }), IXERR_UNREADABLE, "upside-down rectangle"},
+        {with([](File& f) { f.layers[0].right = 1 << 20; }), IXERR_UNREADABLE,
+         "a layer far wider than any canvas"},
         {shortCounts, IXERR_DAMAGED, "merged PackBits counts beyond the file"},
         {hugeInfo, IXERR_DAMAGED, "layer info length beyond the section"},
     };
