@@ -154,6 +154,29 @@ TEST(PsdPixels, ColourModelsAndDepths) {
         EXPECT_EQ(t.images[0].subs[0].at(1, 0), c.want1) << c.why;
     }
 
+    // 16-bit grey with its transparency channel through the wide form: words as stored.
+    File grey16{.channels = 2,
+                .width = 1,
+                .height = 1,
+                .depth = 16,
+                .mode = 1,
+                .image = {0x12, 0x34, 0x80, 0x01}};
+    Bytes names{12};
+    text(names, "Transparency");
+    grey16.resources = resource(1006, names);
+    const std::string gpath = writeTemp("grey16.psd", build(grey16));
+    std::strncpy(info.fileInfo.path, gpath.c_str(), sizeof info.fileInfo.path - 1);
+    caps = sinkCaps(1);
+    ASSERT_EQ(h.open(&info, &caps, nullptr, 0, nullptr), 1);
+    h.getInfo(0, 0, p);
+    EXPECT_EQ(p.samplesPerPixel, 2);
+    h.beginImage(0);
+    RGB64_t g;
+    h.getPix(0, 0, 1, &g, &flags);
+    EXPECT_EQ(g, (RGB64_t{0x1234, 0x1234, 0x1234, 0x8001}));
+    h.endImage(0);
+    h.close();
+
     // CMYK through its own form: the file's 255 is no ink, 0 full ink.
     File cmyk{.channels = 4, .width = 1, .height = 1, .mode = 4, .image = {255, 0, 255, 55}};
     const std::string cpath = writeTemp("cmyk.psd", build(cmyk));
