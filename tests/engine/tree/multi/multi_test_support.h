@@ -60,3 +60,63 @@ inline std::unique_ptr<JQ::FBitmap> makePlane(int32_t w, int32_t h, int32_t bits
 }
 
 }  // namespace multitest
+
+#include "engine/bitmap/planes/fbitmap16.h"
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/tree/multi/fbitmap_mlt.h"
+
+namespace multitest {
+
+// A 16-bit plane that notes, for every write, whether it still saw its owner as parent; it can
+// be told to throw from its writes.
+class WatchedPlane : public JQ::FBitmap16Bit {
+  public:
+    std::vector<bool> sawParent;
+    bool throwOnWrite = false;
+
+    WatchedPlane(int32_t w, int32_t h) : JQ::FBitmap16Bit(w, h, 0) {}
+
+    void setPixel(IntPoint p, uint16_t v, bool flag) override {
+        note();
+        JQ::FBitmap16Bit::setPixel(p, v, flag);
+    }
+    void fillRow(IntPoint p, int32_t n, const JQ::PixVec& c, bool flag) override {
+        note();
+        JQ::FBitmap16Bit::fillRow(p, n, c, flag);
+    }
+    void putRow(IntPoint p, int32_t n, uint16_t* const* rows, bool flag) override {
+        note();
+        JQ::FBitmap16Bit::putRow(p, n, rows, flag);
+    }
+    void writeTile(const JQ::PixBlk16& t, IntPoint o, bool flag) override {
+        note();
+        JQ::FBitmap16Bit::writeTile(t, o, flag);
+    }
+    void writeRectRaw(IntPoint s, IntPoint d, int32_t w, int32_t h, const JQ::ValueGrid& g,
+                      bool flag) override {
+        note();
+        JQ::FBitmap16Bit::writeRectRaw(s, d, w, h, g, flag);
+    }
+
+  private:
+    void note() {
+        sawParent.push_back(parent != nullptr);
+        if (throwOnWrite) JQ::throwError(JQ::errNoTileBuffer);
+    }
+};
+
+// A node of n slots, each a 16-bit plane of the size (WatchedPlane), tagged grey.
+inline std::unique_ptr<JQ::FBitmapMLT> watchedNode(int32_t n, int32_t w, int32_t h) {
+    auto node = std::make_unique<JQ::FBitmapMLT>(w, h, 0);
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t index = node->appendPlane(false);
+        node->setPlane(index, std::make_unique<WatchedPlane>(w, h).release(), false);
+    }
+    return node;
+}
+
+inline WatchedPlane& watched(JQ::FBitmapMLT& node, int32_t i) {
+    return *static_cast<WatchedPlane*>(node.plane(i));
+}
+
+}  // namespace multitest
