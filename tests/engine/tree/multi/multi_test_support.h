@@ -73,6 +73,7 @@ class WatchedPlane : public JQ::FBitmap16Bit {
   public:
     std::vector<bool> sawParent;
     bool throwOnWrite = false;
+    std::vector<std::pair<int32_t, int32_t>> tilesCopied;  // target tile of each copy asked
 
     WatchedPlane(int32_t w, int32_t h) : JQ::FBitmap16Bit(w, h, 0) {}
 
@@ -96,6 +97,12 @@ class WatchedPlane : public JQ::FBitmap16Bit {
                       bool flag) override {
         note();
         JQ::FBitmap16Bit::writeRectRaw(s, d, w, h, g, flag);
+    }
+
+    void copyTileFromAt(int32_t tx, int32_t ty, int32_t sx, int32_t sy,
+                        JQ::FBitmap& source) override {
+        tilesCopied.emplace_back(tx, ty);
+        JQ::FBitmap16Bit::copyTileFromAt(tx, ty, sx, sy, source);
     }
 
   private:
