@@ -12,7 +12,7 @@
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/multi/multi_test_support.h"
 
-namespace {
+namespace mlt_pixels_test {
 
 using JQ::FBitmap;
 using JQ::FBitmapMLT;
@@ -190,4 +190,4 @@ TEST(MultiPlanePixels, UniformColourAndTwoByTwo) {
     for (int i = 0; i < 12; ++i) EXPECT_EQ(four[i], want[i]) << i;
 }
 
-}  // namespace
+}  // namespace mlt_pixels_test

@@ -10,7 +10,7 @@
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/multi/multi_test_support.h"
 
-namespace {
+namespace mlt_slots_test {
 
 using JQ::FBitmap;
 using JQ::FBitmapCMYK;
@@ -189,4 +189,4 @@ TEST(MultiPlaneSlots, ChannelListFollowsTheSlots) {
     EXPECT_EQ(n.channelColors.at(2).rgb, FColor16(0, 0, 0xFFFF, 0xFFFF));
 }
 
-}  // namespace
+}  // namespace mlt_slots_test

@@ -12,7 +12,7 @@
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/multi/multi_test_support.h"
 
-namespace {
+namespace mlt_tiles_test {
 
 using JQ::FBitmap;
 using JQ::FBitmapRGB;
@@ -264,4 +264,4 @@ TEST(ClipCopyRect, CutsToTheNodeThenToTheTarget) {
     }
 }
 
-}  // namespace
+}  // namespace mlt_tiles_test
