@@ -97,6 +97,7 @@ int32_t FBitmapMLT::appendPlane(bool notifyListeners) {
 }
 
 void FBitmapMLT::setPlane(int32_t index, FBitmap* p, bool notifyListeners) {
+    if (index < 0 || index >= planes.count) return;  // p stays with the caller
     if (FBitmap* old = plane(index)) {
         detachSub(old);
         old->isPlaneOfOwner = 0;
