@@ -6,9 +6,9 @@ include(LumicraftTestSuites)
 function(lumicraft_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   # In a unity batch every source is an included file, where g++ reads an anonymous-namespace
-  # type in a class as a header's mistake; it is none in a source file.
+  # type in a class as a header's mistake; it is none in a source file. clang has no such warning.
   if(LUMICRAFT_UNITY_BUILD)
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
