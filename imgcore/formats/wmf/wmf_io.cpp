@@ -1,6 +1,7 @@
 #include "imgcore/formats/wmf/wmf_io.h"
 
 #include "imgcore/core/rect.h"
+#include "imgcore/formats/wmf/wmf_picture.h"
 
 namespace WMF_FILE {
 
@@ -14,7 +15,7 @@ constexpr int kHeaderDpi = 72;
 
 }  // namespace
 
-WmfIO::WmfIO() : FormatIO(10, 10, kLoadType) {}
+WmfIO::WmfIO() : FormatIO(10, 10, kLoadType), m_picture(std::make_unique<WmfPicture>()) {}
 WmfIO::~WmfIO() = default;
 
 WmfIO& instance() {
@@ -58,15 +59,15 @@ int WmfIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iU
     if (mode != 0) return 0;
     m_mode = 0;
     m_loadRec = opt;
-    if (!m_picture.load(info->fileInfo.path)) throw ImageLIB::Err(IXERR_NO_TYPE);
-    if (m_info != *info && !readHeader(m_picture, m_info, info->fileInfo, 0))
+    if (!m_picture->load(info->fileInfo.path)) throw ImageLIB::Err(IXERR_NO_TYPE);
+    if (m_info != *info && !readHeader(*m_picture, m_info, info->fileInfo, 0))
         throw ImageLIB::Err(IXERR_NO_TYPE);
     if (caps) m_caps = *caps;
     return caps ? std::min(1, static_cast<int>(caps->maxImages)) : 1;
 }
 
 int WmfIO::close() {
-    m_picture.free();
+    m_picture->free();
     m_loadRec = nullptr;
     m_ui = nullptr;
     m_info = ImgFileInfo_t();
@@ -86,7 +87,7 @@ int WmfIO::getCaps(PixCaps_t& caps) {
 int WmfIO::getImgInfo(int, ImgInfo_t& img) {
     const int dpi = m_loadRec ? m_loadRec->imposedResolution() : 0;
     int w = 0, h = 0;
-    if (m_picture.size(w, h, dpi ? dpi : kHeaderDpi)) {
+    if (m_picture->size(w, h, dpi ? dpi : kHeaderDpi)) {
         PixInfo_t& p = m_info.pixInfo;
         p.width = w;
         p.height = h;
@@ -114,13 +115,13 @@ int WmfIO::srcArea(int, const ImgInfo_t&, RECT& dst, RECT& src) {
 
 int WmfIO::beginImage(int) {
     const RECT& a = m_info.pixInfo.area;
-    if (!m_picture.render(a.width(), a.height())) throw ImageLIB::Err(IXERR_MEMORY);
+    if (!m_picture->render(a.width(), a.height())) throw ImageLIB::Err(IXERR_MEMORY);
     return 1;
 }
 
 int WmfIO::getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) {
     if (count <= 0) return count;
-    const int n = m_picture.getPix(x, y, count, px);
+    const int n = m_picture->getPix(x, y, count, px);
     if (rowFlags) *rowFlags = 0;  // the alpha tells what the picture drew
     return n;
 }

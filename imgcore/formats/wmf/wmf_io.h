@@ -3,8 +3,11 @@
 // for; rows are RGB32_t whose alpha marks what the picture drew.
 #pragma once
 
+#include <memory>
+
 #include "imgcore/formats/common/format_io.h"
-#include "imgcore/formats/wmf/wmf_picture.h"
+
+class WmfPicture;
 
 namespace WMF_FILE {
 
@@ -35,7 +38,7 @@ class WmfIO : public FormatIO {
                           long dataOffset);
 
   private:
-    WmfPicture m_picture;
+    std::unique_ptr<WmfPicture> m_picture;  // its own header: Qt stays inside the library
 };
 
 WmfIO& instance();
