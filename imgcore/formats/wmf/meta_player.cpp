@@ -14,6 +14,22 @@
 
 namespace {
 
+// A device point rounded to its pixel; far or undefined points are held to a large range.
+QPoint devicePixel(QPointF d) {
+    const auto pixel = [](double v) {
+        return std::isfinite(v) ? static_cast<int>(std::lround(std::clamp(v, -1e8, 1e8))) : 0;
+    };
+    return QPoint(pixel(d.x()), pixel(d.y()));
+}
+
+// Pen widths beyond a few image sizes draw the same and keep the stroker's work bounded.
+constexpr double kMaxPenWidth = 70000;
+// Saved states kept at most: further SaveDC records are ignored.
+constexpr size_t kMaxSavedStates = 4096;
+constexpr size_t kMaxClipRects = 4096;
+// A dashed outline much larger than the image is stroked solid: its dashes would be countless.
+constexpr double kMaxDashedSpan = 16;
+
 QColor colourOf(int32_t ref) {
     const auto c = static_cast<uint32_t>(ref);
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -125,19 +141,19 @@ class MetaPlayer {
     void step(const MetaRecord& r);
     void updateTransform();
     QPointF map(QPointF p) const { return m_total.map(p); }
-    QPoint mapRound(QPointF p) const {
-        const QPointF d = map(p);
-        return QPoint(static_cast<int>(std::lround(std::clamp(d.x(), -1e8, 1e8))),
-                      static_cast<int>(std::lround(std::clamp(d.y(), -1e8, 1e8))));
-    }
+    QPoint mapRound(QPointF p) const { return devicePixel(map(p)); }
     // A logical box (left, top, right, bottom) in device pixels, normalised.
-    QRect deviceBox(const int32_t* v) const {
-        const QPoint a = mapRound(QPointF(v[0], v[1])), b = mapRound(QPointF(v[2], v[3]));
+    QRect deviceBox(const int32_t* v) const { return deviceBox(v[0], v[1], v[2], v[3]); }
+    QRect deviceBox(double left, double top, double right, double bottom) const {
+        const QPoint a = mapRound(QPointF(left, top)), b = mapRound(QPointF(right, bottom));
         return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                      QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
     }
+    // Points first .. first + n - 1 (those that exist) in device pixels.
     QPolygonF devicePolygon(const std::vector<QPoint>& pts, size_t first, size_t n) const {
         QPolygonF poly;
+        if (first > pts.size()) return poly;
+        n = std::min(n, pts.size() - first);
         poly.reserve(static_cast<qsizetype>(n));
         for (size_t i = first; i < first + n; ++i) poly.append(QPointF(mapRound(pts[i])));
         return poly;
@@ -212,7 +228,7 @@ QPen MetaPlayer::pen() const {
     const MetaObject& o = m_dc.pen;
     const double scale = std::sqrt(std::abs(m_total.determinant()));
     const double w = o.width * scale;
-    QPen p(o.colour, w >= 1.5 ? std::round(w) : 0);
+    QPen p(o.colour, std::isfinite(w) && w >= 1.5 ? std::round(std::min(w, kMaxPenWidth)) : 0);
     switch (o.style & gdi::PS_STYLE_MASK) {
         case 1:
             p.setStyle(Qt::DashLine);
@@ -283,7 +299,12 @@ void MetaPlayer::fill(const QPainterPath& path) {
 
 void MetaPlayer::stroke(const QPainterPath& path) {
     if (!hasPen() || !begin(m_dc.rop2)) return;
-    m_painter.strokePath(path, pen());
+    QPen p = pen();
+    const QRectF span = path.boundingRect();
+    if (p.style() != Qt::SolidLine &&
+        span.width() + span.height() > kMaxDashedSpan * (m_full.width() + m_full.height()))
+        p.setStyle(Qt::SolidLine);
+    m_painter.strokePath(path, p);
 }
 
 void MetaPlayer::shape(const QPainterPath& interior, const QPainterPath& outline) {
@@ -449,8 +470,7 @@ void MetaPlayer::patBlt(const QRect& box, uint32_t rop) {
 
 void MetaPlayer::blit(const MetaRecord& r) {
     const uint32_t rop = static_cast<uint32_t>(r.v[8]);
-    const int32_t dest[4] = {r.v[0], r.v[1], r.v[0] + r.v[2], r.v[1] + r.v[3]};
-    const QRect box = deviceBox(dest);
+    const QRect box = deviceBox(r.v[0], r.v[1], double(r.v[0]) + r.v[2], double(r.v[1]) + r.v[3]);
     if (rop == gdi::BLACKNESS || rop == gdi::WHITENESS || rop == gdi::PATCOPY ||
         rop == gdi::PATINVERT || rop == gdi::DSTINVERT)
         return patBlt(box, rop);
@@ -482,6 +502,7 @@ void MetaPlayer::text(const MetaRecord& r) {
     double px = (f.height == 0 ? 16 * m_device.m22() : std::abs(f.height) * scaleY);
     if (f.height > 0) px *= 0.85;
     QFont font(f.face.isEmpty() ? QStringLiteral("Sans Serif") : f.face);
+    if (!std::isfinite(px)) return;
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(px, 4096.0)))));
     font.setWeight(
         static_cast<QFont::Weight>(std::clamp(f.weight == 0 ? 400 : f.weight, 100, 900)));
@@ -561,7 +582,7 @@ void MetaPlayer::step(const MetaRecord& r) {
             if (v[0] == 4) m_dc.world = r.xform;
             break;
         case MetaOp::SaveDC:
-            m_saved.push_back(m_dc);
+            if (m_saved.size() < kMaxSavedStates) m_saved.push_back(m_dc);
             break;
         case MetaOp::RestoreDC:
             restore(v[0]);
@@ -639,6 +660,7 @@ void MetaPlayer::step(const MetaRecord& r) {
         case MetaOp::PolyPolyline: {
             size_t at = 0;
             for (int32_t n : r.counts) {
+                if (n < 0) break;
                 openLines(devicePolygon(r.points, at, static_cast<size_t>(n)));
                 at += static_cast<size_t>(n);
             }
@@ -651,6 +673,7 @@ void MetaPlayer::step(const MetaRecord& r) {
             if (r.op == MetaOp::Polygon) counts = {static_cast<int32_t>(r.points.size())};
             size_t at = 0;
             for (int32_t n : counts) {
+                if (n < 0) break;
                 QPolygonF poly = devicePolygon(r.points, at, static_cast<size_t>(n));
                 at += static_cast<size_t>(n);
                 if (poly.size() < 2) continue;
@@ -671,7 +694,8 @@ void MetaPlayer::step(const MetaRecord& r) {
             } else {
                 stroke(path);
             }
-            if (to) m_dc.current = r.points[r.points.size() - 1 - (r.points.size() % 3)];
+            const size_t used = to ? r.points.size() / 3 * 3 : 0;  // whole curves only
+            if (used) m_dc.current = r.points[used - 1];
             return;
         }
         case MetaOp::Rectangle:
@@ -767,14 +791,12 @@ void MetaPlayer::step(const MetaRecord& r) {
                 return;
             }
             QRegion region;
-            for (size_t i = 0; i + 1 < r.points.size(); i += 2) {
-                const QPointF a = m_device.map(QPointF(r.points[i])),
-                              b = m_device.map(QPointF(r.points[i + 1]));
-                const QPoint ia(static_cast<int>(std::lround(std::clamp(a.x(), -1e8, 1e8))),
-                                static_cast<int>(std::lround(std::clamp(a.y(), -1e8, 1e8))));
-                const QPoint ib(static_cast<int>(std::lround(std::clamp(b.x(), -1e8, 1e8))),
-                                static_cast<int>(std::lround(std::clamp(b.y(), -1e8, 1e8))));
-                region |= QRect(ia, ib - QPoint(1, 1)).normalized() & m_full;
+            // Each union costs the rectangles so far: a region of more is held to the first ones.
+            const size_t n = std::min(r.points.size(), 2 * kMaxClipRects);
+            for (size_t i = 0; i + 1 < n; i += 2) {
+                const QPoint a = devicePixel(m_device.map(QPointF(r.points[i])));
+                const QPoint b = devicePixel(m_device.map(QPointF(r.points[i + 1])));
+                region |= QRect(a, b - QPoint(1, 1)).normalized() & m_full;
             }
             combineClip(v[0], region);
             return;
@@ -783,8 +805,8 @@ void MetaPlayer::step(const MetaRecord& r) {
             text(r);
             return;
         case MetaOp::PatBlt: {
-            const int32_t box[4] = {v[0], v[1], v[0] + v[2], v[1] + v[3]};
-            patBlt(deviceBox(box), static_cast<uint32_t>(v[4]));
+            patBlt(deviceBox(v[0], v[1], double(v[0]) + v[2], double(v[1]) + v[3]),
+                   static_cast<uint32_t>(v[4]));
             return;
         }
         case MetaOp::DibBlt:
