@@ -180,6 +180,7 @@ inline int64_t floatBits(float f) {
 
 // Enhanced metafile record types the tests write.
 enum : uint32_t {
+    E_POLYBEZIER16 = 85,
     E_POLYGON16 = 86,
     E_POLYLINE16 = 87,
     E_POLYPOLYGON16 = 91,
@@ -191,6 +192,7 @@ enum : uint32_t {
     E_MOVETOEX = 27,
     E_SAVEDC = 33,
     E_RESTOREDC = 34,
+    E_EXCLUDECLIPRECT = 29,
     E_SETWORLDTRANSFORM = 35,
     E_SELECTOBJECT = 37,
     E_CREATEPEN = 38,
@@ -204,6 +206,7 @@ enum : uint32_t {
     E_CLOSEFIGURE = 61,
     E_FILLPATH = 62,
     E_EXTSELECTCLIPRGN = 75,
+    E_BITBLT = 76,
     E_STRETCHDIBITS = 81,
 };
 inline constexpr int64_t kStock = 0x80000000;

@@ -127,12 +127,18 @@ Bytes smallWmf(const WmfWriter& w) {
 
 constexpr int kWmfNullPen = 5, kWmfBlack = 0x000000;
 
+// A writer whose shapes are filled with `rgb` and have no outline (brush in slot 1).
+WmfWriter filledWith(uint32_t rgb) {
+    WmfWriter w;
+    pen(w, kWmfNullPen, 0, 0, 0);
+    solidBrush(w, rgb, 1);
+    return w;
+}
+
 }  // namespace
 
 TEST(Wmf, OneInchPlaceableAtTheRecordsResolution) {
-    WmfWriter w;
-    pen(w, kWmfNullPen, 0, 0, 0);
-    solidBrush(w, 0xFF0000, 1);
+    WmfWriter w = filledWith(0xFF0000);
     w.rec(W_RECTANGLE, {1440, 1440, 0, 0});
     const Bytes f = w.placeable(0, 0, 1440, 1440, 1440);
     ImgFileInfo_t info;
@@ -157,9 +163,7 @@ TEST(Wmf, OneInchPlaceableAtTheRecordsResolution) {
 }
 
 TEST(Wmf, SmallDestinationsRenderAboutTwiceTheirSize) {
-    WmfWriter w;
-    pen(w, kWmfNullPen, 0, 0, 0);
-    solidBrush(w, 0x0000FF, 1);
+    WmfWriter w = filledWith(0x0000FF);
     w.rec(W_RECTANGLE, {300, 400, 0, 0});
     const Bytes f = w.placeable(0, 0, 400, 300, 72);
     const struct {
@@ -186,13 +190,7 @@ TEST(Wmf, GdiFillRulesAndDrawingState) {
         std::vector<std::string> want;
     } cases[] = {
         {"without a pen the fill leaves out the right and bottom edges",
-         [] {
-             WmfWriter w;
-             pen(w, kWmfNullPen, 0, 0, 0);
-             solidBrush(w, 0x0000FF, 1);
-             w.rec(W_RECTANGLE, {4, 5, 1, 1});
-             return w;
-         }(),
+         filledWith(0x0000FF).rec(W_RECTANGLE, {4, 5, 1, 1}),
          {"........", ".BBBB...", ".BBBB...", ".BBBB...", "........", "........"}},
         {"a one-pixel pen runs inside the box",
          [] {
@@ -204,13 +202,7 @@ TEST(Wmf, GdiFillRulesAndDrawingState) {
          }(),
          {"........", ".KKKKK..", ".K...K..", ".K...K..", ".KKKKK..", "........"}},
         {"white drawn on white is opaque",
-         [] {
-             WmfWriter w;
-             pen(w, kWmfNullPen, 0, 0, 0);
-             solidBrush(w, 0xFFFFFF, 1);
-             w.rec(W_RECTANGLE, {2, 2, 0, 0});
-             return w;
-         }(),
+         filledWith(0xFFFFFF).rec(W_RECTANGLE, {2, 2, 0, 0}),
          {"WW......", "WW......", "........", "........", "........", "........"}},
         {"lines leave out their last pixel",
          [] {
@@ -221,29 +213,17 @@ TEST(Wmf, GdiFillRulesAndDrawingState) {
          }(),
          {"........", ".KKKKK..", "........", ".K......", ".K......", "........"}},
         {"alternate fill leaves the inner polygon open",
-         [] {
-             WmfWriter w;
-             pen(w, kWmfNullPen, 0, 0, 0);
-             solidBrush(w, 0xFF0000, 1);
-             w.rec(W_POLYPOLYGON, {2, 4, 4, 0, 0, 8, 0, 8, 6, 0, 6, 2, 2, 4, 2, 4, 4, 2, 4});
-             return w;
-         }(),
+         filledWith(0xFF0000).rec(W_POLYPOLYGON,
+                                  {2, 4, 4, 0, 0, 8, 0, 8, 6, 0, 6, 2, 2, 4, 2, 4, 4, 2, 4}),
          {"RRRRRRRR", "RRRRRRRR", "RR..RRRR", "RR..RRRR", "RRRRRRRR", "RRRRRRRR"}},
         {"winding fill closes it",
-         [] {
-             WmfWriter w;
-             pen(w, kWmfNullPen, 0, 0, 0);
-             solidBrush(w, 0xFF0000, 1);
-             w.rec(W_SETPOLYFILLMODE, {2});
-             w.rec(W_POLYPOLYGON, {2, 4, 4, 0, 0, 8, 0, 8, 6, 0, 6, 2, 2, 4, 2, 4, 4, 2, 4});
-             return w;
-         }(),
+         filledWith(0xFF0000)
+             .rec(W_SETPOLYFILLMODE, {2})
+             .rec(W_POLYPOLYGON, {2, 4, 4, 0, 0, 8, 0, 8, 6, 0, 6, 2, 2, 4, 2, 4, 4, 2, 4}),
          {"RRRRRRRR", "RRRRRRRR", "RRRRRRRR", "RRRRRRRR", "RRRRRRRR", "RRRRRRRR"}},
         {"a clip rectangle holds until the state is restored",
          [] {
-             WmfWriter w;
-             pen(w, kWmfNullPen, 0, 0, 0);
-             solidBrush(w, 0xFF0000, 1);
+             WmfWriter w = filledWith(0xFF0000);
              w.rec(W_SAVEDC, {}).rec(W_INTERSECTCLIPRECT, {6, 3, 0, 0});
              w.rec(W_RECTANGLE, {2, 8, 0, 0});
              w.rec(W_RESTOREDC, {-1});
@@ -254,24 +234,16 @@ TEST(Wmf, GdiFillRulesAndDrawingState) {
          }(),
          {"RRR.....", "RRR.....", "........", "........", "GGGGGGGG", "GGGGGGGG"}},
         {"the window's origin and extent map onto the frame",
-         [] {
-             WmfWriter w;
-             pen(w, kWmfNullPen, 0, 0, 0);
-             solidBrush(w, 0x0000FF, 1);
-             w.rec(W_SETWINDOWORG, {100, 100}).rec(W_SETWINDOWEXT, {12, 16});
-             w.rec(W_RECTANGLE, {104, 108, 100, 100});
-             return w;
-         }(),
+         filledWith(0x0000FF)
+             .rec(W_SETWINDOWORG, {100, 100})
+             .rec(W_SETWINDOWEXT, {12, 16})
+             .rec(W_RECTANGLE, {104, 108, 100, 100}),
          {"BBBB....", "BBBB....", "........", "........", "........", "........"}},
         {"R2_NOT inverts what lies below, the background too",
-         [] {
-             WmfWriter w;
-             pen(w, kWmfNullPen, 0, 0, 0);
-             solidBrush(w, 0xFFFFFF, 1);
-             w.rec(W_RECTANGLE, {2, 4, 0, 0});
-             w.rec(W_SETROP2, {6}).rec(W_RECTANGLE, {2, 6, 0, 2});
-             return w;
-         }(),
+         filledWith(0xFFFFFF)
+             .rec(W_RECTANGLE, {2, 4, 0, 0})
+             .rec(W_SETROP2, {6})
+             .rec(W_RECTANGLE, {2, 6, 0, 2}),
          {"WWKKKK..", "WWKKKK..", "........", "........", "........", "........"}},
         {"a DIB stretched to twice its size",
          [&] {
@@ -285,18 +257,14 @@ TEST(Wmf, GdiFillRulesAndDrawingState) {
 }
 
 TEST(Wmf, EllipsesAndPiesStayInTheirBoxAndQuadrant) {
-    WmfWriter e;
-    pen(e, kWmfNullPen, 0, 0, 0);
-    solidBrush(e, 0xFF0000, 1);
+    WmfWriter e = filledWith(0xFF0000);
     e.rec(W_ELLIPSE, {6, 8, 0, 0});
     const Rendered ellipse = renderMeta(smallWmf(e));
     EXPECT_EQ(drawnBoxOf(ellipse), "R 0,0-7,5");
     for (const auto& [x, y] : {std::pair{0, 0}, {7, 0}, {0, 5}, {7, 5}})
         EXPECT_EQ(pixelLetter(ellipse.at(x, y)), '.') << x << "," << y;
     // From three o'clock counterclockwise to twelve: the upper right quarter only.
-    WmfWriter p;
-    pen(p, kWmfNullPen, 0, 0, 0);
-    solidBrush(p, 0xFF0000, 1);
+    WmfWriter p = filledWith(0xFF0000);
     p.rec(W_PIE, {0, 4, 3, 8, 6, 8, 0, 0});
     const Rendered pie = renderMeta(smallWmf(p));
     EXPECT_EQ(pixelLetter(pie.at(5, 1)), 'R');
@@ -306,17 +274,13 @@ TEST(Wmf, EllipsesAndPiesStayInTheirBoxAndQuadrant) {
 
 TEST(Wmf, WithoutPlaceableHeaderTheSizeComesFromTheWindowOrTheDrawing) {
     setScreenDPIProvider([](int& x, int& y) { x = y = 96; });
-    WmfWriter ext;
-    pen(ext, kWmfNullPen, 0, 0, 0);
-    solidBrush(ext, 0x00FF00, 1);
+    WmfWriter ext = filledWith(0x00FF00);
     ext.rec(W_SETWINDOWEXT, {96, 192}).rec(W_RECTANGLE, {96, 192, 0, 0});
     const Rendered a = renderMeta(ext.wmf());  // 2 x 1 inches at 72 dpi
     EXPECT_EQ(a.info.width, 144);
     EXPECT_EQ(a.info.height, 72);
     EXPECT_EQ(drawnBoxOf(a), "G 0,0-143,71");
-    WmfWriter drawn;
-    pen(drawn, kWmfNullPen, 0, 0, 0);
-    solidBrush(drawn, 0x00FF00, 1);
+    WmfWriter drawn = filledWith(0x00FF00);
     drawn.rec(W_RECTANGLE, {70, 110, 20, 10});
     const Rendered b = renderMeta(drawn.wmf(), 96);  // the drawing's bounds, pixel for pixel
     EXPECT_EQ(b.info.width, 100);
@@ -452,6 +416,19 @@ TEST(Emf, MappingModesTransformsClipsPathsAndBlits) {
                     {0, 0, 0, 0, 4, 4, 0, 0, 1, 1, 80, 40, 120, 4, 0, 0x00CC0020, 3, 2},
                     red),  // its header at 80, its one padded row at 120
          "R 4,4-6,5"},
+        {"a Bezier whose control points lie on its line",
+         base()
+             .rec(E_SELECTOBJECT, {kStock | 7})
+             .rec(E_POLYBEZIER16,
+                  {0, 0, 0, 0, 4, 1 | (5 << 16), 4 | (5 << 16), 8 | (5 << 16), 12 | (5 << 16)}),
+         "K 1,5-12,5"},
+        {"an excluded rectangle",
+         base().rec(E_EXCLUDECLIPRECT, {0, 0, 18, 9}).rec(E_RECTANGLE, {0, 0, 18, 18}),
+         "K 0,9-17,17"},
+        {"a blit without a source paints the brush",
+         base().rec(E_BITBLT,
+                    {0, 0, 0, 0, 3, 4, 5, 2, 0x00F00021, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+         "K 3,4-7,5"},
         {"an ellipse fills its box", base().rec(E_ELLIPSE, {0, 0, 18, 18}), "K 0,0-17,17"},
     };
     for (const auto& c : cases)
