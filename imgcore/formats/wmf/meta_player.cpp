@@ -12,6 +12,8 @@
 #include <numbers>
 #include <optional>
 
+#include "imgcore/formats/wmf/meta_text.h"
+
 namespace {
 
 // A device point rounded to its pixel; far or undefined points are held to a large range.
@@ -501,7 +503,7 @@ void MetaPlayer::text(const MetaRecord& r) {
     // A positive height is the cell height, a negative one the character (em) height.
     double px = (f.height == 0 ? 16 * m_device.m22() : std::abs(f.height) * scaleY);
     if (f.height > 0) px *= 0.85;
-    QFont font(f.face.isEmpty() ? QStringLiteral("Sans Serif") : f.face);
+    QFont font(f.face.isEmpty() ? QStringLiteral("Sans Serif") : fontFamilyFor(f.face));
     if (!std::isfinite(px)) return;
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(px, 4096.0)))));
     font.setWeight(

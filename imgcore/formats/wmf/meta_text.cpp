@@ -35,3 +35,12 @@ QString decodeUtf16Text(std::span<const uint8_t> bytes) {
         s.append(QChar(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8))));
     return s;
 }
+
+QString fontFamilyFor(const QString& face) {
+    const bool mincho = face.contains(QStringLiteral("明朝"));
+    const bool gothic = face.contains(QStringLiteral("ゴシック"));
+    if (!mincho && !gothic) return face;
+    const bool proportional = face.contains(QChar(0xFF30)) || face.contains(QLatin1Char('P'));
+    return QStringLiteral("IPA") + (proportional ? QStringLiteral("P") : QString()) +
+           (mincho ? QStringLiteral("Mincho") : QStringLiteral("Gothic"));
+}

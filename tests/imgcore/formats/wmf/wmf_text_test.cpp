@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <memory>
 
+#include "imgcore/formats/wmf/meta_text.h"
 #include "imgcore/formats/wmf/wmf_io.h"
 #include "tests/imgcore/formats/wmf/metafile_writer.h"
 
@@ -76,4 +77,29 @@ TEST(WmfText, GlyphsFollowTheAlignmentAndTheBackgroundMode) {
     EXPECT_GT(cell.count, 50);
     EXPECT_GE(cell.left, 50);
     EXPECT_GE(cell.top, 30);
+}
+
+TEST(WmfText, CharacterSetsAndJapaneseFaces) {
+    const struct {
+        Bytes bytes;
+        int charset;
+        const char* want;
+    } texts[] = {
+        {{0x96, 0xBE, 0x92, 0xA9}, 128, "明朝"},  // Shift-JIS
+        {{'A', 0xE9, 0x80}, 0, "Aé€"},            // Windows-1252
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(decodeCharsetText(t.bytes, t.charset).toStdString(), t.want) << t.charset;
+    const struct {
+        const char* face;
+        const char* family;
+    } faces[] = {
+        {"ＭＳ 明朝", "IPAMincho"},
+        {"ＭＳ Ｐ明朝", "IPAPMincho"},
+        {"ＭＳ ゴシック", "IPAGothic"},
+        {"ＭＳ Ｐゴシック", "IPAPGothic"},
+        {"Arial", "Arial"},
+    };
+    for (const auto& f : faces)
+        EXPECT_EQ(fontFamilyFor(QString::fromUtf8(f.face)).toStdString(), f.family) << f.face;
 }
