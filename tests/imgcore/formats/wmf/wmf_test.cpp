@@ -305,6 +305,8 @@ TEST(Wmf, RefusedFilesAndRenderLimits) {
     sizeBeyond[22 + 6] = 0xFF;  // the metafile's size in words beyond the file
     Bytes garbage(10, 0x41);
     Bytes emfNoWidth = EmfWriter().emf(100, 0, 100, 635);
+    Bytes emfCut = EmfWriter().emf(0, 0, 635, 635);
+    emfCut.resize(60);
     Bytes emfOverrun = EmfWriter().rec(E_RECTANGLE, {0, 0, 4, 4}).emf(0, 0, 635, 635);
     emfOverrun[88 + 4] = 0xF0;  // the record's size beyond the file
     const struct {
@@ -319,6 +321,7 @@ TEST(Wmf, RefusedFilesAndRenderLimits) {
         {"a box of no width", w.placeable(5, 0, 5, 6, 72)},
         {"ten bytes of text", garbage},
         {"an enhanced metafile whose frame has no width", emfNoWidth},
+        {"an enhanced metafile cut inside its header", emfCut},
         {"an enhanced metafile record overruns the file", emfOverrun},
         {"a bare metafile that neither sets a window nor draws", WmfWriter().wmf()},
     };
