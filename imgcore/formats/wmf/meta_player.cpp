@@ -173,6 +173,9 @@ class MetaPlayer {
     void shape(const QPainterPath& interior, const QPainterPath& outline);
     void openLines(const QPolygonF& poly);
     void arc(const MetaRecord& r);
+    // Boxes, ellipses and arcs under a rotating or shearing transform: built in logical units
+    // and mapped whole, since their device boxes are no longer upright.
+    void turnedShape(const MetaRecord& r);
     void text(const MetaRecord& r);
     void blit(const MetaRecord& r);
     void patBlt(const QRect& box, uint32_t rop);
@@ -348,7 +351,51 @@ QPainterPath MetaPlayer::bezierPath(const std::vector<QPoint>& pts, QPointF star
     return path;
 }
 
+void MetaPlayer::turnedShape(const MetaRecord& r) {
+    const int32_t* v = r.v;
+    const QRectF box = QRectF(QPointF(v[0], v[1]), QPointF(v[2], v[3])).normalized();
+    QPainterPath p;
+    switch (r.op) {
+        case MetaOp::Rectangle:
+            p.addRect(box);
+            break;
+        case MetaOp::RoundRect:
+            p.addRoundedRect(box, std::abs(v[4]) / 2.0, std::abs(v[5]) / 2.0);
+            break;
+        case MetaOp::Ellipse:
+            p.addEllipse(box);
+            break;
+        default: {
+            const QPointF c = box.center();
+            const double rx = std::max(box.width() / 2, 0.5), ry = std::max(box.height() / 2, 0.5);
+            const auto angle = [&](int x, int y) {
+                return std::atan2(-(y - c.y()) / ry, (x - c.x()) / rx) * 180 / std::numbers::pi;
+            };
+            const double a0 = angle(v[4], v[5]), a1 = angle(v[6], v[7]);
+            const bool ccw = m_dc.arcDirection == gdi::AD_COUNTERCLOCKWISE;
+            double sweep = std::fmod(ccw ? a1 - a0 : a0 - a1, 360.0);
+            if (sweep <= 0) sweep += 360;
+            if (!ccw) sweep = -sweep;
+            if (r.op == MetaOp::Pie) {
+                p.moveTo(c);
+            } else {
+                p.arcMoveTo(box, a0);
+            }
+            p.arcTo(box, a0, sweep);
+            if (r.op != MetaOp::Arc) p.closeSubpath();
+        }
+    }
+    const QPainterPath d = m_total.map(p);
+    if (m_path) {
+        m_path->addPath(d);
+        return;
+    }
+    if (r.op != MetaOp::Arc) fill(d);
+    stroke(d);
+}
+
 void MetaPlayer::arc(const MetaRecord& r) {
+    if (m_total.isRotating() && r.op != MetaOp::ArcTo) return turnedShape(r);
     const QRect box = deviceBox(r.v);
     const QRectF outline(box.left(), box.top(), std::max(0, box.width() - 1),
                          std::max(0, box.height() - 1));
@@ -703,6 +750,7 @@ void MetaPlayer::step(const MetaRecord& r) {
         case MetaOp::Rectangle:
         case MetaOp::RoundRect:
         case MetaOp::Ellipse: {
+            if (m_total.isRotating()) return turnedShape(r);
             const QRect box = deviceBox(v);
             if (box.width() <= 0 || box.height() <= 0) return;
             const QRectF interior(box.left(), box.top(), box.width(), box.height());

@@ -438,6 +438,21 @@ TEST(Emf, MappingModesTransformsClipsPathsAndBlits) {
         EXPECT_EQ(drawnBoxOf(renderMeta(c.e.emf(0, 0, 635, 635))), c.want) << c.why;
 }
 
+TEST(Emf, ARotatedSquareIsADiamond) {
+    // 45 degrees about the origin, then 9 right and 2 down: the square's corner (0, 0) on top.
+    const float c = 0.70710678f;
+    EmfWriter e;
+    e.rec(E_SELECTOBJECT, {kStock | 4}).rec(E_SELECTOBJECT, {kStock | 8});
+    e.rec(E_SETWORLDTRANSFORM,
+          {floatBits(c), floatBits(c), floatBits(-c), floatBits(c), floatBits(9), floatBits(2)});
+    e.rec(E_RECTANGLE, {0, 0, 8, 8});
+    const Rendered p = renderMeta(e.emf(0, 0, 635, 635));
+    EXPECT_EQ(pixelLetter(p.at(9, 8)), 'K');
+    for (const auto& [x, y] : {std::pair{4, 3}, {14, 3}, {4, 12}, {14, 12}, {9, 1}})
+        EXPECT_EQ(pixelLetter(p.at(x, y)), '.') << x << "," << y;
+    EXPECT_EQ(drawnBoxOf(p).substr(0, 1), "K");
+}
+
 TEST(Emf, ArcsRunCounterclockwiseFromStartToEnd) {
     EmfWriter e;
     e.rec(E_CREATEPEN, {1, 0, 1, 0, 0x0000FF});
