@@ -72,9 +72,10 @@ bool readDibShape(std::span<const uint8_t> info, DibShape& s) {
 
 }  // namespace
 
-QImage dibToImage(std::span<const uint8_t> info, std::span<const uint8_t> bits) {
+QImage dibToImage(std::span<const uint8_t> info, std::span<const uint8_t> bits, bool* bottomUp) {
     DibShape s;
     if (!readDibShape(info, s)) return {};
+    if (bottomUp) *bottomUp = s.bottomUp;
     const size_t stride = ((static_cast<size_t>(s.width) * s.bitCount + 31) / 32) * 4;
     if (bits.size() / stride < static_cast<size_t>(s.height)) return {};
     QImage img(s.width, s.height, QImage::Format_RGB32);
@@ -115,8 +116,8 @@ QImage dibToImage(std::span<const uint8_t> info, std::span<const uint8_t> bits) 
     return img;
 }
 
-QImage packedDibToImage(std::span<const uint8_t> dib) {
+QImage packedDibToImage(std::span<const uint8_t> dib, bool* bottomUp) {
     DibShape s;
     if (!readDibShape(dib, s)) return {};
-    return dibToImage(dib.first(s.headerSize), dib.subspan(s.headerSize));
+    return dibToImage(dib.first(s.headerSize), dib.subspan(s.headerSize), bottomUp);
 }

@@ -131,9 +131,9 @@ class EmfParser {
     void polyPoly(MetaOp op, const EmfFields& f, bool wide);
     void text(const EmfFields& f, bool wide);
     void blit(const EmfFields& f, uint32_t type);
-    QImage dibAt(const EmfFields& f, size_t offBmi) const {
+    QImage dibAt(const EmfFields& f, size_t offBmi, bool* bottomUp = nullptr) const {
         return dibToImage(f.bytes(f.u(offBmi), f.u(offBmi + 4)),
-                          f.bytes(f.u(offBmi + 8), f.u(offBmi + 12)));
+                          f.bytes(f.u(offBmi + 8), f.u(offBmi + 12)), bottomUp);
     }
 
     MetaPicture& m_pic;
@@ -199,7 +199,10 @@ void EmfParser::blit(const EmfFields& f, uint32_t type) {
         r.v[3] = type == kStretchDIBits ? f.i(76) : r.v[7];
         r.v[8] = type == kStretchDIBits ? f.i(68) : static_cast<int32_t>(gdi::SRCCOPY);
         if (f.u(64) != 0) return;  // palette indices into a palette the player does not keep
-        r.image = dibAt(f, 48);
+        bool bottomUp = false;
+        r.image = dibAt(f, 48, &bottomUp);
+        // The source area of a bottom-up DIB counts from its lower left corner.
+        if (bottomUp) r.v[5] = static_cast<int32_t>(r.image.height() - int64_t{r.v[5]} - r.v[7]);
     }
     if (!r.image.isNull()) m_pic.records.push_back(std::move(r));
 }

@@ -530,9 +530,16 @@ void MetaPlayer::blit(const MetaRecord& r) {
                                  : rop == gdi::SRCINVERT  ? C::RasterOp_SourceXorDestination
                                  : rop == gdi::NOTSRCCOPY ? C::RasterOp_NotSource
                                                           : C::CompositionMode_Source);
-    const QRectF src(r.v[4], r.v[5], r.v[6], r.v[7]);
-    m_painter.drawImage(QRectF(box.left(), box.top(), box.width(), box.height()), r.image,
-                        src.normalized());
+    const QRectF target(box.left(), box.top(), box.width(), box.height());
+    const QRectF src = QRectF(r.v[4], r.v[5], r.v[6], r.v[7]).normalized();
+    // Extents whose signs differ between source and device mirror the picture, as in GDI.
+    const QPointF a = map(QPointF(r.v[0], r.v[1]));
+    const QPointF b = map(QPointF(double(r.v[0]) + r.v[2], double(r.v[1]) + r.v[3]));
+    const bool flipX = (b.x() < a.x()) != (r.v[6] < 0), flipY = (b.y() < a.y()) != (r.v[7] < 0);
+    if (!flipX && !flipY) return m_painter.drawImage(target, r.image, src);
+    const QRect part = src.toAlignedRect() & r.image.rect();
+    if (part.isEmpty()) return;
+    m_painter.drawImage(target, r.image.copy(part).mirrored(flipX, flipY));
 }
 
 void MetaPlayer::text(const MetaRecord& r) {

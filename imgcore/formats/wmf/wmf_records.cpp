@@ -113,8 +113,9 @@ class WmfParser {
     }
     void text(const WmfParams& p, QPoint at, int options, const int* clip, size_t textWord,
               size_t len);
+    // `dibOrigin`: the source area counts from the DIB's first stored row (StretchDIBits).
     void blit(const WmfParams& p, size_t dest, size_t src, bool hasSourceSize, size_t dibWord,
-              uint32_t rop);
+              uint32_t rop, bool dibOrigin = false);
 
     MetaPicture& m_pic;
     WmfExtent& m_extent;
@@ -138,8 +139,9 @@ void WmfParser::text(const WmfParams& p, QPoint at, int options, const int* clip
 }
 
 void WmfParser::blit(const WmfParams& p, size_t dest, size_t src, bool hasSourceSize,
-                     size_t dibWord, uint32_t rop) {
-    QImage img = packedDibToImage(p.bytesFrom(dibWord));
+                     size_t dibWord, uint32_t rop, bool dibOrigin) {
+    bool bottomUp = false;
+    QImage img = packedDibToImage(p.bytesFrom(dibWord), &bottomUp);
     if (img.isNull()) return;
     MetaRecord& r = add(MetaOp::DibBlt);
     // Destination: height, width, y, x from `dest`; a plain blit has one size for both.
@@ -148,6 +150,7 @@ void WmfParser::blit(const WmfParams& p, size_t dest, size_t src, bool hasSource
     r.v[6] = hasSourceSize ? p.s(src - 1) : r.v[2];
     r.v[7] = hasSourceSize ? p.s(src - 2) : r.v[3];
     r.v[8] = static_cast<int32_t>(rop);
+    if (dibOrigin && bottomUp) r.v[5] = img.height() - r.v[5] - r.v[7];
     r.image = std::move(img);
     grow(r.v[0], r.v[1]);
     grow(r.v[0] + r.v[2] - 1, r.v[1] + r.v[3] - 1);
@@ -319,7 +322,7 @@ void WmfParser::record(unsigned fn, const WmfParams& p) {
             if (need(10)) blit(p, 6, 4, true, 10, p.u32(0));
             return;
         case kStretchDib:
-            if (need(11) && p.u(2) == 0) blit(p, 7, 5, true, 11, p.u32(0));
+            if (need(11) && p.u(2) == 0) blit(p, 7, 5, true, 11, p.u32(0), true);
             return;
         case kSelectObject:
         case kDeleteObject:

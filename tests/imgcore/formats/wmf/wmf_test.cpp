@@ -468,3 +468,25 @@ TEST(Emf, ArcsRunCounterclockwiseFromStartToEnd) {
                 EXPECT_LE(y, 9) << x << "," << y;
             }
 }
+
+TEST(Emf, DibSourcesCountFromTheStoredFirstRowAndNegativeExtentsMirror) {
+    // StretchDIBits of the given source area and destination, from a DIB of two pixels.
+    const auto stretch = [](const Bytes& dib, int srcX, int srcY, int srcW, int srcH, int dstX,
+                            int dstW) {
+        EmfWriter e;
+        Bytes tail(dib.begin(), dib.end());
+        e.rec(E_STRETCHDIBITS,
+              {0, 0, 0, 0, dstX, 0, srcX, srcY, srcW, srcH, 80, 40, 120,
+               static_cast<int64_t>(dib.size() - 40), 0, 0x00CC0020, dstW, 1},
+              tail);
+        return renderMeta(e.emf(0, 0, 635, 635));
+    };
+    const Bytes column = dib24(1, 2, {0xFF0000, 0x00FF00});  // red on top, stored bottom-up
+    EXPECT_EQ(drawnBoxOf(stretch(column, 0, 0, 1, 1, 0, 1)), "G 0,0-0,0")
+        << "row 0 of the source area is the stored first row, the bottom one";
+    const Bytes row = dib24(2, 1, {0xFF0000, 0x00FF00});
+    const Rendered plain = stretch(row, 0, 0, 2, 1, 2, 2);
+    EXPECT_EQ(pixelArt(plain)[0].substr(0, 5), "..RG.");
+    const Rendered mirrored = stretch(row, 0, 0, 2, 1, 4, -2);
+    EXPECT_EQ(pixelArt(mirrored)[0].substr(0, 5), "..GR.");
+}
