@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "imgcore/core/dibmp.h"
 #include "imgcore/core/format_table.h"
+#include "imgcore/core/image_lib.h"
 #include "imgcore/core/platform_seams.h"
 #include "imgcore/formats/wmf/wmf_io.h"
 #include "tests/imgcore/formats/wmf/metafile_writer.h"
@@ -489,4 +491,34 @@ TEST(Emf, DibSourcesCountFromTheStoredFirstRowAndNegativeExtentsMirror) {
     EXPECT_EQ(pixelArt(plain)[0].substr(0, 5), "..RG.");
     const Rendered mirrored = stretch(row, 0, 0, 2, 1, 4, -2);
     EXPECT_EQ(pixelArt(mirrored)[0].substr(0, 5), "..GR.");
+}
+
+TEST(Wmf, BothExtensionsLoadThroughTheLibrary) {
+    ImageLIB::FileIO io;
+    ImageLIB::initFileDLGOPT(io, true);
+    EmfWriter e;
+    e.rec(E_SELECTOBJECT, {kStock | 4}).rec(E_SELECTOBJECT, {kStock | 8});
+    e.rec(E_RECTANGLE, {2, 3, 10, 12});
+    const Bytes placeable =
+        filledWith(0x000000).rec(W_RECTANGLE, {4, 5, 1, 1}).placeable(0, 0, 8, 6, 72);
+    const struct {
+        const char* name;
+        Bytes file;
+        int width, height;
+        POINT drawn, open;
+    } cases[] = {
+        {"picture.emf", e.emf(0, 0, 635, 635), 18, 18, {2, 3}, {10, 12}},
+        {"picture.WMF", placeable, 8, 6, {1, 1}, {5, 4}},
+    };
+    for (const auto& c : cases) {
+        DIBmp bmp;
+        ASSERT_EQ(ImageLIB().load(writeTemp(c.name, c.file).c_str(), bmp, io, 1), 1) << c.name;
+        EXPECT_EQ(bmp.info.width, c.width) << c.name;
+        EXPECT_EQ(bmp.info.height, c.height) << c.name;
+        RGB32_t drawn, open;
+        bmp.getPix(c.drawn.x, c.drawn.y, 1, &drawn);
+        bmp.getPix(c.open.x, c.open.y, 1, &open);
+        EXPECT_EQ((RGB32_t{drawn.b, drawn.g, drawn.r, 0}), (RGB32_t{0, 0, 0, 0})) << c.name;
+        EXPECT_EQ((RGB32_t{open.b, open.g, open.r, 0}), (RGB32_t{255, 255, 255, 0})) << c.name;
+    }
 }
