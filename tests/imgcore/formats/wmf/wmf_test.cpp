@@ -522,3 +522,41 @@ TEST(Wmf, BothExtensionsLoadThroughTheLibrary) {
         EXPECT_EQ((RGB32_t{open.b, open.g, open.r, 0}), (RGB32_t{255, 255, 255, 0})) << c.name;
     }
 }
+
+TEST(Emf, ChordsHatchesAndClipPaths) {
+    const auto draw = [](EmfWriter e) { return renderMeta(e.emf(0, 0, 635, 635)); };
+    EmfWriter base;
+    base.rec(E_SELECTOBJECT, {kStock | 4}).rec(E_SELECTOBJECT, {kStock | 8});
+    // From three o'clock counterclockwise to nine: the upper half, closed by its chord.
+    const Rendered chord = draw(EmfWriter(base).rec(E_CHORD, {0, 0, 18, 18, 18, 9, 0, 9}));
+    EXPECT_EQ(pixelLetter(chord.at(9, 3)), 'K');
+    for (int x = 0; x < 18; ++x)
+        for (int y = 10; y < 18; ++y) EXPECT_EQ(pixelLetter(chord.at(x, y)), '.') << x << "," << y;
+    // A black cross hatch over the white background colour: both inside, nothing outside.
+    const Rendered hatch = draw(EmfWriter(base)
+                                    .rec(E_CREATEBRUSHINDIRECT, {1, 2, 0x000000, 4})
+                                    .rec(E_SELECTOBJECT, {1})
+                                    .rec(E_RECTANGLE, {1, 1, 17, 17}));
+    int black = 0, white = 0;
+    for (int y = 1; y < 17; ++y)
+        for (int x = 1; x < 17; ++x) {
+            black += pixelLetter(hatch.at(x, y)) == 'K';
+            white += pixelLetter(hatch.at(x, y)) == 'W';
+        }
+    EXPECT_GT(black, 16);
+    EXPECT_GT(white, 16);
+    EXPECT_EQ(black + white, 256);
+    EXPECT_EQ(pixelLetter(hatch.at(0, 0)), '.');
+    // A path made the clip region: a whole-picture rectangle fills only the path.
+    const Rendered clipped = draw(EmfWriter(base)
+                                      .rec(E_BEGINPATH, {})
+                                      .rec(E_MOVETOEX, {4, 4})
+                                      .rec(E_LINETO, {12, 4})
+                                      .rec(E_LINETO, {12, 10})
+                                      .rec(E_LINETO, {4, 10})
+                                      .rec(E_CLOSEFIGURE, {})
+                                      .rec(E_ENDPATH, {})
+                                      .rec(E_SELECTCLIPPATH, {5})
+                                      .rec(E_RECTANGLE, {0, 0, 18, 18}));
+    EXPECT_EQ(drawnBoxOf(clipped), "K 4,4-11,9");
+}
