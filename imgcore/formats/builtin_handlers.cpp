@@ -9,6 +9,7 @@
 #include "imgcore/formats/png/png_io.h"
 #include "imgcore/formats/psd/psd_io.h"
 #include "imgcore/formats/tga/tga_io.h"
+#include "imgcore/formats/wmf/wmf_io.h"
 
 void registerBuiltinHandlers() {
     registerImgHandler(&BMP_FILE::instance());
@@ -19,4 +20,5 @@ void registerBuiltinHandlers() {
     registerImgHandler(&PNG_FILE::instance());
     registerImgHandler(&PSD_FILE::instance());
     registerImgHandler(&TGA_FILE::instance());
+    registerImgHandler(&WMF_FILE::instance());
 }

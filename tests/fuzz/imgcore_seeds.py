@@ -184,3 +184,55 @@ l2, d2 = psd_layer(0, 0, 1, 1, [(0, b'\0'), (1, b'\0'), (2, b'\0')], name=b'leve
                    blocks=b'8BIMlevl' + struct.pack('>I', 4) + bytes(4))
 info = struct.pack('>h', -2) + l1 + l2 + d1 + d2
 put('psd', 'layered.psd', psd(3, 4, 3, 8, 3, bytes(36), layers=psd_section(info) + struct.pack('>I', 0)))
+
+# WMF and EMF: a placeable Windows metafile (pen, brush, shapes, text, a DIB), one without
+# placeable header, and an enhanced metafile (mapping, transform, path, clip, blit).
+def wmf_rec(fn, words, tail=b''):
+    body = b''.join(struct.pack('<H', w & 0xFFFF) for w in words) + tail + b'\0' * (len(tail) % 2)
+    return struct.pack('<IH', 3 + len(body) // 2, fn) + body
+
+
+def wmf(recs, objects=4):
+    body = b''.join(recs) + struct.pack('<IH', 3, 0)
+    return struct.pack('<HHHIHIH', 1, 9, 0x300, 9 + len(body) // 2, objects, 0, 0) + body
+
+
+def dib24_1x1(r, g, b):
+    return struct.pack('<IiiHHIIiiII', 40, 1, 1, 1, 24, 0, 4, 0, 0, 0, 0) + bytes([b, g, r, 0])
+
+
+shapes = [wmf_rec(0x02FA, [0, 1, 0, 0xFF, 0]), wmf_rec(0x012D, [0]),
+          wmf_rec(0x02FC, [0, 0xFF00, 0, 0]), wmf_rec(0x012D, [1]),
+          wmf_rec(0x041B, [10, 12, 1, 1]), wmf_rec(0x0418, [15, 15, 2, 2]),
+          wmf_rec(0x081A, [0, 8, 8, 16, 16, 16, 0, 0]), wmf_rec(0x0324, [3, 0, 0, 15, 0, 8, 15]),
+          wmf_rec(0x0214, [0, 0]), wmf_rec(0x0213, [15, 15]),
+          wmf_rec(0x0A32, [4, 4, 2, 2, 0, 0, 8, 8], b'Hi'),
+          wmf_rec(0x0F43, [0x20, 0xCC, 0, 1, 1, 0, 0, 4, 4, 12, 12], dib24_1x1(255, 0, 0))]
+put('wmf', 'placeable.wmf', struct.pack('<IHhhhhHIH', 0x9AC6CDD7, 0, 0, 0, 16, 16, 72, 0, 0) +
+    wmf(shapes))
+put('wmf', 'bare.wmf', wmf([wmf_rec(0x020C, [16, 16])] + shapes))
+
+
+def emf_rec(t, fields, tail=b''):
+    return struct.pack('<II', t, 8 + 4 * len(fields) + len(tail)) + \
+        b''.join(struct.pack('<I', f & 0xFFFFFFFF) for f in fields) + tail
+
+
+def f32(v):
+    return struct.unpack('<I', struct.pack('<f', v))[0]
+
+
+recs = [emf_rec(17, [8]), emf_rec(9, [100, 100]), emf_rec(11, [16, 16]),
+        emf_rec(39, [1, 0, 0x0000FF, 0]), emf_rec(37, [1]), emf_rec(37, [0x80000008]),
+        emf_rec(43, [0, 0, 50, 50]), emf_rec(35, [f32(1), 0, 0, f32(1), f32(2), 0]),
+        emf_rec(59, []), emf_rec(27, [10, 10]), emf_rec(54, [90, 10]), emf_rec(54, [90, 90]),
+        emf_rec(61, []), emf_rec(60, []), emf_rec(62, [0, 0, 0, 0]),
+        emf_rec(75, [48, 5, 32, 1, 1, 16, 0, 0, 8, 16, 0, 0, 8, 16]),
+        emf_rec(86, [0, 0, 0, 0, 3, 0, 15 << 16 | 0, 15 << 16 | 15]),
+        emf_rec(81, [0, 0, 0, 0, 2, 2, 0, 0, 1, 1, 80, 40, 120, 4, 0, 0x00CC0020, 4, 4],
+                dib24_1x1(0, 255, 0)),
+        emf_rec(45, [0, 0, 90, 90, 90, 45, 45, 0])]
+body = b''.join(recs) + struct.pack('<IIIII', 14, 20, 0, 16, 20)
+header = struct.pack('<II4i4iIIIIHHIIIiiii', 1, 88, 0, 0, 0, 0, 0, 0, 564, 564, 0x464D4520,
+                     0x10000, 88 + len(body), len(recs) + 2, 4, 0, 0, 0, 0, 2835, 2835, 1000, 1000)
+put('wmf', 'shapes.emf', header + body)
