@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "imgcore/core/format_table.h"
 #include "imgcore/core/image_lib.h"
 #include "imgcore/formats/pcd/pcd_io.h"
 #include "tests/imgcore/formats/handler_driver.h"
@@ -104,7 +105,7 @@ void putPcdLine(PcdBitWriter& w, int plane, int line, const std::vector<int>& co
     w.align();
 }
 
-// The stream of 4Base residuals after its table, ended by line 1024.
+// A residual stream ended by line `endLine` (1024 for 4Base, 2048 for 16Base).
 Bytes stream4(const std::vector<PcdLine>& lines, int endLine = 1024) {
     Bytes s;
     PcdBitWriter w{s};
@@ -127,6 +128,23 @@ Bytes pac4(int orientation, const Bytes& stream, const PcdSampleFn& sample = pcd
     return f;
 }
 
+// A pac with both residual streams: the 4Base one, then the three 16Base tables where the
+// 4Base stream's length puts them, then the 16Base stream.
+Bytes pac16(int orientation, const std::vector<PcdLine>& lines4,
+            const std::vector<PcdLine>& lines16, const PcdSampleFn& sample) {
+    const size_t tableSize = 1 + 4 * kPcdCodes.size();
+    const Bytes s4 = stream4(lines4), s16 = stream4(lines16, 2048);
+    const size_t start = start4(tableSize);
+    const size_t tables = start + (s4.size() + 2047) / 2048 * 2048 + 12 * 2048;
+    const size_t start16 = (tables + 3 * tableSize + 2047) / 1024 * 1024;
+    Bytes f = pcdFile(orientation, start16 + s16.size(), sample);
+    putPcdTable(f, kPcdTable4, kPcdCodes);
+    std::copy(s4.begin(), s4.end(), f.begin() + static_cast<long>(start));
+    for (size_t t = 0; t < 3; ++t) putPcdTable(f, tables + t * tableSize, kPcdCodes);
+    std::copy(s16.begin(), s16.end(), f.begin() + static_cast<long>(start16));
+    return f;
+}
+
 // The residual lines the 4Base tests use: code index (k + line) % 3 at sample k.
 std::vector<PcdLine> someLines() {
     std::vector<PcdLine> lines;
@@ -138,39 +156,60 @@ std::vector<PcdLine> someLines() {
     return lines;
 }
 
-// 4Base luminance from Base by the interpolation rules over the whole image, then the
-// residuals: the reference the windowed decoder must match.
-std::vector<uint8_t> reference4(const PcdSampleFn& sample, const std::vector<PcdLine>& lines) {
-    const int W = 1536, H = 1024;
-    std::vector<uint8_t> y(static_cast<size_t>(W) * H);
-    auto at = [&](int r, int c) -> uint8_t& { return y[static_cast<size_t>(r) * W + c]; };
-    for (int b = 0; b < 512; ++b) {
-        for (int j = 0; j < 768; ++j) {
-            const int s = sample(3, 0, j, b), n = j + 1 < 768 ? sample(3, 0, j + 1, b) : s;
-            at(2 * b, 2 * j) = static_cast<uint8_t>(s);
-            at(2 * b, 2 * j + 1) = static_cast<uint8_t>(j + 1 < 768 ? (s + n + 1) >> 1 : s);
+// A luminance plane of the reference.
+struct PcdPlaneRef {
+    int width, height;
+    std::vector<uint8_t> v;
+    uint8_t& at(int x, int y) { return v[static_cast<size_t>(y) * width + x]; }
+};
+
+// The plane doubled in both directions by the interpolation rules, over the whole image.
+PcdPlaneRef doubled(PcdPlaneRef src) {
+    const int W = 2 * src.width, H = 2 * src.height;
+    PcdPlaneRef d{W, H, std::vector<uint8_t>(static_cast<size_t>(W) * H)};
+    for (int b = 0; b < src.height; ++b) {
+        for (int j = 0; j < src.width; ++j) {
+            const bool last = j + 1 == src.width;
+            const int s = src.at(j, b), n = last ? s : src.at(j + 1, b);
+            d.at(2 * j, 2 * b) = static_cast<uint8_t>(s);
+            d.at(2 * j + 1, 2 * b) = static_cast<uint8_t>((s + n + 1) >> 1);
         }
     }
     for (int r = 1; r < H; r += 2) {
         for (int j = 0; j < W; j += 2) {
             const bool last = j == W - 2;
-            const int a = at(r - 1, j), a2 = last ? 0 : at(r - 1, j + 2);
+            const int a = d.at(j, r - 1), a2 = last ? 0 : d.at(j + 2, r - 1);
             if (r + 1 < H) {
-                const int c = at(r + 1, j), c2 = last ? 0 : at(r + 1, j + 2);
-                at(r, j) = static_cast<uint8_t>((a + c + 1) >> 1);
-                at(r, j + 1) =
+                const int c = d.at(j, r + 1), c2 = last ? 0 : d.at(j + 2, r + 1);
+                d.at(j, r) = static_cast<uint8_t>((a + c + 1) >> 1);
+                d.at(j + 1, r) =
                     static_cast<uint8_t>(last ? (a + c + 1) >> 1 : (a + a2 + c + c2 + 2) >> 2);
             } else {
-                at(r, j) = static_cast<uint8_t>(a);
-                at(r, j + 1) = static_cast<uint8_t>(last ? a : (a + a2 + 1) >> 1);
+                d.at(j, r) = static_cast<uint8_t>(a);
+                d.at(j + 1, r) = static_cast<uint8_t>(last ? a : (a + a2 + 1) >> 1);
             }
         }
     }
+    return d;
+}
+
+// Adds the residuals of luminance lines.
+void addLines(PcdPlaneRef& p, const std::vector<PcdLine>& lines) {
     for (const PcdLine& l : lines)
-        for (int k = 0; k < W; ++k)
-            at(l.line, k) = static_cast<uint8_t>(
-                std::clamp(at(l.line, k) + kPcdCodes[l.codes[k]].value, 0, 255));
-    return y;
+        for (int k = 0; k < p.width && k < static_cast<int>(l.codes.size()); ++k)
+            p.at(k, l.line) = static_cast<uint8_t>(
+                std::clamp(p.at(k, l.line) + kPcdCodes[l.codes[k]].value, 0, 255));
+}
+
+// 4Base luminance: Base doubled, then its residuals; the reference the windowed decoder must
+// match.
+PcdPlaneRef reference4(const PcdSampleFn& sample, const std::vector<PcdLine>& lines) {
+    PcdPlaneRef base{768, 512, std::vector<uint8_t>(768 * 512)};
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 768; ++x) base.at(x, y) = sample(3, 0, x, y);
+    PcdPlaneRef four = doubled(std::move(base));
+    addLines(four, lines);
+    return four;
 }
 
 struct PcdLoad {
@@ -371,10 +410,8 @@ TEST(Pcd, RefusesWhatIsNoImagePac) {
 
 TEST(Pcd, FourBaseMatchesTheWholeImageReference) {
     const std::vector<PcdLine> lines = someLines();
-    const std::vector<uint8_t> ref = reference4(pcdPattern, lines);
-    auto stored = [&](int x, int y) {
-        return greyPx(pcdGrey(ref[static_cast<size_t>(y) * 1536 + x]));
-    };
+    PcdPlaneRef ref = reference4(pcdPattern, lines);
+    auto stored = [&](int x, int y) { return greyPx(pcdGrey(ref.at(x, y))); };
     const int W = 1536, H = 1024;
     for (int o = 0; o < 4; ++o) {
         const std::string p =
@@ -440,4 +477,52 @@ TEST(Pcd, DamagedResidualsAreRefused) {
             EXPECT_EQ(e.xerr(), IXERR_READ) << c.why;
         }
     }
+}
+
+TEST(Pcd, SixteenBaseAddsBothStreams) {
+    auto neutral = [](int res, int plane, int x, int y) -> uint8_t {
+        return plane == 0 ? pcdPattern(res, 0, x, y) : plane == 1 ? 156 : 137;
+    };
+    const std::vector<PcdLine> lines4 = someLines();
+    std::vector<PcdLine> lines16;
+    for (int line : {0, 5, 1023, 1024, 2047}) {
+        PcdLine l{0, line, {}};
+        for (int k = 0; k < 3072; ++k) l.codes.push_back((k * 7 + line) % 3);
+        lines16.push_back(l);
+    }
+    // Last in the stream, so that a grey decode, which stops at it, has every luminance line.
+    lines16.push_back({2, 100, std::vector<int>(1536, 0)});  // C1 row 50 gains 3
+    PcdPlaneRef ref = doubled(reference4(neutral, lines4));
+    addLines(ref, {lines16.begin(), lines16.end() - 1});
+    const int W = 3072, H = 2048;
+    const PcdLoad c =
+        loadPcd(writeTemp("sixteen.pcd", pac16(0, lines4, lines16, neutral)), 4, false);
+    ASSERT_EQ(c.resolution, 5);
+    ASSERT_EQ(c.width, W);
+    int bad = 0;
+    for (int y = 0; y < H; ++y) {
+        // Luminance rows 99 and 101 lie between chrominance rows 49 or 51 and 50.
+        const int c1 = y == 100 ? 159 : y == 99 || y == 101 ? 158 : 156;
+        for (int x = 0; x < W; ++x) bad += c.at(x, y) != pcdColour(ref.at(x, y), c1, 137);
+    }
+    EXPECT_EQ(bad, 0);
+    // Turned a quarter, in grey: windows of columns.
+    const PcdLoad g =
+        loadPcd(writeTemp("sixteen1.pcd", pac16(1, lines4, lines16, neutral)), 4, true);
+    ASSERT_EQ(g.width, H);
+    bad = 0;
+    for (int y = 0; y < W; ++y)
+        for (int x = 0; x < H; ++x) bad += g.at(x, y) != greyPx(pcdGrey(ref.at(W - 1 - y, x)));
+    EXPECT_EQ(bad, 0);
+}
+
+TEST(Pcd, RegisteredBetweenJpegAndPcx) {
+    std::vector<std::string> names;
+    for (iIMGIO* io : builtinImgHandlers())
+        if (io->loadType()) names.push_back(io->loadType()->name);
+    const auto at = [&](const char* n) { return std::find(names.begin(), names.end(), n); };
+    ASSERT_NE(at("ﾌｫﾄCD"), names.end());
+    EXPECT_LT(at("JPEG"), at("ﾌｫﾄCD"));
+    EXPECT_LT(at("ﾌｫﾄCD"), at("PCX"));
+    EXPECT_EQ(PCD_FILE::instance().saveType(), nullptr);
 }
