@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks of imgcore_probe's own options on formats the library reads: decode options (sizes,
-# image and sub-image choice, load records), `layers` on a one-image file, `preview` of a
+# image and sub-image choice, load records, a Photo CD pac written here), `layers` on a one-image file, `preview` of a
 # JPEG's JFIF thumbnail, and the usage errors.
 #   probe_checks.sh PROBE WORKDIR
 # Exits 77 (skipped) when ImageMagick or python3 is missing.
@@ -53,6 +53,36 @@ expect "res=300 keeps the pixels" 0 "$(cmp -s plain.pam res.pam; echo $?)"
 expect "grey on PNG" "unknown option grey for png" "$(cat grey.err)"
 expect "merged on PNG" 1 "$(status "$probe" decode src.png x.pam merged=1)"
 expect "pcdsize on PNG" 1 "$(status "$probe" decode src.png x.pam pcdsize=2)"
+
+# ---- decode: the Photo CD load record (size index, grey) ----
+# A pac of three resolutions with Y 100, C1 160, C2 137 everywhere: colour (140, 138, 148),
+# grey 140, by the PhotoYCC rules.
+python3 - flat.pcd << 'EOF'
+import sys
+f = bytearray(786432)
+f[0:2] = b'\xff\xff'
+f[2048:2052] = b'PCD_'
+for offset, w, h in ((8192, 192, 128), (47104, 384, 256), (196608, 768, 512)):
+    pair = bytes([100]) * (2 * w) + bytes([160]) * (w // 2) + bytes([137]) * (w // 2)
+    f[offset:offset + len(pair) * (h // 2)] = pair * (h // 2)
+open(sys.argv[1], 'wb').write(f)
+EOF
+pixel() {  # pixel FILE.pam: the size and the first pixel's samples
+    python3 -c '
+import sys
+head, px = open(sys.argv[1], "rb").read().split(b"ENDHDR\n", 1)
+h = dict(l.split(" ", 1) for l in head.decode().split("\n")[1:] if " " in l)
+print(h["WIDTH"], h["HEIGHT"], *px[:4])' "$1"
+}
+expect "PCD info" "768 512 8 3 ﾌｫﾄCD" "$("$probe" info flat.pcd)"
+"$probe" decode flat.pcd pcd.pam
+expect "PCD colour" "768 512 140 138 148 255" "$(pixel pcd.pam)"
+"$probe" decode flat.pcd pcd.pam pcdsize=0 grey=1
+expect "PCD Base/16 in grey" "192 128 140 140 140 255" "$(pixel pcd.pam)"
+"$probe" decode flat.pcd pcd.pam size=200,100
+expect "PCD asked for 200 x 100" "200 100 140 138 148 255" "$(pixel pcd.pam)"
+expect "pcdsize=5 is a usage error" 1 "$(status "$probe" decode flat.pcd x.pam pcdsize=5)"
+expect "PCD layers" "$(printf '0\t\t0\t0\t768\t512\t1\t255\t1\t1')" "$("$probe" layers flat.pcd)"
 
 # ---- layers: one image, named by nothing, the whole canvas ----
 printf '0\t\t0\t0\t40\t30\t1\t255\t1\t1\n' > layers.want
