@@ -526,3 +526,50 @@ TEST(Pcd, RegisteredBetweenJpegAndPcx) {
     EXPECT_LT(at("ﾌｫﾄCD"), at("PCX"));
     EXPECT_EQ(PCD_FILE::instance().saveType(), nullptr);
 }
+
+TEST(Pcd, SmallBandsGiveTheSameRows) {
+    // Windows of 30 rows (rounded to 32, plus context) in every orientation, as a decoder
+    // short of memory would use: each row as the whole-image reference has it.
+    const std::vector<PcdLine> lines = someLines();
+    PcdPlaneRef ref = reference4(pcdPattern, lines);
+    const int W = 1536, H = 1024;
+    for (int o = 0; o < 4; ++o) {
+        PCD_FILE::PCDDecoder d;
+        ASSERT_TRUE(d.open(writeTemp("band.pcd", pac4(o, stream4(lines))).c_str()));
+        const int width = o & 1 ? H : W, height = o & 1 ? W : H;
+        ASSERT_TRUE(d.setup(4, true, width, 30));
+        std::vector<RGB32_t> row(static_cast<size_t>(width));
+        int bad = 0;
+        for (int y = 0; y < height; ++y) {
+            d.readRow(y, row.data());
+            for (int x = 0; x < width; ++x) {
+                const int sx = o == 0 ? x : o == 1 ? W - 1 - y : o == 2 ? W - 1 - x : y;
+                const int sy = o == 0 ? y : o == 1 ? x : o == 2 ? H - 1 - y : H - 1 - x;
+                bad += row[x] != greyPx(pcdGrey(ref.at(sx, sy)));
+            }
+        }
+        EXPECT_EQ(bad, 0) << "orientation " << o;
+    }
+}
+
+TEST(Pcd, GreyStopsAtTheFirstChrominanceLine) {
+    auto neutral = [](int res, int plane, int x, int y) -> uint8_t {
+        return plane == 0 ? pcdPattern(res, 0, x, y) : plane == 1 ? 156 : 137;
+    };
+    PcdLine luma{0, 10, {}};
+    for (int k = 0; k < 1536; ++k) luma.codes.push_back(k % 3);
+    // A C1 line before it: the 4Base table has no C1 codes, so in colour it adds nothing and
+    // the luminance line still counts; a grey decode ends the stream there.
+    const Bytes f = pac4(0, stream4({{2, 4, std::vector<int>(768, 0)}, luma}), neutral);
+    const std::string p = writeTemp("stop.pcd", f);
+    PcdPlaneRef with = reference4(neutral, {luma});
+    PcdPlaneRef without = reference4(neutral, {});
+    const PcdLoad c = loadPcd(p, 3, false), g = loadPcd(p, 3, true);
+    int badColour = 0, badGrey = 0;
+    for (int x = 0; x < 1536; ++x) {
+        badColour += c.at(x, 10) != greyPx(pcdGrey(with.at(x, 10)));
+        badGrey += g.at(x, 10) != greyPx(pcdGrey(without.at(x, 10)));
+    }
+    EXPECT_EQ(badColour, 0);
+    EXPECT_EQ(badGrey, 0);
+}
