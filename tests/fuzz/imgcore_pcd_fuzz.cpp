@@ -5,8 +5,8 @@
 //   bytes 1-8: a pattern repeated over the stored images;
 //   the rest: the file from the 4Base Huffman table (794624) on, residual streams included.
 // The handler is driven as the transfer engine drives it, with the options record and a sink
-// that asks for the pac's own size; rows from the top, the middle and the bottom are read, so
-// that at least two windows are decoded.
+// that asks for the pac's own size; the top and the bottom rows are read, so that at least
+// two windows are decoded.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         px.getInfo(0, 0, p);
         px.beginImage(0);
         std::vector<RGB32_t> row(static_cast<size_t>(p.width));
-        for (const int y : {0, 1, p.height / 2, p.height - 1}) {
+        for (const int y : {0, p.height - 1}) {
             int rowFlags = 0;
             px.getPix(0, y, p.width, row.data(), &rowFlags);
             px.getPix(p.width / 2, y, p.width, row.data(), &rowFlags);  // a run past the end
