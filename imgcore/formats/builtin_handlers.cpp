@@ -5,6 +5,7 @@
 #include "imgcore/formats/gif/gif_io.h"
 #include "imgcore/formats/ico/ico_io.h"
 #include "imgcore/formats/jpeg/jpg_io.h"
+#include "imgcore/formats/pcd/pcd_io.h"
 #include "imgcore/formats/pcx/pcx_io.h"
 #include "imgcore/formats/png/png_io.h"
 #include "imgcore/formats/psd/psd_io.h"
@@ -16,6 +17,7 @@ void registerBuiltinHandlers() {
     registerImgHandler(&GIF_FILE::instance());
     registerImgHandler(&ICO_FILE::instance());
     registerImgHandler(&JPG_FILE::instance());
+    registerImgHandler(&PCD_FILE::instance());
     registerImgHandler(&PCX_FILE::instance());
     registerImgHandler(&PNG_FILE::instance());
     registerImgHandler(&PSD_FILE::instance());

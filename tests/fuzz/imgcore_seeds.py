@@ -236,3 +236,45 @@ body = b''.join(recs) + struct.pack('<IIIII', 14, 20, 0, 16, 20)
 header = struct.pack('<II4i4iIIIIHHIIIiiii', 1, 88, 0, 0, 0, 0, 0, 0, 564, 564, 0x464D4520,
                      0x10000, 88 + len(body), len(recs) + 2, 4, 0, 0, 0, 0, 2835, 2835, 1000, 1000)
 put('wmf', 'shapes.emf', header + body)
+
+# Photo CD: compact descriptions that the harness expands into image pacs (see
+# imgcore_pcd_fuzz.cpp): flags, an 8-byte pattern, then the file from the 4Base table on.
+def pcd_bits(out, bits):
+    """Appends a string of '0'/'1' bits, padded with zeros to whole bytes."""
+    bits += '0' * (-len(bits) % 8)
+    out += bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
+
+
+def pcd_stream(lines, end_line, width):
+    """Residual lines (plane, line): synchronisation, header, one 1-bit code per sample."""
+    s = bytearray()
+    for plane, line in lines + [(0, end_line)]:
+        samples = 0 if line == end_line else (width if plane == 0 else width // 2)
+        pcd_bits(s, '1' * 16 + '0' + format(plane << 14 | line << 1, '016b') + '0' * samples)
+    return bytes(s)
+
+
+# Codes '0' -> +2, '10' -> -3, '11' -> 0.
+PCD_TABLE = bytes([2, 0, 0x00, 0x00, 2, 1, 0x80, 0x00, 0xFD, 1, 0xC0, 0x00, 0])
+
+
+def pcd_tail(stream4, tables16=None):
+    start4 = (794624 + len(PCD_TABLE) + 2047) // 1024 * 1024 - 794624
+    tail = bytearray(start4)
+    tail[0:len(PCD_TABLE)] = PCD_TABLE
+    tail += stream4
+    if tables16 is not None:
+        at = start4 + (len(stream4) + 2047) // 2048 * 2048 + 12 * 2048
+        tail += bytes(at - len(tail)) + PCD_TABLE * 3
+        start16 = (794624 + len(tail) + 2047) // 1024 * 1024 - 794624
+        tail += bytes(start16 - len(tail)) + tables16
+    return bytes(tail)
+
+
+pattern = bytes([16, 200, 96, 140, 180, 60, 156, 137])
+four = pcd_stream([(0, 0), (0, 1), (0, 700)], 1024, 1536)
+put('pcd', 'base.bin', bytes([2 << 2 | 0x40]) + pattern)
+put('pcd', 'four.bin', bytes([3 << 2]) + pattern + pcd_tail(four))
+put('pcd', 'four_grey_turned.bin', bytes([3 << 2 | 0x20 | 3]) + pattern + pcd_tail(four))
+put('pcd', 'sixteen_turned.bin', bytes([4 << 2 | 1]) + pattern +
+    pcd_tail(four, pcd_stream([(0, 3), (2, 10), (3, 10)], 2048, 3072)))
