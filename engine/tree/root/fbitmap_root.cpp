@@ -105,8 +105,8 @@ void FBitmapRoot::initDefaults() {
     reservedTile = PixBlk16(0x8000);
     activeChannel = 0;
     stripePattern = std::make_unique<uint8_t[]>(kStripePatternBytes);
-    buildDiagonalStripePattern(std::span<uint8_t, kStripePatternBytes>(stripePattern.get(),
-                                                                      kStripePatternBytes));
+    buildDiagonalStripePattern(
+        std::span<uint8_t, kStripePatternBytes>(stripePattern.get(), kStripePatternBytes));
     root = this;
     currentPath = nullptr;
 }
@@ -305,8 +305,7 @@ void FBitmapRoot::advanceStripes() {
 }
 
 std::span<const uint8_t, kTileSamples> FBitmapRoot::selectionStripeSource() const {
-    return std::span<const uint8_t, kTileSamples>(stripePattern.get() + stripePhaseA,
-                                                  kTileSamples);
+    return std::span<const uint8_t, kTileSamples>(stripePattern.get() + stripePhaseA, kTileSamples);
 }
 
 std::span<const uint8_t, kTileSamples> FBitmapRoot::editStripeSource() const {
