@@ -81,6 +81,15 @@ class ElementDirt {
         return true;
     }
 
+    // Whether any element of the range changed (flags left as they are).
+    bool anyDirty(int32_t from, int32_t to) {
+        for (int32_t e = from; e <= to; ++e) {
+            FBitmap::Cache* map = mapOf(e);
+            if (map && map->isMarked(tile_)) return true;
+        }
+        return false;
+    }
+
   private:
     FBitmap::Cache* mapOf(int32_t element) {
         if (element == kOwnContent) return node_.tileCache;
@@ -111,6 +120,12 @@ void splitIntoSegments(FBitmap& node, RenderCacheRow* cell, IntPoint tile, int32
     ElementDirt dirt(node, cell, tile);
     int32_t e = first;
     while (e <= last && dirt.takeDirty(e)) ++e;
+    if (e == first && !dirt.anyDirty(first + 1, last)) {
+        // Nothing changed here since the last composite: the whole range is looked up first,
+        // which gives that composite back exactly.
+        segments.push({first, last, 0});
+        return;
+    }
     int32_t open = first;
     if (e > 0) {
         segments.push({first, e - 1, 0});
@@ -136,6 +151,13 @@ void splitIntoSegments(FBitmap& node, RenderCacheRow* cell, IntPoint tile, int32
     closeOpen(last);
 }
 
+// A fully opaque mode-1 child. The class with the layer opacity bit never answers full, so the
+// layer opacity is checked apart.
+bool coversTile(FBitmap& c, IntPoint at) {
+    return c.composeMode == kNormalMode && c.opacity == 0xFFFF &&
+           c.tileOpacityClass(at, FBitmap::opAll & ~FBitmap::opLayerOpacity) == 0xFFFF;
+}
+
 // The elements of a segment that show at the tile, bottom first; a fully covering mode-1 child
 // discards what lies below it.
 void gatherElements(FBitmap& node, const Segment& s, IntPoint origin,
@@ -148,9 +170,9 @@ void gatherElements(FBitmap& node, const Segment& s, IntPoint origin,
         FBitmap* c = node.child(e);
         if (!c->visible) continue;
         if (!c->isFilterBitmap()) {
-            const uint16_t cls = c->tileOpacityClass(inChild(origin, *c), FBitmap::opAll);
-            if (cls == 0) continue;
-            if (cls == 0xFFFF && c->composeMode == kNormalMode) gathered.clear();
+            const IntPoint at = inChild(origin, *c);
+            if (c->tileOpacityClass(at, FBitmap::opAll) == 0) continue;
+            if (coversTile(*c, at)) gathered.clear();
         }
         gathered.push(e);
     }

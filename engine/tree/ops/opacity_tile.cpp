@@ -31,6 +31,19 @@ IntPoint movedBack(IntPoint origin, IntPoint offset) {
     return {origin.x - offset.x, origin.y - offset.y};
 }
 
+// A plane's tile read with its samples beyond the plane's extent made 0: a stored tile pads
+// past the extent with whatever it holds, which would make the answer depend on where the
+// tile grid falls.
+void readPlaneTile(FBitmap& plane, PixBlk16& out, IntPoint at) {
+    plane.readTile16(out, at);
+    if (plane.unbounded) return;
+    BoundRect extent;
+    extent.set(0, 0, plane.width - 1, plane.height - 1, false);
+    PixBlk16 inside;
+    inside.fillRectMask(at.x, at.y, extent);
+    out.intersect(inside);
+}
+
 void addOwnOpacity(FBitmap& node, OpacityBuilder& b, PixBlk16& out, IntPoint origin) {
     if (node.hasOwnOpeque(origin)) {
         if (!node.readOwnOpequeTile(out, origin)) out = PixBlk16(node.defaultValue());
@@ -42,7 +55,7 @@ void addOwnOpacity(FBitmap& node, OpacityBuilder& b, PixBlk16& out, IntPoint ori
         node.syncStroke();
         plane->syncStroke();
         // A plane that does not reach the tile leaves out as the caller gave it.
-        if (plane->tileIntersects(origin)) plane->readTile16(out, origin);
+        if (plane->tileIntersects(origin)) readPlaneTile(*plane, out, origin);
         b.markSet();
         return;
     }
@@ -79,7 +92,7 @@ void readOpequeTile(FBitmap& node, PixBlk16& out, IntPoint origin, int32_t flags
         FBitmap* mask = node.mask;
         if (mask && mask->visible) {
             PixBlk16 m;
-            mask->readTile16(m, movedBack(origin, mask->offset));
+            readPlaneTile(*mask, m, movedBack(origin, mask->offset));
             b.combine(m);
             if (b.empty()) return;
         } else if (!b.isSet()) {

@@ -201,8 +201,8 @@ void transferFrom(FBitmap& target, int32_t mode, FBitmap& source, StencilList st
                 if (!opq) continue;
                 eraseTile(target, opq, a, origin);
                 written = opq;
-            } else if (a.isUniform(0xFFFF) && r.isUniform(0xFFFF) && mode == kTransferNormalMode && opq &&
-                       sameModel) {
+            } else if (a.isUniform(0xFFFF) && r.isUniform(0xFFFF) && mode == kTransferNormalMode &&
+                       opq && sameModel) {
                 target.putColorTileChecked(s, origin, false);
                 opq->putTileChecked(r, origin, false);
             } else {

@@ -12,11 +12,34 @@
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/bitmap/values/pix_vec.h"
+#include "engine/color/matching/color_lookups.h"
+#include "engine/color/matching/color_match_tables.h"
+#include "engine/color/matching/grid_reference.h"
 #include "engine/tree/solid/fbitmap_simple_color.h"
 
 namespace treeopstest {
 
 using namespace JQ;
+
+// CMYK conversions go through the colour tables: a patterned set, kept for the whole run.
+inline void installPatternTables() {
+    static ColorMatchTables tables;
+    colortest::fillPattern(tables, 77);
+    cmm::initColorMatchTables(tables);
+}
+
+// Reference arithmetic on the 65535 scale, written out here: the product, the mix of d toward
+// s by weight w, and the union of two coverages.
+inline uint16_t product(uint32_t a, uint32_t b) {
+    const uint32_t t = (a * b) >> 16;
+    return static_cast<uint16_t>(t + (t >> 15));
+}
+inline uint16_t lerp(int32_t d, int32_t s, uint32_t w) {
+    return static_cast<uint16_t>(d + (((s - d) * static_cast<int64_t>(w + (w >> 15))) >> 16));
+}
+inline uint16_t unionOf(uint32_t d, uint32_t c) {
+    return lerp(static_cast<int32_t>(d), 0xFFFF, c);
+}
 
 // A node made for a parent that takes ownership of it.
 template <typename T>
@@ -24,17 +47,22 @@ T* owned(std::unique_ptr<T> p) {
     return p.release();
 }
 
-// A bounded folder whose channels are red, green and blue; nothing of its own shows.
+// A bounded folder whose channels are the primaries of a colour model (RGB unless told);
+// nothing of its own shows.
 class TestGroup : public FBitmap {
   public:
-    TestGroup(int32_t w, int32_t h) : FBitmap(w, h, 0) {}
+    TestGroup(int32_t w, int32_t h, int32_t model = FColorValue::modelRgb)
+        : FBitmap(w, h, 0), model_(model) {}
     int32_t kind() const override { return kindGroup; }
     bool isGroup() const override { return true; }
     uint16_t defaultValue() const override { return 0; }
-    void updateChannelList() override { channelColors.setRGB(); }
+    void updateChannelList() override { channelColors.setPrimaries(model_); }
     FBitmap* createEmpty(int32_t w, int32_t h, uint8_t) override {
-        return std::make_unique<TestGroup>(w, h).release();
+        return std::make_unique<TestGroup>(w, h, model_).release();
     }
+
+  private:
+    int32_t model_;
 };
 
 inline std::unique_ptr<FBitmap> plane16(int32_t w, int32_t h, uint16_t fill) {
@@ -92,9 +120,8 @@ class TreeDice {
         }
     }
     int32_t composeMode() {
-        static constexpr int32_t kModes[] = {1,    1,    1,    2,    3,    4,    5,   6,
-                                             7,    8,    9,    1025, 1026, 1027, 1028,
-                                             1029, 1031, 1032};
+        static constexpr int32_t kModes[] = {1, 1, 1,    2,    3,    4,    5,    6,    7,
+                                             8, 9, 1025, 1026, 1027, 1028, 1029, 1031, 1032};
         return kModes[below(static_cast<int32_t>(std::size(kModes)))];
     }
     // A layer of a random kind placed somewhere over a w x h folder; nested folders to depth.
