@@ -1,6 +1,7 @@
 #include "engine/tree/scans/tree_services.h"
 
 #include "engine/bitmap/node/fbitmap.h"
+#include "engine/tree/ops/composite_reads.h"
 #include "engine/tree/scans/content_bounds.h"
 
 namespace JQ {
@@ -8,6 +9,7 @@ namespace JQ {
 void installTreeServices() {
     FBitmapServices& s = FBitmap::services();
     s.contentBounds = &planeContentBounds;
+    s.compositeGreyTile = &compositeGreyTile;
 }
 
 }  // namespace JQ
