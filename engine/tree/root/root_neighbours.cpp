@@ -2,7 +2,8 @@
 
 #include "engine/bitmap/planes/bitmap_cache.h"
 #include "engine/bitmap/runtime/jq_err.h"
-#include "engine/tree/scans/node_opacity_tile.h"
+#include "engine/tree/ops/opacity_tile.h"
+#include "engine/tree/ops/transfer.h"
 
 namespace JQ {
 
@@ -13,32 +14,31 @@ RootNeighbours& rootNeighbours() {
 
 namespace {
 
-template <typename Neighbour>
-Neighbour* presentNeighbour(Neighbour* n) {
-    if (!n) throwError(errNoTileBuffer);
-    return n;
-}
+// The compose mode that unites coverages (screen).
+inline constexpr int32_t kScreenTransfer = 4;
 
 }  // namespace
 
 EditUndoRecords& installedUndoRecords() {
-    return *presentNeighbour(rootNeighbours().undoRecords);
+    EditUndoRecords* records = rootNeighbours().undoRecords;
+    if (!records) throwError(errNoTileBuffer);
+    return *records;
 }
 
 void mergeLayerIntoParent(FBitmap& layer) {
-    presentNeighbour(rootNeighbours().mergeIntoParent)(layer);
+    if (auto* merge = rootNeighbours().mergeIntoParent) return merge(layer);
+    mergeIntoParent(layer);
 }
 
 void transferLayerCoverage(FBitmap& target, FBitmap& source) {
-    presentNeighbour(rootNeighbours().transferCoverage)(target, source);
+    if (auto* transfer = rootNeighbours().transferCoverage) return transfer(target, source);
+    transferFrom(target, kScreenTransfer, source, {}, false, true, 0, nullptr);
 }
 
 void readLayerOpacityTile(FBitmap& node, PixBlk16& out, IntPoint origin) {
-    if (auto* read = rootNeighbours().readOpacityTile) {
-        read(node, out, origin);
-        return;
-    }
-    readPlainOpacityTile(node, out, origin);
+    if (auto* read = rootNeighbours().readOpacityTile) return read(node, out, origin);
+    out = PixBlk16(0);
+    readOpequeTile(node, out, origin, FBitmap::opAll);
 }
 
 FBitmap::Cache* newSelectionChannelCache(FBitmap& channel) {

@@ -1,9 +1,10 @@
 #pragma once
-// What the tree root needs of the code above it, as interfaces of this folder: the painting
-// engine's pending actions, the undo records of edit-list changes and the tree operations that
-// merge and stamp layers, and the selection channels' display cache. The higher folders install
-// their implementations at start-up (rootNeighbours()); tests install fakes. An operation whose
-// neighbour is missing raises errNoTileBuffer rather than pass for done.
+// What the tree root needs of code above it, as interfaces of this folder: the painting engine's
+// pending actions, the undo records of edit-list changes and the selection channels' display
+// cache. The higher folders install their implementations at start-up (rootNeighbours()); tests
+// install fakes. The tree operations the root calls (merging, coverage transfer, per-tile
+// opacity) are replaceable the same way and default to the tree's own. An operation whose
+// undo records are missing raises errNoTileBuffer rather than pass for done.
 
 #include <cstdint>
 #include <span>
@@ -50,12 +51,11 @@ class EditUndoRecords {
 
 struct RootNeighbours {
     EditUndoRecords* undoRecords = nullptr;  // not owned
-    // Draws a layer into its parent with its compose mode.
+    // Draws a layer into its parent with its compose mode; null: mergeIntoParent.
     void (*mergeIntoParent)(FBitmap& layer) = nullptr;
-    // Stamps the source's coverage into the target plane (the coverage transfer).
+    // Screens the source's composite into the target plane; null: transferFrom in mode 4.
     void (*transferCoverage)(FBitmap& target, FBitmap& source) = nullptr;
-    // The composite opacity of a node at a tile, every factor applied; null: the node's own
-    // opacity, mask, extent and layer opacity (enough for layers without children).
+    // The opacity of a node at a tile, every factor applied; null: readOpequeTile.
     void (*readOpacityTile)(FBitmap& node, PixBlk16& out, IntPoint origin) = nullptr;
     // The display cache of a selection channel; null: a plain tile map over the plane.
     FBitmap::Cache* (*newSelectionCache)(FBitmap& channel) = nullptr;
@@ -63,8 +63,9 @@ struct RootNeighbours {
 
 RootNeighbours& rootNeighbours();
 
-// The installed neighbour, or errNoTileBuffer.
+// The installed undo records, or errNoTileBuffer.
 EditUndoRecords& installedUndoRecords();
+// The installed tree operations, else the tree's own.
 void mergeLayerIntoParent(FBitmap& layer);
 void transferLayerCoverage(FBitmap& target, FBitmap& source);
 void readLayerOpacityTile(FBitmap& node, PixBlk16& out, IntPoint origin);

@@ -406,3 +406,47 @@ TEST(RootPaths, ListedOnceTheViewsHearAndTheRootDeletesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RootEditList, EditUndoDrawsMembersIntoTheirParentsPixels) {
+    EditScene s(0);
+    FBitmap* base = namedPlane("base", 64, 64, 0);
+    s.data->appendChild(base, false);
+    FBitmap* member = namedPlane("member", 16, 16, 0xFFFF);
+    member->setOffset({8, 8}, false);
+    base->appendChild(member, false);
+    s.root.editList.add(member);
+    std::unique_ptr<EditUndoList> list(s.root.createEditUndo(false));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(static_cast<FakeUndoList&>(*list).names(), std::vector<std::string>{"tiles base"});
+    EXPECT_EQ(base->getPixel({8, 8}), 0xFFFF);
+    EXPECT_EQ(base->getPixel({23, 23}), 0xFFFF);
+    EXPECT_EQ(base->getPixel({7, 8}), 0);
+    EXPECT_EQ(base->getPixel({24, 23}), 0);
+    EXPECT_EQ(base->childCount(), 1);  // merged, not removed
+}
+
+TEST(RootEditList, CoverageScreensOpacityPlanesIntoTheNewPlane) {
+    EditScene s(0);
+    s.data->setOffset({10, 0}, false);
+    FBitmap* layer = namedPlane("a", 48, 40, 0);
+    layer->newOpeque(0, 8);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) layer->opequePlane->setPixel({x, y}, 0xFFFF, false);
+    }
+    layer->setOffset({1, 2}, false);
+    s.data->appendChild(layer, false);
+    s.root.editList.add(layer);
+    std::unique_ptr<FBitmap> coverage(s.root.editListCoverage(8));
+    ASSERT_NE(coverage, nullptr);
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            const bool inside = x >= 11 && x < 17 && y >= 2 && y < 6;
+            ASSERT_EQ(coverage->getPixel({x, y}), inside ? 0xFFFF : 0) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(layer->opequePlane->offset.x, 0);
+}
+
+}  // namespace
