@@ -315,6 +315,14 @@ class FBitmap {
     // Brings an attached path's rendering up to date before pixels are read.
     void syncStroke();
     void releaseRenderCache();
+    // The channel layout, rebuilt first when stale; every reader of the layout asks here.
+    FColorList& getChannelColors() {
+        if (channelsStale) {
+            updateChannelList();
+            channelsStale = 0;
+        }
+        return channelColors;
+    }
 
     // --- attachment rows ---
     // Moves the objects into the row (created as needed); the given array is emptied and freed.
@@ -411,6 +419,9 @@ struct FBitmapServices {
     BoundRect& (*contentBounds)(FBitmap& node, BoundRect& out, uint16_t value) = nullptr;
     // Re-renders an attached path into the node's pixels (a node without a path needs none).
     void (*syncStroke)(FBitmap& node) = nullptr;
+    // A new 1-bit plane of the layer's size from the coverage of its opacity plane (or of the
+    // layer itself); null when that source is missing or is not a single plane.
+    FBitmap* (*create1BitMask)(FBitmap& layer, bool fromOpeque, int32_t level) = nullptr;
 };
 
 }  // namespace JQ

@@ -7,6 +7,7 @@
 
 namespace JQ {
 
+class ARCBase;
 class FBitmap;
 
 namespace FStroke {
@@ -18,6 +19,17 @@ class Basis {
     virtual void setEditable(bool editable) = 0;
     // After the node's content was swapped: lets the path's units refresh; the last answer.
     virtual int32_t refreshUnits() = 0;
+    // What the root's path record reads of a path. A new equal path (null: cannot be copied).
+    virtual Basis* clone() const { return nullptr; }
+    // NUL-terminated name bytes; null for a path without a name.
+    virtual const char* pathName() const { return nullptr; }
+    // Archive index of linked element 0 or 1, -1 when there is none.
+    virtual int32_t linkedElementIndex(int32_t /*which*/) const { return -1; }
+    // Guide list 0 or 1: its entry count (0 when missing) and an entry's archive index (-1 empty).
+    virtual int32_t guideCount(int32_t /*list*/) const { return 0; }
+    virtual int32_t guideIndex(int32_t /*list*/, int32_t /*entry*/) const { return -1; }
+    // The path body, written by the path's own archive writer.
+    virtual void writeBody(ARCBase& /*arc*/) const {}
 };
 }  // namespace FStroke
 

@@ -13,6 +13,14 @@ inline uint16_t mul16(uint32_t a, uint32_t b) {
     return static_cast<uint16_t>(g + (g >> 15));
 }
 
+// The product of coverages: a full factor keeps the other exactly (mul16 alone gives one less
+// for factors up to 0x8000), so a sample's result never depends on its pair neighbour.
+inline uint16_t mulCoverage(uint32_t a, uint32_t b) {
+    if (a == 0xFFFF) return static_cast<uint16_t>(b);
+    if (b == 0xFFFF) return static_cast<uint16_t>(a);
+    return mul16(a, b);
+}
+
 // a / b on the 65535 scale: 0xFFFF when a >= b; the reciprocal table from 0x8000 up.
 inline uint16_t ratio16(uint32_t a, uint32_t b) {
     if (a >= b) return 0xFFFF;
@@ -29,7 +37,7 @@ inline uint16_t lerp16(uint32_t d, uint32_t s, uint32_t w) {
 }
 
 inline uint16_t screen16(uint32_t a, uint32_t b) {
-    return static_cast<uint16_t>(0xFFFF - mul16(0xFFFF - a, 0xFFFF - b));
+    return static_cast<uint16_t>(0xFFFF - mulCoverage(0xFFFF - a, 0xFFFF - b));
 }
 
 // One sample of the layer mix: a1 weighs a, a2 weighs b, c is the blended colour.
@@ -59,10 +67,11 @@ inline void compositePair(uint16_t* out, const uint16_t* a, const uint16_t* b, c
     if (p1[0] == p2[0] && p1[1] == p2[1]) {
         r0 = c0;
         r1 = c1;
-    } else if (pairZero(p1)) {
+    } else if (pairZero(p1) && p2[0] && p2[1]) {
+        // A zero in the other weight too would be an equal pair sample: the blend, not b.
         r0 = b0;
         r1 = b1;
-    } else if (pairZero(p2)) {
+    } else if (pairZero(p2) && p1[0] && p1[1]) {
         r0 = a0;
         r1 = a1;
     } else if (pairFull(p2)) {

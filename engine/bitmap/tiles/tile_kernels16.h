@@ -7,7 +7,7 @@
 namespace JQ {
 
 struct TileKernels16 {
-    // Each sample becomes mul16(v, level); aligned pairs of 0 stay, pairs of 0xFFFF become level.
+    // Each sample becomes mulCoverage(v, level): 0 stays, 0xFFFF becomes level.
     void (*scalePairs)(uint16_t* t, uint16_t level);
     // t = t * o with the aligned-pair shortcuts of the tile multiply.
     void (*multiplyPairs)(uint16_t* t, const uint16_t* o);

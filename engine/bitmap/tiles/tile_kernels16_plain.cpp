@@ -15,8 +15,8 @@ void scalePairsPlain(uint16_t* t, uint16_t level) {
         if (pairFull(p)) {
             p[0] = p[1] = level;
         } else {
-            p[0] = mul16(p[0], level);
-            p[1] = mul16(p[1], level);
+            p[0] = mulCoverage(p[0], level);
+            p[1] = mulCoverage(p[1], level);
         }
     }
 }
@@ -33,8 +33,8 @@ void multiplyPairsPlain(uint16_t* t, const uint16_t* o) {
             p[0] = q[0];
             p[1] = q[1];
         } else {
-            p[0] = mul16(q[0], p[0]);
-            p[1] = mul16(q[1], p[1]);
+            p[0] = mulCoverage(q[0], p[0]);
+            p[1] = mulCoverage(q[1], p[1]);
         }
     }
 }

@@ -36,6 +36,11 @@ inline __m128i pairFull(__m128i v) {
     return _mm_cmpeq_epi32(v, _mm_set1_epi32(-1));
 }
 
+// Lanes whose sample is 0xFFFF: a full factor keeps the other exactly, sample by sample.
+inline __m128i sampleFull(__m128i v) {
+    return _mm_cmpeq_epi16(v, _mm_set1_epi16(-1));
+}
+
 // lerp16(t, s, m) for all m: (t * (65536 - w) + s * w) >> 16 with w = m + (m >> 15), which
 // equals t + floor((s - t) * w / 65536); m = 0 gives t and m = 0xFFFF gives s.
 inline __m128i lerp16(__m128i t, __m128i s, __m128i m) {
@@ -54,10 +59,11 @@ inline __m128i lerp16(__m128i t, __m128i s, __m128i m) {
 }
 
 void scalePairsSse2(uint16_t* t, uint16_t level) {
+    if (level == 0xFFFF) return;  // a full level keeps every sample
     const __m128i l = _mm_set1_epi16(static_cast<short>(level));
     for (int i = 0; i < kTileSamples; i += 8) {
         const __m128i v = load(t + i);
-        store(t + i, select(pairFull(v), l, mul16(v, l)));
+        store(t + i, select(sampleFull(v), l, mul16(v, l)));
     }
 }
 
@@ -66,8 +72,8 @@ void multiplyPairsSse2(uint16_t* t, const uint16_t* o) {
         const __m128i tv = load(t + i);
         const __m128i ov = load(o + i);
         // Other full keeps this; this full takes other; zeros fall out of the product.
-        const __m128i r = select(pairFull(tv), ov, mul16(ov, tv));
-        store(t + i, select(pairFull(ov), tv, r));
+        const __m128i r = select(sampleFull(tv), ov, mul16(ov, tv));
+        store(t + i, select(sampleFull(ov), tv, r));
     }
 }
 
@@ -84,6 +90,12 @@ void lerpLevelSse2(uint16_t* t, const uint16_t* s, uint16_t v, uint16_t w) {
         store(t + i, lerp16(load(t + i), s ? load(s + i) : sv, wv));
 }
 
+// Pairs (32-bit lanes) with at least one zero sample.
+__m128i pairAnyZero(__m128i v) {
+    const __m128i z = _mm_cmpeq_epi16(v, _mm_setzero_si128());
+    return _mm_or_si128(z, _mm_or_si128(_mm_slli_epi32(z, 16), _mm_srli_epi32(z, 16)));
+}
+
 // Groups of four pairs that all fall to a pair rule (equal weights, a zero or a full weight
 // pair) are mixed eight samples at once; any other group takes the plain pair code.
 void compositeRowsSse2(uint16_t* out, const uint16_t* a, const uint16_t* b, const uint16_t* c,
@@ -93,8 +105,10 @@ void compositeRowsSse2(uint16_t* out, const uint16_t* a, const uint16_t* b, cons
         const __m128i p1 = load(w1 + i);
         const __m128i p2 = load(w2 + i);
         const __m128i eq = _mm_cmpeq_epi32(p1, p2);
-        const __m128i z1 = _mm_cmpeq_epi32(p1, zero);
-        const __m128i z2 = _mm_cmpeq_epi32(p2, zero);
+        // A zero pair takes a side only when the other pair has no zero sample (a zero there
+        // makes that sample's weights equal).
+        const __m128i z1 = _mm_andnot_si128(pairAnyZero(p2), _mm_cmpeq_epi32(p1, zero));
+        const __m128i z2 = _mm_andnot_si128(pairAnyZero(p1), _mm_cmpeq_epi32(p2, zero));
         const __m128i f1 = pairFull(p1);
         const __m128i f2 = pairFull(p2);
         const __m128i handled =

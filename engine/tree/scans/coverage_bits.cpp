@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/bitmap/tiles/pix_blk16.h"
-#include "engine/tree/scans/node_opacity_tile.h"
+#include "engine/tree/ops/opacity_tile.h"
 
 namespace JQ {
 namespace {
@@ -40,7 +40,7 @@ class CoverageBitReader {
     BitRows read(IntPoint origin) {
         PixBlk16 coverage(0);
         if (ownOpacity_) {
-            readOwnOpacityTile(node_, coverage, origin);
+            readOpequeTile(node_, coverage, origin, FBitmap::opOwnOpacity);
         } else if (node_.tileIntersects(origin)) {
             node_.syncStroke();
             node_.readTile16(coverage, origin);

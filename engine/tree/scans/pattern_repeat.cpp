@@ -1,6 +1,7 @@
 #include "engine/tree/scans/pattern_repeat.h"
 
-#include "engine/tree/scans/node_opacity_tile.h"
+#include "engine/tree/ops/composite_tiles.h"
+#include "engine/tree/ops/opacity_tile.h"
 
 namespace JQ {
 namespace {
@@ -18,16 +19,23 @@ int64_t phaseOf(int64_t offset, int64_t size) {
 }
 
 // The pattern's channel tiles and opacity at a tile origin of its own.
-// TODO: a pattern with children is read like a plain one until the tree composite exists.
 void readPatternTile(FBitmap& pattern, TileList& tiles, PixBlk16& opacity, IntPoint at) {
+    if (pattern.childCount() > 0) {
+        opacity = PixBlk16(0);
+        readCompositeTiles(pattern, tiles, opacity, at);
+        if (tiles.size() == 0) emptyChannelTiles(pattern, tiles);
+        return;
+    }
     if (pattern.tileIntersects(at)) {
         pattern.syncStroke();
         pattern.getTiles(tiles, at);
     } else {
-        if (pattern.channelsStale) pattern.updateChannelList();
-        tiles.resize(pattern.channelColors.size());
+        emptyChannelTiles(pattern, tiles);
     }
-    readPlainOpacityTile(pattern, opacity, at);
+    opacity = PixBlk16(0);
+    readOpequeTile(
+        pattern, opacity, at,
+        FBitmap::opOwnOpacity | FBitmap::opMask | FBitmap::opClip | FBitmap::opLayerOpacity);
 }
 
 }  // namespace
@@ -62,7 +70,8 @@ void readTiledPattern(FBitmapTexture& texture, TileList& out, PixBlk16& opacity,
                     continue;
                 }
                 readPatternTile(*pattern, tiles, part, at);
-                readExtentTile(*pattern, extent, at);
+                extent = PixBlk16(0);
+                readOpequeTile(*pattern, extent, at, FBitmap::opClip);
                 opacity.add(part, false);
                 if (extent.isUniform(0xFFFF))
                     out = tiles;

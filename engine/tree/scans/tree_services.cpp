@@ -2,6 +2,7 @@
 
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/tree/multi/node_duplicate.h"
+#include "engine/tree/ops/composite_reads.h"
 #include "engine/tree/scans/content_bounds.h"
 
 namespace JQ {
@@ -9,6 +10,7 @@ namespace JQ {
 void installTreeServices() {
     FBitmapServices& s = FBitmap::services();
     s.contentBounds = &planeContentBounds;
+    s.compositeGreyTile = &compositeGreyTile;
     s.convert = &convertToEmpty;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "engine/bitmap/support/tile_test_util.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
@@ -126,7 +127,7 @@ TEST(PixBlk16Uniform, LevelsAndUniformOthersKeepTheTileUniform) {
     }
 }
 
-TEST(PixBlk16Scale, PairOfFullTakesTheLevelExactly) {
+TEST(PixBlk16Scale, FullSampleTakesTheLevelExactly) {
     PixBlk16 t = filled16(0xFFFF);
     t.scale(0x8000);
     EXPECT_EQ(t.getPix(0, 0), 0x8000);
@@ -134,7 +135,8 @@ TEST(PixBlk16Scale, PairOfFullTakesTheLevelExactly) {
     EXPECT_EQ(t.dirty, 1);
     PixBlk16 u = tile16([](int x, int) { return static_cast<uint16_t>(x == 0 ? 0xFFFF : 7); });
     u.scale(0x8000);
-    EXPECT_EQ(u.getPix(0, 0), 0x7FFF);  // its pair is (0xFFFF, 7): the formula applies
+    // Whatever its pair neighbour: a tile read off the grid pairs its samples differently.
+    EXPECT_EQ(u.getPix(0, 0), 0x8000);
     EXPECT_EQ(u.getPix(2, 0), mul16(7, 0x8000));
 }
 
@@ -262,17 +264,37 @@ TEST(PixBlk16Composite, WeightsPickTheSides) {
     }
 }
 
-TEST(PixBlk16Composite, PairTestsComeFirst) {
-    // Sample 0 has both weights 0; its a2 pair is (0, 0) but its a1 pair is not: A wins.
-    PixBlk16 a = filled16(111), b = filled16(222), c = filled16(333);
-    PixBlk16 w1 =
-        tile16([](int x, int y) { return static_cast<uint16_t>(x == 1 && y == 0 ? 5 : 0); });
-    PixBlk16 w2 = filled16(0);
-    PixBlk16 out;
-    out.composite(a, b, c, w1, w2);
-    EXPECT_EQ(out.getPix(0, 0), 111);
-    EXPECT_EQ(out.getPix(1, 0), 111);
-    EXPECT_EQ(out.getPix(2, 0), 333);  // equal pairs give C
+// Pair shortcuts may only give what the sample rule gives: equal weights take C, a zero
+// below weight B, a zero layer weight A. Each row sets the weights of samples 0 and 1.
+TEST(PixBlk16Composite, PairShortcutsAgreeWithTheSampleRule) {
+    struct PairCase {
+        uint16_t w1[2], w2[2];
+        uint16_t want[2];
+        const char* why;
+    };
+    const PairCase cases[] = {
+        {{0, 5}, {0, 0}, {333, 111}, "below pair not zero, layer pair zero"},
+        {{0, 0}, {0, 5}, {333, 222}, "below pair zero, one layer weight zero"},
+        {{5, 0}, {0, 0}, {111, 333}, "layer pair zero, one below weight zero"},
+        {{0, 0}, {0xFFFF, 0}, {222, 333}, "below pair zero beside a full and a zero"},
+        {{0, 0}, {7, 9}, {222, 222}, "below pair zero, layer weights set"},
+        {{7, 9}, {0, 0}, {111, 111}, "layer pair zero, below weights set"},
+        {{4, 4}, {4, 4}, {333, 333}, "equal pairs"},
+    };
+    const PixBlk16 a = filled16(111), b = filled16(222), c = filled16(333);
+    for (const PairCase& r : cases) {
+        // The rest of the tile repeats the pair, so every kernel path meets it.
+        const PixBlk16 w1 = tile16([&](int x, int) { return r.w1[x & 1]; });
+        const PixBlk16 w2 = tile16([&](int x, int) { return r.w2[x & 1]; });
+        for (const TileKernels16* k : {&plainTileKernels16(), vectorTileKernels16()}) {
+            if (!k) continue;
+            std::vector<uint16_t> out(kTileSamples);
+            k->compositeRows(out.data(), a.data, b.data, c.data, w1.data, w2.data);
+            EXPECT_EQ(out[0], r.want[0]) << r.why << " (" << k->name << ")";
+            EXPECT_EQ(out[1], r.want[1]) << r.why << " (" << k->name << ")";
+            EXPECT_EQ(out[kTileSamples - 1], r.want[1]) << r.why << " (" << k->name << ")";
+        }
+    }
 }
 
 TEST(PixBlk16Composite, UniformAndBlockFormsAgree) {
