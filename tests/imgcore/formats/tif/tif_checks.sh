@@ -17,6 +17,7 @@ command -v "$IM" > /dev/null || { echo "SKIP: no ImageMagick"; exit 77; }
 export MAGICK_THREAD_LIMIT=1
 cmp="python3 $here/pnm_compare.py"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+: > compare.list
 
 fails=0
 pass=0
@@ -43,9 +44,7 @@ decoded() {
         bad "$name: ImageMagick could not read $file"
         return
     fi
-    if $cmp "$name.ours.pam" "$name.ref.ppm" --tol 1 --no-alpha > "$name.cmp"; then ok; else
-        bad "$name: $(head -3 "$name.cmp")"
-    fi
+    echo "$name $name.ours.pam $name.ref.ppm --tol 1 --no-alpha" >> compare.list
 }
 
 # tiffcp options per case: compression, tiles, strip sizes, byte orders.
@@ -98,9 +97,7 @@ while read -r name src opts; do
     if tiffinfo -D "$name.tif" > "$name.info" 2>&1 && ! grep -qi "error\|warning" "$name.info"
     then ok; else bad "$name: tiffinfo: $(grep -i 'error\|warning' "$name.info" | head -2)"; fi
     $IM "$name.tif" -depth 8 "pam:$name.back.pam" 2> /dev/null
-    if $cmp "$name.back.pam" "$src" > "$name.cmp"; then ok; else
-        bad "$name: ImageMagick reads other pixels: $(head -3 "$name.cmp")"
-    fi
+    echo "$name.back $name.back.pam $src" >> compare.list
 done << 'EOF'
 save_none src_rgb.pam compression=0
 save_packbits src_rgb.pam compression=1
@@ -132,6 +129,11 @@ if "$probe" encode src_rgb.pam tif save_pal.tif colours=1 dither=0 2> save_pal.e
 else
     bad "save_pal: save refused $(cat save_pal.err)"
 fi
+
+# The pixel comparisons, in one process.
+$cmp --batch compare.list > compare.out
+pass=$((pass + $(grep -c '^ok' compare.out)))
+while read -r _ name; do bad "$name: other pixels than ImageMagick's"; done < <(grep '^FAIL' compare.out)
 
 echo "tif checks: $pass passed, $fails failed"
 [ "$fails" = 0 ]
