@@ -272,8 +272,8 @@ int TifIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iU
 }
 
 void TifIO::releaseCodec() {
-    m_unit.clear();
-    m_unit.shrink_to_fit();
+    m_unit.reset();
+    m_unitBytes = 0;
     m_alpha.clear();
     m_alpha.shrink_to_fit();
     m_band.release();
@@ -334,7 +334,8 @@ void TifIO::createBand() {
         rows = rows > unitH ? rows - unitH : rows - 1;
     if (rows <= 0) throw ImageLIB::Err(IXERR_MEMORY);
     if (m_layout.alphaRow) m_alpha.assign(static_cast<size_t>(rows) * p.width, 255);
-    m_unit.assign(static_cast<size_t>(std::max(m_rec.unitSize, 1)), 0);
+    m_unitBytes = static_cast<size_t>(std::max(m_rec.unitSize, 1));
+    m_unit = std::make_unique_for_overwrite<uint8_t[]>(m_unitBytes);
 }
 
 int TifIO::beginImage(int) {
@@ -416,32 +417,37 @@ int TifIO::abort(int, const iXERR&) {
 void TifIO::readBand() {
     const PixInfo_t& p = m_info.pixInfo;
     const int unitH = std::max(1, m_rec.unitHeight);
-    const auto unitSize = static_cast<tmsize_t>(m_unit.size());
+    const auto unitSize = static_cast<tmsize_t>(m_unitBytes);
     for (int row = m_bandTop - m_bandTop % unitH; row < m_bandEnd; row += unitH) {
         checkCancel();
         // The last strip or tile row may reach past the image: only its rows are taken.
         const int rows = std::min(unitH, p.height - row);
         const int first = std::max(row, m_bandTop), last = std::min(row + rows, m_bandEnd);
         for (int x = 0; x < p.width; x += m_rec.unitWidth) {
-            std::fill(m_unit.begin(), m_unit.end(), 0);  // a short unit reads as zeros
             const auto r = static_cast<uint32_t>(row);
+            tmsize_t got = 0;
             switch (m_rec.access) {
                 case TIF_TILES:
-                    m_tiff.readEncodedTile(m_tiff.computeTile(static_cast<uint32_t>(x), r, 0, 0),
-                                           m_unit.data(), unitSize);
+                    got = m_tiff.readEncodedTile(
+                        m_tiff.computeTile(static_cast<uint32_t>(x), r, 0, 0), m_unit.get(),
+                        unitSize);
                     break;
                 case TIF_SCANLINES:
-                    m_tiff.readScanline(r, m_unit.data(), 0);
+                    m_tiff.readScanline(r, m_unit.get(), 0);
+                    got = m_lineBytes;
                     break;
                 default:
-                    m_tiff.readEncodedStrip(m_tiff.computeStrip(r, 0), m_unit.data(),
-                                            std::min<tmsize_t>(unitSize, rows * m_lineBytes));
+                    got = m_tiff.readEncodedStrip(m_tiff.computeStrip(r, 0), m_unit.get(),
+                                                  std::min<tmsize_t>(unitSize, rows * m_lineBytes));
                     break;
             }
+            // A short unit reads as zeros past its end.
+            std::fill(m_unit.get() + std::clamp<tmsize_t>(got, 0, unitSize),
+                      m_unit.get() + unitSize, 0);
             const int n = std::min(m_rec.unitWidth, p.width - x);
             for (int y = first; y < last; ++y) {
                 const int by = y - m_bandTop;
-                tiffRowToBand(m_layout, m_unit.data() + (y - row) * m_lineBytes, n, m_band.row(by),
+                tiffRowToBand(m_layout, m_unit.get() + (y - row) * m_lineBytes, n, m_band.row(by),
                               x, alphaRow(by));
             }
         }
@@ -547,17 +553,17 @@ void TifIO::writeBand() {
     for (int row = m_bandTop; row < m_bandEnd; row += unitH) {
         checkCancel();
         const int rows = std::min(unitH, m_bandEnd - row);
-        if (rows < unitH) std::fill(m_unit.begin(), m_unit.end(), 0);
+        if (rows < unitH) std::fill(m_unit.get(), m_unit.get() + m_unitBytes, 0);
         for (int i = 0; i < rows; ++i) {
             const int by = row - m_bandTop + i;
             bandRowToTiff(m_layout, m_band.row(by), alphaRow(by), p.width,
-                          m_unit.data() + i * m_lineBytes);
+                          m_unit.get() + i * m_lineBytes);
         }
         const auto r = static_cast<uint32_t>(row);
         if (m_rec.access == TIF_SCANLINES)
-            m_tiff.writeScanline(r, m_unit.data(), 0);
+            m_tiff.writeScanline(r, m_unit.get(), 0);
         else
-            m_tiff.writeEncodedStrip(m_tiff.computeStrip(r, 0), m_unit.data(), rows * m_lineBytes);
+            m_tiff.writeEncodedStrip(m_tiff.computeStrip(r, 0), m_unit.get(), rows * m_lineBytes);
         progress(static_cast<int>(int64_t{row + rows} * 100 / p.height));
     }
     m_bandTop = m_bandEnd;

@@ -6,6 +6,7 @@
 // preview.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "imgcore/formats/common/format_io.h"
@@ -100,7 +101,9 @@ class TifIO : public FormatIO {
     TifLayoutRecord m_rec;
     PsThumbInfo m_thumb;
     TiffLayout m_layout;
-    std::vector<uint8_t> m_unit;   // one strip, tile or scanline in file layout
+    // One strip, tile or scanline in file layout; libtiff fills it, so it starts uncleared.
+    std::unique_ptr<uint8_t[]> m_unit;
+    size_t m_unitBytes = 0;
     std::vector<uint8_t> m_alpha;  // the band's alpha rows of a CMYK file with alpha
     long m_lineBytes = 0;          // file bytes of one row of a unit
     int m_budgetKB = 2048;

@@ -61,7 +61,10 @@ std::string writeLibtiff(const std::string& name, const LibtiffPicture& p) {
             for (int s = 0; s < perPixel; ++s) {
                 const uint8_t v = tifSample(x0 + i, y, s + plane);
                 const long k = static_cast<long>(i) * perPixel + s;
-                if (p.bits == 16) {
+                if (p.bits == 32) {
+                    const float f = v / 255.0f;
+                    std::memcpy(&row[static_cast<size_t>(4 * k)], &f, 4);
+                } else if (p.bits == 16) {
                     const uint16_t w = static_cast<uint16_t>(v * 257);
                     std::memcpy(&row[static_cast<size_t>(2 * k)], &w, 2);
                 } else if (p.bits == 8) {
