@@ -7,7 +7,7 @@
 
 #include "imgcore/core/dibmp.h"
 #include "imgcore/core/platform_seams.h"
-#include "imgcore/formats/jpeg/thumb_jpeg.h"
+#include "imgcore/formats/jpeg/thumb_preview.h"
 
 namespace TIF_FILE {
 
@@ -205,35 +205,11 @@ int TifIO::loadPreview(const char* path, void*, ImgFileInfo_t* info, DIBmp* prev
     PsThumbInfo t;
     const int ok = readHeader(tf, rec, layout, t);
     tf.close();
-    if (!ok || t.width <= 0 || t.height <= 0 || t.width != preview->info.width ||
-        t.height != preview->info.height)
-        return 1;
+    // TIFF files carry JFIF (format 1) or raw (format 0) thumbnails.
+    if (!ok || t.format > 1) return 1;
     JQstdio io;
     if (!io.open(path, "rb")) throw ImageLIB::Err(IXERR_OPEN);
-    // The resource's sizes come from the file: the data must lie inside it.
-    const long fileLen = io.seek(0, 2);
-    if (t.compressedSize <= 0 || t.dataPos < 0 ||
-        t.dataPos + static_cast<long>(t.compressedSize) > fileLen)
-        return 1;
-    std::vector<uint8_t> buf(static_cast<size_t>(t.compressedSize) + 4, 0);
-    io.read(buf.data(), static_cast<unsigned long>(t.compressedSize),
-            static_cast<unsigned long>(t.compressedSize), t.dataPos);
-    if (t.format == 1) {
-        ThumbJpeg tj;
-        tj.decode(*preview, buf.data(), static_cast<size_t>(t.compressedSize), t.rgb);
-        return 1;
-    }
-    if (t.format != 0 || t.rowBytes < 3 * t.width ||
-        int64_t{t.rowBytes} * t.height > t.compressedSize)
-        return 1;
-    for (int y = 0; y < t.height; ++y) {
-        auto* o = reinterpret_cast<RGB32_t*>(preview->row(y));
-        const uint8_t* r = buf.data() + static_cast<size_t>(y) * t.rowBytes;
-        for (int x = 0; x < t.width; ++x) {
-            const uint8_t* s = r + 3 * x;
-            o[x] = t.rgb ? RGB32_t{s[2], s[1], s[0], 255} : RGB32_t{s[0], s[1], s[2], 255};
-        }
-    }
+    drawPsThumbnail(io, t, *preview);
     return 1;
 }
 

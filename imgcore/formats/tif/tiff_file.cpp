@@ -95,6 +95,11 @@ void TiffFile::fail(int code) {
     throw ImageLIB::Err(errorCode(code));
 }
 
+tmsize_t TiffFile::checked(tmsize_t result, int code) {
+    if (result == -1) fail(code);
+    return result;
+}
+
 void TiffFile::flush() {
     if (!m_tif || !TIFFFlush(m_tif)) fail(IXERR_WRITE);
 }
@@ -129,39 +134,27 @@ int TiffFile::setField(uint32_t tag, ...) {
 }
 
 tmsize_t TiffFile::readScanline(uint32_t row, void* buf, uint16_t sample) {
-    const int n = TIFFReadScanline(m_tif, buf, row, sample);
-    if (n == -1) fail(IXERR_READ);
-    return n;
+    return checked(TIFFReadScanline(m_tif, buf, row, sample), IXERR_READ);
 }
 
 tmsize_t TiffFile::readEncodedStrip(uint32_t strip, void* buf, tmsize_t size) {
-    const tmsize_t n = TIFFReadEncodedStrip(m_tif, strip, buf, size);
-    if (n == -1) fail(IXERR_READ);
-    return n;
+    return checked(TIFFReadEncodedStrip(m_tif, strip, buf, size), IXERR_READ);
 }
 
 tmsize_t TiffFile::readEncodedTile(uint32_t tile, void* buf, tmsize_t size) {
-    const tmsize_t n = TIFFReadEncodedTile(m_tif, tile, buf, size);
-    if (n == -1) fail(IXERR_READ);
-    return n;
+    return checked(TIFFReadEncodedTile(m_tif, tile, buf, size), IXERR_READ);
 }
 
 int TiffFile::writeScanline(uint32_t row, void* buf, uint16_t sample) {
-    const int n = TIFFWriteScanline(m_tif, buf, row, sample);
-    if (n == -1) fail(IXERR_WRITE);
-    return n;
+    return static_cast<int>(checked(TIFFWriteScanline(m_tif, buf, row, sample), IXERR_WRITE));
 }
 
 tmsize_t TiffFile::writeEncodedStrip(uint32_t strip, void* buf, tmsize_t size) {
-    const tmsize_t n = TIFFWriteEncodedStrip(m_tif, strip, buf, size);
-    if (n == -1) fail(IXERR_WRITE);
-    return n;
+    return checked(TIFFWriteEncodedStrip(m_tif, strip, buf, size), IXERR_WRITE);
 }
 
 tmsize_t TiffFile::writeEncodedTile(uint32_t tile, void* buf, tmsize_t size) {
-    const tmsize_t n = TIFFWriteEncodedTile(m_tif, tile, buf, size);
-    if (n == -1) fail(IXERR_WRITE);
-    return n;
+    return checked(TIFFWriteEncodedTile(m_tif, tile, buf, size), IXERR_WRITE);
 }
 
 int TiffFile::readBufferSetup(void* buf, tmsize_t size) {

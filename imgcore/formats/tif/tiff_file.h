@@ -84,6 +84,8 @@ class TiffFile {
     // The code of a failure: 2005 when the last write found the disk full.
     int errorCode(int code);
     [[noreturn]] void fail(int code);
+    // libtiff's result, or the failure `code` for its -1.
+    tmsize_t checked(tmsize_t result, int code);
 
     TIFF* m_tif = nullptr;
     char m_name[260] = {};

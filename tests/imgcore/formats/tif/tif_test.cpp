@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "imgcore/core/dibmp.h"
 #include "imgcore/formats/tif/tif_io.h"
 #include "tests/imgcore/formats/tif/tiny_tiff.h"
 
@@ -443,4 +444,41 @@ TEST(Tif, CmykSaveKeepsInksAndAlphaAndDiscardRemovesTheFile) {
     px.discard(0);
     io.close();
     EXPECT_TRUE(readAll(path).empty());
+}
+
+TEST(Tif, PhotoshopThumbnailAsThePreview) {
+    // A 300 x 1 grey image whose resource block holds a raw 2 x 1 thumbnail (1036: R, G, B).
+    auto fileWith = [](uint32_t rowBytes) {
+        Bytes block = {'8', 'B', 'I', 'M', 0x04, 0x0C, 0, 0, 0, 0, 0, 28 + 6};
+        const uint32_t fields[6] = {0, 2, 1, rowBytes, 6, 6};
+        for (uint32_t v : fields)
+            for (int i = 3; i >= 0; --i) block.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        block.insert(block.end(), {0, 24, 0, 1, 10, 20, 30, 40, 50, 60});
+        return tinyTiff(
+            {.width = 300, .more = {{34377, 7, std::vector<uint32_t>(block.begin(), block.end())}}},
+            Bytes(300, 0));
+    };
+    const std::string path = writeTemp("thumb.tif", fileWith(6));
+    ImgFileInfo_t info;
+    ASSERT_EQ(readInfoOf(TIF_FILE::instance(), path, info), 1);
+    EXPECT_EQ(info.previewWidth, 2);
+    EXPECT_EQ(info.previewHeight, 1);
+    const struct {
+        std::string path;
+        int width;
+        bool drawn;
+        const char* why;
+    } cases[] = {
+        {path, 2, true, "the thumbnail's size"},
+        {path, 3, false, "another size: nothing drawn"},
+        {writeTemp("long.tif", fileWith(60)), 2, false, "rows beyond the resource's data"},
+    };
+    for (const auto& c : cases) {
+        DIBmp preview;
+        ASSERT_EQ(preview.create(c.width, 1, 32, 1), 1);
+        reinterpret_cast<RGB32_t*>(preview.row(0))[0] = RGB32_t{1, 1, 1, 1};
+        EXPECT_EQ(TIF_FILE::instance().loadPreview(c.path.c_str(), nullptr, &info, &preview, 0), 1);
+        const RGB32_t want = c.drawn ? RGB32_t{30, 20, 10, 255} : RGB32_t{1, 1, 1, 1};
+        EXPECT_EQ(reinterpret_cast<RGB32_t*>(preview.row(0))[0], want) << c.why;
+    }
 }
