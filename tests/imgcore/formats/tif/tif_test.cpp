@@ -423,6 +423,30 @@ TEST(Tif, CmykSaveKeepsInksAndAlphaAndDiscardRemovesTheFile) {
     px.setInfo(0, img, dst, src, 0);
     EXPECT_EQ(dst.model, PIXMODEL_CMYK);
     EXPECT_EQ(dst.samplesPerPixel, 5);
+    // The output choice: CMYK converted to RGB on request, grey and 1-bit sources as RGB.
+    const struct {
+        std::initializer_list<uint8_t> options;
+        int sourceModel, model, samples;
+    } choices[] = {
+        {{0, 1, 0, 0, 1}, PIXMODEL_CMYK, PIXMODEL_RGB, 4},
+        {{}, PIXMODEL_GREY, PIXMODEL_RGB, 4},
+        {{}, PIXMODEL_MONO, PIXMODEL_RGB, 4},
+        {{8}, PIXMODEL_CMYK, PIXMODEL_INDEXED, 1},
+    };
+    for (const auto& c : choices) {
+        TifSaveRecord choice(c.options);
+        ASSERT_EQ(io.open(&file, &caps, choice.rec(), 1, nullptr), 1);
+        PixInfo_t from = src, to = src;
+        from.model = to.model = c.sourceModel;
+        px.setInfo(0, img, to, from, 0);
+        EXPECT_EQ(to.model, c.model);
+        EXPECT_EQ(to.samplesPerPixel, c.samples);
+        EXPECT_EQ(to.bitsPerSample, 8);
+        px.discard(0);
+        io.close();
+    }
+    ASSERT_EQ(io.open(&file, &caps, rec.rec(), 1, nullptr), 1);
+    px.setInfo(0, img, dst, src, 0);
     px.beginImage(0);
     const CMY40_t inks[2] = {{10, 20, 30, 40, 255}, {1, 2, 3, 4, 128}};
     EXPECT_EQ(px.putPix(0, 0, 2, inks, 0), 2);
