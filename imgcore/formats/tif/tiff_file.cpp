@@ -1,5 +1,7 @@
 #include "imgcore/formats/tif/tiff_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
@@ -79,7 +81,9 @@ int TiffFile::close() {
 int TiffFile::closeAndRemove() {
     if (m_tif) TIFFClose(m_tif);
     m_tif = nullptr;
-    if (m_name[0]) std::remove(m_name);
+    // Only a file the save made goes: a device or pipe named as the target stays.
+    struct stat st {};
+    if (m_name[0] && ::stat(m_name, &st) == 0 && S_ISREG(st.st_mode)) std::remove(m_name);
     m_name[0] = 0;
     return 1;
 }
