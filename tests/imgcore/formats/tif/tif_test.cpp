@@ -44,7 +44,8 @@ std::string writeLibtiff(const std::string& name, const LibtiffPicture& p) {
     TIFFSetField(t, TIFFTAG_COMPRESSION, p.compression);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, p.planar);
     TIFFSetField(t, TIFFTAG_SAMPLEFORMAT, p.sampleFormat);
-    if (p.samples == 4 && p.photometric == PHOTOMETRIC_RGB) {
+    if ((p.samples == 4 && p.photometric == PHOTOMETRIC_RGB) ||
+        (p.samples == 5 && p.photometric == PHOTOMETRIC_SEPARATED)) {
         uint16_t extra = EXTRASAMPLE_UNASSALPHA;
         TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);
     }
@@ -132,7 +133,7 @@ RGB32_t expectedPixel(const LibtiffPicture& p, int x, int y) {
             // The pixel model's subtractive rule: each colour is 255 less its ink and black.
             const int k = s(3);
             auto ink = [k](int c) { return static_cast<uint8_t>(std::max(0, 255 - c - k)); };
-            return RGB32_t{ink(s(2)), ink(s(1)), ink(s(0)), 255};
+            return RGB32_t{ink(s(2)), ink(s(1)), ink(s(0)), p.samples == 5 ? s(4) : uint8_t{255}};
         }
         default:
             return RGB32_t{s(2), s(1), s(0), p.samples == 4 ? s(3) : uint8_t{255}};
@@ -211,6 +212,8 @@ TEST(Tif, ReadsWhatLibtiffWrites) {
         {{.samples = 1, .bits = 8, .photometric = PHOTOMETRIC_PALETTE}, "8-bit palette"},
         {{.samples = 1, .bits = 2, .photometric = PHOTOMETRIC_MINISBLACK}, "2-bit grey"},
         {{.samples = 4, .photometric = PHOTOMETRIC_SEPARATED}, "CMYK"},
+        {{.samples = 5, .photometric = PHOTOMETRIC_SEPARATED, .tile = 16},
+         "CMYK with alpha, tiled"},
     };
     for (const auto& c : cases) expectPicture(c.p, writeLibtiff("in.tif", c.p), c.why);
 }
