@@ -3,6 +3,7 @@
 # djpeg/cjpeg and netpbm's PNG and GIF tools, each decoding or encoding the same file with the
 # same settings on one thread and writing its result to a file. Prints the best wall time and
 # the peak memory of each side and the ratio project / peer (below 1: we are faster).
+# TIFF is timed against libtiff's tiffcp.
 # Run by hand:
 #   bench/imgcore/compare_formats.sh BUILD_DIR [WIDTHxHEIGHT]     (runs: RUNS=5)
 # Decoders write PAM (ours and pngtopam: RGBA) or PPM (djpeg, giftopnm: RGB, 3/4 of our bytes);
@@ -80,4 +81,12 @@ row "GIF encode" "pamtogif (256 colours in)" out.gif -- \
 $IM bench.ppm -compress RLE bench.psd
 row "PSD decode" "ImageMagick convert to PAM" out.pam -- \
     "$probe" decode bench.psd out.pam -- $IM bench.psd pam:-
+# TIFF: LZW with horizontal differencing, as both sides write it by default; the peer is
+# libtiff's tiffcp copying TIFF to TIFF (decode: to an uncompressed file; encode: from one).
+$IM bench.ppm -depth 8 -compress none bench_plain.tif
+tiffcp -c lzw:2 bench_plain.tif bench.tif
+row "TIFF decode" "tiffcp -c none (LZW in)" /dev/null -- \
+    "$probe" decode bench.tif out.pam -- tiffcp -c none bench.tif out.tif
+row "TIFF encode" "tiffcp -c lzw:2 (plain in)" /dev/null -- \
+    "$probe" encode bench.pam tif out.tif compression=2 -- tiffcp -c lzw:2 bench_plain.tif out.tif
 echo "($size, best of $runs runs; each side a whole process: start, read, work, write)"

@@ -10,6 +10,7 @@
 #include "imgcore/formats/png/png_io.h"
 #include "imgcore/formats/psd/psd_io.h"
 #include "imgcore/formats/tga/tga_io.h"
+#include "imgcore/formats/tif/tif_io.h"
 #include "imgcore/formats/wmf/wmf_io.h"
 
 void registerBuiltinHandlers() {
@@ -22,5 +23,6 @@ void registerBuiltinHandlers() {
     registerImgHandler(&PNG_FILE::instance());
     registerImgHandler(&PSD_FILE::instance());
     registerImgHandler(&TGA_FILE::instance());
+    registerImgHandler(&TIF_FILE::instance());
     registerImgHandler(&WMF_FILE::instance());
 }

@@ -278,3 +278,50 @@ put('pcd', 'four.bin', bytes([3 << 2]) + pattern + pcd_tail(four))
 put('pcd', 'four_grey_turned.bin', bytes([3 << 2 | 0x20 | 3]) + pattern + pcd_tail(four))
 put('pcd', 'sixteen_turned.bin', bytes([4 << 2 | 1]) + pattern +
     pcd_tail(four, pcd_stream([(0, 3), (2, 10), (3, 10)], 2048, 3072)))
+
+# TIFF: one directory, strips or tiles of the given bytes; fields (tag, type, values) sorted.
+def tiff(fields, units, big=False, lead=b'', tiled=False):
+    e = '>' if big else '<'
+    out = bytearray((b'MM' if big else b'II') + struct.pack(e + 'HI', 42, 0))
+    offsets = []
+    for u in units:
+        offsets.append(len(out))
+        out += u
+    size = {3: 2, 4: 4, 5: 4}
+    fields = fields + [(324 if tiled else 273, 4, offsets),
+                       (325 if tiled else 279, 4, [len(u) for u in units])]
+    fields.sort()
+    extra = {}
+    for tag, typ, vals in fields:
+        if len(vals) * size[typ] > 4:
+            if len(out) & 1:
+                out.append(0)
+            extra[tag] = len(out)
+            out += struct.pack(e + ('H' if typ == 3 else 'I') * len(vals), *vals)
+    if len(out) & 1:
+        out.append(0)
+    struct.pack_into(e + 'I', out, 4, len(out))
+    out += struct.pack(e + 'H', len(fields))
+    for tag, typ, vals in fields:
+        count = len(vals) // 2 if typ == 5 else len(vals)
+        if tag in extra:
+            out += struct.pack(e + 'HHII', tag, typ, count, extra[tag])
+        else:
+            v = struct.pack(e + ('H' if typ == 3 else 'I') * len(vals), *vals)
+            out += struct.pack(e + 'HHI', tag, typ, count) + v.ljust(4, b'\0')
+    return lead + bytes(out) + b'\0\0\0\0'
+
+
+def tiff_fields(w, h, bps, spp, photo, compression=1, rows=None):
+    return [(256, 4, [w]), (257, 4, [h]), (258, 3, [bps] * spp), (259, 3, [compression]),
+            (262, 3, [photo]), (277, 3, [spp]), (278, 4, [rows or h])]
+
+
+put('tif', 'rgb.tif', tiff(tiff_fields(2, 2, 8, 3, 2, rows=1) + [(296, 3, [2]), (282, 5, [72, 1])],
+                           [bytes([255, 0, 0, 0, 255, 0]), bytes([0, 0, 255, 9, 9, 9])]))
+put('tif', 'pal4_mm.tif', tiff(tiff_fields(4, 1, 4, 1, 3) + [(320, 3, list(range(0, 48 * 1000, 1000)))],
+                               [bytes([0x01, 0x23])], big=True))
+put('tif', 'mono_packbits.tif', tiff(tiff_fields(16, 2, 1, 1, 0, 32773), [bytes([0xFF, 0xAA, 1, 0x0F, 0xF0])]))
+put('tif', 'grey_tiled.tif', tiff(tiff_fields(20, 3, 8, 1, 1)[:-1] + [(322, 4, [16]), (323, 4, [16])],
+                                  [bytes(range(256)), bytes(256)], tiled=True))
+put('tif', 'cmyk_lead128.tif', tiff(tiff_fields(1, 1, 8, 4, 5), [bytes([1, 2, 3, 4])], lead=b'\0' * 128))

@@ -7,6 +7,7 @@
 #include "imgcore/core/jqw32lib.h"
 #include "imgcore/formats/jpeg/jpg_lib.h"
 #include "imgcore/formats/jpeg/thumb_jpeg.h"
+#include "imgcore/formats/jpeg/thumb_preview.h"
 
 namespace JPG_FILE {
 
@@ -29,9 +30,6 @@ const ImgType_t kLoadType[] = {
 const ImgType_t kSaveType[] = {{"JPEG", "jpg\0jpeg\0jpe\0jif\0jfif\0",
                                 "JPEG ｼﾞｮｲﾝﾄ ﾌｫﾄｸﾞﾗﾌｨｯｸｽ ｴｷｽﾊﾟｰﾄｸﾞﾙｰﾌﾟ\0*.jpg;*.jpeg\0", kSaveSize},
                                {nullptr, nullptr, nullptr, 0}};
-
-// Largest embedded thumbnail read for a preview.
-constexpr long kMaxThumbBytes = 4L << 20;
 
 // Adobe's inverted C,M,Y,K <-> the band's K,Y,M,C: the same reversal both ways.
 void flipInks(const uint8_t* s, uint8_t* o, int n) {
@@ -203,35 +201,7 @@ int JpgIO::loadPreview(const char* path, void*, ImgFileInfo_t* info, DIBmp* prev
     ImgFileInfo_t rec = *info;
     JpgRecord jr;
     if (!readHeader(rd, rec, jr, 0)) return 1;
-    const PsThumbInfo& t = jr.thumb;
-    if (t.width != preview->info.width || t.height != preview->info.height || !preview->row0)
-        return 1;
-    const long fileLen = io.seek(0, 2);
-    if (t.compressedSize <= 0 || t.compressedSize > kMaxThumbBytes || t.dataPos < 0 ||
-        t.dataPos + static_cast<long>(t.compressedSize) > fileLen)
-        return 1;
-    std::vector<uint8_t> buf(static_cast<size_t>(t.compressedSize) + 4, 0);
-    io.read(buf.data(), static_cast<unsigned long>(t.compressedSize),
-            static_cast<unsigned long>(t.compressedSize), t.dataPos);
-    if (t.format == 1) {
-        ThumbJpeg tj;
-        tj.decode(*preview, buf.data(), static_cast<size_t>(t.compressedSize), t.rgb);
-        return 1;
-    }
-    const int w = t.width, h = t.height;
-    const bool pal = t.format == 2;
-    // Every row must hold its pixels, and every row must lie inside the data read.
-    if (w <= 0 || h <= 0 || t.rowBytes < (pal ? w : 3 * w) ||
-        static_cast<long>(t.rowBytes) * h + (pal ? 768 : 0) > t.compressedSize)
-        return 1;
-    for (int y = 0; y < h; ++y) {
-        auto* o = reinterpret_cast<RGB32_t*>(preview->row(y));
-        const uint8_t* r = buf.data() + (pal ? 768 : 0) + static_cast<size_t>(y) * t.rowBytes;
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* s = pal ? buf.data() + 3 * r[x] : r + 3 * x;
-            o[x] = t.rgb || pal ? RGB32_t{s[2], s[1], s[0], 255} : RGB32_t{s[0], s[1], s[2], 255};
-        }
-    }
+    drawPsThumbnail(io, jr.thumb, *preview);
     return 1;
 }
 
