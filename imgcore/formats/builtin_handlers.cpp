@@ -9,6 +9,7 @@
 #include "imgcore/formats/pcx/pcx_io.h"
 #include "imgcore/formats/png/png_io.h"
 #include "imgcore/formats/tga/tga_io.h"
+#include "imgcore/formats/tif/tif_io.h"
 
 void registerBuiltinHandlers() {
     registerImgHandler(&BMP_FILE::instance());
@@ -19,4 +20,5 @@ void registerBuiltinHandlers() {
     registerImgHandler(&PCX_FILE::instance());
     registerImgHandler(&PNG_FILE::instance());
     registerImgHandler(&TGA_FILE::instance());
+    registerImgHandler(&TIF_FILE::instance());
 }

@@ -1,20 +1,26 @@
 // imgcore_probe: loads and saves images through ImageLIB as the program does.
 //   imgcore_probe info FILE
-//   imgcore_probe decode FILE OUT.pam [width=N] [height=N]
+//   imgcore_probe decode FILE OUT.pam [name=value ...]
+//   imgcore_probe layers FILE
+//   imgcore_probe preview FILE W H OUT.pam
 //   imgcore_probe encode IN.pam FORMAT OUT [name=value ...]
+// The options are described in tests/tools/README.md.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
+#include <vector>
 
+#include "imgcore/core/dibmp.h"
 #include "imgcore/core/dlgopt.h"
 #include "imgcore/core/format_table.h"
 #include "imgcore/core/image_lib.h"
 #include "imgcore/core/jqw32lib.h"
 #include "imgcore/core/pixio.h"
+#include "tests/tools/imgcore_probe/cp932_text.h"
 #include "tests/tools/imgcore_probe/pam_sink.h"
 #include "tests/tools/imgcore_probe/pam_source.h"
+#include "tests/tools/imgcore_probe/probe_options.h"
 
 namespace {
 
@@ -23,62 +29,223 @@ int fail(const iXERR& e) {
     return 2;
 }
 
-// Option bytes by name for each saved format (offsets in the record).
-int optionOffset(const std::string& format, const std::string& name, int preset) {
-    static const std::map<std::string, std::map<std::string, int>> table = {
-        {"bmp", {{"colours", 10}, {"dither", 11}}},
-        {"gif", {{"colours", 10}, {"dither", 11}, {"interlace", 12}}},
-        {"png", {{"colours", 10}, {"dither", 11}, {"filter", 12}, {"interlace", 13}}},
-        {"jpg", {{"preset", 10}, {"progressive", 11}, {"cmyk2rgb", 12}}},
-    };
-    if (name == "background") return 7;
-    if (format == "jpg") {
-        if (name == "quality") return 13 + preset;
-        if (name == "smoothing") return 18 + preset;
-        if (name == "sampling") return 23 + preset;
-    }
-    auto f = table.find(format);
-    if (f == table.end()) return -1;
-    auto o = f->second.find(name);
-    return o == f->second.end() ? -1 : o->second;
-}
-
-const char* handlerName(const char* path) {
-    ImageLIB::FileIO none;
-    FormatTable table(ImageLIB::defaultOpenFileDLGOPT, none, true, 0);
-    const FormatEntry& e = table.byPath(path);
-    return e.type && e.type->name && e.type->name[0] ? e.type->name : "-";
-}
-
 int writeFailed(const char* path) {
     std::fprintf(stderr, "%s: cannot write\n", path);
     return 1;
 }
 
-// Splits an argument written name=value; false when it has no '='.
-bool splitOption(const char* arg, std::string& name, const char*& value) {
-    const char* eq = std::strchr(arg, '=');
-    if (!eq) return false;
-    name.assign(arg, static_cast<size_t>(eq - arg));
-    value = eq + 1;
-    return true;
-}
-
-// A size option: a whole number 1..65536.
-bool parseSize(const char* text, int& out) {
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || v < 1 || v > 65536) return false;
-    out = static_cast<int>(v);
-    return true;
+int badOption(const char* arg, const char* command) {
+    std::fprintf(stderr, "bad option %s for %s\n", arg, command);
+    return 1;
 }
 
 int usage() {
     std::fprintf(stderr,
                  "usage: imgcore_probe info FILE\n"
-                 "       imgcore_probe decode FILE OUT.pam [width=N] [height=N]\n"
+                 "       imgcore_probe decode FILE OUT.pam [width=N height=N size=W,H image=N "
+                 "sub=0|1 res=DPI grey=0|1 pcdsize=0..4 merged=0|1]\n"
+                 "       imgcore_probe layers FILE\n"
+                 "       imgcore_probe preview FILE W H OUT.pam\n"
                  "       imgcore_probe encode IN.pam FORMAT OUT [name=value ...]\n");
     return 1;
+}
+
+// The load table of the built-in handlers over the current defaults; its entries' records
+// are those a load with the defaults uses.
+struct LoadTable {
+    ImageLIB::FileIO none;
+    FormatTable table{ImageLIB::defaultOpenFileDLGOPT, none, true, 0};
+};
+
+// The main extension of an entry's type ("" for the default handler).
+std::string mainExtension(const FormatEntry& e) {
+    return e.type && e.type->ext ? e.type->ext : "";
+}
+
+const char* handlerName(const char* path) {
+    LoadTable t;
+    const FormatEntry& e = t.table.byPath(path);
+    return e.type && e.type->name && e.type->name[0] ? e.type->name : "-";
+}
+
+// Loads `path` into `sink`; 0 when loaded, else the exit status.
+int load(const char* path, PamSink& sink, ImageLIB::FileIO& io, const char* out) {
+    try {
+        if (!ImageLIB().load(path, sink, io, 1)) {
+            std::fprintf(stderr, "iXERR 4001: no handler\n");
+            return 2;
+        }
+    } catch (const iXERR& e) {
+        return sink.failed() && out ? writeFailed(out) : fail(e);
+    }
+    return 0;
+}
+
+int runInfo(const char* path, ImageLIB::FileIO& io) {
+    ImgFileInfo_t info;
+    if (!ImageLIB().load(path, info, io, 1)) {
+        std::fprintf(stderr, "iXERR 4000: not readable\n");
+        return 2;
+    }
+    const PixInfo_t& p = info.pixInfo;
+    std::printf("%d %d %d %d %s\n", p.width, p.height, p.bitsPerSample, p.samplesPerPixel,
+                handlerName(path));
+    return 0;
+}
+
+int runDecode(int argc, char** argv, ImageLIB::FileIO& io) {
+    const char* path = argv[2];
+    const char* out = argv[3];
+    PamSink sink(out);
+    LoadTable t;
+    iIMGIO::DLGINFO* rec = t.table.byPath(path).info;
+    const std::string ext = mainExtension(t.table.byPath(path));
+    int width = 0, height = 0, image = 0, sub = 0;
+    bool layered = false;
+    for (int i = 4; i < argc; ++i) {
+        std::string name;
+        const char* value = nullptr;
+        if (!splitOption(argv[i], name, value)) return usage();
+        int v = 0;
+        bool ok = true;
+        if (name == "width") {
+            ok = parseSize(value, width);
+        } else if (name == "height") {
+            ok = parseSize(value, height);
+        } else if (name == "size") {
+            ok = parseSizePair(value, width, height);
+        } else if (name == "image") {
+            ok = parseNumber(value, 0, 32766, image), layered = true;
+        } else if (name == "sub") {
+            ok = parseNumber(value, 0, 1, sub), layered = true;
+        } else if (name == "res") {
+            ok = rec && parseNumber(value, 0, 65535, v);
+            if (ok) {
+                rec->resolution = static_cast<uint16_t>(v);
+                rec->user &= static_cast<uint8_t>(~iIMGIO::DLGINFO::FILE_RESOLUTION);
+            }
+        } else {
+            const LoadOption o = loadOption(ext, name);
+            if (o.offset < 0 || !rec || o.offset >= rec->size) {
+                std::fprintf(stderr, "unknown option %s for %s\n", name.c_str(),
+                             ext.empty() ? path : ext.c_str());
+                return 1;
+            }
+            ok = parseNumber(value, 0, o.max, v);
+            if (ok) reinterpret_cast<uint8_t*>(rec)[o.offset] = static_cast<uint8_t>(v);
+        }
+        if (!ok) return badOption(argv[i], "decode");
+    }
+    sink.setSize(width, height);
+    if (layered) sink.select(image, sub);
+    if (const int status = load(path, sink, io, out)) return status;
+    if (layered && !sink.found()) {
+        std::fprintf(stderr, "%s: no image %d sub-image %d\n", path, image, sub);
+        return 1;
+    }
+    return sink.finish() ? 0 : writeFailed(out);
+}
+
+int runLayers(const char* path, ImageLIB::FileIO& io) {
+    PamSink sink(nullptr);
+    sink.listAll();
+    if (const int status = load(path, sink, io, nullptr)) return status;
+    for (const ImageFacts& f : sink.images())
+        std::printf("%d\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\n", f.index,
+                    cp932ToUtf8(f.name).c_str(), f.area.left, f.area.top, f.area.right,
+                    f.area.bottom, f.blendMode, f.opacity, f.visible, f.subImages);
+    return 0;
+}
+
+// A preview size: 0 (the file's) or 1..65536.
+bool parsePreviewSize(const char* text, int& out) {
+    return parseNumber(text, 0, 65536, out);
+}
+
+int runPreview(char** argv, ImageLIB::FileIO& io) {
+    const char* path = argv[2];
+    const char* out = argv[5];
+    int width = 0, height = 0;
+    if (!parsePreviewSize(argv[3], width) || !parsePreviewSize(argv[4], height)) return usage();
+    ImgFileInfo_t info;
+    if (!ImageLIB().load(path, info, io, 1)) {
+        std::fprintf(stderr, "iXERR 4000: not readable\n");
+        return 2;
+    }
+    // The preview's own size, else the image's, as the open dialog makes its bitmap.
+    if (width == 0) width = info.previewWidth > 0 ? info.previewWidth : info.pixInfo.width;
+    if (height == 0) height = info.previewHeight > 0 ? info.previewHeight : info.pixInfo.height;
+    LoadTable t;
+    const FormatEntry& e = t.table.byPath(path);
+    DIBmp bmp;
+    if (width < 1 || height < 1 || !bmp.create(width, height, 32, 1))
+        return fail(ImageLIB::Err(IXERR_MEMORY));
+    if (!e.io->loadPreview(path, e.target, &info, &bmp, e.typeIndex)) {
+        std::fprintf(stderr, "%s: no preview\n", path);
+        return 2;
+    }
+    PamHeader h;
+    h.width = width;
+    h.height = height;
+    PamWriter pam;
+    if (!pam.create(out, h)) return writeFailed(out);
+    // The preview's alpha counts only in a file with transparency.
+    const bool alpha = info.pixInfo.hasAlpha != 0;
+    std::vector<uint8_t> row(4 * static_cast<size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        const auto* px = reinterpret_cast<const RGB32_t*>(bmp.row(y));
+        for (int x = 0; x < width; ++x) {
+            uint8_t* o = &row[4 * static_cast<size_t>(x)];
+            o[0] = px[x].r, o[1] = px[x].g, o[2] = px[x].b, o[3] = alpha ? px[x].a : 255;
+        }
+        if (!pam.put(0, y, row)) return writeFailed(out);
+    }
+    return pam.finish() ? 0 : writeFailed(out);
+}
+
+int runEncode(int argc, char** argv, ImageLIB::FileIO& io) {
+    PamReader img;
+    std::string err;
+    if (!img.open(argv[2], err)) {
+        std::fprintf(stderr, "%s: %s\n", argv[2], err.c_str());
+        return 1;
+    }
+    std::string format = argv[3];
+    if (format == "jpeg") format = "jpg";
+    if (format == "tiff") format = "tif";
+    if (format == "epsf") format = "eps";
+    ImageLIB::DLGOPT* opt = ImageLIB::defaultSaveFileDLGOPT;
+    iIMGIO::DLGINFO* rec = opt ? opt->dlgInfo(format.c_str()) : nullptr;
+    if (!rec) {
+        std::fprintf(stderr, "no save options for %s\n", format.c_str());
+        return 1;
+    }
+    auto* bytes = reinterpret_cast<uint8_t*>(rec);
+    for (int i = 5; i < argc; ++i) {
+        std::string name;
+        const char* value = nullptr;
+        if (!splitOption(argv[i], name, value)) return usage();
+        const int off = saveOptionOffset(format, name, format == "jpg" ? bytes[10] : 0);
+        if (off < 0 || off >= rec->size) {
+            std::fprintf(stderr, "unknown option %s for %s\n", name.c_str(), format.c_str());
+            return 1;
+        }
+        bytes[off] = static_cast<uint8_t>(std::atoi(value));
+    }
+    PamSource src(img);
+    try {
+        if (!ImageLIB().save(argv[4], src, io, true, opt, false)) {
+            std::fprintf(stderr, "iXERR 4001: no handler\n");
+            return 2;
+        }
+    } catch (const iXERR& e) {
+        if (!src.failed()) throw;
+    }
+    if (src.failed()) {
+        std::fprintf(stderr, "%s: cannot read\n", argv[2]);
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -93,84 +260,11 @@ int main(int argc, char** argv) {
     ImageLIB::initFileDLGOPT(io, true);
     const std::string cmd = argv[1];
     try {
-        if (cmd == "info") {
-            ImgFileInfo_t info;
-            if (!ImageLIB().load(argv[2], info, io, 1)) {
-                std::fprintf(stderr, "iXERR 4000: not readable\n");
-                return 2;
-            }
-            const PixInfo_t& p = info.pixInfo;
-            std::printf("%d %d %d %d %s\n", p.width, p.height, p.bitsPerSample, p.samplesPerPixel,
-                        handlerName(argv[2]));
-            return 0;
-        }
-        if (cmd == "decode" && argc >= 4) {
-            PamSink sink(argv[3]);
-            int width = 0, height = 0;
-            for (int i = 4; i < argc; ++i) {
-                std::string name;
-                const char* value = nullptr;
-                if (!splitOption(argv[i], name, value)) return usage();
-                int* size = name == "width" ? &width : name == "height" ? &height : nullptr;
-                if (!size || !parseSize(value, *size)) {
-                    std::fprintf(stderr, "bad option %s for decode\n", argv[i]);
-                    return 1;
-                }
-            }
-            sink.setSize(width, height);
-            try {
-                if (!ImageLIB().load(argv[2], sink, io, 1)) {
-                    std::fprintf(stderr, "iXERR 4001: no handler\n");
-                    return 2;
-                }
-            } catch (const iXERR& e) {
-                return sink.failed() ? writeFailed(argv[3]) : fail(e);
-            }
-            return sink.finish() ? 0 : writeFailed(argv[3]);
-        }
-        if (cmd == "encode" && argc >= 5) {
-            PamReader img;
-            std::string err;
-            if (!img.open(argv[2], err)) {
-                std::fprintf(stderr, "%s: %s\n", argv[2], err.c_str());
-                return 1;
-            }
-            std::string format = argv[3];
-            if (format == "jpeg") format = "jpg";
-            ImageLIB::DLGOPT* opt = ImageLIB::defaultSaveFileDLGOPT;
-            iIMGIO::DLGINFO* rec = opt ? opt->dlgInfo(format.c_str()) : nullptr;
-            if (!rec) {
-                std::fprintf(stderr, "no save options for %s\n", format.c_str());
-                return 1;
-            }
-            auto* bytes = reinterpret_cast<uint8_t*>(rec);
-            for (int i = 5; i < argc; ++i) {
-                std::string name;
-                const char* value = nullptr;
-                if (!splitOption(argv[i], name, value)) return usage();
-                const int off = optionOffset(format, name, format == "jpg" ? bytes[10] : 0);
-                if (off < 0 || off >= rec->size) {
-                    std::fprintf(stderr, "unknown option %s for %s\n", name.c_str(),
-                                 format.c_str());
-                    return 1;
-                }
-                bytes[off] = static_cast<uint8_t>(std::atoi(value));
-            }
-            PamSource src(img);
-            try {
-                if (!ImageLIB().save(argv[4], src, io, true, opt, false)) {
-                    std::fprintf(stderr, "iXERR 4001: no handler\n");
-                    return 2;
-                }
-            } catch (const iXERR& e) {
-                if (!src.failed()) throw;
-            }
-            if (src.failed()) {
-                std::fprintf(stderr, "%s: cannot read\n", argv[2]);
-                return 1;
-            }
-            return 0;
-        }
+        if (cmd == "info") return runInfo(argv[2], io);
+        if (cmd == "decode" && argc >= 4) return runDecode(argc, argv, io);
+        if (cmd == "layers" && argc == 3) return runLayers(argv[2], io);
+        if (cmd == "preview" && argc == 6) return runPreview(argv, io);
+        if (cmd == "encode" && argc >= 5) return runEncode(argc, argv, io);
     } catch (const iXERR& e) {
         return fail(e);
     }

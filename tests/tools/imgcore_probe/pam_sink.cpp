@@ -15,26 +15,42 @@ int PamSink::getCaps(PixCaps_t& caps) {
     caps.maxColors = 0;
     caps.flags &= ~CAPS_MODEL_BITS;
     caps.flags |= capsModelBit(PIXMODEL_RGB);
+    if (m_layered) {
+        // Every layer of a layered file, each with its mask.
+        caps.maxImages = 32767;
+        caps.maxLayers = 2;
+        caps.flags |= capsModelBit(PIXMODEL_KIND12);
+    }
     return 1;
 }
 
-int PamSink::dstArea(int, ImgInfo_t&, RECT& dst, RECT&) {
+int PamSink::dstArea(int image, ImgInfo_t&, RECT& dst, RECT&) {
+    m_layer = image == m_current ? m_layer + 1 : 0;
+    m_current = image;
+    if (!wanted()) return 1;
     if (m_width) dst.right = dst.left + m_width;
     if (m_height) dst.bottom = dst.top + m_height;
     return 1;
 }
 
-int PamSink::setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t& src, int) {
-    const bool wide = src.bitsPerSample == 16;
-    dst.model = PIXMODEL_RGB;
+int PamSink::setInfo(int image, const ImgInfo_t& img, PixInfo_t& dst, const PixInfo_t& src, int) {
+    if (m_layer == 0)
+        m_images.push_back({image, img.name ? img.name : "", src.area, img.blendMode, img.opacity,
+                            img.visible, img.layerCount});
+    const bool mask = src.model == PIXMODEL_KIND12;
+    const bool wide = !mask && src.bitsPerSample == 16;
+    dst.model = mask ? PIXMODEL_KIND12 : PIXMODEL_RGB;
     dst.bitsPerSample = wide ? 16 : 8;
-    dst.samplesPerPixel = 4;
-    dst.bitsPerPixel = wide ? 64 : 32;
+    dst.samplesPerPixel = mask ? 1 : 4;
+    dst.bitsPerPixel = mask ? 8 : wide ? 64 : 32;
     dst.paletteSize = 0;
     dst.palette = nullptr;
     dst.orientation = 0;
     // Fully transparent pixels arrive as the background: a transparent one keeps them so.
     dst.background = COLOR_t(RGB64_t{0xFFFF, 0xFFFF, 0xFFFF, 0}, CMY64_t{});
+    m_writing = m_path && wanted();
+    if (!m_writing) return 1;
+    m_found = true;
     PamHeader h;
     h.width = dst.width;
     h.height = dst.height;
@@ -84,6 +100,7 @@ void swapRedBlue(const RGB32_t* px, int n, uint8_t* out) {
 template <typename Px>
 int PamSink::store(int x, int y, int count, const Px* px, int maxval, int refused) {
     if (count <= 0) return 0;
+    if (!m_writing) return count;  // an image the run does not write
     const PamHeader& h = m_out.header();
     if (!m_ready || h.maxval != maxval || y < 0 || y >= h.height || x < 0) return refused;
     const int n = std::min(count, h.width - x);
@@ -98,5 +115,19 @@ int PamSink::store(int x, int y, int count, const Px* px, int maxval, int refuse
                 *o++ = static_cast<uint8_t>(v >> 8), *o++ = static_cast<uint8_t>(v);
     }
     if (!m_out.put(x, y, {m_row.data(), static_cast<size_t>(o - m_row.data())})) m_failed = true;
+    return n;
+}
+
+int PamSink::putPix(int x, int y, int bits, int count, const unsigned char* px, int) {
+    if (bits != PIXBITS_KIND12) return -1;
+    if (count <= 0) return 0;
+    if (!m_writing) return count;
+    const PamHeader& h = m_out.header();
+    if (!m_ready || h.maxval != 255 || y < 0 || y >= h.height || x < 0) return -1;
+    const int n = std::min(count, h.width - x);
+    if (n <= 0) return n;
+    uint8_t* o = m_row.data();
+    for (int i = 0; i < n; ++i) *o++ = px[i], *o++ = px[i], *o++ = px[i], *o++ = 255;
+    if (!m_out.put(x, y, {m_row.data(), static_cast<size_t>(4 * n)})) m_failed = true;
     return n;
 }

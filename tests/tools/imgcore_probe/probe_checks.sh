@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Checks of imgcore_probe's own options on formats the library reads: decode options (sizes,
+# image and sub-image choice, load records), `layers` on a one-image file, `preview` of a
+# JPEG's JFIF thumbnail, and the usage errors.
+#   probe_checks.sh PROBE WORKDIR
+# Exits 77 (skipped) when ImageMagick or python3 is missing.
+set -u
+probe=$(realpath "$1")
+work=$2
+IM=convert
+[ -x /usr/bin/convert ] && IM=/usr/bin/convert
+command -v "$IM" > /dev/null && command -v python3 > /dev/null || { echo "SKIP: no tools"; exit 77; }
+export MAGICK_THREAD_LIMIT=1
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+
+fails=0
+pass=0
+expect() {  # expect WHAT WANTED GOT
+    if [ "$2" = "$3" ]; then
+        pass=$((pass + 1))
+    else
+        fails=$((fails + 1))
+        echo "FAIL: $1: wanted [$2] got [${3:0:200}]"
+    fi
+}
+status() { "$@" > /dev/null 2>&1; echo $?; }
+
+$IM -size 40x30 gradient:'#ff2000-#0030ff' -depth 8 src.png
+
+# ---- decode: sizes ----
+"$probe" decode src.png wh.pam width=20 height=15
+"$probe" decode src.png size.pam size=20,15
+expect "size=20,15 is width=20 height=15" 0 "$(cmp -s wh.pam size.pam; echo $?)"
+expect "size=20,15 header" "20 15" "$(sed -n '2p;3p' size.pam | awk '{printf "%s%s", sep, $2; sep=" "}')"
+for bad in size=0,5 size=20 size=20,x width=0 image=-1 image=x sub=2 res=-1 res=70000; do
+    expect "decode $bad is a usage error" 1 "$(status "$probe" decode src.png bad.pam "$bad")"
+done
+[ -e bad.pam ] && { fails=$((fails + 1)); echo "FAIL: a refused option left bad.pam"; }
+
+# ---- decode: image and sub-image choice on a one-image file ----
+"$probe" decode src.png plain.pam
+"$probe" decode src.png image0.pam image=0 sub=0
+expect "image=0 is the plain decode" 0 "$(cmp -s plain.pam image0.pam; echo $?)"
+expect "image=1 of one image" 1 "$(status "$probe" decode src.png none.pam image=1)"
+"$probe" decode src.png none.pam sub=1 2> sub.err
+expect "sub=1 without a mask" "src.png: no image 0 sub-image 1" "$(cat sub.err)"
+expect "no file for a missing image" "" "$(ls none.pam* 2> /dev/null)"
+
+# ---- decode: load records ----
+"$probe" decode src.png res.pam res=300
+expect "res=300 keeps the pixels" 0 "$(cmp -s plain.pam res.pam; echo $?)"
+"$probe" decode src.png x.pam grey=1 2> grey.err
+expect "grey on PNG" "unknown option grey for png" "$(cat grey.err)"
+expect "merged on PNG" 1 "$(status "$probe" decode src.png x.pam merged=1)"
+expect "pcdsize on PNG" 1 "$(status "$probe" decode src.png x.pam pcdsize=2)"
+
+# ---- layers: one image, named by nothing, the whole canvas ----
+printf '0\t\t0\t0\t40\t30\t1\t255\t1\t1\n' > layers.want
+"$probe" layers src.png > layers.got
+expect "layers of a PNG" 0 "$(cmp -s layers.want layers.got; echo $?)"
+expect "layers of a missing file" 2 "$(status "$probe" layers missing.png)"
+
+# ---- preview: a JFIF thumbnail of 2 x 2 raw RGB pixels (only a picture above 256 pixels offers
+# its thumbnail) ----
+$IM -size 320x240 xc:'#808080' -quality 90 base.jpg
+python3 - base.jpg thumb.jpg << 'EOF'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+assert data[:2] == b'\xff\xd8'
+pos = 2
+if data[2:4] == b'\xff\xe0':  # drop the JFIF segment convert wrote
+    pos = 4 + struct.unpack('>H', data[4:6])[0]
+thumb = bytes([250, 10, 20, 0, 0, 0, 0, 0, 0, 1, 2, 3])
+body = b'JFIF\x00\x01\x02\x00\x00\x01\x00\x01' + bytes([2, 2]) + thumb
+app0 = b'\xff\xe0' + struct.pack('>H', len(body) + 2) + body
+open(sys.argv[2], 'wb').write(b'\xff\xd8' + app0 + data[pos:])
+EOF
+"$probe" preview thumb.jpg 0 0 thumb.pam
+python3 - thumb.pam << 'EOF' > thumb.got
+import sys
+data = open(sys.argv[1], 'rb').read()
+head, pixels = data.split(b'ENDHDR\n', 1)
+print(' '.join(head.decode().split('\n')[1:3]), ' '.join(str(b) for b in pixels))
+EOF
+expect "preview pixels" "WIDTH 2 HEIGHT 2 250 10 20 255 0 0 0 255 0 0 0 255 1 2 3 255" "$(cat thumb.got)"
+"$probe" preview thumb.jpg 2 2 thumb2.pam
+expect "preview at its own size given" 0 "$(cmp -s thumb.pam thumb2.pam; echo $?)"
+"$probe" preview src.png 0 0 p.pam 2> p.err
+expect "PNG has no preview" "2 src.png: no preview" "$? $(cat p.err)"
+expect "preview W not a number" 1 "$(status "$probe" preview thumb.jpg x 2 p.pam)"
+
+# ---- encode: options belong to their format ----
+"$probe" encode plain.pam png x.png compression=1 2> enc.err
+expect "png has no compression option" "1 unknown option compression for png" "$? $(cat enc.err)"
+
+echo "probe checks: $pass passed, $fails failed"
+[ "$fails" -eq 0 ]
