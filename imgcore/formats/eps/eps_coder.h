@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imgcore/formats/eps/eps_io.h"
+#include "imgcore/formats/tif/tiff_file.h"
 
 namespace EPS_FILE {
 
@@ -21,7 +22,7 @@ class EpsIO::EPS {
 
     // Raises IXERR_INTERRUPTED once the user has stopped the transfer.
     void checkCancel() const { m_io.checkCancel(); }
-    virtual void abort() { releaseBuffer(); }
+    virtual void abort();
     virtual void beginImage() {}
     virtual void endImage() {}
     // Reading: the next `rows` rows into band rows 0 .. rows - 1.
@@ -65,6 +66,23 @@ class EpsIO::EPSWr : public EpsIO::EPS {
     void makeBand();
     void writeHeader();
     void writeRun(const uint8_t* bytes, int n);
+};
+
+// Two passes: the preview into a TIFF from byte 30 (the handler's stream closed meanwhile),
+// then the PostScript after it and the DOS EPS header that points at both.
+class EpsIO::EPSWp : public EpsIO::EPSWr {
+  public:
+    using EPSWr::EPSWr;
+    void abort() override;
+    void beginImage() override;
+    void endImage() override;
+    void writeRows(int rows) override;
+
+  private:
+    void setPreviewTags();
+
+    TiffFile m_tiff;
+    DosEpsHeader m_header;
 };
 
 }  // namespace EPS_FILE

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "imgcore/core/dibmp.h"
 #include "imgcore/core/rect.h"
 #include "imgcore/formats/eps/eps_coder.h"
 
@@ -75,8 +76,15 @@ int EpsIO::readHeader(JQstdio& io, ImgFileInfo_t& info, EpsFileData& data, const
             start = base + static_cast<long>(data.dos.psOffset);
             if (data.dos.psOffset < DosEpsHeader::kSize || start >= length)
                 throw ImageLIB::Err(IXERR_UNREADABLE, error = "ファイルサイズが不正です");
-            if (data.dos.tiffOffset && data.dos.tiffLength)
+            if (data.dos.tiffOffset && data.dos.tiffLength) {
                 data.tiffOffset = base + static_cast<long>(data.dos.tiffOffset);
+                PixInfo_t preview;
+                TiffFile tiff;
+                if (tiff.readInfoAt(io.name(), data.tiffOffset, preview)) {
+                    info.previewWidth = preview.width;
+                    info.previewHeight = preview.height;
+                }
+            }
         }
         data.psStart = start;
         data.psLength = length - start;
@@ -88,7 +96,10 @@ int EpsIO::readHeader(JQstdio& io, ImgFileInfo_t& info, EpsFileData& data, const
         p.orientation = d.rowOrder;
         p.xResolution = p.yResolution = d.resolution;
         defaultResolution(p);
+        const int previewWidth = info.previewWidth, previewHeight = info.previewHeight;
         describeFile(info, 1, d.dataPos, dataSizeOf(d.width, d.height, p.bitsPerPixel));
+        info.previewWidth = previewWidth;
+        info.previewHeight = previewHeight;
         s.setBuffer(nullptr, 0);
         return 1;
     } catch (const iXERR&) {
@@ -107,6 +118,20 @@ int EpsIO::readInfo(const char* path, void*, int* out, ImgFileInfo_t* info, int)
     });
 }
 
+int EpsIO::loadPreview(const char* path, void*, ImgFileInfo_t* info, DIBmp* preview, int) {
+    if (!info || !preview || !preview->row0) return 1;
+    JQstdio io;
+    if (!io.open(path, "rb")) throw ImageLIB::Err(IXERR_OPEN);
+    ImgFileInfo_t rec = *info;
+    EpsFileData data;
+    const char* error = nullptr;
+    const int ok = readHeader(io, rec, data, error, 0);
+    io.close();
+    if (ok && data.tiffOffset > 0) TiffFile().readEpsPreview(path, data.tiffOffset, *preview);
+    m_loadRec = nullptr;
+    return 1;
+}
+
 int EpsIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) {
     if (mode != 0 && mode != 1) return 0;
     openTransfer(info, caps, opt, mode, ui);
@@ -120,7 +145,11 @@ int EpsIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iU
         return std::min(m_info.imageCount, m_caps.maxImages);
     }
     for (int i = 0; i < 4; ++i) m_opt[i] = optByte(opt, OPT_PREVIEW + i, 0);
-    m_coder = std::make_unique<EPSWr>(*this);
+    m_previewPending = m_opt[0] == 1 || m_opt[0] == 2;
+    if (m_previewPending)
+        m_coder = std::make_unique<EPSWp>(*this);
+    else
+        m_coder = std::make_unique<EPSWr>(*this);
     std::snprintf(m_title, sizeof m_title, "%s", fileNamePart(info->fileInfo.path));
     m_budgetKB = 1024;
     return 1;

@@ -41,6 +41,9 @@ class EpsIO : public FormatIO {
     ~EpsIO() override;
 
     DLGINFO* defSaveInfo(int optSize, DLGINFO* info, int type) override;
+    // The TIFF preview of a DOS EPS file into `preview` (left as it is when there is none).
+    int loadPreview(const char* path, void* target, ImgFileInfo_t* info, DIBmp* preview,
+                    int type) override;
     int readInfo(const char* path, void* target, int* out, ImgFileInfo_t* info, int type) override;
     int open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) override;
     int close() override;

@@ -16,6 +16,15 @@ void EpsIO::EPS::releaseBuffer() {
     m_buffer.release();
 }
 
+void EpsIO::EPS::abort() {
+    // Output still buffered may fail to go out; the engine discards the file anyway.
+    try {
+        m_stream.setBuffer(nullptr, 0);
+    } catch (const iXERR&) {
+    }
+    m_buffer.release();
+}
+
 namespace {
 
 // All channels of a pixel together (a block of them per pixel), else one line per channel.
