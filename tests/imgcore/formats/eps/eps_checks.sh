@@ -77,7 +77,8 @@ check() {
         return
     fi
     local dpi device=ppmraw out=$name.ppm
-    dpi=$(sed -n 's/^\/xdpi \([0-9]*\) def.*/\1/p' "$name.eps" | head -1)
+    # Any line end (CR alone included) ends the /xdpi line.
+    dpi=$(grep -a -o '/xdpi [0-9]*' "$name.eps" | head -1 | cut -d' ' -f2)
     [[ $tupl == CMYK ]] && device=pamcmyk32 && out=$name.out.pam
     [[ $tupl == GRAYSCALE ]] && device=pgmraw && out=$name.pgm
     if ! gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r"$dpi" -sDEVICE=$device \
@@ -102,4 +103,6 @@ check cmyk CMYK 9 5
 check rgb_binary_lf RGB 37 23 encoding=1 lineend=2
 check grey_binary_cr GRAYSCALE 21 6 encoding=1 lineend=1
 check cmyk_binary CMYK 9 5 encoding=1
+check rgb_tiff8_preview RGB 40 30 preview=2
+check grey_tiff1_preview GRAYSCALE 40 30 preview=1 encoding=1
 exit $failed
