@@ -110,7 +110,13 @@ TEST(EpsHead, RefusalsNameTheirReason) {
 }
 
 TEST(EpsHead, ShortFilesAndOverlongFields) {
-    EXPECT_EQ(epsRefusal("empty.eps", ""), "ファイルサイズが０バイトです");
+    {
+        const std::string empty = tempPath("empty.eps");
+        std::fclose(std::fopen(empty.c_str(), "wb"));
+        ImgFileInfo_t info;
+        EXPECT_EQ(readInfoOf(epsIO(), empty, info), 0);
+        EXPECT_STREQ(epsIO().lastError(), "ファイルサイズが０バイトです");
+    }
     EXPECT_EQ(epsRefusal("three.eps", "%!P"), "ファイルサイズが不正です");
     // Words far longer than any field buffer, on lines far longer than a line is kept.
     EpsText t;
