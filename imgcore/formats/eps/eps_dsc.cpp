@@ -139,8 +139,9 @@ void takeJasc(EpsStream& s, const DscState& st, EpsImageDesc& d, char (&marker)[
 bool readableShape(const EpsImageDesc& d) {
     if (d.width < 1 || d.height < 1 || d.width > kMaxEpsSide || d.height > kMaxEpsSide)
         return false;
+    if (d.padChannels < 0 || d.padChannels > 16) return false;
     if (d.model == 1) return d.bits == 1 && d.channels == 1;
-    return d.bits == 8 && d.padChannels >= 0 && d.padChannels <= 16;
+    return d.bits == 8;
 }
 
 // round(pixels x 72 / points), halves up; 0 when it says nothing usable.
