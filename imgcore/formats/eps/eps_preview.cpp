@@ -1,5 +1,8 @@
 // The TIFF preview in front of the PostScript, behind a DOS EPS header.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 
 #include "imgcore/formats/eps/eps_coder.h"
 
@@ -103,7 +106,14 @@ void EpsIO::EPSWp::endImage() {
 
 void EpsIO::EPSWp::abort() {
     // A preview being written holds the file: it goes with the failed save.
-    if (m_io.m_previewPending) m_tiff.closeAndRemove();
+    if (m_io.m_previewPending) {
+        m_tiff.close();
+        // The handler's stream is closed while the preview is written, so the handler
+        // cannot discard the file: it goes here, when it is a file the save made.
+        struct stat st {};
+        const char* path = m_io.m_info.fileInfo.path;
+        if (!m_io.m_io.file() && ::stat(path, &st) == 0 && S_ISREG(st.st_mode)) std::remove(path);
+    }
     EPSWr::abort();
 }
 

@@ -162,3 +162,61 @@ TEST(EpsPreview, DosHeaderTiffAndPostScript) {
             }
     }
 }
+
+namespace {
+
+// A 40 x 30 source whose rows fail from the n-th row read on.
+class FailingEpsSource : public iPIXIO {
+  public:
+    explicit FailingEpsSource(int failAt) : m_failAt(failAt) {}
+    int getInfo(int, int, PixInfo_t& p) override {
+        p = rgbInfo(40, 30, false);
+        return 1;
+    }
+    int getImgInfo(int, ImgInfo_t& img) override {
+        img.imageCount = img.layerCount = 1;
+        img.totalRows = 30;
+        return 1;
+    }
+    int getPix(int, int y, int count, RGB32_t* px, int* flags) override {
+        if (count <= 0) return count;
+        if (++m_reads >= m_failAt) throw ImageLIB::Err(IXERR_READ);
+        for (int i = 0; i < count; ++i) px[i] = RGB32_t{uint8_t(i), uint8_t(y), 9, 255};
+        if (flags) *flags = ROW_OPAQUE;
+        return count;
+    }
+
+    int reads() const { return m_reads; }
+
+  private:
+    int m_failAt, m_reads = 0;
+};
+
+}  // namespace
+
+TEST(EpsPreview, AFailedSaveLeavesNoFile) {
+    ImageLIB::FileIO& io = epsLibrary();
+    ImageLIB::DLGOPT* opt = ImageLIB::defaultSaveFileDLGOPT;
+    iIMGIO::DLGINFO* rec = opt->dlgInfo("eps");
+    ASSERT_NE(rec, nullptr);
+    // Rows are read for the preview pass, then for the PostScript (and maybe for a scan before).
+    FailingEpsSource whole(1 << 30);
+    reinterpret_cast<uint8_t*>(rec)[EPS_FILE::OPT_PREVIEW] = 1;
+    ImageLIB().save(tempPath("whole.eps").c_str(), whole, io, true, opt, false);
+    ASSERT_GE(whole.reads(), 60);
+    for (int failAt : {whole.reads() - 45, whole.reads() - 10}) {
+        SCOPED_TRACE(failAt);
+        const std::string path = tempPath("failed.eps");
+        FailingEpsSource src(failAt);
+        reinterpret_cast<uint8_t*>(rec)[EPS_FILE::OPT_PREVIEW] = 1;
+        int code = 0;
+        try {
+            ImageLIB().save(path.c_str(), src, io, true, opt, false);
+        } catch (const iXERR& e) {
+            code = e.xerr();
+        }
+        reinterpret_cast<uint8_t*>(rec)[EPS_FILE::OPT_PREVIEW] = 0;
+        EXPECT_EQ(code, IXERR_READ);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
