@@ -2,6 +2,7 @@
 // BMP, GIF, ICO, JPG, PCX, PNG, TGA; EPS, PCD, PSD, TIF and WMF join at their places).
 #include "imgcore/core/format_table.h"
 #include "imgcore/formats/bmp/bmp_io.h"
+#include "imgcore/formats/eps/eps_io.h"
 #include "imgcore/formats/gif/gif_io.h"
 #include "imgcore/formats/ico/ico_io.h"
 #include "imgcore/formats/jpeg/jpg_io.h"
@@ -15,6 +16,7 @@
 
 void registerBuiltinHandlers() {
     registerImgHandler(&BMP_FILE::instance());
+    registerImgHandler(&EPS_FILE::instance());
     registerImgHandler(&GIF_FILE::instance());
     registerImgHandler(&ICO_FILE::instance());
     registerImgHandler(&JPG_FILE::instance());

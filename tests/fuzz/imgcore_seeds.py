@@ -325,3 +325,23 @@ put('tif', 'mono_packbits.tif', tiff(tiff_fields(16, 2, 1, 1, 0, 32773), [bytes(
 put('tif', 'grey_tiled.tif', tiff(tiff_fields(20, 3, 8, 1, 1)[:-1] + [(322, 4, [16]), (323, 4, [16])],
                                   [bytes(range(256)), bytes(256)], tiled=True))
 put('tif', 'cmyk_lead128.tif', tiff(tiff_fields(1, 1, 8, 4, 5), [bytes([1, 2, 3, 4])], lead=b'\0' * 128))
+# EPS: comment heads with hexadecimal and binary samples, a Paint Shop Pro file, and the DOS
+# and Macintosh wrappers.
+def eps(image_data, samples, marker=b'beginimage', extra=b'', bbox=b'%%BoundingBox: 0 0 3 2'):
+    return (b'%!PS-Adobe-3.0 EPSF-3.0\n' + bbox + b'\n%%HiResBoundingBox: 0 0 3.5 2\n' + extra +
+            image_data + b'\n%%EndComments\ngsave\n' + marker + b'\n' + samples + b'\ngrestore\n')
+
+
+rgb = bytes(range(10, 28))
+put('eps', 'hex.eps', eps(b'%ImageData: 3 2 8 3 0 1 2 "beginimage"', rgb.hex().upper().encode()))
+put('eps', 'lines.eps', eps(b'%ImageData: 3 2 8 3 1 3 1 "beginimage"', bytes(range(24)),
+                            extra=b'%PhotoImpact: Entity 1 2 3 4 200 5 6\n'))
+put('eps', 'grey.eps', eps(b'%ImageData: 3 2 8 1 0 3 2 "beginimage"', b'00 80 FF\n10 20 30'))
+put('eps', 'mono.eps', eps(b'%ImageData: 10 2 1 1 0 2 2 "beginimage"', b'A540FF00'))
+put('eps', 'cmyk.eps', eps(b'%ImageData: 2 1 8 4 0 1 1 "beginimage"', bytes(range(8))))
+put('eps', 'jasc.eps', b'%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 3 2\n%%Creator: Jasc PSP\n'
+    b'/width 3 def % psppic\ngsave width height 8 % psppic\nfalse 3 colorimage grestore % psppic\n'
+    b'%%EndComments\npsppic\n' + rgb.hex().encode() + b'\n')
+ps = eps(b'%ImageData: 3 2 8 3 0 1 2 "beginimage"', rgb.hex().encode())
+put('eps', 'dos.eps', b'\xc5\xd0\xd3\xc6' + struct.pack('<IIIIIIH', 30, len(ps), 0, 0, 0, 0, 0xFFFF) + ps)
+put('eps', 'mac.eps', bytes(128) + ps)
