@@ -1,5 +1,5 @@
-// The built-in handlers, registered in the library's fixed order (the ones of this folder:
-// BMP, GIF, ICO, JPG, PCX, PNG, TGA; EPS, PCD, PSD, TIF and WMF join at their places).
+// The built-in handlers, registered in the library's fixed order: BMP, EPS, GIF, ICO, JPG, PCD,
+// PCX, PNG, PSD, TGA, TIF, WMF.
 #include "imgcore/core/format_table.h"
 #include "imgcore/formats/bmp/bmp_io.h"
 #include "imgcore/formats/eps/eps_io.h"

@@ -27,6 +27,7 @@ void drawPsThumbnail(JQstdio& io, const PsThumbInfo& t, DIBmp& preview) {
         tj.decode(preview, buf.data(), static_cast<size_t>(t.compressedSize), t.rgb);
         return;
     }
+    if (t.format != 0 && t.format != 2) return;
     const int w = t.width, h = t.height;
     const bool pal = t.format == 2;
     // Every row must hold its pixels, and every row must lie inside the data read.

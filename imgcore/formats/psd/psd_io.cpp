@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
-#include "imgcore/formats/jpeg/thumb_jpeg.h"
+#include "imgcore/formats/jpeg/thumb_preview.h"
 #include "imgcore/formats/psd/psd_codec.h"
 
 namespace PSD_FILE {
@@ -69,28 +68,7 @@ int PsdIO::loadPreview(const char* path, void*, ImgFileInfo_t* info, DIBmp* prev
     } catch (const iXERR&) {
         return 1;
     }
-    const PsThumbInfo& t = psd.thumb;
-    if (t.width == 0 || t.width != preview->info.width || t.height != preview->info.height ||
-        !preview->row0)
-        return 1;
-    // readThumbInfo held the compressed size to its resource, which lies inside the file.
-    std::vector<uint8_t> buf(static_cast<size_t>(t.compressedSize) + 4, 0);
-    io.read(buf.data(), static_cast<unsigned long>(t.compressedSize),
-            static_cast<unsigned long>(t.compressedSize), t.dataPos);
-    if (t.format == 1) {
-        ThumbJpeg tj;
-        tj.decode(*preview, buf.data(), static_cast<size_t>(t.compressedSize), t.rgb);
-        return 1;
-    }
-    if (t.format != 0 || t.rowBytes < 3 * t.width ||
-        int64_t{t.rowBytes} * (t.height - 1) + 3 * t.width > t.compressedSize)
-        return 1;
-    for (int y = 0; y < t.height; ++y) {
-        auto* o = reinterpret_cast<RGB32_t*>(preview->row(y));
-        const uint8_t* s = buf.data() + static_cast<size_t>(y) * static_cast<size_t>(t.rowBytes);
-        for (int x = 0; x < t.width; ++x, s += 3)
-            o[x] = t.rgb ? RGB32_t{s[2], s[1], s[0], 255} : RGB32_t{s[0], s[1], s[2], 255};
-    }
+    drawPsThumbnail(io, psd.thumb, *preview);
     return 1;
 }
 

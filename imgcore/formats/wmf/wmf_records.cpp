@@ -22,52 +22,52 @@ class WmfParams {
 };
 
 enum : unsigned {
-    kEof = 0x0000,
-    kSaveDC = 0x001E,
-    kSetBkMode = 0x0102,
-    kSetMapMode = 0x0103,
-    kSetRop2 = 0x0104,
-    kSetPolyFillMode = 0x0106,
-    kRestoreDC = 0x0127,
-    kSelectObject = 0x012D,
-    kSetTextAlign = 0x012E,
-    kDeleteObject = 0x01F0,
-    kSetBkColor = 0x0201,
-    kSetTextColor = 0x0209,
+    kWmfEof = 0x0000,
+    kWmfSaveDC = 0x001E,
+    kWmfSetBkMode = 0x0102,
+    kWmfSetMapMode = 0x0103,
+    kWmfSetRop2 = 0x0104,
+    kWmfSetPolyFillMode = 0x0106,
+    kWmfRestoreDC = 0x0127,
+    kWmfSelectObject = 0x012D,
+    kWmfSetTextAlign = 0x012E,
+    kWmfDeleteObject = 0x01F0,
+    kWmfSetBkColor = 0x0201,
+    kWmfSetTextColor = 0x0209,
     kSetWindowOrg = 0x020B,
     kSetWindowExt = 0x020C,
     kSetViewportOrg = 0x020D,
     kSetViewportExt = 0x020E,
     kOffsetWindowOrg = 0x020F,
     kOffsetViewportOrg = 0x0211,
-    kLineTo = 0x0213,
+    kWmfLineTo = 0x0213,
     kMoveTo = 0x0214,
     kScaleWindowExt = 0x0410,
     kScaleViewportExt = 0x0412,
-    kExcludeClipRect = 0x0415,
-    kIntersectClipRect = 0x0416,
-    kEllipse = 0x0418,
-    kRectangle = 0x041B,
+    kWmfExcludeClipRect = 0x0415,
+    kWmfIntersectClipRect = 0x0416,
+    kWmfEllipse = 0x0418,
+    kWmfRectangle = 0x041B,
     kSetPixel = 0x041F,
     kTextOut = 0x0521,
-    kPolyPolygon = 0x0538,
-    kRoundRect = 0x061C,
+    kWmfPolyPolygon = 0x0538,
+    kWmfRoundRect = 0x061C,
     kPatBlt = 0x061D,
-    kArc = 0x0817,
-    kPie = 0x081A,
-    kChord = 0x0830,
-    kPolygon = 0x0324,
-    kPolyline = 0x0325,
+    kWmfArc = 0x0817,
+    kWmfPie = 0x081A,
+    kWmfChord = 0x0830,
+    kWmfPolygon = 0x0324,
+    kWmfPolyline = 0x0325,
     kDibBitBlt = 0x0940,
     kExtTextOut = 0x0A32,
     kDibStretchBlt = 0x0B41,
     kStretchDib = 0x0F43,
     kCreatePenIndirect = 0x02FA,
     kCreateFontIndirect = 0x02FB,
-    kCreateBrushIndirect = 0x02FC,
+    kWmfCreateBrushIndirect = 0x02FC,
     kDibCreatePatternBrush = 0x0142,
     kCreatePatternBrush = 0x01F9,
-    kCreatePalette = 0x00F7,
+    kWmfCreatePalette = 0x00F7,
     kCreateRegion = 0x06FF,
 };
 
@@ -160,30 +160,30 @@ void WmfParser::record(unsigned fn, const WmfParams& p) {
     // Words each record needs before it is read.
     auto need = [&](size_t n) { return p.has(n); };
     switch (fn) {
-        case kSaveDC:
+        case kWmfSaveDC:
             add(MetaOp::SaveDC);
             return;
-        case kRestoreDC:
+        case kWmfRestoreDC:
             if (need(1)) add(MetaOp::RestoreDC).v[0] = p.s(0);
             return;
-        case kSetBkMode:
-        case kSetMapMode:
-        case kSetRop2:
-        case kSetPolyFillMode:
-        case kSetTextAlign: {
+        case kWmfSetBkMode:
+        case kWmfSetMapMode:
+        case kWmfSetRop2:
+        case kWmfSetPolyFillMode:
+        case kWmfSetTextAlign: {
             if (!need(1)) return;
-            const MetaOp op = fn == kSetBkMode      ? MetaOp::SetBkMode
-                              : fn == kSetMapMode   ? MetaOp::SetMapMode
-                              : fn == kSetRop2      ? MetaOp::SetRop2
-                              : fn == kSetTextAlign ? MetaOp::SetTextAlign
-                                                    : MetaOp::SetPolyFillMode;
+            const MetaOp op = fn == kWmfSetBkMode      ? MetaOp::SetBkMode
+                              : fn == kWmfSetMapMode   ? MetaOp::SetMapMode
+                              : fn == kWmfSetRop2      ? MetaOp::SetRop2
+                              : fn == kWmfSetTextAlign ? MetaOp::SetTextAlign
+                                                       : MetaOp::SetPolyFillMode;
             add(op).v[0] = static_cast<int32_t>(p.u(0));
             return;
         }
-        case kSetBkColor:
-        case kSetTextColor:
+        case kWmfSetBkColor:
+        case kWmfSetTextColor:
             if (need(2))
-                add(fn == kSetBkColor ? MetaOp::SetBkColor : MetaOp::SetTextColor).v[0] =
+                add(fn == kWmfSetBkColor ? MetaOp::SetBkColor : MetaOp::SetTextColor).v[0] =
                     static_cast<int32_t>(p.u32(0));
             return;
         case kSetWindowOrg:
@@ -215,39 +215,39 @@ void WmfParser::record(unsigned fn, const WmfParams& p) {
             return;
         }
         case kMoveTo:
-        case kLineTo:
+        case kWmfLineTo:
             if (need(2)) {
                 MetaRecord& r = add(fn == kMoveTo ? MetaOp::MoveTo : MetaOp::LineTo);
                 r.v[0] = p.s(1), r.v[1] = p.s(0);
                 grow(r.v[0], r.v[1]);
             }
             return;
-        case kExcludeClipRect:
-        case kIntersectClipRect:
-        case kEllipse:
-        case kRectangle:
+        case kWmfExcludeClipRect:
+        case kWmfIntersectClipRect:
+        case kWmfEllipse:
+        case kWmfRectangle:
             if (need(4)) {
-                const MetaOp op = fn == kExcludeClipRect     ? MetaOp::ExcludeClipRect
-                                  : fn == kIntersectClipRect ? MetaOp::IntersectClipRect
-                                  : fn == kEllipse           ? MetaOp::Ellipse
-                                                             : MetaOp::Rectangle;
+                const MetaOp op = fn == kWmfExcludeClipRect     ? MetaOp::ExcludeClipRect
+                                  : fn == kWmfIntersectClipRect ? MetaOp::IntersectClipRect
+                                  : fn == kWmfEllipse           ? MetaOp::Ellipse
+                                                                : MetaOp::Rectangle;
                 box(add(op), p, 0);
             }
             return;
-        case kRoundRect:
+        case kWmfRoundRect:
             if (need(6)) {
                 MetaRecord& r = add(MetaOp::RoundRect);
                 box(r, p, 2);
                 r.v[4] = p.s(1), r.v[5] = p.s(0);
             }
             return;
-        case kArc:
-        case kPie:
-        case kChord:
+        case kWmfArc:
+        case kWmfPie:
+        case kWmfChord:
             if (need(8)) {
-                MetaRecord& r = add(fn == kArc   ? MetaOp::Arc
-                                    : fn == kPie ? MetaOp::Pie
-                                                 : MetaOp::Chord);
+                MetaRecord& r = add(fn == kWmfArc   ? MetaOp::Arc
+                                    : fn == kWmfPie ? MetaOp::Pie
+                                                    : MetaOp::Chord);
                 box(r, p, 4);
                 r.v[4] = p.s(3), r.v[5] = p.s(2), r.v[6] = p.s(1), r.v[7] = p.s(0);
             }
@@ -259,15 +259,15 @@ void WmfParser::record(unsigned fn, const WmfParams& p) {
                 grow(r.v[0], r.v[1]);
             }
             return;
-        case kPolygon:
-        case kPolyline: {
+        case kWmfPolygon:
+        case kWmfPolyline: {
             if (!need(1)) return;
             const size_t n = p.u(0);
             if (!need(1 + 2 * n)) return;
-            points(add(fn == kPolygon ? MetaOp::Polygon : MetaOp::Polyline), p, 1, n);
+            points(add(fn == kWmfPolygon ? MetaOp::Polygon : MetaOp::Polyline), p, 1, n);
             return;
         }
-        case kPolyPolygon: {
+        case kWmfPolyPolygon: {
             if (!need(1)) return;
             const size_t polys = p.u(0);
             if (!need(1 + polys)) return;
@@ -324,24 +324,25 @@ void WmfParser::record(unsigned fn, const WmfParams& p) {
         case kStretchDib:
             if (need(11) && p.u(2) == 0) blit(p, 7, 5, true, 11, p.u32(0), true);
             return;
-        case kSelectObject:
-        case kDeleteObject:
+        case kWmfSelectObject:
+        case kWmfDeleteObject:
             if (need(1)) {
                 const int slot = static_cast<int>(p.u(0));
-                add(fn == kSelectObject ? MetaOp::SelectObject : MetaOp::DeleteObject).v[0] = slot;
-                if (fn == kSelectObject && slot < static_cast<int>(m_fontCharset.size()) &&
+                add(fn == kWmfSelectObject ? MetaOp::SelectObject : MetaOp::DeleteObject).v[0] =
+                    slot;
+                if (fn == kWmfSelectObject && slot < static_cast<int>(m_fontCharset.size()) &&
                     m_fontCharset[slot] >= 0)
                     m_charset = m_fontCharset[slot];
-                if (fn == kDeleteObject && slot < static_cast<int>(m_used.size()))
+                if (fn == kWmfDeleteObject && slot < static_cast<int>(m_used.size()))
                     m_used[slot] = false;
             }
             return;
         case kCreatePenIndirect:
-        case kCreateBrushIndirect:
+        case kWmfCreateBrushIndirect:
         case kCreateFontIndirect:
         case kDibCreatePatternBrush:
         case kCreatePatternBrush:
-        case kCreatePalette:
+        case kWmfCreatePalette:
         case kCreateRegion: {
             const int slot = takeSlot();
             if (slot < 0) return;
@@ -351,7 +352,7 @@ void WmfParser::record(unsigned fn, const WmfParams& p) {
                 MetaRecord& r = add(MetaOp::CreatePen);
                 r.v[0] = slot, r.v[1] = static_cast<int32_t>(p.u(0)), r.v[2] = p.s(1);
                 r.v[3] = static_cast<int32_t>(p.u32(3));
-            } else if (fn == kCreateBrushIndirect && need(4)) {
+            } else if (fn == kWmfCreateBrushIndirect && need(4)) {
                 MetaRecord& r = add(MetaOp::CreateBrush);
                 r.v[0] = slot, r.v[1] = static_cast<int32_t>(p.u(0));
                 r.v[2] = static_cast<int32_t>(p.u32(1)), r.v[3] = static_cast<int32_t>(p.u(3));
@@ -394,7 +395,7 @@ bool parseWmfRecords(std::span<const uint8_t> wmf, MetaPicture& pic, WmfExtent& 
         const uint32_t words = getLE32(wmf.data() + pos);
         const unsigned fn = getLE16(wmf.data() + pos + 4);
         if (words < 3 || words > (wmf.size() - pos) / 2) return false;  // overruns the data
-        if (fn == kEof) break;
+        if (fn == kWmfEof) break;
         parser.record(fn, WmfParams(wmf.subspan(pos + 6, 2 * size_t{words} - 6)));
         pos += 2 * size_t{words};
     }

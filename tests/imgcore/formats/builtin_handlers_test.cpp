@@ -11,7 +11,8 @@ TEST(Registry, BuiltInHandlersInTheirOrder) {
     std::vector<std::string> names;
     for (iIMGIO* io : builtinImgHandlers())
         if (io->loadType()) names.push_back(io->loadType()->name);
-    const std::vector<std::string> ours{"BMP", "GIF", "ICON", "JPEG", "PCX", "PNG", "TGA"};
+    const std::vector<std::string> ours{"BMP", "EPS", "GIF", "ICON", "JPEG", "ﾌｫﾄCD",
+                                        "PCX", "PNG", "PSD", "TGA",  "TIFF", "WMF"};
     std::vector<std::string> found;
     for (const auto& n : names)
         if (std::find(ours.begin(), ours.end(), n) != ours.end()) found.push_back(n);
@@ -19,7 +20,7 @@ TEST(Registry, BuiltInHandlersInTheirOrder) {
     // Save descriptors only where the format can be written.
     for (iIMGIO* io : builtinImgHandlers()) {
         const std::string n = io->loadType() ? io->loadType()->name : "";
-        if (n == "ICON" || n == "PCX" || n == "TGA") {
+        if (n == "ICON" || n == "ﾌｫﾄCD" || n == "PCX" || n == "PSD" || n == "TGA" || n == "WMF") {
             EXPECT_EQ(io->saveType(), nullptr) << n;
         }
     }
