@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/color/matching/color_lookups.h"
 #include "engine/color/matching/color_match_tables.h"
 #include "engine/color/matching/grid_reference.h"
+#include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/solid/fbitmap_simple_color.h"
 
 namespace treeopstest {
@@ -100,6 +102,37 @@ inline TileSamples samplesOf(const TileList& tiles, const PixBlk16& opacity) {
     TileSamples out;
     for (int32_t i = 0; i < tiles.size(); ++i) out.channels.push_back(samplesOf(tiles[i]));
     out.opacity = samplesOf(opacity);
+    return out;
+}
+
+// A 16-bit RGB layer of the size filled with one colour, with a full opacity plane.
+inline std::unique_ptr<FBitmap> rgbLayer(int32_t w, int32_t h, uint16_t r, uint16_t g, uint16_t b) {
+    auto layer = std::make_unique<FBitmapRGB>(w, h, 0, 16, true);
+    PixVec colour;
+    colour.add(r);
+    colour.add(g);
+    colour.add(b);
+    layer->fill(colour, 0);
+    layer->setOpeque(owned(plane16(w, h, 0xFFFF)), false);
+    return layer;
+}
+
+// The colour of a node's own pixel and its opacity-plane sample (65535 without one).
+struct Pixel {
+    std::vector<uint16_t> colour;
+    uint16_t opacity;
+    friend bool operator==(const Pixel&, const Pixel&) = default;
+};
+inline void PrintTo(const Pixel& p, std::ostream* os) {
+    *os << "(";
+    for (uint16_t v : p.colour) *os << v << " ";
+    *os << "opacity " << p.opacity << ")";
+}
+inline Pixel pixelOf(FBitmap& node, IntPoint p) {
+    PixVec v;
+    node.getColor(p, v);
+    Pixel out{{}, node.opequePlane ? node.opequePlane->getPixel(p) : uint16_t{0xFFFF}};
+    for (int32_t i = 0; i < v.size(); ++i) out.colour.push_back(v.get(i));
     return out;
 }
 
