@@ -16,6 +16,7 @@
 #include "engine/tree/ops/composite_tiles.h"
 #include "engine/tree/scans/tree_services.h"
 #include "tests/engine/bitmap/support/tile_test_util.h"
+#include "tests/engine/tree/ops/test_folder.h"
 
 namespace {
 
@@ -27,19 +28,6 @@ constexpr int kLayers = 10;
 // Compose modes of the layers, bottom first. Every layer above the first has an opacity plane
 // of noise, so none hides the ones below it.
 constexpr std::array<int32_t, kLayers> kModes = {1, 2, 1, 4, 1, 9, 1, 1, 3, 1};
-
-// The folder the layers lie in: bounded, RGB, nothing of its own.
-class BenchFolder : public FBitmap {
-  public:
-    BenchFolder() : FBitmap(kSide, kSide, 0) {}
-    int32_t kind() const override { return kindGroup; }
-    bool isGroup() const override { return true; }
-    uint16_t defaultValue() const override { return 0; }
-    void updateChannelList() override { channelColors.setRGB(); }
-    FBitmap* createEmpty(int32_t, int32_t, uint8_t) override {
-        return std::make_unique<BenchFolder>().release();
-    }
-};
 
 std::unique_ptr<FBitmap> noiseLayer(int index, bool allNormal) {
     auto layer = std::make_unique<FBitmapRGB>(kSide, kSide, 0, 16, true);
@@ -63,7 +51,7 @@ std::unique_ptr<FBitmap> noiseLayer(int index, bool allNormal) {
 // changed one form cached runs.
 std::unique_ptr<FBitmap> tenLayers(const benchmark::State& state) {
     installTreeServices();
-    auto folder = std::make_unique<BenchFolder>();
+    auto folder = std::make_unique<treeopstest::TestGroup>(kSide, kSide);
     for (int i = 0; i < kLayers; ++i)
         folder->appendChild(noiseLayer(i, state.range(0) != 0).release(), false);
     return folder;

@@ -19,6 +19,7 @@
 #include "engine/tree/multi/node_duplicate.h"
 #include "engine/tree/ops/composite_tiles.h"
 #include "engine/tree/scans/tree_services.h"
+#include "tests/engine/tree/ops/test_folder.h"
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/probe_input.h"
 #include "tests/tools/engine_probe/probe_tables.h"
@@ -55,22 +56,6 @@ bool parseCompositeOption(const char* arg, CompositeOptions& o) {
     if ((v = optionValue(arg, "cmyk"))) return parseInt(v, 0, 1, o.cmyk);
     return false;
 }
-
-// The folder the two layers are composited in: bounded, channels of one colour model.
-class ProbeFolder : public FBitmap {
-  public:
-    ProbeFolder(int32_t w, int32_t h, int32_t model) : FBitmap(w, h, 0), model_(model) {}
-    int32_t kind() const override { return kindGroup; }
-    bool isGroup() const override { return true; }
-    uint16_t defaultValue() const override { return 0; }
-    void updateChannelList() override { channelColors.setPrimaries(model_); }
-    FBitmap* createEmpty(int32_t w, int32_t h, uint8_t) override {
-        return std::make_unique<ProbeFolder>(w, h, model_).release();
-    }
-
-  private:
-    int32_t model_;
-};
 
 // An RGB layer of the picture's size and the depth; alpha goes to its opacity plane.
 std::unique_ptr<FBitmap> readLayer(const char* path, int32_t depth, std::string& error) {
@@ -172,7 +157,7 @@ int compositeCommand(int argc, char** argv) {
     }
     // The conversions in and out of CMYK follow the layers' depth.
     const CmykMethodScope method(static_cast<int32_t>(o.depth));
-    ProbeFolder folder(layers[0]->width, layers[0]->height, model);
+    treeopstest::TestGroup folder(layers[0]->width, layers[0]->height, model);
     layers[1]->composeMode = static_cast<int32_t>(o.mode);
     layers[1]->opacity = static_cast<uint16_t>(o.opacity);
     for (auto& layer : layers) {

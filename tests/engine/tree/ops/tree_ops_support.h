@@ -17,6 +17,7 @@
 #include "engine/color/matching/color_match_tables.h"
 #include "engine/color/matching/grid_reference.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
+#include "engine/tree/ops/test_folder.h"
 #include "engine/tree/solid/fbitmap_simple_color.h"
 
 namespace treeopstest {
@@ -48,24 +49,6 @@ template <typename T>
 T* owned(std::unique_ptr<T> p) {
     return p.release();
 }
-
-// A bounded folder whose channels are the primaries of a colour model (RGB unless told);
-// nothing of its own shows.
-class TestGroup : public FBitmap {
-  public:
-    TestGroup(int32_t w, int32_t h, int32_t model = FColorValue::modelRgb)
-        : FBitmap(w, h, 0), model_(model) {}
-    int32_t kind() const override { return kindGroup; }
-    bool isGroup() const override { return true; }
-    uint16_t defaultValue() const override { return 0; }
-    void updateChannelList() override { channelColors.setPrimaries(model_); }
-    FBitmap* createEmpty(int32_t w, int32_t h, uint8_t) override {
-        return std::make_unique<TestGroup>(w, h, model_).release();
-    }
-
-  private:
-    int32_t model_;
-};
 
 inline std::unique_ptr<FBitmap> plane16(int32_t w, int32_t h, uint16_t fill) {
     std::unique_ptr<FBitmap> p(FBitmap::createPlane(w, h, 0, 16, nullptr));
