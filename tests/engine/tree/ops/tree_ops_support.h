@@ -144,7 +144,7 @@ class TreeDice {
     std::unique_ptr<FBitmap> layer(int32_t w, int32_t h, int depth) {
         std::unique_ptr<FBitmap> n;
         const int32_t lw = 16 + below(w), lh = 16 + below(h);
-        switch (depth > 0 ? below(4) : below(3)) {
+        switch (depth > 0 ? below(5) : below(4)) {
             case 0:
             case 1:
                 n = colorLayer(lw, lh, level(), level(), level());
@@ -153,6 +153,12 @@ class TreeDice {
                 n = plane16(lw, lh, level());
                 scribble(*n);
                 break;
+            case 3: {
+                auto rgb = std::make_unique<FBitmapRGB>(lw, lh, 0, below(2) ? 16 : 8, true);
+                for (int32_t i = 0; i < 3; ++i) scribble(*rgb->plane(i));
+                n = std::move(rgb);
+                break;
+            }
             default:
                 n = folder(lw, lh, depth - 1);
                 break;
