@@ -13,7 +13,15 @@ FBitmapMLT::FBitmapMLT(int32_t w, int32_t h, uint8_t t) : FBitmap(w, h, t) {
 }
 
 FBitmapMLT::~FBitmapMLT() {
-    for (FBitmap* p : planes) delete p;
+    for (FBitmap* p : planes) {
+        if (!p) continue;
+        // A slotted plane counts its opacity plane as borrowed; one that is not this node's
+        // is the plane's own and goes with it.
+        if (p->opequeBorrowed && p->opequePlane && p->opequePlane != opequePlane) {
+            p->opequeBorrowed = 0;
+        }
+        delete p;
+    }
     planes = Array<FBitmap*>();
 }
 
@@ -89,6 +97,7 @@ int32_t FBitmapMLT::appendPlane(bool notifyListeners) {
 }
 
 void FBitmapMLT::setPlane(int32_t index, FBitmap* p, bool notifyListeners) {
+    if (index < 0 || index >= planes.count) return;  // p stays with the caller
     if (FBitmap* old = plane(index)) {
         detachSub(old);
         old->isPlaneOfOwner = 0;

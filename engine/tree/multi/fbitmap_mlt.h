@@ -38,7 +38,8 @@ class FBitmapMLT : public FBitmap {
     int32_t planeCount() const override { return planes.count; }
     // appendPlane, then event 21 with notify.
     int32_t appendPlane(bool notify);
-    // setPlane with the plane flags, then event 20 (argument p, index) with notify.
+    // setPlane with the plane flags, then event 20 (argument p, index) with notify. Outside
+    // the slots nothing happens and p stays with the caller.
     void setPlane(int32_t index, FBitmap* p, bool notify);
 
     // --- predicates ---

@@ -15,7 +15,7 @@ namespace JQ {
 
 namespace {
 
-constexpr int32_t kModeNormal = 1;
+constexpr int32_t kConversionMode = 1;
 
 int32_t depthOfPlane(const FBitmap* p) {
     if (!p) return 8;
@@ -23,7 +23,7 @@ int32_t depthOfPlane(const FBitmap* p) {
     return k == kind1Bit ? 1 : k == kind16Bit ? 16 : 8;
 }
 
-void refreshChannels(FBitmap& node) {
+void refreshChannelsOf(FBitmap& node) {
     if (!node.channelsStale) return;
     node.updateChannelList();
     node.channelsStale = 0;
@@ -31,10 +31,10 @@ void refreshChannels(FBitmap& node) {
 
 // Every tile of the source, composited in mode 1 at full share from the source's channel
 // format into the target's, so each source channel lands in the target's colour model.
-void convertTiles(FBitmapMLT& source, FBitmap& target) {
+void convertEveryTile(FBitmapMLT& source, FBitmap& target) {
     CmykMethodScope depth(source.sampleBits(0));
-    refreshChannels(source);
-    refreshChannels(target);
+    refreshChannelsOf(source);
+    refreshChannelsOf(target);
     const PixBlk16 full(0xFFFF);
     const int32_t cols = source.width > 0 ? (source.width + 63) / 64 : 0;
     const int32_t rows = source.height > 0 ? (source.height + 63) / 64 : 0;
@@ -51,7 +51,7 @@ void convertTiles(FBitmapMLT& source, FBitmap& target) {
             }
             TileList out;
             blendLayerTiles(out, target.channelColors, from, source.channelColors, full, nullptr,
-                            kModeNormal, full, full);
+                            kConversionMode, full, full);
             if (!target.visible || !target.editable || !target.tileIntersects(o)) continue;
             const BoundRect r = tileRect(o);
             target.touchRect(r);
@@ -107,7 +107,7 @@ FBitmap* FBitmapMLT::convert(FBitmap* context, int32_t model, int32_t bits, bool
         appendColourPlanes(*multi, model, bits);
         multi->channelColors.flag = model == FColorValue::modelCmyk ? 1 : 0;
     }
-    convertTiles(*this, *made);
+    convertEveryTile(*this, *made);
     return made.release();
 }
 

@@ -36,7 +36,7 @@ void forMatchingPlanes(FBitmapMLT& node, FBitmap& other, Visit visit) {
     }
 }
 
-BoundRect blockRect(IntPoint p, int32_t w, int32_t h) {
+BoundRect planeBlockRect(IntPoint p, int32_t w, int32_t h) {
     BoundRect r;
     r.set(p.x, p.y, p.x + w - 1, p.y + h - 1, false);
     return r;
@@ -106,7 +106,7 @@ void FBitmapMLT::readRectColor(IntPoint src, IntPoint dst, int32_t w, int32_t h,
 
 void FBitmapMLT::writeRectColor(IntPoint src, IntPoint dst, int32_t w, int32_t h,
                                 const ValueGridList& grids, bool notify) {
-    if (w > 0 && h > 0) touchRect(blockRect(dst, w, h));
+    if (w > 0 && h > 0) touchRect(planeBlockRect(dst, w, h));
     PlaneWriteOrder order(*this);
     const int32_t n = std::min(planes.count, grids.count());
     for (int32_t i = 0; i < n; ++i) {
@@ -119,7 +119,7 @@ void FBitmapMLT::writeRectColor(IntPoint src, IntPoint dst, int32_t w, int32_t h
         int32_t cw = w, ch = h;
         if (!clipCopyRect(*plane, at, from, grid.width, grid.height, cw, ch)) continue;
         if (cw <= 0 || ch <= 0) continue;
-        const BoundRect r = blockRect(at, cw, ch);
+        const BoundRect r = planeBlockRect(at, cw, ch);
         plane->touchRect(r);
         order.write(*plane, [&] { plane->writeRectRaw(from, at, cw, ch, grid, notify); });
         if (notify) plane->invalidate(r, true);

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/bitmap/tiles/value_grid.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/tree/multi/fbitmap_mlt.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
@@ -159,14 +161,34 @@ TEST(MultiPlanePixels, OnlyTheFirstPlaneWrittenKeepsItsParent) {
     uint16_t row[10] = {};
     uint16_t* rows[3] = {row, row, row};
     n->putRow({0, 4}, 10, rows, true);
+    JQ::ValueGridList grids(4, 4);
+    for (int i = 0; i < 3; ++i) grids.appendNew(static_cast<uint16_t>(i));
+    n->writeRectColor({0, 0}, {8, 8}, 4, 4, grids, true);
     for (int i = 0; i < 3; ++i) {
-        const std::vector<bool> want(4, i == 0);
+        const std::vector<bool> want(5, i == 0);
         EXPECT_EQ(watched(*n, i).sawParent, want) << "plane " << i;
         EXPECT_EQ(n->plane(i)->parent, n.get()) << "link restored";
     }
     watched(*n, 1).throwOnWrite = true;
     EXPECT_THROW(n->setColor({5, 5}, three, true), JQ::Err);
     EXPECT_EQ(n->plane(1)->parent, n.get()) << "restored when the write throws";
+}
+
+TEST(MultiPlanePixels, WrittenPlanesAreRedrawnOnlyWhenAsked) {
+    for (bool notify : {false, true}) {
+        SCOPED_TRACE(notify ? "notify" : "quiet");
+        FBitmapRGB n(100, 100, 0, 16, true);
+        n.plane(1)->offset = {10, 0};
+        multitest::MarkLog view;
+        n.plane(1)->addView(&view, false);
+        n.setColor({15, 2}, values({1, 2, 3}), notify);
+        n.fillRow({-5, 4}, 20, values({1, 2, 3}), notify);
+        const std::vector<std::string> want =
+            notify ? std::vector<std::string>{"point 5,2", "rect 0,4,4,4"}
+                   : std::vector<std::string>{};
+        EXPECT_EQ(view.marks, want);
+        n.plane(1)->removeView(&view, false, false);
+    }
 }
 
 TEST(MultiPlanePixels, UniformColourAndTwoByTwo) {

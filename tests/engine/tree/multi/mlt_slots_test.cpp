@@ -117,8 +117,12 @@ TEST(MultiPlaneSlots, InsertAndLookUpStayInsideTheSlots) {
     n.setPlane(3, b.release());
     EXPECT_EQ(n.plane(3), pb);
     for (int32_t outside : {-1, 4, 100}) EXPECT_EQ(n.plane(outside), nullptr) << outside;
-    n.setPlane(9, pa);  // outside the slots: nothing
-    EXPECT_EQ(n.planeCount(), 4);
+    auto stray = plane16();
+    n.setPlane(9, stray.get());
+    n.setPlane(4, stray.get(), true);
+    EXPECT_EQ(n.planeCount(), 4) << "outside the slots nothing is set";
+    EXPECT_EQ(stray->parent, nullptr);
+    EXPECT_EQ(stray->isPlaneOfOwner, 0);
 }
 
 TEST(MultiPlaneSlots, RemoveHandsThePlaneBackUndeleted) {

@@ -99,7 +99,11 @@ TEST(MultiPlaneWhole, SwapContentNeedsEqualSlotCounts) {
     a->offset = {4, 5};
     b->offset = {-1, 2};
     a->editMask = FBitmap::createPlane(20, 10, 0, 1, nullptr);
+    a->newOpeque(0x1111, 16);
+    b->newOpeque(0x2222, 16);
     a->swapContent(*b, true);
+    EXPECT_EQ(a->opequePlane->getPixel({0, 0}), 0x2222) << "opacity planes swap content";
+    EXPECT_EQ(b->opequePlane->getPixel({0, 0}), 0x1111);
     EXPECT_EQ(a->width, 30);
     EXPECT_EQ(a->height, 5);
     EXPECT_EQ(b->width, 20);

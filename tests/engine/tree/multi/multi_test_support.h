@@ -11,6 +11,7 @@
 #include "engine/bitmap/node/fb_stat.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/bitmap/node/fbitmap_undo_base.h"
+#include "engine/bitmap/planes/bitmap_cache.h"
 
 namespace multitest {
 
@@ -53,6 +54,20 @@ class TileRecorder : public JQ::FBitmap::UndoBase {
     void apply(bool) override {}
     void discardData() override {}
     int32_t memorySize() override { return 0; }
+};
+
+// A view that notes the rectangles and points it is told to redraw.
+class MarkLog : public JQ::FBitmap::Cache {
+  public:
+    std::vector<std::string> marks;
+    MarkLog() : Cache(4, 4) {}
+    void markRect(const BoundRect& r, bool) override {
+        marks.push_back("rect " + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                        std::to_string(r.right) + "," + std::to_string(r.bottom));
+    }
+    void markPoint(IntPoint p, bool) override {
+        marks.push_back("point " + std::to_string(p.x) + "," + std::to_string(p.y));
+    }
 };
 
 inline std::unique_ptr<JQ::FBitmap> makePlane(int32_t w, int32_t h, int32_t bits) {
