@@ -37,7 +37,8 @@ void PixBlk16::load(const uint16_t* samples, uint16_t v) {
 }
 
 bool PixBlk16::equals(const PixBlk16& other) const {
-    if (data && other.data) return std::memcmp(data, other.data, kTileSamples * sizeof(uint16_t)) == 0;
+    if (data && other.data)
+        return std::memcmp(data, other.data, kTileSamples * sizeof(uint16_t)) == 0;
     return !data && !other.data && value == other.value;
 }
 

@@ -27,8 +27,8 @@ void clipStart(int32_t& start, int32_t& other, int32_t& size) {
 // False when nothing is left to copy.
 bool clipPair(const FBitmap& bitmap, const ValueGrid& buffer, RectPair& r) {
     if (!bitmap.unbounded) {
-        if (r.inBitmap.x + r.w <= 0 || r.inBitmap.x >= bitmap.width ||
-            r.inBitmap.y + r.h <= 0 || r.inBitmap.y >= bitmap.height) {
+        if (r.inBitmap.x + r.w <= 0 || r.inBitmap.x >= bitmap.width || r.inBitmap.y + r.h <= 0 ||
+            r.inBitmap.y >= bitmap.height) {
             return false;
         }
         clipStart(r.inBitmap.x, r.inBuffer.x, r.w);

@@ -13,8 +13,7 @@ class ValueGrid;
 // 0 outside a bounded bitmap; otherwise the sample after bringing an attached path up to date.
 uint16_t getPixelClipped(FBitmap& bitmap, IntPoint p);
 // Copies w x h samples from the bitmap at `from` into the buffer at `to`, clipped on all sides.
-void readRect(FBitmap& bitmap, IntPoint from, IntPoint to, int32_t w, int32_t h,
-              ValueGrid& buffer);
+void readRect(FBitmap& bitmap, IntPoint from, IntPoint to, int32_t w, int32_t h, ValueGrid& buffer);
 // The mirror of readRect into a visible, editable bitmap: the tiles are recorded for undo first;
 // with the low byte of flags set the rectangle is invalidated.
 void writeRect(FBitmap& bitmap, IntPoint from, IntPoint to, int32_t w, int32_t h,

@@ -33,8 +33,7 @@ class FBitmap::UndoActiveChildMove : public FBitmap::UndoBase {
     int32_t dx;
     int32_t dy;
 
-    UndoActiveChildMove(FBitmapRoot* root, int32_t dx, int32_t dy)
-        : root(root), dx(dx), dy(dy) {}
+    UndoActiveChildMove(FBitmapRoot* root, int32_t dx, int32_t dy) : root(root), dx(dx), dy(dy) {}
 
     void recordTile(int32_t /*tx*/, int32_t /*ty*/) override {}
     void apply(bool refresh) override;

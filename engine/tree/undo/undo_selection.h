@@ -12,7 +12,7 @@ namespace JQ {
 class FBitmap::UndoNewSelectionBase : public FBitmap::UndoBase {
   public:
     FBitmap* root;
-    int32_t index;  // the channel's plane index in the root
+    int32_t index;                  // the channel's plane index in the root
     std::unique_ptr<FBitmap> held;  // the channel taken out of the root
     uint8_t isHeld = 0;             // the root's slot is empty and the record holds its plane
 

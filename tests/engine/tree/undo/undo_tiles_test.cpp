@@ -4,8 +4,8 @@
 
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/undo/tile_compare.h"
-#include "engine/tree/undo/undo_tiles.h"
 #include "engine/tree/undo/undo_test_support.h"
+#include "engine/tree/undo/undo_tiles.h"
 
 using namespace JQ;
 using namespace undotest;
