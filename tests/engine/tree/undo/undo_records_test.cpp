@@ -137,6 +137,33 @@ TEST(UndoList, MergedMovesUndoAsTheirParts) {
     delete first;
 }
 
+TEST(UndoEditList, MembershipToggles) {
+    FBitmapRoot root(128, 128);
+    FBitmap* layer = patternedPlane(64, 64, 8, 1);
+    root.appendChild(layer, false);
+    root.editList.add(layer);
+    layer->inEditList = 1;
+    const std::vector<FBitmap*> members{layer};
+    FBitmap::UndoActiveChild active(&root, members, true);
+    active.apply(true);
+    EXPECT_EQ(root.editList.count, 0);
+    EXPECT_EQ(layer->inEditList, 0);
+    FBitmap* (*savedMask)(FBitmap&, bool, int32_t) = FBitmap::services().create1BitMask;
+    FBitmap::services().create1BitMask = [](FBitmap&, bool, int32_t) -> FBitmap* {
+        return nullptr;
+    };
+    active.apply(true);
+    FBitmap::services().create1BitMask = savedMask;
+    EXPECT_EQ(root.editList.count, 1);
+    EXPECT_EQ(layer->inEditList, 1);
+    EXPECT_EQ(active.memorySize(), 32);
+
+    FBitmap::UndoActiveChild none(&root, {}, true);  // no layers: only the flag changes
+    none.apply(true);
+    EXPECT_EQ(none.inList, 0);
+    EXPECT_EQ(root.editList.count, 1);
+}
+
 TEST(UndoChildren, AddInsertAndDeleteToggleAndOwnWhatTheyHold) {
     int deaths = 0;
     FBitmapGroup parent(256, 256, 0);
