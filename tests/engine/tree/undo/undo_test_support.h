@@ -3,8 +3,11 @@
 // compare states, and the test's own quarter turn and mirror of single planes (the transform
 // code is not part of these tests).
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "engine/bitmap/node/fbitmap.h"
@@ -37,8 +40,25 @@ inline FBitmap* patternedPlane(int32_t w, int32_t h, int32_t bits, uint16_t seed
     return p;
 }
 
+// The samples of a tile that lie inside the node, one hash per row (a uniform tile hashes like
+// a block of its value: the form does not count).
+inline void describeTile(const PixBlk16& tile, const FBitmap& n, IntPoint origin,
+                         std::vector<int64_t>& out) {
+    const int32_t columns = std::min(64, n.width - origin.x);
+    const int32_t rows = std::min(64, n.height - origin.y);
+    uint16_t uniformRow[64];
+    std::fill(std::begin(uniformRow), std::end(uniformRow), tile.value);
+    for (int32_t y = 0; y < rows; ++y) {
+        const uint16_t* samples = tile.data ? tile.data + y * 64 : uniformRow;
+        const auto* row = reinterpret_cast<const char*>(samples);
+        out.push_back(static_cast<int64_t>(
+            std::hash<std::string_view>{}(std::string_view(row, size_t(columns) * 2))));
+    }
+}
+
 // Every observable part of a tree as numbers: kinds, sizes, offsets, flags, the samples inside
-// each bounded node (its channel tiles), opacity planes, planes and children, in tree order.
+// each bounded node (a hash per row of its channel tiles), opacity planes, planes and children, in
+// tree order.
 inline void describeInto(FBitmap& n, std::vector<int64_t>& out) {
     out.insert(out.end(), {n.kind(), n.width, n.height, n.offset.x, n.offset.y, n.visible,
                            n.editable, n.inEditList, n.planeCount(), n.childCount()});
@@ -48,13 +68,7 @@ inline void describeInto(FBitmap& n, std::vector<int64_t>& out) {
                 TileList tiles;
                 n.getTiles(tiles, {x, y});
                 out.push_back(tiles.size());
-                for (int32_t i = 0; i < tiles.size(); ++i) {
-                    for (int32_t ty = 0; ty < 64 && y + ty < n.height; ++ty) {
-                        for (int32_t tx = 0; tx < 64 && x + tx < n.width; ++tx) {
-                            out.push_back(tiles[i].getPix(tx, ty));
-                        }
-                    }
-                }
+                for (int32_t i = 0; i < tiles.size(); ++i) describeTile(tiles[i], n, {x, y}, out);
             }
         }
     }

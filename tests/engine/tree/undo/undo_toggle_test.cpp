@@ -217,7 +217,7 @@ TEST_P(UndoToggle, EveryRecordTogglesAndTheHistoryUndoesAsItsParts) {
     Scene s(GetParam());
     FBitmap::UndoAry history;
     const auto initial = describe(s.root);
-    for (int step = 0; step < 30; ++step) {
+    for (int step = 0; step < 40; ++step) {
         const auto before = describe(s.root);
         std::string what;
         FBitmap::UndoBase* record = s.edit(what);
@@ -237,6 +237,6 @@ TEST_P(UndoToggle, EveryRecordTogglesAndTheHistoryUndoesAsItsParts) {
     EXPECT_EQ(describe(s.root), final);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, UndoToggle, ::testing::Values(1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeds, UndoToggle, ::testing::Range(1u, 9u));
 
 }  // namespace undo_toggle_test
