@@ -76,6 +76,27 @@ class FBitmap {
     class Cache;
     class CacheFBitmap;
     class UndoBase;
+    // The undo records (engine/tree/undo).
+    class UndoChg;
+    class Undo;
+    class UndoAry;
+    class UndoSwapContent;
+    class UndoNewSelectionBase;
+    class UndoNewSelection;
+    class UndoDelSelection;
+    class UndoRevSelection;
+    class UndoActiveChild;
+    class UndoActiveChildMove;
+    class UndoOffset;
+    class UndoOffsetSelection;
+    class UndoPath;
+    class UndoWidthHeight;
+    class UndoRot90;
+    class UndoRev;
+    class UndoChildBase;
+    class UndoChildAdd;
+    class UndoChildIns;
+    class UndoChildDel;
 
     // The path view kept for an attached path (owned by the node).
     class StrokeViewTmp {

@@ -1,5 +1,7 @@
 #include "engine/bitmap/tiles/pix_blk16.h"
 
+#include <cstring>
+
 #include "engine/bitmap/tiles/tile_chunk.h"
 
 namespace JQ {
@@ -32,6 +34,12 @@ void PixBlk16::load(const uint16_t* samples, uint16_t v) {
     }
     copyTile16Data(overwritableData(), samples);
     dirty = 1;
+}
+
+bool PixBlk16::equals(const PixBlk16& other) const {
+    if (data && other.data)
+        return std::memcmp(data, other.data, kTileSamples * sizeof(uint16_t)) == 0;
+    return !data && !other.data && value == other.value;
 }
 
 const PixBlk16& PixBlk16::emptyTile() {

@@ -29,6 +29,8 @@ class PixBlk16 : public PixBlkOf<uint16_t> {
     uint16_t getPix(int x, int y) const { return data ? data[y * kTileSide + x] : value; }
     void setSample(int x, int y, uint16_t v);
     void load(const uint16_t* samples, uint16_t v);  // null samples: uniform v
+    // Same samples and same form: a tile with a block never equals a uniform tile.
+    bool equals(const PixBlk16& other) const;
 
     // --- mask operations ---
     void invert();

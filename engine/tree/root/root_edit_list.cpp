@@ -94,7 +94,9 @@ void FBitmapRoot::removeFromEditList(FBitmap* layer) {
 }
 
 FBitmap::UndoBase* FBitmapRoot::releaseEditList() {
-    FBitmap::UndoBase* record = installedUndoRecords().activeChild(*this, editList, true);
+    // Made in the state it leaves behind (the members out), so that its first apply puts them
+    // back and undoing setEditList restores the previous members.
+    FBitmap::UndoBase* record = installedUndoRecords().activeChild(*this, editList, false);
     notifyEditListChanged();
     for (FBitmap* member : editList) {
         if (member) member->inEditList = 0;

@@ -1,9 +1,9 @@
 #include "engine/tree/root/root_neighbours.h"
 
 #include "engine/bitmap/planes/bitmap_cache.h"
-#include "engine/bitmap/runtime/jq_err.h"
 #include "engine/tree/ops/opacity_tile.h"
 #include "engine/tree/ops/transfer.h"
+#include "engine/tree/undo/tree_undo_records.h"
 
 namespace JQ {
 
@@ -21,8 +21,7 @@ inline constexpr int32_t kScreenTransfer = 4;
 
 EditUndoRecords& installedUndoRecords() {
     EditUndoRecords* records = rootNeighbours().undoRecords;
-    if (!records) throwError(errNoTileBuffer);
-    return *records;
+    return records ? *records : treeUndoRecords();
 }
 
 void mergeLayerIntoParent(FBitmap& layer) {

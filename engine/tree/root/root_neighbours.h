@@ -3,8 +3,7 @@
 // pending actions, the undo records of edit-list changes and the selection channels' display
 // cache. The higher folders install their implementations at start-up (rootNeighbours()); tests
 // install fakes. The tree operations the root calls (merging, coverage transfer, per-tile
-// opacity) are replaceable the same way and default to the tree's own. An operation whose
-// undo records are missing raises errNoTileBuffer rather than pass for done.
+// opacity) and the undo records are replaceable the same way and default to the tree's own.
 
 #include <cstdint>
 #include <span>
@@ -50,7 +49,7 @@ class EditUndoRecords {
 };
 
 struct RootNeighbours {
-    EditUndoRecords* undoRecords = nullptr;  // not owned
+    EditUndoRecords* undoRecords = nullptr;  // not owned; null: the tree's own records
     // Draws a layer into its parent with its compose mode; null: mergeIntoParent.
     void (*mergeIntoParent)(FBitmap& layer) = nullptr;
     // Screens the source's composite into the target plane; null: transferFrom in mode 4.
@@ -63,7 +62,7 @@ struct RootNeighbours {
 
 RootNeighbours& rootNeighbours();
 
-// The installed undo records, or errNoTileBuffer.
+// The installed undo records, else the tree's own.
 EditUndoRecords& installedUndoRecords();
 // The installed tree operations, else the tree's own.
 void mergeLayerIntoParent(FBitmap& layer);

@@ -83,7 +83,7 @@ TEST(RootEditList, ReleaseAndSetHandBackRecords) {
     s.root.addToEditList(s.layers[0], false);
     s.root.addToEditList(s.layers[1], false);
     std::unique_ptr<FBitmap::UndoBase> released(s.root.releaseEditList());
-    EXPECT_EQ(static_cast<LoggedRecord&>(*released).what(), "active+ c0 c1");
+    EXPECT_EQ(static_cast<LoggedRecord&>(*released).what(), "active- c0 c1");
     EXPECT_EQ(s.root.editList.count, 0);
     EXPECT_EQ(s.layers[0]->inEditList, 0);
     EXPECT_EQ(s.layers[1]->inEditList, 0);
@@ -92,7 +92,7 @@ TEST(RootEditList, ReleaseAndSetHandBackRecords) {
     std::vector<FBitmap*> next{s.layers[1], s.layers[2]};
     std::unique_ptr<EditUndoList> list(s.root.setEditList(next));
     EXPECT_EQ(static_cast<FakeUndoList&>(*list).names(),
-              (std::vector<std::string>{"active+ c0", "active+ c1 c2"}));
+              (std::vector<std::string>{"active- c0", "active+ c1 c2"}));
     EXPECT_EQ(s.editList(), next);
     EXPECT_EQ(s.layers[0]->inEditList, 0);
     EXPECT_EQ(s.layers[1]->inEditList, 1);

@@ -1,0 +1,60 @@
+#include "engine/tree/undo/undo_geometry.h"
+
+#include <memory>
+
+#include "engine/bitmap/runtime/jq_err.h"
+
+namespace JQ {
+
+UndoTransforms& undoTransforms() {
+    static UndoTransforms transforms;
+    return transforms;
+}
+
+void FBitmap::UndoOffset::apply(bool /*refresh*/) {
+    if (!bitmap) return;
+    const IntPoint before = bitmap->offset;
+    bitmap->setOffset({x, y}, true);
+    x = before.x;
+    y = before.y;
+}
+
+void FBitmap::UndoOffsetSelection::apply(bool refresh) {
+    UndoOffset::apply(refresh);
+    if (bitmap && bitmap->root) bitmap->root->broadcastToViews(1);
+}
+
+void FBitmap::UndoWidthHeight::apply(bool /*refresh*/) {
+    if (!bitmap) return;
+    const int32_t w = bitmap->width, h = bitmap->height;
+    const IntPoint before = bitmap->offset;
+    bitmap->setSize(width, height);
+    if (withOffset) bitmap->setOffset({x, y}, true);
+    width = w;
+    height = h;
+    x = before.x;
+    y = before.y;
+}
+
+void FBitmap::UndoRot90::apply(bool /*refresh*/) {
+    if (!bitmap) return;
+    auto* rotate = undoTransforms().createRotated90;
+    if (!rotate) throwError(errNoTileBuffer);
+    const int32_t inverse = (4 - (turns & 3)) & 3;  // 1 <-> 3
+    std::unique_ptr<FBitmap> turned(rotate(*bitmap, inverse, true));
+    turns = inverse;  // kept as it was when the turn fails
+    if (!turned) return;
+    turned->setOffset(bitmap->offset, true);
+    bitmap->swapContentAndPath(*turned, true);
+}
+
+void FBitmap::UndoRev::apply(bool /*refresh*/) {
+    if (!bitmap) return;
+    auto* mirror = undoTransforms().mirror;
+    if (!mirror) throwError(errNoTileBuffer);
+    mirror(*bitmap, topBottom != 0, leftRight != 0, true);
+    delete bitmap->editMask;
+    bitmap->editMask = nullptr;
+}
+
+}  // namespace JQ
