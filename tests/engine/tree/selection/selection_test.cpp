@@ -216,4 +216,22 @@ TEST(CopySelectionToNew, TilesTheOpacityPlaneDoesNotReachAreEmpty) {
     EXPECT_EQ(colourOf(*cut, {10, 20}), CutScene::colourAt(10, 20));
 }
 
+TEST(CopySelectionToNew, PlaneOfALayerTakesTheLayersOpacity) {
+    CutScene scene(100, 100, 100, 100, {0, 0}, {0, 0});
+    paint(*scene.selection, 0, 0, 99, 99, 0xFFFF);
+    paint(*scene.layer->opequePlane, 0, 0, 49, 99, 0x4000);
+    FBitmap* red = scene.layer->plane(0);
+    ASSERT_NE(red, nullptr);
+    ASSERT_EQ(red->root, scene.root.get());
+    std::unique_ptr<FBitmap> cut = copySelectionToNew(*red);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->kind(), kind16Bit);
+    EXPECT_EQ(cut->width, 100);
+    EXPECT_EQ(cut->height, 100);
+    // A node without an opacity plane gets an 8-bit one: 0x4000 keeps its high byte.
+    EXPECT_EQ(cut->opequePlane->getPixel({10, 10}), 0x4040);
+    EXPECT_EQ(cut->opequePlane->getPixel({60, 90}), 0xFFFF);
+    EXPECT_EQ(cut->getPixel({60, 90}), 6000);
+}
+
 }  // namespace
