@@ -206,6 +206,7 @@ TEST(CopySelectionToNew, TilesTheOpacityPlaneDoesNotReachAreEmpty) {
     // The layer is three tiles wide, its opacity plane one: the two tiles beyond it hold
     // nothing of the layer and must not repeat the first tile's opacity.
     CutScene scene(192, 64, 192, 64, {0, 0}, {0, 0});
+    std::unique_ptr<FBitmap> replaced(scene.layer->opequePlane);  // unlinked, not deleted
     scene.layer->setOpeque(channel(64, 64, 16, 0xFFFF).release(), false);
     paint(*scene.selection, 0, 0, 191, 63, 0xFFFF);
     std::unique_ptr<FBitmap> cut = copySelectionToNew(*scene.layer);
