@@ -13,13 +13,13 @@ namespace JQ {
 
 namespace {
 
-IntPoint plus(IntPoint a, IntPoint b) {
+IntPoint movedBy(IntPoint a, IntPoint b) {
     return {a.x + b.x, a.y + b.y};
 }
-IntPoint minus(IntPoint a, IntPoint b) {
+IntPoint movedBack(IntPoint a, IntPoint b) {
     return {a.x - b.x, a.y - b.y};
 }
-int32_t tileCount(int32_t samples) {
+int32_t tilesAcross(int32_t samples) {
     return (samples + 63) / 64;
 }
 bool isEmptyCoverage(const PixBlk16& t) {
@@ -30,7 +30,7 @@ bool isEmptyCoverage(const PixBlk16& t) {
 // reaches, 0 where it does not (the node has nothing there).
 void readOwnOpacity(FBitmap& node, PixBlk16& out, IntPoint at) {
     FBitmap& plane = *node.opequePlane;
-    const IntPoint inPlane = minus(at, plane.offset);
+    const IntPoint inPlane = movedBack(at, plane.offset);
     if (plane.tileIntersects(inPlane)) {
         node.syncStroke();
         plane.syncStroke();
@@ -50,13 +50,13 @@ std::unique_ptr<FBitmap> selectedCoverage(FBitmap& node, ChannelList channels, I
     const bool planeOfOwner =
         node.parent && node.parent->isMultiPlane() && node.isPlaneOfOwner != 0;
     PixBlk16 q, t;
-    for (int32_t j = 0; j < tileCount(h); ++j) {
-        for (int32_t i = 0; i < tileCount(w); ++i) {
+    for (int32_t j = 0; j < tilesAcross(h); ++j) {
+        for (int32_t i = 0; i < tilesAcross(w); ++i) {
             const IntPoint inCover{64 * i, 64 * j};
-            const IntPoint inRoot = plus(rootCorner, inCover);
+            const IntPoint inRoot = movedBy(rootCorner, inCover);
             readCoverageProduct(q, channels, inRoot);
             if (isEmptyCoverage(q)) continue;
-            const IntPoint inNode = minus(inRoot, nodeOrigin);
+            const IntPoint inNode = movedBack(inRoot, nodeOrigin);
             if (node.opequePlane) {
                 readOwnOpacity(node, t, inNode);
                 t.intersect(q);
@@ -65,7 +65,7 @@ std::unique_ptr<FBitmap> selectedCoverage(FBitmap& node, ChannelList channels, I
             }
             if (planeOfOwner) {
                 PixBlk16 owner;
-                readOpequeTile(*node.parent, owner, plus(inNode, node.offset),
+                readOpequeTile(*node.parent, owner, movedBy(inNode, node.offset),
                                FBitmap::opOwnOpacity | FBitmap::opClip);
                 t.multiply(owner);
             }
@@ -80,10 +80,10 @@ std::unique_ptr<FBitmap> selectedCoverage(FBitmap& node, ChannelList channels, I
 std::unique_ptr<FBitmap> croppedCoverage(FBitmap& cover, IntPoint corner, int32_t w, int32_t h) {
     std::unique_ptr<FBitmap> cropped(FBitmap::createPlane(w, h, 0, 0, &cover));
     PixBlk16 t;
-    for (int32_t j = 0; j < tileCount(h); ++j) {
-        for (int32_t i = 0; i < tileCount(w); ++i) {
+    for (int32_t j = 0; j < tilesAcross(h); ++j) {
+        for (int32_t i = 0; i < tilesAcross(w); ++i) {
             const IntPoint at{64 * i, 64 * j};
-            cover.readTile16(t, plus(corner, at));
+            cover.readTile16(t, movedBy(corner, at));
             cropped->putTileChecked(t, at, true);
         }
     }
@@ -122,13 +122,13 @@ std::unique_ptr<FBitmap> copySelectionToNew(FBitmap& node) {
     cover.reset();
 
     // The cut-out's corner in the node's coordinates.
-    const IntPoint cutCorner = plus(minus(rootCorner, nodeOrigin), contentCorner);
+    const IntPoint cutCorner = movedBy(movedBack(rootCorner, nodeOrigin), contentCorner);
     TileList colours;
-    for (int32_t j = 0; j < tileCount(fh); ++j) {
-        for (int32_t i = 0; i < tileCount(fw); ++i) {
+    for (int32_t j = 0; j < tilesAcross(fh); ++j) {
+        for (int32_t i = 0; i < tilesAcross(fw); ++i) {
             const IntPoint inCut{64 * i, 64 * j};
             if (cut->opequePlane->tileOpacityClass(inCut, FBitmap::opAll) == 0) continue;
-            const IntPoint inNode = plus(cutCorner, inCut);
+            const IntPoint inNode = movedBy(cutCorner, inCut);
             if (node.tileIntersects(inNode)) {
                 node.syncStroke();
                 node.getTiles(colours, inNode);
