@@ -4,6 +4,7 @@
 
 #include "engine/bitmap/node/fb_stat.h"
 #include "engine/bitmap/node/fbitmap_undo_base.h"
+#include "engine/bitmap/node/stroke_view.h"
 #include "engine/bitmap/planes/bitmap_cache.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/jq_global.h"
@@ -114,8 +115,8 @@ FBitmap::~FBitmap() {
         renderCache = nullptr;
     }
     auxObject.reset<int>(nullptr);
+    delete pathView;  // first: the view leaves its path's list
     delete path;
-    delete pathView;
     path = nullptr;
     pathView = nullptr;
 }

@@ -98,11 +98,8 @@ class FBitmap {
     class UndoChildIns;
     class UndoChildDel;
 
-    // The path view kept for an attached path (owned by the node).
-    class StrokeViewTmp {
-      public:
-        virtual ~StrokeViewTmp() = default;
-    };
+    // The path view kept for an attached path (owned by the node; stroke_view.h).
+    class StrokeViewTmp;
 
     // Progress of long operations; the painting engine implements it.
     class Progress {

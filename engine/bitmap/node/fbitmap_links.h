@@ -4,13 +4,70 @@
 // lists. The replaceable services (FBitmapServices) are declared with the node.
 
 #include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/bitmap/geometry/tmp_polygon.h"
+#include "engine/bitmap/runtime/jq_array.h"
 
 namespace JQ {
 
 class ARCBase;
 class FBitmap;
 
+class GStroke;
+
 namespace FStroke {
+class View;
+
+// One entry of a unit's text item list, in the order the text was written.
+struct TextItem {
+    enum Kind : int32_t { characters, faceName, spacing, size, colour, fontValue, fontFlag };
+    Kind kind = characters;
+    const uint16_t* codes = nullptr;  // characters: 16-bit codes ended by 0
+    const char* face = nullptr;       // faceName: NUL-terminated CP932 bytes
+    float number = 0;                 // spacing, size
+    int32_t colourKind = 0;           // colour: 0 the direct kind; others are ignored
+    uint16_t red = 0, green = 0, blue = 0;
+    int32_t value = 0;  // fontValue (16 bits), fontFlag
+};
+
+// The text attached to a path unit.
+class AttrString {
+  public:
+    static constexpr int32_t kTextKind = 514;
+    virtual ~AttrString() = default;
+    virtual int32_t kind() const { return kTextKind; }
+    virtual FRectF bounds() const { return {}; }
+    virtual int32_t alignment() const { return 0; }  // 1 centred, 2 end, 3 spread
+    virtual int32_t direction() const { return 0; }  // 3, 4 and 5 are vertical
+    virtual std::span<const TextItem> items() const { return {}; }
+    // Measures the text with its fonts: width, glyph count and the width without spacing;
+    // returns the glyph count.
+    virtual int32_t measure(float& width, int32_t& glyphs, float& widthWithoutSpacing) const {
+        width = widthWithoutSpacing = 0;
+        glyphs = 0;
+        return 0;
+    }
+};
+
+// A unit of a path; the Bezier units give flattened polygons and may carry text.
+class Unit {
+  public:
+    virtual ~Unit() = default;
+    virtual FRectF bounds() const { return {}; }
+    virtual bool isBezier() const { return false; }
+    // Fills the unit's flattened polygons; answers its text or null.
+    virtual AttrString* polygons(TmpPolyPolygon& /*out*/) const { return nullptr; }
+};
+
+// A unit as the path hands it out for rendering its text.
+struct UnitEntry {
+    TmpPolyPolygon polygons;   // flattened
+    TmpPolygon controlPoints;  // 3n + 1 Bezier points with the unit's closed flag
+    AttrString* text = nullptr;
+};
+
 // A vector path or text attached to a node; the node owns and deletes it.
 class Basis {
   public:
@@ -30,6 +87,21 @@ class Basis {
     virtual int32_t guideIndex(int32_t /*list*/, int32_t /*entry*/) const { return -1; }
     // The path body, written by the path's own archive writer.
     virtual void writeBody(ARCBase& /*arc*/) const {}
+
+    // --- what the path views touch ---
+    Array<View*> views;         // registered views, in registration order (not owned)
+    int32_t changeCounter = 0;  // copied into a new view
+    // Registers a view (once) and marks it stale; removeView forgets it.
+    void addView(View& view);
+    void removeView(View& view);
+    // When stale, rebuilds the outline objects for the style and appends them (owned by the
+    // list's holder) to out.
+    virtual void rebuildOutlines(std::vector<GStroke*>& /*out*/, uint8_t /*style*/) {}
+    // Appends the flattened polygons of every Bezier unit (index < 0) or of one; whether it
+    // produced anything.
+    virtual bool unitPolygons(TmpPolyPolygon& /*out*/, int32_t /*index*/) { return false; }
+    // Every unit with its polygons, control points and text.
+    virtual void collectUnits(std::vector<UnitEntry>& /*out*/) {}
 };
 }  // namespace FStroke
 
@@ -39,6 +111,7 @@ class GStroke {
     virtual ~GStroke() = default;
     // A new object with the colour, placement values and flags of this one.
     virtual GStroke* clone() const = 0;
+    virtual FRectF bounds() const { return {}; }
 };
 
 // Cached composites of a subtree, one record per 64 x 64 tile; owned by the node.

@@ -78,9 +78,11 @@ void planesContentBounds(BoundRect& pixels, BoundRect& tiles, ChannelList channe
 }
 
 bool selectionTileBounds(BoundRect& pixels, BoundRect& tiles, const FBitmap& node,
-                         ChannelList channels) {
-    tiles.set(0, 0, (node.width + 63) / 64 - 1, (node.height + 63) / 64 - 1, false);
-    pixels.set(0, 0, node.width - 1, node.height - 1, false);
+                         ChannelList channels, IntPoint nodeOrigin) {
+    const IntPoint o = nodeOrigin;
+    pixels.set(o.x, o.y, o.x + node.width - 1, o.y + node.height - 1, false);
+    tiles.set(floorDiv(o.x, 64), floorDiv(o.y, 64), floorDiv(pixels.right, 64),
+              floorDiv(pixels.bottom, 64), false);
     int32_t sameArea = 0;
     if (!planesSameArea(sameArea, channels)) return false;
     if (sameArea) {

@@ -23,8 +23,9 @@ bool smallestPlane(int32_t& index, ChannelList channels);
 void planesContentBounds(BoundRect& pixels, BoundRect& tiles, ChannelList channels);
 // The part of the node's extent the selection can cover. False when no visible bounded
 // channel exists (the outputs then stay the node's whole extent); invalid outputs when the
-// selection covers nothing.
+// selection covers nothing. The extent is placed at nodeOrigin in the channels' coordinates
+// (a node off the root's origin passes its absolute offset).
 bool selectionTileBounds(BoundRect& pixels, BoundRect& tiles, const FBitmap& node,
-                         ChannelList channels);
+                         ChannelList channels, IntPoint nodeOrigin = {});
 
 }  // namespace JQ

@@ -7,12 +7,14 @@
 //   engine_probe icc PROFILE to-xyz|from-xyz [intent=N]   (values on stdin, one colour a line)
 //   engine_probe composite [mode=M] [opacity=O] [depth=8|16] [cmyk=1] BELOW.pam LAYER.pam OUT.pam
 //   engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH "x,y x,y ..." ["..."] OUT.pam
+//   engine_probe soft-tip R HARDNESS ASPECT ANGLE OUT.pam
 #include <cstdio>
 #include <cstring>
 
 #include "engine/bitmap/runtime/jq_err.h"
 #include "tests/tools/engine_probe/composite_command.h"
 #include "tests/tools/engine_probe/engine_probe.h"
+#include "tests/tools/engine_probe/soft_tip_command.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ constexpr Subcommand kSubcommands[] = {
     {"icc", engine_probe::iccCommand},
     {"polygon", engine_probe::polygonCommand},
     {"composite", engine_probe::compositeCommand},
+    {"soft-tip", engine_probe::softTipCommand},
 };
 
 int usage() {
@@ -41,7 +44,8 @@ int usage() {
         "       engine_probe composite [mode=M] [opacity=O] [depth=8|16] [cmyk=1] BELOW.pam "
         "LAYER.pam OUT.pam\n"
         "       engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH \"x,y ...\" ... "
-        "OUT.pam\n",
+        "OUT.pam\n"
+        "       engine_probe soft-tip R HARDNESS ASPECT ANGLE OUT.pam\n",
         stderr);
     return engine_probe::exitUsage;
 }
