@@ -3,30 +3,31 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/values/fcolor_archive.h"
 #include "engine/bitmap/values/fcolor_convert.h"
 #include "engine/bitmap/values/fcolor_list.h"
 #include "engine/bitmap/values/fcolor_value.h"
-#include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/values/pix_vec.h"
 
 namespace JQ {
 namespace {
 
 // Records are built byte by byte here, independent of the writers under test.
-struct Bytes {
+struct ColorRecordBytes {
     std::vector<uint8_t> b;
-    Bytes& i32(int32_t v) {
+    ColorRecordBytes& i32(int32_t v) {
         for (int i = 0; i < 4; ++i)
             b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
         return *this;
     }
-    Bytes& u16(uint16_t v) {
+    ColorRecordBytes& u16(uint16_t v) {
         b.push_back(static_cast<uint8_t>(v));
         b.push_back(static_cast<uint8_t>(v >> 8));
         return *this;
     }
-    Bytes& color(uint16_t r, uint16_t g, uint16_t bl, uint16_t a, int32_t model, uint16_t grey) {
+    ColorRecordBytes& color(uint16_t r, uint16_t g, uint16_t bl, uint16_t a, int32_t model,
+                            uint16_t grey) {
         u16(r).u16(g).u16(bl).u16(a).i32(model).u16(grey);
         u16(0).u16(0).u16(0).u16(0).u16(0xFFFF);
         for (int i = 0; i < 24; ++i) b.push_back(0xAB);  // name places: ignored by readers
@@ -208,12 +209,12 @@ TEST(ColorArchive, ColorValueRecordLayout) {
     MemArc out(buf, 64);
     writeColorValue(out, v);
     ASSERT_EQ(out.position, 48);
-    Bytes expect;
+    ColorRecordBytes expect;
     expect.u16(0x0102).u16(0x0304).u16(0x0506).u16(0x0708).i32(2).u16(0);
     expect.u16(0).u16(0).u16(0).u16(0).u16(0xFFFF);
     EXPECT_EQ(0, std::memcmp(buf, expect.b.data(), expect.b.size()));
 
-    Bytes in;
+    ColorRecordBytes in;
     in.color(1, 2, 3, 4, 3, 0x55);
     MemArc arc(static_cast<const void*>(in.b.data()), static_cast<int32_t>(in.b.size()));
     const FColorValue r = readColorValue(arc);
@@ -225,7 +226,7 @@ TEST(ColorArchive, ColorValueRecordLayout) {
 }
 
 TEST(ColorArchive, ColorListRoundTripAndRecord) {
-    Bytes in;
+    ColorRecordBytes in;
     in.i32(1).color(9, 9, 9, 0xFFFF, 1, 9);
     in.i32(0).i32(16).i32(1);
     FColorList list;
@@ -256,7 +257,7 @@ TEST(ColorArchive, PixVecRecord) {
     uint8_t buf[64];
     MemArc out(buf, 64);
     writePixVec(out, v);
-    Bytes expect;
+    ColorRecordBytes expect;
     expect.i32(4).u16(0x1234).u16(0x1234).u16(0x1234).u16(0x1234).i32(1).i32(16).u16(0x1234);
     ASSERT_EQ(out.position, static_cast<int32_t>(expect.b.size()));
     EXPECT_EQ(0, std::memcmp(buf, expect.b.data(), expect.b.size()));
@@ -269,12 +270,13 @@ TEST(ColorArchive, PixVecRecord) {
 
 // Malformed records are refused with 100005 and leave the target untouched.
 TEST(ColorArchive, MalformedRecordsAreRefused) {
-    const std::vector<Bytes> pixBad = {
-        Bytes().i32(5).u16(1).u16(2).u16(3).u16(4).u16(5).i32(0).i32(16),  // inline count 5
-        Bytes().i32(-1).i32(0).i32(16),                                    // negative
-        Bytes().i32(1).u16(1).i32(1000).i32(16).u16(1),                    // overflow too short
-        Bytes().i32(0).i32(-3).i32(16),                                    // negative overflow
-        Bytes().i32(2).u16(1),                                             // truncated
+    const std::vector<ColorRecordBytes> pixBad = {
+        ColorRecordBytes().i32(5).u16(1).u16(2).u16(3).u16(4).u16(5).i32(0).i32(
+            16),                                                    // inline count 5
+        ColorRecordBytes().i32(-1).i32(0).i32(16),                  // negative
+        ColorRecordBytes().i32(1).u16(1).i32(1000).i32(16).u16(1),  // overflow too short
+        ColorRecordBytes().i32(0).i32(-3).i32(16),                  // negative overflow
+        ColorRecordBytes().i32(2).u16(1),                           // truncated
     };
     for (size_t i = 0; i < pixBad.size(); ++i) {
         PixVec target(uint16_t{77});
@@ -289,10 +291,10 @@ TEST(ColorArchive, MalformedRecordsAreRefused) {
         EXPECT_EQ(target, PixVec(uint16_t{77})) << i;
     }
 
-    const std::vector<Bytes> listBad = {
-        Bytes().i32(5), Bytes().i32(0).i32(0x7FFFFFFF).i32(16),
-        Bytes().i32(0).i32(2).i32(16).color(1, 1, 1, 1, 1, 1),  // one entry short
-        Bytes().i32(1).color(1, 1, 1, 1, 1, 1).i32(0).i32(16),  // flag word missing
+    const std::vector<ColorRecordBytes> listBad = {
+        ColorRecordBytes().i32(5), ColorRecordBytes().i32(0).i32(0x7FFFFFFF).i32(16),
+        ColorRecordBytes().i32(0).i32(2).i32(16).color(1, 1, 1, 1, 1, 1),  // one entry short
+        ColorRecordBytes().i32(1).color(1, 1, 1, 1, 1, 1).i32(0).i32(16),  // flag word missing
     };
     for (size_t i = 0; i < listBad.size(); ++i) {
         FColorList target(3);
