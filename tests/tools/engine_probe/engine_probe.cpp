@@ -6,11 +6,17 @@
 //   engine_probe icc PROFILE info
 //   engine_probe icc PROFILE to-xyz|from-xyz [intent=N]   (values on stdin, one colour a line)
 //   engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH "x,y x,y ..." ["..."] OUT.pam
+//   engine_probe resize KIND WxH IN.pam OUT.pam
+//   engine_probe region OP IN.pam OUT.pam
+//   engine_probe histogram [per-channel=1] IN.pam
 #include <cstdio>
 #include <cstring>
 
 #include "engine/bitmap/runtime/jq_err.h"
 #include "tests/tools/engine_probe/engine_probe.h"
+#include "tests/tools/engine_probe/histogram_command.h"
+#include "tests/tools/engine_probe/region_command.h"
+#include "tests/tools/engine_probe/resize_command.h"
 
 namespace {
 
@@ -25,6 +31,9 @@ constexpr Subcommand kSubcommands[] = {
     {"cmyk-preview", engine_probe::cmykPreviewCommand},
     {"icc", engine_probe::iccCommand},
     {"polygon", engine_probe::polygonCommand},
+    {"resize", engine_probe::resizeCommand},
+    {"region", engine_probe::regionCommand},
+    {"histogram", engine_probe::histogramCommand},
 };
 
 int usage() {
@@ -36,7 +45,11 @@ int usage() {
         "       engine_probe icc PROFILE info\n"
         "       engine_probe icc PROFILE to-xyz|from-xyz [intent=N]\n"
         "       engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH \"x,y ...\" ... "
-        "OUT.pam\n",
+        "OUT.pam\n"
+        "       engine_probe resize KIND WxH IN.pam OUT.pam\n"
+        "       engine_probe region grow:N|shrink:N|border:OUT:IN|colour-range:R,G,B:RANGE IN.pam "
+        "OUT.pam\n"
+        "       engine_probe histogram [per-channel=1] IN.pam\n",
         stderr);
     return engine_probe::exitUsage;
 }
