@@ -21,7 +21,13 @@ void compactResizedTree(FBitmap* node) {
     for (FBitmap* c : node->children()) compactResizedTree(c);
 }
 
-FBitmap* sameSizeCopy(FBitmap& source) {
+int32_t channelCount(FBitmap& source) {
+    return source.getChannelColors().size();
+}
+
+}  // namespace
+
+FBitmap* copyWithPixels(FBitmap& source) {
     std::unique_ptr<FBitmap> copy(
         source.copyWithAttributes(source.width, source.height, source.tag, true));
     if (!copy) return nullptr;
@@ -31,12 +37,6 @@ FBitmap* sameSizeCopy(FBitmap& source) {
     copy->setOffset(source.offset, true);
     return copy.release();
 }
-
-int32_t channelCount(FBitmap& source) {
-    return source.getChannelColors().size();
-}
-
-}  // namespace
 
 void setZoomResizeHook(ZoomResizeHook hook) {
     installedZoomHook = hook;
@@ -50,7 +50,7 @@ FBitmap* createResized(FBitmap& source, int32_t width, int32_t height, bool with
                        int32_t kind, FBitmap::Progress* progress) {
     // A zero side would divide by zero in the averaging pass: nothing to make.
     if (!source.hasPixels() || width < 1 || height < 1) return nullptr;
-    if (width == source.width && height == source.height) return sameSizeCopy(source);
+    if (width == source.width && height == source.height) return copyWithPixels(source);
 
     std::unique_ptr<FBitmap> target(source.createEmpty(width, height, source.tag));
     if (!target) return nullptr;

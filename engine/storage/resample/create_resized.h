@@ -23,6 +23,10 @@ enum ResizeKind : int32_t {
 FBitmap* createResized(FBitmap& source, int32_t width, int32_t height, bool withOpeque,
                        int32_t kind, FBitmap::Progress* progress);
 
+// A copy of the node at its offset, pixels and opacity plane included (the unchanged size of
+// createResized); owned by the caller.
+FBitmap* copyWithPixels(FBitmap& source);
+
 // An empty node of the source's class and attributes of |width| x |height|; null without pixels.
 FBitmap* createBlankResized(FBitmap& source, int32_t width, int32_t height, bool withOpeque);
 
