@@ -194,13 +194,24 @@ void resizeAveraging(const ResizeJob& job) {
     ChannelRows output(job.channels, tw);
     const int32_t stride = stack.stride();
     beginProgress(job);
+    int32_t lastRow = -1, lastSlot = 0;  // the source row resampled last, and its stack row
     for (int32_t y = 0; y < th; ++y) {
         const SampleEntry e = Y[y], f = Y[y + 1];
         const int32_t m = f.index - e.index;
         for (int32_t r = e.index; r <= f.index; ++r) {
-            readSourceRow(job, source, r);
-            resampleRow(job, X, source, stack, r - e.index);
+            if (r == lastRow) {
+                // The row on the boundary of two spans: resampled already, moved to the top.
+                for (int32_t c = 0; c <= job.channels; ++c) {
+                    uint16_t* top = c == job.channels ? stack.opacity(0) : stack.row(c, 0);
+                    std::memmove(top, top + int64_t(lastSlot) * stride, size_t(tw) * 2);
+                }
+            } else {
+                readSourceRow(job, source, r);
+                resampleRow(job, X, source, stack, r - e.index);
+            }
         }
+        lastRow = f.index;
+        lastSlot = m;
         // averageRows: down each column of the stack.
         const uint16_t* a = stack.opacity();
         for (int32_t x = 0; x < tw; ++x) {
