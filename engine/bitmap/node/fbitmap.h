@@ -440,6 +440,10 @@ struct FBitmapServices {
     // A new 1-bit plane of the layer's size from the coverage of its opacity plane (or of the
     // layer itself); null when that source is missing or is not a single plane.
     FBitmap* (*create1BitMask)(FBitmap& layer, bool fromOpeque, int32_t level) = nullptr;
+    // A resized copy of a node with pixels (kind 0 interpolating, 1 nearest, 2 zoom engine);
+    // null for a node without pixels.
+    FBitmap* (*createResized)(FBitmap& node, int32_t width, int32_t height, bool withOpeque,
+                              int32_t kind, FBitmap::Progress* progress) = nullptr;
 };
 
 }  // namespace JQ

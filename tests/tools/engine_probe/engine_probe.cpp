@@ -8,6 +8,9 @@
 //   engine_probe composite [mode=M] [opacity=O] [depth=8|16] [cmyk=1] BELOW.pam LAYER.pam OUT.pam
 //   engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH "x,y x,y ..." ["..."] OUT.pam
 //   engine_probe soft-tip R HARDNESS ASPECT ANGLE OUT.pam
+//   engine_probe resize KIND WxH IN.pam OUT.pam
+//   engine_probe region OP IN.pam OUT.pam
+//   engine_probe histogram [per-channel=1] IN.pam
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +18,9 @@
 #include "tests/tools/engine_probe/composite_command.h"
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/soft_tip_command.h"
+#include "tests/tools/engine_probe/histogram_command.h"
+#include "tests/tools/engine_probe/region_command.h"
+#include "tests/tools/engine_probe/resize_command.h"
 
 namespace {
 
@@ -31,6 +37,9 @@ constexpr Subcommand kSubcommands[] = {
     {"polygon", engine_probe::polygonCommand},
     {"composite", engine_probe::compositeCommand},
     {"soft-tip", engine_probe::softTipCommand},
+    {"resize", engine_probe::resizeCommand},
+    {"region", engine_probe::regionCommand},
+    {"histogram", engine_probe::histogramCommand},
 };
 
 int usage() {
@@ -45,7 +54,11 @@ int usage() {
         "LAYER.pam OUT.pam\n"
         "       engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH \"x,y ...\" ... "
         "OUT.pam\n"
-        "       engine_probe soft-tip R HARDNESS ASPECT ANGLE OUT.pam\n",
+        "       engine_probe soft-tip R HARDNESS ASPECT ANGLE OUT.pam\n"
+        "       engine_probe resize KIND WxH IN.pam OUT.pam\n"
+        "       engine_probe region grow:N|shrink:N|border:OUT:IN|colour-range:R,G,B:RANGE IN.pam "
+        "OUT.pam\n"
+        "       engine_probe histogram [per-channel=1] IN.pam\n",
         stderr);
     return engine_probe::exitUsage;
 }
