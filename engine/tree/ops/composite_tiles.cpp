@@ -250,7 +250,6 @@ void readCompositeTiles(FBitmap& node, TileList& out, PixBlk16& opacity, IntPoin
 
     out = TileList();
     opacity = PixBlk16(0);
-    bool accumulated = false;
     for (Segment& s : segments) {
         TileList o;
         PixBlk16 m(0);
@@ -262,10 +261,9 @@ void readCompositeTiles(FBitmap& node, TileList& out, PixBlk16& opacity, IntPoin
             const bool whole = s.first == first && s.last == last;
             if (cell && s.last > s.first && !whole) cell->store(s.first, s.last, kFullScale, o, m);
         }
-        if (!accumulated || opacity.isUniform(0)) {
+        if (opacity.isUniform(0)) {  // nothing accumulated yet
             out = o;
             opacity = m;
-            accumulated = true;
             continue;
         }
         const FBitmap& lead = s.first == kOwnContent ? node : *node.child(s.first);

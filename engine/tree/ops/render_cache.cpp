@@ -76,7 +76,9 @@ void RenderCacheRow::store(int32_t first, int32_t last, float scale, const TileL
     if (tiles.size() != 3) return;
     const uint8_t victim = order_[kEntries - 1];
     Entry& e = entries_[victim];
-    freeEntry(e);
+    // The victim keeps a buffer it still holds: handing it back and taking the ring's next one
+    // would take the oldest loan from some other row each time.
+    e.inUse = 0;
     for (int32_t k = kEntries - 1; k > 0; --k) order_[k] = order_[k - 1];
     order_[0] = victim;
     e.inUse = 1;
@@ -90,15 +92,15 @@ void RenderCacheRow::store(int32_t first, int32_t last, float scale, const TileL
 }
 
 void RenderCacheRow::dropElement(int32_t element) {
+    // The entry keeps its buffer for the next store into it: the ring lends buffers in a fixed
+    // order, so a buffer handed back would come back only after every other loan was taken.
     for (Entry& e : entries_) {
-        if (e.inUse && e.first <= element && element <= e.last) freeEntry(e);
+        if (e.inUse && e.first <= element && element <= e.last) e.inUse = 0;
     }
 }
 
 void RenderCacheRow::releaseAll() {
-    for (Entry& e : entries_) {
-        if (e.inUse) freeEntry(e);
-    }
+    for (Entry& e : entries_) freeEntry(e);
 }
 
 RenderCacheRows::RenderCacheRows(int32_t columns, int32_t rows)

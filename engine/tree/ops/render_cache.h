@@ -34,8 +34,9 @@ class RenderCacheRow {
     // Keeps a composite of exactly three channel tiles in the least recently used entry.
     void store(int32_t first, int32_t last, float scale, const TileList& tiles,
                const PixBlk16& opacity);
-    // Frees every entry whose range holds the element.
+    // Frees every entry whose range holds the element (keeping its buffer for reuse).
     void dropElement(int32_t element);
+    // Frees every entry and gives its buffer back.
     void releaseAll();
 
     const Entry& entry(int32_t i) const { return entries_[i]; }

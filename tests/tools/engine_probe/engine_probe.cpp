@@ -5,11 +5,13 @@
 //   engine_probe cmyk-preview KIND [cmm=F.ycm] [depth=8|16] IN.pam OUT.pam
 //   engine_probe icc PROFILE info
 //   engine_probe icc PROFILE to-xyz|from-xyz [intent=N]   (values on stdin, one colour a line)
+//   engine_probe composite [mode=M] [opacity=O] [depth=8|16] [cmyk=1] BELOW.pam LAYER.pam OUT.pam
 //   engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH "x,y x,y ..." ["..."] OUT.pam
 #include <cstdio>
 #include <cstring>
 
 #include "engine/bitmap/runtime/jq_err.h"
+#include "tests/tools/engine_probe/composite_command.h"
 #include "tests/tools/engine_probe/engine_probe.h"
 
 namespace {
@@ -25,6 +27,7 @@ constexpr Subcommand kSubcommands[] = {
     {"cmyk-preview", engine_probe::cmykPreviewCommand},
     {"icc", engine_probe::iccCommand},
     {"polygon", engine_probe::polygonCommand},
+    {"composite", engine_probe::compositeCommand},
 };
 
 int usage() {
@@ -35,6 +38,8 @@ int usage() {
         "       engine_probe cmyk-preview KIND [cmm=F.ycm] [depth=8|16] IN.pam OUT.pam\n"
         "       engine_probe icc PROFILE info\n"
         "       engine_probe icc PROFILE to-xyz|from-xyz [intent=N]\n"
+        "       engine_probe composite [mode=M] [opacity=O] [depth=8|16] [cmyk=1] BELOW.pam "
+        "LAYER.pam OUT.pam\n"
         "       engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH \"x,y ...\" ... "
         "OUT.pam\n",
         stderr);

@@ -117,6 +117,33 @@ TEST_F(CompositeTiles, OpaqueNormalChildHidesWhatLiesBelowUnread) {
     EXPECT_GT(below->reads, 0) << "another mode lets the lower child show";
 }
 
+// Guarded writes into any element reach the cache: the next composite shows them.
+TEST_F(CompositeTiles, CachedCompositeFollowsWritesIntoItsLayers) {
+    TestGroup group(128, 128);
+    group.appendChild(owned(rgbLayer(128, 128, 1000, 2000, 3000)), false);
+    auto middle = rgbLayer(128, 128, 0, 0, 0);
+    middle->opequePlane->fill(PixVec(uint16_t{0}), 0);
+    group.appendChild(owned(std::move(middle)), false);
+    auto top = colorLayer(128, 128, 9, 9, 9);
+    top->opacity = 0x4000;
+    group.appendChild(owned(std::move(top)), false);
+    const auto red = [&](IntPoint p) {
+        return compositeAt(group, {64, 64}).tiles[0].getPix(p.x, p.y);
+    };
+
+    const uint16_t before = red({5, 5});
+    EXPECT_EQ(before, lerp(1000, 9, 0x4000));
+    PixVec colour;
+    for (uint16_t v : {uint16_t{50000}, uint16_t{0}, uint16_t{0}}) colour.add(v);
+    group.child(0)->putColorChecked({69, 69}, colour, true);
+    EXPECT_EQ(red({5, 5}), lerp(50000, 9, 0x4000)) << "a write into the bottom layer";
+    EXPECT_EQ(red({6, 5}), before);
+    group.child(1)->opequePlane->putPixelChecked({70, 69}, 0xFFFF, true);
+    EXPECT_EQ(red({6, 5}), lerp(0, 9, 0x4000)) << "a write into a layer's opacity plane";
+    group.child(2)->setOpacity(0);
+    EXPECT_EQ(red({5, 5}), 50000) << "an attribute of the top layer";
+}
+
 bool anyEntryInUse(FBitmap& node) {
     auto& rows = renderCacheOf(node);
     for (int32_t y = 0; y < rows.rows(); ++y)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <utility>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "engine/color/matching/color_lookups.h"
 #include "engine/color/matching/color_match_tables.h"
 #include "engine/color/matching/grid_reference.h"
+#include "engine/tree/multi/fbitmap_rgb.h"
+#include "engine/tree/ops/test_folder.h"
 #include "engine/tree/solid/fbitmap_simple_color.h"
 
 namespace treeopstest {
@@ -46,24 +49,6 @@ template <typename T>
 T* owned(std::unique_ptr<T> p) {
     return p.release();
 }
-
-// A bounded folder whose channels are the primaries of a colour model (RGB unless told);
-// nothing of its own shows.
-class TestGroup : public FBitmap {
-  public:
-    TestGroup(int32_t w, int32_t h, int32_t model = FColorValue::modelRgb)
-        : FBitmap(w, h, 0), model_(model) {}
-    int32_t kind() const override { return kindGroup; }
-    bool isGroup() const override { return true; }
-    uint16_t defaultValue() const override { return 0; }
-    void updateChannelList() override { channelColors.setPrimaries(model_); }
-    FBitmap* createEmpty(int32_t w, int32_t h, uint8_t) override {
-        return std::make_unique<TestGroup>(w, h, model_).release();
-    }
-
-  private:
-    int32_t model_;
-};
 
 inline std::unique_ptr<FBitmap> plane16(int32_t w, int32_t h, uint16_t fill) {
     std::unique_ptr<FBitmap> p(FBitmap::createPlane(w, h, 0, 16, nullptr));
@@ -103,6 +88,37 @@ inline TileSamples samplesOf(const TileList& tiles, const PixBlk16& opacity) {
     return out;
 }
 
+// A 16-bit RGB layer of the size filled with one colour, with a full opacity plane.
+inline std::unique_ptr<FBitmap> rgbLayer(int32_t w, int32_t h, uint16_t r, uint16_t g, uint16_t b) {
+    auto layer = std::make_unique<FBitmapRGB>(w, h, 0, 16, true);
+    PixVec colour;
+    colour.add(r);
+    colour.add(g);
+    colour.add(b);
+    layer->fill(colour, 0);
+    layer->setOpeque(owned(plane16(w, h, 0xFFFF)), false);
+    return layer;
+}
+
+// The colour of a node's own pixel and its opacity-plane sample (65535 without one).
+struct Pixel {
+    std::vector<uint16_t> colour;
+    uint16_t opacity;
+    friend bool operator==(const Pixel&, const Pixel&) = default;
+};
+inline void PrintTo(const Pixel& p, std::ostream* os) {
+    *os << "(";
+    for (uint16_t v : p.colour) *os << v << " ";
+    *os << "opacity " << p.opacity << ")";
+}
+inline Pixel pixelOf(FBitmap& node, IntPoint p) {
+    PixVec v;
+    node.getColor(p, v);
+    Pixel out{{}, node.opequePlane ? node.opequePlane->getPixel(p) : uint16_t{0xFFFF}};
+    for (int32_t i = 0; i < v.size(); ++i) out.colour.push_back(v.get(i));
+    return out;
+}
+
 // Random content: a level, a tile full of random rectangles, a small random tree.
 class TreeDice {
   public:
@@ -128,7 +144,7 @@ class TreeDice {
     std::unique_ptr<FBitmap> layer(int32_t w, int32_t h, int depth) {
         std::unique_ptr<FBitmap> n;
         const int32_t lw = 16 + below(w), lh = 16 + below(h);
-        switch (depth > 0 ? below(4) : below(3)) {
+        switch (depth > 0 ? below(5) : below(4)) {
             case 0:
             case 1:
                 n = colorLayer(lw, lh, level(), level(), level());
@@ -137,6 +153,12 @@ class TreeDice {
                 n = plane16(lw, lh, level());
                 scribble(*n);
                 break;
+            case 3: {
+                auto rgb = std::make_unique<FBitmapRGB>(lw, lh, 0, below(2) ? 16 : 8, true);
+                for (int32_t i = 0; i < 3; ++i) scribble(*rgb->plane(i));
+                n = std::move(rgb);
+                break;
+            }
             default:
                 n = folder(lw, lh, depth - 1);
                 break;
