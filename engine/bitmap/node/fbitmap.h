@@ -75,6 +75,7 @@ class FBitmap {
   public:
     class Cache;
     class CacheFBitmap;
+    class CacheIcon;  // engine/tree/icon
     class UndoBase;
 
     // The path view kept for an attached path (owned by the node).
