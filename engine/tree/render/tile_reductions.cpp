@@ -36,11 +36,20 @@ uint8_t averageQuadTapsMasked(const uint8_t taps[4], const uint8_t cover[4]) {
     int32_t sum = 0;
     int32_t covered = 0;
     for (int k = 0; k < 4; ++k) {
-        if (cover[k] == 0) continue;
-        sum += taps[k];
-        ++covered;
+        const int32_t on = cover[k] != 0;
+        sum += taps[k] * on;
+        covered += on;
     }
-    return covered == 0 ? 0 : static_cast<uint8_t>(sum / covered);
+    switch (covered) {  // constant divisors: the compiler turns them into multiplications
+        case 4:
+            return static_cast<uint8_t>(sum / 4);
+        case 3:
+            return static_cast<uint8_t>(sum / 3);
+        case 2:
+            return static_cast<uint8_t>(sum / 2);
+        default:
+            return static_cast<uint8_t>(sum);  // one tap, or none (sum 0)
+    }
 }
 
 // The area of the output fed by one source tile.
@@ -60,18 +69,22 @@ void reduceOneTile(int32_t n, const PixBlk8& source, const PixBlk8* cover, uint8
             std::fill(row, row + side, static_cast<uint8_t>(source.value >> 8));
             continue;
         }
-        const int32_t y = oy * n;
+        const uint8_t* top = source.data + oy * n * kTileSide;
+        const uint8_t* low = top + half * kTileSide;
+        if (!masked) {
+            for (int32_t ox = 0; ox < side; ++ox) {
+                const int32_t x = ox * n;
+                const uint8_t taps[4] = {top[x], top[x + half], low[x], low[x + half]};
+                row[ox] = averageQuadTaps(taps);
+            }
+            continue;
+        }
+        const uint8_t* coverTop = cover->data + oy * n * kTileSide;
+        const uint8_t* coverLow = coverTop + half * kTileSide;
         for (int32_t ox = 0; ox < side; ++ox) {
             const int32_t x = ox * n;
-            const int32_t at[4][2] = {{x, y}, {x + half, y}, {x, y + half}, {x + half, y + half}};
-            uint8_t taps[4];
-            for (int k = 0; k < 4; ++k) taps[k] = source.data[at[k][1] * kTileSide + at[k][0]];
-            if (!masked) {
-                row[ox] = averageQuadTaps(taps);
-                continue;
-            }
-            uint8_t c[4];
-            for (int k = 0; k < 4; ++k) c[k] = cover->data[at[k][1] * kTileSide + at[k][0]];
+            const uint8_t taps[4] = {top[x], top[x + half], low[x], low[x + half]};
+            const uint8_t c[4] = {coverTop[x], coverTop[x + half], coverLow[x], coverLow[x + half]};
             row[ox] = averageQuadTapsMasked(taps, c);
         }
     }
