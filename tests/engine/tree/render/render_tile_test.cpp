@@ -81,6 +81,26 @@ TEST(RenderTile, CountTwoAveragesFourTaps) {
     }
 }
 
+TEST(RenderTile, CountTwoAveragesOnlyCoveredTaps) {
+    // The top layer is transparent on odd columns: each block's colour is the mean of its two
+    // even-column taps, and its coverage that of the upper-left tap (full), so the top layer's
+    // colour covers the grey below exactly.
+    Scene s(128, 128);
+    const auto grey = [](int32_t, int32_t, int32_t) { return uint8_t{99}; };
+    s.add(formulaLayer(128, 128, grey));
+    FBitmap* top = s.add(formulaLayer(128, 128, pattern));
+    for (int y = 0; y < 128; ++y)
+        for (int x = 1; x < 128; x += 2) top->opequePlane->setPixel({x, y}, 0, false);
+    const Rendered r = render(s.root, {0, 0}, 2);
+    EXPECT_TRUE(r.coverage.isUniform(0xFFFF));
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const int want = (pattern(2 * x, 2 * y, 0) + pattern(2 * x, 2 * y + 1, 0)) / 2;
+            ASSERT_EQ(channel(r, 0, x, y), want * 257) << x << "," << y;
+        }
+    }
+}
+
 TEST(RenderTile, FreeScaleSamplesTheNearestPixel) {
     Scene s(300, 300);
     s.add(formulaLayer(300, 300, pattern));
