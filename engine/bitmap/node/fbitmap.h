@@ -75,6 +75,7 @@ class FBitmap {
   public:
     class Cache;
     class CacheFBitmap;
+    class CacheIcon;  // engine/tree/icon
     class UndoBase;
     // The undo records (engine/tree/undo).
     class UndoChg;
