@@ -10,7 +10,7 @@ namespace {
 
 // The figure with corners centre - (rx, ry) and centre + (rx, ry).
 GStroke* around(GuideFigure::Form form, FloatPoint centre, float rx, float ry) {
-    return std::make_unique<GuideFigure>(form, {centre.x - rx, centre.y - ry},
+    return std::make_unique<GuideFigure>(form, FloatPoint{centre.x - rx, centre.y - ry},
                                          FloatPoint{centre.x + rx, centre.y + ry})
         .release();
 }
