@@ -57,8 +57,8 @@ TEST(EdgeDistance, PositionsFromTheEdge) {
         const char* why;
     };
     const std::vector<Case> cases = {
-        {5, 9, 0, "on the edge"},        {13, 13, 0, "a corner"},
-        {9, 9, 10000, "the deepest"},    {6, 9, 2525, "one in"},
+        {5, 9, 0, "on the edge"},         {13, 13, 0, "a corner"},
+        {9, 9, 10000, "the deepest"},     {6, 9, 2525, "one in"},
         {7, 7, 5050, "two in, diagonal"}, {0, 0, 100, "outside: position 1"},
         {15, 9, 100, "outside, right"},
     };
