@@ -21,8 +21,29 @@ void initRamp(FBitmapGrad& grad, FBitmap* ramp) {
     grad.rampStale = ramp ? 1 : 0;
 }
 
+namespace {
+
+// Sets the shape code, makes the lookup data stale and gives the geometry to fill in.
+GradientGeometry& placeShape(FBitmapGrad& grad, int32_t shape) {
+    grad.shape = shape;
+    grad.rampStale = 1;
+    return gradientDrawing(grad).geometry;
+}
+
+// Centre and the half-sizes to a corner (elliptic and rectangular shapes).
+GradientGeometry& placeAroundCentre(FBitmapGrad& grad, int32_t shape, FloatPoint centre,
+                                    FloatPoint corner) {
+    GradientGeometry& d = placeShape(grad, shape);
+    d.centre = centre;
+    d.halfWidth = std::fabs(corner.x - centre.x);
+    d.halfHeight = std::fabs(corner.y - centre.y);
+    return d;
+}
+
+}  // namespace
+
 void setLinear(FBitmapGrad& grad, FloatPoint first, FloatPoint second) {
-    GradientGeometry& d = gradientDrawing(grad).geometry;
+    GradientGeometry& d = placeShape(grad, FBitmapGrad::shapeLinear);
     d.directionX = second.x - first.x;
     d.directionY = second.y - first.y;
     d.squaredLength = d.directionX * d.directionX + d.directionY * d.directionY;
@@ -31,51 +52,33 @@ void setLinear(FBitmapGrad& grad, FloatPoint first, FloatPoint second) {
     const auto dx = static_cast<double>(static_cast<int32_t>(first.x - second.x));
     const auto dy = static_cast<double>(static_cast<int32_t>(first.y - second.y));
     d.size = static_cast<float>(static_cast<int32_t>(std::sqrt(dx * dx + dy * dy)));
-    grad.shape = FBitmapGrad::shapeLinear;
-    grad.rampStale = 1;
 }
 
 void setCircular(FBitmapGrad& grad, FloatPoint centre, FloatPoint onCircle) {
-    GradientGeometry& d = gradientDrawing(grad).geometry;
+    GradientGeometry& d = placeShape(grad, FBitmapGrad::shapeCircular);
     d.centre = centre;
     d.size = std::hypot(onCircle.x - centre.x, onCircle.y - centre.y);
-    grad.shape = FBitmapGrad::shapeCircular;
-    grad.rampStale = 1;
 }
 
 void setElliptic(FBitmapGrad& grad, FloatPoint centre, FloatPoint corner) {
-    GradientGeometry& d = gradientDrawing(grad).geometry;
-    d.centre = centre;
-    d.halfWidth = std::fabs(corner.x - centre.x);
-    d.halfHeight = std::fabs(corner.y - centre.y);
+    GradientGeometry& d = placeAroundCentre(grad, FBitmapGrad::shapeElliptic, centre, corner);
     d.size = std::max(d.halfWidth, d.halfHeight);
-    grad.shape = FBitmapGrad::shapeElliptic;
-    grad.rampStale = 1;
 }
 
 void setSquare(FBitmapGrad& grad, FloatPoint centre, float halfSize) {
-    GradientGeometry& d = gradientDrawing(grad).geometry;
+    GradientGeometry& d = placeShape(grad, FBitmapGrad::shapeSquare);
     d.centre = centre;
     d.size = halfSize;
-    grad.shape = FBitmapGrad::shapeSquare;
-    grad.rampStale = 1;
 }
 
 void setRectangular(FBitmapGrad& grad, FloatPoint centre, FloatPoint corner) {
-    GradientGeometry& d = gradientDrawing(grad).geometry;
-    d.centre = centre;
-    d.halfWidth = std::fabs(corner.x - centre.x);
-    d.halfHeight = std::fabs(corner.y - centre.y);
-    grad.shape = FBitmapGrad::shapeRectangular;
-    grad.rampStale = 1;
+    placeAroundCentre(grad, FBitmapGrad::shapeRectangular, centre, corner);
 }
 
 void setAngular(FBitmapGrad& grad, FloatPoint centre, FloatPoint startPoint) {
-    GradientGeometry& d = gradientDrawing(grad).geometry;
+    GradientGeometry& d = placeShape(grad, FBitmapGrad::shapeAngular);
     d.centre = centre;
     d.startAngle = std::atan2(startPoint.y - centre.y, startPoint.x - centre.x);
-    grad.shape = FBitmapGrad::shapeAngular;
-    grad.rampStale = 1;
 }
 
 void setPoints(FBitmapGrad& grad, FloatPoint first, FloatPoint second) {

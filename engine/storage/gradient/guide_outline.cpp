@@ -15,6 +15,10 @@ GStroke* around(GuideFigure::Form form, FloatPoint centre, float rx, float ry) {
         .release();
 }
 
+GStroke* lineBetween(FloatPoint a, FloatPoint b) {
+    return std::make_unique<GuideFigure>(GuideFigure::line, a, b).release();
+}
+
 }  // namespace
 
 void addGuideOutline(const FBitmapGrad& grad, Array<GStroke*>& outlines, FloatPoint first,
@@ -24,7 +28,7 @@ void addGuideOutline(const FBitmapGrad& grad, Array<GStroke*>& outlines, FloatPo
     const float radius = std::hypot(second.x - first.x, second.y - first.y);
     switch (grad.shape) {
         case FBitmapGrad::shapeLinear:
-            outlines.add(std::make_unique<GuideFigure>(GuideFigure::line, first, second).release());
+            outlines.add(lineBetween(first, second));
             break;
         case FBitmapGrad::shapeCircular:
             outlines.add(around(GuideFigure::oval, first, radius, radius));
@@ -42,7 +46,7 @@ void addGuideOutline(const FBitmapGrad& grad, Array<GStroke*>& outlines, FloatPo
             break;
         case FBitmapGrad::shapeAngular:
             outlines.add(around(GuideFigure::oval, first, radius, radius));
-            outlines.add(std::make_unique<GuideFigure>(GuideFigure::line, first, second).release());
+            outlines.add(lineBetween(first, second));
             break;
         default:
             break;
