@@ -11,15 +11,29 @@ namespace JQ {
 
 class FBitmapGrad : public FBitmap {
   public:
+    // Shape codes, stored in the gradient record.
     enum Shape : int32_t {
         shapeNone = 0,
+        shapeFixedDirection = 1,  // along the width, height or a diagonal (gradFlags)
         shapeLinear = 2,
         shapeCircular = 3,
-        shapeRectangular = 4,
+        shapeElliptic = 4,
         shapeSquare = 5,
-        shapeElliptic = 6,
+        shapeRectangular = 6,
         shapeAngular = 7,
+        shapeEdgeDistance = 8,  // distance from the edge of a shape bitmap
     };
+
+    // The drawing of the gradient (engine/storage), installed at start-up. Without it the
+    // gradient reads no tiles and converts as any node.
+    struct DrawingHooks {
+        void (*getTiles)(FBitmapGrad& grad, TileList& out, IntPoint origin) = nullptr;
+        bool (*readOwnOpequeTile)(FBitmapGrad& grad, PixBlk16& out, IntPoint origin) = nullptr;
+        FBitmap* (*convert)(FBitmapGrad& grad, FBitmap* context, int32_t model, int32_t bits,
+                            bool withOpeque, bool withMask, bool withChildren,
+                            bool withEditList) = nullptr;
+    };
+    static DrawingHooks& drawingHooks();
 
     FBitmap* contentPlane = nullptr;  // plane 0 the ramp is drawn into; owned unless it is this
     int32_t shape = shapeNone;
@@ -27,6 +41,7 @@ class FBitmapGrad : public FBitmap {
     std::array<int32_t, 4> rampState{};  // renderer state words, 0 in a new node
     uint8_t hasTarget = 0;               // contentPlane is bound
     uint8_t rampStale = 1;               // the ramp must be rebuilt before drawing
+    AuxSlot drawing;                     // geometry and lookup tables of the drawing code; owned
 
     FBitmapGrad() = default;
     ~FBitmapGrad() override;
@@ -37,6 +52,17 @@ class FBitmapGrad : public FBitmap {
 
     int32_t kind() const override { return kindGrad; }
     int32_t planeCount() const override { return contentPlane ? 1 : 0; }
+    int32_t isGenerated() const override { return 1; }
+    bool hasOwnOpeque(IntPoint /*p*/) override { return contentPlane != nullptr; }
+    // 0 without a ramp; the ramp's uniform opacity when it is 0 or 65535, else 65534.
+    uint16_t ownOpequeValue(IntPoint p) override;
+    FBitmap* plane(int32_t index) const override { return index == 0 ? contentPlane : nullptr; }
+    // Index 0 only: the old ramp is detached (not deleted), the new one attached as plane.
+    void setPlane(int32_t index, FBitmap* ramp) override;
+    void getTiles(TileList& out, IntPoint origin) override;
+    bool readOwnOpequeTile(PixBlk16& out, IntPoint origin) override;
+    FBitmap* convert(FBitmap* context, int32_t model, int32_t bits, bool withOpeque, bool withMask,
+                     bool withChildren, bool withEditList) override;
     uint16_t defaultValue() const override { return 0; }
     // shape, gradFlags and the closing marker; no pixels.
     void savePixels(ARCBase& arc, Progress* progress) override;

@@ -13,18 +13,20 @@
 //   engine_probe resize KIND WxH IN.pam OUT.pam
 //   engine_probe region OP IN.pam OUT.pam
 //   engine_probe histogram [per-channel=1] IN.pam
+//   engine_probe gradient [smooth=0|1] SHAPE x0,y0 x1,y1 START END SPACE WxH OUT.pam
 #include <cstdio>
 #include <cstring>
 
 #include "engine/bitmap/runtime/jq_err.h"
 #include "tests/tools/engine_probe/composite_command.h"
 #include "tests/tools/engine_probe/engine_probe.h"
-#include "tests/tools/engine_probe/soft_tip_command.h"
+#include "tests/tools/engine_probe/gradient_command.h"
 #include "tests/tools/engine_probe/histogram_command.h"
-#include "tests/tools/engine_probe/region_command.h"
-#include "tests/tools/engine_probe/resize_command.h"
 #include "tests/tools/engine_probe/icon_command.h"
+#include "tests/tools/engine_probe/region_command.h"
 #include "tests/tools/engine_probe/render_command.h"
+#include "tests/tools/engine_probe/resize_command.h"
+#include "tests/tools/engine_probe/soft_tip_command.h"
 
 namespace {
 
@@ -46,6 +48,7 @@ constexpr Subcommand kSubcommands[] = {
     {"histogram", engine_probe::histogramCommand},
     {"render", engine_probe::renderCommand},
     {"icon", engine_probe::iconCommand},
+    {"gradient", engine_probe::gradientCommand},
 };
 
 int usage() {
@@ -66,7 +69,8 @@ int usage() {
         "       engine_probe resize KIND WxH IN.pam OUT.pam\n"
         "       engine_probe region grow:N|shrink:N|border:OUT:IN|colour-range:R,G,B:RANGE IN.pam "
         "OUT.pam\n"
-        "       engine_probe histogram [per-channel=1] IN.pam\n",
+        "       engine_probe histogram [per-channel=1] IN.pam\n"
+        "       engine_probe gradient [smooth=0|1] SHAPE x0,y0 x1,y1 START END SPACE WxH OUT.pam\n",
         stderr);
     return engine_probe::exitUsage;
 }
