@@ -1,6 +1,7 @@
 #include "engine/tree/scans/tree_services.h"
 
 #include "engine/bitmap/node/fbitmap.h"
+#include "engine/tree/multi/node_duplicate.h"
 #include "engine/tree/ops/composite_reads.h"
 #include "engine/tree/scans/content_bounds.h"
 
@@ -10,6 +11,7 @@ void installTreeServices() {
     FBitmapServices& s = FBitmap::services();
     s.contentBounds = &planeContentBounds;
     s.compositeGreyTile = &compositeGreyTile;
+    s.convert = &convertToEmpty;
 }
 
 }  // namespace JQ
