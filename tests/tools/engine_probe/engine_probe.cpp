@@ -6,11 +6,13 @@
 //   engine_probe icc PROFILE info
 //   engine_probe icc PROFILE to-xyz|from-xyz [intent=N]   (values on stdin, one colour a line)
 //   engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH "x,y x,y ..." ["..."] OUT.pam
+//   engine_probe transform OP IN.pam OUT.pam
 #include <cstdio>
 #include <cstring>
 
 #include "engine/bitmap/runtime/jq_err.h"
 #include "tests/tools/engine_probe/engine_probe.h"
+#include "tests/tools/engine_probe/transform_command.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ constexpr Subcommand kSubcommands[] = {
     {"cmyk-preview", engine_probe::cmykPreviewCommand},
     {"icc", engine_probe::iccCommand},
     {"polygon", engine_probe::polygonCommand},
+    {"transform", engine_probe::transformCommand},
 };
 
 int usage() {
@@ -36,7 +39,8 @@ int usage() {
         "       engine_probe icc PROFILE info\n"
         "       engine_probe icc PROFILE to-xyz|from-xyz [intent=N]\n"
         "       engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH \"x,y ...\" ... "
-        "OUT.pam\n",
+        "OUT.pam\n"
+        "       engine_probe transform OP IN.pam OUT.pam\n",
         stderr);
     return engine_probe::exitUsage;
 }
