@@ -4,6 +4,7 @@
 // size). Items are pixels of the source: ours moves 8 bytes a pixel (three 16-bit channels and
 // the opacity), pixman 4.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <pixman.h>
 
 #include <cmath>
@@ -23,6 +24,10 @@ const double kAngle = 30 * M_PI / 180;
 
 JQ::FBitmapRGB& benchLayer() {
     static std::unique_ptr<JQ::FBitmapRGB> layer = [] {
+        // Tile chunks stay in the heap between iterations, as in a running program, instead
+        // of going back to the system and faulting in again: pixman writes into one buffer.
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 512 << 20);
         auto l = transformtest::makeLayer(kSide, kSide, true);
         std::vector<uint16_t> samples(size_t(kSide) * 4);
         uint16_t* rows[3] = {samples.data(), samples.data() + kSide, samples.data() + 2 * kSide};
@@ -38,8 +43,21 @@ JQ::FBitmapRGB& benchLayer() {
     return *layer;
 }
 
+// The layer with its noise opacity (every pixel opacity-weighted), then fully opaque.
+JQ::FBitmapRGB& opaqueLayer() {
+    static std::unique_ptr<JQ::FBitmapRGB> layer = [] {
+        std::unique_ptr<JQ::FBitmapRGB> l(
+            static_cast<JQ::FBitmapRGB*>(benchLayer().copyWithAttributes(kSide, kSide, 0, true)));
+        l->copyPixelsFrom(benchLayer());
+        l->opequePlane->fill(JQ::PixVec(uint16_t{0xFFFF}), 1);
+        return l;
+    }();
+    return *layer;
+}
+
 void BM_CreateRotatedBilinear(benchmark::State& state) {
-    JQ::FBitmap& layer = benchLayer();
+    JQ::FBitmap& layer =
+        state.range(0) == 0 ? static_cast<JQ::FBitmap&>(benchLayer()) : opaqueLayer();
     for (auto _ : state) {
         auto out = JQ::createRotated(layer, float(std::sin(kAngle)), float(std::cos(kAngle)), true,
                                      false, nullptr);
@@ -47,7 +65,7 @@ void BM_CreateRotatedBilinear(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
-BENCHMARK(BM_CreateRotatedBilinear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateRotatedBilinear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_CreateRotated90(benchmark::State& state) {
     JQ::FBitmap& layer = benchLayer();

@@ -44,7 +44,6 @@ class RotationScratch {
 
     uint16_t* opacity() { return samples_.data(); }
     uint16_t* channel(int32_t i) { return samples_.data() + size_t(i + 1) * kScratchSamples; }
-    void clear() { std::fill(samples_.begin(), samples_.end(), uint16_t{0}); }
     // Places a tile's samples at tile (col, row) of the area.
     static void place(uint16_t* area, const PixBlk16& tile, int32_t col, int32_t row) {
         uint16_t* at = area + size_t(row) * 64 * kStride + size_t(col) * 64;
@@ -141,7 +140,8 @@ class BandRenderer {
   private:
     // Copies the range into the scratch area; false when nothing of it shows.
     bool loadRange(int32_t col1, int32_t row1) {
-        scratch_.clear();
+        // Every tile of the range is placed (zeros where nothing is read); the reader never
+        // looks past the range, so the area needs no clearing.
         BoundRect extent;
         extent.set(0, 0, source_.width - 1, source_.height - 1, false);
         bool first = true;
@@ -164,10 +164,13 @@ class BandRenderer {
                     noteOpacity(opacity, first);
                     first = false;
                 }
-                if (outside) continue;
                 const int32_t c = col - col0_, r = row - row0_;
                 if (useOpacity_) RotationScratch::place(scratch_.opacity(), opacity, c, r);
-                if (opacity.isUniform(0)) continue;
+                if (outside || opacity.isUniform(0)) {
+                    for (int32_t i = 0; i < scratch_.channels(); ++i)
+                        RotationScratch::place(scratch_.channel(i), PixBlk16::emptyTile(), c, r);
+                    continue;
+                }
                 source_.getTilesChecked(tiles_, at);
                 for (int32_t i = 0; i < scratch_.channels() && i < tiles_.size(); ++i) {
                     tiles_[i].intersect(clip);
@@ -227,11 +230,19 @@ class BandRenderer {
         uint32_t w[4];
         bilinearWeights(sx - float(ix), sy - float(iy), w);
         const int32_t x = ix - col0_ * 64, y = iy - row0_ * 64;
+        // Most positions have their whole square inside the range: one offset serves every area.
+        const bool inside = x >= 0 && y >= 0 && x + 1 < reader_.width && y + 1 < reader_.height;
+        const size_t offset = inside ? size_t(y) * kStride + size_t(x) : 0;
+        const auto fetch = [&](const uint16_t* area, uint32_t out[4]) {
+            if (!inside) return reader_.four(area, x, y, out);
+            const uint16_t* p = area + offset;
+            out[0] = p[0], out[1] = p[1], out[2] = p[kStride], out[3] = p[kStride + 1];
+        };
         uint32_t v[4];
         const int32_t channels = scratch_.channels();
         if (outOpacity) {
             uint32_t a[4];
-            reader_.four(scratch_.opacity(), x, y, a);
+            fetch(scratch_.opacity(), a);
             const uint32_t opacity = (w[0] * a[0] + w[1] * a[1] + w[2] * a[2] + w[3] * a[3]) >> 12;
             outOpacity[k] = static_cast<uint16_t>(opacity);
             if (opacity == 0) {
@@ -245,16 +256,16 @@ class BandRenderer {
                     sum += w[j];
                 }
                 for (int32_t i = 0; i < channels; ++i) {
-                    reader_.four(scratch_.channel(i), x, y, v);
-                    const uint64_t total = uint64_t(w[0]) * v[0] + uint64_t(w[1]) * v[1] +
-                                           uint64_t(w[2]) * v[2] + uint64_t(w[3]) * v[3];
+                    fetch(scratch_.channel(i), v);
+                    // The weights sum to at most 4096, so the total stays below 2^28.
+                    const uint32_t total = w[0] * v[0] + w[1] * v[1] + w[2] * v[2] + w[3] * v[3];
                     channelOut_[i][k] = sum ? static_cast<uint16_t>(total / sum) : 0;
                 }
                 return;
             }
         }
         for (int32_t i = 0; i < channels; ++i) {
-            reader_.four(scratch_.channel(i), x, y, v);
+            fetch(scratch_.channel(i), v);
             channelOut_[i][k] = static_cast<uint16_t>(
                 (w[0] * v[0] + w[1] * v[1] + w[2] * v[2] + w[3] * v[3]) >> 12);
         }
