@@ -422,6 +422,10 @@ struct FBitmapServices {
     // A new 1-bit plane of the layer's size from the coverage of its opacity plane (or of the
     // layer itself); null when that source is missing or is not a single plane.
     FBitmap* (*create1BitMask)(FBitmap& layer, bool fromOpeque, int32_t level) = nullptr;
+    // A resampled copy of the node at a new size (the storage code's resizing); owned by the
+    // caller.
+    FBitmap* (*createResized)(FBitmap& node, int32_t width, int32_t height, bool withOpeque,
+                              int32_t interpolation, FBitmap::Progress* progress) = nullptr;
 };
 
 }  // namespace JQ
