@@ -8,6 +8,7 @@
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/tree/transform/compact_tree.h"
 #include "engine/tree/transform/plane_point.h"
+#include "engine/tree/transform/tile_turns.h"
 
 namespace JQ {
 
@@ -26,13 +27,6 @@ struct MirrorSide {
     TileList tiles;
 };
 
-void flipTile(PixBlk16& tile, bool leftRight) {
-    if (leftRight)
-        tile.flipHorizontal();
-    else
-        tile.flipVertical();
-}
-
 bool allUniform(const TileList& list) {
     for (int32_t i = 0; i < list.size(); ++i)
         if (list[i].hasBlock()) return false;
@@ -44,7 +38,7 @@ void readSide(FBitmap& bitmap, MirrorSide& side, bool leftRight, FBitmap* opacit
         const IntPoint at = pointInPlane(*opacityPlane, side.origin);
         side.opacity.setUniform(0);
         if (opacityPlane->tileIntersects(at)) opacityPlane->readTile16(side.opacity, at);
-        flipTile(side.opacity, leftRight);
+        mirrorTile(side.opacity, leftRight);
         side.empty = side.opacity.isUniform(0);
     }
     if (side.empty) {
@@ -52,7 +46,7 @@ void readSide(FBitmap& bitmap, MirrorSide& side, bool leftRight, FBitmap* opacit
         return;
     }
     bitmap.getTilesChecked(side.tiles, side.origin);
-    for (int32_t i = 0; i < side.tiles.size(); ++i) flipTile(side.tiles[i], leftRight);
+    for (int32_t i = 0; i < side.tiles.size(); ++i) mirrorTile(side.tiles[i], leftRight);
 }
 
 // The tile pair (a, b) exchanged, each tile mirrored on the way.

@@ -3,6 +3,7 @@
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/tree/transform/plane_point.h"
+#include "engine/tree/transform/tile_turns.h"
 
 namespace JQ {
 
@@ -60,7 +61,7 @@ std::unique_ptr<FBitmap> createRotated90(FBitmap& bitmap, int32_t turns, bool wi
                 opacity.setUniform(0);
                 if (sourceOpacity->tileIntersects(at)) sourceOpacity->readTile16(opacity, at);
                 if (opacity.isUniform(0)) continue;
-                opacity.turn(turns);
+                turnTile(opacity, turns);
                 if (turnedOpacity) turnedOpacity->putTileChecked(opacity, to, false);
             }
             if (bitmap.tileIntersects(from)) {
@@ -69,7 +70,7 @@ std::unique_ptr<FBitmap> createRotated90(FBitmap& bitmap, int32_t turns, bool wi
             } else {
                 tiles.resize(channels);
             }
-            for (int32_t i = 0; i < tiles.size(); ++i) tiles[i].turn(turns);
+            for (int32_t i = 0; i < tiles.size(); ++i) turnTile(tiles[i], turns);
             turned->putColorTileChecked(tiles, to, false);
         }
     }
