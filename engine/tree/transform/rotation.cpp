@@ -89,6 +89,13 @@ struct Mapping {
     }
 };
 
+// floor for the positions of the canvas (far inside the int range), without the library call
+// that std::floor is on processors before SSE4.1.
+inline int32_t floorToInt(float v) {
+    const auto i = static_cast<int32_t>(v);
+    return float(i) > v ? i - 1 : i;
+}
+
 // Bilinear weights in 1/4096: top-left, top-right, bottom-left, bottom-right; they sum to 4096.
 void bilinearWeights(float fx, float fy, uint32_t w[4]) {
     const auto FY = static_cast<int32_t>(4096 * fy), FX = static_cast<int32_t>(4096 * fx);
@@ -217,16 +224,15 @@ class BandRenderer {
     }
 
     void sampleNearest(float sx, float sy, size_t k, uint16_t* outOpacity) {
-        const int32_t x = static_cast<int32_t>(std::floor(sx + 0.5f)) - col0_ * 64;
-        const int32_t y = static_cast<int32_t>(std::floor(sy + 0.5f)) - row0_ * 64;
+        const int32_t x = floorToInt(sx + 0.5f) - col0_ * 64;
+        const int32_t y = floorToInt(sy + 0.5f) - row0_ * 64;
         if (outOpacity) outOpacity[k] = reader_.at(scratch_.opacity(), x, y);
         for (int32_t i = 0; i < scratch_.channels(); ++i)
             channelOut_[i][k] = reader_.at(scratch_.channel(i), x, y);
     }
 
     void sampleBilinear(float sx, float sy, size_t k, uint16_t* outOpacity) {
-        const float fsx = std::floor(sx), fsy = std::floor(sy);
-        const auto ix = static_cast<int32_t>(fsx), iy = static_cast<int32_t>(fsy);
+        const int32_t ix = floorToInt(sx), iy = floorToInt(sy);
         uint32_t w[4];
         bilinearWeights(sx - float(ix), sy - float(iy), w);
         const int32_t x = ix - col0_ * 64, y = iy - row0_ * 64;
