@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/tree/transform/quarter_turns.h"
+#include "engine/tree/transform/tile_turns.h"
 #include "tests/engine/tree/transform/transform_test_support.h"
 
 namespace quarter_turns_test {
@@ -70,3 +71,42 @@ TEST(QuarterTurnsTiles, WithoutOpacityEveryTileMoves) {
 }
 
 }  // namespace quarter_turns_test
+
+namespace tile_turns_test {
+
+// Every turn and mirror of one random tile against the sample mapping written out here.
+TEST(TileTurns, RandomTileAgainstTheMapping) {
+    JQ::PixBlk16 source(0);
+    uint32_t seed = 99;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            source.setSample(x, y, uint16_t((seed = seed * 1664525u + 1013904223u) >> 16));
+    struct Case {
+        int turns;  // 0: a mirror
+        bool leftRight;
+        int (*fromX)(int, int);
+        int (*fromY)(int, int);
+    } cases[] = {
+        {1, false, [](int, int y) { return y; }, [](int x, int) { return 63 - x; }},
+        {2, false, [](int x, int) { return 63 - x; }, [](int, int y) { return 63 - y; }},
+        {3, false, [](int, int y) { return 63 - y; }, [](int x, int) { return x; }},
+        {0, true, [](int x, int) { return 63 - x; }, [](int, int y) { return y; }},
+        {0, false, [](int x, int) { return x; }, [](int, int y) { return 63 - y; }},
+    };
+    for (const Case& c : cases) {
+        JQ::PixBlk16 tile = source;
+        if (c.turns)
+            JQ::turnTile(tile, c.turns);
+        else
+            JQ::mirrorTile(tile, c.leftRight);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(tile.getPix(x, y), source.getPix(c.fromX(x, y), c.fromY(x, y)))
+                    << "turns " << c.turns << " at " << x << "," << y;
+    }
+    JQ::PixBlk16 uniform(77);
+    JQ::turnTile(uniform, 1);
+    EXPECT_TRUE(uniform.isUniform(77));
+}
+
+}  // namespace tile_turns_test
