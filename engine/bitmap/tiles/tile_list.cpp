@@ -1,6 +1,7 @@
 #include "engine/bitmap/tiles/tile_list.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "engine/bitmap/runtime/jq_allocator.h"
@@ -43,6 +44,21 @@ bool TileList::anyUniform() const {
     for (int32_t i = 0; i < n; ++i)
         if (!at(i).hasBlock()) return true;
     return false;
+}
+
+bool TileList::equals(const TileList& other) const {
+    const int32_t n = size();
+    if (n != other.size()) return false;
+    for (int32_t i = 0; i < n; ++i) {
+        const PixBlk16& a = at(i);
+        const PixBlk16& b = other.at(i);
+        if (a.hasBlock() != b.hasBlock()) return false;
+        if (!a.hasBlock() && a.value != b.value) return false;
+        if (a.hasBlock() && a.data != b.data &&
+            std::memcmp(a.data, b.data, kTileSamples * sizeof(uint16_t)) != 0)
+            return false;
+    }
+    return true;
 }
 
 int32_t TileList::maskedMix(const TileList& source, const PixBlk16& mask) {

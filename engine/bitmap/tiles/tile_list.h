@@ -42,6 +42,8 @@ class TileList {
     // Uniform-compacts every modified tile; clears every dirty byte. True when not empty.
     bool compactModified();
     bool anyUniform() const;
+    // Same count and each pair equal: both blocks with equal samples, or both uniform alike.
+    bool equals(const TileList& other) const;
     // Copies the source list under one mask; returns the number of positions written.
     int32_t maskedMix(const TileList& source, const PixBlk16& mask);
 };

@@ -8,16 +8,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/bitmap/geometry/float_point.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/tree/solid/fbitmap_grad.h"
 
 namespace JQ {
-
-struct FloatPoint {
-    float x = 0;
-    float y = 0;
-};
 
 // Distances of the pixels of a shape bitmap from its edge (edge-distance shape).
 struct EdgeDistanceMap {

@@ -4,6 +4,7 @@
 #include "engine/tree/multi/node_duplicate.h"
 #include "engine/tree/ops/composite_reads.h"
 #include "engine/tree/scans/content_bounds.h"
+#include "engine/tree/transform/transform_undo.h"
 
 namespace JQ {
 
@@ -12,6 +13,7 @@ void installTreeServices() {
     s.contentBounds = &planeContentBounds;
     s.compositeGreyTile = &compositeGreyTile;
     s.convert = &convertToEmpty;
+    installTransformUndo();
 }
 
 }  // namespace JQ

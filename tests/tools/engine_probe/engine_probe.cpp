@@ -1,19 +1,5 @@
-// engine_probe: the engine from the command line.
-//   engine_probe color CONV [cmm=F.ycm]                   (values on stdin, one colour a line)
-//   engine_probe cmm-build OUT.ycm [fallback=F] [monitor=P] [scanner=P [linearize=1]]
-//                [printer=P] [cmyk=P [intent=N] [threshold=T]]
-//   engine_probe cmyk-preview KIND [cmm=F.ycm] [depth=8|16] IN.pam OUT.pam
-//   engine_probe icc PROFILE info
-//   engine_probe icc PROFILE to-xyz|from-xyz [intent=N]   (values on stdin, one colour a line)
-//   engine_probe composite [mode=M] [opacity=O] [depth=8|16] [cmyk=1] BELOW.pam LAYER.pam OUT.pam
-//   engine_probe render [count=N | scale=S] [MODE[:OPACITY]:]LAYER.pam... OUT.pam
-//   engine_probe icon WxH IN.pam OUT.pam
-//   engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH "x,y x,y ..." ["..."] OUT.pam
-//   engine_probe soft-tip R HARDNESS ASPECT ANGLE OUT.pam
-//   engine_probe resize KIND WxH IN.pam OUT.pam
-//   engine_probe region OP IN.pam OUT.pam
-//   engine_probe histogram [per-channel=1] IN.pam
-//   engine_probe gradient [smooth=0|1] SHAPE x0,y0 x1,y1 START END SPACE WxH OUT.pam
+// engine_probe: the engine from the command line; tests/tools/README.md describes each
+// subcommand. A subcommand joins with one row of the table below.
 #include <cstdio>
 #include <cstring>
 
@@ -27,51 +13,52 @@
 #include "tests/tools/engine_probe/render_command.h"
 #include "tests/tools/engine_probe/resize_command.h"
 #include "tests/tools/engine_probe/soft_tip_command.h"
+#include "tests/tools/engine_probe/transform_command.h"
 
 namespace {
 
 struct Subcommand {
     const char* name;
     int (*run)(int argc, char** argv);
+    const char* usage;  // the arguments after the name; further lines start with '\n'
 };
 
 constexpr Subcommand kSubcommands[] = {
-    {"color", engine_probe::colorCommand},
-    {"cmm-build", engine_probe::cmmBuildCommand},
-    {"cmyk-preview", engine_probe::cmykPreviewCommand},
-    {"icc", engine_probe::iccCommand},
-    {"polygon", engine_probe::polygonCommand},
-    {"composite", engine_probe::compositeCommand},
-    {"soft-tip", engine_probe::softTipCommand},
-    {"resize", engine_probe::resizeCommand},
-    {"region", engine_probe::regionCommand},
-    {"histogram", engine_probe::histogramCommand},
-    {"render", engine_probe::renderCommand},
-    {"icon", engine_probe::iconCommand},
-    {"gradient", engine_probe::gradientCommand},
+    {"color", engine_probe::colorCommand, "CONV [cmm=F.ycm]"},
+    {"cmm-build", engine_probe::cmmBuildCommand,
+     "OUT.ycm [fallback=F] [monitor=P] [scanner=P [linearize=1]]\n"
+     "    [printer=P] [cmyk=P [intent=N] [threshold=T]]"},
+    {"cmyk-preview", engine_probe::cmykPreviewCommand,
+     "KIND [cmm=F.ycm] [depth=8|16] IN.pam OUT.pam"},
+    {"icc", engine_probe::iccCommand, "PROFILE info | to-xyz|from-xyz [intent=N]"},
+    {"polygon", engine_probe::polygonCommand,
+     "[outline=1] [nonzero=1] [spans=1] WxH \"x,y ...\" ... OUT.pam"},
+    {"composite", engine_probe::compositeCommand,
+     "[mode=M] [opacity=O] [depth=8|16] [cmyk=1] BELOW.pam LAYER.pam OUT.pam"},
+    {"render", engine_probe::renderCommand,
+     "[count=N | scale=S] [MODE[:OPACITY]:]LAYER.pam... OUT.pam"},
+    {"icon", engine_probe::iconCommand, "WxH IN.pam OUT.pam"},
+    {"soft-tip", engine_probe::softTipCommand, "R HARDNESS ASPECT ANGLE OUT.pam"},
+    {"transform", engine_probe::transformCommand, "OP IN.pam OUT.pam"},
+    {"resize", engine_probe::resizeCommand, "KIND WxH IN.pam OUT.pam"},
+    {"region", engine_probe::regionCommand,
+     "grow:N|shrink:N|border:OUT:IN|colour-range:R,G,B:RANGE IN.pam OUT.pam"},
+    {"histogram", engine_probe::histogramCommand, "[per-channel=1] IN.pam"},
+    {"gradient", engine_probe::gradientCommand,
+     "[smooth=0|1] SHAPE x0,y0 x1,y1 START END SPACE WxH OUT.pam"},
 };
 
 int usage() {
-    std::fputs(
-        "usage: engine_probe color CONV [cmm=F.ycm]\n"
-        "       engine_probe cmm-build OUT.ycm [fallback=F] [monitor=P] [scanner=P [linearize=1]]\n"
-        "                    [printer=P] [cmyk=P [intent=N] [threshold=T]]\n"
-        "       engine_probe cmyk-preview KIND [cmm=F.ycm] [depth=8|16] IN.pam OUT.pam\n"
-        "       engine_probe icc PROFILE info\n"
-        "       engine_probe icc PROFILE to-xyz|from-xyz [intent=N]\n"
-        "       engine_probe composite [mode=M] [opacity=O] [depth=8|16] [cmyk=1] BELOW.pam "
-        "LAYER.pam OUT.pam\n"
-        "       engine_probe render [count=N | scale=S] [MODE[:OPACITY]:]LAYER.pam... OUT.pam\n"
-        "       engine_probe icon WxH IN.pam OUT.pam\n"
-        "       engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH \"x,y ...\" ... "
-        "OUT.pam\n"
-        "       engine_probe soft-tip R HARDNESS ASPECT ANGLE OUT.pam\n"
-        "       engine_probe resize KIND WxH IN.pam OUT.pam\n"
-        "       engine_probe region grow:N|shrink:N|border:OUT:IN|colour-range:R,G,B:RANGE IN.pam "
-        "OUT.pam\n"
-        "       engine_probe histogram [per-channel=1] IN.pam\n"
-        "       engine_probe gradient [smooth=0|1] SHAPE x0,y0 x1,y1 START END SPACE WxH OUT.pam\n",
-        stderr);
+    const char* lead = "usage:";
+    for (const Subcommand& s : kSubcommands) {
+        std::fprintf(stderr, "%-6s engine_probe %s ", lead, s.name);
+        for (const char* c = s.usage; *c; ++c) {
+            std::fputc(*c, stderr);
+            if (*c == '\n') std::fputs("                   ", stderr);
+        }
+        std::fputc('\n', stderr);
+        lead = "";
+    }
     return engine_probe::exitUsage;
 }
 

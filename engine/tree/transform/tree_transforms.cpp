@@ -1,0 +1,263 @@
+#include "engine/tree/transform/tree_transforms.h"
+
+#include <algorithm>
+
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/tiles/pix_blk16.h"
+#include "engine/bitmap/tiles/tile_list.h"
+#include "engine/tree/ops/opacity_tile.h"
+#include "engine/tree/ops/transfer.h"
+#include "engine/tree/transform/mirror.h"
+#include "engine/tree/transform/plane_point.h"
+#include "engine/tree/transform/quarter_turns.h"
+
+namespace JQ {
+
+namespace {
+
+TransformRecords* installedRecords = nullptr;
+
+TransformRecords& records() {
+    if (!installedRecords) throwError(errNoTileBuffer);
+    return *installedRecords;
+}
+
+// The steps every document transform shares: targets collected from the root and processed
+// from the last to the first, one progress step per target (unless the step reports its own),
+// the target's floating selection and change mask dropped after its step, and on a library
+// error everything done so far taken back.
+template <class Step>
+UndoRecord runOnTargets(FBitmap& root, bool withChildren, bool withMasks,
+                        FBitmap::Progress* progress, bool releaseCaches, Step step) {
+    TransformRecords& maker = records();
+    UndoRecord list = maker.newList();
+    std::vector<TransformTarget> targets;
+    collectTransformTargets(root, targets, withChildren, withMasks, true, true);
+    if (progress) progress->begin(int32_t(targets.size()), nullptr);
+    try {
+        for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+            FBitmap& target = *it->bitmap;
+            if (step(target, it->ownPixels, maker, *list) && progress) progress->step(1);
+            target.deleteFloating();
+            delete target.editMask;
+            target.editMask = nullptr;
+        }
+    } catch (Err) {
+        if (progress) progress->end();
+        list->apply(true);
+        return nullptr;
+    }
+    if (progress) progress->end();
+    if (releaseCaches)
+        for (const TransformTarget& t : targets) t.bitmap->releaseRenderCache();
+    return list;
+}
+
+void appendOffsetAndMove(TransformRecords& maker, FBitmap::UndoBase& list, FBitmap& target,
+                         IntPoint to) {
+    maker.append(list, maker.offset(target, target.offset));
+    target.setOffset(to, true);
+}
+
+}  // namespace
+
+void setTransformRecords(TransformRecords* r) {
+    installedRecords = r;
+}
+
+TransformRecords* transformRecords() {
+    return installedRecords;
+}
+
+void collectTransformTargets(FBitmap& node, std::vector<TransformTarget>& list, bool withChildren,
+                             bool withMasks, bool withPlanes, bool include) {
+    if (include && std::none_of(list.begin(), list.end(),
+                                [&](const TransformTarget& t) { return t.bitmap == &node; }))
+        list.push_back({&node, node.isPlane() || node.isMultiPlane()});
+    if (withMasks && node.mask)
+        collectTransformTargets(*node.mask, list, withChildren, withMasks, withPlanes, true);
+    if (withPlanes &&
+        (node.kind() == kindRoot || node.kind() == kindFilter || node.isMultiPlane())) {
+        for (int32_t i = 0; i < node.planeCount(); ++i)
+            if (FBitmap* p = node.plane(i))
+                collectTransformTargets(*p, list, withChildren, withMasks, withPlanes,
+                                        !node.isMultiPlane());
+    }
+    if (withChildren)
+        for (FBitmap* child : node.children())
+            if (child)
+                collectTransformTargets(*child, list, withChildren, withMasks, withPlanes, true);
+}
+
+UndoRecord rotateTree90(FBitmap& root, int32_t turns, bool withChildren, bool withMasks,
+                        FBitmap::Progress* progress) {
+    turns = ((turns % 4) + 4) % 4;
+    if (turns == 0) return records().newList();
+    const bool odd = (turns & 1) != 0;
+    return runOnTargets(
+        root, withChildren, withMasks, progress, true,
+        [&](FBitmap& target, bool ownPixels, TransformRecords& maker, FBitmap::UndoBase& list) {
+            const FBitmap* parent = target.parent;
+            const int32_t W = parent ? (odd ? parent->height : parent->width) : 0;
+            const int32_t H = parent ? (odd ? parent->width : parent->height) : 0;
+            const int32_t w = odd ? target.height : target.width;
+            const int32_t h = odd ? target.width : target.height;
+            const IntPoint at = target.offset;
+            IntPoint to{0, 0};
+            if (parent) {
+                switch (turns) {
+                    case 1:
+                        to = {W - w - at.y, at.x};
+                        break;
+                    case 2:
+                        to = {W - w - at.x, H - h - at.y};
+                        break;
+                    default:
+                        to = {at.y, H - h - at.x};
+                        break;
+                }
+            }
+            if (!ownPixels) {
+                maker.append(list,
+                             maker.widthHeight(target, target.width, target.height, at, true));
+                target.setSize(w, h);
+            } else if (std::unique_ptr<FBitmap> turned = createRotated90(target, turns, true)) {
+                maker.append(list, maker.rotate90(target, turns));
+                maker.append(list, maker.offset(target, at));
+                target.swapContentAndPath(*turned, true);
+            }
+            target.setOffset(to, true);
+            return true;
+        });
+}
+
+UndoRecord mirrorTree(FBitmap& root, bool topBottom, bool leftRight, bool withChildren,
+                      bool withMasks, FBitmap::Progress* progress) {
+    if (!topBottom && !leftRight) return records().newList();
+    return runOnTargets(
+        root, withChildren, withMasks, progress, false,
+        [&](FBitmap& target, bool ownPixels, TransformRecords& maker, FBitmap::UndoBase& list) {
+            const FBitmap* parent = target.parent;
+            IntPoint to{0, 0};
+            if (parent) {
+                to.x = leftRight ? parent->width - target.offset.x - target.width : target.offset.x;
+                to.y =
+                    topBottom ? parent->height - target.offset.y - target.height : target.offset.y;
+            }
+            if (ownPixels) {
+                mirrorEditable(target, topBottom, leftRight);
+                maker.append(list, maker.mirrored(target, topBottom, leftRight));
+            }
+            appendOffsetAndMove(maker, list, target, to);
+            return true;
+        });
+}
+
+UndoRecord scaleTree(FBitmap& root, float sx, float sy, bool withChildren, bool withMasks,
+                     FBitmap::Progress* progress, int32_t interpolation) {
+    if (sx == 1 && sy == 1) return records().newList();
+    return runOnTargets(
+        root, withChildren, withMasks, progress, true,
+        [&](FBitmap& target, bool ownPixels, TransformRecords& maker, FBitmap::UndoBase& list) {
+            const auto w = static_cast<int32_t>(float(target.width) * sx);
+            const auto h = static_cast<int32_t>(float(target.height) * sy);
+            const IntPoint to{static_cast<int32_t>(sx * float(target.offset.x)),
+                              static_cast<int32_t>(sy * float(target.offset.y))};
+            if (!ownPixels) {
+                maker.append(list, maker.widthHeight(target, target.width, target.height,
+                                                     target.offset, true));
+                target.setSize(w, h);
+                target.setOffset(to, true);
+                return true;  // the resizing reports its own progress
+            }
+            auto resize = FBitmap::services().createResized;
+            if (!resize) throwError(errNoTileBuffer);
+            std::unique_ptr<FBitmap> content(resize(target, w, h, true, interpolation, progress));
+            if (!content) return false;
+            content->setOffset(to, false);
+            target.swapContentAndPath(*content, true);
+            maker.append(list, maker.swapContent(target, std::move(content)));
+            return false;
+        });
+}
+
+UndoRecord resizeTreeCanvas(FBitmap& root, int32_t width, int32_t height, IntPoint shift,
+                            bool withChildren, bool withMasks, FBitmap::Progress* progress) {
+    if (width == root.width && height == root.height && shift.x == 0 && shift.y == 0)
+        return records().newList();
+    const int32_t rootW = root.width, rootH = root.height;
+    return runOnTargets(
+        root, withChildren, withMasks, progress, true,
+        [&](FBitmap& target, bool ownPixels, TransformRecords& maker, FBitmap::UndoBase& list) {
+            if (target.width != rootW || target.height != rootH) {
+                appendOffsetAndMove(maker, list, target,
+                                    {target.offset.x + shift.x, target.offset.y + shift.y});
+                return true;
+            }
+            if (!ownPixels) {
+                maker.append(list, maker.widthHeight(target, target.width, target.height,
+                                                     target.offset, true));
+                target.setSize(width, height);
+                return true;
+            }
+            std::unique_ptr<FBitmap> content(target.createEmpty(width, height, 0));
+            if (!content) return true;
+            if (target.opequePlane)
+                if (FBitmap* p = target.opequePlane->createEmpty(width, height, 0))
+                    content->setOpeque(p, true);
+            content->setColorValue(target.colorValue);
+            if (content->isMultiPlane()) content->invert(1);
+            drawIntoCanvas(*content, target, shift);
+            content->setOffset(target.offset, false);
+            target.swapContentAndPath(*content, true);
+            maker.append(list, maker.swapContent(target, std::move(content)));
+            return true;
+        });
+}
+
+void drawIntoCanvas(FBitmap& canvas, FBitmap& old, IntPoint shift) {
+    TileList oldTiles, canvasTiles;
+    PixBlk16 extent, oldOpacity;
+    for (int32_t y = 0; y < old.height; y += 64) {
+        for (int32_t x = 0; x < old.width; x += 64) {
+            const IntPoint from{x, y}, to{x + shift.x, y + shift.y};
+            old.getTilesChecked(oldTiles, from);
+            extent.setUniform(0xFFFF);
+            readOpequeTile(old, extent, from, FBitmap::opClip);
+            if (extent.isUniform(0xFFFF)) {
+                canvas.putColorTileChecked(oldTiles, to, true);
+            } else if (!extent.isUniform(0)) {
+                canvas.getTilesChecked(canvasTiles, to);
+                canvasTiles.maskedMix(oldTiles, extent);
+                canvas.putColorTileChecked(canvasTiles, to, true);
+            }
+            if (old.opequePlane && canvas.opequePlane) {
+                old.opequePlane->readTile16(oldOpacity, pointInPlane(*old.opequePlane, from));
+                oldOpacity.intersect(extent);
+                canvas.opequePlane->putTileChecked(oldOpacity,
+                                                   pointInPlane(*canvas.opequePlane, to), true);
+            }
+        }
+    }
+}
+
+void mergeChildLayers(FBitmap& bitmap) {
+    if (bitmap.hasPixels()) {
+        for (int32_t i = bitmap.childCount() - 1; i >= 0; --i) {
+            FBitmap* child = bitmap.child(i);
+            int32_t slot = 0;
+            if (!child || child->findInRootList(slot)) continue;
+            mergeIntoParent(*child);
+            bitmap.removeChild(i, true);
+            delete child;
+        }
+    } else {
+        for (FBitmap* child : bitmap.children())
+            if (child) mergeChildLayers(*child);
+    }
+    if (bitmap.mask) mergeChildLayers(*bitmap.mask);
+    for (int32_t i = 0; i < bitmap.planeCount(); ++i)
+        if (FBitmap* p = bitmap.plane(i)) mergeChildLayers(*p);
+}
+
+}  // namespace JQ
