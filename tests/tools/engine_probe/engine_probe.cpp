@@ -8,11 +8,13 @@
 //   engine_probe composite [mode=M] [opacity=O] [depth=8|16] [cmyk=1] BELOW.pam LAYER.pam OUT.pam
 //   engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH "x,y x,y ..." ["..."] OUT.pam
 //   engine_probe soft-tip R HARDNESS ASPECT ANGLE OUT.pam
+//   engine_probe dib-read IN.bmp OUT.pam | dib-write IN.pam OUT.bmp
 #include <cstdio>
 #include <cstring>
 
 #include "engine/bitmap/runtime/jq_err.h"
 #include "tests/tools/engine_probe/composite_command.h"
+#include "tests/tools/engine_probe/dib_command.h"
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/soft_tip_command.h"
 
@@ -31,6 +33,8 @@ constexpr Subcommand kSubcommands[] = {
     {"polygon", engine_probe::polygonCommand},
     {"composite", engine_probe::compositeCommand},
     {"soft-tip", engine_probe::softTipCommand},
+    {"dib-read", engine_probe::dibReadCommand},
+    {"dib-write", engine_probe::dibWriteCommand},
 };
 
 int usage() {
@@ -45,7 +49,9 @@ int usage() {
         "LAYER.pam OUT.pam\n"
         "       engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH \"x,y ...\" ... "
         "OUT.pam\n"
-        "       engine_probe soft-tip R HARDNESS ASPECT ANGLE OUT.pam\n",
+        "       engine_probe soft-tip R HARDNESS ASPECT ANGLE OUT.pam\n"
+        "       engine_probe dib-read IN.bmp OUT.pam\n"
+        "       engine_probe dib-write IN.pam OUT.bmp\n",
         stderr);
     return engine_probe::exitUsage;
 }
