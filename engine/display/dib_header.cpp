@@ -5,12 +5,12 @@
 
 namespace JQ {
 
-namespace {
-
 uint32_t dibLoad32(std::span<const uint8_t> b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
            uint32_t(b[at + 3]) << 24;
 }
+
+namespace {
 
 uint16_t dibLoad16(std::span<const uint8_t> b, size_t at) {
     return static_cast<uint16_t>(b[at] | b[at + 1] << 8);

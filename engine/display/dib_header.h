@@ -2,6 +2,7 @@
 // Device-independent bitmaps in memory blocks. A GlobalBlock stands for a clipboard or resource
 // memory handle: a block of bytes whose size is known, so every read is checked against it.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -32,6 +33,9 @@ struct DibHeader {
     static DibHeader parse(std::span<const uint8_t, kDibHeaderBytes> bytes);
     void store(std::span<uint8_t, kDibHeaderBytes> bytes) const;
 };
+
+// A little-endian 32-bit field at an offset the caller has checked against the bytes.
+uint32_t dibLoad32(std::span<const uint8_t> bytes, size_t at);
 
 // Colour-table entries a header implies: a core header by its own bit count field, any other by
 // colours used when set, else the full table of its bit count (2, 16, 256; 0 above 8 bits).

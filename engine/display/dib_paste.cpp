@@ -18,11 +18,6 @@ namespace {
 // Widest and tallest picture a paste accepts; the rows must also lie in the block.
 constexpr int64_t kMaxPasteSide = 1 << 20;
 
-uint32_t pasteLoad32(std::span<const uint8_t> b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
-           uint32_t(b[at + 3]) << 24;
-}
-
 // One channel of a bit-field pixel: its bits repeated from the top down to fill 8 bits, which
 // for widths 4..8 is (c << (8 - n)) | (c >> (2n - 8)); wider channels keep their top 8 bits.
 struct ChannelField {
@@ -95,7 +90,7 @@ bool layoutOf(std::span<const uint8_t> block, DibLayout& l) {
         std::array<uint32_t, 3> masks{0x7C00, 0x03E0, 0x001F};
         if (bitfields)
             for (int i = 0; i < 3; ++i)
-                masks[i] = pasteLoad32(block, kDibHeaderBytes + 4 * i) & 0xFFFF;
+                masks[i] = dibLoad32(block, kDibHeaderBytes + 4 * i) & 0xFFFF;
         for (int i = 0; i < 3; ++i)
             if (!fieldFrom(masks[i], l.fields[i])) return false;
     }
