@@ -89,8 +89,10 @@ int32_t readDibHeader(const GlobalBlock* dib, std::span<uint8_t, kDibHeaderBytes
     if (dibLoad32(header, 0) == kDibCoreHeaderBytes) return 1;
     DibHeader h = DibHeader::parse(header);
     if (h.imageSize == 0) {
-        // 64-bit arithmetic: a hostile width or height must not wrap into a small size.
-        const int64_t rowBytes = (int64_t{h.bitCount} * h.width + 31) / 32 * 4;
+        // 64-bit arithmetic with the row clamped below 2^32 first: a hostile width, depth or
+        // height can neither overflow nor wrap into a small size.
+        const int64_t rowBytes =
+            std::clamp<int64_t>((int64_t{h.bitCount} * h.width + 31) / 32 * 4, 0, UINT32_MAX);
         const int64_t size = rowBytes * std::llabs(int64_t{h.height});
         h.imageSize = static_cast<uint32_t>(std::clamp<int64_t>(size, 0, UINT32_MAX));
     }

@@ -237,6 +237,11 @@ TEST(DibHeaderRead, FillsSizeAndCountAndUsesHeightMagnitude) {
     EXPECT_EQ(h.colorsUsed, 256u);
     EXPECT_EQ(dibPaletteBytes(header), 1024);
 
+    // The widest row of the deepest pixels over the tallest image stays a clamped size.
+    const GlobalBlock huge = writeDib({.width = INT32_MAX, .height = INT32_MIN, .bits = 0xFFFF});
+    ASSERT_EQ(readDibHeader(&huge, header), 1);
+    EXPECT_EQ(DibHeader::parse(header).imageSize, UINT32_MAX);
+
     int32_t w = 0, ht = 0, bits = 0;
     EXPECT_TRUE(dibInfo(&topDown, &w, &ht, nullptr, &bits));
     EXPECT_EQ(w, 3);
