@@ -15,7 +15,7 @@ namespace JQ {
 namespace {
 
 // A tiny packed-DIB writer, independent of the code under test.
-struct DibSpec {
+struct DibFixture {
     int32_t headerSize = 40;
     int32_t width = 1;
     int32_t height = 1;
@@ -36,7 +36,7 @@ void put16(std::vector<uint8_t>& b, uint16_t v) {
     b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-GlobalBlock writeDib(const DibSpec& s) {
+GlobalBlock writeDib(const DibFixture& s) {
     std::vector<uint8_t> b;
     put32(b, s.headerSize);
     put32(b, static_cast<uint32_t>(s.width));
@@ -74,7 +74,7 @@ std::array<uint16_t, 3> rgbAt(FBitmap& b, int32_t x, int32_t y) {
 }
 
 TEST(DibPaste, GreyTableGivesGreyPlaneAndOneChangedEntryGivesRgb) {
-    DibSpec s{.width = 2, .bits = 8, .table = greyTable(), .rows = {{10, 200}}};
+    DibFixture s{.width = 2, .bits = 8, .table = greyTable(), .rows = {{10, 200}}};
     GlobalBlock block = writeDib(s);
     std::unique_ptr<FBitmap> grey(fromGlobalDib(&block));
     ASSERT_NE(grey, nullptr);
@@ -118,10 +118,10 @@ TEST(DibPaste, SixteenBitFields) {
         {{0x8000, 0x6000, 0x00FF}, 0x2000, {0, 0x55 * 257, 0}, "2-bit green 01 gives 01010101"},
     };
     for (const Case& c : cases) {
-        DibSpec s{.bits = 16,
-                  .compression = c.masks.empty() ? 0u : 3u,
-                  .masks = c.masks,
-                  .rows = {{static_cast<uint8_t>(c.pixel), static_cast<uint8_t>(c.pixel >> 8)}}};
+        DibFixture s{.bits = 16,
+                     .compression = c.masks.empty() ? 0u : 3u,
+                     .masks = c.masks,
+                     .rows = {{static_cast<uint8_t>(c.pixel), static_cast<uint8_t>(c.pixel >> 8)}}};
         const GlobalBlock block = writeDib(s);
         std::unique_ptr<FBitmap> b(fromGlobalDib(&block));
         ASSERT_NE(b, nullptr) << c.why;
@@ -147,7 +147,7 @@ TEST(DibPaste, TrueColourRowsBottomUpAndTopDown) {
 
 TEST(DibPaste, LargerHeaderCarriesItsOwnMasks) {
     // A 124-byte header holds the masks at offset 40; the pixels follow the header directly.
-    DibSpec s{.headerSize = 124, .bits = 16, .compression = 3, .rows = {{0x1F, 0x00}}};
+    DibFixture s{.headerSize = 124, .bits = 16, .compression = 3, .rows = {{0x1F, 0x00}}};
     GlobalBlock block = writeDib(s);
     const uint32_t masks[3] = {0xF800, 0x07E0, 0x001F};
     for (int i = 0; i < 3; ++i)
@@ -158,9 +158,9 @@ TEST(DibPaste, LargerHeaderCarriesItsOwnMasks) {
 }
 
 TEST(DibPaste, RefusedBlocksGiveNull) {
-    const DibSpec ok{.width = 3,
-                     .height = 2,
-                     .rows = {{0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0}}};
+    const DibFixture ok{.width = 3,
+                        .height = 2,
+                        .rows = {{0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0}}};
     GlobalBlock good = writeDib(ok);
     std::unique_ptr<FBitmap> fine(fromGlobalDib(&good));
     EXPECT_NE(fine, nullptr);
@@ -170,7 +170,7 @@ TEST(DibPaste, RefusedBlocksGiveNull) {
         const char* why;
     };
     auto with = [&](auto edit) {
-        DibSpec s = ok;
+        DibFixture s = ok;
         edit(s);
         return writeDib(s);
     };
@@ -182,25 +182,26 @@ TEST(DibPaste, RefusedBlocksGiveNull) {
         {{}, "empty block"},
         {GlobalBlock(good.begin(), good.begin() + 39), "short header"},
         {shortRows, "last row cut short"},
-        {with([](DibSpec& s) { s.bits = 4; }), "4 bits"},
-        {with([](DibSpec& s) { s.bits = 1; }), "1 bit"},
-        {with([](DibSpec& s) { s.compression = 1; }), "RLE"},
-        {with([](DibSpec& s) { s.headerSize = 12; }), "core header"},
+        {with([](DibFixture& s) { s.bits = 4; }), "4 bits"},
+        {with([](DibFixture& s) { s.bits = 1; }), "1 bit"},
+        {with([](DibFixture& s) { s.compression = 1; }), "RLE"},
+        {with([](DibFixture& s) { s.headerSize = 12; }), "core header"},
         {hugeHeader, "header larger than the block"},
-        {with([](DibSpec& s) { s.width = 0; }), "zero width"},
-        {with([](DibSpec& s) { s.width = -3; }), "negative width"},
-        {with([](DibSpec& s) { s.height = 0; }), "zero height"},
-        {with([](DibSpec& s) { s.height = INT32_MIN; }), "height beyond the block"},
-        {with([](DibSpec& s) { s.bits = 8, s.colorsUsed = 0x40000000; }), "table beyond the block"},
-        {with([](DibSpec& s) {
+        {with([](DibFixture& s) { s.width = 0; }), "zero width"},
+        {with([](DibFixture& s) { s.width = -3; }), "negative width"},
+        {with([](DibFixture& s) { s.height = 0; }), "zero height"},
+        {with([](DibFixture& s) { s.height = INT32_MIN; }), "height beyond the block"},
+        {with([](DibFixture& s) { s.bits = 8, s.colorsUsed = 0x40000000; }),
+         "table beyond the block"},
+        {with([](DibFixture& s) {
              s.bits = 16, s.compression = 3, s.masks = {0xF800, 0, 0x1F};
          }),
          "zero mask"},
-        {with([](DibSpec& s) {
+        {with([](DibFixture& s) {
              s.bits = 16, s.compression = 3, s.masks = {0xF00F, 0x7E0, 0x1F};
          }),
          "split mask"},
-        {with([](DibSpec& s) {
+        {with([](DibFixture& s) {
              s.bits = 16, s.compression = 3, s.masks = {0xF0000, 0x7E0, 0x1F};
          }),
          "mask outside the pixel"},
