@@ -5,6 +5,7 @@
 
 #include "engine/bitmap/runtime/jq_err.h"
 #include "tests/tools/engine_probe/composite_command.h"
+#include "tests/tools/engine_probe/dib_command.h"
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/gradient_command.h"
 #include "tests/tools/engine_probe/histogram_command.h"
@@ -46,6 +47,8 @@ constexpr Subcommand kSubcommands[] = {
     {"histogram", engine_probe::histogramCommand, "[per-channel=1] IN.pam"},
     {"gradient", engine_probe::gradientCommand,
      "[smooth=0|1] SHAPE x0,y0 x1,y1 START END SPACE WxH OUT.pam"},
+    {"dib-read", engine_probe::dibReadCommand, "IN.bmp OUT.pam"},
+    {"dib-write", engine_probe::dibWriteCommand, "IN.pam OUT.bmp"},
 };
 
 int usage() {
