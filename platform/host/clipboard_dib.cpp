@@ -44,7 +44,8 @@ uint64_t dibPixelOffset(std::span<const uint8_t> dib) {
 bool fitsClipboard(int32_t width, int32_t height) {
     if (width < 0 || height < 0) return false;
     const int64_t rowBytes = (int64_t{3} * width + 3) / 4 * 4;
-    return rowBytes * height < kClipboardByteLimit;
+    // Divided, not multiplied: the largest sizes overflow even 64 bits.
+    return rowBytes == 0 || height <= (kClipboardByteLimit - 1) / rowBytes;
 }
 
 QByteArray bmpFileFromDib(std::span<const uint8_t> dib) {
