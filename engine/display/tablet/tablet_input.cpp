@@ -7,15 +7,15 @@
 namespace {
 
 // Process-wide: the views share one pen.
-uint16_t sharedPressure = TabletInput::kFullPressure;
+uint16_t tabletSharedPressure = TabletInput::kFullPressure;
 
-int32_t libraryClock() {
+int32_t tabletLibraryClock() {
     return JQ::JQGlobal::clock();
 }
 
 }  // namespace
 
-TabletInput::TabletInput(Clock clock) : clock_(clock ? clock : libraryClock) {}
+TabletInput::TabletInput(Clock clock) : clock_(clock ? clock : tabletLibraryClock) {}
 
 TabletInput::~TabletInput() {
     closeSource();
@@ -50,11 +50,11 @@ uint16_t TabletInput::scalePressure(uint32_t raw, TabletPressureAxis axis) {
 }
 
 uint16_t TabletInput::lastPressure() {
-    return sharedPressure;
+    return tabletSharedPressure;
 }
 
 void TabletInput::setLastPressure(uint16_t pressure) {
-    sharedPressure = pressure;
+    tabletSharedPressure = pressure;
 }
 
 bool TabletInput::readPressure(uint16_t* pressure, bool* cursor2) {
@@ -65,7 +65,7 @@ bool TabletInput::readPressure(uint16_t* pressure, bool* cursor2) {
         while (source_->nextPacket(packet)) {
             read = true;
             if (cursor2Detection_ && packet.cursor == 2) sawCursor2 = true;
-            sharedPressure =
+            tabletSharedPressure =
                 pressureEnabled_ ? scalePressure(packet.normalPressure, axis_) : kFullPressure;
         }
         if (read) {
@@ -76,11 +76,11 @@ bool TabletInput::readPressure(uint16_t* pressure, bool* cursor2) {
                 waiting_ = true;
                 waitStart_ = now;
             } else if (now - waitStart_ > kPauseForFullPressure) {
-                sharedPressure = kFullPressure;
+                tabletSharedPressure = kFullPressure;
             }
         }
     }
-    if (pressure) *pressure = sharedPressure;
+    if (pressure) *pressure = tabletSharedPressure;
     if (cursor2) *cursor2 = sawCursor2;
     return read;
 }

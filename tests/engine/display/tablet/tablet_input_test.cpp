@@ -26,19 +26,19 @@ class FakeTablet : public TabletPacketSource {
     }
 };
 
-int32_t fakeNow = 0;
-int32_t fakeClock() {
-    return fakeNow;
+int32_t tabletFakeNow = 0;
+int32_t tabletFakeClock() {
+    return tabletFakeNow;
 }
 
 class TabletInputTest : public ::testing::Test {
   protected:
     void SetUp() override {
         TabletInput::setLastPressure(TabletInput::kFullPressure);
-        fakeNow = 0;
+        tabletFakeNow = 0;
     }
     FakeTablet tablet;
-    TabletInput input{fakeClock};
+    TabletInput input{tabletFakeClock};
     uint16_t pressure = 0;
     bool cursor2 = true;
 };
@@ -99,15 +99,15 @@ TEST_F(TabletInputTest, NewestPacketOfBurstWinsAndCursor2FlagsOnePoll) {
 
 TEST_F(TabletInputTest, PauseLongerThan100msReturnsToFullPressure) {
     ASSERT_TRUE(input.open(&tablet, nullptr));
-    fakeNow = 1000;
+    tabletFakeNow = 1000;
     tablet.queue = {{1, 512}};
     ASSERT_TRUE(input.readPressure(&pressure, &cursor2));
     for (int32_t at : {0, 50, 100}) {
-        fakeNow = 2000 + at;
+        tabletFakeNow = 2000 + at;
         EXPECT_FALSE(input.readPressure(&pressure, &cursor2)) << at;
         EXPECT_EQ(pressure, 32799) << at;
     }
-    fakeNow = 2101;
+    tabletFakeNow = 2101;
     EXPECT_FALSE(input.readPressure(&pressure, &cursor2));
     EXPECT_EQ(pressure, 65535);
 
@@ -115,9 +115,9 @@ TEST_F(TabletInputTest, PauseLongerThan100msReturnsToFullPressure) {
     tablet.queue = {{1, 0}};
     EXPECT_TRUE(input.readPressure(&pressure, &cursor2));
     EXPECT_EQ(pressure, 0);
-    fakeNow = 5000;
+    tabletFakeNow = 5000;
     input.readPressure(&pressure, &cursor2);
-    fakeNow = 5100;
+    tabletFakeNow = 5100;
     input.readPressure(&pressure, &cursor2);
     EXPECT_EQ(pressure, 0);
 }
@@ -126,19 +126,19 @@ TEST_F(TabletInputTest, TickCountWrapStillMeasuresThePause) {
     ASSERT_TRUE(input.open(&tablet, nullptr));
     tablet.queue = {{1, 0}};
     input.readPressure(&pressure, &cursor2);
-    fakeNow = INT32_MAX - 10;
+    tabletFakeNow = INT32_MAX - 10;
     input.readPressure(&pressure, &cursor2);
-    fakeNow = INT32_MIN + 50;  // 61 ms later across the wrap
+    tabletFakeNow = INT32_MIN + 50;  // 61 ms later across the wrap
     input.readPressure(&pressure, &cursor2);
     EXPECT_EQ(pressure, 0);
-    fakeNow = INT32_MIN + 91;  // 102 ms
+    tabletFakeNow = INT32_MIN + 91;  // 102 ms
     input.readPressure(&pressure, &cursor2);
     EXPECT_EQ(pressure, 65535);
 }
 
 TEST_F(TabletInputTest, ReopenClosesTheEarlierContext) {
     {
-        TabletInput view{fakeClock};
+        TabletInput view{tabletFakeClock};
         ASSERT_TRUE(view.open(&tablet, nullptr));
         ASSERT_TRUE(view.open(&tablet, nullptr));
         EXPECT_EQ(tablet.opened, 2);
