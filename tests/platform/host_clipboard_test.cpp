@@ -105,18 +105,14 @@ TEST(ClipboardSize, LimitIn64Bits) {
         {2230, 2500, false, "6692 x 2500 = 16,730,000 bytes"},
         {2000, 2500, true, "6000 x 2500 = 15,000,000 bytes"},
         {2229, 2500, false, "rows rounded up to 6688 bytes"},
-        {5570, 1000, true, "16,712 x 1000 would not fit; 16,712 x 999 does"},
+        {5570, 1000, false, "16,712 x 1000 is past the limit"},
+        {5570, 999, true, "16,712 x 999 is under it"},
         {65536, 21846, false, "wraps to 131,072 in 32 bits"},
         {0x7FFFFFFF, 0x7FFFFFFF, false, "largest size"},
         {0, 100, true, "empty"},
         {-1, 10, false, "negative width"},
     };
     for (const auto& c : cases) {
-        if (c.w == 5570) {
-            EXPECT_FALSE(JQ::fitsClipboard(5570, 1000)) << c.why;
-            EXPECT_TRUE(JQ::fitsClipboard(5570, 999)) << c.why;
-            continue;
-        }
         EXPECT_EQ(JQ::fitsClipboard(c.w, c.h), c.fits) << c.why;
     }
 }
