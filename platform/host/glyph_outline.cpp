@@ -1,0 +1,243 @@
+#include "platform/host/glyph_outline.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/host/cp932_text.h"
+
+namespace JQ {
+
+namespace {
+
+struct FaceSubstitute {
+    const char* face;
+    const char* family;
+};
+
+constexpr FaceSubstitute kFaceSubstitutes[] = {
+    {"ＭＳ 明朝", "IPAMincho"},
+    {"ＭＳ Ｐ明朝", "IPAPMincho"},
+    {"ＭＳ ゴシック", "IPAGothic"},
+    {"ＭＳ Ｐゴシック", "IPAPGothic"},
+};
+
+constexpr int32_t kDefaultPixelHeight = 16;
+
+TmpPoint quadraticPoint(TmpPoint a, TmpPoint b, TmpPoint e, float t) {
+    const float u = 1 - t;
+    return {u * u * a.x + 2 * t * u * b.x + t * t * e.x,
+            u * u * a.y + 2 * t * u * b.y + t * t * e.y};
+}
+
+TmpPoint cubicPoint(TmpPoint a, TmpPoint b, TmpPoint c, TmpPoint e, float t) {
+    const float u = 1 - t;
+    const float wa = u * u * u, wb = 3 * u * u * t, wc = 3 * u * t * t, we = t * t * t;
+    return {wa * a.x + wb * b.x + wc * c.x + we * e.x, wa * a.y + wb * b.y + wc * c.y + we * e.y};
+}
+
+// Points of a curve by its chord: the count the flattening rule gives, never negative.
+int32_t chordSteps(TmpPoint a, TmpPoint e, int32_t segmentLength) {
+    const float chord = std::hypot(e.x - a.x, e.y - a.y);
+    const float steps = chord / static_cast<float>(std::max(segmentLength, 1));
+    return steps < 1e7f ? static_cast<int32_t>(steps) : 10000000;
+}
+
+// State of one outline walk: the polygons of the glyph in float pixels, y down.
+struct OutlineWalk {
+    TmpPolyPolygon* out;
+    int32_t segmentLength;
+    TmpPolygon current;
+    TmpPoint pen;
+    bool open = false;
+
+    static TmpPoint point(const FT_Vector* v) {
+        return {static_cast<float>(v->x) / 64.0f, -static_cast<float>(v->y) / 64.0f};
+    }
+    void finish() {
+        if (open) out->add(current);
+        current = TmpPolygon(1, 16);
+        open = false;
+    }
+};
+
+OutlineWalk& walkOf(void* user) {
+    return *static_cast<OutlineWalk*>(user);
+}
+
+int walkMoveTo(const FT_Vector* to, void* user) {
+    auto& w = walkOf(user);
+    w.finish();
+    w.pen = OutlineWalk::point(to);
+    w.current.add(w.pen);
+    w.open = true;
+    return 0;
+}
+
+int walkLineTo(const FT_Vector* to, void* user) {
+    auto& w = walkOf(user);
+    w.pen = OutlineWalk::point(to);
+    w.current.add(w.pen);
+    return 0;
+}
+
+int walkConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+    auto& w = walkOf(user);
+    const TmpPoint e = OutlineWalk::point(to);
+    appendFlattenedQuadratic(w.current, w.pen, OutlineWalk::point(control), e, w.segmentLength);
+    w.pen = e;
+    return 0;
+}
+
+// Cubic curves (CFF fonts) follow the same chord rule as the quadratic ones.
+int walkCubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    auto& w = walkOf(user);
+    const TmpPoint a = w.pen, b = OutlineWalk::point(c1), c = OutlineWalk::point(c2);
+    const TmpPoint e = OutlineWalk::point(to);
+    const int32_t n = chordSteps(a, e, w.segmentLength);
+    for (int32_t j = 1; j <= n; ++j)
+        w.current.add(cubicPoint(a, b, c, e, static_cast<float>(j) / static_cast<float>(n)));
+    w.pen = e;
+    return 0;
+}
+
+class FreeTypeLibrary {
+  public:
+    FreeTypeLibrary() {
+        if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+    }
+    ~FreeTypeLibrary() {
+        if (library_) FT_Done_FreeType(library_);
+    }
+    FreeTypeLibrary(const FreeTypeLibrary&) = delete;
+    FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
+    FT_Library get() const { return library_; }
+
+  private:
+    FT_Library library_ = nullptr;
+};
+
+FT_Library freeType() {
+    static FreeTypeLibrary library;
+    return library.get();
+}
+
+// The font file and face index fontconfig picks for a family.
+bool matchFontFile(const std::string& family, bool italic, std::string& file, int& index) {
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return false;
+    FcChar8* path = nullptr;
+    const bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path;
+    if (found) {
+        file = reinterpret_cast<const char*>(path);
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+class FreeTypeGlyphFont : public GlyphFont {
+  public:
+    FreeTypeGlyphFont(FT_Face face, int32_t segmentLength)
+        : face_(face), segmentLength_(segmentLength) {}
+    ~FreeTypeGlyphFont() override { FT_Done_Face(face_); }
+    FreeTypeGlyphFont(const FreeTypeGlyphFont&) = delete;
+    FreeTypeGlyphFont& operator=(const FreeTypeGlyphFont&) = delete;
+
+    void outline(uint32_t character, TmpPolyPolygon& out, float* advance) override {
+        float width = 0;
+        if (singleGlyph(character, out, width)) {
+            if (advance) *advance = width;
+            return;
+        }
+        if (character > 0xFF && character <= 0xFFFF) {
+            float first = 0;
+            float second = 0;
+            singleGlyph(character >> 8, out, first);
+            TmpPolyPolygon rest;
+            singleGlyph(character & 0xFF, rest, second);
+            rest.offset({first, 0});
+            for (int32_t i = 0; i < rest.count; ++i) out.add(rest.data[i]);
+            width = first + second;
+        }
+        if (advance) *advance = width;
+    }
+
+  private:
+    // False when the code is no character of the font; out is then unchanged.
+    bool singleGlyph(uint32_t code, TmpPolyPolygon& out, float& advance) {
+        advance = 0;
+        const char32_t unicode = unicodeFromCp932Code(code);
+        if (unicode == 0) return false;
+        const FT_UInt index = FT_Get_Char_Index(face_, unicode);
+        if (index == 0) return false;
+        if (FT_Load_Glyph(face_, index, FT_LOAD_NO_BITMAP) != 0) return false;
+        const FT_GlyphSlot slot = face_->glyph;
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+        advance = static_cast<float>(slot->advance.x) / 64.0f;
+        OutlineWalk walk{&out, segmentLength_, TmpPolygon(1, 16), {}, false};
+        FT_Outline_Funcs funcs{};
+        funcs.move_to = walkMoveTo;
+        funcs.line_to = walkLineTo;
+        funcs.conic_to = walkConicTo;
+        funcs.cubic_to = walkCubicTo;
+        FT_Outline_Decompose(&slot->outline, &funcs, &walk);
+        walk.finish();
+        return true;
+    }
+
+    FT_Face face_;
+    int32_t segmentLength_;
+};
+
+}  // namespace
+
+void appendFlattenedQuadratic(TmpPolygon& polygon, TmpPoint a, TmpPoint b, TmpPoint e,
+                              int32_t segmentLength) {
+    const int32_t n = chordSteps(a, e, segmentLength);
+    for (int32_t j = 1; j <= n; ++j)
+        polygon.add(quadraticPoint(a, b, e, static_cast<float>(j) / static_cast<float>(n)));
+}
+
+const char* substituteFaceName(const char* face) {
+    for (const auto& s : kFaceSubstitutes)
+        if (std::strcmp(s.face, face) == 0) return s.family;
+    return face;
+}
+
+std::unique_ptr<GlyphFont> GlyphFont::create(const char* face, int32_t height, bool italic,
+                                             int32_t segmentLength) {
+    FT_Library library = freeType();
+    if (!library || !FcInit()) return nullptr;
+    const std::string name = face == nullptr ? std::string()
+                             : isUtf8(face)  ? std::string(face)
+                                             : utf8FromCp932(face);
+    std::string file;
+    int index = 0;
+    if (!matchFontFile(substituteFaceName(name.c_str()), italic, file, index)) return nullptr;
+    FT_Face ftFace = nullptr;
+    if (FT_New_Face(library, file.c_str(), index, &ftFace) != 0) return nullptr;
+    // A positive height is the cell (ascent + descent), a negative one the character height.
+    int64_t pixels = height == 0 ? kDefaultPixelHeight : std::llabs(int64_t{height});
+    const int64_t cell = int64_t{ftFace->ascender} - ftFace->descender;
+    if (height > 0 && cell > 0) pixels = pixels * ftFace->units_per_EM / cell;
+    pixels = std::clamp<int64_t>(pixels, 1, 0xFFFF);
+    FT_Set_Pixel_Sizes(ftFace, 0, static_cast<FT_UInt>(pixels));
+    return std::make_unique<FreeTypeGlyphFont>(ftFace, segmentLength);
+}
+
+}  // namespace JQ

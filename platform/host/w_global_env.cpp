@@ -1,0 +1,209 @@
+#include "platform/host/w_global_env.h"
+
+#include <cfenv>
+#include <chrono>
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+#include "engine/bitmap/node/fbitmap.h"
+#include "platform/host/cp932_text.h"
+#include "platform/host/delayed_dib_mime_data.h"
+#include "platform/host/glyph_outline.h"
+#include "platform/host/text_mask.h"
+#include "platform/host/virtual_keys.h"
+
+namespace JQ {
+
+namespace {
+
+int32_t steadyMilliseconds() {
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<int32_t>(static_cast<uint32_t>(ms));
+}
+
+// Library text may come as UTF-8 or as CP932 bytes.
+QString hostText(const char* text) {
+    if (!text) return {};
+    if (isUtf8(text)) return QString::fromUtf8(text);
+    return QString::fromStdString(utf8FromCp932(text));
+}
+
+// "image/bmp" bytes of the clipboard's image: as placed, else any image Qt can read, as the
+// system offers every bitmap as a DIB.
+QByteArray clipboardBmp(const QMimeData& data) {
+    if (data.hasFormat(DelayedDibMimeData::kBmpMime))
+        return data.data(DelayedDibMimeData::kBmpMime);
+    if (!data.hasImage()) return {};
+    const QImage image = qvariant_cast<QImage>(data.imageData());
+    QByteArray file;
+    QBuffer buffer(&file);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly)) return {};
+    image.convertToFormat(QImage::Format_RGB32).save(&buffer, "BMP");
+    return file;
+}
+
+}  // namespace
+
+WGlobalEnv::WGlobalEnv(MessageBoxes* boxes)
+    : boxes_(boxes ? boxes : &qtBoxes_), savedExceptMask_(fegetexcept()) {
+    fedisableexcept(FE_ALL_EXCEPT);
+    privateMime_ = QStringLiteral("application/x-FBitmap%1").arg(steadyMilliseconds());
+    flagMime_ = QStringLiteral("application/x-FBitmapFlg%1").arg(steadyMilliseconds());
+}
+
+WGlobalEnv::~WGlobalEnv() {
+    feenableexcept(savedExceptMask_);
+}
+
+QClipboard* WGlobalEnv::clipboard() const {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+               ? QGuiApplication::clipboard()
+               : nullptr;
+}
+
+bool WGlobalEnv::inform(const QString& title, const char* text, MessageBoxes::Buttons buttons) {
+    if (!boxes_->hasMainWindow()) return false;
+    return boxes_->show(title, hostText(text), buttons);
+}
+
+void WGlobalEnv::showInfo(const char* text) {
+    inform(QGuiApplication::applicationDisplayName(), text, MessageBoxes::Buttons::ok);
+}
+
+bool WGlobalEnv::askYesNo(const char* text) {
+    return inform(QGuiApplication::applicationDisplayName(), text, MessageBoxes::Buttons::yesNo);
+}
+
+void WGlobalEnv::showError(const char* text) {
+    inform(QString::fromUtf8(kErrorTitle), text, MessageBoxes::Buttons::ok);
+}
+
+FBitmap* WGlobalEnv::textToMask(String text) {
+    return drawTextMask(hostText(text.c_str()));
+}
+
+int32_t WGlobalEnv::clock() {
+    return steadyMilliseconds();
+}
+
+bool WGlobalEnv::capsLock() {
+    return capsLockProbe_ ? capsLockProbe_() : false;
+}
+
+int32_t WGlobalEnv::mapKey(int32_t virtualKey) {
+    return libraryKeyFromVirtual(virtualKey);
+}
+
+void WGlobalEnv::setPromisedBitmapSource(std::function<FBitmap*()> source) {
+    promisedBitmap_ = std::move(source);
+}
+
+QByteArray WGlobalEnv::renderBmp(FBitmap& bitmap) {
+    if (!fitsClipboard(bitmap.width, bitmap.height)) {
+        showInfo(kImageTooLarge);
+        return {};
+    }
+    if (!codec_.toDib) return {};
+    const std::vector<uint8_t> dib = codec_.toDib(bitmap);
+    return dib.empty() ? QByteArray() : bmpFileFromDib(dib);
+}
+
+bool WGlobalEnv::clipboardHasImage() {
+    QClipboard* board = clipboard();
+    const QMimeData* data = board ? board->mimeData() : nullptr;
+    return data && (data->hasFormat(DelayedDibMimeData::kBmpMime) || data->hasImage());
+}
+
+bool WGlobalEnv::copyImage(FBitmap* bitmap, void*, bool markAsOwn) {
+    QClipboard* board = clipboard();
+    if (!board) return false;
+    auto data = std::make_unique<DelayedDibMimeData>();
+    if (bitmap) {
+        const QByteArray bmp = renderBmp(*bitmap);
+        if (!bmp.isEmpty()) data->setRenderedDib(bmp);
+    } else {
+        data->promiseDib([this](DelayedDibMimeData& target) {
+            renderTarget_ = &target;
+            copyImage2(promisedBitmap_ ? promisedBitmap_() : nullptr);
+            renderTarget_ = nullptr;
+        });
+    }
+    if (markAsOwn) data->setData(privateMime_, QByteArray(4, '\0'));
+    board->setMimeData(data.release());
+    return true;
+}
+
+void WGlobalEnv::copyImage2(FBitmap* bitmap) {
+    if (!bitmap) return;
+    const QByteArray bmp = renderBmp(*bitmap);
+    if (bmp.isEmpty()) return;
+    if (renderTarget_) {
+        renderTarget_->setRenderedDib(bmp);
+        return;
+    }
+    // Outside a promise: the image joins what this program placed, or replaces a foreign one.
+    QClipboard* board = clipboard();
+    if (!board) return;
+    auto* own = dynamic_cast<const DelayedDibMimeData*>(board->mimeData());
+    if (own) {
+        const_cast<DelayedDibMimeData*>(own)->setRenderedDib(bmp);
+        return;
+    }
+    auto data = std::make_unique<DelayedDibMimeData>();
+    data->setRenderedDib(bmp);
+    board->setMimeData(data.release());
+}
+
+FBitmap* WGlobalEnv::pasteImage(void*) {
+    QClipboard* board = clipboard();
+    const QMimeData* data = board ? board->mimeData() : nullptr;
+    if (!data || data->hasFormat(privateMime_)) return nullptr;
+    const QByteArray bmp = clipboardBmp(*data);
+    const auto dib = dibFromBmpFile(bmp);
+    if (dib.empty() || !codec_.fromDib) return nullptr;
+    return codec_.fromDib(dib);
+}
+
+bool WGlobalEnv::clipboardImageInfo(void*, int32_t* width, int32_t* height, int32_t* resolution) {
+    QClipboard* board = clipboard();
+    const QMimeData* data = board ? board->mimeData() : nullptr;
+    if (data && !data->hasFormat(flagMime_)) {
+        foreignImageValid_ = false;
+        // The flag marks this clipboard content as read until another program replaces it.
+        const_cast<QMimeData*>(data)->setData(flagMime_, QByteArray(1, '\0'));
+        if (!data->hasFormat(privateMime_)) {
+            const auto dib = dibFromBmpFile(clipboardBmp(*data));
+            int32_t w = 0, h = 0, dpi = 0;
+            if (!dib.empty() && codec_.dibInfo && codec_.dibInfo(dib, w, h, dpi)) {
+                foreignWidth_ = w;
+                foreignHeight_ = h;
+                foreignResolution_ = dpi;
+                foreignImageValid_ = true;
+            }
+        }
+    }
+    if (width) *width = foreignWidth_;
+    if (height) *height = foreignHeight_;
+    if (resolution) *resolution = foreignResolution_;
+    return foreignImageValid_;
+}
+
+void WGlobalEnv::createFont(const char* face, int32_t height, bool italic, int32_t segmentLength) {
+    font_.reset();
+    font_ = GlyphFont::create(face, height, italic, segmentLength);
+}
+
+void WGlobalEnv::glyphOutline(uint32_t character, TmpPolyPolygon& outline, float* advance) {
+    if (!font_) {
+        if (advance) *advance = 0;
+        return;
+    }
+    font_->outline(character, outline, advance);
+}
+
+}  // namespace JQ
