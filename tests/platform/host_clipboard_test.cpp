@@ -10,6 +10,7 @@
 
 #include "engine/bitmap/node/fbitmap.h"
 #include "platform/host/clipboard_dib.h"
+#include "platform/host/display_dib_codec.h"
 #include "platform/host/w_global_env.h"
 
 namespace {
@@ -225,3 +226,27 @@ TEST_F(HostClipboard, EmptyClipboardOffersNothing) {
 }
 
 }  // namespace
+
+// With the display code's conversions: a grey picture copied as a DIB over white pastes back as
+// the same picture, and its resolution reads as 72 dpi (2834 pixels per metre).
+TEST_F(HostClipboard, DisplayCodecCopiesAndPastesTheSamePicture) {
+    env.setDibCodec(JQ::displayDibCodec());
+    const auto picture = plane(5, 3);
+    picture->putPixelChecked({1, 2}, 0x4040, false);
+    picture->putPixelChecked({4, 0}, 0xFFFF, false);
+    ASSERT_TRUE(env.copyImage(picture.get(), nullptr, false));
+
+    int32_t w = 0, h = 0, dpi = 0;
+    EXPECT_TRUE(env.clipboardImageInfo(nullptr, &w, &h, &dpi));
+    EXPECT_EQ(w, 5);
+    EXPECT_EQ(h, 3);
+    EXPECT_EQ(dpi, 72);
+    std::unique_ptr<JQ::FBitmap> pasted(env.pasteImage(nullptr));
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_EQ(pasted->width, 5);
+    ASSERT_EQ(pasted->height, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(pasted->getPixel({x, y}) >> 8, picture->getPixel({x, y}) >> 8)
+                << x << "," << y;
+}
