@@ -1,0 +1,255 @@
+#include "engine/storage/zjx/zjx_stream.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "engine/bitmap/codec/tile_codec_grow_buffer.h"
+#include "engine/bitmap/runtime/jq_err.h"
+
+namespace JQ {
+
+namespace {
+
+// Bytes 0-15 of every header: the maker, the format word, zero.
+constexpr std::array<uint8_t, 16> kZJXSignature = {'C', 'o', 'r', 'v', 'a', 'n', 'e', 0,
+                                                   'z', 'j', 'x', 0,   0,   0,   0,   0};
+// The preview record is staged in memory so that its chunk length can lead it.
+constexpr int32_t kPreviewBufferStart = 65536;
+constexpr int32_t kPreviewBufferStep = 65536;
+// Kind, width and height ahead of a chunk's bitmap record.
+constexpr int32_t kChunkBitmapHeadSize = 12;
+
+void saveThroughNode(FBitmap& node, ARCBase& arc, FBitmap::Progress* progress) {
+    node.save(arc, progress);
+}
+
+// Puts the caller's version and feature mask back however the call ends.
+class FormatStateGuard {
+  public:
+    FormatStateGuard(ARCBase& arc, int32_t version, int32_t featureMask)
+        : arc_(arc), version_(arc.formatLevel), featureMask_(arc.kindMask) {
+        arc.formatLevel = version;
+        arc.kindMask = featureMask;
+    }
+    ~FormatStateGuard() {
+        arc_.formatLevel = version_;
+        arc_.kindMask = featureMask_;
+    }
+    FormatStateGuard(const FormatStateGuard&) = delete;
+    FormatStateGuard& operator=(const FormatStateGuard&) = delete;
+
+  private:
+    ARCBase& arc_;
+    int32_t version_;
+    int32_t featureMask_;
+};
+
+// Write-only archive appending to a growing buffer.
+class PreviewStageArc : public ARCBase {
+  public:
+    PreviewStageArc() : buffer(kPreviewBufferStart, kPreviewBufferStep) {}
+    int32_t read(void*, int32_t) override { throwError(errMalformed); }
+    int32_t write(const void* source, int32_t n) override {
+        if (n < 0) throwError(errMalformed);
+        buffer.append(source, n);
+        return buffer.length();
+    }
+    GrowBuffer buffer;
+};
+
+// The version word of a header, or -1 when its first 16 bytes are not the signature.
+int32_t headerVersion(const std::array<uint8_t, kZJXHeaderSize>& header) {
+    if (!std::equal(kZJXSignature.begin(), kZJXSignature.end(), header.begin())) return -1;
+    return (header[16] << 8) | header[17];
+}
+
+bool acceptedVersion(int32_t version) {
+    return version >= 0 && version <= kZJXNewestVersion;
+}
+
+// Takes the expected settings length and reports none until a block is read.
+int32_t takeExpectedLength(int32_t* settingsLength) {
+    if (!settingsLength) return -1;
+    const int32_t expected = *settingsLength;
+    *settingsLength = 0;
+    return expected;
+}
+
+// Reads the settings block when the chunk is the one the caller expects; true when taken.
+bool readSettingsChunk(ARCBase& arc, int32_t id, int32_t length, uint8_t* settings,
+                       int32_t* settingsLength, int32_t settingsId, int32_t expected) {
+    if (!settings || !settingsLength || id != settingsId || length != expected) return false;
+    arc.require(length);
+    arc.read(settings, length);
+    *settingsLength = length;
+    return true;
+}
+
+void writeChunkHead(ARCBase& arc, int32_t id, int32_t length) {
+    arc.writeInt(id);
+    arc.writeInt(length);
+}
+
+void writeBitmapHead(ARCBase& arc, FBitmap& node) {
+    arc.writeInt(node.kind());
+    arc.writeInt(node.width);
+    arc.writeInt(node.height);
+}
+
+struct BitmapHead {
+    int32_t kind = 0, width = 0, height = 0;
+};
+
+BitmapHead readBitmapHead(ARCBase& arc) {
+    BitmapHead head;
+    arc.readInt(head.kind);
+    arc.readInt(head.width);
+    arc.readInt(head.height);
+    return head;
+}
+
+std::array<uint8_t, kZJXHeaderSize> readHeader(ARCBase& arc) {
+    std::array<uint8_t, kZJXHeaderSize> header{};
+    arc.read(header.data(), kZJXHeaderSize);
+    return header;
+}
+
+std::unique_ptr<FBitmap> readRecord(ARCBase& arc, FBitmap::Progress* progress) {
+    if (!zjxHooks().readRecord) throwError(errNoTileBuffer);
+    return zjxHooks().readRecord(arc, progress);
+}
+
+}  // namespace
+
+ZJXHooks& zjxHooks() {
+    static ZJXHooks hooks{
+        .makePreview = nullptr, .writeRecord = saveThroughNode, .readRecord = nullptr};
+    return hooks;
+}
+
+void writeZJX(FBitmap& top, ARCBase& arc, FBitmap::Progress* progress, const uint8_t* settings,
+              int32_t settingsLength, int32_t settingsId, int32_t version, int32_t featureMask) {
+    const ZJXHooks& hooks = zjxHooks();
+    if (!hooks.makePreview || !hooks.writeRecord) throwError(errNoTileBuffer);
+    FormatStateGuard state(arc, version, featureMask);
+
+    std::array<uint8_t, kZJXHeaderSize> header{};
+    std::copy(kZJXSignature.begin(), kZJXSignature.end(), header.begin());
+    storeLE32(header.data() + 16, version != 0 ? 2 : 1);
+    arc.write(header.data(), kZJXHeaderSize);
+
+    if (settings) {
+        writeChunkHead(arc, settingsId, settingsLength);
+        arc.write(settings, settingsLength);
+    }
+
+    {
+        std::unique_ptr<FBitmap> preview = hooks.makePreview(top, kZJXPreviewSide);
+        if (!preview) throwError(errNoTileBuffer);
+        PreviewStageArc stage;
+        stage.formatLevel = arc.formatLevel;
+        stage.kindMask = arc.kindMask;
+        hooks.writeRecord(*preview, stage, nullptr);
+        writeChunkHead(arc, zjxChunkPreview, stage.buffer.length() + kChunkBitmapHeadSize);
+        writeBitmapHead(arc, *preview);
+        arc.write(stage.buffer.data(), stage.buffer.length());
+    }
+
+    writeChunkHead(arc, zjxChunkImage, -1);
+    writeBitmapHead(arc, top);
+    hooks.writeRecord(top, arc, progress);
+    writeChunkHead(arc, zjxChunkEnd, 0);
+}
+
+std::unique_ptr<FBitmap> readZJX(ARCBase& arc, bool previewOnly, FBitmap::Progress* progress,
+                                 uint8_t* settings, int32_t* settingsLength, int32_t settingsId,
+                                 int32_t version, int32_t featureMask) {
+    FormatStateGuard state(arc, version, featureMask);
+    const auto header = readHeader(arc);
+    const int32_t expected = takeExpectedLength(settingsLength);
+    if (!acceptedVersion(headerVersion(header))) throwError(errMalformed);
+
+    for (;;) {
+        int32_t id = 0, length = 0;
+        arc.readInt(id);
+        arc.readInt(length);
+        if (readSettingsChunk(arc, id, length, settings, settingsLength, settingsId, expected))
+            continue;
+        if (previewOnly && id == zjxChunkPreview) {
+            readBitmapHead(arc);
+            return readRecord(arc, nullptr);
+        }
+        if (!previewOnly && id == zjxChunkImage) {
+            readBitmapHead(arc);
+            return readRecord(arc, progress);
+        }
+        if (length < 0) throwError(errMalformed);
+        arc.require(length);
+        arc.skip(length);
+    }
+}
+
+bool readZJXInfo(ARCBase& arc, ZJXInfo& info, uint8_t* settings, int32_t* settingsLength,
+                 int32_t settingsId) {
+    info = ZJXInfo{};
+    const auto header = readHeader(arc);
+    const int32_t version = headerVersion(header);
+    info.version = static_cast<uint16_t>((header[16] << 8) | header[17]);
+    const int32_t expected = takeExpectedLength(settingsLength);
+    if (!acceptedVersion(version)) return false;
+
+    for (;;) {
+        int32_t id = 0, length = 0;
+        arc.readInt(id);
+        arc.readInt(length);
+        if (readSettingsChunk(arc, id, length, settings, settingsLength, settingsId, expected))
+            continue;
+        if (id == zjxChunkPreview) {
+            if (length < kChunkBitmapHeadSize) return false;
+            const BitmapHead head = readBitmapHead(arc);
+            arc.require(length - kChunkBitmapHeadSize);
+            arc.skip(length - kChunkBitmapHeadSize);
+            info.previewKind = head.kind;
+            info.previewWidth = head.width;
+            info.previewHeight = head.height;
+            continue;
+        }
+        if (id == zjxChunkImage) {
+            const BitmapHead head = readBitmapHead(arc);
+            info.imageKind = head.kind;
+            info.imageWidth = head.width;
+            info.imageHeight = head.height;
+            return true;
+        }
+        if (length < 0) return false;
+        arc.require(length);
+        arc.skip(length);
+    }
+}
+
+bool readZJXInfo(ARCBase& arc, uint16_t* version, int32_t* imageKind, int32_t* imageWidth,
+                 int32_t* imageHeight, int32_t* previewKind, int32_t* previewWidth,
+                 int32_t* previewHeight, uint8_t* settings, int32_t* settingsLength,
+                 int32_t settingsId) {
+    ZJXInfo info;
+    // The outputs hold what was learnt even when the stream ends early.
+    struct Publish {
+        const ZJXInfo& info;
+        uint16_t* version;
+        int32_t *imageKind, *imageWidth, *imageHeight, *previewKind, *previewWidth, *previewHeight;
+        ~Publish() {
+            if (version) *version = info.version;
+            if (imageKind) *imageKind = info.imageKind;
+            if (imageWidth) *imageWidth = info.imageWidth;
+            if (imageHeight) *imageHeight = info.imageHeight;
+            if (previewKind) *previewKind = info.previewKind;
+            if (previewWidth) *previewWidth = info.previewWidth;
+            if (previewHeight) *previewHeight = info.previewHeight;
+        }
+    } publish{info,        version,     imageKind,    imageWidth,
+              imageHeight, previewKind, previewWidth, previewHeight};
+    return readZJXInfo(arc, info, settings, settingsLength, settingsId);
+}
+
+}  // namespace JQ
