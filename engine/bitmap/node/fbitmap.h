@@ -75,6 +75,7 @@ class FBitmap {
   public:
     class Cache;
     class CacheFBitmap;
+    class CacheIcon;  // engine/tree/icon
     class UndoBase;
     // The undo records (engine/tree/undo).
     class UndoChg;
@@ -440,6 +441,9 @@ struct FBitmapServices {
     // A new 1-bit plane of the layer's size from the coverage of its opacity plane (or of the
     // layer itself); null when that source is missing or is not a single plane.
     FBitmap* (*create1BitMask)(FBitmap& layer, bool fromOpeque, int32_t level) = nullptr;
+    // A new node of the same kind resampled to width x height (storage code), owned by the caller.
+    FBitmap* (*createResized)(FBitmap& node, int32_t width, int32_t height, int32_t flag,
+                              int32_t interpolation, FBitmap::Progress* progress) = nullptr;
 };
 
 }  // namespace JQ

@@ -5,7 +5,6 @@
 #include "tests/tools/engine_probe/composite_command.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -23,6 +22,7 @@
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/probe_input.h"
 #include "tests/tools/engine_probe/probe_tables.h"
+#include "tests/tools/engine_probe/render_command.h"
 #include "tests/tools/imgcore_probe/pam.h"
 
 namespace engine_probe {
@@ -55,39 +55,6 @@ bool parseCompositeOption(const char* arg, CompositeOptions& o) {
         return parseInt(v, 8, 16, o.depth) && (o.depth == 8 || o.depth == 16);
     if ((v = optionValue(arg, "cmyk"))) return parseInt(v, 0, 1, o.cmyk);
     return false;
-}
-
-// An RGB layer of the picture's size and the depth; alpha goes to its opacity plane.
-std::unique_ptr<FBitmap> readLayer(const char* path, int32_t depth, std::string& error) {
-    PamReader in;
-    if (!in.open(path, error)) return nullptr;
-    const PamHeader& h = in.header();
-    if (h.depth != 4 || h.tupltype != "RGB_ALPHA") {
-        error = "want TUPLTYPE RGB_ALPHA";
-        return nullptr;
-    }
-    auto layer = std::make_unique<FBitmapRGB>(h.width, h.height, 0, depth, true);
-    std::unique_ptr<FBitmap> alpha(FBitmap::createPlane(h.width, h.height, 0, depth, nullptr));
-    const uint32_t widen = h.maxval == 255 ? 257 : 1;
-    std::array<std::vector<uint16_t>, 4> rows;
-    for (auto& r : rows) r.resize(static_cast<size_t>(h.width));
-    for (int y = 0; y < h.height; ++y) {
-        const std::span<const uint16_t> row = in.row(y);
-        if (row.empty()) {
-            error = "read error";
-            return nullptr;
-        }
-        for (int x = 0; x < h.width; ++x)
-            for (int ch = 0; ch < 4; ++ch)
-                rows[ch][static_cast<size_t>(x)] =
-                    static_cast<uint16_t>(row[static_cast<size_t>(x) * 4 + ch] * widen);
-        uint16_t* colour[3] = {rows[0].data(), rows[1].data(), rows[2].data()};
-        layer->putRow({0, y}, h.width, colour, false);
-        uint16_t* opacity[1] = {rows[3].data()};
-        alpha->putRow({0, y}, h.width, opacity, false);
-    }
-    layer->setOpeque(alpha.release(), false);
-    return layer;
 }
 
 bool writeComposite(FBitmap& folder, const char* path) {
@@ -141,7 +108,7 @@ int compositeCommand(int argc, char** argv) {
     std::unique_ptr<FBitmap> layers[2];
     for (int k = 0; k < 2; ++k) {
         std::string error;
-        layers[k] = readLayer(paths[k], static_cast<int32_t>(o.depth), error);
+        layers[k] = readPamLayer(paths[k], static_cast<int32_t>(o.depth), error);
         if (!layers[k]) {
             std::fprintf(stderr, "%s: %s\n", paths[k], error.c_str());
             return exitUsage;

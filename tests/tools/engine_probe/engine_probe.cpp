@@ -6,6 +6,8 @@
 //   engine_probe icc PROFILE info
 //   engine_probe icc PROFILE to-xyz|from-xyz [intent=N]   (values on stdin, one colour a line)
 //   engine_probe composite [mode=M] [opacity=O] [depth=8|16] [cmyk=1] BELOW.pam LAYER.pam OUT.pam
+//   engine_probe render [count=N | scale=S] [MODE[:OPACITY]:]LAYER.pam... OUT.pam
+//   engine_probe icon WxH IN.pam OUT.pam
 //   engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH "x,y x,y ..." ["..."] OUT.pam
 //   engine_probe soft-tip R HARDNESS ASPECT ANGLE OUT.pam
 #include <cstdio>
@@ -15,6 +17,8 @@
 #include "tests/tools/engine_probe/composite_command.h"
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/soft_tip_command.h"
+#include "tests/tools/engine_probe/icon_command.h"
+#include "tests/tools/engine_probe/render_command.h"
 
 namespace {
 
@@ -31,6 +35,8 @@ constexpr Subcommand kSubcommands[] = {
     {"polygon", engine_probe::polygonCommand},
     {"composite", engine_probe::compositeCommand},
     {"soft-tip", engine_probe::softTipCommand},
+    {"render", engine_probe::renderCommand},
+    {"icon", engine_probe::iconCommand},
 };
 
 int usage() {
@@ -43,6 +49,8 @@ int usage() {
         "       engine_probe icc PROFILE to-xyz|from-xyz [intent=N]\n"
         "       engine_probe composite [mode=M] [opacity=O] [depth=8|16] [cmyk=1] BELOW.pam "
         "LAYER.pam OUT.pam\n"
+        "       engine_probe render [count=N | scale=S] [MODE[:OPACITY]:]LAYER.pam... OUT.pam\n"
+        "       engine_probe icon WxH IN.pam OUT.pam\n"
         "       engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH \"x,y ...\" ... "
         "OUT.pam\n"
         "       engine_probe soft-tip R HARDNESS ASPECT ANGLE OUT.pam\n",

@@ -1,0 +1,183 @@
+// engine_probe render: a root holding the group "Data" of the layers (bottom first, the first
+// layer's size), each screen tile by renderTile; OUT receives colour and coverage at MAXVAL
+// 65535, ceil(W / N) x ceil(H / N) pixels (or the size scaled by S).
+#include "tests/tools/engine_probe/render_command.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/bitmap/tiles/pix_blk16.h"
+#include "engine/bitmap/tiles/tile_list.h"
+#include "engine/tree/multi/fbitmap_rgb.h"
+#include "engine/tree/render/render_tile.h"
+#include "engine/tree/root/fbitmap_group.h"
+#include "engine/tree/root/fbitmap_root.h"
+#include "engine/tree/scans/tree_services.h"
+#include "tests/tools/engine_probe/engine_probe.h"
+#include "tests/tools/engine_probe/probe_input.h"
+#include "tests/tools/imgcore_probe/pam.h"
+
+namespace engine_probe {
+
+namespace {
+
+using namespace JQ;
+
+int renderUsage(const char* why) {
+    std::fprintf(stderr,
+                 "engine_probe render: %s\n"
+                 "usage: engine_probe render [count=N | scale=S] LAYER... OUT.pam\n"
+                 "       LAYER = [MODE[:OPACITY]:]FILE.pam, bottom first\n",
+                 why);
+    return exitUsage;
+}
+
+struct LayerArg {
+    long mode = 1;
+    long opacity = 0xFFFF;
+    std::string path;
+};
+
+// MODE and OPACITY are taken only while the leading parts are numbers.
+bool parseLayerArg(const std::string& arg, LayerArg& out) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (size_t colon; (colon = arg.find(':', from)) != std::string::npos; from = colon + 1)
+        parts.push_back(arg.substr(from, colon - from));
+    parts.push_back(arg.substr(from));
+    out = LayerArg{};
+    size_t used = 0;
+    if (parts.size() >= 2 && parseInt(parts[0], 0, 2047, out.mode)) {
+        used = 1;
+        if (parts.size() >= 3 && parseInt(parts[1], 0, 65535, out.opacity)) used = 2;
+    }
+    out.path.clear();
+    for (size_t i = used; i < parts.size(); ++i) out.path += (i > used ? ":" : "") + parts[i];
+    return !out.path.empty();
+}
+
+bool writeRendered(FBitmap& root, int32_t outW, int32_t outH, int32_t count, float scale,
+                   const char* path) {
+    PamHeader header;
+    header.width = outW;
+    header.height = outH;
+    header.depth = 4;
+    header.maxval = 65535;
+    header.tupltype = "RGB_ALPHA";
+    PamWriter out;
+    if (!out.create(path, header)) return false;
+    std::vector<uint8_t> bytes;
+    for (int32_t ty = 0; ty < outH; ty += kTileSide) {
+        for (int32_t tx = 0; tx < outW; tx += kTileSide) {
+            RgbTiles rgb;
+            rgb.reset(0, 0, 0);
+            PixBlk16 coverage;
+            renderTile(root, rgb, coverage, {tx, ty}, count, scale);
+            const int32_t rows = std::min(kTileSide, outH - ty);
+            const int32_t cols = std::min(kTileSide, outW - tx);
+            for (int32_t y = 0; y < rows; ++y) {
+                bytes.clear();
+                for (int32_t x = 0; x < cols; ++x) {
+                    const uint16_t v[4] = {rgb.r.getPix(x, y), rgb.g.getPix(x, y),
+                                           rgb.b.getPix(x, y), coverage.getPix(x, y)};
+                    for (uint16_t s : v) {
+                        bytes.push_back(static_cast<uint8_t>(s >> 8));
+                        bytes.push_back(static_cast<uint8_t>(s));
+                    }
+                }
+                if (!out.put(tx, ty + y, bytes)) return false;
+            }
+        }
+    }
+    return out.finish();
+}
+
+}  // namespace
+
+std::unique_ptr<FBitmap> readPamLayer(const char* path, int32_t depth, std::string& error) {
+    PamReader in;
+    if (!in.open(path, error)) return nullptr;
+    const PamHeader& h = in.header();
+    if (h.depth != 4 || h.tupltype != "RGB_ALPHA" || (h.maxval != 255 && h.maxval != 65535)) {
+        error = "want TUPLTYPE RGB_ALPHA at MAXVAL 255 or 65535";
+        return nullptr;
+    }
+    auto layer = std::make_unique<FBitmapRGB>(h.width, h.height, 0, depth, true);
+    std::unique_ptr<FBitmap> alpha(FBitmap::createPlane(h.width, h.height, 0, depth, nullptr));
+    const uint32_t widen = h.maxval == 255 ? 257 : 1;
+    std::array<std::vector<uint16_t>, 4> rows;
+    for (auto& r : rows) r.resize(static_cast<size_t>(h.width));
+    for (int y = 0; y < h.height; ++y) {
+        const std::span<const uint16_t> row = in.row(y);
+        if (row.empty()) {
+            error = "read error";
+            return nullptr;
+        }
+        for (int x = 0; x < h.width; ++x)
+            for (int ch = 0; ch < 4; ++ch)
+                rows[ch][static_cast<size_t>(x)] =
+                    static_cast<uint16_t>(row[static_cast<size_t>(x) * 4 + ch] * widen);
+        uint16_t* colour[3] = {rows[0].data(), rows[1].data(), rows[2].data()};
+        layer->putRow({0, y}, h.width, colour, false);
+        uint16_t* opacity[1] = {rows[3].data()};
+        alpha->putRow({0, y}, h.width, opacity, false);
+    }
+    layer->setOpeque(alpha.release(), false);
+    return layer;
+}
+
+int renderCommand(int argc, char** argv) {
+    long count = 1;
+    double scale = 0.0;
+    int first = 0;
+    for (; first < argc; ++first) {
+        if (const char* v = optionValue(argv[first], "count")) {
+            if (!parseInt(v, 1, 4096, count)) return renderUsage("count is 1 .. 4096");
+        } else if (const char* s = optionValue(argv[first], "scale")) {
+            if (!parseDouble(s, scale) || !(scale > 0.0 && scale <= 1.0))
+                return renderUsage("scale is above 0, at most 1");
+            count = 0;
+        } else {
+            break;
+        }
+    }
+    if (argc - first < 2) return renderUsage("a layer and OUT.pam are needed");
+    installTreeServices();
+    std::vector<std::unique_ptr<FBitmap>> layers;
+    for (int i = first; i < argc - 1; ++i) {
+        LayerArg a;
+        if (!parseLayerArg(argv[i], a)) return renderUsage("LAYER is [MODE[:OPACITY]:]FILE.pam");
+        std::string error;
+        std::unique_ptr<FBitmap> layer = readPamLayer(a.path.c_str(), 16, error);
+        if (!layer) {
+            std::fprintf(stderr, "%s: %s\n", a.path.c_str(), error.c_str());
+            return exitUsage;
+        }
+        layer->composeMode = static_cast<int32_t>(a.mode);
+        layer->opacity = static_cast<uint16_t>(a.opacity);
+        layers.push_back(std::move(layer));
+    }
+    const int32_t w = layers[0]->width;
+    const int32_t h = layers[0]->height;
+    FBitmapRoot root(w, h);
+    root.initDefaults();
+    auto* data = new FBitmapGroup(w, h, 0);
+    data->name = String("Data");
+    root.appendChild(data, false);
+    for (auto& layer : layers) data->appendChild(layer.release(), false);
+    const auto f = static_cast<float>(scale);
+    const int32_t outW = count ? (w + count - 1) / count : static_cast<int32_t>(std::ceil(w * f));
+    const int32_t outH = count ? (h + count - 1) / count : static_cast<int32_t>(std::ceil(h * f));
+    if (!writeRendered(root, outW, outH, static_cast<int32_t>(count), f, argv[argc - 1])) {
+        std::fprintf(stderr, "%s: cannot write\n", argv[argc - 1]);
+        return exitUsage;
+    }
+    return exitOk;
+}
+
+}  // namespace engine_probe
