@@ -6,6 +6,7 @@
 
 #include "engine/bitmap/codec/tile_codec_grow_buffer.h"
 #include "engine/bitmap/runtime/jq_err.h"
+#include "engine/tree/render/flatten.h"
 
 namespace JQ {
 
@@ -22,6 +23,10 @@ constexpr int32_t kChunkBitmapHeadSize = 12;
 
 void saveThroughNode(FBitmap& node, ARCBase& arc, FBitmap::Progress* progress) {
     node.save(arc, progress);
+}
+
+std::unique_ptr<FBitmap> flattenedPreview(FBitmap& top, int32_t side) {
+    return flattenToRGBFitting(top, side, side, nullptr);
 }
 
 // Puts the caller's version and feature mask back however the call ends.
@@ -124,7 +129,7 @@ std::unique_ptr<FBitmap> readRecord(ARCBase& arc, FBitmap::Progress* progress) {
 
 ZJXHooks& zjxHooks() {
     static ZJXHooks hooks{
-        .makePreview = nullptr, .writeRecord = saveThroughNode, .readRecord = nullptr};
+        .makePreview = flattenedPreview, .writeRecord = saveThroughNode, .readRecord = nullptr};
     return hooks;
 }
 

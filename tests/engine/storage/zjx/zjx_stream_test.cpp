@@ -51,6 +51,7 @@ class ZJXStream : public ::testing::Test {
         zjxHooks() = ZJXHooks{makeFakePreview, writeFakeRecord, readFakeRecord};
     }
     void TearDown() override { zjxHooks() = saved_; }
+    const ZJXHooks& savedHooks() const { return saved_; }
 
   private:
     ZJXHooks saved_;
@@ -305,6 +306,40 @@ TEST_F(ZJXStream, MissingHooksRaiseInsteadOfWritingHalfAStream) {
     MemArc arc(out.data(), static_cast<int32_t>(out.size()));
     EXPECT_THROW(writeZJX(top, arc, nullptr, nullptr, 0, zjxChunkSettings, 2, 14), Err);
     EXPECT_EQ(arc.position, 0);
+}
+
+// A stand-in for the resampler: a blank RGB node of the asked size.
+FBitmap* blankResized(FBitmap&, int32_t width, int32_t height, int32_t, int32_t,
+                      FBitmap::Progress*) {
+    return new FBitmapRGB(width, height, 0, 8, true);
+}
+
+TEST_F(ZJXStream, InstalledPreviewFitsWithin128) {
+    zjxHooks().makePreview = savedHooks().makePreview;
+    FBitmapServices& services = FBitmap::services();
+    const auto savedResize = services.createResized;
+    services.createResized = blankResized;
+    struct Case {
+        int32_t w, h, wantW, wantH;
+    } cases[] = {
+        {100, 50, 100, 50},  // at most 128 x 128: full size
+        {128, 128, 128, 128},
+        {300, 90, 128, 38},  // reduced 2 : 1 to 150 x 45, then s = 128 / 150
+        {90, 300, 38, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        FBitmapRGB top(c.w, c.h, 0, 8, true);
+        const auto bytes = writeStream(top, nullptr, 2, 14);
+        MemArc arc(bytes.data(), static_cast<int32_t>(bytes.size()));
+        ZJXInfo info;
+        // No ASSERT here: the resampler stand-in must be taken out again below.
+        EXPECT_TRUE(readZJXInfo(arc, info, nullptr, nullptr, zjxChunkSettings));
+        EXPECT_EQ(info.previewKind, kindRGB);
+        EXPECT_EQ(info.previewWidth, c.wantW);
+        EXPECT_EQ(info.previewHeight, c.wantH);
+    }
+    services.createResized = savedResize;
 }
 
 }  // namespace
