@@ -10,15 +10,19 @@
 //   engine_probe icon WxH IN.pam OUT.pam
 //   engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH "x,y x,y ..." ["..."] OUT.pam
 //   engine_probe soft-tip R HARDNESS ASPECT ANGLE OUT.pam
+//   engine_probe zjx-write [version=0|1|2] [mask=M] [depth=8|16] [settings=FILE] IN.pam... OUT.zjx
+//   engine_probe zjx-read [preview=1] IN.zjx OUT.pam
+//   engine_probe zjx-info IN.zjx
 #include <cstdio>
 #include <cstring>
 
 #include "engine/bitmap/runtime/jq_err.h"
 #include "tests/tools/engine_probe/composite_command.h"
 #include "tests/tools/engine_probe/engine_probe.h"
-#include "tests/tools/engine_probe/soft_tip_command.h"
 #include "tests/tools/engine_probe/icon_command.h"
 #include "tests/tools/engine_probe/render_command.h"
+#include "tests/tools/engine_probe/soft_tip_command.h"
+#include "tests/tools/engine_probe/zjx_command.h"
 
 namespace {
 
@@ -37,6 +41,9 @@ constexpr Subcommand kSubcommands[] = {
     {"soft-tip", engine_probe::softTipCommand},
     {"render", engine_probe::renderCommand},
     {"icon", engine_probe::iconCommand},
+    {"zjx-write", engine_probe::zjxWriteCommand},
+    {"zjx-read", engine_probe::zjxReadCommand},
+    {"zjx-info", engine_probe::zjxInfoCommand},
 };
 
 int usage() {
@@ -53,7 +60,11 @@ int usage() {
         "       engine_probe icon WxH IN.pam OUT.pam\n"
         "       engine_probe polygon [outline=1] [nonzero=1] [spans=1] WxH \"x,y ...\" ... "
         "OUT.pam\n"
-        "       engine_probe soft-tip R HARDNESS ASPECT ANGLE OUT.pam\n",
+        "       engine_probe soft-tip R HARDNESS ASPECT ANGLE OUT.pam\n"
+        "       engine_probe zjx-write [version=0|1|2] [mask=M] [depth=8|16] [settings=FILE] "
+        "IN.pam... OUT.zjx\n"
+        "       engine_probe zjx-read [preview=1] IN.zjx OUT.pam\n"
+        "       engine_probe zjx-info IN.zjx\n",
         stderr);
     return engine_probe::exitUsage;
 }
