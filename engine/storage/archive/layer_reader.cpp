@@ -3,11 +3,11 @@
 #include <limits>
 #include <memory>
 
+#include "engine/bitmap/node/fb_stat.h"
 #include "engine/bitmap/planes/plane_archive.h"
 #include "engine/bitmap/planes/plane_nbit.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/record_end.h"
-#include "engine/bitmap/node/fb_stat.h"
 #include "engine/bitmap/values/fcolor_archive.h"
 #include "engine/storage/archive/common_record.h"
 #include "engine/storage/archive/layer_archive.h"

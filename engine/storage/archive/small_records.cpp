@@ -1,5 +1,6 @@
 #include "engine/storage/archive/small_records.h"
 
+#include <cstring>
 #include <vector>
 
 #include "engine/bitmap/runtime/jq_err.h"
@@ -7,8 +8,14 @@
 namespace JQ {
 
 void writeString(ARCBase& arc, const String& s) {
-    arc.writeInt(s.length);
-    if (s.length > 0) arc.write(s.text, s.length);
+    // A text of no characters is the empty string, whatever its buffer holds.
+    const auto n = static_cast<int32_t>(std::strlen(s.c_str()));
+    if (n == 0) {
+        arc.writeInt(0);
+        return;
+    }
+    arc.writeInt(n + 1);
+    arc.write(s.text, n + 1);
 }
 
 String readString(ARCBase& arc) {
