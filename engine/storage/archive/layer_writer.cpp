@@ -9,6 +9,7 @@
 #include "engine/storage/archive/chain_arc.h"
 #include "engine/storage/archive/common_record.h"
 #include "engine/storage/archive/layer_archive.h"
+#include "engine/tree/multi/node_duplicate.h"
 
 namespace JQ {
 
@@ -65,8 +66,8 @@ void writePlanesAndChildren(FBitmap& node, ARCBase& arc, FBitmap::Progress* prog
 
 void saveLayer(FBitmap& node, ARCBase& arc, FBitmap::Progress* progress) {
     if (node.hasPixels() && !kindAllowed(node, arc)) {
-        std::unique_ptr<FBitmap> copy(node.convert(nullptr, FColorValue::modelRgb,
-                                                   node.sampleBits(8), true, true, true, true));
+        std::unique_ptr<FBitmap> copy(duplicateAs(node, nullptr, FColorValue::modelRgb,
+                                                  node.sampleBits(8), true, true, true, true));
         if (!copy) throwError(errMalformed);
         copy->save(arc, progress);
         return;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/bitmap/values/fcolor_convert.h"
+#include "engine/color/matching/color_lookups.h"
+#include "engine/color/matching/color_match_tables.h"
+#include "engine/color/matching/grid_reference.h"
+#include "engine/color/tiles/cmyk_method.h"
 #include "engine/storage/archive/archive_test_support.h"
 #include "engine/storage/archive/layer_archive.h"
 #include "engine/tree/multi/fbitmap_cmyk.h"
@@ -43,7 +48,20 @@ TEST_F(LayerRoundTrip, Level0StoresSixteenBitPlanesAsEightBit) {
     expectSameTree(*tree, *back, true);
 }
 
-TEST_F(LayerRoundTrip, KindMaskDecidesWhetherCmykStaysCmyk) {
+// Converting CMYK for the archive needs colour-matching tables: any pattern serves.
+class KindMaskConversion : public LayerRoundTrip {
+  protected:
+    void SetUp() override {
+        LayerRoundTrip::SetUp();
+        colortest::fillPattern(tables_, 5);
+        cmm::initColorMatchTables(tables_);
+        setCmykMethod(8);
+    }
+    void TearDown() override { setColorConverters(nullptr, nullptr); }
+    ColorMatchTables tables_;
+};
+
+TEST_F(KindMaskConversion, CmykIsStoredAsRgbUnlessTheMaskAllowsIt) {
     struct Case {
         int32_t kindMask;
         int32_t wantKind;
