@@ -4,8 +4,9 @@
 #include <array>
 #include <cstring>
 
-#include "engine/bitmap/codec/tile_codec_grow_buffer.h"
 #include "engine/bitmap/runtime/jq_err.h"
+#include "engine/storage/archive/buff_arc.h"
+#include "engine/storage/archive/layer_archive.h"
 #include "engine/tree/render/flatten.h"
 
 namespace JQ {
@@ -48,19 +49,6 @@ class FormatStateGuard {
     ARCBase& arc_;
     int32_t version_;
     int32_t featureMask_;
-};
-
-// Write-only archive appending to a growing buffer.
-class PreviewStageArc : public ARCBase {
-  public:
-    PreviewStageArc() : buffer(kPreviewBufferStart, kPreviewBufferStep) {}
-    int32_t read(void*, int32_t) override { throwError(errMalformed); }
-    int32_t write(const void* source, int32_t n) override {
-        if (n < 0) throwError(errMalformed);
-        buffer.append(source, n);
-        return buffer.length();
-    }
-    GrowBuffer buffer;
 };
 
 // The version word of a header, or -1 when its first 16 bytes are not the signature.
@@ -120,7 +108,7 @@ std::array<uint8_t, kZJXHeaderSize> readHeader(ARCBase& arc) {
     return header;
 }
 
-std::unique_ptr<FBitmap> readRecord(ARCBase& arc, FBitmap::Progress* progress) {
+std::unique_ptr<FBitmap> readTreeRecord(ARCBase& arc, FBitmap::Progress* progress) {
     if (!zjxHooks().readRecord) throwError(errNoTileBuffer);
     return zjxHooks().readRecord(arc, progress);
 }
@@ -128,8 +116,9 @@ std::unique_ptr<FBitmap> readRecord(ARCBase& arc, FBitmap::Progress* progress) {
 }  // namespace
 
 ZJXHooks& zjxHooks() {
-    static ZJXHooks hooks{
-        .makePreview = flattenedPreview, .writeRecord = saveThroughNode, .readRecord = nullptr};
+    static ZJXHooks hooks{.makePreview = flattenedPreview,
+                          .writeRecord = saveThroughNode,
+                          .readRecord = createFromArc};
     return hooks;
 }
 
@@ -152,13 +141,13 @@ void writeZJX(FBitmap& top, ARCBase& arc, FBitmap::Progress* progress, const uin
     {
         std::unique_ptr<FBitmap> preview = hooks.makePreview(top, kZJXPreviewSide);
         if (!preview) throwError(errNoTileBuffer);
-        PreviewStageArc stage;
+        BuffArc stage(kPreviewBufferStart, kPreviewBufferStep);
         stage.formatLevel = arc.formatLevel;
         stage.kindMask = arc.kindMask;
         hooks.writeRecord(*preview, stage, nullptr);
-        writeChunkHead(arc, zjxChunkPreview, stage.buffer.length() + kChunkBitmapHeadSize);
+        writeChunkHead(arc, zjxChunkPreview, stage.size() + kChunkBitmapHeadSize);
         writeBitmapHead(arc, *preview);
-        arc.write(stage.buffer.data(), stage.buffer.length());
+        arc.write(stage.bytes().data(), stage.size());
     }
 
     writeChunkHead(arc, zjxChunkImage, -1);
@@ -183,11 +172,11 @@ std::unique_ptr<FBitmap> readZJX(ARCBase& arc, bool previewOnly, FBitmap::Progre
             continue;
         if (previewOnly && id == zjxChunkPreview) {
             readBitmapHead(arc);
-            return readRecord(arc, nullptr);
+            return readTreeRecord(arc, nullptr);
         }
         if (!previewOnly && id == zjxChunkImage) {
             readBitmapHead(arc);
-            return readRecord(arc, progress);
+            return readTreeRecord(arc, progress);
         }
         if (length < 0) throwError(errMalformed);
         arc.require(length);

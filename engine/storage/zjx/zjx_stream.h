@@ -24,8 +24,8 @@ inline constexpr int32_t kZJXHeaderSize = 32;
 inline constexpr uint16_t kZJXNewestVersion = 0x0200;
 inline constexpr int32_t kZJXPreviewSide = 128;
 
-// The steps of the stream that belong to other parts of the library, so that the framing can
-// be tested on its own and the tree reader can be installed by the code that owns it.
+// The steps of the stream that belong to other parts of the library, replaceable so that the
+// framing can be tested on its own.
 struct ZJXHooks {
     // A new RGB composite of the tree fitting within side x side, aspect kept.
     std::unique_ptr<FBitmap> (*makePreview)(FBitmap& top, int32_t side) = nullptr;
@@ -34,8 +34,8 @@ struct ZJXHooks {
     // Reads one bitmap record; the new bitmap belongs to the caller.
     std::unique_ptr<FBitmap> (*readRecord)(ARCBase& arc, FBitmap::Progress* progress) = nullptr;
 };
-// The installed hooks: makePreview starts as flattenToRGBFitting, writeRecord as FBitmap::save,
-// readRecord as missing; a missing hook raises errNoTileBuffer when it is needed.
+// The installed hooks: flattenToRGBFitting, FBitmap::save and createFromArc to start with; a
+// hook set to null raises errNoTileBuffer when it is needed.
 ZJXHooks& zjxHooks();
 
 // Writes the stream of the tree under top. version 0 writes header version 1, any other 2;

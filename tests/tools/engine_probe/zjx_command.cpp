@@ -14,6 +14,7 @@
 #include "engine/bitmap/runtime/file_archive.h"
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/runtime/warc.h"
+#include "engine/storage/archive/layer_archive.h"
 #include "engine/storage/zjx/zjx_stream.h"
 #include "engine/tree/root/fbitmap_group.h"
 #include "engine/tree/root/fbitmap_root.h"
@@ -99,6 +100,7 @@ int zjxWriteCommand(int argc, char** argv) {
         return exitUsage;
     }
     installTreeServices();
+    installArchiveServices();
     std::vector<std::unique_ptr<FBitmap>> layers;
     for (int i = first; i < argc - 1; ++i) {
         std::string error;
@@ -147,9 +149,16 @@ int zjxReadCommand(int argc, char** argv) {
         return exitUsage;
     }
     installTreeServices();
+    installArchiveServices();
     MemArc arc(bytes.data(), static_cast<int32_t>(bytes.size()));
     std::unique_ptr<FBitmap> tree = readZJX(arc, previewOnly != 0, nullptr, nullptr, nullptr,
                                             zjxChunkSettings, kReadVersion, kReadFeatureMask);
+    if (!tree) {
+        // A record of a kind without a reader.
+        std::fprintf(stderr, "JQ::Err %d: %s: no bitmap of a known kind\n",
+                     static_cast<int>(errMalformed), argv[first]);
+        return exitEngineError;
+    }
     if (!writeComposite(*tree, argv[first + 1])) {
         std::fprintf(stderr, "%s: cannot write\n", argv[first + 1]);
         return exitUsage;
