@@ -16,7 +16,7 @@ namespace {
 constexpr int32_t kNativeSettingsLength = 644;
 
 void checkError(JQ::Err e) {
-    // Without an installed tree reader the image and preview chunks end in errNoTileBuffer.
+    // A record that needs a service this harness does not install ends in errNoTileBuffer.
     if (e != JQ::errMalformed && e != JQ::errNoTileBuffer) std::abort();
 }
 

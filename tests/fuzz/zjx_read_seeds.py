@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the seeds of the zjx_read fuzz target: native streams laid out as the stream writer
-lays them out (header, settings block, preview chunk, image chunk, end chunk). The bitmap
-records inside are short placeholders; streams written by the engine can be added beside them."""
+"""Writes the framing seeds of the zjx_read fuzz target: streams laid out as the stream writer
+lays them out (header, settings block, preview chunk, image chunk, end chunk) around short
+placeholder records, with the odd chunks the readers must skip or refuse. The seeds named
+written_* beside them are streams of the writer itself (engine_probe zjx-write of tiny
+pictures: 16-bit with alpha, 8-bit at version 0, two layers with a settings block at version 1)."""
 import os
 import struct
 
