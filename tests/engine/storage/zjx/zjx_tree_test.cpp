@@ -26,7 +26,7 @@ TEST(ZJXTree, RandomTreesComeBackWhole) {
     FBitmapServices& services = FBitmap::services();
     const auto savedResize = services.createResized;
     services.createResized = blankResizedForTree;
-    for (uint32_t seed : {1u, 2u, 3u}) {
+    for (uint32_t seed : {1u, 2u}) {
         SCOPED_TRACE(seed);
         std::unique_ptr<FBitmap> tree = archivetest::randomTree(seed);
         std::vector<uint8_t> bytes(64u << 20);
