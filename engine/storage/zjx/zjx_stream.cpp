@@ -61,21 +61,45 @@ bool acceptedVersion(int32_t version) {
     return version >= 0 && version <= kZJXNewestVersion;
 }
 
-// Takes the expected settings length and reports none until a block is read.
-int32_t takeExpectedLength(int32_t* settingsLength) {
-    if (!settingsLength) return -1;
-    const int32_t expected = *settingsLength;
-    *settingsLength = 0;
-    return expected;
+// The caller's settings block request: the block is taken only at the expected length.
+struct SettingsRequest {
+    uint8_t* buffer;
+    int32_t* length;  // in the expected length; out the length read, 0 until a block is read
+    int32_t id;
+    int32_t expected = -1;
+
+    SettingsRequest(uint8_t* settings, int32_t* settingsLength, int32_t settingsId)
+        : buffer(settings), length(settingsLength), id(settingsId) {
+        if (!length) return;
+        expected = *length;
+        *length = 0;
+    }
+};
+
+struct ChunkHead {
+    int32_t id = 0, length = 0;
+};
+
+// The head of the next chunk other than the requested settings block, which is read on the way.
+ChunkHead nextChunk(ARCBase& arc, const SettingsRequest& request) {
+    for (;;) {
+        ChunkHead head;
+        arc.readInt(head.id);
+        arc.readInt(head.length);
+        if (!request.buffer || !request.length || head.id != request.id ||
+            head.length != request.expected)
+            return head;
+        arc.require(head.length);
+        arc.read(request.buffer, head.length);
+        *request.length = head.length;
+    }
 }
 
-// Reads the settings block when the chunk is the one the caller expects; true when taken.
-bool readSettingsChunk(ARCBase& arc, int32_t id, int32_t length, uint8_t* settings,
-                       int32_t* settingsLength, int32_t settingsId, int32_t expected) {
-    if (!settings || !settingsLength || id != settingsId || length != expected) return false;
+// Skips a chunk by its length; false for a negative length, which cannot be skipped.
+bool skipChunk(ARCBase& arc, int32_t length) {
+    if (length < 0) return false;
     arc.require(length);
-    arc.read(settings, length);
-    *settingsLength = length;
+    arc.skip(length);
     return true;
 }
 
@@ -161,26 +185,17 @@ std::unique_ptr<FBitmap> readZJX(ARCBase& arc, bool previewOnly, FBitmap::Progre
                                  int32_t version, int32_t featureMask) {
     FormatStateGuard state(arc, version, featureMask);
     const auto header = readHeader(arc);
-    const int32_t expected = takeExpectedLength(settingsLength);
+    const SettingsRequest request(settings, settingsLength, settingsId);
     if (!acceptedVersion(headerVersion(header))) throwError(errMalformed);
 
     for (;;) {
-        int32_t id = 0, length = 0;
-        arc.readInt(id);
-        arc.readInt(length);
-        if (readSettingsChunk(arc, id, length, settings, settingsLength, settingsId, expected))
-            continue;
-        if (previewOnly && id == zjxChunkPreview) {
+        const ChunkHead chunk = nextChunk(arc, request);
+        if (chunk.id == (previewOnly ? zjxChunkPreview : zjxChunkImage)) {
             readBitmapHead(arc);
-            return readTreeRecord(arc, nullptr);
+            // The preview is small: its progress is not reported.
+            return readTreeRecord(arc, previewOnly ? nullptr : progress);
         }
-        if (!previewOnly && id == zjxChunkImage) {
-            readBitmapHead(arc);
-            return readTreeRecord(arc, progress);
-        }
-        if (length < 0) throwError(errMalformed);
-        arc.require(length);
-        arc.skip(length);
+        if (!skipChunk(arc, chunk.length)) throwError(errMalformed);
     }
 }
 
@@ -188,37 +203,28 @@ bool readZJXInfo(ARCBase& arc, ZJXInfo& info, uint8_t* settings, int32_t* settin
                  int32_t settingsId) {
     info = ZJXInfo{};
     const auto header = readHeader(arc);
-    const int32_t version = headerVersion(header);
     info.version = static_cast<uint16_t>((header[16] << 8) | header[17]);
-    const int32_t expected = takeExpectedLength(settingsLength);
-    if (!acceptedVersion(version)) return false;
+    const SettingsRequest request(settings, settingsLength, settingsId);
+    if (!acceptedVersion(headerVersion(header))) return false;
 
     for (;;) {
-        int32_t id = 0, length = 0;
-        arc.readInt(id);
-        arc.readInt(length);
-        if (readSettingsChunk(arc, id, length, settings, settingsLength, settingsId, expected))
-            continue;
-        if (id == zjxChunkPreview) {
-            if (length < kChunkBitmapHeadSize) return false;
+        const ChunkHead chunk = nextChunk(arc, request);
+        if (chunk.id == zjxChunkPreview) {
+            if (chunk.length < kChunkBitmapHeadSize) return false;
             const BitmapHead head = readBitmapHead(arc);
-            arc.require(length - kChunkBitmapHeadSize);
-            arc.skip(length - kChunkBitmapHeadSize);
+            skipChunk(arc, chunk.length - kChunkBitmapHeadSize);
             info.previewKind = head.kind;
             info.previewWidth = head.width;
             info.previewHeight = head.height;
-            continue;
-        }
-        if (id == zjxChunkImage) {
+        } else if (chunk.id == zjxChunkImage) {
             const BitmapHead head = readBitmapHead(arc);
             info.imageKind = head.kind;
             info.imageWidth = head.width;
             info.imageHeight = head.height;
             return true;
+        } else if (!skipChunk(arc, chunk.length)) {
+            return false;
         }
-        if (length < 0) return false;
-        arc.require(length);
-        arc.skip(length);
     }
 }
 
