@@ -245,6 +245,13 @@ TEST_F(ZJXStream, InfoReportsSizesThroughEachPointer) {
               (std::vector<int32_t>{kindRGB, 300, 90, kindRGB, 64, 20}));
     EXPECT_EQ(arc.formatLevel, 7);
 
+    // A preview chunk shorter than its own kind, width and height is not a stream.
+    Bytes shortPreview;
+    shortPreview.header(2).i32(0).i32(8).i32(kindRGB).i32(4).i32(3).image(8, 6, 2, -1).end();
+    MemArc shortArc(shortPreview.data.data(), static_cast<int32_t>(shortPreview.data.size()));
+    ZJXInfo info;
+    EXPECT_FALSE(readZJXInfo(shortArc, info, nullptr, nullptr, zjxChunkSettings));
+
     MemArc nulls(s.data.data(), static_cast<int32_t>(s.data.size()));
     EXPECT_TRUE(readZJXInfo(nulls, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                             nullptr, nullptr, zjxChunkSettings));
