@@ -1,6 +1,7 @@
 #include "engine/storage/storage_services.h"
 
 #include "engine/bitmap/node/fbitmap.h"
+#include "engine/storage/archive/layer_archive.h"
 #include "engine/storage/gradient/gradient_drawing.h"
 #include "engine/storage/gradient/tile_ramp.h"
 #include "engine/storage/region/outline_mask.h"
@@ -21,6 +22,7 @@ void installStorageServices() {
     s.create1BitMask = &create1BitMask;
     installGradientDrawing();
     setRampResizer(&resizeRamp);
+    installArchiveServices();
 }
 
 }  // namespace JQ

@@ -57,6 +57,8 @@ bool parseCompositeOption(const char* arg, CompositeOptions& o) {
     return false;
 }
 
+}  // namespace
+
 bool writeComposite(FBitmap& folder, const char* path) {
     PamHeader header;
     header.width = folder.width;
@@ -93,8 +95,6 @@ bool writeComposite(FBitmap& folder, const char* path) {
     }
     return out.finish();
 }
-
-}  // namespace
 
 int compositeCommand(int argc, char** argv) {
     if (argc < 3) return compositeUsage("three files are needed");

@@ -15,6 +15,7 @@
 #include "engine/display/dib_convert.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "tests/tools/engine_probe/engine_probe.h"
+#include "tests/tools/engine_probe/probe_input.h"
 #include "tests/tools/imgcore_probe/pam.h"
 
 namespace engine_probe {
@@ -30,13 +31,6 @@ int dibUsage(const char* why) {
                  "       engine_probe dib-write IN.pam OUT.bmp\n",
                  why);
     return exitUsage;
-}
-
-bool readWholeFile(const char* path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 // Samples of plane i, or of the grey plane for every channel.

@@ -15,6 +15,7 @@
 #include "tests/tools/engine_probe/resize_command.h"
 #include "tests/tools/engine_probe/soft_tip_command.h"
 #include "tests/tools/engine_probe/transform_command.h"
+#include "tests/tools/engine_probe/zjx_command.h"
 
 namespace {
 
@@ -49,6 +50,10 @@ constexpr Subcommand kSubcommands[] = {
      "[smooth=0|1] SHAPE x0,y0 x1,y1 START END SPACE WxH OUT.pam"},
     {"dib-read", engine_probe::dibReadCommand, "IN.bmp OUT.pam"},
     {"dib-write", engine_probe::dibWriteCommand, "IN.pam OUT.bmp"},
+    {"zjx-write", engine_probe::zjxWriteCommand,
+     "[version=0|1|2] [mask=M] [depth=8|16] [settings=FILE] IN.pam... OUT.zjx"},
+    {"zjx-read", engine_probe::zjxReadCommand, "[preview=1] IN.zjx OUT.pam"},
+    {"zjx-info", engine_probe::zjxInfoCommand, "IN.zjx"},
 };
 
 int usage() {

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the probe's arguments and its stdin lines of numbers.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,5 +15,8 @@ bool parseDouble(const std::string& text, double& out);
 bool nextLine(std::vector<std::string>& words, int& lineNumber);
 // The value of option "name=value" in arg, or null when arg is not that option.
 const char* optionValue(const char* arg, const char* name);
+// The whole file; false when it cannot be read or passes 2 GB (the memory archives count in
+// int32).
+bool readWholeFile(const char* path, std::vector<uint8_t>& out);
 
 }  // namespace engine_probe

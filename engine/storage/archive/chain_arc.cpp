@@ -1,0 +1,64 @@
+#include "engine/storage/archive/chain_arc.h"
+
+#include <algorithm>
+
+#include "engine/bitmap/runtime/bulk_copy.h"
+#include "engine/bitmap/runtime/jq_err.h"
+
+namespace JQ {
+
+ChainArc::ChainArc(int32_t size) : blockSize(size) {}
+
+int32_t ChainArc::write(const void* source, int32_t n) {
+    if (n <= 0) return 0;
+    total += n;
+    const auto* from = static_cast<const uint8_t*>(source);
+    int32_t left = n;
+    while (left > 0) {
+        if (currentBlock == 0 || position == blockSize) {
+            blocks_.push_back(std::make_unique<uint8_t[]>(static_cast<size_t>(blockSize)));
+            position = 0;
+            ++currentBlock;
+        }
+        const int32_t piece = std::min(left, blockSize - position);
+        if (from) {
+            copyBytes(blocks_[currentBlock - 1].get() + position, from, piece);
+            from += piece;
+        }
+        position += piece;
+        left -= piece;
+    }
+    return n;
+}
+
+int32_t ChainArc::read(void* destination, int32_t n) {
+    if (n <= 0) return 0;
+    if (n > total - readTotal_) throwError(errMalformed);
+    auto* to = static_cast<uint8_t*>(destination);
+    int32_t left = n;
+    while (left > 0) {
+        if (currentBlock == 0 || position == blockSize) {
+            position = 0;
+            ++currentBlock;
+        }
+        const int32_t piece = std::min(left, blockSize - position);
+        copyBytes(to, blocks_[currentBlock - 1].get() + position, piece);
+        to += piece;
+        position += piece;
+        left -= piece;
+    }
+    readTotal_ += n;
+    return n;
+}
+
+void ChainArc::copyOutTo(ARCBase& target) {
+    int64_t left = total;
+    for (auto& block : blocks_) {
+        const auto piece = static_cast<int32_t>(std::min<int64_t>(left, blockSize));
+        target.write(block.get(), piece);
+        left -= piece;
+        block.reset();
+    }
+}
+
+}  // namespace JQ

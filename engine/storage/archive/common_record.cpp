@@ -1,0 +1,137 @@
+#include "engine/storage/archive/common_record.h"
+
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/runtime/record_end.h"
+#include "engine/bitmap/values/fcolor_archive.h"
+#include "engine/storage/archive/layer_archive.h"
+#include "engine/storage/archive/path_slot.h"
+#include "engine/storage/archive/small_records.h"
+
+namespace JQ {
+
+namespace {
+
+// Values of a new bitmap for the layer fields that have no place in the node.
+constexpr int32_t kNewLayerWord = 1;
+constexpr uint8_t kNewLayerByte = 1;
+
+void writeEntry(ARCBase& arc, FBitmap* record, FBitmap::Progress* progress) {
+    if (!record) {
+        arc.writeInt(entryNone);
+        return;
+    }
+    arc.writeInt(entryRecord);
+    record->save(arc, progress);
+}
+
+}  // namespace
+
+void writeCommonRecord(FBitmap& node, ARCBase& arc, FBitmap::Progress* progress) {
+    uint8_t flags = 0;
+    if (node.channelsStale) flags |= recordChannelsStale;
+    int32_t slot = 0;
+    if (node.findInRootList(slot)) flags |= recordInEditList;
+
+    arc.writeInt(node.composeMode);
+    arc.writeShort(node.opacity);
+    arc.writeInt(kNewLayerWord);
+    arc.writeInt(node.offset.x);
+    arc.writeInt(node.offset.y);
+    arc.writeByte(kNewLayerByte);
+    arc.writeByte(node.visible);
+    arc.writeByte(node.editable);
+    arc.writeByte(node.tag);
+    arc.writeInt(node.width);
+    arc.writeInt(node.height);
+    arc.writeByte(node.unbounded);
+    arc.writeByte(node.isPlaneOfOwner);
+    arc.writeByte(node.opequeBorrowed);
+    arc.writeByte(kNewLayerByte);
+    writeColorValue(arc, node.colorValue);
+    arc.writeInt(kNewLayerWord);
+    arc.writeInt(0);  // compose word
+    arc.writeInt(0);  // reserved
+    arc.writeByte(flags);
+    arc.writeInt(0);  // layer word 3
+    writeString(arc, node.name);
+    writeColorList(arc, node.channelColors);
+    writePathSlot(arc, node.path);
+    if (node.opequeBorrowed) {
+        arc.writeInt(entryShared);
+    } else {
+        writeEntry(arc, node.opequePlane, progress);
+    }
+    writeEntry(arc, node.mask, progress);
+    writeRecordEnd(arc);
+}
+
+CommonFields readCommonFields(ARCBase& arc) {
+    CommonFields f;
+    int32_t word = 0;
+    uint8_t layerByte1 = 0, layerByte2 = 0;
+    arc.readInt(f.composeMode);
+    arc.readShort(f.opacity);
+    arc.readInt(word);
+    arc.readInt(f.offset.x);
+    arc.readInt(f.offset.y);
+    arc.readByte(layerByte1);
+    arc.readByte(f.visible);
+    arc.readByte(f.editable);
+    arc.readByte(f.tag);
+    arc.readInt(f.width);
+    arc.readInt(f.height);
+    arc.readByte(f.unbounded);
+    arc.readByte(f.isPlaneOfOwner);
+    arc.readByte(f.opequeBorrowed);
+    arc.readByte(layerByte2);
+    f.colorValue = readColorValue(arc);
+    arc.readInt(word);
+    arc.readInt(word);
+    arc.readInt(word);
+    arc.readByte(f.flags);
+    arc.readInt(word);
+    if (layerByte1 == 0) f.editable = 1;
+    if (f.width < 0 || f.height < 0) throwError(errMalformed);
+    f.name = readString(arc);
+    readColorList(arc, f.channelColors);
+    f.path = readPathSlot(arc);
+    if (f.path) f.path->setEditable(f.editable != 0);
+    return f;
+}
+
+void applyCommonFields(FBitmap& node, CommonFields& f) {
+    node.composeMode = f.composeMode;
+    node.opacity = f.opacity;
+    node.offset = f.offset;
+    node.visible = f.visible;
+    node.editable = f.editable;
+    node.unbounded = f.unbounded;
+    node.isPlaneOfOwner = f.isPlaneOfOwner;
+    node.opequeBorrowed = f.opequeBorrowed;
+    node.colorValue = f.colorValue;
+    node.channelColors = f.channelColors;
+    node.channelColors.flag = f.channelColors.flag;
+    node.channelsStale = (f.flags & recordChannelsStale) ? 1 : 0;
+    node.inEditList = (f.flags & recordInEditList) ? 1 : 0;
+    node.name = f.name;
+    delete node.path;
+    node.path = f.path.release();
+}
+
+void readCompanions(FBitmap& node, ARCBase& arc, FBitmap::Progress* progress) {
+    if (node.opequeBorrowed) {
+        int32_t tag = 0;
+        arc.readInt(tag);
+        // A shared plane stored all the same is read and dropped.
+        if (tag == entryRecord) createFromArc(arc, progress);
+    } else if (std::unique_ptr<FBitmap> opeque = readOptional(arc, progress)) {
+        node.setOpeque(opeque.release(), true);
+    }
+    if (std::unique_ptr<FBitmap> mask = readOptional(arc, progress)) {
+        node.setMask(mask.release(), true);
+    }
+    skipOptionalBlock(arc);
+    node.releaseRenderCache();
+}
+
+}  // namespace JQ

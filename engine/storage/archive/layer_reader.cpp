@@ -1,0 +1,304 @@
+// The layer reader: one record and everything nested in it.
+
+#include <limits>
+#include <memory>
+
+#include "engine/bitmap/node/fb_stat.h"
+#include "engine/bitmap/planes/plane_archive.h"
+#include "engine/bitmap/planes/plane_nbit.h"
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/runtime/record_end.h"
+#include "engine/bitmap/values/fcolor_archive.h"
+#include "engine/storage/archive/common_record.h"
+#include "engine/storage/archive/layer_archive.h"
+#include "engine/storage/archive/record_arc.h"
+#include "engine/tree/multi/fbitmap_cmyk.h"
+#include "engine/tree/multi/fbitmap_filter_pix_blk.h"
+#include "engine/tree/multi/fbitmap_mlt.h"
+#include "engine/tree/multi/fbitmap_rgb.h"
+#include "engine/tree/root/fbitmap_group.h"
+#include "engine/tree/root/fbitmap_root.h"
+#include "engine/tree/solid/fbitmap_simple_color.h"
+#include "engine/tree/solid/fbitmap_texture.h"
+
+namespace JQ {
+
+namespace {
+
+// Most list entries a record may claim when the archive cannot say what remains.
+constexpr int64_t kMaxListEntries = 1 << 20;
+// Bytes of the smallest area record: a plane needs one per area.
+constexpr int64_t kAreaRecordBytes = 8;
+
+thread_local int32_t recordNesting = 0;
+
+class NestingGuard {
+  public:
+    NestingGuard() {
+        if (recordNesting >= kMaxRecordNesting) throwError(errMalformed);
+        ++recordNesting;
+    }
+    ~NestingGuard() { --recordNesting; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+// Throws 100005 unless count entries of at least entryBytes each can still follow.
+void requireEntries(const ARCBase& arc, int64_t count, int64_t entryBytes) {
+    if (count < 0) throwError(errMalformed);
+    const int64_t left = arc.remaining();
+    if (left >= 0 ? count * entryBytes > left : count > kMaxListEntries) throwError(errMalformed);
+}
+
+// A plane of the stored size, once its area table is known to fit what remains.
+std::unique_ptr<FBitmap> makePlane(const CommonFields& f, int32_t bits, const ARCBase& arc) {
+    const int64_t cols = (static_cast<int64_t>(f.width) + 255) / 256;
+    const int64_t rows = (static_cast<int64_t>(f.height) + 255) / 256;
+    requireEntries(arc, cols * rows, kAreaRecordBytes);
+    return std::unique_ptr<FBitmap>(FBitmap::createPlane(f.width, f.height, f.tag, bits, nullptr));
+}
+
+// An empty node of the kind with the stored size; null for a kind without a reader.
+std::unique_ptr<FBitmap> makeNode(int32_t kind, const CommonFields& f, const ARCBase& arc) {
+    switch (kind) {
+        case kindRoot:
+            return std::make_unique<FBitmapRoot>(f.width, f.height);
+        case kindGroup:
+            return std::make_unique<FBitmapGroup>(f.width, f.height, f.tag);
+        case kindTexture:
+        case kindSimpleColor: {
+            std::unique_ptr<FBitmap> node;
+            if (kind == kindTexture) {
+                node = std::make_unique<FBitmapTexture>();
+            } else {
+                node = std::make_unique<FBitmapSimpleColor>();
+            }
+            node->width = f.width;
+            node->height = f.height;
+            node->tag = f.tag;
+            return node;
+        }
+        case kind1Bit:
+            return makePlane(f, 1, arc);
+        case kind8Bit:
+            return makePlane(f, 8, arc);
+        case kind16Bit:
+            return makePlane(f, 16, arc);
+        case kindRGB:
+            return std::make_unique<FBitmapRGB>(f.width, f.height, f.tag, 8, false);
+        case kindMLT:
+            return std::make_unique<FBitmapMLT>(f.width, f.height, f.tag);
+        case kindFilter:
+            return std::make_unique<FBitmapFilterPixBlk>(f.width, f.height, f.tag);
+        case kindCMYK:
+            return std::make_unique<FBitmapCMYK>(f.width, f.height, f.tag);
+        default:
+            return nullptr;
+    }
+}
+
+// The root's own part after its group slot.
+void readRootPart(FBitmapRoot& root, ARCBase& arc) {
+    arc.readInt(root.activeChannel);
+    arc.readInt(root.channelViewMode);
+    root.reservedTiles.r.read(arc);
+    root.reservedTiles.g.read(arc);
+    root.reservedTiles.b.read(arc);
+    root.reservedTile.read(arc);
+    int32_t marker = 0;
+    arc.readInt(marker);
+    if (marker == kRecordEnd) return;
+    if (marker == kRecordBlockFollows) {
+        int32_t length = 0;
+        arc.readInt(length);
+        if (length < 0) throwError(errMalformed);
+        arc.require(length);
+        arc.skip(length);
+        return;
+    }
+    if (marker != kPathListMarker) throwError(errMalformed);
+    int32_t count = 0, current = 0;
+    arc.readInt(count);
+    arc.readInt(current);
+    // Paths are read once the path package provides their reader; until then only an empty
+    // list (at level 1 or more) can be taken.
+    if (arc.formatLevel <= 0 || count != 0) throwError(errMalformed);
+    skipOptionalBlock(arc);
+}
+
+// The kind's own part; false when the record is to give no bitmap.
+bool readKindPart(FBitmap& node, int32_t kind, ARCBase& arc) {
+    switch (kind) {
+        case kindRoot:
+            skipOptionalBlock(arc);
+            readRootPart(static_cast<FBitmapRoot&>(node), arc);
+            return true;
+        case kindSimpleColor: {
+            auto& solid = static_cast<FBitmapSimpleColor&>(node);
+            solid.color = FColorValue(uint16_t{0xFFFF});
+            readPixVec(arc, solid.channelValues);
+            skipOptionalBlock(arc);
+            return true;
+        }
+        case kind1Bit:
+            loadPlanePixels(static_cast<FBitmapNBit1&>(node), arc);
+            return true;
+        case kind8Bit:
+            loadPlanePixels(static_cast<FBitmapNBit8&>(node), arc);
+            return true;
+        case kind16Bit:
+            loadPlanePixels(static_cast<FBitmapNBit16&>(node), arc);
+            return true;
+        case kindRGB:
+        case kindCMYK:
+            skipOptionalBlock(arc);
+            skipOptionalBlock(arc);
+            return true;
+        case kindFilter: {
+            skipOptionalBlock(arc);
+            int32_t hasFilter = 0;
+            arc.readInt(hasFilter);
+            // The filter engine reads filters; until it does, such a layer gives no bitmap.
+            if (hasFilter != 0) return false;
+            skipOptionalBlock(arc);
+            return true;
+        }
+        default:  // group, texture, generic multi-plane
+            skipOptionalBlock(arc);
+            return true;
+    }
+}
+
+// The body of a record of a known kind; null when it gives no bitmap.
+std::unique_ptr<FBitmap> readBody(int32_t kind, ARCBase& arc, FBitmap::Progress* progress) {
+    CommonFields fields = readCommonFields(arc);
+    std::unique_ptr<FBitmap> node = makeNode(kind, fields, arc);
+    if (!node) throwError(errMalformed);
+    applyCommonFields(*node, fields);
+    readCompanions(*node, arc, progress);
+    if (!readKindPart(*node, kind, arc)) return nullptr;
+    readPlanesAndChildren(*node, arc, progress);
+    skipOptionalBlock(arc);
+    return node;
+}
+
+bool hasReader(int32_t kind) {
+    return (kind >= kindRoot && kind <= kindMLT) || kind == kindFilter || kind == kindCMYK;
+}
+
+// Puts a plane read from the list into slot index; a plane the node does not take is deleted.
+void installPlane(FBitmap& node, int32_t index, std::unique_ptr<FBitmap> plane) {
+    if (auto* multi = dynamic_cast<FBitmapMLT*>(&node)) {
+        multi->setPlane(index, plane.get(), true);
+    } else {
+        node.setPlane(index, plane.get());
+        if (node.plane(index) != plane.get()) return;
+        plane->isPlaneOfOwner = 1;
+        node.notify(evPlaneReplaced, &node, plane.get(), index);
+    }
+    if (node.plane(index) == plane.get()) plane.release();
+}
+
+int32_t readEntryTag(ARCBase& arc) {
+    int32_t tag = 0;
+    arc.readInt(tag);
+    if (tag != entryNone && tag != entryRecord) throwError(errMalformed);
+    return tag;
+}
+
+}  // namespace
+
+void skipOptionalBlock(ARCBase& arc) {
+    int32_t marker = 0;
+    arc.readInt(marker);
+    if (marker == kRecordEnd) return;
+    if (marker != kRecordBlockFollows) throwError(errMalformed);
+    int32_t length = 0;
+    arc.readInt(length);
+    if (length < 0) throwError(errMalformed);
+    arc.require(length);
+    arc.skip(length);
+}
+
+std::unique_ptr<FBitmap> createFromArc(ARCBase& arc, FBitmap::Progress* progress) {
+    NestingGuard nesting;
+    int32_t code = 0;
+    arc.readInt(code);
+    if (code < kExtendedKindOffset) {
+        if (!hasReader(code)) return nullptr;
+        return readBody(code, arc, progress);
+    }
+    const int32_t kind = code - kExtendedKindOffset;
+    int32_t length = 0;
+    arc.readInt(length);
+    if (length < 0) throwError(errMalformed);
+    arc.require(length);
+    RecordArc record(arc, length);
+    if (!hasReader(kind)) {
+        record.skipRest();
+        return nullptr;
+    }
+    std::unique_ptr<FBitmap> node = readBody(kind, record, progress);
+    if (!node) record.skipRest();
+    return node;
+}
+
+std::unique_ptr<FBitmap> readOptional(ARCBase& arc, FBitmap::Progress* progress) {
+    if (readEntryTag(arc) == entryNone) return nullptr;
+    return createFromArc(arc, progress);
+}
+
+void readPlanesAndChildren(FBitmap& node, ARCBase& arc, FBitmap::Progress* progress) {
+    const bool countPlanes = !node.isGroup();
+    const bool countChildren = !node.isMultiPlane();
+    if (progress) progress->begin((countPlanes ? 1 : 0) + (countChildren ? 1 : 0), nullptr);
+
+    int32_t planes = 0;
+    arc.readInt(planes);
+    requireEntries(arc, planes, 4);
+    FBitmap::Progress* planeProgress = countPlanes ? progress : nullptr;
+    if (planeProgress) {
+        if (planes > 0) {
+            planeProgress->begin(planes, nullptr);
+        } else {
+            planeProgress->step(1);
+        }
+    }
+    for (int32_t i = 0; i < planes; ++i) {
+        const int32_t index = node.appendPlane();
+        node.notify(evPlanesChanged, &node);
+        if (readEntryTag(arc) == entryRecord) {
+            if (std::unique_ptr<FBitmap> plane = createFromArc(arc, planeProgress)) {
+                installPlane(node, index, std::move(plane));
+            }
+        }
+        if (planeProgress) planeProgress->step(1);
+    }
+    if (planeProgress && planes > 0) planeProgress->end();
+    skipOptionalBlock(arc);
+
+    int32_t children = 0;
+    arc.readInt(children);
+    requireEntries(arc, children, 4);
+    FBitmap::Progress* childProgress = countChildren ? progress : nullptr;
+    if (childProgress) {
+        if (children > 0) {
+            childProgress->begin(children, nullptr);
+        } else {
+            childProgress->step(1);
+        }
+    }
+    for (int32_t i = 0; i < children; ++i) {
+        if (readEntryTag(arc) == entryRecord) {
+            if (std::unique_ptr<FBitmap> child = createFromArc(arc, childProgress)) {
+                node.appendChild(child.release(), true);
+            }
+        }
+        if (childProgress) childProgress->step(1);
+    }
+    if (childProgress && children > 0) childProgress->end();
+    skipOptionalBlock(arc);
+    if (progress) progress->end();
+}
+
+}  // namespace JQ

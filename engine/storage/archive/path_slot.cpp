@@ -1,0 +1,76 @@
+#include "engine/storage/archive/path_slot.h"
+
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/runtime/record_end.h"
+#include "engine/storage/archive/buff_arc.h"
+#include "engine/storage/archive/small_records.h"
+
+namespace JQ {
+
+namespace {
+
+constexpr int32_t kPathBlockCapacity = 20000;
+constexpr int32_t kPathBlockGrowth = 65536;
+
+void writeIdList(ARCBase& arc, const FStroke::Basis& path, int32_t list) {
+    const int32_t count = path.guideCount(list);
+    arc.writeInt(count);
+    for (int32_t i = 0; i < count; ++i) arc.writeInt(path.guideIndex(list, i));
+}
+
+}  // namespace
+
+void writePathContent(ARCBase& arc, const FStroke::Basis& path) {
+    if (const auto* stored = dynamic_cast<const StoredPathContent*>(&path)) {
+        arc.write(stored->content.data(), static_cast<int32_t>(stored->content.size()));
+        return;
+    }
+    arc.writeInt(0);
+    writeString(arc, String(path.pathName()));
+    arc.writeInt(path.linkedElementIndex(0));
+    arc.writeInt(path.linkedElementIndex(1));
+    writeIdList(arc, path, 0);
+    writeIdList(arc, path, 1);
+    arc.writeInt(kRecordBlockFollows);
+    arc.writeInt(0);
+    path.writeBody(arc);
+}
+
+void writePathSlot(ARCBase& arc, const FStroke::Basis* path) {
+    if (arc.formatLevel <= 0) {
+        arc.writeInt(kRecordEnd);
+        return;
+    }
+    arc.writeInt(kRecordBlockFollows);
+    if (!path) {
+        arc.writeInt(0);
+        return;
+    }
+    BuffArc content(kPathBlockCapacity, kPathBlockGrowth);
+    writePathContent(content, *path);
+    arc.writeInt(content.size() + 4);
+    arc.write(content.bytes().data(), content.size());
+    arc.writeInt(0);
+}
+
+std::unique_ptr<FStroke::Basis> readPathSlot(ARCBase& arc) {
+    int32_t marker = 0;
+    arc.readInt(marker);
+    if (marker == kRecordEnd) return nullptr;
+    if (marker != kRecordBlockFollows) throwError(errMalformed);
+    int32_t length = 0;
+    arc.readInt(length);
+    if (length == 0) return nullptr;
+    if (length < 4) throwError(errMalformed);
+    arc.require(length);
+    std::vector<uint8_t> bytes(static_cast<size_t>(length - 4));
+    arc.read(bytes.data(), length - 4);
+    int32_t skipped = 0;
+    arc.readInt(skipped);
+    if (skipped < 0) throwError(errMalformed);
+    arc.require(skipped);
+    arc.skip(skipped);
+    return std::make_unique<StoredPathContent>(std::move(bytes));
+}
+
+}  // namespace JQ
