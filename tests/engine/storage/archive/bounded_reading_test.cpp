@@ -39,6 +39,17 @@ int32_t readError(const std::vector<uint8_t>& bytes, int32_t level) {
     return 0;
 }
 
+// An archive that cannot say what remains.
+class HiddenLength : public ARCBase {
+  public:
+    explicit HiddenLength(ARCBase& inner) : inner_(inner) {}
+    int32_t read(void* d, int32_t n) override { return inner_.read(d, n); }
+    int32_t write(const void* s, int32_t n) override { return inner_.write(s, n); }
+
+  private:
+    ARCBase& inner_;
+};
+
 // A small tree with a named group, a 16-bit plane with a mask and random samples.
 std::unique_ptr<FBitmap> smallTree() {
     auto group = std::make_unique<FBitmapGroup>(70, 70, 0);
@@ -144,6 +155,11 @@ TEST_F(BoundedReading, PlaneAreasMustFitBeforeTheirTableIsMade) {
     body.i32(1 << 22).i32(1 << 22);
     EXPECT_EQ(readError(record(kind8Bit, 2, body), 2), errMalformed);
     EXPECT_EQ(readError(record(kind8Bit, 0, body), 0), errMalformed);
+    // Without a known remainder the area count has a limit of its own.
+    const std::vector<uint8_t> bytes = record(kind8Bit, 0, body);
+    MemArc inner(static_cast<const void*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+    HiddenLength hidden(inner);
+    EXPECT_THROW(createFromArc(hidden, nullptr), Err);
 }
 
 TEST_F(BoundedReading, NestingStopsAt256Records) {
