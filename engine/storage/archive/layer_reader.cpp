@@ -244,7 +244,10 @@ std::unique_ptr<FBitmap> createFromArc(ARCBase& arc, FBitmap::Progress* progress
     arc.readInt(code);
     if (code < kExtendedKindOffset) {
         if (!hasReader(code)) return nullptr;
-        return readBody(code, arc, progress);
+        std::unique_ptr<FBitmap> node = readBody(code, arc, progress);
+        // Without its length, the rest of a record that gives no bitmap cannot be found.
+        if (!node) throwError(errMalformed);
+        return node;
     }
     const int32_t kind = code - kExtendedKindOffset;
     int32_t length = 0;
