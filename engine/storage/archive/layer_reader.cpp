@@ -54,6 +54,15 @@ void requireEntries(const ARCBase& arc, int64_t count, int64_t entryBytes,
     if (left >= 0 ? count * entryBytes > left : count > limit) throwError(errMalformed);
 }
 
+// After a block marker: int32 n and n bytes, skipped.
+void skipBlockBytes(ARCBase& arc) {
+    int32_t length = 0;
+    arc.readInt(length);
+    if (length < 0) throwError(errMalformed);
+    arc.require(length);
+    arc.skip(length);
+}
+
 // A plane of the stored size, once its area table is known to fit what remains.
 std::unique_ptr<FBitmap> makePlane(const CommonFields& f, int32_t bits, const ARCBase& arc) {
     const int64_t cols = (static_cast<int64_t>(f.width) + 255) / 256;
@@ -113,11 +122,7 @@ void readRootPart(FBitmapRoot& root, ARCBase& arc) {
     arc.readInt(marker);
     if (marker == kRecordEnd) return;
     if (marker == kRecordBlockFollows) {
-        int32_t length = 0;
-        arc.readInt(length);
-        if (length < 0) throwError(errMalformed);
-        arc.require(length);
-        arc.skip(length);
+        skipBlockBytes(arc);
         return;
     }
     if (marker != kPathListMarker) throwError(errMalformed);
@@ -231,11 +236,7 @@ void skipOptionalBlock(ARCBase& arc) {
     arc.readInt(marker);
     if (marker == kRecordEnd) return;
     if (marker != kRecordBlockFollows) throwError(errMalformed);
-    int32_t length = 0;
-    arc.readInt(length);
-    if (length < 0) throwError(errMalformed);
-    arc.require(length);
-    arc.skip(length);
+    skipBlockBytes(arc);
 }
 
 std::unique_ptr<FBitmap> createFromArc(ARCBase& arc, FBitmap::Progress* progress) {
