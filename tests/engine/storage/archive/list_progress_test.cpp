@@ -19,7 +19,9 @@ namespace {
 class ListProgressLog : public FBitmap::Progress {
   public:
     std::string log;
-    void begin(int32_t total, const char* /*label*/) override { log += "b" + std::to_string(total); }
+    void begin(int32_t total, const char* /*label*/) override {
+        log += "b" + std::to_string(total);
+    }
     void step(int32_t count) override { log += "s" + std::to_string(count); }
     int32_t end() override {
         log += "e";
