@@ -16,19 +16,6 @@ using namespace archivetest;
 
 namespace {
 
-class ListProgressLog : public FBitmap::Progress {
-  public:
-    std::string log;
-    void begin(int32_t total, const char* /*label*/) override {
-        log += "b" + std::to_string(total);
-    }
-    void step(int32_t count) override { log += "s" + std::to_string(count); }
-    int32_t end() override {
-        log += "e";
-        return 0;
-    }
-};
-
 class ListProgress : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -43,7 +30,7 @@ class ListProgress : public ::testing::Test {
 TEST_F(ListProgress, WritingStepsOncePerEntryAroundEachNestedRecord) {
     BuffArc arc(0, 4096);
     arc.formatLevel = 2;
-    ListProgressLog progress;
+    ProgressLog progress;
     saveLayer(group_, arc, &progress);
     // Each plane: its one area, then its two empty lists; a step after each entry.
     const std::string plane = "b1s1eb0e";
@@ -54,7 +41,7 @@ TEST_F(ListProgress, ReadingCountsOnlyTheListsTheKindHas) {
     const std::vector<uint8_t> bytes = savedRecord(group_, 2);
     MemArc arc(static_cast<const void*>(bytes.data()), static_cast<int32_t>(bytes.size()));
     arc.formatLevel = 2;
-    ListProgressLog progress;
+    ProgressLog progress;
     std::unique_ptr<FBitmap> back = createFromArc(arc, &progress);
     ASSERT_NE(back, nullptr);
     // A group counts its child list only; a plane counts both of its empty lists.

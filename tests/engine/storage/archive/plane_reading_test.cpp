@@ -8,24 +8,13 @@
 #include "engine/bitmap/planes/plane_archive.h"
 #include "engine/bitmap/planes/usage_table.h"
 #include "engine/bitmap/runtime/mem_arc.h"
+#include "engine/storage/archive/archive_test_support.h"
 #include "engine/storage/archive/buff_arc.h"
 
 using namespace JQ;
+using archivetest::ProgressLog;
 
 namespace {
-
-class ProgressLog : public FBitmap::Progress {
-  public:
-    std::string log;
-    void begin(int32_t total, const char* /*label*/) override {
-        log += "b" + std::to_string(total);
-    }
-    void step(int32_t count) override { log += "s" + std::to_string(count); }
-    int32_t end() override {
-        log += "e";
-        return 0;
-    }
-};
 
 int32_t stoppedClock() {
     return 424242;
