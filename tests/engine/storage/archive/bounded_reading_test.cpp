@@ -217,3 +217,36 @@ TEST_F(BoundedReading, OptionalBlocksAreSkippedExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoundedReading, SizesAndOffsetsHaveALimit) {
+    struct Case {
+        int32_t width, height, x, y;
+        int32_t wantError;
+    };
+    const Case cases[] = {
+        {4, 4, 0, 0, 0},
+        {4, 4, -(1 << 28), 1 << 28, 0},
+        {4, 4, INT32_MIN, 0, errMalformed},
+        {4, 4, 0, (1 << 28) + 1, errMalformed},
+        {(1 << 28) + 1, 4, 0, 0, errMalformed},
+        {4, -1, 0, 0, errMalformed},
+    };
+    for (const Case& c : cases) {
+        FBitmapGroup group(4, 4, 0);
+        std::vector<uint8_t> bytes = savedRecord(group, 2);
+        // Offsets at bytes 10-17 of the body, size at 22-29 (after kind and length).
+        auto put = [&](size_t at, int32_t v) {
+            for (int i = 0; i < 4; ++i) bytes[8 + at + i] = uint8_t(uint32_t(v) >> (8 * i));
+        };
+        put(10, c.x);
+        put(14, c.y);
+        put(22, c.width);
+        put(26, c.height);
+        EXPECT_EQ(readError(bytes, 2), c.wantError)
+            << c.width << "x" << c.height << " at " << c.x << ", " << c.y;
+    }
+}
+
+}  // namespace
