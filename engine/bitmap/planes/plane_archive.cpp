@@ -56,14 +56,17 @@ void FBitmapNBit<Tile, N>::savePixels(ARCBase& arc, Progress* progress) {
 }
 
 template <class Tile, int N>
-void loadPlanePixels(FBitmapNBit<Tile, N>& plane, ARCBase& arc) {
+void loadPlanePixels(FBitmapNBit<Tile, N>& plane, ARCBase& arc, FBitmap::Progress* progress) {
     using Super = SuperTileOf<Tile>;
     int32_t cols = 0, rows = 0;
     arc.readInt(cols);
     arc.readInt(rows);
     if (cols != plane.superCols || rows != plane.superRows) throwError(errMalformed);
     std::unique_ptr<uint8_t[]> record;
+    if (progress) progress->begin(cols * rows, nullptr);
     for (int32_t k = 0; k < cols * rows; ++k) {
+        if (progress) progress->step(1);
+        plane.superTiles[k].touch();
         uint16_t value = 0;
         uint8_t form = 0, tag = 0;
         int32_t present = 0;
@@ -87,6 +90,7 @@ void loadPlanePixels(FBitmapNBit<Tile, N>& plane, ARCBase& arc) {
                     TileTraits<Tile>::read(t, tileArc);
                 }
             } else {
+                plane.superTiles[k].touch();
                 BufferPtr<uint8_t> quarters[64];
                 uint16_t values[64] = {};
                 for (int q = 0; q < 64; ++q) quarters[q] = readTileQuarter8(arc, values[q]);
@@ -122,13 +126,14 @@ void loadPlanePixels(FBitmapNBit<Tile, N>& plane, ARCBase& arc) {
         throwError(errMalformed);
     }
     plane.compact();
+    if (progress) progress->end();
 }
 
 template class FBitmapNBit<PixBlk16, 16>;
 template class FBitmapNBit<PixBlk8, 8>;
 template class FBitmapNBit<PixBlk1, 1>;
-template void loadPlanePixels(FBitmapNBit<PixBlk16, 16>&, ARCBase&);
-template void loadPlanePixels(FBitmapNBit<PixBlk8, 8>&, ARCBase&);
-template void loadPlanePixels(FBitmapNBit<PixBlk1, 1>&, ARCBase&);
+template void loadPlanePixels(FBitmapNBit<PixBlk16, 16>&, ARCBase&, FBitmap::Progress*);
+template void loadPlanePixels(FBitmapNBit<PixBlk8, 8>&, ARCBase&, FBitmap::Progress*);
+template void loadPlanePixels(FBitmapNBit<PixBlk1, 1>&, ARCBase&, FBitmap::Progress*);
 
 }  // namespace JQ

@@ -37,17 +37,14 @@ int32_t ChainArc::read(void* destination, int32_t n) {
     auto* to = static_cast<uint8_t*>(destination);
     int32_t left = n;
     while (left > 0) {
-        if (currentBlock == 0 || position == blockSize) {
-            position = 0;
-            ++currentBlock;
-        }
-        const int32_t piece = std::min(left, blockSize - position);
-        copyBytes(to, blocks_[currentBlock - 1].get() + position, piece);
+        const auto block = static_cast<size_t>(readTotal_ / blockSize);
+        const auto offset = static_cast<int32_t>(readTotal_ % blockSize);
+        const int32_t piece = std::min(left, blockSize - offset);
+        copyBytes(to, blocks_[block].get() + offset, piece);
         to += piece;
-        position += piece;
         left -= piece;
+        readTotal_ += piece;
     }
-    readTotal_ += n;
     return n;
 }
 

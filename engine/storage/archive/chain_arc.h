@@ -1,7 +1,8 @@
 #pragma once
 // Staging archive of a layer record: a chain of equal blocks filled in order and read back in
 // the same order, so a record's length can be written before its bytes without one large
-// contiguous buffer. Reads past what was written throw JQ::Err 100005.
+// contiguous buffer. Reads keep their own cursor from the first byte; reads past what was
+// written throw JQ::Err 100005.
 
 #include <cstdint>
 #include <memory>
@@ -25,13 +26,13 @@ class ChainArc : public ARCBase {
     void copyOutTo(ARCBase& target);
 
     int32_t blockSize;
-    int32_t currentBlock = 0;  // 1-based block being filled or read; 0 before the first byte
-    int32_t position = 0;      // offset inside the current block
+    int32_t currentBlock = 0;  // 1-based block being filled; 0 before the first byte
+    int32_t position = 0;      // write offset inside the current block
     int64_t total = 0;         // bytes written so far
 
   private:
     std::vector<std::unique_ptr<uint8_t[]>> blocks_;
-    int64_t readTotal_ = 0;
+    int64_t readTotal_ = 0;  // bytes read so far
 };
 
 }  // namespace JQ

@@ -91,7 +91,13 @@ CommonFields readCommonFields(ARCBase& arc) {
     arc.readByte(f.flags);
     arc.readInt(word);
     if (layerByte1 == 0) f.editable = 1;
-    if (f.width < 0 || f.height < 0) throwError(errMalformed);
+    const auto within = [](int32_t v, int32_t low) {
+        return v >= low && v <= kMaxRecordCoordinate;
+    };
+    if (!within(f.width, 0) || !within(f.height, 0) || !within(f.offset.x, -kMaxRecordCoordinate) ||
+        !within(f.offset.y, -kMaxRecordCoordinate)) {
+        throwError(errMalformed);
+    }
     f.name = readString(arc);
     readColorList(arc, f.channelColors);
     f.path = readPathSlot(arc);

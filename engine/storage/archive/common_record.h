@@ -16,6 +16,10 @@
 
 namespace JQ {
 
+// Largest size or offset magnitude a record may give: sums of a position and an offset stay
+// far inside 32 bits.
+inline constexpr int32_t kMaxRecordCoordinate = 1 << 28;
+
 // Flags byte of the common record.
 enum CommonRecordFlags : uint8_t {
     recordChannelsStale = 1,

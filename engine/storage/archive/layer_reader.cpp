@@ -29,6 +29,8 @@ namespace {
 constexpr int64_t kMaxListEntries = 1 << 20;
 // Bytes of the smallest area record: a plane needs one per area.
 constexpr int64_t kAreaRecordBytes = 8;
+// Most areas a plane may claim when the archive cannot say what remains (131072 pixels square).
+constexpr int64_t kMaxPlaneAreas = 1 << 18;
 
 thread_local int32_t recordNesting = 0;
 
@@ -43,18 +45,29 @@ class NestingGuard {
     NestingGuard& operator=(const NestingGuard&) = delete;
 };
 
-// Throws 100005 unless count entries of at least entryBytes each can still follow.
-void requireEntries(const ARCBase& arc, int64_t count, int64_t entryBytes) {
+// Throws 100005 unless count entries of at least entryBytes each can still follow; limit
+// bounds the count where the archive cannot say what remains.
+void requireEntries(const ARCBase& arc, int64_t count, int64_t entryBytes,
+                    int64_t limit = kMaxListEntries) {
     if (count < 0) throwError(errMalformed);
     const int64_t left = arc.remaining();
-    if (left >= 0 ? count * entryBytes > left : count > kMaxListEntries) throwError(errMalformed);
+    if (left >= 0 ? count * entryBytes > left : count > limit) throwError(errMalformed);
+}
+
+// After a block marker: int32 n and n bytes, skipped.
+void skipBlockBytes(ARCBase& arc) {
+    int32_t length = 0;
+    arc.readInt(length);
+    if (length < 0) throwError(errMalformed);
+    arc.require(length);
+    arc.skip(length);
 }
 
 // A plane of the stored size, once its area table is known to fit what remains.
 std::unique_ptr<FBitmap> makePlane(const CommonFields& f, int32_t bits, const ARCBase& arc) {
     const int64_t cols = (static_cast<int64_t>(f.width) + 255) / 256;
     const int64_t rows = (static_cast<int64_t>(f.height) + 255) / 256;
-    requireEntries(arc, cols * rows, kAreaRecordBytes);
+    requireEntries(arc, cols * rows, kAreaRecordBytes, kMaxPlaneAreas);
     return std::unique_ptr<FBitmap>(FBitmap::createPlane(f.width, f.height, f.tag, bits, nullptr));
 }
 
@@ -109,11 +122,7 @@ void readRootPart(FBitmapRoot& root, ARCBase& arc) {
     arc.readInt(marker);
     if (marker == kRecordEnd) return;
     if (marker == kRecordBlockFollows) {
-        int32_t length = 0;
-        arc.readInt(length);
-        if (length < 0) throwError(errMalformed);
-        arc.require(length);
-        arc.skip(length);
+        skipBlockBytes(arc);
         return;
     }
     if (marker != kPathListMarker) throwError(errMalformed);
@@ -206,6 +215,20 @@ int32_t readEntryTag(ARCBase& arc) {
     return tag;
 }
 
+// One list: int32 count, the entries, a slot. A counted list (with a progress) opens a range of
+// its entry count for its entries, or steps once when it is empty.
+template <class ReadEntry>
+void readEntryList(ARCBase& arc, FBitmap::Progress* progress, ReadEntry readEntry) {
+    int32_t count = 0;
+    arc.readInt(count);
+    requireEntries(arc, count, 4);
+    if (progress && count == 0) progress->step(1);
+    if (progress && count > 0) progress->begin(count, nullptr);
+    for (int32_t i = 0; i < count; ++i) readEntry(progress);
+    if (progress && count > 0) progress->end();
+    skipOptionalBlock(arc);
+}
+
 }  // namespace
 
 void skipOptionalBlock(ARCBase& arc) {
@@ -213,11 +236,7 @@ void skipOptionalBlock(ARCBase& arc) {
     arc.readInt(marker);
     if (marker == kRecordEnd) return;
     if (marker != kRecordBlockFollows) throwError(errMalformed);
-    int32_t length = 0;
-    arc.readInt(length);
-    if (length < 0) throwError(errMalformed);
-    arc.require(length);
-    arc.skip(length);
+    skipBlockBytes(arc);
 }
 
 std::unique_ptr<FBitmap> createFromArc(ARCBase& arc, FBitmap::Progress* progress) {
@@ -226,7 +245,10 @@ std::unique_ptr<FBitmap> createFromArc(ARCBase& arc, FBitmap::Progress* progress
     arc.readInt(code);
     if (code < kExtendedKindOffset) {
         if (!hasReader(code)) return nullptr;
-        return readBody(code, arc, progress);
+        std::unique_ptr<FBitmap> node = readBody(code, arc, progress);
+        // Without its length, the rest of a record that gives no bitmap cannot be found.
+        if (!node) throwError(errMalformed);
+        return node;
     }
     const int32_t kind = code - kExtendedKindOffset;
     int32_t length = 0;
@@ -252,52 +274,20 @@ void readPlanesAndChildren(FBitmap& node, ARCBase& arc, FBitmap::Progress* progr
     const bool countPlanes = !node.isGroup();
     const bool countChildren = !node.isMultiPlane();
     if (progress) progress->begin((countPlanes ? 1 : 0) + (countChildren ? 1 : 0), nullptr);
-
-    int32_t planes = 0;
-    arc.readInt(planes);
-    requireEntries(arc, planes, 4);
-    FBitmap::Progress* planeProgress = countPlanes ? progress : nullptr;
-    if (planeProgress) {
-        if (planes > 0) {
-            planeProgress->begin(planes, nullptr);
-        } else {
-            planeProgress->step(1);
-        }
-    }
-    for (int32_t i = 0; i < planes; ++i) {
+    readEntryList(arc, countPlanes ? progress : nullptr, [&](FBitmap::Progress* entryProgress) {
         const int32_t index = node.appendPlane();
         node.notify(evPlanesChanged, &node);
-        if (readEntryTag(arc) == entryRecord) {
-            if (std::unique_ptr<FBitmap> plane = createFromArc(arc, planeProgress)) {
-                installPlane(node, index, std::move(plane));
-            }
+        if (readEntryTag(arc) != entryRecord) return;
+        if (std::unique_ptr<FBitmap> plane = createFromArc(arc, entryProgress)) {
+            installPlane(node, index, std::move(plane));
         }
-        if (planeProgress) planeProgress->step(1);
-    }
-    if (planeProgress && planes > 0) planeProgress->end();
-    skipOptionalBlock(arc);
-
-    int32_t children = 0;
-    arc.readInt(children);
-    requireEntries(arc, children, 4);
-    FBitmap::Progress* childProgress = countChildren ? progress : nullptr;
-    if (childProgress) {
-        if (children > 0) {
-            childProgress->begin(children, nullptr);
-        } else {
-            childProgress->step(1);
+    });
+    readEntryList(arc, countChildren ? progress : nullptr, [&](FBitmap::Progress* entryProgress) {
+        if (readEntryTag(arc) != entryRecord) return;
+        if (std::unique_ptr<FBitmap> child = createFromArc(arc, entryProgress)) {
+            node.appendChild(child.release(), true);
         }
-    }
-    for (int32_t i = 0; i < children; ++i) {
-        if (readEntryTag(arc) == entryRecord) {
-            if (std::unique_ptr<FBitmap> child = createFromArc(arc, childProgress)) {
-                node.appendChild(child.release(), true);
-            }
-        }
-        if (childProgress) childProgress->step(1);
-    }
-    if (childProgress && children > 0) childProgress->end();
-    skipOptionalBlock(arc);
+    });
     if (progress) progress->end();
 }
 

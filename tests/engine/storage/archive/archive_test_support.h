@@ -6,12 +6,27 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/bitmap/runtime/arc_base.h"
 
 namespace archivetest {
+
+// Notes every progress call: b<total>, s<count>, e.
+class ProgressLog : public JQ::FBitmap::Progress {
+  public:
+    std::string log;
+    void begin(int32_t total, const char* /*label*/) override {
+        log += "b" + std::to_string(total);
+    }
+    void step(int32_t count) override { log += "s" + std::to_string(count); }
+    int32_t end() override {
+        log += "e";
+        return 0;
+    }
+};
 
 // Saves the node's record into a byte vector at a level and kind mask.
 std::vector<uint8_t> savedRecord(JQ::FBitmap& node, int32_t level, int32_t kindMask = -1);

@@ -10,6 +10,7 @@
 #include "engine/storage/archive/archive_test_support.h"
 #include "engine/storage/archive/layer_archive.h"
 #include "engine/tree/multi/fbitmap_cmyk.h"
+#include "engine/tree/root/fbitmap_group.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
 
@@ -75,6 +76,22 @@ TEST_F(KindMaskConversion, CmykIsStoredAsRgbUnlessTheMaskAllowsIt) {
         EXPECT_EQ(back->planeCount(), c.wantKind == kindRGB ? 3 : 4);
         EXPECT_STREQ(back->name.c_str(), "ink");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayerRoundTrip, ColourNamesAreNotStored) {
+    FBitmapGroup group(3, 3, 0);
+    group.colorValue = FColorValue(FColor16(0x1000, 0x2000, 0x3000, 0xFFFF));
+    group.colorValue.name = "red";
+    group.colorValue.name2 = "second";
+    std::unique_ptr<FBitmap> back = readRecord(savedRecord(group, 2), 2);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->colorValue.sameColor(group.colorValue));
+    EXPECT_TRUE(back->colorValue.name.empty());
+    EXPECT_TRUE(back->colorValue.name2.empty());
 }
 
 }  // namespace
