@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace JQ {
@@ -87,6 +88,25 @@ void turnBySquares(const uint16_t* in, uint16_t* out) {
     }
 }
 
+// A half turn: rows reversed into the rows in reversed order. Whole rows are written in
+// sequence, so the stores bypass the cache where the block allows (the fresh block is not read
+// back here) and the source's reads keep the memory bandwidth.
+void halfTurn(const uint16_t* in, uint16_t* out) {
+    if ((reinterpret_cast<uintptr_t>(out) & 15) != 0) {
+        for (int y = 0; y < kTileSide; ++y)
+            reverseRow(in + y * kTileSide, out + (63 - y) * kTileSide);
+        return;
+    }
+    for (int y = 0; y < kTileSide; ++y) {
+        const uint16_t* row = in + y * kTileSide;
+        uint16_t* to = out + (63 - y) * kTileSide;
+        for (int i = 0; i < kTileSide; i += 8)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + kTileSide - 8 - i),
+                             reversed8(loadSamples(row + i)));
+    }
+    _mm_sfence();
+}
+
 }  // namespace
 
 void turnTile(PixBlk16& tile, int turns) {
@@ -94,10 +114,7 @@ void turnTile(PixBlk16& tile, int turns) {
         case 1:
             return rewrite(tile, turnBySquares<true>);
         case 2:
-            return rewrite(tile, [](const uint16_t* in, uint16_t* out) {
-                for (int y = 0; y < kTileSide; ++y)
-                    reverseRow(in + y * kTileSide, out + (63 - y) * kTileSide);
-            });
+            return rewrite(tile, halfTurn);
         case 3:
             return rewrite(tile, turnBySquares<false>);
         default:
