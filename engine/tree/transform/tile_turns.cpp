@@ -88,13 +88,16 @@ void turnBySquares(const uint16_t* in, uint16_t* out) {
     }
 }
 
-// A half turn: rows reversed into the rows in reversed order. Whole rows are written in
-// sequence, so the stores bypass the cache where the block allows (the fresh block is not read
-// back here) and the source's reads keep the memory bandwidth.
+// A half turn: rows reversed into the rows in reversed order.
 void halfTurn(const uint16_t* in, uint16_t* out) {
+    for (int y = 0; y < kTileSide; ++y) reverseRow(in + y * kTileSide, out + (63 - y) * kTileSide);
+}
+
+// The same with whole rows written in sequence past the cache where the block allows, so the
+// source's reads keep the memory bandwidth.
+void halfTurnPastCache(const uint16_t* in, uint16_t* out) {
     if ((reinterpret_cast<uintptr_t>(out) & 15) != 0) {
-        for (int y = 0; y < kTileSide; ++y)
-            reverseRow(in + y * kTileSide, out + (63 - y) * kTileSide);
+        halfTurn(in, out);
         return;
     }
     for (int y = 0; y < kTileSide; ++y) {
@@ -109,12 +112,12 @@ void halfTurn(const uint16_t* in, uint16_t* out) {
 
 }  // namespace
 
-void turnTile(PixBlk16& tile, int turns) {
+void turnTile(PixBlk16& tile, int turns, TurnStores stores) {
     switch (turns & 3) {
         case 1:
             return rewrite(tile, turnBySquares<true>);
         case 2:
-            return rewrite(tile, halfTurn);
+            return rewrite(tile, stores == TurnStores::PastCache ? halfTurnPastCache : halfTurn);
         case 3:
             return rewrite(tile, turnBySquares<false>);
         default:
