@@ -78,7 +78,7 @@ void BM_CreateRotated90(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateRotated90)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// Mirrors in place; 0 upside down, 1 left to right (both by whole tiles), 2 both (by rows).
+// Mirrors in place by whole tiles; 0 upside down, 1 left to right, 2 both (tiles half turned).
 void BM_Mirror(benchmark::State& state) {
     JQ::FBitmap& layer = benchLayer();
     const int64_t how = state.range(0);

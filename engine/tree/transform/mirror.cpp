@@ -19,6 +19,16 @@ void reverseRows(uint16_t* rows, int32_t count, int32_t n) {
 
 namespace {
 
+// The mirror of a tile pair's tiles: one way (the mirror's tile method), or both ways at once.
+enum class TileMirror { TopBottom, LeftRight, Both };
+
+void mirrorWithin(PixBlk16& tile, TileMirror how) {
+    if (how == TileMirror::Both)
+        turnTile(tile, 2);  // a half turn is the mirror both ways
+    else
+        mirrorTile(tile, how == TileMirror::LeftRight);
+}
+
 // One side of a tile pair: its opacity and channel tiles, mirrored within themselves.
 struct MirrorSide {
     IntPoint origin;
@@ -33,30 +43,31 @@ bool allUniform(const TileList& list) {
     return true;
 }
 
-void readSide(FBitmap& bitmap, MirrorSide& side, bool leftRight, FBitmap* opacityPlane) {
+// Both ways the colour under a uniform-0 opacity moves as it is, as the row method moves it.
+void readSide(FBitmap& bitmap, MirrorSide& side, TileMirror how, FBitmap* opacityPlane) {
     if (opacityPlane) {
         const IntPoint at = pointInPlane(*opacityPlane, side.origin);
         side.opacity.setUniform(0);
         if (opacityPlane->tileIntersects(at)) opacityPlane->readTile16(side.opacity, at);
-        mirrorTile(side.opacity, leftRight);
-        side.empty = side.opacity.isUniform(0);
+        mirrorWithin(side.opacity, how);
+        side.empty = how != TileMirror::Both && side.opacity.isUniform(0);
     }
     if (side.empty) {
         side.tiles.resize(bitmap.getChannelColors().size());
         return;
     }
     bitmap.getTilesChecked(side.tiles, side.origin);
-    for (int32_t i = 0; i < side.tiles.size(); ++i) mirrorTile(side.tiles[i], leftRight);
+    for (int32_t i = 0; i < side.tiles.size(); ++i) mirrorWithin(side.tiles[i], how);
 }
 
 // The tile pair (a, b) exchanged, each tile mirrored on the way.
-void mirrorTilePair(FBitmap& bitmap, IntPoint a, IntPoint b, bool leftRight,
+void mirrorTilePair(FBitmap& bitmap, IntPoint a, IntPoint b, TileMirror how,
                     FBitmap* opacityPlane) {
     MirrorSide sa, sb;
     sa.origin = a;
     sb.origin = b;
-    readSide(bitmap, sa, leftRight, opacityPlane);
-    readSide(bitmap, sb, leftRight, opacityPlane);
+    readSide(bitmap, sa, how, opacityPlane);
+    readSide(bitmap, sb, how, opacityPlane);
     if (opacityPlane) {
         if (sa.empty && sb.empty) return;
         const bool same = !sa.opacity.hasBlock() && !sb.opacity.hasBlock() &&
@@ -81,9 +92,33 @@ void mirrorByTiles(FBitmap& bitmap, bool leftRight, bool withOpacity) {
             const int32_t near = 64 * k, far = 64 * (pairs - 1 - k), across = 64 * line;
             const IntPoint a = leftRight ? IntPoint{near, across} : IntPoint{across, near};
             const IntPoint b = leftRight ? IntPoint{far, across} : IntPoint{across, far};
-            mirrorTilePair(bitmap, a, b, leftRight, opacityPlane);
+            mirrorTilePair(bitmap, a, b, leftRight ? TileMirror::LeftRight : TileMirror::TopBottom,
+                           opacityPlane);
         }
     }
+}
+
+// Whether mirroring both ways by tiles gives the row method's pixels: whole tiles, and an
+// opacity plane (when used) lying exactly on the bitmap, so its tiles are the bitmap's tiles.
+bool halfTurnByTilesFits(const FBitmap& bitmap, bool withOpacity) {
+    if (bitmap.width % 64 != 0 || bitmap.height % 64 != 0) return false;
+    const FBitmap* plane = withOpacity ? bitmap.opequePlane : nullptr;
+    return !plane || (!plane->unbounded && plane->offset.x == 0 && plane->offset.y == 0 &&
+                      plane->width == bitmap.width && plane->height == bitmap.height);
+}
+
+// Both ways by tiles: tile k of the bitmap (rows of tiles outer) and tile count - 1 - k exchange,
+// each turned half round. The row method's compaction follows, so the result is the same.
+void halfTurnByTiles(FBitmap& bitmap, bool withOpacity) {
+    FBitmap* opacityPlane = withOpacity ? bitmap.opequePlane : nullptr;
+    const int32_t columns = bitmap.width / 64, count = columns * (bitmap.height / 64);
+    for (int32_t k = 0; k < (count + 1) / 2; ++k) {
+        const int32_t far = count - 1 - k;
+        const IntPoint a{64 * (k % columns), 64 * (k / columns)};
+        const IntPoint b{64 * (far % columns), 64 * (far / columns)};
+        mirrorTilePair(bitmap, a, b, TileMirror::Both, opacityPlane);
+    }
+    compactTree(bitmap);
 }
 
 // Writes one row of the opacity plane (given in the layer's coordinates).
@@ -133,6 +168,8 @@ void mirror(FBitmap& bitmap, bool topBottom, bool leftRight, bool withOpacity) {
     bitmap.getChannelColors();
     if (bitmap.width % 64 == 0 && bitmap.height % 64 == 0 && topBottom != leftRight)
         return mirrorByTiles(bitmap, leftRight, withOpacity);
+    if (topBottom && leftRight && halfTurnByTilesFits(bitmap, withOpacity))
+        return halfTurnByTiles(bitmap, withOpacity);
     mirrorByRows(bitmap, topBottom, leftRight, withOpacity);
 }
 

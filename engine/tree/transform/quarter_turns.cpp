@@ -61,7 +61,7 @@ std::unique_ptr<FBitmap> createRotated90(FBitmap& bitmap, int32_t turns, bool wi
                 opacity.setUniform(0);
                 if (sourceOpacity->tileIntersects(at)) sourceOpacity->readTile16(opacity, at);
                 if (opacity.isUniform(0)) continue;
-                turnTile(opacity, turns);
+                turnTile(opacity, turns, TurnStores::PastCache);
                 if (turnedOpacity) turnedOpacity->putTileChecked(opacity, to, false);
             }
             if (bitmap.tileIntersects(from)) {
@@ -70,7 +70,8 @@ std::unique_ptr<FBitmap> createRotated90(FBitmap& bitmap, int32_t turns, bool wi
             } else {
                 tiles.resize(channels);
             }
-            for (int32_t i = 0; i < tiles.size(); ++i) turnTile(tiles[i], turns);
+            for (int32_t i = 0; i < tiles.size(); ++i)
+                turnTile(tiles[i], turns, TurnStores::PastCache);
             turned->putColorTileChecked(tiles, to, false);
         }
     }

@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace JQ {
@@ -36,54 +37,89 @@ void reverseRow(const uint16_t* in, uint16_t* out) {
     }
 }
 
-// A quarter turn by 8 x 8 squares: each square is transposed in registers, then its columns
-// become the turned tile's rows, reversed (one turn) or in reversed row order (three turns).
-void turnBySquares(const uint16_t* in, uint16_t* out, bool clockwise) {
+__m128i loadSamples(const uint16_t* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+void storeSamples(uint16_t* at, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
+}
+
+// Column c of a square (its samples from top to bottom) written as a row of the turned tile:
+// reversed at the row's far end for one turn, at the row's near end for three.
+template <bool Clockwise>
+void storeColumn(uint16_t* out, int c, int by, __m128i column) {
+    if constexpr (Clockwise)
+        storeSamples(out + c * kTileSide + (56 - by), reversed8(column));
+    else
+        storeSamples(out + (63 - c) * kTileSide + by, column);
+}
+
+// A quarter turn by 8 x 8 squares: each square is transposed in registers (written out in
+// full, so nothing goes through memory), then its columns become the turned tile's rows.
+template <bool Clockwise>
+void turnBySquares(const uint16_t* in, uint16_t* out) {
     for (int by = 0; by < kTileSide; by += 8) {
         for (int bx = 0; bx < kTileSide; bx += 8) {
-            __m128i a[8], t[8], u[8];
-            for (int j = 0; j < 8; ++j)
-                a[j] = _mm_loadu_si128(
-                    reinterpret_cast<const __m128i*>(in + (by + j) * kTileSide + bx));
-            for (int j = 0; j < 8; j += 2) {
-                t[j] = _mm_unpacklo_epi16(a[j], a[j + 1]);
-                t[j + 1] = _mm_unpackhi_epi16(a[j], a[j + 1]);
-            }
-            u[0] = _mm_unpacklo_epi32(t[0], t[2]), u[1] = _mm_unpackhi_epi32(t[0], t[2]);
-            u[2] = _mm_unpacklo_epi32(t[1], t[3]), u[3] = _mm_unpackhi_epi32(t[1], t[3]);
-            u[4] = _mm_unpacklo_epi32(t[4], t[6]), u[5] = _mm_unpackhi_epi32(t[4], t[6]);
-            u[6] = _mm_unpacklo_epi32(t[5], t[7]), u[7] = _mm_unpackhi_epi32(t[5], t[7]);
-            for (int k = 0; k < 8; k += 2) {
-                // Column k of the square: in(bx + k, by .. by + 7).
-                const __m128i col[2] = {_mm_unpacklo_epi64(u[k / 2], u[k / 2 + 4]),
-                                        _mm_unpackhi_epi64(u[k / 2], u[k / 2 + 4])};
-                for (int i = 0; i < 2; ++i) {
-                    const int c = bx + k + i;
-                    uint16_t* at = clockwise ? out + c * kTileSide + (56 - by)
-                                             : out + (63 - c) * kTileSide + by;
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
-                                     clockwise ? reversed8(col[i]) : col[i]);
-                }
-            }
+            const uint16_t* s = in + by * kTileSide + bx;
+            const __m128i r0 = loadSamples(s), r1 = loadSamples(s + kTileSide);
+            const __m128i r2 = loadSamples(s + 2 * kTileSide), r3 = loadSamples(s + 3 * kTileSide);
+            const __m128i r4 = loadSamples(s + 4 * kTileSide), r5 = loadSamples(s + 5 * kTileSide);
+            const __m128i r6 = loadSamples(s + 6 * kTileSide), r7 = loadSamples(s + 7 * kTileSide);
+            // Pairs of rows interleaved, then pairs of pairs: u0 holds columns 0 and 1 of rows
+            // 0 .. 3, u4 the same of rows 4 .. 7, and so on.
+            const __m128i t0 = _mm_unpacklo_epi16(r0, r1), t1 = _mm_unpackhi_epi16(r0, r1);
+            const __m128i t2 = _mm_unpacklo_epi16(r2, r3), t3 = _mm_unpackhi_epi16(r2, r3);
+            const __m128i t4 = _mm_unpacklo_epi16(r4, r5), t5 = _mm_unpackhi_epi16(r4, r5);
+            const __m128i t6 = _mm_unpacklo_epi16(r6, r7), t7 = _mm_unpackhi_epi16(r6, r7);
+            const __m128i u0 = _mm_unpacklo_epi32(t0, t2), u1 = _mm_unpackhi_epi32(t0, t2);
+            const __m128i u2 = _mm_unpacklo_epi32(t1, t3), u3 = _mm_unpackhi_epi32(t1, t3);
+            const __m128i u4 = _mm_unpacklo_epi32(t4, t6), u5 = _mm_unpackhi_epi32(t4, t6);
+            const __m128i u6 = _mm_unpacklo_epi32(t5, t7), u7 = _mm_unpackhi_epi32(t5, t7);
+            storeColumn<Clockwise>(out, bx, by, _mm_unpacklo_epi64(u0, u4));
+            storeColumn<Clockwise>(out, bx + 1, by, _mm_unpackhi_epi64(u0, u4));
+            storeColumn<Clockwise>(out, bx + 2, by, _mm_unpacklo_epi64(u1, u5));
+            storeColumn<Clockwise>(out, bx + 3, by, _mm_unpackhi_epi64(u1, u5));
+            storeColumn<Clockwise>(out, bx + 4, by, _mm_unpacklo_epi64(u2, u6));
+            storeColumn<Clockwise>(out, bx + 5, by, _mm_unpackhi_epi64(u2, u6));
+            storeColumn<Clockwise>(out, bx + 6, by, _mm_unpacklo_epi64(u3, u7));
+            storeColumn<Clockwise>(out, bx + 7, by, _mm_unpackhi_epi64(u3, u7));
         }
     }
 }
 
+// A half turn: rows reversed into the rows in reversed order.
+void halfTurn(const uint16_t* in, uint16_t* out) {
+    for (int y = 0; y < kTileSide; ++y) reverseRow(in + y * kTileSide, out + (63 - y) * kTileSide);
+}
+
+// The same with whole rows written in sequence past the cache where the block allows, so the
+// source's reads keep the memory bandwidth.
+void halfTurnPastCache(const uint16_t* in, uint16_t* out) {
+    if ((reinterpret_cast<uintptr_t>(out) & 15) != 0) {
+        halfTurn(in, out);
+        return;
+    }
+    for (int y = 0; y < kTileSide; ++y) {
+        const uint16_t* row = in + y * kTileSide;
+        uint16_t* to = out + (63 - y) * kTileSide;
+        for (int i = 0; i < kTileSide; i += 8)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + kTileSide - 8 - i),
+                             reversed8(loadSamples(row + i)));
+    }
+    _mm_sfence();
+}
+
 }  // namespace
 
-void turnTile(PixBlk16& tile, int turns) {
+void turnTile(PixBlk16& tile, int turns, TurnStores stores) {
     switch (turns & 3) {
         case 1:
-            return rewrite(tile,
-                           [](const uint16_t* in, uint16_t* out) { turnBySquares(in, out, true); });
+            return rewrite(tile, turnBySquares<true>);
         case 2:
-            return rewrite(tile, [](const uint16_t* in, uint16_t* out) {
-                for (int y = 0; y < kTileSide; ++y)
-                    reverseRow(in + y * kTileSide, out + (63 - y) * kTileSide);
-            });
+            return rewrite(tile, stores == TurnStores::PastCache ? halfTurnPastCache : halfTurn);
         case 3:
-            return rewrite(
-                tile, [](const uint16_t* in, uint16_t* out) { turnBySquares(in, out, false); });
+            return rewrite(tile, turnBySquares<false>);
         default:
             return;
     }

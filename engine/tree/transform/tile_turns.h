@@ -6,8 +6,13 @@
 
 namespace JQ {
 
-// One turn maps sample (i, j) to (63 - j, i); turns are taken modulo 4.
-void turnTile(PixBlk16& tile, int turns);
+// Where a half turn's fresh block is written: through the cache (a tile read again soon, as by
+// an in-place mirror), or past it (a tile for a new bitmap, written in bulk).
+enum class TurnStores { Cached, PastCache };
+
+// One turn maps sample (i, j) to (63 - j, i); turns are taken modulo 4. The samples are the same
+// either way the stores go.
+void turnTile(PixBlk16& tile, int turns, TurnStores stores = TurnStores::Cached);
 // leftRight: (i, j) to (63 - i, j); otherwise (i, j) to (i, 63 - j).
 void mirrorTile(PixBlk16& tile, bool leftRight);
 

@@ -2,6 +2,9 @@
 // tile method leaves alone, and the editable flag kept through an error.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "engine/bitmap/node/fbitmap_undo_base.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/tree/transform/mirror.h"
@@ -39,8 +42,44 @@ INSTANTIATE_TEST_SUITE_P(
                       MirrorCase{192, 64, false, true, "odd tile count: the middle pairs itself"},
                       MirrorCase{100, 100, true, false, "rows k and 99 - k, 49 with 50"},
                       MirrorCase{101, 37, false, true, "odd width by rows"},
-                      MirrorCase{128, 128, true, true, "both flags take the row method"},
+                      MirrorCase{128, 128, true, true, "both flags on whole tiles"},
                       MirrorCase{65, 3, true, true, "odd height: the middle row pairs itself"}));
+
+// Tile-aligned layers of random size whose tiles are noise, one colour, or colour under no
+// opacity, mirrored both ways: every sample against the half-turn mapping of a snapshot.
+TEST(Mirror, BothWaysOnRandomTilesMatchesTheSampleMapping) {
+    std::mt19937 random(2107);
+    for (int round = 0; round < 6; ++round) {
+        const int w = 64 * int(1 + random() % 4), h = 64 * int(1 + random() % 3);
+        const bool withOpacity = round % 3 != 2;
+        auto layer = makeLayer(w, h, withOpacity);
+        std::vector<Pixel> before(size_t(w) * h);
+        for (int ty = 0; ty < h; ty += 64) {
+            for (int tx = 0; tx < w; tx += 64) {
+                const unsigned kind = random() % 3;
+                const Pixel one{uint16_t(random()), uint16_t(random()), uint16_t(random()),
+                                kind == 2 ? uint16_t{0} : uint16_t(random())};
+                for (int y = ty; y < ty + 64; ++y) {
+                    for (int x = tx; x < tx + 64; ++x) {
+                        Pixel p = kind == 0 ? Pixel{uint16_t(random()), uint16_t(random()),
+                                                    uint16_t(random()), uint16_t(random())}
+                                            : one;
+                        if (!withOpacity) p.a = 0xFFFF;
+                        setPixel(*layer, x, y, p);
+                        before[size_t(y) * w + x] = p;
+                    }
+                }
+            }
+        }
+        layer->compact();
+        if (withOpacity) layer->opequePlane->compact();
+        JQ::mirror(*layer, true, true, withOpacity);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(pixelAt(*layer, x, y), before[size_t(h - 1 - y) * w + (w - 1 - x)])
+                    << w << " x " << h << " at " << x << "," << y;
+    }
+}
 
 TEST(Mirror, NeitherFlagChangesNothing) {
     auto layer = paintedLayer(70, 10, true);

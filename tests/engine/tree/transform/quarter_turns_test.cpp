@@ -82,20 +82,23 @@ TEST(TileTurns, RandomTileAgainstTheMapping) {
         for (int x = 0; x < 64; ++x)
             source.setSample(x, y, uint16_t((seed = seed * 1664525u + 1013904223u) >> 16));
     struct Case {
-        int turns;  // 0: a mirror
+        int turns;  // 0: a mirror; -2: a half turn stored past the cache
         bool leftRight;
         int (*fromX)(int, int);
         int (*fromY)(int, int);
     } cases[] = {
         {1, false, [](int, int y) { return y; }, [](int x, int) { return 63 - x; }},
         {2, false, [](int x, int) { return 63 - x; }, [](int, int y) { return 63 - y; }},
+        {-2, false, [](int x, int) { return 63 - x; }, [](int, int y) { return 63 - y; }},
         {3, false, [](int, int y) { return 63 - y; }, [](int x, int) { return x; }},
         {0, true, [](int x, int) { return 63 - x; }, [](int, int y) { return y; }},
         {0, false, [](int x, int) { return x; }, [](int, int y) { return 63 - y; }},
     };
     for (const Case& c : cases) {
         JQ::PixBlk16 tile = source;
-        if (c.turns)
+        if (c.turns < 0)
+            JQ::turnTile(tile, -c.turns, JQ::TurnStores::PastCache);
+        else if (c.turns)
             JQ::turnTile(tile, c.turns);
         else
             JQ::mirrorTile(tile, c.leftRight);
