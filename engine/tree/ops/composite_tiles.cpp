@@ -38,34 +38,6 @@ void readOwnTiles(FBitmap& node, TileList& out, IntPoint origin) {
     node.getTiles(out, origin);
 }
 
-// Blends one layer's composite (tiles, coverage) onto (o, m) in the node's format.
-void blendOnto(TileList& o, PixBlk16& m, const FColorList& format, const TileList& tiles,
-               const FColorList& tilesFormat, const PixBlk16& cover, int32_t mode) {
-    if (!m.hasBlock() && tilesFormat.colorKind() == format.colorKind()) {
-        if (m.isUniform(0)) {
-            o = tiles;
-            m = cover;
-            return;
-        }
-        if (m.isUniform(0xFFFF)) {
-            const PixBlk16 full(0xFFFF);
-            composite(o, format, tiles, tilesFormat, mode == kNormalMode ? cover : PixBlk16(0),
-                      mode, full, cover);
-            return;
-        }
-    }
-    if (mode == kNormalMode) {
-        PixBlk16 share;
-        m.accumulateCoverage(cover, share);
-        if (share.isUniform(0)) return;
-        composite(o, format, tiles, tilesFormat, share, mode, m, cover);
-        return;
-    }
-    composite(o, format, tiles, tilesFormat, PixBlk16(0), mode, m, cover);
-    PixBlk16 unused;
-    m.accumulateCoverage(cover, unused);
-}
-
 // Dirty maps of the elements at one cell of the node's grid.
 class ElementDirt {
   public:
@@ -193,7 +165,7 @@ void compositeSegment(FBitmap& node, const Segment& s, IntPoint origin, TileList
         PixBlk16 cover;
         readCompositeTiles(*c, tiles, cover, inChild(origin, *c));
         if (cover.isUniform(0)) continue;
-        blendOnto(o, m, node.channelColors, tiles, c->channelColors, cover, c->composeMode);
+        blendLayerOnto(o, m, node.channelColors, tiles, c->channelColors, cover, c->composeMode);
     }
 }
 
@@ -267,12 +239,40 @@ void readCompositeTiles(FBitmap& node, TileList& out, PixBlk16& opacity, IntPoin
             continue;
         }
         const FBitmap& lead = s.first == kOwnContent ? node : *node.child(s.first);
-        blendOnto(out, opacity, node.channelColors, o, node.channelColors, m, lead.composeMode);
+        blendLayerOnto(out, opacity, node.channelColors, o, node.channelColors, m,
+                       lead.composeMode);
     }
     if (out.size() == 0) emptyChannelTiles(node, out);
     const bool fromOneCachedSegment = segments.size() == 1 && segments[0].cached;
     if (cell && !fromOneCachedSegment) cell->store(first, last, kFullScale, out, opacity);
     opacity.intersect(t);
+}
+
+void blendLayerOnto(TileList& o, PixBlk16& m, const FColorList& format, const TileList& tiles,
+                    const FColorList& tilesFormat, const PixBlk16& cover, int32_t mode) {
+    if (!m.hasBlock() && tilesFormat.colorKind() == format.colorKind()) {
+        if (m.isUniform(0)) {
+            o = tiles;
+            m = cover;
+            return;
+        }
+        if (m.isUniform(0xFFFF)) {
+            const PixBlk16 full(0xFFFF);
+            composite(o, format, tiles, tilesFormat, mode == kNormalMode ? cover : PixBlk16(0),
+                      mode, full, cover);
+            return;
+        }
+    }
+    if (mode == kNormalMode) {
+        PixBlk16 share;
+        m.accumulateCoverage(cover, share);
+        if (share.isUniform(0)) return;
+        composite(o, format, tiles, tilesFormat, share, mode, m, cover);
+        return;
+    }
+    composite(o, format, tiles, tilesFormat, PixBlk16(0), mode, m, cover);
+    PixBlk16 unused;
+    m.accumulateCoverage(cover, unused);
 }
 
 }  // namespace JQ

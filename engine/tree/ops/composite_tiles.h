@@ -13,6 +13,11 @@ namespace JQ {
 // A bounded node the tile misses answers an empty opacity and leaves out as it was.
 void readCompositeTiles(FBitmap& node, TileList& out, PixBlk16& opacity, IntPoint origin);
 
+// Blends one layer's composite (tiles in tilesFormat, coverage cover) onto the composite so far
+// (o, m) in the node's format, by the layer's compose mode.
+void blendLayerOnto(TileList& o, PixBlk16& m, const FColorList& format, const TileList& tiles,
+                    const FColorList& tilesFormat, const PixBlk16& cover, int32_t mode);
+
 // channelColors rebuilt when stale.
 void refreshChannelColors(FBitmap& node);
 

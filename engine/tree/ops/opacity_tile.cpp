@@ -1,31 +1,10 @@
 #include "engine/tree/ops/opacity_tile.h"
 
+#include "engine/tree/ops/opacity_builder.h"
+
 namespace JQ {
 
 namespace {
-
-// Sets out on the first part, multiplies each further part into it.
-class OpacityBuilder {
-  public:
-    explicit OpacityBuilder(PixBlk16& out) : out_(out) {}
-    bool isSet() const { return set_; }
-    bool empty() const { return out_.isUniform(0); }
-    void set(const PixBlk16& part) {
-        out_ = part;
-        set_ = true;
-    }
-    void combine(const PixBlk16& part) {
-        if (set_)
-            out_.intersect(part);
-        else
-            set(part);
-    }
-    void markSet() { set_ = true; }
-
-  private:
-    PixBlk16& out_;
-    bool set_ = false;
-};
 
 IntPoint movedBack(IntPoint origin, IntPoint offset) {
     return {origin.x - offset.x, origin.y - offset.y};

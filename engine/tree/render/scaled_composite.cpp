@@ -36,34 +36,6 @@ bool missesBounds(FBitmap& node, const ScaledSource& src) {
     return !extent.overlaps(src.pixels);
 }
 
-// Blends one element's composite onto (o, m) as the tree composites layers.
-void blendScaledLayer(TileList& o, PixBlk16& m, const FColorList& format, const TileList& tiles,
-                      const FColorList& tilesFormat, const PixBlk16& cover, int32_t mode) {
-    if (!m.hasBlock() && tilesFormat.colorKind() == format.colorKind()) {
-        if (m.isUniform(0)) {
-            o = tiles;
-            m = cover;
-            return;
-        }
-        if (m.isUniform(0xFFFF)) {
-            const PixBlk16 full(0xFFFF);
-            composite(o, format, tiles, tilesFormat, mode == kPlainMode ? cover : PixBlk16(0), mode,
-                      full, cover);
-            return;
-        }
-    }
-    if (mode == kPlainMode) {
-        PixBlk16 share;
-        m.accumulateCoverage(cover, share);
-        if (share.isUniform(0)) return;
-        composite(o, format, tiles, tilesFormat, share, mode, m, cover);
-        return;
-    }
-    composite(o, format, tiles, tilesFormat, PixBlk16(0), mode, m, cover);
-    PixBlk16 unused;
-    m.accumulateCoverage(cover, unused);
-}
-
 // The elements that show under the screen tile, bottom first; a fully covering plain child
 // discards what lies below it.
 void gatherScaled(FBitmap& node, int32_t first, ScaledPoint p, int32_t count, float scale,
@@ -129,8 +101,8 @@ void readCompositeTilesScaled(FBitmap& node, TileList& tiles, PixBlk16& coverage
         PixBlk16 cover;
         readCompositeTilesScaled(*c, layer, cover, movedBy(p, c->offset), count, scale);
         if (cover.isUniform(0)) continue;
-        blendScaledLayer(tiles, coverage, node.channelColors, layer, c->channelColors, cover,
-                         c->composeMode);
+        blendLayerOnto(tiles, coverage, node.channelColors, layer, c->channelColors, cover,
+                       c->composeMode);
     }
     coverage.intersect(t);
 }

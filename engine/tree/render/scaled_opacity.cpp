@@ -1,3 +1,4 @@
+#include "engine/tree/ops/opacity_builder.h"
 #include "engine/tree/render/scaled_composite.h"
 #include "engine/tree/render/scaled_fetches.h"
 #include "engine/tree/render/scaled_sampler.h"
@@ -5,35 +6,9 @@
 
 namespace JQ {
 
-namespace {
-
-// The first part is stored, later ones multiply in.
-class ScaledOpacity {
-  public:
-    explicit ScaledOpacity(PixBlk16& out) : out_(out) {}
-    bool isSet() const { return set_; }
-    bool empty() const { return out_.isUniform(0); }
-    void set(const PixBlk16& part) {
-        out_ = part;
-        set_ = true;
-    }
-    void combine(const PixBlk16& part) {
-        if (set_)
-            out_.intersect(part);
-        else
-            set(part);
-    }
-
-  private:
-    PixBlk16& out_;
-    bool set_ = false;
-};
-
-}  // namespace
-
 void readOpequeTileScaled(FBitmap& node, PixBlk16& coverage, ScaledPoint p, int32_t flags,
                           int32_t count, float scale) {
-    ScaledOpacity b(coverage);
+    OpacityBuilder b(coverage);
     const std::span<const PixBlk8> plain;
     if (flags & FBitmap::opOwnOpacity) {
         PixBlk16 own;
