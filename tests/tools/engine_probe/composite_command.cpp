@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,26 +60,25 @@ bool parseCompositeOption(const char* arg, CompositeOptions& o) {
 
 }  // namespace
 
-bool writeComposite(FBitmap& folder, const char* path) {
+bool writeTiledRgba(const char* path, int32_t width, int32_t height,
+                    const std::function<void(IntPoint, RgbTiles&, PixBlk16&)>& tileAt) {
     PamHeader header;
-    header.width = folder.width;
-    header.height = folder.height;
+    header.width = width;
+    header.height = height;
     header.depth = 4;
     header.maxval = 65535;
     header.tupltype = "RGB_ALPHA";
     PamWriter out;
     if (!out.create(path, header)) return false;
     std::vector<uint8_t> bytes;
-    for (int32_t ty = 0; ty < folder.height; ty += kTileSide) {
-        for (int32_t tx = 0; tx < folder.width; tx += kTileSide) {
-            TileList tiles;
-            PixBlk16 opacity;
-            readCompositeTiles(folder, tiles, opacity, {tx, ty});
+    for (int32_t ty = 0; ty < height; ty += kTileSide) {
+        for (int32_t tx = 0; tx < width; tx += kTileSide) {
             RgbTiles rgb;
             rgb.reset(0, 0, 0);
-            setRGBFromChannels(rgb, tiles, folder.channelColors);
-            const int32_t rows = std::min(kTileSide, folder.height - ty);
-            const int32_t cols = std::min(kTileSide, folder.width - tx);
+            PixBlk16 opacity;
+            tileAt({tx, ty}, rgb, opacity);
+            const int32_t rows = std::min(kTileSide, height - ty);
+            const int32_t cols = std::min(kTileSide, width - tx);
             for (int32_t y = 0; y < rows; ++y) {
                 bytes.clear();
                 for (int32_t x = 0; x < cols; ++x) {
@@ -94,6 +94,15 @@ bool writeComposite(FBitmap& folder, const char* path) {
         }
     }
     return out.finish();
+}
+
+bool writeComposite(FBitmap& folder, const char* path) {
+    return writeTiledRgba(path, folder.width, folder.height,
+                          [&](IntPoint origin, RgbTiles& rgb, PixBlk16& opacity) {
+                              TileList tiles;
+                              readCompositeTiles(folder, tiles, opacity, origin);
+                              setRGBFromChannels(rgb, tiles, folder.channelColors);
+                          });
 }
 
 int compositeCommand(int argc, char** argv) {

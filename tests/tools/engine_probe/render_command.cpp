@@ -18,6 +18,7 @@
 #include "engine/tree/root/fbitmap_group.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
+#include "tests/tools/engine_probe/composite_command.h"
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/probe_input.h"
 #include "tests/tools/imgcore_probe/pam.h"
@@ -63,38 +64,10 @@ bool parseLayerArg(const std::string& arg, LayerArg& out) {
 
 bool writeRendered(FBitmap& root, int32_t outW, int32_t outH, int32_t count, float scale,
                    const char* path) {
-    PamHeader header;
-    header.width = outW;
-    header.height = outH;
-    header.depth = 4;
-    header.maxval = 65535;
-    header.tupltype = "RGB_ALPHA";
-    PamWriter out;
-    if (!out.create(path, header)) return false;
-    std::vector<uint8_t> bytes;
-    for (int32_t ty = 0; ty < outH; ty += kTileSide) {
-        for (int32_t tx = 0; tx < outW; tx += kTileSide) {
-            RgbTiles rgb;
-            rgb.reset(0, 0, 0);
-            PixBlk16 coverage;
-            renderTile(root, rgb, coverage, {tx, ty}, count, scale);
-            const int32_t rows = std::min(kTileSide, outH - ty);
-            const int32_t cols = std::min(kTileSide, outW - tx);
-            for (int32_t y = 0; y < rows; ++y) {
-                bytes.clear();
-                for (int32_t x = 0; x < cols; ++x) {
-                    const uint16_t v[4] = {rgb.r.getPix(x, y), rgb.g.getPix(x, y),
-                                           rgb.b.getPix(x, y), coverage.getPix(x, y)};
-                    for (uint16_t s : v) {
-                        bytes.push_back(static_cast<uint8_t>(s >> 8));
-                        bytes.push_back(static_cast<uint8_t>(s));
-                    }
-                }
-                if (!out.put(tx, ty + y, bytes)) return false;
-            }
-        }
-    }
-    return out.finish();
+    return writeTiledRgba(path, outW, outH,
+                          [&](IntPoint origin, RgbTiles& rgb, PixBlk16& coverage) {
+                              renderTile(root, rgb, coverage, origin, count, scale);
+                          });
 }
 
 }  // namespace
