@@ -54,17 +54,18 @@ void QImageSurface::restoreState(int32_t number) {
 }
 
 void QImageSurface::intersectClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    painter.setClipRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
-                        Qt::IntersectClip);
+    painter.setClipRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), Qt::IntersectClip);
 }
 
 void QImageSurface::setRasterMode(RasterMode m) {
     mode = m;
     painter.setCompositionMode(m == RasterMode::invert ? QPainter::RasterOp_NotDestination
-                                                        : QPainter::CompositionMode_SourceOver);
+                                                       : QPainter::CompositionMode_SourceOver);
 }
 
-void QImageSurface::moveTo(IntPoint p) { position = p; }
+void QImageSurface::moveTo(IntPoint p) {
+    position = p;
+}
 
 void QImageSurface::lineTo(IntPoint p, ColorRef colour) {
     plotLine(position, p, colour);
@@ -129,8 +130,8 @@ void QImageSurface::polyBezier(std::span<const IntPoint> points, ColorRef colour
     if (points.size() < 4) return;
     QPainterPath path(QPointF(points[0].x, points[0].y));
     for (size_t i = 1; i + 2 < points.size(); i += 3)
-        path.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y,
-                     points[i + 2].x, points[i + 2].y);
+        path.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x,
+                     points[i + 2].y);
     usePen(colour);
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
@@ -147,8 +148,7 @@ void QImageSurface::stretchDibBits(IntPoint at, int32_t destWidth, int32_t destH
     QImage image = imageOfDib(width, height, stride, bits);
     if (image.isNull() || destWidth <= 0 || destHeight <= 0) return;
     if (destWidth != width || destHeight != height)
-        image = image.scaled(destWidth, destHeight, Qt::IgnoreAspectRatio,
-                             Qt::FastTransformation);
+        image = image.scaled(destWidth, destHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPoint(at.x, at.y), image);
