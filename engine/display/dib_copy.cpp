@@ -8,6 +8,7 @@
 #include "engine/bitmap/tiles/pix_blk8.h"
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/display/dib_convert.h"
+#include "engine/display/wdc/wdc.h"
 #include "engine/tree/ops/composite_tiles.h"
 
 namespace JQ {
@@ -26,20 +27,6 @@ const RgbTiles& copyBackgroundChecker() {
         return t;
     }();
     return checker;
-}
-
-// Writes the three 8-bit tiles into the bottom-up image so the tile's top-left pixel lands at
-// (x, y) counted from the top.
-void packTileIntoDib(std::span<uint8_t> image, size_t stride, int32_t imageRows, int32_t x,
-                     int32_t y, const PixBlk8 (&rgb)[3]) {
-    for (int r = 0; r < kTileSide; ++r) {
-        uint8_t* row = &image[size_t(imageRows - 1 - y - r) * stride + size_t(x) * 3];
-        for (int c = 0; c < kTileSide; ++c) {
-            row[3 * c] = rgb[2].getByte(c, r);
-            row[3 * c + 1] = rgb[1].getByte(c, r);
-            row[3 * c + 2] = rgb[0].getByte(c, r);
-        }
-    }
 }
 
 }  // namespace
@@ -75,7 +62,8 @@ std::unique_ptr<GlobalBlock> toGlobalDib(FBitmap& tree, const RgbTiles* backgrou
                 out[c] = PixBlk8(*backs[c]);
                 out[c].blendMasked(PixBlk8(*rendered[c]), cover);
             }
-            packTileIntoDib(work, workStride, workRows, origin.x, origin.y, out);
+            packRgbTilesToDib(work, out[0], out[1], out[2], int32_t(workStride), workRows, origin.x,
+                              origin.y);
         }
     }
 

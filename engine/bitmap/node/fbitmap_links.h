@@ -112,6 +112,26 @@ class GStroke {
     // A new object with the colour, placement values and flags of this one.
     virtual GStroke* clone() const = 0;
     virtual FRectF bounds() const { return {}; }
+    // 3 line, 4 oval, 5 rectangle, 6 polygon, 7 poly-polygon, 8 text, 9 Bezier; 0 none.
+    virtual int32_t kind() const { return 0; }
+
+    // A point of the shape on the view: anchored shapes keep their pixel size and only the
+    // anchor follows the zoom; then the offset, when given, is added.
+    TmpPoint& placePoint(TmpPoint& p, float zoom, const TmpPoint* offset) const {
+        if (anchored) {
+            p.x += zoom * dx;
+            p.y += zoom * dy;
+        } else {
+            p.x *= zoom;
+            p.y *= zoom;
+        }
+        if (offset) p += *offset;
+        return p;
+    }
+
+    float dx = 0;  // anchor point
+    float dy = 0;
+    uint8_t anchored = 0;
 };
 
 // Cached composites of a subtree, one record per 64 x 64 tile; owned by the node.

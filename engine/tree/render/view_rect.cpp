@@ -14,8 +14,8 @@ int32_t onScreen(int32_t v, double zoom) {
 
 }  // namespace
 
-int32_t WDC::drawViewRect(IntPoint origin, ViewTileCache& cache, const BoundRect& rect,
-                          int32_t budget) {
+int32_t DCBase::drawViewRect(IntPoint origin, ViewTileCache& cache, const BoundRect& rect,
+                             int32_t budget) {
     if (!rect.valid()) return 0;
     BoundRect r;
     r.assign(rect, true);

@@ -29,10 +29,10 @@ class ViewTileCache {
     virtual void setActiveRange(const TileRange& range) = 0;
 };
 
-// The device-context wrapper of the display code.
-class WDC {
+// The drawing interface of the display code's device-context wrapper (WDC).
+class DCBase {
   public:
-    virtual ~WDC() = default;
+    virtual ~DCBase() = default;
     // Brings the cache's active tiles up to date (at most budget of them) and draws them.
     virtual int32_t drawCacheRegion(IntPoint origin, ViewTileCache& cache, int32_t budget) = 0;
 

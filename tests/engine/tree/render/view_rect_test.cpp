@@ -21,7 +21,7 @@ class FakeCache : public ViewTileCache {
     void setActiveRange(const TileRange& r) override { active = r; }
 };
 
-class FakeDC : public WDC {
+class FakeDC : public DCBase {
   public:
     std::vector<TileRange> drawn;
     int32_t budgetSeen = -1;

@@ -1,0 +1,47 @@
+#pragma once
+// The drawing primitives of a device context that the wrapper uses, in GDI's terms: colours are
+// 0x00BBGGRR, line ends are excluded, and filled shapes leave their right and bottom edges
+// unpainted. The platform layer implements it; tests record it.
+
+#include <cstdint>
+#include <span>
+
+#include "engine/bitmap/geometry/bound_rect.h"
+
+namespace JQ {
+
+using ColorRef = uint32_t;
+
+// How lines, outlines and fills combine with the destination.
+enum class RasterMode : uint8_t { copyPen, invert };
+
+class DCSurface {
+  public:
+    virtual ~DCSurface() = default;
+
+    virtual int32_t saveState() = 0;  // returns the saved state's number
+    virtual void restoreState(int32_t saved) = 0;
+    // Intersects the clip with the rectangle; right and bottom exclusive.
+    virtual void intersectClip(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+    virtual void setRasterMode(RasterMode mode) = 0;
+
+    virtual void moveTo(IntPoint p) = 0;
+    // One-pixel line from the current position, end point excluded; the end becomes current.
+    virtual void lineTo(IntPoint p, ColorRef colour) = 0;
+    virtual void setPixel(IntPoint p, ColorRef colour) = 0;
+    // Outline (one-pixel pen) or filled (no pen) rectangle or ellipse within the corners.
+    virtual void rectangle(const BoundRect& r, ColorRef colour, bool filled) = 0;
+    virtual void ellipse(const BoundRect& r, ColorRef colour, bool filled) = 0;
+    virtual void polyline(std::span<const IntPoint> points, ColorRef colour) = 0;
+    virtual void polygon(std::span<const IntPoint> points, ColorRef colour) = 0;  // filled
+    // Cubic segments: 3n + 1 points.
+    virtual void polyBezier(std::span<const IntPoint> points, ColorRef colour) = 0;
+    // A bottom-up 24-bit image (blue, green, red) of width x height pixels put at the position.
+    virtual void setDibBits(IntPoint at, int32_t width, int32_t height, int32_t stride,
+                            std::span<const uint8_t> bits) = 0;
+    // The same image scaled (nearest sample) onto the destination rectangle.
+    virtual void stretchDibBits(IntPoint at, int32_t destWidth, int32_t destHeight, int32_t width,
+                                int32_t height, int32_t stride, std::span<const uint8_t> bits) = 0;
+};
+
+}  // namespace JQ
