@@ -14,7 +14,9 @@ namespace {
 constexpr int32_t kSide = 64;
 constexpr int32_t kTilePixels = kSide * kSide;
 
-int32_t floorDiv64(int32_t v) { return v >= 0 ? v / kSide : -((-v + kSide - 1) / kSide); }
+int32_t floorDiv64(int32_t v) {
+    return v >= 0 ? v / kSide : -((-v + kSide - 1) / kSide);
+}
 
 // One target pixel of a box reduction over covered pixels 0 .. inner + 1 (Algorithm of the
 // engine's header): at(k, channel) reads covered pixel k, channel 0 being alpha.
@@ -80,7 +82,7 @@ Step reduceStepOf(const ScaleMapEntry& here, const ScaleMapEntry& next, bool pas
 void reduceRgbFrom(RgbTiles& out, int32_t n, const RgbTiles* const* tiles,
                    const PixBlk16* const* alphas, bool subsample) {
     std::vector<const PixBlk16*> channel(static_cast<size_t>(n) * n);
-    PixBlk16 RgbTiles::* members[3] = {&RgbTiles::r, &RgbTiles::g, &RgbTiles::b};
+    PixBlk16 RgbTiles::*members[3] = {&RgbTiles::r, &RgbTiles::g, &RgbTiles::b};
     for (auto member : members) {
         for (size_t i = 0; i < channel.size(); ++i) channel[i] = &(tiles[i]->*member);
         (out.*member).reduceFrom(n, channel.data(), alphas, subsample ? 1 : 0);
@@ -89,8 +91,12 @@ void reduceRgbFrom(RgbTiles& out, int32_t n, const RgbTiles* const* tiles,
 
 FBFreeBlk::FBFreeBlk(FBitmap* src, double sx, double sy, bool smoothing, bool average,
                      bool averageInteger)
-    : source(src), smooth(smoothing), averageReduce(average),
-      averageIntegerReduce(averageInteger), scaleX(sx), scaleY(sy) {
+    : source(src),
+      smooth(smoothing),
+      averageReduce(average),
+      averageIntegerReduce(averageInteger),
+      scaleX(sx),
+      scaleY(sy) {
     configure();
 }
 
@@ -385,8 +391,8 @@ void FBFreeBlk::runPasses(bool withAlpha) {
                 step.interpolateAlpha(rowScratch_.data(), src, spanPlane_, spanStride_,
                                       scratchColumns);
             else
-                step.interpolatePlain(rowScratch_.data(), src + spanPlane_, spanPlane_,
-                                      spanStride_, scratchColumns);
+                step.interpolatePlain(rowScratch_.data(), src + spanPlane_, spanPlane_, spanStride_,
+                                      scratchColumns);
             src += step.advance;
         }
         horizontalPass(target + j * kSide, withAlpha);

@@ -29,9 +29,9 @@ struct TileSlot {
 // Box reduction along one axis: covered length = (inner + 1) x 16 - frac0 + frac1 sixteenths.
 struct ColumnReduceStep {
     int32_t frac0 = 0, frac1 = 0;
-    int32_t inner = -1;       // whole pixels between first and last; -1 past the target
-    int32_t reciprocal = 0;   // 4096 / covered length
-    int32_t advance = 0;      // samples to move in an interleaved row
+    int32_t inner = -1;      // whole pixels between first and last; -1 past the target
+    int32_t reciprocal = 0;  // 4096 / covered length
+    int32_t advance = 0;     // samples to move in an interleaved row
 };
 struct RowReduceStep {
     int32_t frac0 = 0, frac1 = 0;

@@ -74,10 +74,22 @@ constexpr std::array<Fn, 16> familyOf(std::index_sequence<K...>) {
     return {Maker<static_cast<int>(K)>::fn...};
 }
 
-template <int K> struct RowsAlphaMember { static constexpr RowBlendFn fn = &rowsAlpha<K>; };
-template <int K> struct RowsPlainMember { static constexpr RowBlendFn fn = &rowsPlain<K>; };
-template <int K> struct ColumnAlphaMember { static constexpr ColumnBlendFn fn = &columnAlpha<K>; };
-template <int K> struct ColumnPlainMember { static constexpr ColumnBlendFn fn = &columnPlain<K>; };
+template <int K>
+struct RowsAlphaMember {
+    static constexpr RowBlendFn fn = &rowsAlpha<K>;
+};
+template <int K>
+struct RowsPlainMember {
+    static constexpr RowBlendFn fn = &rowsPlain<K>;
+};
+template <int K>
+struct ColumnAlphaMember {
+    static constexpr ColumnBlendFn fn = &columnAlpha<K>;
+};
+template <int K>
+struct ColumnPlainMember {
+    static constexpr ColumnBlendFn fn = &columnPlain<K>;
+};
 
 }  // namespace
 
@@ -108,6 +120,8 @@ void copyColumnAlpha(ColumnPassState& pass) {
     for (int c = 0; c <= 3; ++c) pass.target[c * pass.planeStride] = pass.source[c];
 }
 
-void copyColumnPlain(ColumnPassState& pass) { columnPlain<0>(pass); }
+void copyColumnPlain(ColumnPassState& pass) {
+    columnPlain<0>(pass);
+}
 
 }  // namespace JQ

@@ -29,10 +29,10 @@ extern const std::array<ColumnBlendFn, 16> interpolateColumnPlain;
 
 // Without smoothing: copies of the current pixel (copyRowsAlpha zeroes colours under alpha 0;
 // copyColumnAlpha copies all four samples as they are).
-void copyRowsAlpha(uint16_t* target, const uint16_t* source, int32_t planeStride,
-                   int32_t neighbour, int32_t count);
-void copyRowsPlain(uint16_t* target, const uint16_t* source, int32_t planeStride,
-                   int32_t neighbour, int32_t count);
+void copyRowsAlpha(uint16_t* target, const uint16_t* source, int32_t planeStride, int32_t neighbour,
+                   int32_t count);
+void copyRowsPlain(uint16_t* target, const uint16_t* source, int32_t planeStride, int32_t neighbour,
+                   int32_t count);
 void copyColumnAlpha(ColumnPassState& pass);
 void copyColumnPlain(ColumnPassState& pass);
 

@@ -22,10 +22,10 @@ void buildScaleMap(ScaleMapEntry* map, int32_t targetCount, int32_t sourceCount,
                    bool smooth);
 
 enum class ZoomMode : int32_t {
-    Copy = 0,            // scale exactly 1
-    WholeReduce = 1,     // 1 / factor, factor below 16
-    WholeEnlarge = 2,    // factor, any whole number
-    General = 3,         // everything else, and unequal axes
+    Copy = 0,          // scale exactly 1
+    WholeReduce = 1,   // 1 / factor, factor below 16
+    WholeEnlarge = 2,  // factor, any whole number
+    General = 3,       // everything else, and unequal axes
 };
 
 struct ZoomModeChoice {
