@@ -277,9 +277,11 @@ void FBFreeBlk::renderRGBWith(IntPoint origin, RgbTiles& colour, PixBlk16& alpha
 }
 
 int32_t FBFreeBlk::gatherSpan(const SourceTileRenderer& render) {
-    // A window wider than the span cannot happen with this geometry; clamp so it never writes out.
-    tileX1 = std::min(tileX1, tileX0 + spanTilesX - 1);
-    tileY1 = std::min(tileY1, tileY0 + spanTilesY - 1);
+    // The passes also read the pixel just past the window (a box's weight-0 end, a blend's
+    // neighbour): gather its tile too, so a seam between tiles reads real samples. The span
+    // always has room for it; the clamp only guards the buffer.
+    gatherX1_ = std::min(floorDiv64(sourceX1 + 1), tileX0 + spanTilesX - 1);
+    gatherY1_ = std::min(floorDiv64(sourceY1 + 1), tileY0 + spanTilesY - 1);
     if (slotsValid) {
         int32_t found = -1;
         for (int32_t i = 0; i < spanTilesX && found < 0; ++i) {
@@ -309,8 +311,8 @@ int32_t FBFreeBlk::gatherSpan(const SourceTileRenderer& render) {
     uint16_t scratch[kTilePixels];
     bool allUniform = true;
     int32_t uniformValue = -1;
-    for (int32_t ty = tileY0; ty <= tileY1; ++ty)
-        for (int32_t tx = tileX0; tx <= tileX1; ++tx) {
+    for (int32_t ty = tileY0; ty <= gatherY1_; ++ty)
+        for (int32_t tx = tileX0; tx <= gatherX1_; ++tx) {
             TileSlot& slot = tileSlots[(ty - tileY0) * spanTilesX + (tx - tileX0)];
             if (slot.kind == TileSlot::Empty || slot.tileX != tx || slot.tileY != ty) {
                 ++sourceTilesRendered;
@@ -342,9 +344,9 @@ int32_t FBFreeBlk::gatherSpan(const SourceTileRenderer& render) {
 }
 
 void FBFreeBlk::zeroPastGathered() {
-    // The passes may read one column and one row past the window's tiles: make them transparent.
+    // Past the gathered tiles (only where the span ends) the passes read transparent black.
     // Slots whose samples that overwrites can no longer be reused.
-    const int32_t across = tileX1 - tileX0 + 1, down = tileY1 - tileY0 + 1;
+    const int32_t across = gatherX1_ - tileX0 + 1, down = gatherY1_ - tileY0 + 1;
     const int32_t cols = across * kSide, rows = down * kSide;
     for (int32_t p = 0; p < 4; ++p) {
         uint16_t* plane = spanBuffer_.data() + p * spanPlane_;

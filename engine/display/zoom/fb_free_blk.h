@@ -116,6 +116,7 @@ class FBFreeBlk {
     // Span planes (alpha, red, green, blue) with one spare column and row past the tiles, so a
     // pass may read the pixel just past its window; that spare stays zero (transparent).
     int32_t spanStride_ = 0, spanPlane_ = 0;
+    int32_t gatherX1_ = 0, gatherY1_ = 0;  // last source tiles gathered: the window's and one past
     std::vector<uint16_t> spanBuffer_;
     std::vector<uint16_t> rowScratch_;  // interleaved, alpha first
     std::vector<uint16_t> targetPlanes_ = std::vector<uint16_t>(4 * 4096);

@@ -38,7 +38,9 @@ int zoomUsage(const char* why) {
 constexpr double kLeastScale = 1.0 / 4096;
 constexpr double kGreatestScale = 256;
 
-bool scaleInRange(double s) { return s >= kLeastScale && s <= kGreatestScale; }
+bool scaleInRange(double s) {
+    return s >= kLeastScale && s <= kGreatestScale;
+}
 
 bool writeZoomed(FBFreeBlk& engine, const char* path) {
     PamHeader header;
