@@ -63,23 +63,31 @@ bool parseLayerArg(const std::string& arg, LayerArg& out) {
 
 bool writeRendered(FBitmap& root, int32_t outW, int32_t outH, int32_t count, float scale,
                    const char* path) {
+    return writeTilesAsPam(path, outW, outH, [&](IntPoint at, RgbTiles& rgb, PixBlk16& coverage) {
+        renderTile(root, rgb, coverage, at, count, scale);
+    });
+}
+
+}  // namespace
+
+bool writeTilesAsPam(const char* path, int32_t width, int32_t height, const TileSource& tile) {
     PamHeader header;
-    header.width = outW;
-    header.height = outH;
+    header.width = width;
+    header.height = height;
     header.depth = 4;
     header.maxval = 65535;
     header.tupltype = "RGB_ALPHA";
     PamWriter out;
     if (!out.create(path, header)) return false;
     std::vector<uint8_t> bytes;
-    for (int32_t ty = 0; ty < outH; ty += kTileSide) {
-        for (int32_t tx = 0; tx < outW; tx += kTileSide) {
+    for (int32_t ty = 0; ty < height; ty += kTileSide) {
+        for (int32_t tx = 0; tx < width; tx += kTileSide) {
             RgbTiles rgb;
             rgb.reset(0, 0, 0);
             PixBlk16 coverage;
-            renderTile(root, rgb, coverage, {tx, ty}, count, scale);
-            const int32_t rows = std::min(kTileSide, outH - ty);
-            const int32_t cols = std::min(kTileSide, outW - tx);
+            tile({tx, ty}, rgb, coverage);
+            const int32_t rows = std::min(kTileSide, height - ty);
+            const int32_t cols = std::min(kTileSide, width - tx);
             for (int32_t y = 0; y < rows; ++y) {
                 bytes.clear();
                 for (int32_t x = 0; x < cols; ++x) {
@@ -96,8 +104,6 @@ bool writeRendered(FBitmap& root, int32_t outW, int32_t outH, int32_t count, flo
     }
     return out.finish();
 }
-
-}  // namespace
 
 std::unique_ptr<FBitmap> readPamLayer(const char* path, int32_t depth, std::string& error) {
     PamReader in;

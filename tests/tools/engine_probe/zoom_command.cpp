@@ -4,11 +4,9 @@
 // smooth=0 avg=0 intavg=1.
 #include "tests/tools/engine_probe/zoom_command.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/display/zoom/fb_free_blk.h"
 #include "engine/tree/root/fbitmap_group.h"
@@ -17,7 +15,7 @@
 #include "tests/tools/engine_probe/dib_command.h"
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/probe_input.h"
-#include "tests/tools/imgcore_probe/pam.h"
+#include "tests/tools/engine_probe/render_command.h"
 
 namespace engine_probe {
 
@@ -40,41 +38,6 @@ constexpr double kGreatestScale = 256;
 
 bool scaleInRange(double s) {
     return s >= kLeastScale && s <= kGreatestScale;
-}
-
-bool writeZoomed(FBFreeBlk& engine, const char* path) {
-    PamHeader header;
-    header.width = engine.targetWidth;
-    header.height = engine.targetHeight;
-    header.depth = 4;
-    header.maxval = 65535;
-    header.tupltype = "RGB_ALPHA";
-    PamWriter out;
-    if (!out.create(path, header)) return false;
-    std::vector<uint8_t> bytes;
-    for (int32_t ty = 0; ty < engine.targetHeight; ty += kTileSide) {
-        for (int32_t tx = 0; tx < engine.targetWidth; tx += kTileSide) {
-            RgbTiles colour;
-            colour.reset(0, 0, 0);
-            PixBlk16 alpha;
-            engine.renderRGB({tx, ty}, colour, alpha);
-            const int32_t rows = std::min(kTileSide, engine.targetHeight - ty);
-            const int32_t cols = std::min(kTileSide, engine.targetWidth - tx);
-            for (int32_t y = 0; y < rows; ++y) {
-                bytes.clear();
-                for (int32_t x = 0; x < cols; ++x) {
-                    const uint16_t v[4] = {colour.r.getPix(x, y), colour.g.getPix(x, y),
-                                           colour.b.getPix(x, y), alpha.getPix(x, y)};
-                    for (uint16_t s : v) {
-                        bytes.push_back(static_cast<uint8_t>(s >> 8));
-                        bytes.push_back(static_cast<uint8_t>(s));
-                    }
-                }
-                if (!out.put(tx, ty + y, bytes)) return false;
-            }
-        }
-    }
-    return out.finish();
 }
 
 }  // namespace
@@ -115,7 +78,11 @@ int zoomCommand(int argc, char** argv) {
     root.appendChild(data, false);
     data->appendChild(layer.release(), false);
     FBFreeBlk engine(&root, scaleX, scaleY, smooth != 0, average != 0, integerAverage != 0);
-    if (!writeZoomed(engine, argv[2])) {
+    const bool written = writeTilesAsPam(argv[2], engine.targetWidth, engine.targetHeight,
+                                         [&](IntPoint at, RgbTiles& colour, PixBlk16& alpha) {
+                                             engine.renderRGB(at, colour, alpha);
+                                         });
+    if (!written) {
         std::fprintf(stderr, "%s: cannot write\n", argv[2]);
         return exitUsage;
     }
