@@ -1,6 +1,7 @@
 #include "engine/display/zoom/fb_free_blk.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -75,6 +76,31 @@ Step reduceStepOf(const ScaleMapEntry& here, const ScaleMapEntry& next, bool pas
     step.reciprocal = step.inner < 0 || length <= 0 ? 0 : 4096 / length;
     step.advance = unit * (next.source - here.source);
     return step;
+}
+
+// One axis's steps: box steps when reducing, else enlarge steps whose blends the positions'
+// fractions pick (the copies without smoothing); unit is one source pixel's move.
+template <class ReduceStep, class EnlargeStep, class Blend>
+void buildAxisSteps(const std::vector<ScaleMapEntry>& map, int32_t count, int32_t targetLength,
+                    bool reduce, bool smooth, int32_t unit, const std::array<Blend, 16>& alpha,
+                    const std::array<Blend, 16>& plain, Blend copyAlpha, Blend copyPlain,
+                    std::vector<ReduceStep>& reduceSteps, std::vector<EnlargeStep>& enlargeSteps) {
+    if (reduce) {
+        for (int32_t i = 0; i < count; ++i)
+            reduceSteps.push_back(
+                reduceStepOf<ReduceStep>(map[i], map[i + 1], i >= targetLength, unit));
+        return;
+    }
+    int32_t running = map.empty() ? 0 : map[0].source;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t k = map[i].frac;
+        EnlargeStep step{smooth ? alpha[k] : copyAlpha, smooth ? plain[k] : copyPlain, 0};
+        if (map[i + 1].source != running) {
+            step.advance = unit;
+            ++running;
+        }
+        enlargeSteps.push_back(step);
+    }
 }
 
 }  // namespace
@@ -157,40 +183,12 @@ void FBFreeBlk::buildStepTables() {
     const int32_t scratchPixels = reduceX ? 4 + static_cast<int32_t>(64 / scaleX) : 66;
     rowScratch_.assign(static_cast<size_t>(scratchPixels + 2) * 4, 0);
 
-    if (reduceX) {
-        for (int32_t i = 0; i < columns; ++i)
-            columnReduceSteps.push_back(reduceStepOf<ColumnReduceStep>(
-                columnMap[i], columnMap[i + 1], i >= targetWidth, 4));
-    } else {
-        int32_t running = columnMap.empty() ? 0 : columnMap[0].source;
-        for (int32_t i = 0; i < columns; ++i) {
-            const int32_t k = columnMap[i].frac;
-            ColumnEnlargeStep step{smooth ? interpolateColumnAlpha[k] : copyColumnAlpha,
-                                   smooth ? interpolateColumnPlain[k] : copyColumnPlain, 0};
-            if (columnMap[i + 1].source != running) {
-                step.advance = 4;
-                ++running;
-            }
-            columnEnlargeSteps.push_back(step);
-        }
-    }
-    if (reduceY) {
-        for (int32_t j = 0; j < rows; ++j)
-            rowReduceSteps.push_back(reduceStepOf<RowReduceStep>(rowMap[j], rowMap[j + 1],
-                                                                 j >= targetHeight, spanStride_));
-    } else {
-        int32_t running = rowMap.empty() ? 0 : rowMap[0].source;
-        for (int32_t j = 0; j < rows; ++j) {
-            const int32_t k = rowMap[j].frac;
-            RowEnlargeStep step{smooth ? interpolateRowsAlpha[k] : copyRowsAlpha,
-                                smooth ? interpolateRowsPlain[k] : copyRowsPlain, 0};
-            if (rowMap[j + 1].source != running) {
-                step.advance = spanStride_;
-                ++running;
-            }
-            rowEnlargeSteps.push_back(step);
-        }
-    }
+    buildAxisSteps(columnMap, columns, targetWidth, reduceX, smooth, 4, interpolateColumnAlpha,
+                   interpolateColumnPlain, &copyColumnAlpha, &copyColumnPlain, columnReduceSteps,
+                   columnEnlargeSteps);
+    buildAxisSteps(rowMap, rows, targetHeight, reduceY, smooth, spanStride_, interpolateRowsAlpha,
+                   interpolateRowsPlain, &copyRowsAlpha, &copyRowsPlain, rowReduceSteps,
+                   rowEnlargeSteps);
 }
 
 bool FBFreeBlk::setWindow(IntPoint origin, int32_t margin) {
