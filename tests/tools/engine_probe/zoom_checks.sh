@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks of engine_probe zoom: whole enlargements without smoothing equal netpbm's pamenlarge
-# (of the picture itself when opaque, of the engine's scale-1 copy under partial alpha); a box
-# reduction equals zoom_reference.py's own working of the maps, steps and box arithmetic.
+# (of the picture itself when opaque, of the engine's scale-1 copy under partial alpha); box
+# reductions and smooth enlargements equal zoom_reference.py's own working of the maps, steps,
+# box arithmetic and blends in sixteenths.
 #   zoom_checks.sh PROBE CHECK      CHECK = enlarge | box | exits
 set -u
 probe=$1
@@ -35,7 +36,8 @@ enlarge)
     ;;
 box)
     "$probe" zoom "$work/partial.pam" 1 "$work/one.pam" || fail "zoom 1"
-    for args in "0.4 avg=1" "0.3 scaley=0.45 avg=1" "0.0625 avg=1" "0.7 scaley=1 avg=1"; do
+    for args in "0.4 avg=1" "0.3 scaley=0.45 avg=1" "0.0625 avg=1" "0.7 scaley=1 avg=1" \
+        "2.5 smooth=1" "1.7 scaley=3 smooth=1" "4 smooth=1"; do
         # shellcheck disable=SC2086
         set -- $args
         scale=$1
@@ -45,7 +47,7 @@ box)
             fail "reference $args"
         cmp -s "$work/want.pam" "$work/got.pam" || fail "zoom $args differs from the reference"
     done
-    echo "box reductions: as reworked in Python"
+    echo "box reductions and smooth enlargements: as reworked in Python"
     ;;
 exits)
     "$probe" zoom "$work/missing.pam" 2 "$work/x.pam" 2>/dev/null; [ $? -eq 1 ] ||

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""The zoom engine's box reduction worked out afresh: target size, scale maps, reduce steps and
-the box arithmetic with alpha, down each source column and then along each target row.
+"""The zoom engine worked out afresh: target size, scale maps, and either the box reduction
+(reduce steps and box arithmetic with alpha) or the smooth enlargement (the blends in sixteenths
+with alpha), down each source column and then along each target row.
 
-    zoom_reference.py IN.pam OUT.pam SCALE [scaley=S] [avg=1]
+    zoom_reference.py IN.pam OUT.pam SCALE [scaley=S] [avg=1] [smooth=1]
 
 IN is RGB_ALPHA at MAXVAL 65535 (the engine's scale-1 copy); pixels past it are transparent
-black. Only reductions on both axes with averaging are worked out.
+black. Worked out: reductions on both axes with avg=1, enlargements on both axes with smooth=1,
+on pictures whose alpha varies in every tile.
 """
 import math
 import sys
@@ -32,10 +34,10 @@ def target_length(source, scale):
 
 
 def scale_map(n, s):
-    """Reduction: i x s / n; the sentinel (s, 0) past the end."""
+    """Reduction: i x s / n; smooth enlargement: i x (s - 1) / (n - 1); the sentinel (s, 0)."""
     out = []
     for i in range(n):
-        v = i * s / n
+        v = i * (s - 1) / (n - 1) if n > s else i * s / n
         out.append((math.trunc(v), math.trunc((v - math.trunc(v)) * 16)))
     return out + [(s, 0)]
 
@@ -65,6 +67,20 @@ def box(pixels, frac0, frac1, inner):
     return (plain(0), coloured(1), coloured(2), coloured(3))
 
 
+def blend(p0, p1, k):
+    """Two pixels (a, r, g, b) at k / 16 of the way from p0 to p1."""
+    def plain(ch):
+        return ((16 - k) * p0[ch] + k * p1[ch]) // 16
+
+    a0, a1 = p0[0], p1[0]
+    if a0 == a1:
+        return (a0, plain(1), plain(2), plain(3)) if a0 else (0, 0, 0, 0)
+    w0, w1 = (a0 * (16 - k)) >> 16, (a1 * k) >> 16
+    if w0 + w1 == 0:
+        return (plain(0), 0, 0, 0)
+    return (plain(0),) + tuple((w0 * p0[ch] + w1 * p1[ch]) // (w0 + w1) for ch in (1, 2, 3))
+
+
 def main():
     src, out_path, scale_x = sys.argv[1], sys.argv[2], float(sys.argv[3])
     scale_y = scale_x
@@ -80,6 +96,18 @@ def main():
     tw, th = target_length(w, scale_x), target_length(h, scale_y)
     cols, rows = scale_map(tw, w), scale_map(th, h)
     out = bytearray()
+    if scale_x > 1 and scale_y > 1:
+        for j in range(th):
+            r, k = rows[j]
+            for i in range(tw):
+                c, kc = cols[i]
+                left = blend(at(c, r), at(c, r + 1), k)
+                right = blend(at(c + 1, r), at(c + 1, r + 1), k)
+                a, red, g, b = blend(left, right, kc)
+                for v in (red, g, b, a):
+                    out += v.to_bytes(2, "big")
+        write(out_path, tw, th, out)
+        return
     for j in range(th):
         (r0, f0), (r1, f1) = rows[j], rows[j + 1]
         down = {}
@@ -94,10 +122,14 @@ def main():
             a, r, g, b = box([column(c0 + k) for k in range(c1 - c0 + 1)], g0, g1, c1 - c0 - 1)
             for v in (r, g, b, a):
                 out += v.to_bytes(2, "big")
-    with open(out_path, "wb") as f:
+    write(out_path, tw, th, out)
+
+
+def write(path, w, h, body):
+    with open(path, "wb") as f:
         f.write(b"P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 65535\nTUPLTYPE RGB_ALPHA\nENDHDR\n"
-                % (tw, th))
-        f.write(out)
+                % (w, h))
+        f.write(body)
 
 
 main()
