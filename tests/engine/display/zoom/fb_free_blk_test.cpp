@@ -182,6 +182,24 @@ TEST(FBFreeBlk, SmoothEnlargementBlendsInSixteenths) {
     }
 }
 
+// Mode 1 (scale 1/2): the four source tiles under a target tile; subsampling takes the top-left
+// pixel of each 2 x 2 block as it is; averaging a block of equal pixels gives that pixel, but
+// counts only pixels whose alpha is not 0, so a transparent block keeps no colour.
+TEST(FBFreeBlk, WholeReductionSubsamplesOrAverages) {
+    auto plane = planeOf(200, 150);
+    const auto blocky = [](int32_t x, int32_t y) { return pattern(x / 2 * 2, y / 2 * 2); };
+    for (bool average : {false, true}) {
+        FakeSource src{200, 150, average ? PixelAt(blocky) : PixelAt(pattern)};
+        FBFreeBlk engine(plane.get(), 0.5, 0.5, false, false, average);
+        ASSERT_EQ(engine.mode, ZoomMode::WholeReduce);
+        ASSERT_EQ(engine.factor, 2);
+        expectWholeTarget(engine, src, [average](int32_t x, int32_t y) {
+            const Rgba p = pattern(2 * x, 2 * y);
+            return p[0] || !average ? p : Rgba{};
+        });
+    }
+}
+
 TEST(FBFreeBlk, OriginOutsideTheTargetGivesTransparentAlphaOnly) {
     auto plane = planeOf(10, 10);
     FakeSource src{10, 10, pattern};
