@@ -12,11 +12,11 @@ namespace JQ {
 
 namespace {
 
-constexpr int32_t kSide = 64;
-constexpr int32_t kTilePixels = kSide * kSide;
+constexpr int32_t kZoomTileSide = 64;
+constexpr int32_t kZoomTilePixels = kZoomTileSide * kZoomTileSide;
 
 int32_t floorDiv64(int32_t v) {
-    return v >= 0 ? v / kSide : -((-v + kSide - 1) / kSide);
+    return v >= 0 ? v / kZoomTileSide : -((-v + kZoomTileSide - 1) / kZoomTileSide);
 }
 
 // One target pixel of a box reduction over covered pixels 0 .. inner + 1 (Algorithm of the
@@ -139,10 +139,10 @@ void FBFreeBlk::configure() {
     targetWidth = scaledLength(sourceWidth, scaleX);
     targetHeight = scaledLength(sourceHeight, scaleY);
 
-    columnMap.resize(static_cast<size_t>(targetWidth) + kSide);
-    rowMap.resize(static_cast<size_t>(targetHeight) + kSide);
-    buildScaleMap(columnMap.data(), targetWidth, sourceWidth, targetWidth + kSide, smooth);
-    buildScaleMap(rowMap.data(), targetHeight, sourceHeight, targetHeight + kSide, smooth);
+    columnMap.resize(static_cast<size_t>(targetWidth) + kZoomTileSide);
+    rowMap.resize(static_cast<size_t>(targetHeight) + kZoomTileSide);
+    buildScaleMap(columnMap.data(), targetWidth, sourceWidth, targetWidth + kZoomTileSide, smooth);
+    buildScaleMap(rowMap.data(), targetHeight, sourceHeight, targetHeight + kZoomTileSide, smooth);
 
     // Source tiles under 64 target pixels, plus one for a span straddling a tile boundary.
     spanTilesX = (static_cast<int32_t>(std::trunc(64 / scaleX + 0.999999)) + 63) / 64 + 1;
@@ -151,8 +151,8 @@ void FBFreeBlk::configure() {
         spanSlotCount = spanTilesX * spanTilesY;
         tileSlots.assign(static_cast<size_t>(spanSlotCount) + 2, TileSlot{});
     }
-    spanWidth = kSide * spanTilesX;
-    spanHeight = kSide * spanTilesY;
+    spanWidth = kZoomTileSide * spanTilesX;
+    spanHeight = kZoomTileSide * spanTilesY;
     spanPixels = spanWidth * spanHeight;
     spanStride_ = spanWidth + 1;
     spanPlane_ = spanStride_ * (spanHeight + 1);
@@ -174,8 +174,8 @@ void FBFreeBlk::configure() {
 void FBFreeBlk::buildStepTables() {
     reduceX = scaleX <= 1;
     reduceY = scaleY <= 1;
-    const int32_t columns = tilesAcross() * kSide;
-    const int32_t rows = tilesDown() * kSide;
+    const int32_t columns = tilesAcross() * kZoomTileSide;
+    const int32_t rows = tilesDown() * kZoomTileSide;
     columnReduceSteps.clear();
     columnEnlargeSteps.clear();
     rowReduceSteps.clear();
@@ -250,8 +250,8 @@ void FBFreeBlk::renderRGBWith(IntPoint origin, RgbTiles& colour, PixBlk16& alpha
             for (int32_t c = 0; c < n; ++c) {
                 const size_t i = static_cast<size_t>(r) * n + c;
                 ++sourceTilesRendered;
-                render({origin.x * n + kSide * c, origin.y * n + kSide * r}, workColour_[i],
-                       workAlpha_[i]);
+                render({origin.x * n + kZoomTileSide * c, origin.y * n + kZoomTileSide * r},
+                       workColour_[i], workAlpha_[i]);
                 colours.push_back(&workColour_[i]);
                 alphas.push_back(&workAlpha_[i]);
             }
@@ -288,7 +288,7 @@ int32_t FBFreeBlk::gatherSpan(const SourceTileRenderer& render) {
         }
         if (found > 0) {
             // A step along a row of target tiles: keep the source tiles the windows share.
-            const int32_t shift = found * kSide;
+            const int32_t shift = found * kZoomTileSide;
             for (int32_t p = 0; p < 4; ++p)
                 for (int32_t r = 0; r < spanHeight; ++r) {
                     uint16_t* row = spanBuffer_.data() + p * spanPlane_ + r * spanStride_;
@@ -306,7 +306,7 @@ int32_t FBFreeBlk::gatherSpan(const SourceTileRenderer& render) {
 
     RgbTiles colour;
     PixBlk16 alpha;
-    uint16_t scratch[kTilePixels];
+    uint16_t scratch[kZoomTilePixels];
     bool allUniform = true;
     int32_t uniformValue = -1;
     for (int32_t ty = tileY0; ty <= gatherY1_; ++ty)
@@ -314,15 +314,16 @@ int32_t FBFreeBlk::gatherSpan(const SourceTileRenderer& render) {
             TileSlot& slot = tileSlots[(ty - tileY0) * spanTilesX + (tx - tileX0)];
             if (slot.kind == TileSlot::Empty || slot.tileX != tx || slot.tileY != ty) {
                 ++sourceTilesRendered;
-                render({kSide * tx, kSide * ty}, colour, alpha);
+                render({kZoomTileSide * tx, kZoomTileSide * ty}, colour, alpha);
                 const PixBlk16* planes[4] = {&alpha, &colour.r, &colour.g, &colour.b};
                 for (int32_t p = 0; p < 4; ++p) {
                     const uint16_t* samples = planes[p]->readData(scratch);
                     uint16_t* at = spanBuffer_.data() + p * spanPlane_ +
-                                   (ty - tileY0) * kSide * spanStride_ + (tx - tileX0) * kSide;
-                    for (int32_t r = 0; r < kSide; ++r)
-                        std::memcpy(at + r * spanStride_, samples + r * kSide,
-                                    kSide * sizeof(uint16_t));
+                                   (ty - tileY0) * kZoomTileSide * spanStride_ +
+                                   (tx - tileX0) * kZoomTileSide;
+                    for (int32_t r = 0; r < kZoomTileSide; ++r)
+                        std::memcpy(at + r * spanStride_, samples + r * kZoomTileSide,
+                                    kZoomTileSide * sizeof(uint16_t));
                 }
                 slot.tileX = tx;
                 slot.tileY = ty;
@@ -345,7 +346,7 @@ void FBFreeBlk::zeroPastGathered() {
     // Past the gathered tiles (only where the span ends) the passes read transparent black.
     // Slots whose samples that overwrites can no longer be reused.
     const int32_t across = gatherX1_ - tileX0 + 1, down = gatherY1_ - tileY0 + 1;
-    const int32_t cols = across * kSide, rows = down * kSide;
+    const int32_t cols = across * kZoomTileSide, rows = down * kZoomTileSide;
     for (int32_t p = 0; p < 4; ++p) {
         uint16_t* plane = spanBuffer_.data() + p * spanPlane_;
         for (int32_t r = 0; r <= rows; ++r) plane[r * spanStride_ + cols] = 0;
@@ -358,16 +359,16 @@ void FBFreeBlk::zeroPastGathered() {
 
 void FBFreeBlk::runPasses(bool withAlpha) {
     const int32_t columns = sourceX1 - sourceX0 + 1;
-    const uint16_t* src = spanBuffer_.data() + (sourceY0 - tileY0 * kSide) * spanStride_ +
-                          (sourceX0 - tileX0 * kSide);
+    const uint16_t* src = spanBuffer_.data() + (sourceY0 - tileY0 * kZoomTileSide) * spanStride_ +
+                          (sourceX0 - tileX0 * kZoomTileSide);
     uint16_t* target = targetPlanes_.data();
     if ((reduceY && reduceX && !averageReduce) || (!reduceY && !reduceX && !smooth)) {
         // Subsampling or nearest enlargement: each target pixel copies one source pixel.
-        for (int32_t j = 0; j < kSide; ++j) {
+        for (int32_t j = 0; j < kZoomTileSide; ++j) {
             const uint16_t* s = src;
-            for (int32_t i = 0; i < kSide; ++i) {
+            for (int32_t i = 0; i < kZoomTileSide; ++i) {
                 for (int32_t p = 0; p < 4; ++p)
-                    target[p * kTilePixels + j * kSide + i] = s[p * spanPlane_];
+                    target[p * kZoomTilePixels + j * kZoomTileSide + i] = s[p * spanPlane_];
                 s += (reduceX ? columnReduceSteps[windowX + i].advance
                               : columnEnlargeSteps[windowX + i].advance) /
                      4;
@@ -381,7 +382,7 @@ void FBFreeBlk::runPasses(bool withAlpha) {
     const int32_t scratchColumns = columns + 1;
     if (static_cast<size_t>(scratchColumns) * 4 > rowScratch_.size())
         rowScratch_.resize(static_cast<size_t>(scratchColumns) * 4, 0);
-    for (int32_t j = 0; j < kSide; ++j) {
+    for (int32_t j = 0; j < kZoomTileSide; ++j) {
         if (reduceY) {
             verticalReduce(src, rowReduceSteps[windowY + j], scratchColumns, withAlpha);
             src += rowReduceSteps[windowY + j].advance;
@@ -395,7 +396,7 @@ void FBFreeBlk::runPasses(bool withAlpha) {
                                       scratchColumns);
             src += step.advance;
         }
-        horizontalPass(target + j * kSide, withAlpha);
+        horizontalPass(target + j * kZoomTileSide, withAlpha);
     }
 }
 
@@ -413,18 +414,19 @@ void FBFreeBlk::verticalReduce(const uint16_t* src, const RowReduceStep& step, i
 void FBFreeBlk::horizontalPass(uint16_t* targetRow, bool withAlpha) {
     const uint16_t* s = rowScratch_.data();
     if (reduceX) {
-        for (int32_t i = 0; i < kSide; ++i) {
+        for (int32_t i = 0; i < kZoomTileSide; ++i) {
             const ColumnReduceStep& step = columnReduceSteps[windowX + i];
             auto at = [&](int32_t k, int ch) -> uint32_t { return s[4 * k + ch]; };
             uint16_t out[4] = {};
             boxAverage(at, step.frac0, step.frac1, step.inner, step.reciprocal, withAlpha, out);
-            for (int32_t p = withAlpha ? 0 : 1; p < 4; ++p) targetRow[p * kTilePixels + i] = out[p];
+            for (int32_t p = withAlpha ? 0 : 1; p < 4; ++p)
+                targetRow[p * kZoomTilePixels + i] = out[p];
             s += step.advance;
         }
         return;
     }
-    ColumnPassState pass{s, targetRow, kTilePixels};
-    for (int32_t i = 0; i < kSide; ++i) {
+    ColumnPassState pass{s, targetRow, kZoomTilePixels};
+    for (int32_t i = 0; i < kZoomTileSide; ++i) {
         const ColumnEnlargeStep& step = columnEnlargeSteps[windowX + i];
         (withAlpha ? step.interpolateAlpha : step.interpolatePlain)(pass);
         pass.source += step.advance;
@@ -440,7 +442,7 @@ void FBFreeBlk::storeTargets(RgbTiles& colour, PixBlk16& alpha, bool withAlpha,
             alpha.setUniform(uniformAlpha);
             continue;
         }
-        outputs[p]->load(targetPlanes_.data() + p * kTilePixels, 0);
+        outputs[p]->load(targetPlanes_.data() + p * kZoomTilePixels, 0);
         outputs[p]->compact();
     }
 }

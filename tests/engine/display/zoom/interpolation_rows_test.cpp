@@ -7,12 +7,12 @@
 namespace JQ {
 namespace {
 
-using Quad = std::array<uint16_t, 4>;  // alpha, red, green, blue
+using BlendQuad = std::array<uint16_t, 4>;  // alpha, red, green, blue
 
 // Two pixels side by side in four planes of stride 2: the current one and its neighbour.
 struct PlanarPair {
     uint16_t planes[8];
-    PlanarPair(Quad a, Quad b) {
+    PlanarPair(BlendQuad a, BlendQuad b) {
         for (int p = 0; p < 4; ++p) {
             planes[p * 2] = a[p];
             planes[p * 2 + 1] = b[p];
@@ -20,14 +20,14 @@ struct PlanarPair {
     }
 };
 
-Quad viaRows(RowBlendFn fn, Quad a, Quad b, bool plain) {
+BlendQuad viaRows(RowBlendFn fn, BlendQuad a, BlendQuad b, bool plain) {
     PlanarPair pair(a, b);
-    Quad out = {0x1234, 0, 0, 0};
+    BlendQuad out = {0x1234, 0, 0, 0};
     fn(out.data(), pair.planes + (plain ? 2 : 0), 2, 1, 1);
     return out;
 }
 
-Quad viaColumn(ColumnBlendFn fn, Quad a, Quad b) {
+BlendQuad viaColumn(ColumnBlendFn fn, BlendQuad a, BlendQuad b) {
     const uint16_t interleaved[8] = {a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3]};
     uint16_t planes[4] = {0x1234, 0, 0, 0};
     ColumnPassState pass{interleaved, planes, 1};
@@ -39,7 +39,7 @@ Quad viaColumn(ColumnBlendFn fn, Quad a, Quad b) {
 TEST(InterpolationRows, AlphaFamiliesAgreeWithTheWorkedCases) {
     struct Case {
         int k;
-        Quad a, b, want;
+        BlendQuad a, b, want;
         const char* why;
     } cases[] = {
         {8, {65535, 100, 100, 100}, {65535, 201, 201, 201}, {65535, 150, 150, 150}, "equal alphas"},
@@ -64,8 +64,8 @@ TEST(InterpolationRows, AlphaFamiliesAgreeWithTheWorkedCases) {
 
 TEST(InterpolationRows, PlainFamiliesBlendEveryFractionAndLeaveAlpha) {
     for (int k = 0; k < 16; ++k) {
-        const Quad a = {1, 100, 65535, 0}, b = {2, 201, 0, 65535};
-        Quad want = {0x1234, 0, 0, 0};
+        const BlendQuad a = {1, 100, 65535, 0}, b = {2, 201, 0, 65535};
+        BlendQuad want = {0x1234, 0, 0, 0};
         for (int c = 1; c < 4; ++c)
             want[c] = static_cast<uint16_t>(((16 - k) * a[c] + k * b[c]) / 16);
         EXPECT_EQ(viaRows(interpolateRowsPlain[k], a, b, true), want) << k;
@@ -74,11 +74,11 @@ TEST(InterpolationRows, PlainFamiliesBlendEveryFractionAndLeaveAlpha) {
 }
 
 TEST(InterpolationRows, CopiesWithoutSmoothing) {
-    const Quad clear = {0, 7, 8, 9}, other = {65535, 1, 1, 1};
-    EXPECT_EQ(viaRows(copyRowsAlpha, clear, other, false), (Quad{0, 0, 0, 0}));
+    const BlendQuad clear = {0, 7, 8, 9}, other = {65535, 1, 1, 1};
+    EXPECT_EQ(viaRows(copyRowsAlpha, clear, other, false), (BlendQuad{0, 0, 0, 0}));
     EXPECT_EQ(viaColumn(copyColumnAlpha, clear, other), clear);
-    EXPECT_EQ(viaRows(copyRowsPlain, clear, other, true), (Quad{0x1234, 7, 8, 9}));
-    EXPECT_EQ(viaColumn(copyColumnPlain, clear, other), (Quad{0x1234, 7, 8, 9}));
+    EXPECT_EQ(viaRows(copyRowsPlain, clear, other, true), (BlendQuad{0x1234, 7, 8, 9}));
+    EXPECT_EQ(viaColumn(copyColumnPlain, clear, other), (BlendQuad{0x1234, 7, 8, 9}));
 }
 
 }  // namespace
