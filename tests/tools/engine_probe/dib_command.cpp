@@ -57,6 +57,8 @@ bool writePasted(JQ::FBitmap& b, const char* path) {
     return out.finish();
 }
 
+}  // namespace
+
 // An RGB layer from an RGB or RGB_ALPHA PAM; alpha becomes its opacity plane.
 std::unique_ptr<JQ::FBitmap> readPicture(const char* path, std::string& error) {
     PamReader in;
@@ -95,6 +97,8 @@ std::unique_ptr<JQ::FBitmap> readPicture(const char* path, std::string& error) {
     if (opacity) layer->setOpeque(opacity.release(), false);
     return layer;
 }
+
+namespace {
 
 void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));

@@ -4,7 +4,15 @@
 //   engine_probe dib-read IN.bmp OUT.pam    (paste: OUT is RGB_ALPHA at MAXVAL 255, opaque)
 //   engine_probe dib-write IN.pam OUT.bmp   (copy over white: a 24-bit bottom-up DIB)
 
+#include <memory>
+#include <string>
+
+#include "engine/bitmap/node/fbitmap.h"
+
 namespace engine_probe {
+
+// An RGB layer from an RGB or RGB_ALPHA PAM (8 or 16 bits); alpha becomes its opacity plane.
+std::unique_ptr<JQ::FBitmap> readPicture(const char* path, std::string& error);
 
 int dibReadCommand(int argc, char** argv);
 int dibWriteCommand(int argc, char** argv);

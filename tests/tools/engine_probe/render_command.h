@@ -3,10 +3,13 @@
 //   engine_probe render [count=N | scale=S] LAYER... OUT.pam     LAYER = [MODE[:OPACITY]:]FILE.pam
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/bitmap/node/fbitmap.h"
+#include "engine/bitmap/tiles/pix_blk16.h"
+#include "engine/bitmap/tiles/tile_list.h"
 
 namespace engine_probe {
 
