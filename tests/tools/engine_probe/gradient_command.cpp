@@ -12,6 +12,7 @@
 #include "engine/storage/gradient/gradient_drawing.h"
 #include "engine/storage/ramp/gradation_bitmap.h"
 #include "engine/storage/storage_services.h"
+#include "tests/tools/engine_probe/composite_command.h"
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/probe_input.h"
 #include "tests/tools/imgcore_probe/pam.h"
@@ -134,42 +135,18 @@ int gradientCommand(int argc, char** argv) {
     JQ::setPoints(*grad, first, second);
     JQ::gradientDrawing(*grad).smooth = static_cast<uint8_t>(smooth);
 
-    PamHeader header;
-    header.width = static_cast<int>(width);
-    header.height = static_cast<int>(height);
-    header.maxval = 65535;
-    PamWriter out;
-    if (!out.create(outPath, header)) {
-        std::fprintf(stderr, "%s: cannot write\n", outPath);
-        return exitUsage;
-    }
-    std::vector<uint8_t> bytes;
-    for (int32_t ty = 0; ty < height; ty += JQ::kTileSide) {
-        const int32_t rows = std::min<int32_t>(JQ::kTileSide, static_cast<int32_t>(height) - ty);
-        for (int32_t tx = 0; tx < width; tx += JQ::kTileSide) {
-            const int32_t cols = std::min<int32_t>(JQ::kTileSide, static_cast<int32_t>(width) - tx);
-            JQ::TileList colour;
-            JQ::PixBlk16 alpha(0xFFFF);
-            grad->getTiles(colour, {tx, ty});
-            grad->readOwnOpequeTile(alpha, {tx, ty});
-            for (int32_t y = 0; y < rows; ++y) {
-                bytes.clear();
-                for (int32_t x = 0; x < cols; ++x) {
-                    for (int32_t c = 0; c < 4; ++c) {
-                        const uint16_t s = c < 3 ? (c < colour.size() ? colour[c].getPix(x, y) : 0)
-                                                 : alpha.getPix(x, y);
-                        bytes.push_back(static_cast<uint8_t>(s >> 8));
-                        bytes.push_back(static_cast<uint8_t>(s));
-                    }
-                }
-                if (!out.put(tx, ty + y, bytes)) {
-                    std::fprintf(stderr, "%s: cannot write\n", outPath);
-                    return exitUsage;
-                }
-            }
-        }
-    }
-    if (!out.finish()) {
+    const bool written =
+        writeTiledRgba(outPath, static_cast<int32_t>(width), static_cast<int32_t>(height),
+                       [&](IntPoint origin, JQ::RgbTiles& rgb, JQ::PixBlk16& alpha) {
+                           JQ::TileList colour;
+                           alpha = JQ::PixBlk16(0xFFFF);
+                           grad->getTiles(colour, origin);
+                           grad->readOwnOpequeTile(alpha, origin);
+                           JQ::PixBlk16* planes[3] = {&rgb.r, &rgb.g, &rgb.b};
+                           for (int32_t c = 0; c < 3 && c < colour.size(); ++c)
+                               *planes[c] = colour[c];
+                       });
+    if (!written) {
         std::fprintf(stderr, "%s: cannot write\n", outPath);
         return exitUsage;
     }
