@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/bitmap/tiles/pix_blk16.h"
-#include "tests/engine/bitmap/support/tile_test_util.h"
 #include "engine/tree/blend/blend_channel_tile.h"
 #include "engine/tree/blend/blend_rgb_tiles.h"
 #include "engine/tree/blend/row_mixers.h"
+#include "tests/engine/bitmap/support/tile_test_util.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ using JQ::PixBlk16;
 using Channels = std::array<PixBlk16, 3>;
 
 Channels noiseChannels(uint32_t seed) {
-    return {JQ::testutil::noiseTile16(seed), JQ::testutil::noiseTile16(seed + 1), JQ::testutil::noiseTile16(seed + 2)};
+    return {JQ::testutil::noiseTile16(seed), JQ::testutil::noiseTile16(seed + 1),
+            JQ::testutil::noiseTile16(seed + 2)};
 }
 
 // The compositor's use: the out tile starts as a copy of the lower tile (sharing its block).

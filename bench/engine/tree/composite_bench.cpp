@@ -10,12 +10,12 @@
 #include <memory>
 #include <vector>
 
+#include "bench/engine/tree/noise_layer.h"
 #include "engine/bitmap/runtime/slot_ring.h"
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/ops/composite_tiles.h"
 #include "engine/tree/scans/tree_services.h"
-#include "tests/engine/bitmap/support/tile_test_util.h"
 #include "tests/engine/tree/ops/test_folder.h"
 
 namespace {
@@ -30,18 +30,7 @@ constexpr int kLayers = 10;
 constexpr std::array<int32_t, kLayers> kModes = {1, 2, 1, 4, 1, 9, 1, 1, 3, 1};
 
 std::unique_ptr<FBitmap> noiseLayer(int index, bool allNormal) {
-    auto layer = std::make_unique<FBitmapRGB>(kSide, kSide, 0, 16, true);
-    std::unique_ptr<FBitmap> opq(FBitmap::createPlane(kSide, kSide, 0, 16, nullptr));
-    for (int32_t ty = 0; ty < kTiles; ++ty)
-        for (int32_t tx = 0; tx < kTiles; ++tx) {
-            const uint32_t seed = static_cast<uint32_t>(((index * kTiles + ty) * kTiles + tx) * 4);
-            TileList tiles;
-            for (uint32_t c = 0; c < 3; ++c) tiles.append(testutil::noiseTile16(seed + c));
-            layer->writeTileColor(tiles, {tx * 64, ty * 64}, false);
-            const PixBlk16 cover = index > 0 ? testutil::noiseTile16(seed + 3) : PixBlk16(0xFFFF);
-            opq->writeTile(cover, {tx * 64, ty * 64}, false);
-        }
-    layer->setOpeque(opq.release(), false);
+    auto layer = benchtree::noiseLayer(index, kSide);
     layer->composeMode = allNormal ? 1 : kModes[static_cast<size_t>(index)];
     layer->opacity = index % 2 ? 0xC000 : 0xFFFF;
     return layer;

@@ -7,37 +7,23 @@
 
 #include <memory>
 
+#include "bench/engine/tree/noise_layer.h"
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/render/render_tile.h"
 #include "engine/tree/root/fbitmap_group.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
-#include "tests/engine/bitmap/support/tile_test_util.h"
 
 namespace {
 
 using namespace JQ;
 
 constexpr int32_t kDocSide = 1024;
-constexpr int32_t kDocTiles = kDocSide / 64;
 constexpr int kDocLayers = 5;
 
 std::unique_ptr<FBitmap> renderNoiseLayer(int index) {
-    auto layer = std::make_unique<FBitmapRGB>(kDocSide, kDocSide, 0, 16, true);
-    std::unique_ptr<FBitmap> opq(FBitmap::createPlane(kDocSide, kDocSide, 0, 16, nullptr));
-    for (int32_t ty = 0; ty < kDocTiles; ++ty) {
-        for (int32_t tx = 0; tx < kDocTiles; ++tx) {
-            const auto seed =
-                static_cast<uint32_t>(((index * kDocTiles + ty) * kDocTiles + tx) * 4);
-            TileList tiles;
-            for (uint32_t c = 0; c < 3; ++c) tiles.append(testutil::noiseTile16(seed + c));
-            layer->writeTileColor(tiles, {tx * 64, ty * 64}, false);
-            const PixBlk16 cover = index > 0 ? testutil::noiseTile16(seed + 3) : PixBlk16(0xFFFF);
-            opq->writeTile(cover, {tx * 64, ty * 64}, false);
-        }
-    }
-    layer->setOpeque(opq.release(), false);
+    auto layer = benchtree::noiseLayer(index, kDocSide);
     layer->composeMode = index == 3 ? 2 : 1;  // one multiply layer among plain ones
     return layer;
 }
