@@ -3,6 +3,7 @@
 // a table the program fills at start-up, read on request into new bitmaps.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -27,5 +28,18 @@ void setNativeImageReader(NativeImageReader reader);
 // asRGB: an RGB bitmap of planes of that depth; an RGB bitmap comes back as loaded unless
 // sixteenBit. Neither: the loaded tree.
 FBitmap* loadResourceImage(uint32_t id, bool asPlane, bool asRGB, bool sixteenBit);
+
+// --- the program's own picture (resource_images_builtin.cpp) ---
+// Button faces of the custom tool panels: 8 columns by 2 rows of 34 x 34 faces, 272 x 68
+// pixels; the column is the label colour, row 0 the normal look and row 1 the pressed one.
+inline constexpr int32_t kButtonFaceSide = 34;
+inline constexpr int32_t kButtonFaceColumns = 8;
+// The label colours of the columns (16-bit red, green, blue).
+extern const uint16_t kButtonFaceColours[kButtonFaceColumns][3];
+// The picture drawn as a document (root, "Data" group, one 8-bit RGB layer).
+std::unique_ptr<FBitmap> drawBuiltInPicture();
+// Start-up: installs the native-stream reader and stores the picture as resource 857 in the
+// native stream. Needs the tree's and the storage code's services installed first.
+void installResourceImages();
 
 }  // namespace JQ
