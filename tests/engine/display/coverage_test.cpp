@@ -13,6 +13,7 @@
 #include "engine/display/zoom/coverage_span.h"
 #include "engine/display/zoom/fb_free_blk.h"
 #include "engine/tree/root/root_test_support.h"
+#include "tests/engine/tree/ops/tree_ops_support.h"
 
 namespace JQ {
 namespace {
@@ -188,6 +189,54 @@ TEST(ZoomCoverage, HiddenChannelOrNoDocumentShowsNothing) {
     doc.channel->setVisible(false);
     EXPECT_FALSE(engine.renderCoverageBits({0, 0}, out, false));
     EXPECT_FALSE(engine.renderCoverageBits({640, 0}, out, false));  // outside the target
+}
+
+// A document whose one layer, fully opaque, is being edited.
+struct EditedDoc {
+    roottest::NeighbourFakes fakes;
+    FBitmapRoot root{1024, 1024};
+    FBitmap* layer = nullptr;
+
+    EditedDoc() {
+        root.initDefaults();
+        auto* data = new FBitmapGroup(1024, 1024, 0);
+        root.appendChild(data, false);
+        layer = roottest::namedPlane("edited", 1024, 1024, 0xFFFF);
+        data->appendChild(layer, false);
+        layer->newOpeque(0xFFFF, 8);
+        root.addToEditList(layer, false);
+    }
+};
+
+TEST(ZoomCoverage, EditedLayersCoveringTheWindowShowOnlyWhenReduced) {
+    EditedDoc doc;
+    PixBlk1 out;
+    // Enlarged, a uniform area has no outline.
+    FBFreeBlk enlarged(&doc.root, 2.0, 2.0, false, false, true);
+    EXPECT_FALSE(enlarged.renderCoverageBits({640, 640}, out, true));
+    EXPECT_FALSE(out.hasBits());
+    // Reduced, the masks themselves show: a full tile.
+    for (double scale : {0.5, 0.4}) {
+        FBFreeBlk reduced(&doc.root, scale, scale, false, false, true);
+        ASSERT_TRUE(reduced.renderCoverageBits({128, 128}, out, true)) << scale;
+        EXPECT_TRUE(!out.hasBits() && out.value == 0xFFFF) << scale;
+    }
+}
+
+TEST(ZoomCoverage, EditedLayerOpacityIsOutlinedWhenEnlarged) {
+    EditedDoc doc;
+    FBitmap* opacity = doc.layer->opequePlane;
+    opacity->fill(PixVec(0), 0);
+    const SetAt inside = [](int32_t x, int32_t y) { return x >= 5 && x <= 20 && y >= 3 && y <= 9; };
+    treeopstest::paintRect(*opacity, 5, 3, 20, 9, 0x0100);  // faint still counts
+    FBFreeBlk engine(&doc.root, 2.0, 2.0, false, false, true);
+    PixBlk1 out;
+    ASSERT_TRUE(engine.renderCoverageBits({0, 0}, out, true));
+    const SetAt enlarged = [&](int32_t x, int32_t y) { return inside(x / 2, y / 2); };
+    const SetAt outline = outlineOf(enlarged, 2048, 2048);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(coverageBit(out, x, y), outline(x, y)) << x << "," << y;
 }
 
 // A document with one floating selection of the given samples at an offset.
