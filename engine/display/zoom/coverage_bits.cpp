@@ -88,29 +88,14 @@ bool FBFreeBlk::renderCoverageBits(IntPoint origin, PixBlk1& out, bool edit) {
         return coverageBitsByFactor(mode == ZoomMode::Copy ? 1 : factor, *root, origin, offset, out,
                                     edit);
 
-    // The passes may read one pixel past the window: its tiles are gathered too, and take part
-    // in the uniform test so an edge just past the window still shows.
-    const int32_t lastTileX = floorDiv(sourceX1 + 1, kTileSide);
-    const int32_t lastTileY = floorDiv(sourceY1 + 1, kTileSide);
+    // The tiles just past the window take part in the uniform test too, so an edge just past
+    // the window still shows.
     static CoverageSpan span;
-    span.reset(tileX0, tileY0, lastTileX, lastTileY);
-    bool allUniform = true;
-    int32_t uniformValue = -1;
-    for (int32_t ty = tileY0; ty <= lastTileY; ++ty)
-        for (int32_t tx = tileX0; tx <= lastTileX; ++tx) {
-            PixBlk16 tile;
-            gatherCoverageTile(*root, tile, {kTileSide * tx + offset.x, kTileSide * ty + offset.y},
-                               edit, enlarging);
-            span.placeTile(tx, ty, tile);
-            if (tile.hasBlock())
-                allUniform = false;
-            else if (uniformValue < 0)
-                uniformValue = tile.value;
-            else if (uniformValue != tile.value)
-                allUniform = false;
-        }
+    const int32_t uniform = span.gather(*this, [&](IntPoint at, PixBlk16& tile) {
+        gatherCoverageTile(*root, tile, {at.x + offset.x, at.y + offset.y}, edit, enlarging);
+    });
     // A uniform area has no outline inside it, and an empty one shows nothing.
-    if (allUniform && (enlarging || uniformValue == 0)) return false;
+    if (uniform >= 0 && (enlarging || uniform == 0)) return false;
 
     const int32_t side = enlarging ? kOutlineBlockSide : kTileSide;
     static std::vector<uint16_t> block;

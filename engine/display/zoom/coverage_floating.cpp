@@ -23,26 +23,11 @@ void FBFreeBlk::renderFloatingCoverage(IntPoint origin, PixBlk16& out) {
         return;
     }
     if (!setWindow(origin, 0)) return;
-    const int32_t lastTileX = floorDiv(sourceX1 + 1, kTileSide);
-    const int32_t lastTileY = floorDiv(sourceY1 + 1, kTileSide);
     static CoverageSpan span;
-    span.reset(tileX0, tileY0, lastTileX, lastTileY);
-    bool allUniform = true;
-    int32_t uniformValue = -1;
-    for (int32_t ty = tileY0; ty <= lastTileY; ++ty)
-        for (int32_t tx = tileX0; tx <= lastTileX; ++tx) {
-            PixBlk16 tile;
-            floatingCoverageAt(*root, tile, {kTileSide * tx, kTileSide * ty});
-            span.placeTile(tx, ty, tile);
-            if (tile.hasBlock())
-                allUniform = false;
-            else if (uniformValue < 0)
-                uniformValue = tile.value;
-            else if (uniformValue != tile.value)
-                allUniform = false;
-        }
-    if (allUniform) {
-        out.setUniform(static_cast<uint16_t>(uniformValue));
+    const int32_t uniform = span.gather(
+        *this, [&](IntPoint at, PixBlk16& tile) { floatingCoverageAt(*root, tile, at); });
+    if (uniform >= 0) {
+        out.setUniform(static_cast<uint16_t>(uniform));
         return;
     }
     std::vector<uint16_t> samples(kTileSamples);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/bitmap/node/fbitmap.h"
 #include "engine/bitmap/tiles/pix_blk.h"
 #include "engine/display/zoom/fb_free_blk.h"
 
@@ -16,6 +17,28 @@ void CoverageSpan::reset(int32_t firstTileX, int32_t firstTileY, int32_t lastTil
     height_ = (lastTileY - firstTileY + 1) * kTileSide;
     samples_.assign(static_cast<size_t>(width_) * height_, 0);
     zeroRow_.assign(static_cast<size_t>(width_), 0);
+}
+
+int32_t CoverageSpan::gather(const FBFreeBlk& engine,
+                             const std::function<void(IntPoint origin, PixBlk16& tile)>& read) {
+    const int32_t lastTileX = floorDiv(engine.sourceX1 + 1, kTileSide);
+    const int32_t lastTileY = floorDiv(engine.sourceY1 + 1, kTileSide);
+    reset(engine.tileX0, engine.tileY0, lastTileX, lastTileY);
+    bool allUniform = true;
+    int32_t uniformValue = -1;
+    for (int32_t ty = engine.tileY0; ty <= lastTileY; ++ty)
+        for (int32_t tx = engine.tileX0; tx <= lastTileX; ++tx) {
+            PixBlk16 tile;
+            read({kTileSide * tx, kTileSide * ty}, tile);
+            placeTile(tx, ty, tile);
+            if (tile.hasBlock())
+                allUniform = false;
+            else if (uniformValue < 0)
+                uniformValue = tile.value;
+            else if (uniformValue != tile.value)
+                allUniform = false;
+        }
+    return allUniform ? uniformValue : -1;
 }
 
 void CoverageSpan::placeTile(int32_t tileX, int32_t tileY, const PixBlk16& tile) {

@@ -3,6 +3,7 @@
 // one of its rows to target columns without blending, and the outline of an enlarged block.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -19,6 +20,11 @@ class CoverageSpan {
   public:
     // Tiles firstTileX .. lastTileX across and firstTileY .. lastTileY down, all samples 0.
     void reset(int32_t firstTileX, int32_t firstTileY, int32_t lastTileX, int32_t lastTileY);
+    // Resets to the engine's window and the tiles just past it (the passes read one pixel
+    // beyond the window), reading each source tile (given its origin) into place. Returns the
+    // value all of them share when every one is uniform with one value, else -1.
+    int32_t gather(const FBFreeBlk& engine,
+                   const std::function<void(IntPoint origin, PixBlk16& tile)>& read);
     void placeTile(int32_t tileX, int32_t tileY, const PixBlk16& tile);
     uint16_t at(int32_t sourceX, int32_t sourceY) const;
     // Source row y over source columns originX() .. originX() + width() - 1.
