@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <utility>
+
+#include "engine/bitmap/node/fbitmap.h"
+#include "engine/display/zoom/fb_free_blk.h"
 
 namespace JQ {
 namespace {
@@ -164,6 +170,64 @@ TEST(ResamplePlanes, OddSizesReadInsideTheBuffers) {
             EXPECT_EQ(alpha.width, a);
             EXPECT_EQ(target.blue.height, b);
         }
+    }
+}
+
+// The zoom engine and the flat-plane resampler share their arithmetic: a picture resampled by
+// one equals the other's target tile wherever both maps agree (target sizes that are whole).
+TEST(ResamplePlanes, MatchesTheZoomEngineOnTheSameMaps) {
+    constexpr int32_t side = 60;
+    const auto sample = [](int32_t x, int32_t y, int c) {
+        const uint32_t h = uint32_t(x * 7919 + y * 104729 + c * 15485863) * 2654435761u;
+        return uint16_t(h >> 16);
+    };
+    const auto alphaAt = [](int32_t x, int32_t y) {
+        return uint16_t(((x / 3 + y / 5) % 4) * 21845);  // 0 .. 65535, faint ones included
+    };
+    RgbGrids source;
+    source.red = gridOf(side, side, [&](int32_t x, int32_t y) { return sample(x, y, 0); });
+    source.green = gridOf(side, side, [&](int32_t x, int32_t y) { return sample(x, y, 1); });
+    source.blue = gridOf(side, side, [&](int32_t x, int32_t y) { return sample(x, y, 2); });
+    source.columns = source.rows = side;
+    const ValueGrid sourceAlpha = gridOf(side, side, alphaAt);
+    const SourceTileRenderer render = [&](IntPoint at, RgbTiles& colour, PixBlk16& alpha) {
+        uint16_t planes[4][4096];
+        for (int32_t y = 0; y < 64; ++y)
+            for (int32_t x = 0; x < 64; ++x) {
+                const int32_t sx = at.x + x, sy = at.y + y;
+                const bool in = sx >= 0 && sy >= 0 && sx < side && sy < side;
+                planes[0][y * 64 + x] = in ? alphaAt(sx, sy) : 0;
+                for (int c = 0; c < 3; ++c) planes[c + 1][y * 64 + x] = in ? sample(sx, sy, c) : 0;
+            }
+        PixBlk16* out[4] = {&alpha, &colour.r, &colour.g, &colour.b};
+        for (int c = 0; c < 4; ++c) {
+            out[c]->load(planes[c], 0);
+            out[c]->compact();
+        }
+    };
+    // Only the size of the engine's source counts: the tiles come from render.
+    const std::unique_ptr<FBitmap> shape(FBitmap::createPlane(side, side, 0, 16, nullptr));
+    for (auto [scale, smooth] : {std::pair{0.4, false}, {0.75, false}, {1.5, true}}) {
+        const int32_t a = int32_t(side * scale);
+        SCOPED_TRACE(scale);
+        RgbGrids target;
+        ValueGrid alpha;
+        resamplePlanes(target, alpha, source, sourceAlpha, a, a, smooth);
+        FBFreeBlk engine(shape.get(), scale, scale, smooth, true, true);
+        ASSERT_EQ(engine.targetWidth, a);
+        RgbTiles colour;
+        PixBlk16 tileAlpha;
+        for (int32_t oy = 0; oy < a; oy += 64)
+            for (int32_t ox = 0; ox < a; ox += 64) {
+                engine.renderRGBWith({ox, oy}, colour, tileAlpha, render);
+                const PixBlk16* tiles[4] = {&tileAlpha, &colour.r, &colour.g, &colour.b};
+                const ValueGrid* grids[4] = {&alpha, &target.red, &target.green, &target.blue};
+                for (int32_t y = oy; y < std::min(a, oy + 64); ++y)
+                    for (int32_t x = ox; x < std::min(a, ox + 64); ++x)
+                        for (int c = 0; c < 4; ++c)
+                            ASSERT_EQ(grids[c]->at(x, y), tiles[c]->getPix(x - ox, y - oy))
+                                << "channel " << c << " at " << x << "," << y;
+            }
     }
 }
 
