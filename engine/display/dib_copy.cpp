@@ -8,7 +8,7 @@
 #include "engine/bitmap/tiles/pix_blk8.h"
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/display/dib_convert.h"
-#include "engine/display/wdc/wdc.h"
+#include "engine/display/wdc/tree_dib.h"
 #include "engine/tree/ops/composite_tiles.h"
 
 namespace JQ {
@@ -37,35 +37,18 @@ std::unique_ptr<GlobalBlock> toGlobalDib(FBitmap& tree, const RgbTiles* backgrou
     const int32_t w = tree.width;
     const int32_t h = tree.height;
     if (w <= 0 || h <= 0) return nullptr;
-    const int32_t tilesX = (w + kTileSide - 1) / kTileSide;
-    const int32_t tilesY = (h + kTileSide - 1) / kTileSide;
-    const size_t workStride = size_t(tilesX) * kTileSide * 3;
-    const int32_t workRows = tilesY * kTileSide;
-    std::vector<uint8_t> work(workStride * size_t(workRows));
-
     TileList channels;
     PixBlk16 opacity;
-    for (int32_t ty = 0; ty < tilesY; ++ty) {
-        for (int32_t tx = 0; tx < tilesX; ++tx) {
-            const IntPoint origin{tx * kTileSide, ty * kTileSide};
+    const TreeDib work =
+        renderTreeDib(w, h, back, [&](IntPoint origin, PixBlk8 rgb[3], PixBlk8& cover) {
             emptyChannelTiles(tree, channels);
             opacity.setUniform(0);
             readCompositeTiles(tree, channels, opacity, origin);
             // A grey tree composites one channel: it serves as red, green and blue.
             const int32_t n = channels.size();
-            const PixBlk16* rendered[3] = {&channels[0], &channels[std::min(1, n - 1)],
-                                           &channels[std::min(2, n - 1)]};
-            const PixBlk16* backs[3] = {&back.r, &back.g, &back.b};
-            PixBlk8 out[3];
-            const PixBlk8 cover(opacity);
-            for (int c = 0; c < 3; ++c) {
-                out[c] = PixBlk8(*backs[c]);
-                out[c].blendMasked(PixBlk8(*rendered[c]), cover);
-            }
-            packRgbTilesToDib(work, out[0], out[1], out[2], int32_t(workStride), workRows, origin.x,
-                              origin.y);
-        }
-    }
+            for (int c = 0; c < 3; ++c) rgb[c] = PixBlk8(channels[std::min(c, n - 1)]);
+            cover = PixBlk8(opacity);
+        });
 
     const size_t stride = (size_t(w) * 3 + 3) / 4 * 4;
     auto dib = std::make_unique<GlobalBlock>(kDibHeaderBytes + stride * size_t(h), uint8_t{0});
@@ -81,9 +64,10 @@ std::unique_ptr<GlobalBlock> toGlobalDib(FBitmap& tree, const RgbTiles* backgrou
     header.store(std::span<uint8_t, kDibHeaderBytes>(dib->data(), kDibHeaderBytes));
     // The image rows are the last h of the working rows; the padding past the right edge comes
     // from the rendered tile beyond it.
+    const std::span<const uint8_t> rows = work.imageRows(h);
     for (int32_t r = 0; r < h; ++r)
         std::memcpy(dib->data() + kDibHeaderBytes + size_t(r) * stride,
-                    &work[size_t(workRows - h + r) * workStride], stride);
+                    &rows[size_t(r) * size_t(work.stride)], stride);
     return dib;
 }
 

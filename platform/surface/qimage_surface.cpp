@@ -1,7 +1,10 @@
 #include "platform/surface/qimage_surface.h"
 
+#include <QFontMetrics>
 #include <QPainterPath>
 #include <cstdlib>
+
+#include "platform/host/cp932_text.h"
 
 namespace JQ {
 
@@ -22,6 +25,11 @@ QImage imageOfDib(int32_t width, int32_t height, int32_t stride, std::span<const
             out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
     }
     return image;
+}
+
+QString textOf(std::string_view bytes) {
+    const std::string utf8 = isUtf8(bytes) ? std::string(bytes) : utf8FromCp932(bytes);
+    return QString::fromStdString(utf8);
 }
 
 QRect innerRect(const BoundRect& r, int shrink) {
@@ -135,6 +143,50 @@ void QImageSurface::polyBezier(std::span<const IntPoint> points, ColorRef colour
     usePen(colour);
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
+}
+
+void QImageSurface::polyPolygon(std::span<const IntPoint> points, std::span<const int32_t> counts,
+                                ColorRef colour) {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    forEachPolygon(points, counts, [&](std::span<const IntPoint> p) {
+        QPolygonF poly;
+        for (const IntPoint& q : p) poly << QPointF(q.x, q.y);
+        path.addPolygon(poly);
+        path.closeSubpath();
+    });
+    useBrush(colour);
+    painter.drawPath(path);
+}
+
+IntPoint QImageSurface::textExtent(std::string_view text) {
+    const QFontMetrics metrics(painter.font());
+    return {metrics.horizontalAdvance(textOf(text)), metrics.height()};
+}
+
+void QImageSurface::invertText(IntPoint at, std::string_view text, int32_t destWidth,
+                               int32_t destHeight) {
+    const IntPoint size = textExtent(text);
+    if (size.x <= 0 || size.y <= 0 || destWidth <= 0 || destHeight <= 0) return;
+    // White glyphs on black, xor-ed onto the target: white inverts, black leaves it.
+    QImage glyphs(size.x, size.y, QImage::Format_RGB32);
+    glyphs.fill(Qt::black);
+    {
+        QPainter p(&glyphs);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        QFont font = painter.font();
+        font.setStyleStrategy(QFont::NoAntialias);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, size.x, size.y), Qt::AlignLeft | Qt::AlignTop, textOf(text));
+    }
+    if (destWidth != size.x || destHeight != size.y)
+        glyphs =
+            glyphs.scaled(destWidth, destHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.drawImage(QPoint(at.x, at.y), glyphs);
+    painter.restore();
 }
 
 void QImageSurface::setDibBits(IntPoint at, int32_t width, int32_t height, int32_t stride,

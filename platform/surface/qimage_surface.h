@@ -28,6 +28,12 @@ class QImageSurface : public DCSurface {
     void polyline(std::span<const IntPoint> points, ColorRef colour) override;
     void polygon(std::span<const IntPoint> points, ColorRef colour) override;
     void polyBezier(std::span<const IntPoint> points, ColorRef colour) override;
+    void polyPolygon(std::span<const IntPoint> points, std::span<const int32_t> counts,
+                     ColorRef colour) override;
+    // The painter's font; CP932 text converted to Unicode.
+    IntPoint textExtent(std::string_view text) override;
+    void invertText(IntPoint at, std::string_view text, int32_t destWidth,
+                    int32_t destHeight) override;
     void setDibBits(IntPoint at, int32_t width, int32_t height, int32_t stride,
                     std::span<const uint8_t> bits) override;
     void stretchDibBits(IntPoint at, int32_t destWidth, int32_t destHeight, int32_t width,

@@ -70,6 +70,22 @@ void PixBlk1::materialize() {
     dirty = 1;
 }
 
+void PixBlk1::orWith(const PixBlk1& other) {
+    if (!other.bits) {
+        if (other.value == 0) return;
+        if (bits) {
+            std::memset(bits, 0xFF, kBytes);
+            dirty = 1;
+        } else {
+            value = 0xFFFF;
+        }
+        return;
+    }
+    materialize();
+    for (int i = 0; i < kBytes; ++i) bits[i] |= other.bits[i];
+    dirty = 1;
+}
+
 void PixBlk1::fromThreshold(const PixBlk16& tile16, uint16_t level) {
     if (!tile16.data) {
         freeBits();

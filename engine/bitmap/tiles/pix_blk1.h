@@ -38,6 +38,9 @@ class PixBlk1 {
     void fromThreshold(const PixBlk16& tile16, uint16_t level);
     void assignThreshold(const PixBlk16& tile16) { fromThreshold(tile16, 0x8000); }
     bool compact();
+    // Bitwise OR: a uniform 0xFFFF other sets every bit, a uniform 0 other changes nothing; bits
+    // from other first expand a uniform this into bits. Not compacted.
+    void orWith(const PixBlk1& other);
     bool compactRegion(int w, int h);
     void readRect(int sx, int sy, int gx, int gy, int w, int h, ValueGrid& grid) const;
     void writeRect(int gx, int gy, int tx, int ty, int w, int h, const ValueGrid& grid);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "engine/bitmap/geometry/bound_rect.h"
 
@@ -36,12 +37,40 @@ class DCSurface {
     virtual void polygon(std::span<const IntPoint> points, ColorRef colour) = 0;  // filled
     // Cubic segments: 3n + 1 points.
     virtual void polyBezier(std::span<const IntPoint> points, ColorRef colour) = 0;
+    // Several polygons at once, counts[i] points each: filled together with the alternate
+    // (even-odd) rule, or drawn as open polylines. Surfaces without a joint form draw each.
+    virtual void polyPolygon(std::span<const IntPoint> points, std::span<const int32_t> counts,
+                             ColorRef colour) {
+        forEachPolygon(points, counts, [&](std::span<const IntPoint> p) { polygon(p, colour); });
+    }
+    virtual void polyPolyline(std::span<const IntPoint> points, std::span<const int32_t> counts,
+                              ColorRef colour) {
+        forEachPolygon(points, counts, [&](std::span<const IntPoint> p) { polyline(p, colour); });
+    }
+    // The size of a text (CP932 bytes) in the surface's font; (0, 0) without text support.
+    virtual IntPoint textExtent(std::string_view /*text*/) { return {}; }
+    // Inverts the destination under the text's glyphs, drawn at their own size and stretched
+    // onto the destination rectangle at the position (the raster mode does not apply).
+    virtual void invertText(IntPoint /*at*/, std::string_view /*text*/, int32_t /*destWidth*/,
+                            int32_t /*destHeight*/) {}
     // A bottom-up 24-bit image (blue, green, red) of width x height pixels put at the position.
     virtual void setDibBits(IntPoint at, int32_t width, int32_t height, int32_t stride,
                             std::span<const uint8_t> bits) = 0;
     // The same image scaled (nearest sample) onto the destination rectangle.
     virtual void stretchDibBits(IntPoint at, int32_t destWidth, int32_t destHeight, int32_t width,
                                 int32_t height, int32_t stride, std::span<const uint8_t> bits) = 0;
+
+  protected:
+    template <class Draw>
+    static void forEachPolygon(std::span<const IntPoint> points, std::span<const int32_t> counts,
+                               const Draw& draw) {
+        size_t at = 0;
+        for (int32_t n : counts) {
+            if (n <= 0 || at + size_t(n) > points.size()) return;
+            draw(points.subspan(at, size_t(n)));
+            at += size_t(n);
+        }
+    }
 };
 
 }  // namespace JQ

@@ -1,9 +1,15 @@
 #include "engine/display/wdc/wdc.h"
 
+#include <string_view>
 #include <vector>
 
+#include "engine/bitmap/node/fbitmap.h"
 #include "engine/bitmap/tiles/pix_blk8.h"
+#include "engine/color/tiles/tile_color_convert.h"
+#include "engine/display/display_settings.h"
 #include "engine/display/wdc/outline_shapes.h"
+#include "engine/display/wdc/tree_dib.h"
+#include "engine/tree/render/render_tile.h"
 
 namespace JQ {
 
@@ -89,6 +95,13 @@ void WDC::drawBezier(const Array<TmpPoint>& points, ColorRef colour) {
     dc->polyBezier(mapped, colour);
 }
 
+void WDC::drawSegments(std::span<const TmpSegment> segments, ColorRef colour) {
+    for (const TmpSegment& segment : segments) {
+        dc->moveTo(truncatedPoint(segment.from));
+        dc->lineTo(truncatedPoint(segment.to), colour);
+    }
+}
+
 void WDC::drawShape(const Array<GStroke*>& shapes, TmpPoint offset, float scale, ColorRef colour) {
     std::vector<IntPoint> points;
     for (int32_t i = 0; i < shapes.size(); ++i) {
@@ -133,6 +146,41 @@ void WDC::drawShape(const Array<GStroke*>& shapes, TmpPoint offset, float scale,
                 }
                 break;
             }
+            case 7: {
+                const auto& set = static_cast<const GStrokePolyPolygon&>(shape);
+                points.clear();
+                std::vector<int32_t> counts;
+                for (int32_t k = 0; k < set.polygons.size(); ++k) {
+                    const TmpPolygon& polygon = set.polygons[k];
+                    if (polygon.size() == 0) continue;
+                    for (int32_t m = 0; m < polygon.size(); ++m)
+                        points.push_back(place(polygon[m]));
+                    const bool repeat = polygon.closed && !set.filled;
+                    if (repeat) points.push_back(place(polygon[0]));
+                    counts.push_back(polygon.size() + (repeat ? 1 : 0));
+                }
+                if (counts.empty()) break;
+                if (set.filled)
+                    dc->polyPolygon(points, counts, colour);
+                else
+                    dc->polyPolyline(points, counts, colour);
+                break;
+            }
+            case 8: {
+                // Text is drawn by inverting the target, whatever the colour and draw mode.
+                const auto& label = static_cast<const GStrokeString&>(shape);
+                const std::string_view text(label.text.c_str());
+                if (text.empty()) break;
+                const IntPoint size = dc->textExtent(text);
+                if (size.x <= 0 || size.y <= 0) break;
+                const IntPoint at = place(label.position);
+                if (shape.anchored)
+                    dc->invertText(at, text, size.x, size.y);
+                else
+                    dc->invertText(at, text, truncated(scale * float(size.x)),
+                                   truncated(scale * float(size.y)));
+                break;
+            }
             case 9: {
                 const auto& bezier = static_cast<const GStrokeBezier&>(shape);
                 points.clear();
@@ -145,6 +193,38 @@ void WDC::drawShape(const Array<GStroke*>& shapes, TmpPoint offset, float scale,
                 break;  // kinds this surface cannot draw are skipped
         }
     }
+}
+
+void WDC::drawBitmapRegion(IntPoint at, FBitmap& tree, const RgbTiles& background, int32_t width,
+                           int32_t height, bool correct, int32_t, bool dither, int32_t proof) {
+    RgbTiles colour;
+    PixBlk16 opacity;
+    const TreeDib dib = renderTreeDib(tree.width, tree.height, background,
+                                      [&](IntPoint origin, PixBlk8 rgb[3], PixBlk8& cover) {
+                                          colour.reset(0, 0, 0);
+                                          opacity.setUniform(0);
+                                          renderTile(tree, colour, opacity, origin, 1, 1.0f);
+                                          if (proof == 8) proofTiles8(colour.r, colour.g, colour.b);
+                                          if (proof == 16)
+                                              proofTiles16(colour.r, colour.g, colour.b);
+                                          const PixBlk16 wide[3] = {colour.r, colour.g, colour.b};
+                                          if (dither) {
+                                              convertRgbTiles16To8Dithered(wide, rgb);
+                                          } else {
+                                              for (int c = 0; c < 3; ++c) rgb[c] = PixBlk8(wide[c]);
+                                          }
+                                          if (correct) correctRgbTiles8(rgb, displayModeCurrent);
+                                          cover = PixBlk8(opacity);
+                                      });
+    if (dib.bits.empty()) return;
+    blitDib({0, 0}, at, tree.width, tree.height, width, height, dib.stride,
+            dib.imageRows(tree.height), nullptr);
+}
+
+void WDC::drawBitmapScaled(IntPoint at, FBitmap& tree, const RgbTiles& background, float scale,
+                           bool correct, int32_t unused, bool dither, int32_t proof) {
+    drawBitmapRegion(at, tree, background, truncated(scale * float(tree.width)),
+                     truncated(scale * float(tree.height)), correct, unused, dither, proof);
 }
 
 void WDC::drawPlanes(IntPoint at, const uint8_t* buffer, int32_t w, int32_t h) {

@@ -13,8 +13,16 @@
 
 namespace JQ {
 
+class FBitmap;
 class PixBlk8;
 class RegionCache;
+struct RgbTiles;
+
+// A line between two float points, as drawSegments takes them.
+struct TmpSegment {
+    TmpPoint from;
+    TmpPoint to;
+};
 
 class WDC : public DCBase {
   public:
@@ -40,9 +48,21 @@ class WDC : public DCBase {
     // Truncated points; a closed polygon repeats its first point; nothing when empty.
     virtual void drawPolygon(const TmpPolygon& polygon, ColorRef colour);
     virtual void drawBezier(const Array<TmpPoint>& points, ColorRef colour);
+    // Each segment as a one-pixel line from its first to its second point, truncated.
+    virtual void drawSegments(std::span<const TmpSegment> segments, ColorRef colour);
     // Each shape's points placed at the scale and offset (GStroke::placePoint), truncated.
     virtual void drawShape(const Array<GStroke*>& shapes, TmpPoint offset, float scale,
                            ColorRef colour);
+    // The whole tree flattened over the background tiles, drawn at width x height (stretched
+    // when that differs from the tree's size). proof 8 or 16 matches the tiles for printing,
+    // dither converts to 8 bits dithered, correct applies the display colour mode.
+    virtual void drawBitmapRegion(IntPoint at, FBitmap& tree, const RgbTiles& background,
+                                  int32_t width, int32_t height, bool correct, int32_t unused,
+                                  bool dither, int32_t proof);
+    // drawBitmapRegion at trunc(scale x the tree's size).
+    virtual void drawBitmapScaled(IntPoint at, FBitmap& tree, const RgbTiles& background,
+                                  float scale, bool correct, int32_t unused, bool dither,
+                                  int32_t proof);
     // Three planes of w x h samples one after another.
     virtual void drawPlanes(IntPoint at, const uint8_t* buffer, int32_t w, int32_t h);
     virtual void blitPlanarRGB(IntPoint at, const uint8_t* red, const uint8_t* green,

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/bitmap/node/fbitmap.h"
+#include "engine/display/zoom/box_average.h"
 #include "engine/tree/render/render_tile.h"
 
 namespace JQ {
@@ -17,52 +18,6 @@ constexpr int32_t kZoomTilePixels = kZoomTileSide * kZoomTileSide;
 
 int32_t floorDiv64(int32_t v) {
     return v >= 0 ? v / kZoomTileSide : -((-v + kZoomTileSide - 1) / kZoomTileSide);
-}
-
-// One target pixel of a box reduction over covered pixels 0 .. inner + 1 (Algorithm of the
-// engine's header): at(k, channel) reads covered pixel k, channel 0 being alpha.
-template <class At>
-void boxAverage(const At& at, int32_t frac0, int32_t frac1, int32_t inner, int32_t reciprocal,
-                bool withAlpha, uint16_t out[4]) {
-    auto weightOf = [&](int32_t k) -> uint64_t {
-        return k == 0 ? 16 - frac0 : (k == inner + 1 ? frac1 : 16);
-    };
-    auto plain = [&](int ch) {
-        uint64_t sum = 0;
-        for (int32_t k = 0; k <= inner + 1; ++k) sum += weightOf(k) * at(k, ch);
-        return static_cast<uint16_t>((sum * static_cast<uint64_t>(reciprocal)) >> 12);
-    };
-    if (!withAlpha) {
-        if (inner < 0) {
-            out[1] = out[2] = out[3] = 0;
-            return;
-        }
-        for (int ch = 1; ch <= 3; ++ch) out[ch] = plain(ch);
-        return;
-    }
-    if (inner < 0) {
-        out[0] = out[1] = out[2] = out[3] = 0;
-        return;
-    }
-    const uint32_t a0 = at(0, 0);
-    bool equal = true;
-    for (int32_t k = 1; k <= inner + 1 && equal; ++k) equal = at(k, 0) == a0;
-    if (equal) {
-        out[0] = static_cast<uint16_t>(a0);
-        for (int ch = 1; ch <= 3; ++ch) out[ch] = a0 ? plain(ch) : 0;
-        return;
-    }
-    out[0] = plain(0);
-    // A pixel weighs (alpha x weight) >> 16 in the colour: faint pixels add nothing.
-    uint64_t colourWeight[3] = {};
-    uint64_t w = 0;
-    for (int32_t k = 0; k <= inner + 1; ++k) {
-        const uint64_t cw = (at(k, 0) * weightOf(k)) >> 16;
-        w += cw;
-        for (int ch = 1; ch <= 3; ++ch) colourWeight[ch - 1] += cw * at(k, ch);
-    }
-    for (int ch = 1; ch <= 3; ++ch)
-        out[ch] = w ? static_cast<uint16_t>((colourWeight[ch - 1] * (4096 / w)) >> 12) : 0;
 }
 
 template <class Step>

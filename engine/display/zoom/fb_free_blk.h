@@ -17,6 +17,8 @@
 namespace JQ {
 
 class FBitmap;
+class FBitmapRoot;
+class PixBlk1;
 
 struct TileSlot {
     enum Kind : int32_t { Empty = 0, AlphaUniform = 1, AlphaVaries = 2 };
@@ -75,6 +77,15 @@ class FBFreeBlk {
     void renderRGB(IntPoint origin, RgbTiles& colour, PixBlk16& alpha);
     void renderRGBWith(IntPoint origin, RgbTiles& colour, PixBlk16& alpha,
                        const SourceTileRenderer& render);
+    // Zoomed coverage (coverage_bits.cpp, coverage_floating.cpp). The selection (or with edit
+    // the layers being edited) as bits at the zoom, its outline when enlarging; false with out
+    // uniform 0 when the target tile shows none of it.
+    bool renderCoverageBits(IntPoint origin, PixBlk1& out, bool edit);
+    bool coverageBitsByFactor(int32_t n, FBitmapRoot& root, IntPoint origin, IntPoint offset,
+                              PixBlk1& out, bool edit);
+    // How much the root's floating selections cover each target pixel (nearest, no blending).
+    void renderFloatingCoverage(IntPoint origin, PixBlk16& out);
+    void floatingCoverageByFactor(int32_t n, FBitmapRoot& root, IntPoint origin, PixBlk16& out);
 
     FBitmap* source = nullptr;
     bool smooth = false;

@@ -110,9 +110,8 @@ TEST(WDCDrawing, ShapesAtScaleTwoAnchoredKeepTheirPixelSize) {
     auto bezier = std::make_unique<GStrokeBezier>();
     for (TmpPoint p : {TmpPoint{0, 0}, TmpPoint{1, 0}, TmpPoint{2, 1}, TmpPoint{3, 3}})
         bezier->points.add(p);
-    GStrokeLine unknown;  // a kind this wrapper does not draw is skipped
-    struct Unknown : GStrokeLine {
-        int32_t kind() const override { return 8; }
+    struct Unknown : GStrokeLine {  // a kind this wrapper does not draw is skipped
+        int32_t kind() const override { return 2; }
     } text;
 
     Array<GStroke*> shapes;
