@@ -1,5 +1,7 @@
 #include "engine/display/cache/cache_selection2.h"
 
+#include "engine/tree/root/root_neighbours.h"
+
 namespace JQ {
 
 namespace {
@@ -31,6 +33,12 @@ void CacheSelection2::markTileRect(const BoundRect& tiles, bool flag) {
         root->invalidateRectTree(px, true);
     }
     Cache::markTileRect(tiles, flag);
+}
+
+void installSelectionCaches() {
+    rootNeighbours().newSelectionCache = [](FBitmap& channel) -> FBitmap::Cache* {
+        return new CacheSelection2(&channel);
+    };
 }
 
 }  // namespace JQ

@@ -15,4 +15,7 @@ class CacheSelection2 : public FBitmap::CacheFBitmap {
     void markTileRect(const BoundRect& tiles, bool flag) override;
 };
 
+// Makes the tree roots give their selection channels caches of this kind (start-up).
+void installSelectionCaches();
+
 }  // namespace JQ

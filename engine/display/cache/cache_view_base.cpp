@@ -5,6 +5,7 @@
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/display/cache/view_input.h"
 #include "engine/display/display_settings.h"
+#include "engine/display/wdc/outline_shapes.h"
 #include "engine/tree/root/fbitmap_root.h"
 
 namespace JQ {
@@ -141,9 +142,7 @@ void CacheViewBase::displayChanged() {
 
 int32_t CacheViewBase::addOverlay(const GStroke& outline) {
     GStroke* copy = outline.clone();
-    copy->dx = outline.dx;
-    copy->dy = outline.dy;
-    copy->anchored = outline.anchored;
+    copy->copyPlacement(outline);
     overlays.add(copy);
     return overlays.count;
 }
@@ -233,24 +232,13 @@ void CacheViewBase::setPathOverlayState(FStroke::Basis* path, bool state) {
 // --- input ---
 
 int32_t CacheViewBase::hitTestAttachments(TmpPoint p) {
-    const double s = scale();
+    // Handles keep their size on screen: their rectangles shrink with the zoom.
+    const auto zoom = float(scale());
     for (int32_t row = 0; row < attachmentRows(); ++row) {
         const FBitmap::AttachmentRow* items = attachmentRowAt(row);
-        for (int32_t i = 0; i < items->count; ++i) {
-            auto* item = dynamic_cast<HitTestItem*>(items->data[i]);
-            if (!item || item->hitIndex() < 0 || !item->hitEnabled()) continue;
-            item->updateHitRect();
-            FRectF r = item->hitRect();
-            const TmpPoint off = item->hitOffset();
-            // Handles keep their size on screen: their rectangle shrinks with the zoom.
-            r.x0 = float(r.x0 / s) + off.x;
-            r.x1 = float(r.x1 / s) + off.x;
-            r.y0 = float(r.y0 / s) + off.y;
-            r.y1 = float(r.y1 / s) + off.y;
-            if (r.x0 > r.x1) std::swap(r.x0, r.x1);
-            if (r.y0 > r.y1) std::swap(r.y0, r.y1);
-            if (r.x0 <= p.x && p.x <= r.x1 && r.y0 <= p.y && p.y <= r.y1) return item->hitIndex();
-        }
+        const int32_t hit =
+            findOutlineHandle({items->data, static_cast<size_t>(items->count)}, p, zoom);
+        if (hit >= 0) return hit;
     }
     return -1;
 }

@@ -82,7 +82,8 @@ class CacheViewBase : public FBitmap::CacheFBitmap, public DisplayView {
     // strokeLayer: a layer carrying the path being edited (its path), or null.
     void setStrokeView(FBitmap* strokeLayer);
     void setPathOverlayState(FStroke::Basis* path, bool state);
-    // Index of the attachment item at a document point, -1 for none.
+    // The tag of the first anchored attachment outline whose screen rectangle, scaled back to the
+    // document and moved to its anchor, holds the point; -1 for none.
     int32_t hitTestAttachments(TmpPoint point);
     void buttonDown(PaintInput& engine, int32_t buttons, TmpPoint point, int32_t a, int32_t b);
     void buttonUp(PaintInput& engine, int32_t buttons, TmpPoint point, int32_t a, int32_t b);

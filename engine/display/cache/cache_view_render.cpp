@@ -7,7 +7,6 @@
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/color/tiles/tile_color_convert.h"
 #include "engine/display/cache/cache_view.h"
-#include "engine/display/cache/zoomed_overlays.h"
 #include "engine/display/display_settings.h"
 #include "engine/tree/render/overlays.h"
 #include "engine/tree/render/render_tile.h"
@@ -113,7 +112,7 @@ void CacheView::renderTile(IntPoint tile, RgbTiles8& out) {
         if (direct)
             editListOverlayScaled(root, s.editOutline, origin, step, z);
         else
-            zoomedEditOutline(*this, root, origin, s.editOutline);
+            renderCoverageBits(origin, s.editOutline, true);
         s.coverage8.convertFrom16(s.coverage16);
         store->storeTiles(tile, s.colour8[0], s.colour8[1], s.colour8[2], s.coverage8,
                           &s.editOutline);
@@ -124,7 +123,7 @@ void CacheView::renderTile(IntPoint tile, RgbTiles8& out) {
         if (direct)
             selectionOverlayScaled(root, s.selectionOutline, origin, step, z);
         else
-            zoomedSelectionOutline(*this, root, origin, s.selectionOutline);
+            renderCoverageBits(origin, s.selectionOutline, false);
         selectionTiles->markTile(tile, outlineShows(s.selectionOutline));
         if (slot) DisplayPoolEntry::storeTile1(*slot, s.selectionOutline, 1);
     }
@@ -149,7 +148,7 @@ void CacheView::renderTile(IntPoint tile, RgbTiles8& out) {
         if (direct)
             floatingOverlayScaled(root, floating16, origin, step, z);
         else
-            zoomedFloatingCoverage(*this, root, origin, floating16);
+            renderFloatingCoverage(origin, floating16);
         PixBlk8 floating8;
         floating8.convertFrom16(floating16);
         // Full coverage darkens by 0x60 of 0xFF.

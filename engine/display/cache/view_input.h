@@ -1,10 +1,9 @@
 #pragma once
-// What a view cache needs of the painting engine while it forwards the view's input, and what it
-// reads of a tool's handle in the bitmap's attachment rows. The painting engine implements both.
+// What a view cache needs of the painting engine while it forwards the view's input; the painting
+// engine implements it.
 
 #include <cstdint>
 
-#include "engine/bitmap/geometry/frect_f.h"
 #include "engine/bitmap/geometry/tmp_polygon.h"
 
 namespace JQ {
@@ -26,18 +25,6 @@ class PaintInput {
     virtual void mouseMove(int32_t buttons, TmpPoint point, int32_t a, int32_t b, int32_t hit) = 0;
     virtual void keyDown(int32_t key, int32_t repeat, int32_t flags) = 0;
     virtual void keyUp(int32_t key, int32_t repeat, int32_t flags) = 0;
-};
-
-// A handle of a tool shown in an attachment row that the pointer can hit.
-class HitTestItem {
-  public:
-    virtual ~HitTestItem() = default;
-    virtual int32_t hitIndex() const = 0;  // negative: never hit
-    virtual bool hitEnabled() const = 0;
-    // Brings the rectangle up to date; called before it is read.
-    virtual void updateHitRect() = 0;
-    virtual FRectF hitRect() const = 0;      // screen pixels, edges in any order
-    virtual TmpPoint hitOffset() const = 0;  // document pixels
 };
 
 }  // namespace JQ

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display/cache/view_input.h"
+#include "engine/display/wdc/outline_shapes.h"
 #include "tests/engine/display/view_cache_fixture.h"
 
 namespace JQ {
@@ -28,27 +29,9 @@ class OverlayPath : public FStroke::Basis {
 
 class OverlayOutline : public GStroke {
   public:
-    explicit OverlayOutline(int32_t t) : tag(t) {}
-    GStroke* clone() const override { return new OverlayOutline(tag); }
-    int32_t tag;
-};
-
-// A tool handle: rect in screen pixels, offset in document pixels.
-class Handle : public GStroke, public HitTestItem {
-  public:
-    Handle(int32_t i, bool enabled, FRectF r, TmpPoint o)
-        : index(i), hit(enabled), rect(r), offset(o) {}
-    GStroke* clone() const override { return new Handle(*this); }
-    int32_t hitIndex() const override { return index; }
-    bool hitEnabled() const override { return hit; }
-    void updateHitRect() override { ++updates; }
-    FRectF hitRect() const override { return rect; }
-    TmpPoint hitOffset() const override { return offset; }
-    int32_t index;
-    bool hit;
-    FRectF rect;
-    TmpPoint offset;
-    int32_t updates = 0;
+    explicit OverlayOutline(int32_t n) : number(n) {}
+    GStroke* clone() const override { return new OverlayOutline(number); }
+    int32_t number;
 };
 
 void addHandles(FBitmap& bitmap, int32_t row, std::vector<GStroke*> items) {
@@ -57,36 +40,41 @@ void addHandles(FBitmap& bitmap, int32_t row, std::vector<GStroke*> items) {
     bitmap.addAttachment(row, objects, false);
 }
 
-TEST(ViewCacheHitTest, AnswersTheStoredIndexOfEnabledItems) {
+// A handle square (-3, -3) .. (5, 5) screen pixels at a document anchor.
+GStroke* handle(TmpPoint at, int32_t tag, bool anchored = true) {
+    GStroke* h = GStrokeRect::makeHandle(at, 0, tag).release();
+    h->anchored = anchored ? 1 : 0;
+    return h;
+}
+
+TEST(ViewCacheHitTest, AnswersTheStoredTagOfAnchoredHandles) {
     ViewDocument doc = plainDocument();
     CacheView view(&doc.root);
     EXPECT_EQ(view.hitTestAttachments({5, 5}), -1) << "no rows";
-    const FRectF square{0, 0, 8, 8, 1};
     addHandles(doc.root, 0,
-               {new Handle(4, false, square, {0, 0}),  // never hit: flag clear
-                new Handle(-1, true, square, {0, 0}),  // never hit: negative index
-                new OverlayOutline(1),                 // not a handle
-                new Handle(7, true, FRectF{8, 8, 0, 0, 1}, {20, 30})});
-    addHandles(doc.root, 1, {new Handle(9, true, square, {0, 0})});
+               {handle({20, 30}, 4, false),  // never hit: not anchored
+                handle({20, 30}, -1),        // never hit: no tag
+                new OverlayOutline(1),       // no rectangle
+                handle({20, 30}, 7)});
+    addHandles(doc.root, 1, {handle({0, 0}, 9)});
     struct Case {
         double zoom;
         TmpPoint at;
         int32_t want;
     };
     const Case cases[] = {
-        {1, {4, 4}, 9},                                // the first two items of row 0 never answer
-        {1, {24, 34}, 7},                              // index 7 stands fourth in its row
-        {1, {28, 38}, 7},                              // edges count
-        {1, {28.5f, 30}, -1}, {2, {23.9f, 33.9f}, 7},  // at zoom 2 the 8 x 8 handle covers 4 x 4
-                                                       // document pixels
-        {2, {24.5f, 31}, -1}, {2, {4.5f, 1}, -1},     {2, {3.5f, 4}, 9},
+        {1, {20, 30}, 7},  // the tag, not the position (fourth) in the row
+        {1, {17, 27}, 7},  // edges count
+        {1, {25, 35}, 7},         {1, {25.5f, 30}, -1}, {1, {1, 1}, 9},  // the second row
+        {2, {18.5f, 28.5f}, 7},  // at zoom 2 the 8 x 8 square covers 4 x 4 document pixels
+        {2, {22.5f, 32.5f}, 7},   {2, {22.6f, 30}, -1}, {2, {18.4f, 30}, -1},
+        {4, {21.25f, 31.25f}, 7}, {4, {21.3f, 30}, -1},
     };
     for (const Case& c : cases) {
         view.setZoom(c.zoom);
         EXPECT_EQ(view.hitTestAttachments(c.at), c.want)
             << "zoom " << c.zoom << " at " << c.at.x << "," << c.at.y;
     }
-    EXPECT_GT(static_cast<Handle*>(doc.root.attachmentRow(0)->data[3])->updates, 0);
 }
 
 TEST(ViewCacheOverlays, FeedbackOutlinesAreIndependentCopies) {
@@ -95,6 +83,7 @@ TEST(ViewCacheOverlays, FeedbackOutlinesAreIndependentCopies) {
     OverlayOutline outline(3);
     outline.dx = 2.5f;
     outline.anchored = 1;
+    outline.tag = 6;
     EXPECT_EQ(view.addOverlay(outline), 1);
     EXPECT_EQ(view.addOverlay(outline), 2);
     ASSERT_EQ(view.temporaryShapes()->count, 2);
@@ -104,6 +93,8 @@ TEST(ViewCacheOverlays, FeedbackOutlinesAreIndependentCopies) {
     EXPECT_NE(a, &outline);
     EXPECT_EQ(a->dx, 2.5f);
     EXPECT_EQ(b->anchored, 1);
+    EXPECT_EQ(b->tag, 6) << "the placement is copied onto the clone";
+    EXPECT_EQ(static_cast<OverlayOutline*>(b)->number, 3);
     EXPECT_EQ(view.clearOverlays(), 2);
     EXPECT_EQ(view.overlays.count, 0);
 }
@@ -214,7 +205,7 @@ TEST(ViewCacheInput, EventsSeeTheViewsAidsOnlyWhileHandled) {
     CacheView view(&doc.root);
     view.setGridSpacing(16, 12);
     view.setSnapToGrid(true);
-    addHandles(doc.root, 0, {new Handle(5, true, FRectF{0, 0, 10, 10, 1}, {0, 0})});
+    addHandles(doc.root, 0, {handle({3, 3}, 5)});
     RecordingInput engine;
     view.buttonDown(engine, 1, {3, 3}, 0, 0);
     view.mouseMove(engine, 1, {30, 3}, 0, 0);
