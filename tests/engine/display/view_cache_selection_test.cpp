@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/display/cache/cache_selection2.h"
+#include "engine/display/display_settings.h"
 #include "engine/tree/root/root_neighbours.h"
 #include "tests/engine/display/view_cache_fixture.h"
 
@@ -112,6 +113,33 @@ TEST_F(ViewCacheSelection, RenderingRecordsTilesHoldingTheOutline) {
                 differs = with.r().getByte(x, y) != without.r().getByte(x, y);
         EXPECT_TRUE(differs) << "zoom " << zoom;
     }
+}
+
+}  // namespace
+}  // namespace JQ
+
+namespace JQ {
+namespace {
+
+TEST(ViewCacheFloating, FloatingSelectionsDarkenBy0x60) {
+    ViewDocument doc(128, 128, [](int32_t, int32_t) {
+        return testing::ViewRgba{0x8000, 0xFF00, 0x0000, 0xFFFF};
+    });
+    doc.layer->newFloating(0xFFFF, 8);
+    ASSERT_EQ(doc.root.floatingList.count, 1);
+    const int32_t savedMode = displayColorMode();
+    setDisplayColorMode(displayModeNone);  // the composite reaches the screen as its high byte
+    // Each channel v moves toward black by 0x60 / 0xFF.
+    const int32_t want[3] = {0x80 - 0x80 * 0x60 / 0xFF, 0xFF - 0x60, 0};
+    for (double zoom : {1.0, 2.0, 0.3}) {
+        CacheView view(&doc.root);
+        view.setZoom(zoom);
+        RgbTiles8 out;
+        view.renderTile({0, 0}, out);
+        const auto p = testing::screenPixel(out, 10, 10);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[size_t(c)], want[c], 1) << "zoom " << zoom;
+    }
+    setDisplayColorMode(savedMode);
 }
 
 }  // namespace
