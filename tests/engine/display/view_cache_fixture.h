@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/display/cache/cache_view.h"
@@ -46,6 +48,20 @@ struct ViewDocument {
     FBitmapRoot root;
     FBitmap* layer = nullptr;  // owned by the tree
 };
+
+using TileSet = std::set<std::pair<int32_t, int32_t>>;
+
+// The tiles a map marks, and how many.
+inline TileSet markedTiles(FBitmap::Cache& map) {
+    TileSet out;
+    for (int32_t y = 0; y < map.tilesY; ++y)
+        for (int32_t x = 0; x < map.tilesX; ++x)
+            if (map.isMarked({x, y})) out.insert({x, y});
+    return out;
+}
+inline int32_t markedCount(FBitmap::Cache& map) {
+    return static_cast<int32_t>(markedTiles(map).size());
+}
 
 // A rendered screen tile's pixel.
 inline std::array<uint8_t, 3> screenPixel(const RgbTiles8& t, int32_t x, int32_t y) {

@@ -11,16 +11,8 @@
 namespace JQ {
 namespace {
 
+using testing::TileSet;
 using testing::ViewDocument;
-using TileSet = std::set<std::pair<int32_t, int32_t>>;
-
-TileSet marked(FBitmap::Cache& map) {
-    TileSet out;
-    for (int32_t y = 0; y < map.tilesY; ++y)
-        for (int32_t x = 0; x < map.tilesX; ++x)
-            if (map.isMarked({x, y})) out.insert({x, y});
-    return out;
-}
 
 ViewDocument greyDocument(int32_t w, int32_t h) {
     return ViewDocument(w, h, [](int32_t, int32_t) {
@@ -63,9 +55,9 @@ TEST_P(ViewCacheContentMark, DirtiesTheCoveredScreenTiles) {
         view.markPoint({c.pixels.left, c.pixels.top}, true);
     else
         view.markRect(c.pixels, true);
-    EXPECT_EQ(marked(*view.recomputeMap), c.want) << c.why;
-    EXPECT_EQ(marked(*view.redrawMap), c.want) << c.why;
-    EXPECT_TRUE(marked(*view.outlineMap).empty());
+    EXPECT_EQ(testing::markedTiles(*view.recomputeMap), c.want) << c.why;
+    EXPECT_EQ(testing::markedTiles(*view.redrawMap), c.want) << c.why;
+    EXPECT_TRUE(testing::markedTiles(*view.outlineMap).empty());
     EXPECT_FALSE(view.slotsValid) << "rendered source tiles must not be reused";
 }
 
@@ -107,12 +99,12 @@ TEST(ViewCacheMarks, TileMarksGoThroughScreenPixels) {
     view.setZoom(2);
     cleanScreenMaps(view);
     view.markTile({1, 0}, true);  // pixels 64 .. 127: screen 128 .. 256
-    EXPECT_EQ(marked(*view.recomputeMap),
+    EXPECT_EQ(testing::markedTiles(*view.recomputeMap),
               (TileSet{{2, 0}, {3, 0}, {4, 0}, {2, 1}, {3, 1}, {4, 1}, {2, 2}, {3, 2}, {4, 2}}));
     cleanScreenMaps(view);
     view.markPlaneTile({0, 0}, true);  // redraw only: screen 0 .. 128
-    EXPECT_TRUE(marked(*view.recomputeMap).empty());
-    EXPECT_EQ(marked(*view.redrawMap),
+    EXPECT_TRUE(testing::markedTiles(*view.recomputeMap).empty());
+    EXPECT_EQ(testing::markedTiles(*view.redrawMap),
               (TileSet{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}));
 }
 
@@ -122,26 +114,26 @@ TEST(ViewCacheMarks, OutlineMarksAreNeverWidened) {
     view.setSmooth(true);
     cleanScreenMaps(view);
     view.onTreeRect(rectOf(64, 64, 70, 70), true);  // 64 .. 71 without widening
-    EXPECT_EQ(marked(*view.outlineMap), (TileSet{{1, 1}}));
-    EXPECT_EQ(marked(*view.redrawMap), (TileSet{{1, 1}}));
-    EXPECT_TRUE(marked(*view.recomputeMap).empty());
+    EXPECT_EQ(testing::markedTiles(*view.outlineMap), (TileSet{{1, 1}}));
+    EXPECT_EQ(testing::markedTiles(*view.redrawMap), (TileSet{{1, 1}}));
+    EXPECT_TRUE(testing::markedTiles(*view.recomputeMap).empty());
     view.onTreeValue(1);
-    EXPECT_EQ(marked(*view.outlineMap).size(), 7u * 5u);
+    EXPECT_EQ(testing::markedTiles(*view.outlineMap).size(), 7u * 5u);
 }
 
 TEST(ViewCacheMarks, BaseMarksReachTheSecondMap) {
     ViewDocument doc = greyDocument(200, 130);  // 4 x 3 document tiles
     CacheViewBase base(&doc.root);
     base.markAll(false);
-    EXPECT_TRUE(marked(*base.secondMap).empty());
+    EXPECT_TRUE(testing::markedTiles(*base.secondMap).empty());
     base.markRect(rectOf(70, 10, 130, 20), true);
-    EXPECT_EQ(marked(base), (TileSet{{1, 0}, {2, 0}}));
-    EXPECT_EQ(marked(*base.secondMap), (TileSet{{1, 0}, {2, 0}}));
+    EXPECT_EQ(testing::markedTiles(base), (TileSet{{1, 0}, {2, 0}}));
+    EXPECT_EQ(testing::markedTiles(*base.secondMap), (TileSet{{1, 0}, {2, 0}}));
     base.markPlaneRect(rectOf(0, 100, 0, 100), true);  // a redraw request: second map only
     EXPECT_FALSE(base.isMarked({0, 1}));
     EXPECT_TRUE(base.isPlaneMarked({0, 1}));
     base.markTileRect(rectOf(9, 9, 12, 12), true);  // outside: nothing anywhere
-    EXPECT_EQ(marked(base).size(), 2u);
+    EXPECT_EQ(testing::markedTiles(base).size(), 2u);
 }
 
 TEST(ViewCacheMaps, ResetSizesTheScreenMapsToTheZoom) {
@@ -150,11 +142,11 @@ TEST(ViewCacheMaps, ResetSizesTheScreenMapsToTheZoom) {
     view.setZoom(0.5);  // 150 x 100: 3 x 2 screen tiles
     EXPECT_EQ(view.columns(), 3);
     EXPECT_EQ(view.rows(), 2);
-    EXPECT_EQ(marked(*view.recomputeMap).size(), 6u);
-    EXPECT_EQ(marked(*view.redrawMap).size(), 6u);
-    EXPECT_EQ(marked(*view.outlineMap).size(), 6u);
-    EXPECT_TRUE(marked(*view.selectionTiles).empty());
-    EXPECT_TRUE(marked(*view.editTiles).empty());
+    EXPECT_EQ(testing::markedTiles(*view.recomputeMap).size(), 6u);
+    EXPECT_EQ(testing::markedTiles(*view.redrawMap).size(), 6u);
+    EXPECT_EQ(testing::markedTiles(*view.outlineMap).size(), 6u);
+    EXPECT_TRUE(testing::markedTiles(*view.selectionTiles).empty());
+    EXPECT_TRUE(testing::markedTiles(*view.editTiles).empty());
     EXPECT_EQ(view.activeRange(), (TileRange{0, 0, 2, 1}));
     EXPECT_EQ(view.scale(), 0.5);
 }
@@ -180,15 +172,16 @@ TEST(ViewCacheMaps, OutlineTilesAreRedrawnAndShifted) {
     view.selectionTiles->markTile({1, 1}, true);
     view.editTiles->markTile({3, 2}, true);
     view.refreshOutlines();
-    EXPECT_EQ(marked(*view.redrawMap), (TileSet{{1, 1}, {3, 2}}));
+    EXPECT_EQ(testing::markedTiles(*view.redrawMap), (TileSet{{1, 1}, {3, 2}}));
     cleanScreenMaps(view);
     view.selectionTiles->markTile({1, 1}, true);
     view.editTiles->markTile({3, 2}, true);
     // Tile (1, 1) moved by (10, -70): screen 74 .. 137, -6 .. 57: tiles 1 .. 2 of row -1 .. 0.
     view.shiftOutlines(10, -70);
-    EXPECT_EQ(marked(*view.outlineMap), (TileSet{{1, 0}, {2, 0}}));
+    EXPECT_EQ(testing::markedTiles(*view.outlineMap), (TileSet{{1, 0}, {2, 0}}));
     // (3, 2) moved: 202 .. 265, 58 .. 121: tiles 3 .. 4 of rows 0 .. 1, redraw only.
-    EXPECT_EQ(marked(*view.redrawMap), (TileSet{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {3, 1}, {4, 1}}));
+    EXPECT_EQ(testing::markedTiles(*view.redrawMap),
+              (TileSet{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {3, 1}, {4, 1}}));
 }
 
 TEST(ViewCacheMaps, HidingTheSelectionErasesOutlinesOnce) {
@@ -198,11 +191,11 @@ TEST(ViewCacheMaps, HidingTheSelectionErasesOutlinesOnce) {
     cleanScreenMaps(view);
     view.selectionTiles->markTile({2, 0}, true);
     view.setShowSelection(false);
-    EXPECT_EQ(marked(*view.redrawMap), (TileSet{{2, 0}}));
+    EXPECT_EQ(testing::markedTiles(*view.redrawMap), (TileSet{{2, 0}}));
     EXPECT_FALSE(view.showsSelection());
     view.redrawMap->markAll(false);
     view.setShowSelection(false);
-    EXPECT_TRUE(marked(*view.redrawMap).empty());
+    EXPECT_TRUE(testing::markedTiles(*view.redrawMap).empty());
     doc.root.removeView(&view, false, false);
 }
 
@@ -228,8 +221,8 @@ TEST(ViewCacheSettings, CompositeSettingsRecomposeGridSettingsRedraw) {
     for (const Step& s : steps) {
         cleanScreenMaps(view);
         s.change();
-        EXPECT_EQ(!marked(*view.recomputeMap).empty(), s.recompose) << s.what;
-        EXPECT_EQ(!marked(*view.redrawMap).empty(), s.redraw) << s.what;
+        EXPECT_EQ(!testing::markedTiles(*view.recomputeMap).empty(), s.recompose) << s.what;
+        EXPECT_EQ(!testing::markedTiles(*view.redrawMap).empty(), s.redraw) << s.what;
     }
     EXPECT_EQ(view.displayTransform, 2);
 }
@@ -246,7 +239,7 @@ TEST(ViewCacheRegistry, DisplayChangeDropsStoresAndRedraws) {
         cleanScreenMaps(view);
         notifyDisplayViews();
         EXPECT_TRUE(view.tileStores.empty());
-        EXPECT_EQ(marked(*view.redrawMap).size(), 4u);
+        EXPECT_EQ(testing::markedTiles(*view.redrawMap).size(), 4u);
     }
     EXPECT_EQ(displayViewCount(), before);
 }

@@ -16,13 +16,6 @@ using testing::RecordingSurface;
 using testing::ViewDocument;
 using testing::ViewRgba;
 
-int32_t countDirty(FBitmap::Cache& map) {
-    int32_t n = 0;
-    for (int32_t y = 0; y < map.tilesY; ++y)
-        for (int32_t x = 0; x < map.tilesX; ++x) n += map.isMarked({x, y}) ? 1 : 0;
-    return n;
-}
-
 TEST(ViewCacheRegion, RedrawComposesOnlyWhatChanged) {
     ViewDocument doc(100, 70, [](int32_t x, int32_t y) {
         return ViewRgba{uint16_t(x * 600), uint16_t(y * 900), 0x4000, 0xFFFF};
@@ -34,8 +27,8 @@ TEST(ViewCacheRegion, RedrawComposesOnlyWhatChanged) {
     WDC dc(surface);
 
     EXPECT_EQ(dc.drawCacheRegion({0, 0}, view, 100000), 12);
-    EXPECT_EQ(countDirty(*view.redrawMap), 0);
-    EXPECT_EQ(countDirty(*view.recomputeMap), 0);
+    EXPECT_EQ(testing::markedCount(*view.redrawMap), 0);
+    EXPECT_EQ(testing::markedCount(*view.recomputeMap), 0);
     const int64_t composed = view.sourceTilesRendered;
     EXPECT_GT(composed, 0);
 

@@ -31,13 +31,6 @@ BoundRect pixelRect(int32_t l, int32_t t, int32_t r, int32_t b) {
     return out;
 }
 
-int32_t markedCount(FBitmap::Cache& map) {
-    int32_t n = 0;
-    for (int32_t y = 0; y < map.tilesY; ++y)
-        for (int32_t x = 0; x < map.tilesX; ++x) n += map.isMarked({x, y}) ? 1 : 0;
-    return n;
-}
-
 TEST_F(ViewCacheSelection, ChannelChangesRebuildOutlinesOnly) {
     ViewDocument doc(256, 256, [](int32_t, int32_t) {
         return ViewRgba{0x5000, 0x5000, 0x5000, 0xFFFF};
@@ -54,7 +47,7 @@ TEST_F(ViewCacheSelection, ChannelChangesRebuildOutlinesOnly) {
     for (auto* m : {&view.recomputeMap, &view.redrawMap, &view.outlineMap}) (*m)->markAll(false);
 
     channel->invalidate(pixelRect(70, 70, 80, 80), true);  // document tile (1, 1)
-    EXPECT_EQ(markedCount(*view.recomputeMap), 0) << "nothing recomposed";
+    EXPECT_EQ(testing::markedCount(*view.recomputeMap), 0) << "nothing recomposed";
     // Tile (1, 1) of the channel is document pixels 64 .. 127: screen 128 .. 256 at zoom 2.
     for (int32_t y = 0; y < view.rows(); ++y)
         for (int32_t x = 0; x < view.columns(); ++x) {
@@ -65,8 +58,8 @@ TEST_F(ViewCacheSelection, ChannelChangesRebuildOutlinesOnly) {
 
     for (auto* m : {&view.redrawMap, &view.outlineMap}) (*m)->markAll(false);
     channel->invalidateAll(true);
-    EXPECT_EQ(markedCount(*view.outlineMap), view.rows() * view.columns());
-    EXPECT_EQ(markedCount(*view.recomputeMap), 0);
+    EXPECT_EQ(testing::markedCount(*view.outlineMap), view.rows() * view.columns());
+    EXPECT_EQ(testing::markedCount(*view.recomputeMap), 0);
     doc.root.removeView(&view, false, false);
 }
 
