@@ -95,8 +95,15 @@ void FBitmap::Cache::resizeDirtyMap(int32_t x, int32_t y) {
     // The last common row and byte stay marked: tiles along the old edges are redone.
     const int32_t rows = std::min(tilesY, y) - 1;
     const int32_t bytes = std::min(stride, newStride) - 1;
-    for (int32_t r = 0; r < rows && bytes > 0; ++r) {
-        std::memcpy(fresh + r * newStride, map + r * stride, static_cast<size_t>(bytes));
+    // Only bytes holding old tiles are copied, and the old padding bits in the last of them come
+    // out marked: a tile that did not exist before is always new.
+    const int32_t oldTileBytes = (tilesX + 7) / 8;
+    const int32_t copied = std::min(bytes, oldTileBytes);
+    const bool partial = copied == oldTileBytes && tilesX % 8 != 0;
+    for (int32_t r = 0; r < rows && copied > 0; ++r) {
+        uint8_t* row = fresh + r * newStride;
+        std::memcpy(row, map + r * stride, static_cast<size_t>(copied));
+        if (partial) row[copied - 1] |= kLeftMask[tilesX % 8];
     }
     installMap(*this, fresh, x, y);
 }

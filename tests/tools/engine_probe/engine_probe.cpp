@@ -15,6 +15,7 @@
 #include "tests/tools/engine_probe/resize_command.h"
 #include "tests/tools/engine_probe/soft_tip_command.h"
 #include "tests/tools/engine_probe/transform_command.h"
+#include "tests/tools/engine_probe/view_command.h"
 #include "tests/tools/engine_probe/zjx_command.h"
 #include "tests/tools/engine_probe/zoom_command.h"
 
@@ -57,6 +58,9 @@ constexpr Subcommand kSubcommands[] = {
     {"zjx-info", engine_probe::zjxInfoCommand, "IN.zjx"},
     {"zoom", engine_probe::zoomCommand,
      "IN.pam SCALE OUT.pam [scaley=S] [smooth=0|1] [avg=0|1] [intavg=0|1]"},
+    {"view", engine_probe::viewCommand,
+     "IN.pam ZOOM OUT.pam [smooth=0|1] [direct=0|1] [mode=0|1|2] [gamma=G]\n"
+     "[dither=0|1] [truedither=0|1] [grid=N]"},
 };
 
 int usage() {
