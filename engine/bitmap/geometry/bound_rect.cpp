@@ -102,6 +102,20 @@ bool BoundRect::intersectWith(const BoundRect& other) {
     return true;
 }
 
+BoundRect& BoundRect::unite(const BoundRect& other) {
+    if (!other.valid()) return *this;
+    if (!valid()) {
+        *this = other;
+        return *this;
+    }
+    const BoundRect o = ordered(other);
+    left = std::min(left, o.left);
+    top = std::min(top, o.top);
+    right = std::max(right, o.right);
+    bottom = std::max(bottom, o.bottom);
+    return *this;
+}
+
 void BoundRect::divFloor(int32_t sx, int32_t sy) {
     if (!valid()) return;
     left = floorDiv(left, sx);
