@@ -5,7 +5,10 @@
 
 #include "engine/display/wdc/outline_shapes.h"
 #include "engine/pinsel/compose.h"
+#if __has_include("engine/pinsel/compose_selection.h")
 #include "engine/pinsel/compose_selection.h"
+#define FORMS_HAVE_SELECTION 1
+#endif
 #include "engine/pinsel/engine.h"
 #include "engine/pinsel/forms/form_base.h"
 #include "engine/pinsel/info.h"
@@ -23,7 +26,7 @@ int32_t dragSign(int32_t v) {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
 
-bool samePoint(const TmpPoint& a, const TmpPoint& b) {
+bool dragSamePoint(const TmpPoint& a, const TmpPoint& b) {
     return a.x == b.x && a.y == b.y;
 }
 
@@ -33,6 +36,16 @@ void dragEqualSides(float& dx, float& dy) {
         dy = dragSign(dy) * std::fabs(dx);
     else
         dx = dragSign(dx) * std::fabs(dy);
+}
+
+// Shift belongs to the selection's add mode there.
+bool dragIsSelection(Compose* compose) {
+#ifdef FORMS_HAVE_SELECTION
+    return dynamic_cast<ComposeSelection*>(compose) != nullptr;
+#else
+    (void)compose;
+    return false;
+#endif
 }
 
 }  // namespace
@@ -85,47 +98,53 @@ void UIDrag::computeCorners(TmpPoint& s, const TmpPoint& c, TmpPoint& a, TmpPoin
         a = s;
         b = c;
         switch (sizeMode) {
-        case sizeEqualSides:
-            if (std::fabs(dx) < std::fabs(dy))
-                b = {c.x, s.y + dragSign(dy) * std::fabs(dx)};
-            else
-                b = {s.x + dragSign(dx) * std::fabs(dy), c.y};
-            break;
-        case sizeFixedWidth: b.x = s.x + fixedWidth; break;
-        case sizeFixedHeight: b.y = s.y + fixedHeight; break;
-        case sizeFixed:
-            a = c;
-            b = {c.x + fixedWidth, c.y + fixedHeight};
-            s = c;
-            break;
-        default: break;
+            case sizeEqualSides:
+                if (std::fabs(dx) < std::fabs(dy))
+                    b = {c.x, s.y + dragSign(dy) * std::fabs(dx)};
+                else
+                    b = {s.x + dragSign(dx) * std::fabs(dy), c.y};
+                break;
+            case sizeFixedWidth:
+                b.x = s.x + fixedWidth;
+                break;
+            case sizeFixedHeight:
+                b.y = s.y + fixedHeight;
+                break;
+            case sizeFixed:
+                a = c;
+                b = {c.x + fixedWidth, c.y + fixedHeight};
+                s = c;
+                break;
+            default:
+                break;
         }
         return;
     }
     a = {s.x - dx, s.y - dy};
     b = c;
     switch (sizeMode) {
-    case sizeEqualSides:
-        dragEqualSides(dx, dy);
-        a = {s.x - dx, s.y - dy};
-        b = {s.x + dx, s.y + dy};
-        break;
-    case sizeFixedWidth:
-        a.x = std::trunc(s.x - fixedWidth * 0.5f);
-        b.x = a.x + fixedWidth;
-        break;
-    case sizeFixedHeight:
-        a.y = std::trunc(s.y - fixedHeight * 0.5f);
-        b.y = a.y + fixedHeight;
-        break;
-    case sizeFixed:
-        a.x = std::trunc(c.x - fixedWidth * 0.5f);
-        b.x = a.x + fixedWidth;
-        a.y = std::trunc(c.y - fixedHeight * 0.5f);
-        b.y = a.y + fixedHeight;
-        s = c;
-        break;
-    default: break;
+        case sizeEqualSides:
+            dragEqualSides(dx, dy);
+            a = {s.x - dx, s.y - dy};
+            b = {s.x + dx, s.y + dy};
+            break;
+        case sizeFixedWidth:
+            a.x = std::trunc(s.x - fixedWidth * 0.5f);
+            b.x = a.x + fixedWidth;
+            break;
+        case sizeFixedHeight:
+            a.y = std::trunc(s.y - fixedHeight * 0.5f);
+            b.y = a.y + fixedHeight;
+            break;
+        case sizeFixed:
+            a.x = std::trunc(c.x - fixedWidth * 0.5f);
+            b.x = a.x + fixedWidth;
+            a.y = std::trunc(c.y - fixedHeight * 0.5f);
+            b.y = a.y + fixedHeight;
+            s = c;
+            break;
+        default:
+            break;
     }
 }
 
@@ -224,8 +243,7 @@ void UIDrag::mouseMove(DocImageState* doc, Engine& engine, const TmpPoint& p, in
     }
     Compose* compose = engine.currentCompose;
     auto* drag = formCast<FormBaseDrag>(engine.currentForm);
-    if (!dynamic_cast<ComposeSelection*>(compose) && sizeMode == sizeFree &&
-        (engine.modifiers & modShift)) {
+    if (!dragIsSelection(compose) && sizeMode == sizeFree && (engine.modifiers & modShift)) {
         if (drag) {
             constrainedNow = true;
             if (shiftConstraint) q = constrain(start, q, drag->allowsSquare(), drag->allowsAxes());
@@ -236,8 +254,8 @@ void UIDrag::mouseMove(DocImageState* doc, Engine& engine, const TmpPoint& p, in
     TmpPoint a, b;
     computeCorners(start, q, a, b);
     current = q;
-    const bool aChanged = !samePoint(a, cornerA);
-    const bool bChanged = !samePoint(b, cornerB);
+    const bool aChanged = !dragSamePoint(a, cornerA);
+    const bool bChanged = !dragSamePoint(b, cornerB);
     if (!aChanged && !bChanged) return;
     if (outlineMode) {
         clearOutline(engine, cornerA, cornerB);

@@ -66,8 +66,7 @@ class UIDrag : public UI {
     virtual void clearOutline(Engine& engine, const TmpPoint& a, const TmpPoint& b);
     // Replaces the coverage with the form's between the corners and composites it; returns the
     // form's rectangle (empty for a form of the wrong family).
-    virtual FRectF render(DocImageState* doc, Engine& engine, const TmpPoint& a,
-                          const TmpPoint& b);
+    virtual FRectF render(DocImageState* doc, Engine& engine, const TmpPoint& a, const TmpPoint& b);
 
     // The Shift rule on a drag from s to p: snaps to the axes and 45 degrees, equal sides, or
     // the axes alone, as the form allows.

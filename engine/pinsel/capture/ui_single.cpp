@@ -12,8 +12,8 @@ bool UISingle::acceptsForm(FormBase* form) {
     return formCast<FormBaseSingle>(form) != nullptr;
 }
 
-void UISingle::buttonDown(DocImageState* doc, Engine& engine, const TmpPoint& p, int32_t,
-                          int32_t, int32_t) {
+void UISingle::buttonDown(DocImageState* doc, Engine& engine, const TmpPoint& p, int32_t, int32_t,
+                          int32_t) {
     const TmpPoint q = snappedPoint(engine, p);
     FormBase* form = engine.currentForm;
     auto* single = formCast<FormBaseSingle>(form);

@@ -14,7 +14,7 @@ namespace JQ::Pinsel {
 namespace {
 
 // Where the target layer lies in the display root's coordinates.
-TmpPoint feedbackOffset(Engine& engine) {
+TmpPoint formFeedbackOffset(Engine& engine) {
     IntPoint t, d;
     if (engine.target) engine.target->absoluteOffset(t, false);
     if (engine.displayRoot) engine.displayRoot->absoluteOffset(d, false);
@@ -67,9 +67,8 @@ FRectF FormBaseDrag::coverage(DocImageState*, Engine& engine, const FRectF& r,
     return bounds;
 }
 
-void FormBaseDrag::appendFeedback(Engine& engine, TmpPolyPolygon& polygons,
-                                  Array<GStroke*>& out) {
-    polygons.offset(feedbackOffset(engine));
+void FormBaseDrag::appendFeedback(Engine& engine, TmpPolyPolygon& polygons, Array<GStroke*>& out) {
+    polygons.offset(formFeedbackOffset(engine));
     out.add(std::make_unique<GStrokePolyPolygon>(polygons, 0).release());
 }
 

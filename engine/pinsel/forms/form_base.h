@@ -77,9 +77,7 @@ class FormBasePolygon : public virtual FormBase {
                           uint8_t& clear) = 0;
     // Takes back the last vertex; false when none is left. On true the outlines are those of the
     // remaining edges and last is the new last vertex.
-    virtual bool removeLastPoint(Array<GStroke*>& /*outlines*/, TmpPoint& /*last*/) {
-        return true;
-    }
+    virtual bool removeLastPoint(Array<GStroke*>& /*outlines*/, TmpPoint& /*last*/) { return true; }
     virtual void finish() {}
     virtual void polygons(TmpPolyPolygon& out) = 0;
     // Fills polygons() (even-odd) into a new coverage bitmap; out is untouched when there is no
@@ -96,12 +94,12 @@ class FormBasePenDabs : public virtual FormBase, public FormBasePen {
     // The coverage of one tip placement at p in out; origin: out's top-left relative to p's
     // pixel. Returns the dab's bounds.
     virtual FRectF dab(DocImageState* doc, Engine& engine, const TmpPoint& p, ValueGrid& out,
-                       IntPoint& origin, uint16_t& pressureUsed, int32_t pressure,
-                       int32_t counter, float angle, int32_t kind) = 0;
+                       IntPoint& origin, uint16_t& pressureUsed, int32_t pressure, int32_t counter,
+                       float angle, int32_t kind) = 0;
     // The same dab as a coverage bitmap that the form owns and reuses, already placed.
     virtual FRectF dabBitmap(DocImageState* doc, Engine& engine, const TmpPoint& p, FBitmap*& out,
-                             uint16_t& pressureUsed, int32_t pressure, int32_t counter,
-                             float angle, int32_t kind) = 0;
+                             uint16_t& pressureUsed, int32_t pressure, int32_t counter, float angle,
+                             int32_t kind) = 0;
     // Distance in pixels between two dabs at the pressure.
     virtual float spacing(int32_t pressure) = 0;
     // Appends the tip's on-screen outline at p.

@@ -9,7 +9,7 @@ namespace JQ::Pinsel {
 
 namespace {
 
-void appendEdge(Array<GStroke*>& outlines, const TmpPoint& from, const TmpPoint& to) {
+void polygonAppendEdge(Array<GStroke*>& outlines, const TmpPoint& from, const TmpPoint& to) {
     auto line = std::make_unique<GStrokeLine>();
     line->from = from;
     line->to = to;
@@ -27,7 +27,8 @@ void FormPolygon::reset() {
 
 void FormPolygon::previewPoint(const TmpPoint& p, int32_t index, Array<GStroke*>& outlines,
                                uint8_t& clear) {
-    if (index > 0 && vertices.count > 0) appendEdge(outlines, vertices[vertices.count - 1], p);
+    if (index > 0 && vertices.count > 0)
+        polygonAppendEdge(outlines, vertices[vertices.count - 1], p);
     clear = 0;
 }
 
@@ -50,7 +51,8 @@ bool FormPolygon::removeLastPoint(Array<GStroke*>& outlines, TmpPoint& last) {
         vertices.removeRange(vertices.count - 1, 1);
     }
     if (vertices.count == 0) return false;
-    for (int32_t i = 1; i < vertices.count; ++i) appendEdge(outlines, vertices[i - 1], vertices[i]);
+    for (int32_t i = 1; i < vertices.count; ++i)
+        polygonAppendEdge(outlines, vertices[i - 1], vertices[i]);
     last = vertices[vertices.count - 1];
     return true;
 }

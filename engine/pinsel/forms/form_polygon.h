@@ -28,7 +28,7 @@ class FormPolygon : public FormBasePolygon {
 // yet; until then the band is filled as the polygon of its vertices.
 class FormPolygonLine : public FormPolygon {
   public:
-    float leftWidth = 5.0f;   // half-widths on either side of the vertices
+    float leftWidth = 5.0f;  // half-widths on either side of the vertices
     float rightWidth = 5.0f;
     uint8_t closed = 1;
 };

@@ -19,8 +19,8 @@ void appendArc(Array<TmpPoint>& points, const TmpPoint& centre, float radius, fl
 void FormRect::rectOutline(const FRectF& r, float radius, TmpPolyPolygon& out) {
     FRectF o = r;
     o.normalize();
-    const float half = std::min((std::fabs(o.x1 - o.x0) + 1.0f) * 0.5f,
-                                (std::fabs(o.y1 - o.y0) + 1.0f) * 0.5f);
+    const float half =
+        std::min((std::fabs(o.x1 - o.x0) + 1.0f) * 0.5f, (std::fabs(o.y1 - o.y0) + 1.0f) * 0.5f);
     const float e = std::min(radius, half);
     TmpPolygon p(1);
     if (e >= 1.0f) {
