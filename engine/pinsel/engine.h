@@ -94,6 +94,8 @@ class Engine : public FBitmap::Progress, public FBitmap::Clock {
     uint8_t gridSnap = 0;
     int32_t cursorSlots[3] = {0, 0, 0};
     FBitmap* savedTarget = nullptr;  // float redirection
+    // The base commitUndo keeps the most recent finished list here (owned).
+    FBitmap::UndoAry* keptList = nullptr;
 
     explicit Engine(FBitmap* targetLayer = nullptr, Cmd* cmd = nullptr);
     Engine(const Engine&) = delete;
@@ -203,6 +205,30 @@ class Engine : public FBitmap::Progress, public FBitmap::Clock {
     bool renderClipboardFormat();
     bool renderAllClipboardFormats(void* window);
 
+    // --- edit operations (engine_edit.cpp) ---
+    // Empties the channel (kept by selectionCleared unless it is wholly selected), recorded.
+    void clearSelection(DocImageState* doc, int32_t index);
+    // Creates the channel when missing and fills it; no undo (inside a compositor's group).
+    void fillSelection(DocImageState* doc, uint16_t value, int32_t index);
+    void invertSelection(DocImageState* doc, int32_t index);
+    // Merges the floats into their layers; the closed group unless commit.
+    FBitmap::UndoAry* settleFloats(DocImageState* doc, bool commit);
+    // The floats' shape becomes the channel, their pixels stay in the layers; nothing without
+    // floats. The closed group unless commit.
+    FBitmap::UndoAry* floatToSelection(DocImageState* doc, int32_t index, bool commit);
+    // Content bounds of channel 0 when a visible channel has content, with the visible floats.
+    BoundRect& selectionBounds(BoundRect& out, bool withFloats);
+    // The target's content under the selection lifted into a new float (cut out with erase).
+    FBitmap::UndoAry* selectionToFloat(bool eraseSource, bool commit);
+    static int32_t addAsFirstChild(FBitmap& parent, FBitmap* child);
+    bool copy(DocImageState* doc, void* window);
+    void cut(DocImageState* doc, void* window);
+    void clear(DocImageState* doc, bool deselect);
+    void duplicate(DocImageState* doc);
+    // Pastes the bitmap (copied), else the clipboard image, else the engine's copies.
+    void paste(DocImageState* doc, const TmpPoint* centre, void* window, bool keepShape,
+               FBitmap* bitmap);
+
     // --- readouts and paints ---
     int32_t setInfo(Info* info);
     int32_t clearInfo();
@@ -213,6 +239,11 @@ class Engine : public FBitmap::Progress, public FBitmap::Clock {
     void setSubPaint(const Paint& p);
 
   private:
+    enum class KeyLike { down, up, idle, timer };
+    // The pending action, else the command and the drafter, get the event.
+    void dispatchKeyLike(DocImageState* doc, int32_t key, int32_t repeat, KeyLike which);
+    // The built-in drag of floats or of the selection's content; true when it started one.
+    bool tryMoveShortcut(DocImageState* doc, const TmpPoint& p);
     // The pointer events other than buttonDown and mouseMove: redirect, action, command.
     using CmdEvent = void (Evt::*)(DocImageState*, Engine&, const TmpPoint&, int32_t, int32_t,
                                    int32_t);

@@ -40,8 +40,8 @@ struct BoundRect {
     bool overlaps(const BoundRect& other) const;
     // Intersection in place; false (and invalid) when either is invalid or they do not meet.
     bool intersectWith(const BoundRect& other);
-    // Grows to include other (taken in order). An invalid other changes nothing; an invalid
-    // this becomes a copy of other, corners as they are. This one's own corners are not ordered.
+    // Grows to include other (its corners ordered on a copy; this one's are not reordered). An
+    // invalid other changes nothing; an invalid this becomes a copy of other as it stands.
     BoundRect& unite(const BoundRect& other);
     // Divides the edges rounding toward minus infinity (pixel to tile rectangles) when valid.
     void divFloor(int32_t sx, int32_t sy);
