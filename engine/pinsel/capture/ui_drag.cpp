@@ -5,10 +5,7 @@
 
 #include "engine/display/wdc/outline_shapes.h"
 #include "engine/pinsel/compose.h"
-#if __has_include("engine/pinsel/compose_selection.h")
 #include "engine/pinsel/compose_selection.h"
-#define FORMS_HAVE_SELECTION 1
-#endif
 #include "engine/pinsel/engine.h"
 #include "engine/pinsel/forms/form_base.h"
 #include "engine/pinsel/info.h"
@@ -40,12 +37,7 @@ void dragEqualSides(float& dx, float& dy) {
 
 // Shift belongs to the selection's add mode there.
 bool dragIsSelection(Compose* compose) {
-#ifdef FORMS_HAVE_SELECTION
     return dynamic_cast<ComposeSelection*>(compose) != nullptr;
-#else
-    (void)compose;
-    return false;
-#endif
 }
 
 }  // namespace
