@@ -7,8 +7,8 @@
 #include "engine/pinsel/compose_erase.h"
 #include "engine/pinsel/compose_filter.h"
 #include "engine/pinsel/compose_selection.h"
-#include "engine/pinsel/pointer_math.h"
 #include "engine/pinsel/engine_support.h"
+#include "engine/pinsel/pointer_math.h"
 
 using namespace pinseltest;
 
@@ -61,12 +61,13 @@ TEST(EngineSnapping, PointerCoordinatesClampWhenMadeWhole) {
         float in;
         int32_t want;
     };
-    const Row rows[] = {{-2.7f, -2},
-                        {2.7f, 2},
-                        {1e20f, std::numeric_limits<int32_t>::max()},
-                        {-1e20f, std::numeric_limits<int32_t>::min()},
-                        {std::nanf(""), 0},
-                        {std::numeric_limits<float>::infinity(), std::numeric_limits<int32_t>::max()}};
+    const Row rows[] = {
+        {-2.7f, -2},
+        {2.7f, 2},
+        {1e20f, std::numeric_limits<int32_t>::max()},
+        {-1e20f, std::numeric_limits<int32_t>::min()},
+        {std::nanf(""), 0},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<int32_t>::max()}};
     for (const Row& r : rows) EXPECT_EQ(pointToInt(r.in), r.want) << r.in;
 }
 
@@ -233,8 +234,8 @@ TEST(EngineCommands, PaintsPixelsByCompositorKind) {
         Compose* c;
         bool want;
     };
-    const Row rows[] = {{&bitmap, true}, {&erase, true}, {&filter, true}, {&selection, false},
-                        {nullptr, false}};
+    const Row rows[] = {
+        {&bitmap, true}, {&erase, true}, {&filter, true}, {&selection, false}, {nullptr, false}};
     for (const Row& r : rows) EXPECT_EQ(Cmd(r.c).paintsPixels(), r.want);
     TestEngine e;
     Cmd withSelection(&selection);
