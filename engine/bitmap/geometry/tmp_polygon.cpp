@@ -19,10 +19,13 @@ void TmpPolygon::rotate(double a, double b) {
     }
 }
 
+void TmpPolygon::scale(float factor) {
+    for (TmpPoint& q : *this) q = q * factor;
+}
+
 FRectF TmpPolygon::bounds() const {
     FRectF r;
-    for (const TmpPoint& q : *this) r.include(q.x, q.y);
-    return r;
+    return r.boundsOf({begin(), end()});
 }
 
 void TmpPolyPolygon::offset(const TmpPoint& p) {

@@ -6,19 +6,8 @@
 
 #include "engine/bitmap/geometry/bound_rect.h"
 #include "engine/bitmap/geometry/frect_f.h"
+#include "engine/bitmap/geometry/tmp_point.h"
 #include "engine/bitmap/runtime/jq_array.h"
-
-struct TmpPoint {
-    float x = 0;
-    float y = 0;
-
-    TmpPoint& operator+=(const TmpPoint& p) {
-        x += p.x;
-        y += p.y;
-        return *this;
-    }
-    TmpPoint negated() const { return {-x, -y}; }
-};
 
 // Sum of two integer points written into the caller's point, which is returned.
 IntPoint& addPoints(IntPoint& out, const IntPoint& a, const IntPoint& b);
@@ -35,7 +24,9 @@ class TmpPolygon : public JQ::Array<TmpPoint> {
     // (x, y) becomes (b x + a y, b y - a x) in extended precision: a = sin, b = cos turns the
     // polygon by the angle.
     void rotate(double a, double b);
-    // Valid when the polygon has points.
+    // Multiplies every coordinate (document scale to view scale).
+    void scale(float factor);
+    // FRectF::boundsOf of the points: valid when the polygon has points.
     FRectF bounds() const;
 };
 

@@ -105,15 +105,33 @@ class Basis {
 };
 }  // namespace FStroke
 
-// An outline object of the tool engine shown by every view of a node (attachment rows).
+// An outline object of the tool engine shown by every view of a node (attachment rows). The
+// subclasses live with the device-context wrapper that draws them (engine/display/wdc).
 class GStroke {
   public:
     virtual ~GStroke() = default;
-    // A new object with the colour, placement values and flags of this one.
-    virtual GStroke* clone() const = 0;
-    virtual FRectF bounds() const { return {}; }
     // 3 line, 4 oval, 5 rectangle, 6 polygon, 7 poly-polygon, 8 text, 9 Bezier; 0 none.
     virtual int32_t kind() const { return 0; }
+    // Anchored: the degenerate valid rectangle at the anchor; otherwise shapeBounds.
+    virtual FRectF bounds() const {
+        if (!anchored) return shapeBounds();
+        FRectF r;
+        return r.set({dx, dy}, {dx, dy}, false);
+    }
+    // The bounds of the outline's own coordinates; the empty rectangle here.
+    virtual FRectF shapeBounds() const { return {}; }
+    // A new outline of the same class and geometry, with tag -1, anchor (0, 0), not anchored.
+    virtual GStroke* clone() const = 0;
+    // Moves the outline's own coordinates (not the anchor).
+    virtual void moveBy(const TmpPoint& /*offset*/) {}
+
+    // Copies tag, anchor and anchored from another outline (what clone leaves out).
+    void copyPlacement(const GStroke& from) {
+        tag = from.tag;
+        dx = from.dx;
+        dy = from.dy;
+        anchored = from.anchored;
+    }
 
     // A point of the shape on the view: anchored shapes keep their pixel size and only the
     // anchor follows the zoom; then the offset, when given, is added.
@@ -129,8 +147,11 @@ class GStroke {
         return p;
     }
 
-    float dx = 0;  // anchor point
+    int32_t tag = -1;  // the handle this outline stands for; -1 none
+    float dx = 0;      // anchor point (document coordinates)
     float dy = 0;
+    // The outline's coordinates are screen-pixel offsets from the anchor: it keeps its size at
+    // every zoom (handles, cross-hairs, labels).
     uint8_t anchored = 0;
 };
 

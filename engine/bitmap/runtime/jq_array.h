@@ -200,16 +200,25 @@ class Array {
     }
 };
 
-// Walks an array by a fixed stride: next returns element index and moves on.
+// Walks an array one element at a time, forward (step +1) or backward (step -1). The count is
+// read at every valid(), so a loop that removes elements while it walks must walk backward.
 template <typename T>
-struct ArrayCursor {
-    Array<T>* array = nullptr;
+struct ArrayIterator {
+    Array<T>* array = nullptr;  // not owned
     int32_t index = 0;
-    int32_t stride = 1;
+    int32_t step = 1;
 
+    // A negative start means the end the walk begins at: count - 1 backward, 0 forward.
+    void init(Array<T>& a, int32_t start, bool backward) {
+        array = &a;
+        step = backward ? -1 : 1;
+        index = start >= 0 ? start : (backward ? a.count - 1 : 0);
+    }
+    bool valid() const { return step < 0 ? index >= 0 : index < array->count; }
+    // The element at index; then moves on by step.
     T* next() {
         T* p = array->data + index;
-        index += stride;
+        index += step;
         return p;
     }
 };

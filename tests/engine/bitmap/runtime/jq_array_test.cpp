@@ -138,7 +138,7 @@ TEST(JQArray, ElementsWithOwnedResources) {
 
 TEST(JQArray, Cursor) {
     Array<int32_t> a = make({10, 11, 12, 13, 14});
-    JQ::ArrayCursor<int32_t> c{&a, 1, 2};
+    JQ::ArrayIterator<int32_t> c{&a, 1, 2};
     EXPECT_EQ(*c.next(), 11);
     EXPECT_EQ(*c.next(), 13);
     EXPECT_EQ(c.index, 5);
