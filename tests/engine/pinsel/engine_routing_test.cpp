@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/pinsel/capture/ui.h"
+#include "engine/pinsel/forms/form_base.h"
 #include "engine/pinsel/compose_bitmap.h"
 #include "engine/pinsel/compose_erase.h"
 #include "engine/pinsel/compose_filter.h"
@@ -245,6 +247,63 @@ TEST(EngineCommands, PaintsPixelsByCompositorKind) {
     selection.selectionMode = selectAdd;
     e.modifiers = 0;
     EXPECT_FALSE(withSelection.allowsMoveShortcut(e));
+}
+
+}  // namespace
+
+namespace {
+
+// A gesture that logs the events it receives and whether form and compositor were current.
+struct LogGesture : UI {
+    std::vector<std::string> events;
+    void buttonDown(DocImageState*, Engine& e, const TmpPoint& p, int32_t, int32_t,
+                    int32_t) override {
+        events.push_back(LogCmd::at(e.currentForm && e.currentCompose ? "down" : "bare", p));
+    }
+    void timer(DocImageState*, Engine&) override { events.push_back("timer"); }
+    bool roundsToNearest(FormBase*) override { return false; }
+};
+
+TEST(EngineCommands, StandardCommandForwardsOnlyWithAllThreeParts) {
+    Doc doc(32, 32);
+    TestEngine e;
+    doc.aim(e);
+    LogGesture gesture;
+    ComposeBitmap compose;
+    FormBase plainForm;
+    FormBase* form = &plainForm;
+    struct Row {
+        UI* g;
+        Compose* c;
+        FormBase* f;
+        bool forwards;
+    };
+    const Row rows[] = {{&gesture, &compose, form, true},
+                        {&gesture, nullptr, form, false},
+                        {&gesture, &compose, nullptr, false},
+                        {nullptr, &compose, form, false}};
+    for (const Row& r : rows) {
+        gesture.events.clear();
+        e.currentForm = nullptr;
+        e.currentCompose = nullptr;
+        {
+            CmdStd cmd(r.c, r.g, r.f);
+            e.setCommand(&cmd, 0);
+            e.buttonDown(nullptr, 2.7f, 3.2f, kFullPressure, 0, -1);
+            e.timer(nullptr);
+            e.setCommand(nullptr, 0);
+        }
+        if (r.forwards) {
+            EXPECT_EQ(gesture.events, (std::vector<std::string>{"down 2 3", "timer"}));
+            EXPECT_EQ(e.currentForm, form) << "form and compositor stay current after the event";
+        } else {
+            EXPECT_TRUE(gesture.events.empty());
+            EXPECT_EQ(e.currentForm, nullptr);
+            EXPECT_EQ(e.currentCompose, nullptr);
+        }
+    }
+    gesture.pressed = true;
+    EXPECT_TRUE(CmdStd(&compose, &gesture, form).isBusy());
 }
 
 }  // namespace
