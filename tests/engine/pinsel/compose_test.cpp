@@ -137,6 +137,22 @@ TEST_P(ComposeBitmapPaint, PaintsThroughCoverageAndUndoRestoresTheBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, ComposeBitmapPaint, ::testing::Values(8, 16));
 
+TEST(ComposeBitmapPaint, AStrokeThatChangesNothingLeavesNoStep) {
+    Doc doc(80, 80);
+    TestEngine e;
+    doc.aim(e);
+    FBitmapSimpleColor red(FColor16(0xFFFF, 0, 0, 0xFFFF));
+    ComposeBitmap c;
+    c.colorSource = &red;
+    auto none = coverage(70, 70, 0, {3, 3});
+    e.runCompose(nullptr, &c, none.get());
+    EXPECT_TRUE(e.committed.empty());
+    auto outside = coverage(5, 5, 0xFFFF, {200, 200});
+    e.runCompose(nullptr, &c, outside.get());
+    EXPECT_TRUE(e.committed.empty());
+    EXPECT_EQ(e.undoList, nullptr);
+}
+
 TEST(ComposeBitmapPaint, WithoutColourSourceNothingHappens) {
     Doc doc(8, 8);
     TestEngine e;
