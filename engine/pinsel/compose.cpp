@@ -35,9 +35,24 @@ void Compose::beginRecording(DocImageState* doc, Engine& engine, FBitmap* dest, 
 }
 
 void Compose::endRecording(Engine& engine) {
+    setRecorder(engine, nullptr);
+    dropUnusedRecord(engine);
     delete engine.endUndo(true);
     engine.changeRecorder = nullptr;
-    setRecorder(engine, nullptr);
+}
+
+void Compose::dropUnusedRecord(Engine& engine) {
+    // A use that changed no tile leaves no undo step: its empty tile record goes, and the
+    // group, empty then, closes without a trace.
+    auto* record = dynamic_cast<FBitmap::Undo*>(engine.changeRecorder);
+    if (!record || engine.undoGroups.count == 0) return;
+    FBitmap::UndoAry& group = *engine.undoGroups[engine.undoGroups.count - 1];
+    if (group.count == 0 || group[group.count - 1] != record) return;
+    auto& map = record->tileMap;
+    if (map.tilesX > 0 && map.tilesY > 0 && map.anyMarked({0, 0}, map.tilesX, map.tilesY)) return;
+    group.removeRange(group.count - 1, 1);
+    delete record;
+    engine.changeRecorder = nullptr;
 }
 
 }  // namespace JQ::Pinsel

@@ -43,6 +43,8 @@ class Compose : public Obj {
     void beginRecording(DocImageState* doc, Engine& engine, FBitmap* dest, bool withOpeque);
     // Closes the group with commit, drops what is returned and takes the recorder off.
     void endRecording(Engine& engine);
+    // Takes the engine's tile record out of the innermost group when it recorded nothing.
+    static void dropUnusedRecord(Engine& engine);
 };
 
 }  // namespace JQ::Pinsel

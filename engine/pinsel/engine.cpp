@@ -680,14 +680,17 @@ void Engine::begin(int32_t total, const char* title) {
 void Engine::step(int32_t n) {
     if (progressDepth <= 0 || progressDepth > subRanges.count) return;
     const float old = progressPosition;
-    progressPosition += static_cast<float>(n) * subRanges[progressDepth - 1].scale;
+    const float scale = subRanges[progressDepth - 1].scale;
+    progressPosition += static_cast<float>(n) * scale;
     if (progressShown) {
         const int32_t d = static_cast<int32_t>(progressPosition) - static_cast<int32_t>(old);
         if (d >= 1 && !updateProgress(d)) {
             abortProgress();
             throwError(errCancelled);
         }
-    } else if (clock() >= progressStart + progressDelay && progressPosition < 0.75f * 1000.0f) {
+    } else if (scale != 0 && clock() >= progressStart + progressDelay &&
+               progressPosition < 0.75f * 1000.0f) {
+        // A range of no length (total 0) never shows a bar.
         showProgress(static_cast<int32_t>(progressRange), static_cast<int32_t>(progressPosition),
                      progressTitle.c_str());
         progressShown = 1;
