@@ -12,6 +12,8 @@
 #include "engine/pinsel/forms/form_polygon.h"
 #include "engine/pinsel/forms/outline_polyline.h"
 
+#include "tests/engine/pinsel/form_test_support.h"
+
 namespace JQ::Pinsel {
 namespace {
 
@@ -80,18 +82,6 @@ TEST(FormBand, OuterJoinsAreMitredAndLimited) {
     for (const TmpPolygon& p : square) EXPECT_EQ(p.count, 6);  // joined at both ends
 }
 
-std::string bandPicture(FBitmap& b) {
-    std::string s;
-    for (int32_t y = 0; y < b.height; ++y) {
-        for (int32_t x = 0; x < b.width; ++x) {
-            const uint16_t v = b.getPixel({x, y});
-            s += v == 0xFFFF ? '#' : (v == 0 ? '.' : '+');
-        }
-        s += '\n';
-    }
-    return s;
-}
-
 TEST(FormBand, FramePolygonCoverage) {
     Engine engine;
     FormPolygonLine frame;
@@ -106,7 +96,7 @@ TEST(FormBand, FramePolygonCoverage) {
     std::unique_ptr<FBitmap> dot;
     frame.coverage(nullptr, engine, dot);
     ASSERT_NE(dot, nullptr);  // no segment: an empty pixel at the origin
-    EXPECT_EQ(bandPicture(*dot), ".\n");
+    EXPECT_EQ(formtest::picture(*dot), ".\n");
     EXPECT_EQ(dot->offset.x, 0);
     EXPECT_EQ(dot->offset.y, 0);
 
@@ -117,7 +107,7 @@ TEST(FormBand, FramePolygonCoverage) {
     frame.coverage(nullptr, engine, bar);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->offset.y, -1);
-    EXPECT_EQ(bandPicture(*bar), "##########.\n##########.\n...........\n");
+    EXPECT_EQ(formtest::picture(*bar), "##########.\n##########.\n...........\n");
 
     // Closed: the pieces overlap at the corners and still cover them fully.
     frame.reset();
