@@ -38,6 +38,21 @@ void BoundRect::assign(const BoundRect& other, bool normalizeEdges) {
     if (normalizeEdges) normalize();
 }
 
+BoundRect& BoundRect::unite(const BoundRect& other) {
+    if (!other.valid()) return *this;
+    if (!valid()) {
+        assign(other, false);
+        return *this;
+    }
+    BoundRect o;
+    o.assign(other, true);
+    left = std::min(left, o.left);
+    top = std::min(top, o.top);
+    right = std::max(right, o.right);
+    bottom = std::max(bottom, o.bottom);
+    return *this;
+}
+
 void BoundRect::normalize() {
     if (!valid()) return;
     if (left > right) std::swap(left, right);

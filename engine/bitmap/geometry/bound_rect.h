@@ -40,6 +40,9 @@ struct BoundRect {
     bool overlaps(const BoundRect& other) const;
     // Intersection in place; false (and invalid) when either is invalid or they do not meet.
     bool intersectWith(const BoundRect& other);
+    // Grows to include other (its corners ordered on a copy; this one's are not reordered). An
+    // invalid other changes nothing; an invalid this becomes a copy of other as it stands.
+    BoundRect& unite(const BoundRect& other);
     // Divides the edges rounding toward minus infinity (pixel to tile rectangles) when valid.
     void divFloor(int32_t sx, int32_t sy);
     int32_t width() const;

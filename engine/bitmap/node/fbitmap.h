@@ -109,6 +109,18 @@ class FBitmap {
         virtual void begin(int32_t /*total*/, const char* /*label*/) {}
         virtual void step(int32_t /*count*/) {}
         virtual int32_t end() { return 0; }
+        // The user cancelled: the display closes before the cancel error unwinds.
+        virtual void abortProgress() {}
+    };
+
+    // Busy indication of long operations without a known length; the painting engine implements it.
+    class Clock {
+      public:
+        virtual ~Clock() = default;
+        virtual void beginBusy() {}
+        virtual void endBusy() {}
+        // Polled during the work; may raise the cancel error.
+        virtual void tickBusy() {}
     };
 
     // A deep-owning row of outline objects: copying clones each object.

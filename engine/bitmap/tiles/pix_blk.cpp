@@ -181,8 +181,8 @@ template <class Sample>
 bool PixBlkOf<Sample>::compact() {
     bool done = false;
     if (chunk && dirty) {
-        if (data[0] == data[1] && data[kTileSamples - 2] == data[kTileSamples - 1] &&
-            allSamplesEqual()) {
+        if (data[0] == data[1] && data[0] == data[kTileSamples - 1] &&
+            data[kTileSamples - 2] == data[kTileSamples - 1] && allSamplesEqual()) {
             value = valueOf(data[0]);
             release();
             done = true;

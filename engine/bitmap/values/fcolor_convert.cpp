@@ -2,17 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/bitmap/tiles/tile_arith.h"
+
 namespace JQ {
 
 namespace {
 
 CmykToRgbFn g_toRgb = &plainCmykToRgb16;
 RgbToCmykFn g_toCmyk = &plainRgbToCmyk16;
-
-uint16_t mul16(uint32_t a, uint32_t b) {
-    const uint32_t t = (a * b) >> 16;
-    return static_cast<uint16_t>(t + (t >> 15));
-}
 
 }  // namespace
 

@@ -112,7 +112,7 @@ void FBitmapRoot::initDefaults() {
 }
 
 FBitmapRoot::~FBitmapRoot() {
-    for (Pinsel::Aid* aid : pendingAids) delete aid;
+    for (Pinsel::PendingAid* aid : pendingAids) delete aid;
     pendingAids.clear();
     for (FBitmap* channel : selectionChannels) delete channel;
     selectionChannels.clear();
@@ -249,7 +249,7 @@ bool FBitmapRoot::findInEditList(const FBitmap* node, int32_t& slot) const {
 
 // --- pending actions ---
 
-void FBitmapRoot::pushPendingAid(Pinsel::Aid* aid) {
+void FBitmapRoot::pushPendingAid(Pinsel::PendingAid* aid) {
     if (aid) pendingAids.add(aid);
 }
 
@@ -257,15 +257,15 @@ void FBitmapRoot::popPendingAid() {
     if (pendingAids.count > 0) pendingAids.removeRange(pendingAids.count - 1, 1);
 }
 
-Pinsel::Aid* FBitmapRoot::pendingAid() const {
+Pinsel::PendingAid* FBitmapRoot::pendingAid() const {
     return pendingAids.count > 0 ? pendingAids[pendingAids.count - 1] : nullptr;
 }
 
 bool FBitmapRoot::commitPendingAids(int32_t value) {
     const bool any = pendingAids.count > 0;
     while (pendingAids.count > 0) {
-        Pinsel::Aid* aid = pendingAids[pendingAids.count - 1];
-        aid->commit(value);  // an action that fails stays on the stack
+        Pinsel::PendingAid* aid = pendingAids[pendingAids.count - 1];
+        aid->commitPending(value);  // an action that fails stays on the stack
         pendingAids.removeRange(pendingAids.count - 1, 1);
         delete aid;
     }

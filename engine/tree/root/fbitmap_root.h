@@ -38,7 +38,7 @@ class FBitmapRoot : public FBitmapGroup, public FBitmapRootLists {
     // Kept and archived only, so that files read and written again keep their content.
     RgbTiles reservedTiles;
     PixBlk16 reservedTile;
-    Array<Pinsel::Aid*> pendingAids;  // newest last
+    Array<Pinsel::PendingAid*> pendingAids;  // newest last
     Array<FStroke::Basis*> paths;     // no duplicates
     FStroke::Basis* currentPath = nullptr;
 
@@ -108,9 +108,9 @@ class FBitmapRoot : public FBitmapGroup, public FBitmapRootLists {
     void notifyEditListChanged() { broadcastViewRefresh(); }
 
     // --- pending actions of the painting engine ---
-    void pushPendingAid(Pinsel::Aid* aid);
+    void pushPendingAid(Pinsel::PendingAid* aid);
     void popPendingAid();  // not deleted
-    Pinsel::Aid* pendingAid() const;
+    Pinsel::PendingAid* pendingAid() const;
     // Commits and deletes every action, newest first; whether there was any.
     bool commitPendingAids(int32_t value);
 

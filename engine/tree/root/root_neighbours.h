@@ -16,11 +16,12 @@ namespace JQ {
 class PixBlk16;
 
 namespace Pinsel {
-// A pending edit action of the painting engine; the root only stacks, commits and deletes it.
-class Aid {
+// What the root needs of a pending edit action of the painting engine (its Aid): it only
+// stacks, commits and deletes it.
+class PendingAid {
   public:
-    virtual ~Aid() = default;
-    virtual void commit(int32_t value) = 0;
+    virtual ~PendingAid() = default;
+    virtual void commitPending(int32_t value) = 0;
 };
 }  // namespace Pinsel
 

@@ -94,3 +94,26 @@ TEST(BoundRect, DivFloorAndIntersect) {
 }
 
 }  // namespace
+
+TEST(BoundRect, Unite) {
+    BoundRect invalid;
+    invalid.left = 7;
+    invalid.right = -7;
+
+    BoundRect kept = rect(0, 0, 4, 4);
+    kept.unite(invalid);
+    expectEdges(kept, 0, 0, 4, 4);
+
+    BoundRect empty;
+    empty.unite(rect(9, 8, 1, 2));  // copied as it is, corners unordered
+    EXPECT_TRUE(empty.valid());
+    expectEdges(empty, 9, 8, 1, 2);
+
+    // The other is ordered before it widens this one; this one's own corners are left alone.
+    BoundRect grown = rect(5, 5, 6, 6);
+    grown.unite(rect(10, 12, 2, 3));
+    expectEdges(grown, 2, 3, 10, 12);
+    BoundRect reversed = rect(6, 6, 5, 5);
+    reversed.unite(rect(5, 5, 5, 5));
+    expectEdges(reversed, 5, 5, 5, 5);
+}

@@ -122,11 +122,11 @@ class FakePath : public FStroke::Basis {
     }
 };
 
-class FakeAid : public Pinsel::Aid {
+class FakeAid : public Pinsel::PendingAid {
   public:
     FakeAid(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
     ~FakeAid() override { log_.push_back("delete " + name_); }
-    void commit(int32_t value) override {
+    void commitPending(int32_t value) override {
         log_.push_back("commit " + name_ + " " + std::to_string(value));
     }
 

@@ -1,0 +1,339 @@
+// The engine's edit operations: selection channels, floats and the engine's own clipboard.
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/bitmap/planes/fbitmap8.h"
+#include "engine/bitmap/runtime/jq_global.h"
+#include "engine/pinsel/compose.h"
+#include "engine/pinsel/drafter.h"
+#include "engine/pinsel/engine.h"
+#include "engine/tree/root/fbitmap_root.h"
+#include "engine/tree/selection/copy_selection.h"
+#include "engine/tree/undo/undo_children.h"
+#include "engine/tree/undo/undo_content.h"
+#include "engine/tree/undo/undo_edit_list.h"
+#include "engine/tree/undo/undo_list.h"
+#include "engine/tree/undo/undo_selection.h"
+
+namespace JQ::Pinsel {
+
+namespace {
+
+void editEnsureChannel(FBitmapRoot& r, int32_t index) {
+    while (r.selectionChannels.count <= index) r.appendPlane();
+}
+
+// A new empty 8-bit channel of the root's size at (0, 0).
+FBitmap* editNewChannel(FBitmapRoot& r) {
+    auto* channel = new FBitmap8Bit(r.width, r.height, 0);
+    channel->offset = {0, 0};
+    return channel;
+}
+
+bool editChannelIsUniform(FBitmap& channel, uint16_t& value) {
+    PixVec v;
+    if (!channel.getUniformColor(v) || v.size() == 0) return false;
+    value = v.get(0);
+    return true;
+}
+
+// Some visible channel holds a non-zero sample.
+bool editHasSelection(FBitmapRoot& r) {
+    for (int32_t i = r.selectionChannels.count - 1; i >= 0; --i) {
+        FBitmap* c = r.selectionChannels[i];
+        if (!c || !c->visible) continue;
+        uint16_t v = 0;
+        if (!editChannelIsUniform(*c, v) || v != 0) return true;
+    }
+    return false;
+}
+
+// A float's copy with its attributes, content, opacity plane and offset.
+FBitmap* editCopyLayer(FBitmap& layer) {
+    FBitmap* copy = layer.copyWithAttributes(layer.width, layer.height, layer.tag,
+                                             layer.opequePlane != nullptr);
+    copy->copyPixelsFrom(layer);
+    copy->offset = layer.offset;
+    return copy;
+}
+
+void editDropCopies(Engine& e) {
+    for (FBitmap* copy : e.clipboardCopies) delete copy;
+    e.clipboardCopies.removeRange(0, e.clipboardCopies.count);
+    e.clipboardSources.removeRange(0, e.clipboardSources.count);
+}
+
+}  // namespace
+
+int32_t Engine::addAsFirstChild(FBitmap& parent, FBitmap* child) {
+    if (parent.childCount() == 0)
+        parent.appendChild(child, true);
+    else
+        parent.insertChild(0, child, true);
+    return 0;
+}
+
+void Engine::clearSelection(DocImageState* doc, int32_t index) {
+    FBitmapRoot* r = root();
+    if (!r || index < 0) return;
+    editEnsureChannel(*r, index);
+    FBitmap* channel = r->plane(index);
+    if (!channel) return;
+    uint16_t v = 0;
+    if (!editChannelIsUniform(*channel, v) || v == 0) selectionCleared(doc, channel, r, index);
+    auto* record = new FBitmap::UndoDelSelection(r, index);
+    changeRecorder = record;
+    beginUndo(doc);
+    addUndo(record);
+    endUndo(true);
+    changeRecorder = nullptr;
+}
+
+void Engine::fillSelection(DocImageState* /*doc*/, uint16_t value, int32_t index) {
+    FBitmapRoot* r = root();
+    if (!r || index < 0) return;
+    editEnsureChannel(*r, index);
+    if (!r->plane(index)) r->replacePlane(index, editNewChannel(*r));
+    r->plane(index)->fill(PixVec(value), 1);
+}
+
+void Engine::invertSelection(DocImageState* doc, int32_t index) {
+    FBitmapRoot* r = root();
+    if (!r || index < 0) return;
+    editEnsureChannel(*r, index);
+    FBitmap* channel = r->plane(index);
+    if (!channel) return;
+    beginUndo(doc);
+    channel->invert(1);
+    addUndo(new FBitmap::UndoRevSelection(r, index));
+    endUndo(true);
+}
+
+FBitmap::UndoAry* Engine::settleFloats(DocImageState* doc, bool commit) {
+    FBitmapRoot* r = root();
+    beginUndo(doc);
+    if (r) addUndo(r->createEditUndo(true));
+    return endUndo(commit);
+}
+
+FBitmap::UndoAry* Engine::floatToSelection(DocImageState* doc, int32_t index, bool commit) {
+    FBitmapRoot* r = root();
+    if (!r || r->editList.count == 0 || index < 0) return nullptr;
+    beginUndo(doc);
+    editEnsureChannel(*r, index);
+    if (!r->plane(index)) {
+        r->replacePlane(index, editNewChannel(*r));
+        addUndo(new FBitmap::UndoNewSelection(r, index));
+    }
+    FBitmap* mask = r->editListCoverage(8);
+    addUndo(r->createEditUndo(true));
+    if (FBitmap* channel = r->plane(index); channel && mask) {
+        channel->swapContent(*mask, true);
+        addUndo(new FBitmap::UndoSwapContent(channel, mask, true));
+    } else {
+        delete mask;
+    }
+    return endUndo(commit);
+}
+
+BoundRect& Engine::selectionBounds(BoundRect& out, bool withFloats) {
+    out = BoundRect();
+    FBitmapRoot* r = root();
+    if (!r) return out;
+    if (editHasSelection(*r)) {
+        if (FBitmap* c0 = r->plane(0)) c0->contentBounds(out, 0);
+    }
+    if (withFloats) {
+        for (FBitmap* f : r->editList) {
+            if (!f || !f->visible) continue;
+            BoundRect fr;
+            fr.set(f->offset.x, f->offset.y, f->offset.x + f->width - 1,
+                   f->offset.y + f->height - 1, false);
+            out.unite(fr);
+        }
+    }
+    return out;
+}
+
+FBitmap::UndoAry* Engine::selectionToFloat(bool eraseSource, bool commit) {
+    FBitmapRoot* r = root();
+    if (!target || !target->visible || !target->editable || !r) return nullptr;
+    std::unique_ptr<FBitmap> copy = copySelectionToNew(*target);
+    if (!copy) return nullptr;
+    beginUndo(nullptr);
+    if (eraseSource) runDefaultErase(nullptr, nullptr);
+    clearSelection(nullptr, r->activeChannel);
+    FBitmap* lifted = copy.release();
+    addAsFirstChild(*target, lifted);
+    r->addToEditList(lifted, false);
+    FBitmap* const one[] = {lifted};
+    addUndo(new FBitmap::UndoActiveChild(r, one, true));
+    addUndo(new FBitmap::UndoChildIns(target, 0));
+    return endUndo(commit);
+}
+
+bool Engine::copy(DocImageState* /*doc*/, void* window) {
+    if (isPathMode()) {
+        editDropCopies(*this);
+        drafter->editCopy(nullptr);
+        return true;
+    }
+    if (!target) return true;
+    FBitmapRoot* r = root();
+    JQGlobal::Env* env = JQGlobal::environment();
+    if (r && r->editList.count > 1) {
+        if (env) env->showInfo("串刺しフロートのときはコピーできません。");
+        return false;
+    }
+    if (!r || r->editList.count == 0) {
+        std::unique_ptr<FBitmap> c = copySelectionToNew(*target);
+        if (!c) {
+            reportEmptySelection();
+            return false;
+        }
+        editDropCopies(*this);
+        lastCopied = target;
+        clipboardSources.add(target);
+        clipboardCopies.add(c.release());
+        if (window && env) env->copyImage(nullptr, window, true);
+        return true;
+    }
+    editDropCopies(*this);
+    lastCopied = target;
+    for (FBitmap* f : r->editList) {
+        if (!f || !f->visible) continue;
+        clipboardSources.add(f->parent);
+        clipboardCopies.add(editCopyLayer(*f));
+        if (window && env) env->copyImage(nullptr, window, true);
+    }
+    return true;
+}
+
+void Engine::cut(DocImageState* doc, void* window) {
+    if (isPathMode()) {
+        editDropCopies(*this);
+        drafter->editCut(doc);
+        return;
+    }
+    if (!copy(doc, window)) return;
+    beginUndo(doc);
+    clear(doc, true);
+    endUndo(true);
+}
+
+void Engine::clear(DocImageState* doc, bool deselect) {
+    if (isPathMode()) {
+        drafter->editClear(doc);
+        return;
+    }
+    FBitmapRoot* r = root();
+    if (!target || target->path || !r) return;
+    if (r->editList.count == 0) {
+        beginUndo(doc);
+        runDefaultErase(doc, nullptr);
+        if (deselect) clearSelection(doc, r->activeChannel);
+        endUndo(true);
+        return;
+    }
+    if (EditUndoList* removal = r->createChildUndo()) {
+        beginUndo(doc);
+        addUndo(removal);
+        endUndo(true);
+    }
+}
+
+void Engine::duplicate(DocImageState* doc) {
+    if (isPathMode()) return;  // the drafter duplicates paths through its own action
+    FBitmapRoot* r = root();
+    if (!target || target->path || !r) return;
+    beginUndo(doc);
+    if (r->editList.count == 0) {
+        if (std::unique_ptr<FBitmap> c = copySelectionToNew(*target)) {
+            clearSelection(doc, r->activeChannel);
+            FBitmap* lifted = c.release();
+            const int32_t at = addAsFirstChild(*target, lifted);
+            r->addToEditList(lifted, false);
+            FBitmap* const one[] = {lifted};
+            addUndo(new FBitmap::UndoActiveChild(r, one, true));
+            addUndo(new FBitmap::UndoChildIns(target, at));
+        }
+    } else {
+        std::vector<FBitmap*> copies;
+        std::vector<FBitmap*> floats(r->editList.begin(), r->editList.end());
+        for (FBitmap* f : floats) {
+            if (!f || !f->visible || !f->parent) continue;
+            FBitmap* parent = f->parent;
+            int32_t slot = 0;
+            while (slot < parent->childCount() && parent->child(slot) != f) ++slot;
+            FBitmap* c = editCopyLayer(*f);
+            const int32_t at = slot + 1 < parent->childCount()
+                                   ? parent->insertChild(slot + 1, c, true)
+                                   : parent->appendChild(c, true);
+            addUndo(new FBitmap::UndoChildIns(parent, at));
+            copies.push_back(c);
+        }
+        addUndo(r->setEditList(copies));
+    }
+    endUndo(true);
+}
+
+void Engine::paste(DocImageState* doc, const TmpPoint* centre, void* window, bool /*keepShape*/,
+                   FBitmap* bitmap) {
+    if (!bitmap && isPathMode() && drafter->canPaste()) {
+        drafter->editPaste(doc);
+        return;
+    }
+    FBitmapRoot* r = root();
+    if (!target || target->path || !r) return;
+    IntPoint c{target->width / 2, target->height / 2};
+    if (centre) c = {static_cast<int32_t>(centre->x), static_cast<int32_t>(centre->y)};
+    if (r->editList.count == 0) {
+        if (FBitmap* c0 = r->plane(0)) {
+            BoundRect b;
+            c0->contentBounds(b, 0);
+            if (b.valid()) {
+                b.offset(c0->offset);
+                c = {b.left + (std::abs(b.right - b.left) + 1) / 2,
+                     b.top + (std::abs(b.bottom - b.top) + 1) / 2};
+            }
+        }
+    } else if (FBitmap* first = r->editList[0]) {
+        c = {first->offset.x + first->width / 2, first->offset.y + first->height / 2};
+    }
+    FBitmap* pasted = bitmap ? editCopyLayer(*bitmap) : nullptr;
+    if (!pasted && !bitmap) {
+        if (JQGlobal::Env* env = JQGlobal::environment()) pasted = env->pasteImage(window);
+    }
+    auto putDown = [&] {
+        beginUndo(doc);
+        settleFloats(doc, true);
+        clearSelection(doc, 0);
+    };
+    auto addFloat = [&](FBitmap* parent, FBitmap* layer) {
+        parent->appendChild(layer, true);
+        addUndo(new FBitmap::UndoChildAdd(parent));
+        r->addToEditList(layer, false);
+        FBitmap* const one[] = {layer};
+        addUndo(new FBitmap::UndoActiveChild(r, one, true));
+    };
+    if (pasted) {
+        pasted->offset = {c.x - pasted->width / 2, c.y - pasted->height / 2};
+        if (!pasted->opequePlane) pasted->newOpeque(0xFFFF, 8);
+        putDown();
+        addFloat(target, pasted);
+        endUndo(true);
+    } else if (clipboardCopies.count > 0) {
+        const FBitmap* first = clipboardCopies[0];
+        const IntPoint at{c.x - first->width / 2, c.y - first->height / 2};
+        putDown();
+        for (int32_t i = 0; i < clipboardCopies.count; ++i) {
+            FBitmap* layer = editCopyLayer(*clipboardCopies[i]);
+            layer->offset = at;
+            FBitmap* parent = target != lastCopied ? target : clipboardSources[i];
+            addFloat(parent ? parent : target, layer);
+        }
+        endUndo(true);
+    }
+}
+
+}  // namespace JQ::Pinsel

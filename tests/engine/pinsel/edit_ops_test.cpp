@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "engine/bitmap/planes/fbitmap8.h"
+#include "engine/bitmap/runtime/jq_global.h"
+#include "engine/pinsel/engine_support.h"
+
+using namespace pinseltest;
+
+namespace {
+
+struct MessageEnv : JQGlobal::Env {
+    std::vector<std::string> shown;
+    void showError(const char* text) override { shown.emplace_back(text); }
+    void showInfo(const char* text) override { shown.emplace_back(text); }
+    bool capsLock() override { return false; }
+};
+
+// Installs the environment for one test.
+struct EnvScope {
+    MessageEnv env;
+    JQGlobal::Env* saved = JQGlobal::environment();
+    EnvScope() { JQGlobal::setEnvironment(&env); }
+    ~EnvScope() { JQGlobal::setEnvironment(saved); }
+};
+
+// Selects the rectangle in channel 0 of the document (8-bit, full value).
+void select(Doc& doc, int32_t l, int32_t t, int32_t r, int32_t b) {
+    auto* channel = new FBitmap8Bit(doc.root->width, doc.root->height, 0);
+    for (int32_t y = t; y <= b; ++y)
+        for (int32_t x = l; x <= r; ++x) channel->setPixel({x, y}, 0xFFFF, false);
+    if (doc.root->selectionChannels.count == 0) doc.root->appendPlane();
+    doc.root->replacePlane(0, channel);
+}
+
+TEST(EditOps, CopyWithoutSelectionReportsItAndTwoFloatsAreRefused) {
+    EnvScope scope;
+    Doc doc(32, 32);
+    select(doc, 0, 0, -1, -1);  // a channel with nothing selected
+    TestEngine e;
+    doc.aim(e);
+    EXPECT_FALSE(e.copy(nullptr, nullptr));
+    EXPECT_EQ(scope.env.shown, (std::vector<std::string>{"選択範囲に何もありません。"}));
+    for (int i = 0; i < 2; ++i) {
+        auto* f = new FBitmapRGB(4, 4, 0, 16, true);
+        doc.layer->appendChild(f, false);
+        doc.root->addToEditList(f, false);
+    }
+    EXPECT_FALSE(e.copy(nullptr, nullptr));
+    EXPECT_EQ(scope.env.shown.back(), "串刺しフロートのときはコピーできません。");
+    EXPECT_EQ(e.clipboardCopies.count, 0);
+}
+
+TEST(EditOps, ClearErasesTheSelectionAsOneStepAndUndoRestoresIt) {
+    EnvScope scope;
+    Doc doc(80, 40);
+    doc.layer->newOpeque(0xFFFF, 8);
+    select(doc, 60, 5, 70, 9);
+    TestEngine e;
+    doc.aim(e);
+    const std::vector<uint16_t> before = samples(*doc.layer);
+    e.clear(nullptr, true);
+    EXPECT_EQ(doc.layer->opequePlane->getPixel({65, 7}), 0);
+    EXPECT_EQ(doc.layer->opequePlane->getPixel({59, 7}), 0xFFFF);
+    EXPECT_EQ(doc.root->plane(0), nullptr) << "deselected";
+    ASSERT_EQ(e.committed.size(), 1u);
+    e.committed[0]->apply(true);
+    EXPECT_EQ(samples(*doc.layer), before);
+    ASSERT_NE(doc.root->plane(0), nullptr) << "the selection comes back with the pixels";
+    EXPECT_EQ(doc.root->plane(0)->getPixel({65, 7}) >> 8, 0xFF);
+}
+
+TEST(EditOps, CopyThenPasteMakesOneFloatOverTheSelection) {
+    EnvScope scope;
+    Doc doc(64, 64, FColor16(0x4000, 0x5000, 0x6000, 0xFFFF));
+    select(doc, 10, 10, 19, 13);
+    TestEngine e;
+    doc.aim(e);
+    ASSERT_TRUE(e.copy(nullptr, nullptr));
+    ASSERT_EQ(e.clipboardCopies.count, 1);
+    EXPECT_EQ(e.clipboardCopies[0]->width, 10);
+    EXPECT_EQ(e.clipboardCopies[0]->height, 4);
+    EXPECT_EQ(e.clipboardSources[0], doc.layer);
+    e.paste(nullptr, nullptr, nullptr, false, nullptr);
+    ASSERT_EQ(doc.root->editList.count, 1);
+    FBitmap* f = doc.root->editList[0];
+    EXPECT_EQ(f->parent, doc.layer);
+    EXPECT_EQ(f->offset.x, 10);
+    EXPECT_EQ(f->offset.y, 10);
+    PixVec v;
+    f->getColor({1, 1}, v);
+    EXPECT_EQ(v.get(1), 0x5000);
+    ASSERT_EQ(e.committed.size(), 1u) << "the paste is one step";
+    e.committed[0]->apply(true);
+    EXPECT_EQ(doc.root->editList.count, 0);
+    EXPECT_EQ(doc.layer->childCount(), 0);
+}
+
+TEST(EditOps, PasteGoesToTheCurrentLayerWhenItIsNotTheCopiedOne) {
+    EnvScope scope;
+    Doc doc(64, 64);
+    auto* other = new FBitmapRGB(64, 64, 0, 16, true);
+    doc.root->appendChild(other, false);
+    select(doc, 0, 0, 3, 3);
+    TestEngine e;
+    doc.aim(e);
+    ASSERT_TRUE(e.copy(nullptr, nullptr));
+    e.target = other;
+    e.paste(nullptr, nullptr, nullptr, false, nullptr);
+    ASSERT_EQ(doc.root->editList.count, 1);
+    EXPECT_EQ(doc.root->editList[0]->parent, other);
+}
+
+TEST(EditOps, SelectionBoundsWithFloatsUnitesThem) {
+    Doc doc(64, 64);
+    for (IntPoint at : {IntPoint{2, 3}, IntPoint{20, 30}}) {
+        auto* f = new FBitmapRGB(4, 5, 0, 16, true);
+        f->offset = at;
+        doc.layer->appendChild(f, false);
+        doc.root->addToEditList(f, false);
+    }
+    TestEngine e;
+    doc.aim(e);
+    BoundRect r;
+    e.selectionBounds(r, false);
+    EXPECT_FALSE(r.valid());
+    e.selectionBounds(r, true);
+    BoundRect want;
+    want.set(2, 3, 23, 34, false);
+    EXPECT_EQ(r, want);
+}
+
+TEST(EditOps, InvertAndClearSelectionAreStepsOfTheirOwn) {
+    Doc doc(16, 16);
+    select(doc, 0, 0, 15, 15);
+    struct KeepEngine : TestEngine {
+        int32_t kept = 0;
+        void selectionCleared(DocImageState*, FBitmap*, FBitmapRoot*, int32_t) override { ++kept; }
+    } e;
+    doc.aim(e);
+    e.clearSelection(nullptr, 0);
+    EXPECT_EQ(e.kept, 0) << "a wholly selected channel is not kept";
+    select(doc, 0, 0, 3, 3);
+    e.invertSelection(nullptr, 0);
+    EXPECT_EQ(doc.root->plane(0)->getPixel({0, 0}), 0);
+    EXPECT_EQ(doc.root->plane(0)->getPixel({8, 8}) >> 8, 0xFF);
+    e.clearSelection(nullptr, 0);
+    EXPECT_EQ(e.kept, 1);
+    EXPECT_EQ(e.committed.size(), 3u);
+}
+
+}  // namespace
