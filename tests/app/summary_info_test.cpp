@@ -25,7 +25,7 @@ class SummaryInfoTest : public ::testing::Test {
     void TearDown() override { summaryEnvironment() = SummaryEnvironment{}; }
 };
 
-uint32_t u32At(const std::vector<uint8_t>& b, size_t at) {
+uint32_t summaryU32At(const std::vector<uint8_t>& b, size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
 }
 
@@ -65,22 +65,22 @@ TEST_F(SummaryInfoTest, StreamHoldsOneSectionOfTwentyPropertiesInOrder) {
     ASSERT_GE(b.size(), 48u);
     EXPECT_EQ(b[0], 0xFE);
     EXPECT_EQ(b[1], 0xFF);
-    EXPECT_EQ(u32At(b, 24), 1u);
+    EXPECT_EQ(summaryU32At(b, 24), 1u);
     const uint8_t fmtid[16] = {0xE0, 0x85, 0x9F, 0xF2, 0xF9, 0x4F, 0x68, 0x10,
                                0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9};
     EXPECT_EQ(std::memcmp(b.data() + 28, fmtid, 16), 0);
-    size_t s = u32At(b, 44);
-    EXPECT_EQ(u32At(b, s), b.size() - s);  // the section runs to the end
-    ASSERT_EQ(u32At(b, s + 4), 20u);
+    size_t s = summaryU32At(b, 44);
+    EXPECT_EQ(summaryU32At(b, s), b.size() - s);  // the section runs to the end
+    ASSERT_EQ(summaryU32At(b, s + 4), 20u);
     const uint32_t ids[20] = {1,  2,  3,  4,  5,  6,  7,  8,  9,           10,
                               11, 13, 12, 14, 15, 16, 17, 18, 0x80000002u, 0};
     const uint32_t types[19] = {2,  30, 30, 30, 30, 30, 30, 30, 30, 64,
                                 64, 64, 64, 3,  3,  3,  71, 30, 3};
     for (size_t i = 0; i < 20; ++i) {
-        EXPECT_EQ(u32At(b, s + 8 + 8 * i), ids[i]) << i;
-        size_t at = s + u32At(b, s + 12 + 8 * i);
+        EXPECT_EQ(summaryU32At(b, s + 8 + 8 * i), ids[i]) << i;
+        size_t at = s + summaryU32At(b, s + 12 + 8 * i);
         if (i < 19)
-            EXPECT_EQ(u32At(b, at), types[i]) << i;
+            EXPECT_EQ(summaryU32At(b, at), types[i]) << i;
         else
             EXPECT_EQ(b.size() - at, 13u);  // the dictionary: one entry, the empty name
     }
