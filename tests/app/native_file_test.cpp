@@ -10,7 +10,7 @@
 
 #include "app/native/native_file.h"
 #include "app/shell_seams.h"
-#include "engine/storage/storage_test_support.h"
+#include "app_test_support.h"
 #include "engine/tree/root/fbitmap_group.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "imgcore/core/image_lib.h"
@@ -19,31 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using storagetest::noise;
-using storagetest::Samples;
-
-// A root with the group "Data" holding one RGB layer of noise.
-std::unique_ptr<JQ::FBitmapRoot> noiseDocument(int32_t w, int32_t h, int32_t bits) {
-    ensureEngineServices();
-    auto root = std::make_unique<JQ::FBitmapRoot>(w, h);
-    root->initDefaults();
-    auto group = std::make_unique<JQ::FBitmapGroup>(w, h, 0);
-    group->name = JQ::String("Data");
-    auto layer = std::make_unique<JQ::FBitmapRGB>(w, h, 0, bits, true);
-    for (int32_t c = 0; c < 3; ++c) {
-        Samples s = noise(size_t(w * h), 7 + uint32_t(c));
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x)
-                layer->plane(c)->setPixel({x, y}, s[size_t(y * w + x)], false);
-    }
-    group->appendChild(layer.release(), false);
-    root->appendChild(group.release(), false);
-    return root;
-}
-
-JQ::FBitmap& firstLayer(JQ::FBitmap& root) {
-    return *root.child(0)->child(0);
-}
+using apptest::firstLayer;
+using apptest::noiseDocument;
 
 std::vector<uint8_t> nativeFileBytes(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
