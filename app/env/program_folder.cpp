@@ -1,6 +1,6 @@
 #include "app/env/program_folder.h"
 
-#include <cstdlib>
+#include "engine/color/matching/cmm_install.h"
 
 std::filesystem::path getProgramFolder() {
     std::error_code ec;
@@ -9,7 +9,7 @@ std::filesystem::path getProgramFolder() {
     return exe.parent_path();
 }
 
+// The colour tables already look there; one rule for every Env file.
 std::filesystem::path envFolder() {
-    if (const char* env = std::getenv("LUMICRAFT_ENV"); env && *env) return env;
-    return getProgramFolder() / "Env";
+    return JQ::cmmEnvFolder();
 }

@@ -79,8 +79,8 @@ iIMGIO::DLGINFO* ZJXxIO::defLoadInfo(int, DLGINFO* info, int) {
     return &info->initHeader(kZjxLoadOptionSize, DLGINFO::LOAD);
 }
 
-int ZJXxIO::saveOpt(DLGUI* slots[4], int) {
-    if (slots) slots[0] = gZjxPanelFactory ? gZjxPanelFactory->savePanel() : nullptr;
+int ZJXxIO::saveOpt(DLGUI* panels[4], int) {
+    if (panels) panels[0] = gZjxPanelFactory ? gZjxPanelFactory->savePanel() : nullptr;
     return kZjxSaveOptionSize;
 }
 

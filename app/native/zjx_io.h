@@ -41,9 +41,9 @@ class ZJXxIO : public iIMGIO {
 
     const ImgType_t* loadType() override;
     const ImgType_t* saveType() override;
-    int loadOpt(DLGUI* slots[4], int type) override;
+    int loadOpt(DLGUI* panels[4], int type) override;
     DLGINFO* defLoadInfo(int optSize, DLGINFO* info, int type) override;
-    int saveOpt(DLGUI* slots[4], int type) override;
+    int saveOpt(DLGUI* panels[4], int type) override;
     DLGINFO* defSaveInfo(int optSize, DLGINFO* info, int type) override;
     // Renders the file's preview composited on white into the target as blue, green, red,
     // opacity bytes; raises ImageLIB::Err 2003 when there is none.

@@ -61,10 +61,10 @@ TEST_F(ZjxIoTest, DescriptorsAndOptionRecords) {
     EXPECT_EQ(io.loadType()[0].optSize, 10);
     EXPECT_EQ(io.saveType()[0].optSize, 16);
     EXPECT_EQ(io.loadType()[1].name, nullptr);
-    iIMGIO::DLGUI* slots[4] = {};
-    EXPECT_EQ(io.loadOpt(slots, 0), 10);
-    EXPECT_EQ(io.saveOpt(slots, 0), 16);
-    EXPECT_EQ(slots[0], nullptr);  // no panel factory installed
+    iIMGIO::DLGUI* panels[4] = {};
+    EXPECT_EQ(io.loadOpt(panels, 0), 10);
+    EXPECT_EQ(io.saveOpt(panels, 0), 16);
+    EXPECT_EQ(panels[0], nullptr);  // no panel factory installed
     SaveRecord save;
     std::memset(save.bytes, 0xEE, sizeof save.bytes);
     io.defSaveInfo(16, save.info(), 0);
