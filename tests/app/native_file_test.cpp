@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/env/bitmap_tree_files.h"
 #include "app/native/native_file.h"
 #include "app/shell_seams.h"
 #include "app_test_support.h"
@@ -262,6 +263,36 @@ TEST_F(NativeFileTest, FailedArchiveWriteTellsRaisesAndKeepsTheOldFile) {
     EXPECT_EQ(gShown, "保存できませんでした");
     EXPECT_EQ(nativeFileBytes(path).size(), 8u);
     EXPECT_EQ(strayFiles(path), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class BitmapTreeFileTest : public apptest::TempFolderTest {};
+
+TEST_F(BitmapTreeFileTest, PlainAndNativeFilesLoadAndFailedSavesKeepTheOldFile) {
+    auto doc = apptest::noiseDocument(9, 5, 8);
+    fs::path plain = folder / "icon.zjx";
+    ASSERT_EQ(saveBitmapTreeFile(plain, *doc), 1);
+    EXPECT_FALSE(isNativeFile(plain));
+    std::unique_ptr<JQ::FBitmap> back = loadBitmapTreeFile(plain);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(storagetest::samplesOf(*apptest::firstLayer(*back).plane(1)),
+              storagetest::samplesOf(*apptest::firstLayer(*doc).plane(1)));
+
+    FBitmapFileIO record;
+    record.tree = doc.get();
+    fs::path native = folder / "doc.zjx";
+    writeNativeFile(native, record);
+    EXPECT_NE(loadBitmapTreeFile(native), nullptr);
+    EXPECT_EQ(loadBitmapTreeFile(folder / "missing"), nullptr);
+
+    // A read-only target: nothing written, the file as it was.
+    fs::permissions(plain, fs::perms::owner_read);
+    EXPECT_EQ(saveBitmapTreeFile(plain, *doc), 0);
+    EXPECT_NE(loadBitmapTreeFile(plain), nullptr);
+    EXPECT_EQ(entriesBesides(plain), 1u);  // doc.zjx only
 }
 
 }  // namespace
