@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/native/block_fields.h"
 #include "app/native/native_file.h"
 #include "app/native/page_setup_defaults.h"
 #include "app/shell_seams.h"
@@ -25,13 +26,6 @@ constexpr int32_t kFlatReadVersion = 2;
 constexpr int32_t kFlatReadMask = -1;
 constexpr char kUnreadableText[] = "このファイルは読み込めません。";
 
-void storeFlatInt(FlatInfoBlock& b, size_t at, int32_t v) {
-    JQ::storeLE32(b.data() + at, static_cast<uint32_t>(v));
-}
-int32_t loadFlatInt(const FlatInfoBlock& b, size_t at) {
-    return static_cast<int32_t>(JQ::loadLE32(b.data() + at));
-}
-
 // Fields 1 to 14 and 20 to 24 of the default page setup at offsets 16 to 91.
 void putDefaultPageImage(FlatInfoBlock& b) {
     const PageSetupData& d = defaultPageSetup();
@@ -40,7 +34,7 @@ void putDefaultPageImage(FlatInfoBlock& b) {
         d.fitType,      d.printedWidth, d.printedHeight,    d.positionPreset, d.left,
         d.top,          d.tiling,       d.tilesAcross,      d.tilesDown,      d.sizeMode,
         d.positionMode, d.reserved,     d.tileMarginAcross, d.tileMarginDown};
-    for (size_t i = 0; i < 19; ++i) storeFlatInt(b, kFlatPageImageAt + 4 * i, fields[i]);
+    for (size_t i = 0; i < 19; ++i) storeBlockInt(b, kFlatPageImageAt + 4 * i, fields[i]);
 }
 
 void showFlatStop(const char* text) {
@@ -52,7 +46,7 @@ std::unique_ptr<JQ::FBitmap> convertFlatTree(std::unique_ptr<JQ::FBitmap> tree,
                                              const FlatInfoBlock& block, int32_t& kind) {
     switch (classifyTree(*tree)) {
         case kLayoutDocument:
-            kind = loadFlatInt(block, kFlatBitsAt) == 0 ? kSourceFlatOtherRoot : kSourceFlatDesign;
+            kind = loadBlockInt(block, kFlatBitsAt) == 0 ? kSourceFlatOtherRoot : kSourceFlatDesign;
             return tree;
         case kLayoutOtherRoot: {
             std::unique_ptr<JQ::FBitmapRoot> root = createRootTree(tree->width, tree->height);
@@ -102,36 +96,36 @@ std::unique_ptr<JQ::FBitmap> readFlatTree(JQ::ARCBase& arc, bool previewOnly, Fl
 
 void fillFlatInfoBlock(FlatInfoBlock& block, const DocFileInfo& info, bool version2) {
     block.fill(0);
-    storeFlatInt(block, 0, kFlatBlockVersion);
-    storeFlatInt(block, 4, info.width);
-    storeFlatInt(block, 8, info.height);
-    storeFlatInt(block, 12, info.resolution);
-    storeFlatInt(block, kFlatBitsAt, version2 ? info.bitsPerChannel : 0);
+    storeBlockInt(block, 0, kFlatBlockVersion);
+    storeBlockInt(block, 4, info.width);
+    storeBlockInt(block, 8, info.height);
+    storeBlockInt(block, 12, info.resolution);
+    storeBlockInt(block, kFlatBitsAt, version2 ? info.bitsPerChannel : 0);
     putDefaultPageImage(block);
-    storeFlatInt(block, 16, info.width);
-    storeFlatInt(block, 20, info.height);
-    storeFlatInt(block, 24, info.resolution);
-    for (size_t i = 0; i < 11; ++i) storeFlatInt(block, kFlatPageValuesAt + 4 * i, info.page[i]);
+    storeBlockInt(block, 16, info.width);
+    storeBlockInt(block, 20, info.height);
+    storeBlockInt(block, 24, info.resolution);
+    for (size_t i = 0; i < 11; ++i) storeBlockInt(block, kFlatPageValuesAt + 4 * i, info.page[i]);
 }
 
 void defaultFlatInfoBlock(FlatInfoBlock& block) {
     block.fill(0);
-    storeFlatInt(block, 0, kFlatBlockVersion);
-    storeFlatInt(block, 4, 640);
-    storeFlatInt(block, 8, 480);
-    storeFlatInt(block, 12, 72);
+    storeBlockInt(block, 0, kFlatBlockVersion);
+    storeBlockInt(block, 4, 640);
+    storeBlockInt(block, 8, 480);
+    storeBlockInt(block, 12, 72);
     putDefaultPageImage(block);
 }
 
 void applyFlatInfoBlock(DocFileInfo& info, const FlatInfoBlock& block) {
     info.blockVersion = 512;
-    info.width = loadFlatInt(block, 4);
-    info.height = loadFlatInt(block, 8);
-    info.resolution = loadFlatInt(block, 12);
+    info.width = loadBlockInt(block, 4);
+    info.height = loadBlockInt(block, 8);
+    info.resolution = loadBlockInt(block, 12);
     info.bitsPerChannel = 8;
     info.colorMode = 0;
     info.paperColor = ColorSpec::rgb(0xFFFF, 0xFFFF, 0xFFFF);
-    for (size_t i = 0; i < 11; ++i) info.page[i] = loadFlatInt(block, kFlatPageValuesAt + 4 * i);
+    for (size_t i = 0; i < 11; ++i) info.page[i] = loadBlockInt(block, kFlatPageValuesAt + 4 * i);
     info.page[11] = 1;
     info.pageShort = 0;
     info.pageValue1 = 0;
@@ -166,8 +160,8 @@ bool readFlatArchive(JQ::ARCBase& arc, FBitmapFileIO& record, bool message) {
     if (tree) {
         if (blockLength != kFlatInfoBlockSize) {
             defaultFlatInfoBlock(block);
-            for (size_t at : {4, 16}) storeFlatInt(block, at, tree->width);
-            for (size_t at : {8, 20}) storeFlatInt(block, at, tree->height);
+            for (size_t at : {4, 16}) storeBlockInt(block, at, tree->width);
+            for (size_t at : {8, 20}) storeBlockInt(block, at, tree->height);
         }
         tree = convertFlatTree(std::move(tree), block, kind);
     }
