@@ -9,6 +9,8 @@ struct ShellSeams {
     JQ::FBitmap::Progress* (*painterProgress)() = nullptr;
     // Shows a stop message box with the application's title; null: nothing is shown.
     void (*showStopMessage)(const char* text) = nullptr;
+    // The main frame's progress bar at value out of total (total 0 clears it); null: none.
+    void (*showProgress)(int32_t value, int32_t total) = nullptr;
 };
 ShellSeams& shellSeams();
 

@@ -43,6 +43,7 @@ constexpr Subcommand kSubcommands[] = {
      "IN.pam OUT.zjx [mode=0..4] [depth=8|16] [resolution=N] [title=T] [manager=T]"},
     {"zjx-read", app_probe::zjxReadCommand, "IN.zjx OUT.pam [preview=1]"},
     {"zjx-info", app_probe::zjxInfoCommand, "IN.zjx"},
+    {"load", app_probe::loadCommand, "IN OUT.pam"},
     {"dialog-data", app_probe::dialogDataCommand, "FILE"},
 };
 

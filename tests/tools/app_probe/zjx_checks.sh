@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks of app_probe zjx-write, zjx-read and zjx-info with pictures made by ImageMagick and a
 # compound file read by python3-olefile.
-#   zjx_checks.sh PROBE roundtrip|olefile|info|exits
+#   zjx_checks.sh PROBE roundtrip|olefile|info|load|exits
 set -u
 probe=$1
 check=$2
@@ -100,6 +100,26 @@ info)
         grep -qxF "$line" "$work/f.txt" || { cat "$work/f.txt" >&2; fail "flat: no '$line'"; }
     done
     ! grep -q "^stream\|^summary" "$work/f.txt" || fail "a flat file has no streams"
+    ;;
+load)
+    # Through the library and the pixel sink: fully transparent pixels stay transparent beside
+    # opaque and partly transparent ones, at 8 and 16 bits; a .zjx through the native handler.
+    convert -size 40x24 xc:none -fill 'rgba(200,40,10,1)' -draw 'rectangle 6,4 30,17' \
+        -fill 'rgba(10,200,40,0.5)' -draw 'rectangle 2,2 5,20' -depth 8 "$work/edge8.png" ||
+        fail "convert edge8"
+    convert "$work/deep.pam" -depth 16 "$work/edge16.png" || fail "convert edge16"
+    for png in edge8 edge16; do
+        "$probe" load "$work/$png.png" "$work/$png.pam" || fail "load $png"
+        same "$work/$png.png" "$work/$png.pam" "$png: pixels with alpha"
+        clear() { convert "$1" -depth 16 txt:- | awk -F'[ ,:()]+' 'NR > 1 && $6 == 0' | wc -l; }
+        [ "$(clear "$work/$png.png")" = "$(clear "$work/$png.pam")" ] ||
+            fail "$png: transparent pixels did not stay transparent"
+    done
+    "$probe" zjx-write "$work/deep.pam" "$work/n.zjx" || fail "write native"
+    "$probe" load "$work/n.zjx" "$work/n.pam" || fail "load native"
+    same "$work/deep.pam" "$work/n.pam" ".zjx through the library"
+    "$probe" load "$work/deep.pam" "$work/x.pam" 2>/dev/null
+    [ $? = 2 ] || fail "a format no handler reads is refused"
     ;;
 exits)
     "$probe" zjx-read "$work/missing.zjx" "$work/o.pam"

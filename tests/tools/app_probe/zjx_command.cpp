@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/native/file_io.h"
 #include "app/native/flat_archive.h"
 #include "app/native/native_file.h"
 #include "app/native/zjx_io.h"
@@ -20,6 +21,7 @@
 #include "engine/storage/zjx/zjx_stream.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "imgcore/core/image_lib.h"
+#include "imgcore/core/jqw32lib.h"
 #include "platform/compound/compound_file.h"
 #include "tests/tools/app_probe/app_probe.h"
 #include "tests/tools/app_probe/pam_layers.h"
@@ -237,6 +239,50 @@ int zjxInfoCommand(int argc, char** argv) {
         native ? readNativePreview(path, nullptr)
                : readFlatPreview(std::filesystem::path(path), nullptr);
     if (preview) std::printf("preview %d %d\n", preview->width, preview->height);
+    return exitOk;
+}
+
+}  // namespace app_probe
+
+namespace app_probe {
+
+int loadCommand(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr,
+                     "app_probe load: IN and OUT.pam are needed\n"
+                     "usage: app_probe load IN OUT.pam\n");
+        return exitUsage;
+    }
+    std::FILE* probe = std::fopen(argv[0], "rb");
+    if (!probe) {
+        std::fprintf(stderr, "%s: cannot read\n", argv[0]);
+        return exitUsage;
+    }
+    std::fclose(probe);
+    if (!JQW32LIB::Init("app_probe", "app_probe", JQW32LIB::INTERFACE_VERSION)) {
+        std::fprintf(stderr, "app_probe: the image library refused to start\n");
+        return exitRefused;
+    }
+    ZJXxIO native;
+    FBitmapFileIO record;
+    ImageLIB::FileIO handlers;
+    handlers.count = 1;
+    handlers.io[0] = &native;
+    handlers.target = &record;
+    ImageLIB::initFileDLGOPT(handlers, true);
+    FileIO sink(record);
+    try {
+        if (!ImageLIB().load(argv[0], sink, handlers, 1))
+            return refused(ImageLIB::Err(IXERR_NO_TYPE), argv[0]);
+    } catch (const iXERR& e) {
+        return refused(e, argv[0]);
+    }
+    std::unique_ptr<JQ::FBitmap> tree = record.takeTree();
+    if (!tree) return refused(ImageLIB::Err(IXERR_READ), argv[0]);
+    if (!writeCompositePam(*tree, argv[1])) {
+        std::fprintf(stderr, "%s: cannot write\n", argv[1]);
+        return exitUsage;
+    }
     return exitOk;
 }
 
