@@ -1,0 +1,49 @@
+#include "app/env/app_environment.h"
+
+#include <atomic>
+
+#include "engine/bitmap/runtime/jq_global.h"
+#include "engine/color/matching/cmm_install.h"
+#include "engine/display/display_settings.h"
+
+namespace {
+std::atomic<bool> gMemoryWarningShown{false};
+}
+
+bool memoryWarningShown() {
+    return gMemoryWarningShown.load();
+}
+
+void TXWGlobalEnv::allocateCushion() {
+    for (auto& block : cushion_)
+        if (!block) block = std::make_unique<uint8_t[]>(kCushionBlockSize);
+}
+
+size_t TXWGlobalEnv::cushionBlocksLeft() const {
+    size_t n = 0;
+    for (const auto& block : cushion_)
+        if (block) ++n;
+    return n;
+}
+
+void TXWGlobalEnv::warnMemory(int32_t level, int32_t given, int32_t total) {
+    gMemoryWarningShown = true;
+    for (auto& block : cushion_) {
+        if (block) {
+            block.reset();
+            break;
+        }
+    }
+    JQ::JQGlobal::Env::warnMemory(level, given, total);
+    gMemoryWarningShown = false;
+}
+
+int32_t TXWGlobalEnv::freeMemory(size_t) {
+    return dropOldestUndoRecord && dropOldestUndoRecord() ? 1 : 0;
+}
+
+void initLibraryEnvironment(TXWGlobalEnv& environment) {
+    JQ::registerColorMatchInstaller();
+    JQ::JQGlobal::init(&environment);
+    JQ::setDisplayColorMode(0);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The native image file (.zjx): a compound file with the streams "\005SummaryInformation" (the
+// summary property set), "Image" (the native image stream with the information block as its
+// settings block) and "Stat" (manager, company and category texts, then an int32 0).
+
+#include <filesystem>
+#include <memory>
+#include <span>
+
+#include "app/native/fbitmap_file_io.h"
+
+namespace platform {
+class CompoundReader;
+}
+
+inline constexpr char kNativeImageStream[] = "Image";
+inline constexpr char kNativeStatStream[] = "Stat";
+// The text of the stop message a failed archive write shows.
+inline constexpr char kSaveFailedText[] = "保存できませんでした";
+
+// A compound file holding the stream "Image".
+bool isNativeFile(const std::filesystem::path& path);
+
+// Writes the record's tree, summary and settings through a temporary beside the target that
+// replaces it only when complete. Throws ImageLIB::Err: 2000 when the file cannot be created or
+// may not be written, 2004 when a stream cannot be made or written, 6000 after the stop message
+// of a failed archive write. The previous file is untouched on every failure. Returns 1.
+int writeNativeFile(const std::filesystem::path& path, FBitmapFileIO& record);
+
+// Reads summary, tree, information block and texts into the record; false when no tree was read.
+bool openNativeFile(const std::filesystem::path& path, FBitmapFileIO& record);
+// The stream-reading step of openNativeFile (no summary).
+bool readNativeStorage(const platform::CompoundReader& storage, FBitmapFileIO& record);
+// The tree; with a record also the information block and the texts into it.
+std::unique_ptr<JQ::FBitmap> readNativeFile(const std::filesystem::path& path,
+                                            FBitmapFileIO* record);
+// The preview of chunk 0 (RGB, at most 128 x 128) without reading the tree; with a record also
+// the information block.
+std::unique_ptr<JQ::FBitmap> readNativePreview(const std::filesystem::path& path,
+                                               FBitmapFileIO* record);
+// The readers over a compound file in memory (tests and fuzzing); the summary is read too when
+// a record is given and the preview is not asked for.
+std::unique_ptr<JQ::FBitmap> readNativeMemory(std::span<const uint8_t> bytes, FBitmapFileIO* record,
+                                              bool previewOnly);
+
+// The depth (8 or 16) and colour mode (0 RGB, 1 CMYK) of the first layer with pixels; false
+// when the tree has none.
+bool describeTreeFormat(JQ::FBitmap& tree, int32_t& bits, int32_t& colorMode);
+// Puts what the tree says over what an information block said: its size, depth and colour mode;
+// a resolution below 1 becomes 72.
+void reconcileWithTree(DocFileInfo& info, JQ::FBitmap& tree);

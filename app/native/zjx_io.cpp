@@ -1,0 +1,189 @@
+#include "app/native/zjx_io.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "app/native/flat_archive.h"
+#include "app/native/native_file.h"
+#include "app/native/stdio_arc.h"
+#include "app/shell_seams.h"
+#include "app/tree/tree_builders.h"
+#include "engine/tree/ops/transfer.h"
+#include "imgcore/core/dibmp.h"
+#include "imgcore/core/image_lib.h"
+#include "platform/compound/compound_file.h"
+#include "platform/files/replacing_file.h"
+
+namespace {
+
+const ImgType_t kZjxLoadType[] = {{"ZJX", "zjx\0", "ZJX形式ﾌｧｲﾙ\0*.zjx\0", kZjxLoadOptionSize},
+                                  {nullptr, nullptr, nullptr, 0}};
+const ImgType_t kZjxSaveType[] = {{"ZJX", "zjx\0", "ZJX形式ﾌｧｲﾙ\0*.zjx\0", kZjxSaveOptionSize},
+                                  {nullptr, nullptr, nullptr, 0}};
+
+ZJXSavePanelFactory* gZjxPanelFactory = nullptr;
+
+FBitmapFileIO& fileRecordOf(void* target) {
+    if (!target) throw ImageLIB::Err(IXERR_PROGRAM);
+    return *static_cast<FBitmapFileIO*>(target);
+}
+
+// The preview of a native or flat file; with a record also what the file says of the image.
+std::unique_ptr<JQ::FBitmap> readAnyPreview(const char* path, FBitmapFileIO* record) {
+    if (isNativeFile(path)) return readNativePreview(path, record);
+    return readFlatPreview(std::filesystem::path(path), record);
+}
+
+void writeFlatFile(const char* path, FBitmapFileIO& record, bool version2) {
+    platform::ReplacingFile file{std::filesystem::path(path)};
+    if (!file.isOpen()) throw ImageLIB::Err(IXERR_OPEN);
+    {
+        StdioWriteArc arc(file.file());
+        if (!writeFlatArchive(arc, record, version2)) throw ImageLIB::Err(IXERR_TOLD);
+    }
+    if (!file.commit()) throw ImageLIB::Err(IXERR_WRITE);
+}
+
+}  // namespace
+
+int32_t zjxSaveMode(const iIMGIO::DLGINFO& record) {
+    int32_t mode = 0;
+    std::memcpy(&mode, reinterpret_cast<const uint8_t*>(&record) + kZjxSaveModeAt, 4);
+    return mode;
+}
+
+void setZjxSaveMode(iIMGIO::DLGINFO& record, int32_t mode) {
+    std::memcpy(reinterpret_cast<uint8_t*>(&record) + kZjxSaveModeAt, &mode, 4);
+}
+
+void setZJXSavePanelFactory(ZJXSavePanelFactory* factory) {
+    gZjxPanelFactory = factory;
+}
+
+ZJXxIO::~ZJXxIO() = default;
+
+const ImgType_t* ZJXxIO::loadType() {
+    return kZjxLoadType;
+}
+const ImgType_t* ZJXxIO::saveType() {
+    return kZjxSaveType;
+}
+
+int ZJXxIO::loadOpt(DLGUI**, int) {
+    return kZjxLoadOptionSize;
+}
+
+iIMGIO::DLGINFO* ZJXxIO::defLoadInfo(int, DLGINFO* info, int) {
+    if (!info) return nullptr;
+    return &info->initHeader(kZjxLoadOptionSize, DLGINFO::LOAD);
+}
+
+int ZJXxIO::saveOpt(DLGUI* panels[4], int) {
+    if (panels) panels[0] = gZjxPanelFactory ? gZjxPanelFactory->savePanel() : nullptr;
+    return kZjxSaveOptionSize;
+}
+
+iIMGIO::DLGINFO* ZJXxIO::defSaveInfo(int, DLGINFO* info, int) {
+    if (!info) return nullptr;
+    info->initHeader(kZjxSaveOptionSize, DLGINFO::SAVE);
+    std::memset(reinterpret_cast<uint8_t*>(info) + sizeof(DLGINFO), 0, 2);
+    setZjxSaveMode(*info, kZjxSaveNative);
+    return info;
+}
+
+int ZJXxIO::loadPreview(const char* path, void*, ImgFileInfo_t*, DIBmp* target, int) {
+    std::unique_ptr<JQ::FBitmap> preview = readAnyPreview(path, nullptr);
+    if (!preview) throw ImageLIB::Err(IXERR_READ);
+    if (!target || !target->row0) return 1;
+    try {
+        std::unique_ptr<JQ::FBitmap> layer =
+            createRgbLayer(preview->width, preview->height, false, false, 16);
+        if (!layer) throw ImageLIB::Err(IXERR_READ);
+        for (int32_t c = 0; c < 3; ++c)
+            for (int32_t y = 0; y < layer->height; ++y)
+                for (int32_t x = 0; x < layer->width; ++x)
+                    layer->plane(c)->setPixel({x, y}, 0xFFFF, false);
+        JQ::composeFrom(*layer, 1, *preview, false);
+        const int32_t rows = std::min(layer->height, target->info.height);
+        const int32_t cols = std::min(layer->width, target->info.width);
+        for (int32_t y = 0; y < rows; ++y) {
+            uint8_t* out = target->row(y);
+            for (int32_t x = 0; x < cols; ++x) {
+                out[4 * x + 0] = static_cast<uint8_t>(layer->plane(2)->getPixel({x, y}) >> 8);
+                out[4 * x + 1] = static_cast<uint8_t>(layer->plane(1)->getPixel({x, y}) >> 8);
+                out[4 * x + 2] = static_cast<uint8_t>(layer->plane(0)->getPixel({x, y}) >> 8);
+                out[4 * x + 3] = static_cast<uint8_t>(layer->defaultValue() >> 8);
+            }
+        }
+    } catch (const JQ::Err&) {
+        throw ImageLIB::Err(IXERR_READ);
+    }
+    return 1;
+}
+
+int ZJXxIO::loadFile(const char* path, void* target, DLGINFO* info, int) {
+    FBitmapFileIO& record = fileRecordOf(target);
+    if (!readFlatOrNative(path, record, false)) throw ImageLIB::Err(IXERR_READ);
+    if (info)
+        if (uint16_t dpi = info->imposedResolution(); dpi != 0) record.info.resolution = dpi;
+    return 1;
+}
+
+int ZJXxIO::readInfo(const char* path, void*, int*, ImgFileInfo_t* info, int) {
+    FBitmapFileIO record;
+    std::unique_ptr<JQ::FBitmap> preview = readAnyPreview(path, &record);
+    if (!preview) return 0;
+    if (!info) return 1;
+    PixInfo_t& p = info->pixInfo;
+    const bool sixteen = record.info.bitsPerChannel == 16;
+    p.width = record.info.width;
+    p.height = record.info.height;
+    p.model = record.info.colorMode == 1 ? PIXMODEL_CMYK : PIXMODEL_RGB;
+    p.bitsPerSample = sixteen ? 16 : 8;
+    p.bitsPerPixel = sixteen ? 64 : 32;
+    p.planes = 1;
+    p.paletteSize = 0;
+    p.orientation = 0;
+    p.reserved = 0;
+    p.xResolution = record.info.resolution;
+    p.yResolution = record.info.resolution;
+    p.hasAlpha = 1;
+    p.compressed = 1;
+    info->previewWidth = preview->width;
+    info->previewHeight = preview->height;
+    info->imageCount = 1;
+    info->passes = 1;
+    return 1;
+}
+
+int ZJXxIO::savePreview(const char*, void*, ImgFileInfo_t*, DIBmp*, int) {
+    return 0;
+}
+
+int ZJXxIO::saveFile(const char* path, void* target, DLGINFO* info, int) {
+    FBitmapFileIO& record = fileRecordOf(target);
+    const int32_t mode = info ? zjxSaveMode(*info) : kZjxSaveNative;
+    if (mode == kZjxSaveNative || record.forceNative) return writeNativeFile(path, record);
+    switch (mode) {
+        case kZjxSaveFlat2:
+            writeFlatFile(path, record, true);
+            return 1;
+        case kZjxSaveFlat1:
+            writeFlatFile(path, record, false);
+            return 1;
+        case kZjxSaveZarvoFrame:
+        case kZjxSaveZarvoDesign:
+            // The sibling product's writers are not part of this program yet.
+            throw ImageLIB::Err(IXERR_WRITE);
+        default:
+            return 1;
+    }
+}
+
+int ZJXxIO::open(ImgFileInfo_t*, PixCaps_t*, DLGINFO*, int, iUI*) {
+    return 1;
+}
+int ZJXxIO::close() {
+    return 1;
+}

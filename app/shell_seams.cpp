@@ -1,0 +1,19 @@
+#include "app/shell_seams.h"
+
+#include <mutex>
+
+#include "engine/storage/storage_services.h"
+#include "engine/tree/scans/tree_services.h"
+
+ShellSeams& shellSeams() {
+    static ShellSeams seams;
+    return seams;
+}
+
+void ensureEngineServices() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        JQ::installTreeServices();
+        JQ::installStorageServices();
+    });
+}
