@@ -10,6 +10,7 @@
 #include "tests/tools/engine_probe/gradient_command.h"
 #include "tests/tools/engine_probe/histogram_command.h"
 #include "tests/tools/engine_probe/icon_command.h"
+#include "tests/tools/engine_probe/paint_command.h"
 #include "tests/tools/engine_probe/region_command.h"
 #include "tests/tools/engine_probe/render_command.h"
 #include "tests/tools/engine_probe/resize_command.h"
@@ -57,6 +58,7 @@ constexpr Subcommand kSubcommands[] = {
     {"zjx-info", engine_probe::zjxInfoCommand, "IN.zjx"},
     {"zoom", engine_probe::zoomCommand,
      "IN.pam SCALE OUT.pam [scaley=S] [smooth=0|1] [avg=0|1] [intavg=0|1]"},
+    {"paint", engine_probe::paintCommand, "IN.pam SCRIPT OUT.pam [selection=SEL.pam]"},
 };
 
 int usage() {
