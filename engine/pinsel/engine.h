@@ -221,6 +221,20 @@ class Engine : public FBitmap::Progress, public FBitmap::Clock {
     // The target's content under the selection lifted into a new float (cut out with erase).
     FBitmap::UndoAry* selectionToFloat(bool eraseSource, bool commit);
     static int32_t addAsFirstChild(FBitmap& parent, FBitmap* child);
+    // A copy of channel 0 when something is selected; else the first float's opacity drawn into
+    // an 8-bit plane of the root's size; else null. Owned by the caller.
+    FBitmap* copySelectionMask();
+    // The selected content (a copy of the only float, or the target under the selection);
+    // testOnly answers the root when there is content. Owned by the caller.
+    FBitmap* takeSelectionContent(DocImageState* doc, bool testOnly, bool removeFloat,
+                                  bool recordUndo);
+    // Lifts the selected part of the layer (each child of a group) into a float; the caller
+    // holds the undo group.
+    void selectionToFloatAsView(FBitmap* layer);
+    // Size and kind of what a paste would bring: the program's clipboard picture, else the
+    // engine's first copy.
+    bool clipboardImageInfo(void* window, int32_t& width, int32_t& height, int32_t& resolution,
+                            int32_t& depth, int32_t& kind);
     bool copy(DocImageState* doc, void* window);
     void cut(DocImageState* doc, void* window);
     void clear(DocImageState* doc, bool deselect);
