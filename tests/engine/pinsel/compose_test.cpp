@@ -294,3 +294,34 @@ TEST(ComposeSelectionModes, CoverageOpacityIsScaledByTheCompositors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ComposeSelectionModes, AMovedChannelIsRedrawnAtTheOriginAndUndoMovesItBack) {
+    Doc doc(16, 8);
+    auto* channel = new FBitmap8Bit(16, 8, 0);
+    channel->setPixel({0, 0}, 0xFFFF, false);
+    channel->offset = {2, 1};
+    doc.root->appendPlane();
+    doc.root->replacePlane(0, channel);
+    TestEngine e;
+    doc.aim(e);
+    e.modifiers = modShift;  // add: the old selection stays
+    ComposeSelection sel;
+    auto shape = coverage(2, 2, 0xFFFF, {10, 5});
+    ASSERT_TRUE(sel.begin(nullptr, e));
+    sel.apply(nullptr, e, shape.get(), nullptr, 0, 0);
+    sel.end(nullptr, e);
+    FBitmap* c = doc.root->plane(0);
+    EXPECT_EQ(c->offset.x, 0);
+    EXPECT_EQ(c->getPixel({2, 1}) >> 8, 0xFF);
+    EXPECT_EQ(c->getPixel({10, 5}) >> 8, 0xFF);
+    EXPECT_EQ(c->getPixel({0, 0}), 0);
+    ASSERT_EQ(e.committed.size(), 1u);
+    e.committed[0]->apply(true);
+    EXPECT_EQ(doc.root->plane(0)->offset.x, 2);
+    EXPECT_EQ(doc.root->plane(0)->getPixel({0, 0}) >> 8, 0xFF);
+    EXPECT_EQ(doc.root->plane(0)->getPixel({8, 4}), 0);
+}
+
+}  // namespace
