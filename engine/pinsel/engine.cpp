@@ -158,31 +158,37 @@ bool engineShortcutsOffered(Engine& e) {
 
 }  // namespace
 
+// --- the frame of every event ---
+
+template <class Body>
+void Engine::eventFrame(TmpPoint* point, bool endBusy, Body body) {
+    redirectToFloat(point, false);
+    try {
+        body();
+    } catch (Err) {
+        flushUndo();
+    }
+    if (endBusy) closeBusyDisplays();
+    restoreTarget();
+}
+
 // --- pointer events ---
 
 void Engine::buttonDown(DocImageState* doc, float x, float y, int32_t pressure, int32_t eraser,
                         int32_t handle) {
     TmpPoint p{x, y};
-    redirectToFloat(&p, false);
-    try {
-        if (target && displayRoot) {
-            if (Aid* aid = activeAid()) {
-                actionCode = aid->code;
-                aid->buttonDown(doc, *this, roundPoint(p, true), pressure, eraser, handle);
-            } else if (!tryMoveShortcut(doc, p)) {
-                if (canDispatch()) {
-                    const TmpPoint q = roundPoint(p, command->roundsToNearest());
-                    actionCode = command->code;
-                    command->buttonDown(doc, *this, q, pressure, eraser, handle);
-                    drafter->buttonDown(doc, q);
-                }
-            }
+    eventFrame(&p, true, [&] {
+        if (!target || !displayRoot) return;
+        if (Aid* aid = activeAid()) {
+            actionCode = aid->code;
+            aid->buttonDown(doc, *this, roundPoint(p, true), pressure, eraser, handle);
+        } else if (!tryMoveShortcut(doc, p) && canDispatch()) {
+            const TmpPoint q = roundPoint(p, command->roundsToNearest());
+            actionCode = command->code;
+            command->buttonDown(doc, *this, q, pressure, eraser, handle);
+            drafter->buttonDown(doc, q);
         }
-    } catch (Err) {
-        flushUndo();
-    }
-    closeBusyDisplays();
-    restoreTarget();
+    });
 }
 
 bool Engine::tryMoveShortcut(DocImageState* doc, const TmpPoint& p) {
@@ -216,59 +222,47 @@ void Engine::mouseMove(DocImageState* doc, float x, float y, int32_t pressure, i
                        int32_t handle) {
     cursorSlots[slotMove] = cursorNone;
     TmpPoint p{x, y};
-    redirectToFloat(&p, false);
-    try {
-        if (target && displayRoot) {
-            if (Aid* aid = activeAid()) {
-                actionCode = aid->code;
-                aid->mouseMove(doc, *this, roundPoint(p, true), pressure, eraser, handle);
-            } else {
-                if (engineShortcutsOffered(*this) && engineCanMove(*this)) {
-                    const IntPoint rp = engineRootPoint(*this, roundPoint(p, true));
-                    FBitmapRoot* r = root();
-                    if (r->hitTestEditList(rp) || engineSelectionCovers(*r, rp))
-                        cursorSlots[slotMove] = cursorMove;
-                }
-                if (canDispatch()) {
-                    const TmpPoint q = roundPoint(p, command->roundsToNearest());
-                    actionCode = command->code;
-                    command->mouseMove(doc, *this, q, pressure, eraser, handle);
-                    drafter->mouseMove(doc, q);
-                } else {
-                    const TmpPoint q = roundPoint(p, true);
-                    showPointerInfo(q.x, q.y);
-                }
-            }
+    eventFrame(&p, true, [&] {
+        if (!target || !displayRoot) return;
+        if (Aid* aid = activeAid()) {
+            actionCode = aid->code;
+            aid->mouseMove(doc, *this, roundPoint(p, true), pressure, eraser, handle);
+            return;
         }
-    } catch (Err) {
-        flushUndo();
-    }
-    closeBusyDisplays();
-    restoreTarget();
+        if (engineShortcutsOffered(*this) && engineCanMove(*this)) {
+            const IntPoint rp = engineRootPoint(*this, roundPoint(p, true));
+            FBitmapRoot* r = root();
+            if (r->hitTestEditList(rp) || engineSelectionCovers(*r, rp))
+                cursorSlots[slotMove] = cursorMove;
+        }
+        if (canDispatch()) {
+            const TmpPoint q = roundPoint(p, command->roundsToNearest());
+            actionCode = command->code;
+            command->mouseMove(doc, *this, q, pressure, eraser, handle);
+            drafter->mouseMove(doc, q);
+        } else {
+            const TmpPoint q = roundPoint(p, true);
+            showPointerInfo(q.x, q.y);
+        }
+    });
 }
 
 void Engine::routePointer(DocImageState* doc, float x, float y, int32_t pressure, int32_t eraser,
                           int32_t handle, CmdEvent event, DrafterEvent drafterEvent) {
     TmpPoint p{x, y};
-    redirectToFloat(&p, false);
-    try {
-        if (target && displayRoot) {
-            if (Aid* aid = activeAid()) {
-                actionCode = aid->code;
-                (static_cast<Evt&>(*aid).*event)(doc, *this, roundPoint(p, true), pressure, eraser,
-                                                 handle);
-            } else if (canDispatch()) {
-                const TmpPoint q = roundPoint(p, command->roundsToNearest());
-                actionCode = command->code;
-                (static_cast<Evt&>(*command).*event)(doc, *this, q, pressure, eraser, handle);
-                ((*drafter).*drafterEvent)(doc, q);
-            }
+    eventFrame(&p, true, [&] {
+        if (!target || !displayRoot) return;
+        if (Aid* aid = activeAid()) {
+            actionCode = aid->code;
+            (static_cast<Evt&>(*aid).*event)(doc, *this, roundPoint(p, true), pressure, eraser,
+                                             handle);
+        } else if (canDispatch()) {
+            const TmpPoint q = roundPoint(p, command->roundsToNearest());
+            actionCode = command->code;
+            (static_cast<Evt&>(*command).*event)(doc, *this, q, pressure, eraser, handle);
+            ((*drafter).*drafterEvent)(doc, q);
         }
-    } catch (Err) {
-        flushUndo();
-    }
-    closeBusyDisplays();
-    restoreTarget();
+    });
 }
 
 void Engine::buttonUp(DocImageState* doc, float x, float y, int32_t pressure, int32_t eraser,
@@ -336,73 +330,49 @@ void Engine::dispatchKeyLike(DocImageState* doc, int32_t key, int32_t repeat, Ke
 }
 
 void Engine::keyDown(DocImageState* doc, int32_t key, int32_t repeat) {
-    redirectToFloat(nullptr, false);
     if (key == keyTab) modifiers |= modTab;
     if (key == keyShift) modifiers |= modShift;
     if (key == keyControl) modifiers |= modControl;
-    try {
+    eventFrame(nullptr, true, [&] {
         Aid* pending = pendingAid();
         const bool free = (!pending || !pending->isBusy()) && (!command || !command->isBusy());
-        if (free && key >= Pinsel::keyLeft && key <= Pinsel::keyDown) {
-            float s = arrowStep;
-            if (modifiers & modShift) s *= 10.0f;
-            if (modifiers & modControl) s *= 5.0f;
-            const float dx = key == keyLeft ? -s : key == keyRight ? s : 0.0f;
-            const float dy = key == Pinsel::keyUp ? -s : key == Pinsel::keyDown ? s : 0.0f;
-            if (isPathMode()) {
-                if (drafter->activePath() && drafter->hasSelectedObjects()) {
-                    actionCode = 4;
-                    drafter->moveSelection(doc, dx, dy);
-                }
-            } else if (engineCapsOn(capsInverted)) {
-                if (engineCanSelect(*this))
-                    runAid(aidFactory().selectionMove(doc, *this, pointToInt(dx), pointToInt(dy)),
-                           5);
-            } else if (engineCanMove(*this)) {
-                runAid(aidFactory().move(doc, *this, dx, dy), 6);
-            }
-        }
+        if (free && key >= Pinsel::keyLeft && key <= Pinsel::keyDown) arrowShortcut(doc, key);
         dispatchKeyLike(doc, key, repeat, KeyLike::down);
-    } catch (Err) {
-        flushUndo();
+    });
+}
+
+void Engine::arrowShortcut(DocImageState* doc, int32_t key) {
+    float s = arrowStep;
+    if (modifiers & modShift) s *= 10.0f;
+    if (modifiers & modControl) s *= 5.0f;
+    const float dx = key == keyLeft ? -s : key == keyRight ? s : 0.0f;
+    const float dy = key == Pinsel::keyUp ? -s : key == Pinsel::keyDown ? s : 0.0f;
+    if (isPathMode()) {
+        if (drafter->activePath() && drafter->hasSelectedObjects()) {
+            actionCode = 4;
+            drafter->moveSelection(doc, dx, dy);
+        }
+    } else if (engineCapsOn(capsInverted)) {
+        if (engineCanSelect(*this))
+            runAid(aidFactory().selectionMove(doc, *this, pointToInt(dx), pointToInt(dy)), 5);
+    } else if (engineCanMove(*this)) {
+        runAid(aidFactory().move(doc, *this, dx, dy), 6);
     }
-    closeBusyDisplays();
-    restoreTarget();
 }
 
 void Engine::keyUp(DocImageState* doc, int32_t key, int32_t repeat) {
-    redirectToFloat(nullptr, false);
     if (key == keyTab) modifiers &= static_cast<uint8_t>(~modTab);
     if (key == keyShift) modifiers &= static_cast<uint8_t>(~modShift);
     if (key == keyControl) modifiers &= static_cast<uint8_t>(~modControl);
-    try {
-        dispatchKeyLike(doc, key, repeat, KeyLike::up);
-    } catch (Err) {
-        flushUndo();
-    }
-    closeBusyDisplays();
-    restoreTarget();
+    eventFrame(nullptr, true, [&] { dispatchKeyLike(doc, key, repeat, KeyLike::up); });
 }
 
 void Engine::idle(DocImageState* doc) {
-    redirectToFloat(nullptr, false);
-    try {
-        dispatchKeyLike(doc, 0, 0, KeyLike::idle);
-    } catch (Err) {
-        flushUndo();
-    }
-    closeBusyDisplays();
-    restoreTarget();
+    eventFrame(nullptr, true, [&] { dispatchKeyLike(doc, 0, 0, KeyLike::idle); });
 }
 
 void Engine::timer(DocImageState* doc) {
-    redirectToFloat(nullptr, false);
-    try {
-        dispatchKeyLike(doc, 0, 0, KeyLike::timer);
-    } catch (Err) {
-        flushUndo();
-    }
-    restoreTarget();
+    eventFrame(nullptr, false, [&] { dispatchKeyLike(doc, 0, 0, KeyLike::timer); });
 }
 
 // --- edit actions ---
@@ -428,13 +398,7 @@ void Engine::runAid(Aid* aid, int32_t code) {
         if (!r) {
             delete aid;  // an action that is not taken is not kept
         } else {
-            if (undoList) {
-                FBitmap::UndoAry* list = undoList;
-                undoList = nullptr;
-                undoDepth = 0;
-                undoGroups.removeRange(0, undoGroups.count);
-                commitUndo(undoDocument, *this, list);
-            }
+            handOverOpenList();
             if (Aid* old = pendingAid()) {
                 r->popPendingAid();
                 old->commit(*this);
@@ -486,13 +450,7 @@ void Engine::setCommand(Cmd* cmd, int32_t code) {
     if (!pendingAid()) clearFeedback(0);
     command = cmd;
     drafter->setPathCommand(cmd ? cmd->pathCommand() : nullptr);
-    if (undoList) {
-        FBitmap::UndoAry* list = undoList;
-        undoList = nullptr;
-        undoDepth = 0;
-        undoGroups.removeRange(0, undoGroups.count);
-        commitUndo(undoDocument, *this, list);
-    }
+    handOverOpenList();
 }
 
 // --- undo groups ---
@@ -572,15 +530,20 @@ FBitmap::UndoAry* Engine::endUndo(bool commit) {
     return commit ? nullptr : result;
 }
 
-void Engine::flushUndo() {
+void Engine::handOverOpenList() {
     if (!undoList) return;
     FBitmap::UndoAry* list = undoList;
     undoList = nullptr;
     undoDepth = 0;
     undoGroups.removeRange(0, undoGroups.count);
+    commitUndo(undoDocument, *this, list);
+}
+
+void Engine::flushUndo() {
+    if (!undoList) return;
     currentForm = nullptr;
     currentCompose = nullptr;
-    commitUndo(undoDocument, *this, list);
+    handOverOpenList();
 }
 
 void Engine::commitUndo(DocImageState* /*doc*/, Engine& /*engine*/, FBitmap::UndoAry* list) {

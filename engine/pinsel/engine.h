@@ -254,6 +254,14 @@ class Engine : public FBitmap::Progress, public FBitmap::Clock {
 
   private:
     enum class KeyLike { down, up, idle, timer };
+    // Redirects to a float, runs the body catching library errors (the open list goes to the
+    // application), closes leftover displays when asked and restores the target.
+    template <class Body>
+    void eventFrame(TmpPoint* point, bool endBusy, Body body);
+    // The arrow keys' built-in moves of floats, the selection or a path's selected objects.
+    void arrowShortcut(DocImageState* doc, int32_t key);
+    // Hands the open outermost list to commitUndo and forgets the groups.
+    void handOverOpenList();
     // The pending action, else the command and the drafter, get the event.
     void dispatchKeyLike(DocImageState* doc, int32_t key, int32_t repeat, KeyLike which);
     // The built-in drag of floats or of the selection's content; true when it started one.
