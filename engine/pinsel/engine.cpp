@@ -563,58 +563,53 @@ void Engine::dropFloat(DocImageState*, const TmpPoint&, FBitmap* bitmap) {
 
 void Engine::runCompose(DocImageState* doc, Compose* compose, FBitmap* coverage) {
     if (!target || target->path || !compose) return;
-    currentForm = nullptr;
-    currentCompose = compose;
     FBitmapRoot* r = root();
     if (!r || r->editList.count == 0) {
-        compose->begin(doc, *this);
-        compose->apply(doc, *this, coverage, nullptr, 0, 0);
-        compose->end(doc, *this);
-    } else {
-        FBitmap* saved = target;
-        beginUndo(doc);
-        for (int32_t i = 0; i < r->editList.count; ++i) {
-            FBitmap* layer = r->editList[i];
-            target = layer;
-            compose->begin(doc, *this);
-            FBitmap* opacityPlane = layer ? layer->opequePlane : nullptr;
-            const uint8_t editable = opacityPlane ? opacityPlane->editable : 0;
-            if (opacityPlane) opacityPlane->editable = 0;
-            try {
-                compose->apply(doc, *this, coverage, nullptr, 0, 0);
-            } catch (Err) {
-                // A float that fails is skipped; the others are still drawn.
-            }
-            if (opacityPlane) opacityPlane->editable = editable;
-            compose->end(doc, *this);
-        }
-        endUndo(true);
-        target = saved;
+        runOnTarget(doc, compose, coverage);
+        return;
     }
+    currentForm = nullptr;
+    currentCompose = compose;
+    FBitmap* saved = target;
+    beginUndo(doc);
+    for (int32_t i = 0; i < r->editList.count; ++i) {
+        FBitmap* layer = r->editList[i];
+        target = layer;
+        compose->begin(doc, *this);
+        FBitmap* opacityPlane = layer ? layer->opequePlane : nullptr;
+        const uint8_t editable = opacityPlane ? opacityPlane->editable : 0;
+        if (opacityPlane) opacityPlane->editable = 0;
+        try {
+            compose->apply(doc, *this, coverage, nullptr, 0, 0);
+        } catch (Err) {
+            // A float that fails is skipped; the others are still drawn.
+        }
+        if (opacityPlane) opacityPlane->editable = editable;
+        compose->end(doc, *this);
+    }
+    endUndo(true);
+    target = saved;
+    currentForm = nullptr;
+    currentCompose = nullptr;
+}
+
+void Engine::runOnTarget(DocImageState* doc, Compose* compose, FBitmap* coverage) {
+    if (!target || target->path || !compose) return;
+    currentForm = nullptr;
+    currentCompose = compose;
+    compose->begin(doc, *this);
+    compose->apply(doc, *this, coverage, nullptr, 0, 0);
+    compose->end(doc, *this);
     currentForm = nullptr;
     currentCompose = nullptr;
 }
 
 void Engine::runDefaultCompose(DocImageState* doc, FBitmap* coverage) {
-    if (!target || target->path || !defaultCompose) return;
-    currentForm = nullptr;
-    currentCompose = defaultCompose;
-    defaultCompose->begin(doc, *this);
-    defaultCompose->apply(doc, *this, coverage, nullptr, 0, 0);
-    defaultCompose->end(doc, *this);
-    currentForm = nullptr;
-    currentCompose = nullptr;
+    runOnTarget(doc, defaultCompose, coverage);
 }
 
 void Engine::runDefaultErase(DocImageState* doc, FBitmap* coverage) {
-    if (!target || target->path || !defaultErase) return;
-    currentForm = nullptr;
-    currentCompose = defaultErase;
-    defaultErase->begin(doc, *this);
-    defaultErase->apply(doc, *this, coverage, nullptr, 0, 0);
-    defaultErase->end(doc, *this);
-    currentForm = nullptr;
-    currentCompose = nullptr;
+    runOnTarget(doc, defaultErase, coverage);
 }
 
 // --- progress ---

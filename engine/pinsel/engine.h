@@ -260,6 +260,8 @@ class Engine : public FBitmap::Progress, public FBitmap::Clock {
     void eventFrame(TmpPoint* point, bool endBusy, Body body);
     // The arrow keys' built-in moves of floats, the selection or a path's selected objects.
     void arrowShortcut(DocImageState* doc, int32_t key);
+    // begin, apply and end of the compositor on the target alone (no float iteration).
+    void runOnTarget(DocImageState* doc, Compose* compose, FBitmap* coverage);
     // Hands the open outermost list to commitUndo and forgets the groups.
     void handOverOpenList();
     // The pending action, else the command and the drafter, get the event.
