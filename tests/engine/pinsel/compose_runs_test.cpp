@@ -5,6 +5,7 @@
 #include "engine/pinsel/engine_support.h"
 #include "engine/pinsel/filter.h"
 #include "engine/pinsel/pinsel_random.h"
+#include "engine/tree/solid/fbitmap_grad.h"
 #include "engine/tree/solid/fbitmap_simple_color.h"
 
 using namespace pinseltest;
@@ -138,6 +139,45 @@ TEST(ComposeRuns, FilterRunsInsideTheCoverageAndSwallowsItsErrors) {
     ComposeFilter empty;
     EXPECT_TRUE(empty.previewIsFinal(e));
     EXPECT_TRUE(Cmd(&empty).paintsPixels());
+}
+
+}  // namespace
+
+namespace {
+
+// A gradient source is first drawn as a white shape into a fresh floating plane; the preview's
+// records are dropped and the gradient drag takes over with code 7.
+TEST(ComposeRuns, GradientShapesArePreviewedAndHandedToTheGradientDrag) {
+    std::vector<std::string> log;
+    struct GradFactory : AidFactory {
+        std::vector<std::string>* log;
+        Aid* grad(DocImageState*, Engine&, bool defaultCompose) override {
+            log->push_back(defaultCompose ? "grad default" : "grad own");
+            return new LogAid(log, "g");
+        }
+    } factory;
+    factory.log = &log;
+    installAidFactory(&factory);
+    Doc doc(32, 32);
+    TestEngine e;
+    doc.aim(e);
+    FBitmapGrad gradient;
+    ComposeBitmap c;
+    c.colorSource = &gradient;
+    EXPECT_FALSE(c.previewIsFinal(e));
+    const std::vector<uint16_t> before = samples(*doc.layer);
+    auto cov = coverage(4, 4, 0xFFFF, {5, 6});
+    e.runCompose(nullptr, &c, cov.get());
+    installAidFactory(nullptr);
+    EXPECT_EQ(samples(*doc.layer), before) << "the layer itself is not painted";
+    ASSERT_NE(doc.layer->floating, nullptr);
+    EXPECT_EQ(doc.layer->floating->getPixel({5, 6}) >> 8, 0xFF);
+    EXPECT_EQ(doc.layer->floating->getPixel({4, 6}), 0);
+    EXPECT_TRUE(e.committed.empty());
+    EXPECT_EQ(log, (std::vector<std::string>{"grad own", "start g 7"}));
+    EXPECT_EQ(e.pendingAid()->code, 7);
+    c.liveGradient = 0;
+    EXPECT_TRUE(c.previewIsFinal(e));
 }
 
 }  // namespace
