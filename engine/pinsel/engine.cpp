@@ -248,42 +248,73 @@ void Engine::mouseMove(DocImageState* doc, float x, float y, int32_t pressure, i
 }
 
 void Engine::routePointer(DocImageState* doc, float x, float y, int32_t pressure, int32_t eraser,
-                          int32_t handle, CmdEvent event, DrafterEvent drafterEvent) {
+                          int32_t handle, PointerLike which) {
     TmpPoint p{x, y};
     eventFrame(&p, true, [&] {
         if (!target || !displayRoot) return;
+        Evt* receiver = nullptr;
+        TmpPoint q;
         if (Aid* aid = activeAid()) {
             actionCode = aid->code;
-            (static_cast<Evt&>(*aid).*event)(doc, *this, roundPoint(p, true), pressure, eraser,
-                                             handle);
+            receiver = aid;
+            q = roundPoint(p, true);
         } else if (canDispatch()) {
-            const TmpPoint q = roundPoint(p, command->roundsToNearest());
             actionCode = command->code;
-            (static_cast<Evt&>(*command).*event)(doc, *this, q, pressure, eraser, handle);
-            ((*drafter).*drafterEvent)(doc, q);
+            receiver = command;
+            q = roundPoint(p, command->roundsToNearest());
+        } else {
+            return;
+        }
+        switch (which) {
+            case PointerLike::up:
+                receiver->buttonUp(doc, *this, q, pressure, eraser, handle);
+                break;
+            case PointerLike::doubleClick:
+                receiver->doubleClick(doc, *this, q, pressure, eraser, handle);
+                break;
+            case PointerLike::rightDown:
+                receiver->rightButtonDown(doc, *this, q, pressure, eraser, handle);
+                break;
+            case PointerLike::rightUp:
+                receiver->rightButtonUp(doc, *this, q, pressure, eraser, handle);
+                break;
+        }
+        if (receiver != command) return;  // the drafter follows the command only
+        switch (which) {
+            case PointerLike::up:
+                drafter->buttonUp(doc, q);
+                break;
+            case PointerLike::doubleClick:
+                drafter->doubleClick(doc, q);
+                break;
+            case PointerLike::rightDown:
+                drafter->rightButtonDown(doc, q);
+                break;
+            case PointerLike::rightUp:
+                drafter->rightButtonUp(doc, q);
+                break;
         }
     });
 }
 
 void Engine::buttonUp(DocImageState* doc, float x, float y, int32_t pressure, int32_t eraser,
                       int32_t handle) {
-    routePointer(doc, x, y, pressure, eraser, handle, &Evt::buttonUp, &Drafter::buttonUp);
+    routePointer(doc, x, y, pressure, eraser, handle, PointerLike::up);
 }
 
 void Engine::doubleClick(DocImageState* doc, float x, float y, int32_t pressure, int32_t eraser,
                          int32_t handle) {
-    routePointer(doc, x, y, pressure, eraser, handle, &Evt::doubleClick, &Drafter::doubleClick);
+    routePointer(doc, x, y, pressure, eraser, handle, PointerLike::doubleClick);
 }
 
 void Engine::rightButtonDown(DocImageState* doc, float x, float y, int32_t pressure, int32_t eraser,
                              int32_t handle) {
-    routePointer(doc, x, y, pressure, eraser, handle, &Evt::rightButtonDown,
-                 &Drafter::rightButtonDown);
+    routePointer(doc, x, y, pressure, eraser, handle, PointerLike::rightDown);
 }
 
 void Engine::rightButtonUp(DocImageState* doc, float x, float y, int32_t pressure, int32_t eraser,
                            int32_t handle) {
-    routePointer(doc, x, y, pressure, eraser, handle, &Evt::rightButtonUp, &Drafter::rightButtonUp);
+    routePointer(doc, x, y, pressure, eraser, handle, PointerLike::rightUp);
 }
 
 // --- key, idle and timer events ---

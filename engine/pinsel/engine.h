@@ -269,11 +269,9 @@ class Engine : public FBitmap::Progress, public FBitmap::Clock {
     // The built-in drag of floats or of the selection's content; true when it started one.
     bool tryMoveShortcut(DocImageState* doc, const TmpPoint& p);
     // The pointer events other than buttonDown and mouseMove: redirect, action, command.
-    using CmdEvent = void (Evt::*)(DocImageState*, Engine&, const TmpPoint&, int32_t, int32_t,
-                                   int32_t);
-    using DrafterEvent = void (Drafter::*)(DocImageState*, const TmpPoint&);
+    enum class PointerLike { up, doubleClick, rightDown, rightUp };
     void routePointer(DocImageState* doc, float x, float y, int32_t pressure, int32_t eraser,
-                      int32_t handle, CmdEvent event, DrafterEvent drafterEvent);
+                      int32_t handle, PointerLike which);
 };
 
 }  // namespace JQ::Pinsel
