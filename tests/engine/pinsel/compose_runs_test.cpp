@@ -181,3 +181,25 @@ TEST(ComposeRuns, GradientShapesArePreviewedAndHandedToTheGradientDrag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ComposeRuns, ACoarseFilterRunsOnAReducedFlattenedCopy) {
+    Doc doc(40, 24);
+    TestEngine e;
+    doc.aim(e);
+    struct SizeFilter : Filter {
+        int32_t seenWidth = 0;
+        void run(Engine& engine, std::span<FBitmap* const>, const void*) override {
+            seenWidth = engine.target->width;
+        }
+    } filter;
+    filter.samplingFactor = 4;
+    ComposeFilter c;
+    c.filter = &filter;
+    e.runCompose(nullptr, &c, nullptr);
+    EXPECT_EQ(filter.seenWidth, 10);
+    EXPECT_EQ(e.target, doc.layer);
+}
+
+}  // namespace
