@@ -38,23 +38,13 @@ std::unique_ptr<FBitmap> fillCoverage(TmpPolyPolygon& polygons, const FRectF& bo
 void FormBaseDrag::outlineBetween(Engine& engine, const TmpPoint& p0, const TmpPoint& p1,
                                   TmpPolyPolygon& out) {
     FRectF r;
-    r.x0 = p0.x;
-    r.y0 = p0.y;
-    r.x1 = p1.x;
-    r.y1 = p1.y;
-    r.setValid(true);
-    outline(engine, r, out);
+    outline(engine, r.set(p0, p1, false), out);
 }
 
 FRectF FormBaseDrag::coverageBetween(DocImageState* doc, Engine& engine, const TmpPoint& p0,
                                      const TmpPoint& p1, std::unique_ptr<FBitmap>& out) {
     FRectF r;
-    r.x0 = std::min(p0.x, p1.x);
-    r.y0 = std::min(p0.y, p1.y);
-    r.x1 = std::max(p0.x, p1.x);
-    r.y1 = std::max(p0.y, p1.y);
-    r.setValid(true);
-    return coverage(doc, engine, r, out);
+    return coverage(doc, engine, r.set(p0, p1, true), out);
 }
 
 FRectF FormBaseDrag::coverage(DocImageState*, Engine& engine, const FRectF& r,

@@ -3,7 +3,11 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/bitmap/planes/fbitmap16.h"
+#include "engine/bitmap/values/pix_vec.h"
 #include "engine/display/wdc/outline_shapes.h"
+#include "engine/pinsel/forms/outline_polyline.h"
+#include "engine/tree/scans/polygon_fill.h"
 
 namespace JQ::Pinsel {
 
@@ -59,6 +63,24 @@ bool FormPolygon::removeLastPoint(Array<GStroke*>& outlines, TmpPoint& last) {
 
 void FormPolygon::polygons(TmpPolyPolygon& out) {
     out.add(vertices);
+}
+
+void FormPolygonLine::coverage(DocImageState*, Engine&, std::unique_ptr<FBitmap>& out) {
+    if (!vertices.bounds().valid()) return;
+    vertices.closed = closed;
+    TmpPolyPolygon band;
+    outlinePolyline(band, vertices, leftWidth, rightWidth);
+    FRectF b;
+    band.bounds(b);
+    if (!b.valid()) b = FRectF{};  // no piece at all: the empty rectangle at the origin
+    band.offset({-b.x0, -b.y0});
+    auto cover =
+        std::make_unique<FBitmap16Bit>(static_cast<int32_t>(std::fabs(b.x1 - b.x0) + 1),
+                                       static_cast<int32_t>(std::fabs(b.y1 - b.y0) + 1), 1);
+    for (const TmpPolygon& piece : band)
+        fillPolygon(*cover, piece, PixVec(uint16_t{0xFFFF}), 0xFFFF, false, 0);
+    cover->setOffset(TmpPoint{b.x0, b.y0}.toIntPoint(), true);
+    out = std::move(cover);
 }
 
 }  // namespace JQ::Pinsel

@@ -24,13 +24,15 @@ class FormPolygon : public FormBasePolygon {
     void polygons(TmpPolyPolygon& out) override;
 };
 
-// The band's coverage needs the thick-polyline outline of the pen stroking, which is not built
-// yet; until then the band is filled as the polygon of its vertices.
+// A band along the vertices. Each piece of the band is filled on its own, so overlapping pieces
+// add up instead of cancelling as an even-odd fill of the whole set would.
 class FormPolygonLine : public FormPolygon {
   public:
     float leftWidth = 5.0f;  // half-widths on either side of the vertices
     float rightWidth = 5.0f;
     uint8_t closed = 1;
+
+    void coverage(DocImageState* doc, Engine& engine, std::unique_ptr<FBitmap>& out) override;
 };
 
 }  // namespace JQ::Pinsel

@@ -50,11 +50,7 @@ void FormRect::outline(Engine&, const FRectF& r, TmpPolyPolygon& out) {
 void FormRect::feedback(Engine& engine, const TmpPoint& p0, const TmpPoint& p1,
                         Array<GStroke*>& out) {
     FRectF r;
-    r.x0 = std::min(p0.x, p1.x);
-    r.y0 = std::min(p0.y, p1.y);
-    r.x1 = std::max(p0.x, p1.x);
-    r.y1 = std::max(p0.y, p1.y);
-    r.setValid(true);
+    r.set(p0, p1, true);
     if (p0.x != p1.x || p0.y != p1.y) {
         // Keeps the outline inside the last pixel row and column it covers.
         r.x1 -= 0.0001f;

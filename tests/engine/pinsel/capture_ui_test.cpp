@@ -7,6 +7,7 @@
 
 #include "engine/pinsel/capture/ui.h"
 #include "engine/pinsel/capture/ui_single.h"
+#include "engine/pinsel/cmd.h"
 #include "engine/pinsel/forms/form_rect.h"
 #include "engine/pinsel/info.h"
 #include "tests/engine/pinsel/capture_test_support.h"
@@ -86,6 +87,36 @@ TEST(CaptureUI, SingleClickCompositesAtOnce) {
     EXPECT_TRUE(engine.log.empty());
     EXPECT_FALSE(single.acceptsForm(&rect));
     EXPECT_TRUE(single.acceptsForm(&form));
+}
+
+// Remembers the points a press reaches it with.
+class PointCatcher : public UI {
+  public:
+    TmpPoint last{-1, -1};
+    bool nearest = true;
+    void buttonDown(DocImageState*, Engine&, const TmpPoint& p, int32_t, int32_t,
+                    int32_t) override {
+        last = p;
+    }
+    bool roundsToNearest(FormBase*) override { return nearest; }
+};
+
+TEST(CaptureUI, EngineRoundsDispatchedPointsAsTheGestureAsks) {
+    std::unique_ptr<FBitmap> layer(FBitmap::createPlane(32, 32, 0, 16, nullptr));
+    LoggedEngine engine(layer.get());
+    LoggedCompose compose(engine.log);
+    FormRect form;
+    PointCatcher ui;
+    CmdStd cmd(&compose, &ui, &form);
+    engine.setCommand(&cmd, 0);
+    engine.buttonDown(nullptr, 2.5f, 7.49f, kFullPressure, 0, -1);
+    EXPECT_FLOAT_EQ(ui.last.x, 3);
+    EXPECT_FLOAT_EQ(ui.last.y, 7);
+    ui.nearest = false;
+    engine.buttonDown(nullptr, 2.5f, -0.5f, kFullPressure, 0, -1);
+    EXPECT_FLOAT_EQ(ui.last.x, 2);
+    EXPECT_FLOAT_EQ(ui.last.y, -1);
+    engine.setCommand(nullptr, 0);
 }
 
 }  // namespace

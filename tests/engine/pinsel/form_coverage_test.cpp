@@ -11,21 +11,10 @@
 #include "engine/pinsel/forms/form_polygon.h"
 #include "engine/pinsel/forms/form_rect.h"
 
+#include "tests/engine/pinsel/form_test_support.h"
+
 namespace JQ::Pinsel {
 namespace {
-
-// The bitmap's samples as rows of '#' (full), '.' (none) and '+' (partial).
-std::string picture(FBitmap& b) {
-    std::string s;
-    for (int32_t y = 0; y < b.height; ++y) {
-        for (int32_t x = 0; x < b.width; ++x) {
-            const uint16_t v = b.getPixel({x, y});
-            s += v == 0xFFFF ? '#' : (v == 0 ? '.' : '+');
-        }
-        s += '\n';
-    }
-    return s;
-}
 
 TEST(FormCoverage, RectangleFromReversedCorners) {
     Engine engine;
@@ -38,7 +27,7 @@ TEST(FormCoverage, RectangleFromReversedCorners) {
     EXPECT_EQ(cover->offset.x, 2);
     EXPECT_EQ(cover->offset.y, 3);
     // The outline runs along pixel edges: 5 x 2 pixels inside, the last row and column empty.
-    EXPECT_EQ(picture(*cover), "#####.\n#####.\n......\n");
+    EXPECT_EQ(formtest::picture(*cover), "#####.\n#####.\n......\n");
 }
 
 TEST(FormCoverage, DegenerateShapes) {
@@ -46,7 +35,7 @@ TEST(FormCoverage, DegenerateShapes) {
     std::unique_ptr<FBitmap> cover;
     FormRect().coverageBetween(nullptr, engine, {4, 4}, {4, 4}, cover);
     ASSERT_NE(cover, nullptr);  // a shape of no area: one empty pixel
-    EXPECT_EQ(picture(*cover), ".\n");
+    EXPECT_EQ(formtest::picture(*cover), ".\n");
     EXPECT_EQ(cover->offset.x, 4);
 
     const FRectF none = FormOval().coverageBetween(nullptr, engine, {4, 4}, {4, 4}, cover);
@@ -61,7 +50,7 @@ TEST(FormCoverage, FrameLeavesItsInsideOpen) {
     std::unique_ptr<FBitmap> cover;
     frame.coverageBetween(nullptr, engine, {0, 0}, {6, 6}, cover);
     ASSERT_NE(cover, nullptr);
-    EXPECT_EQ(picture(*cover),
+    EXPECT_EQ(formtest::picture(*cover),
               "######.\n"
               "######.\n"
               "##..##.\n"
@@ -86,7 +75,7 @@ TEST(FormCoverage, PolygonVerticesOrNothing) {
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(cover->offset.x, 1);
     EXPECT_EQ(cover->offset.y, 1);
-    EXPECT_EQ(picture(*cover), "###.\n###.\n....\n");
+    EXPECT_EQ(formtest::picture(*cover), "###.\n###.\n....\n");
 }
 
 // A form with two interfaces has one FormBase part: deleting it through either interface frees
