@@ -1,11 +1,14 @@
 #include "engine/pinsel/compose_selection.h"
 
+#include <memory>
+
 #include "engine/bitmap/planes/fbitmap8.h"
 #include "engine/bitmap/tiles/tile_arith.h"
 #include "engine/pinsel/compose_masks.h"
 #include "engine/pinsel/engine.h"
 #include "engine/tree/ops/transfer.h"
 #include "engine/tree/root/fbitmap_root.h"
+#include "engine/tree/undo/undo_content.h"
 #include "engine/tree/undo/undo_list.h"
 #include "engine/tree/undo/undo_selection.h"
 #include "engine/tree/undo/undo_tiles.h"
@@ -55,6 +58,14 @@ bool ComposeSelection::begin(DocImageState* doc, Engine& engine) {
     engine.floatToSelection(doc, channel, true);
     FBitmap::UndoBase* record = nullptr;
     if (FBitmap* c = r->plane(channel)) {
+        if (c->offset.x != 0 || c->offset.y != 0) {
+            // Drawing works in the root's grid: a moved channel is redrawn at the origin first.
+            std::unique_ptr<FBitmap> fresh(c->createEmpty(r->width, r->height, c->tag));
+            fresh->offset = {0, 0};
+            composeFrom(*fresh, 1, *c, false);
+            c->swapContentAndPath(*fresh, true);
+            engine.addUndo(new FBitmap::UndoSwapContent(c, fresh.release(), true));
+        }
         record = new FBitmap::Undo(c, true);
     } else {
         auto* fresh = new FBitmap8Bit(r->width, r->height, 0);

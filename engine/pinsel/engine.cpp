@@ -158,31 +158,37 @@ bool engineShortcutsOffered(Engine& e) {
 
 }  // namespace
 
+// --- the frame of every event ---
+
+template <class Body>
+void Engine::eventFrame(TmpPoint* point, bool endBusy, Body body) {
+    redirectToFloat(point, false);
+    try {
+        body();
+    } catch (Err) {
+        flushUndo();
+    }
+    if (endBusy) closeBusyDisplays();
+    restoreTarget();
+}
+
 // --- pointer events ---
 
 void Engine::buttonDown(DocImageState* doc, float x, float y, int32_t pressure, int32_t eraser,
                         int32_t handle) {
     TmpPoint p{x, y};
-    redirectToFloat(&p, false);
-    try {
-        if (target && displayRoot) {
-            if (Aid* aid = activeAid()) {
-                actionCode = aid->code;
-                aid->buttonDown(doc, *this, roundPoint(p, true), pressure, eraser, handle);
-            } else if (!tryMoveShortcut(doc, p)) {
-                if (canDispatch()) {
-                    const TmpPoint q = roundPoint(p, command->roundsToNearest());
-                    actionCode = command->code;
-                    command->buttonDown(doc, *this, q, pressure, eraser, handle);
-                    drafter->buttonDown(doc, q);
-                }
-            }
+    eventFrame(&p, true, [&] {
+        if (!target || !displayRoot) return;
+        if (Aid* aid = activeAid()) {
+            actionCode = aid->code;
+            aid->buttonDown(doc, *this, roundPoint(p, true), pressure, eraser, handle);
+        } else if (!tryMoveShortcut(doc, p) && canDispatch()) {
+            const TmpPoint q = roundPoint(p, command->roundsToNearest());
+            actionCode = command->code;
+            command->buttonDown(doc, *this, q, pressure, eraser, handle);
+            drafter->buttonDown(doc, q);
         }
-    } catch (Err) {
-        flushUndo();
-    }
-    closeBusyDisplays();
-    restoreTarget();
+    });
 }
 
 bool Engine::tryMoveShortcut(DocImageState* doc, const TmpPoint& p) {
@@ -216,80 +222,99 @@ void Engine::mouseMove(DocImageState* doc, float x, float y, int32_t pressure, i
                        int32_t handle) {
     cursorSlots[slotMove] = cursorNone;
     TmpPoint p{x, y};
-    redirectToFloat(&p, false);
-    try {
-        if (target && displayRoot) {
-            if (Aid* aid = activeAid()) {
-                actionCode = aid->code;
-                aid->mouseMove(doc, *this, roundPoint(p, true), pressure, eraser, handle);
-            } else {
-                if (engineShortcutsOffered(*this) && engineCanMove(*this)) {
-                    const IntPoint rp = engineRootPoint(*this, roundPoint(p, true));
-                    FBitmapRoot* r = root();
-                    if (r->hitTestEditList(rp) || engineSelectionCovers(*r, rp))
-                        cursorSlots[slotMove] = cursorMove;
-                }
-                if (canDispatch()) {
-                    const TmpPoint q = roundPoint(p, command->roundsToNearest());
-                    actionCode = command->code;
-                    command->mouseMove(doc, *this, q, pressure, eraser, handle);
-                    drafter->mouseMove(doc, q);
-                } else {
-                    const TmpPoint q = roundPoint(p, true);
-                    showPointerInfo(q.x, q.y);
-                }
-            }
+    eventFrame(&p, true, [&] {
+        if (!target || !displayRoot) return;
+        if (Aid* aid = activeAid()) {
+            actionCode = aid->code;
+            aid->mouseMove(doc, *this, roundPoint(p, true), pressure, eraser, handle);
+            return;
         }
-    } catch (Err) {
-        flushUndo();
-    }
-    closeBusyDisplays();
-    restoreTarget();
+        if (engineShortcutsOffered(*this) && engineCanMove(*this)) {
+            const IntPoint rp = engineRootPoint(*this, roundPoint(p, true));
+            FBitmapRoot* r = root();
+            if (r->hitTestEditList(rp) || engineSelectionCovers(*r, rp))
+                cursorSlots[slotMove] = cursorMove;
+        }
+        if (canDispatch()) {
+            const TmpPoint q = roundPoint(p, command->roundsToNearest());
+            actionCode = command->code;
+            command->mouseMove(doc, *this, q, pressure, eraser, handle);
+            drafter->mouseMove(doc, q);
+        } else {
+            const TmpPoint q = roundPoint(p, true);
+            showPointerInfo(q.x, q.y);
+        }
+    });
 }
 
 void Engine::routePointer(DocImageState* doc, float x, float y, int32_t pressure, int32_t eraser,
-                          int32_t handle, CmdEvent event, DrafterEvent drafterEvent) {
+                          int32_t handle, PointerLike which) {
     TmpPoint p{x, y};
-    redirectToFloat(&p, false);
-    try {
-        if (target && displayRoot) {
-            if (Aid* aid = activeAid()) {
-                actionCode = aid->code;
-                (static_cast<Evt&>(*aid).*event)(doc, *this, roundPoint(p, true), pressure, eraser,
-                                                 handle);
-            } else if (canDispatch()) {
-                const TmpPoint q = roundPoint(p, command->roundsToNearest());
-                actionCode = command->code;
-                (static_cast<Evt&>(*command).*event)(doc, *this, q, pressure, eraser, handle);
-                ((*drafter).*drafterEvent)(doc, q);
-            }
+    eventFrame(&p, true, [&] {
+        if (!target || !displayRoot) return;
+        Evt* receiver = nullptr;
+        TmpPoint q;
+        if (Aid* aid = activeAid()) {
+            actionCode = aid->code;
+            receiver = aid;
+            q = roundPoint(p, true);
+        } else if (canDispatch()) {
+            actionCode = command->code;
+            receiver = command;
+            q = roundPoint(p, command->roundsToNearest());
+        } else {
+            return;
         }
-    } catch (Err) {
-        flushUndo();
-    }
-    closeBusyDisplays();
-    restoreTarget();
+        switch (which) {
+            case PointerLike::up:
+                receiver->buttonUp(doc, *this, q, pressure, eraser, handle);
+                break;
+            case PointerLike::doubleClick:
+                receiver->doubleClick(doc, *this, q, pressure, eraser, handle);
+                break;
+            case PointerLike::rightDown:
+                receiver->rightButtonDown(doc, *this, q, pressure, eraser, handle);
+                break;
+            case PointerLike::rightUp:
+                receiver->rightButtonUp(doc, *this, q, pressure, eraser, handle);
+                break;
+        }
+        if (receiver != command) return;  // the drafter follows the command only
+        switch (which) {
+            case PointerLike::up:
+                drafter->buttonUp(doc, q);
+                break;
+            case PointerLike::doubleClick:
+                drafter->doubleClick(doc, q);
+                break;
+            case PointerLike::rightDown:
+                drafter->rightButtonDown(doc, q);
+                break;
+            case PointerLike::rightUp:
+                drafter->rightButtonUp(doc, q);
+                break;
+        }
+    });
 }
 
 void Engine::buttonUp(DocImageState* doc, float x, float y, int32_t pressure, int32_t eraser,
                       int32_t handle) {
-    routePointer(doc, x, y, pressure, eraser, handle, &Evt::buttonUp, &Drafter::buttonUp);
+    routePointer(doc, x, y, pressure, eraser, handle, PointerLike::up);
 }
 
 void Engine::doubleClick(DocImageState* doc, float x, float y, int32_t pressure, int32_t eraser,
                          int32_t handle) {
-    routePointer(doc, x, y, pressure, eraser, handle, &Evt::doubleClick, &Drafter::doubleClick);
+    routePointer(doc, x, y, pressure, eraser, handle, PointerLike::doubleClick);
 }
 
 void Engine::rightButtonDown(DocImageState* doc, float x, float y, int32_t pressure, int32_t eraser,
                              int32_t handle) {
-    routePointer(doc, x, y, pressure, eraser, handle, &Evt::rightButtonDown,
-                 &Drafter::rightButtonDown);
+    routePointer(doc, x, y, pressure, eraser, handle, PointerLike::rightDown);
 }
 
 void Engine::rightButtonUp(DocImageState* doc, float x, float y, int32_t pressure, int32_t eraser,
                            int32_t handle) {
-    routePointer(doc, x, y, pressure, eraser, handle, &Evt::rightButtonUp, &Drafter::rightButtonUp);
+    routePointer(doc, x, y, pressure, eraser, handle, PointerLike::rightUp);
 }
 
 // --- key, idle and timer events ---
@@ -336,73 +361,49 @@ void Engine::dispatchKeyLike(DocImageState* doc, int32_t key, int32_t repeat, Ke
 }
 
 void Engine::keyDown(DocImageState* doc, int32_t key, int32_t repeat) {
-    redirectToFloat(nullptr, false);
     if (key == keyTab) modifiers |= modTab;
     if (key == keyShift) modifiers |= modShift;
     if (key == keyControl) modifiers |= modControl;
-    try {
+    eventFrame(nullptr, true, [&] {
         Aid* pending = pendingAid();
         const bool free = (!pending || !pending->isBusy()) && (!command || !command->isBusy());
-        if (free && key >= Pinsel::keyLeft && key <= Pinsel::keyDown) {
-            float s = arrowStep;
-            if (modifiers & modShift) s *= 10.0f;
-            if (modifiers & modControl) s *= 5.0f;
-            const float dx = key == keyLeft ? -s : key == keyRight ? s : 0.0f;
-            const float dy = key == Pinsel::keyUp ? -s : key == Pinsel::keyDown ? s : 0.0f;
-            if (isPathMode()) {
-                if (drafter->activePath() && drafter->hasSelectedObjects()) {
-                    actionCode = 4;
-                    drafter->moveSelection(doc, dx, dy);
-                }
-            } else if (engineCapsOn(capsInverted)) {
-                if (engineCanSelect(*this))
-                    runAid(aidFactory().selectionMove(doc, *this, pointToInt(dx), pointToInt(dy)),
-                           5);
-            } else if (engineCanMove(*this)) {
-                runAid(aidFactory().move(doc, *this, dx, dy), 6);
-            }
-        }
+        if (free && key >= Pinsel::keyLeft && key <= Pinsel::keyDown) arrowShortcut(doc, key);
         dispatchKeyLike(doc, key, repeat, KeyLike::down);
-    } catch (Err) {
-        flushUndo();
+    });
+}
+
+void Engine::arrowShortcut(DocImageState* doc, int32_t key) {
+    float s = arrowStep;
+    if (modifiers & modShift) s *= 10.0f;
+    if (modifiers & modControl) s *= 5.0f;
+    const float dx = key == keyLeft ? -s : key == keyRight ? s : 0.0f;
+    const float dy = key == Pinsel::keyUp ? -s : key == Pinsel::keyDown ? s : 0.0f;
+    if (isPathMode()) {
+        if (drafter->activePath() && drafter->hasSelectedObjects()) {
+            actionCode = 4;
+            drafter->moveSelection(doc, dx, dy);
+        }
+    } else if (engineCapsOn(capsInverted)) {
+        if (engineCanSelect(*this))
+            runAid(aidFactory().selectionMove(doc, *this, pointToInt(dx), pointToInt(dy)), 5);
+    } else if (engineCanMove(*this)) {
+        runAid(aidFactory().move(doc, *this, dx, dy), 6);
     }
-    closeBusyDisplays();
-    restoreTarget();
 }
 
 void Engine::keyUp(DocImageState* doc, int32_t key, int32_t repeat) {
-    redirectToFloat(nullptr, false);
     if (key == keyTab) modifiers &= static_cast<uint8_t>(~modTab);
     if (key == keyShift) modifiers &= static_cast<uint8_t>(~modShift);
     if (key == keyControl) modifiers &= static_cast<uint8_t>(~modControl);
-    try {
-        dispatchKeyLike(doc, key, repeat, KeyLike::up);
-    } catch (Err) {
-        flushUndo();
-    }
-    closeBusyDisplays();
-    restoreTarget();
+    eventFrame(nullptr, true, [&] { dispatchKeyLike(doc, key, repeat, KeyLike::up); });
 }
 
 void Engine::idle(DocImageState* doc) {
-    redirectToFloat(nullptr, false);
-    try {
-        dispatchKeyLike(doc, 0, 0, KeyLike::idle);
-    } catch (Err) {
-        flushUndo();
-    }
-    closeBusyDisplays();
-    restoreTarget();
+    eventFrame(nullptr, true, [&] { dispatchKeyLike(doc, 0, 0, KeyLike::idle); });
 }
 
 void Engine::timer(DocImageState* doc) {
-    redirectToFloat(nullptr, false);
-    try {
-        dispatchKeyLike(doc, 0, 0, KeyLike::timer);
-    } catch (Err) {
-        flushUndo();
-    }
-    restoreTarget();
+    eventFrame(nullptr, false, [&] { dispatchKeyLike(doc, 0, 0, KeyLike::timer); });
 }
 
 // --- edit actions ---
@@ -428,13 +429,7 @@ void Engine::runAid(Aid* aid, int32_t code) {
         if (!r) {
             delete aid;  // an action that is not taken is not kept
         } else {
-            if (undoList) {
-                FBitmap::UndoAry* list = undoList;
-                undoList = nullptr;
-                undoDepth = 0;
-                undoGroups.removeRange(0, undoGroups.count);
-                commitUndo(undoDocument, *this, list);
-            }
+            handOverOpenList();
             if (Aid* old = pendingAid()) {
                 r->popPendingAid();
                 old->commit(*this);
@@ -486,13 +481,7 @@ void Engine::setCommand(Cmd* cmd, int32_t code) {
     if (!pendingAid()) clearFeedback(0);
     command = cmd;
     drafter->setPathCommand(cmd ? cmd->pathCommand() : nullptr);
-    if (undoList) {
-        FBitmap::UndoAry* list = undoList;
-        undoList = nullptr;
-        undoDepth = 0;
-        undoGroups.removeRange(0, undoGroups.count);
-        commitUndo(undoDocument, *this, list);
-    }
+    handOverOpenList();
 }
 
 // --- undo groups ---
@@ -572,15 +561,20 @@ FBitmap::UndoAry* Engine::endUndo(bool commit) {
     return commit ? nullptr : result;
 }
 
-void Engine::flushUndo() {
+void Engine::handOverOpenList() {
     if (!undoList) return;
     FBitmap::UndoAry* list = undoList;
     undoList = nullptr;
     undoDepth = 0;
     undoGroups.removeRange(0, undoGroups.count);
+    commitUndo(undoDocument, *this, list);
+}
+
+void Engine::flushUndo() {
+    if (!undoList) return;
     currentForm = nullptr;
     currentCompose = nullptr;
-    commitUndo(undoDocument, *this, list);
+    handOverOpenList();
 }
 
 void Engine::commitUndo(DocImageState* /*doc*/, Engine& /*engine*/, FBitmap::UndoAry* list) {
@@ -600,58 +594,53 @@ void Engine::dropFloat(DocImageState*, const TmpPoint&, FBitmap* bitmap) {
 
 void Engine::runCompose(DocImageState* doc, Compose* compose, FBitmap* coverage) {
     if (!target || target->path || !compose) return;
-    currentForm = nullptr;
-    currentCompose = compose;
     FBitmapRoot* r = root();
     if (!r || r->editList.count == 0) {
-        compose->begin(doc, *this);
-        compose->apply(doc, *this, coverage, nullptr, 0, 0);
-        compose->end(doc, *this);
-    } else {
-        FBitmap* saved = target;
-        beginUndo(doc);
-        for (int32_t i = 0; i < r->editList.count; ++i) {
-            FBitmap* layer = r->editList[i];
-            target = layer;
-            compose->begin(doc, *this);
-            FBitmap* opacityPlane = layer ? layer->opequePlane : nullptr;
-            const uint8_t editable = opacityPlane ? opacityPlane->editable : 0;
-            if (opacityPlane) opacityPlane->editable = 0;
-            try {
-                compose->apply(doc, *this, coverage, nullptr, 0, 0);
-            } catch (Err) {
-                // A float that fails is skipped; the others are still drawn.
-            }
-            if (opacityPlane) opacityPlane->editable = editable;
-            compose->end(doc, *this);
-        }
-        endUndo(true);
-        target = saved;
+        runOnTarget(doc, compose, coverage);
+        return;
     }
+    currentForm = nullptr;
+    currentCompose = compose;
+    FBitmap* saved = target;
+    beginUndo(doc);
+    for (int32_t i = 0; i < r->editList.count; ++i) {
+        FBitmap* layer = r->editList[i];
+        target = layer;
+        compose->begin(doc, *this);
+        FBitmap* opacityPlane = layer ? layer->opequePlane : nullptr;
+        const uint8_t editable = opacityPlane ? opacityPlane->editable : 0;
+        if (opacityPlane) opacityPlane->editable = 0;
+        try {
+            compose->apply(doc, *this, coverage, nullptr, 0, 0);
+        } catch (Err) {
+            // A float that fails is skipped; the others are still drawn.
+        }
+        if (opacityPlane) opacityPlane->editable = editable;
+        compose->end(doc, *this);
+    }
+    endUndo(true);
+    target = saved;
+    currentForm = nullptr;
+    currentCompose = nullptr;
+}
+
+void Engine::runOnTarget(DocImageState* doc, Compose* compose, FBitmap* coverage) {
+    if (!target || target->path || !compose) return;
+    currentForm = nullptr;
+    currentCompose = compose;
+    compose->begin(doc, *this);
+    compose->apply(doc, *this, coverage, nullptr, 0, 0);
+    compose->end(doc, *this);
     currentForm = nullptr;
     currentCompose = nullptr;
 }
 
 void Engine::runDefaultCompose(DocImageState* doc, FBitmap* coverage) {
-    if (!target || target->path || !defaultCompose) return;
-    currentForm = nullptr;
-    currentCompose = defaultCompose;
-    defaultCompose->begin(doc, *this);
-    defaultCompose->apply(doc, *this, coverage, nullptr, 0, 0);
-    defaultCompose->end(doc, *this);
-    currentForm = nullptr;
-    currentCompose = nullptr;
+    runOnTarget(doc, defaultCompose, coverage);
 }
 
 void Engine::runDefaultErase(DocImageState* doc, FBitmap* coverage) {
-    if (!target || target->path || !defaultErase) return;
-    currentForm = nullptr;
-    currentCompose = defaultErase;
-    defaultErase->begin(doc, *this);
-    defaultErase->apply(doc, *this, coverage, nullptr, 0, 0);
-    defaultErase->end(doc, *this);
-    currentForm = nullptr;
-    currentCompose = nullptr;
+    runOnTarget(doc, defaultErase, coverage);
 }
 
 // --- progress ---

@@ -221,6 +221,20 @@ class Engine : public FBitmap::Progress, public FBitmap::Clock {
     // The target's content under the selection lifted into a new float (cut out with erase).
     FBitmap::UndoAry* selectionToFloat(bool eraseSource, bool commit);
     static int32_t addAsFirstChild(FBitmap& parent, FBitmap* child);
+    // A copy of channel 0 when something is selected; else the first float's opacity drawn into
+    // an 8-bit plane of the root's size; else null. Owned by the caller.
+    FBitmap* copySelectionMask();
+    // The selected content (a copy of the only float, or the target under the selection);
+    // testOnly answers the root when there is content. Owned by the caller.
+    FBitmap* takeSelectionContent(DocImageState* doc, bool testOnly, bool removeFloat,
+                                  bool recordUndo);
+    // Lifts the selected part of the layer (each child of a group) into a float; the caller
+    // holds the undo group.
+    void selectionToFloatAsView(FBitmap* layer);
+    // Size and kind of what a paste would bring: the program's clipboard picture, else the
+    // engine's first copy.
+    bool clipboardImageInfo(void* window, int32_t& width, int32_t& height, int32_t& resolution,
+                            int32_t& depth, int32_t& kind);
     bool copy(DocImageState* doc, void* window);
     void cut(DocImageState* doc, void* window);
     void clear(DocImageState* doc, bool deselect);
@@ -240,16 +254,24 @@ class Engine : public FBitmap::Progress, public FBitmap::Clock {
 
   private:
     enum class KeyLike { down, up, idle, timer };
+    // Redirects to a float, runs the body catching library errors (the open list goes to the
+    // application), closes leftover displays when asked and restores the target.
+    template <class Body>
+    void eventFrame(TmpPoint* point, bool endBusy, Body body);
+    // The arrow keys' built-in moves of floats, the selection or a path's selected objects.
+    void arrowShortcut(DocImageState* doc, int32_t key);
+    // begin, apply and end of the compositor on the target alone (no float iteration).
+    void runOnTarget(DocImageState* doc, Compose* compose, FBitmap* coverage);
+    // Hands the open outermost list to commitUndo and forgets the groups.
+    void handOverOpenList();
     // The pending action, else the command and the drafter, get the event.
     void dispatchKeyLike(DocImageState* doc, int32_t key, int32_t repeat, KeyLike which);
     // The built-in drag of floats or of the selection's content; true when it started one.
     bool tryMoveShortcut(DocImageState* doc, const TmpPoint& p);
     // The pointer events other than buttonDown and mouseMove: redirect, action, command.
-    using CmdEvent = void (Evt::*)(DocImageState*, Engine&, const TmpPoint&, int32_t, int32_t,
-                                   int32_t);
-    using DrafterEvent = void (Drafter::*)(DocImageState*, const TmpPoint&);
+    enum class PointerLike { up, doubleClick, rightDown, rightUp };
     void routePointer(DocImageState* doc, float x, float y, int32_t pressure, int32_t eraser,
-                      int32_t handle, CmdEvent event, DrafterEvent drafterEvent);
+                      int32_t handle, PointerLike which);
 };
 
 }  // namespace JQ::Pinsel

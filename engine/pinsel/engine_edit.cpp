@@ -7,6 +7,7 @@
 #include "engine/pinsel/compose.h"
 #include "engine/pinsel/drafter.h"
 #include "engine/pinsel/engine.h"
+#include "engine/tree/ops/transfer.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/selection/copy_selection.h"
 #include "engine/tree/undo/undo_children.h"
@@ -170,6 +171,101 @@ FBitmap::UndoAry* Engine::selectionToFloat(bool eraseSource, bool commit) {
     addUndo(new FBitmap::UndoActiveChild(r, one, true));
     addUndo(new FBitmap::UndoChildIns(target, 0));
     return endUndo(commit);
+}
+
+FBitmap* Engine::copySelectionMask() {
+    FBitmapRoot* r = root();
+    if (!r) return nullptr;
+    if (editHasSelection(*r)) {
+        FBitmap* c0 = r->plane(0);
+        return c0 ? editCopyLayer(*c0) : nullptr;
+    }
+    FBitmap* first = r->editList.count > 0 ? r->editList[0] : nullptr;
+    if (!first || !first->opequePlane) return nullptr;
+    auto* mask = new FBitmap8Bit(r->width, r->height, 0);
+    FBitmap& opacity = *first->opequePlane;
+    const IntPoint at = opacity.offset;
+    opacity.offset = {at.x + first->offset.x, at.y + first->offset.y};
+    try {
+        composeFrom(*mask, 4, opacity, false);
+    } catch (...) {
+        opacity.offset = at;
+        delete mask;
+        throw;
+    }
+    opacity.offset = at;
+    return mask;
+}
+
+FBitmap* Engine::takeSelectionContent(DocImageState* doc, bool testOnly, bool removeFloat,
+                                      bool recordUndo) {
+    FBitmapRoot* r = root();
+    if (!target || !r) return nullptr;
+    if (r->editList.count != 1 && !editHasSelection(*r)) return nullptr;
+    if (testOnly) return r;
+    if (r->editList.count == 0) return copySelectionToNew(*target).release();
+    FBitmap* copy = editCopyLayer(*r->editList[0]);
+    if (removeFloat) {
+        if (EditUndoList* removal = r->createChildUndo()) {
+            if (recordUndo) {
+                beginUndo(doc);
+                addUndo(removal);
+                endUndo(true);
+            } else {
+                delete removal;
+            }
+        }
+    }
+    return copy;
+}
+
+void Engine::selectionToFloatAsView(FBitmap* layer) {
+    FBitmapRoot* r = root();
+    if (!layer || !layer->visible || !r) return;
+    if (!layer->hasPixels()) {
+        std::vector<FBitmap*> children(layer->children().begin(), layer->children().end());
+        for (FBitmap* child : children) selectionToFloatAsView(child);
+        return;
+    }
+    std::unique_ptr<FBitmap> copy = copySelectionToNew(*layer);
+    if (!copy) return;
+    FBitmap* saved = target;
+    target = layer;
+    try {
+        runDefaultErase(nullptr, nullptr);
+    } catch (...) {
+        target = saved;
+        throw;
+    }
+    target = saved;
+    FBitmap* lifted = copy.release();
+    const int32_t at = addAsFirstChild(*layer, lifted);
+    FBitmap* const one[] = {lifted};
+    addUndo(new FBitmap::UndoActiveChild(r, one, true));
+    r->addToEditList(lifted, false);
+    addUndo(new FBitmap::UndoChildIns(layer, at));
+}
+
+bool Engine::clipboardImageInfo(void* window, int32_t& width, int32_t& height, int32_t& resolution,
+                                int32_t& depth, int32_t& kind) {
+    JQGlobal::Env* env = JQGlobal::environment();
+    if (env && env->clipboardImageInfo(window, &width, &height, &resolution)) {
+        depth = 8;
+        kind = 8;
+        return true;
+    }
+    if (clipboardCopies.count == 0) return false;
+    const FBitmap* first = clipboardCopies[0];
+    kind = first->kind();
+    width = first->width;
+    height = first->height;
+    resolution = 0;
+    const FBitmap* probe = first;
+    if (first->isMultiPlane() && first->planeCount() > 0 && first->plane(0))
+        probe = first->plane(0);
+    const int32_t k = probe->kind();
+    depth = k == kind16Bit ? 16 : k == kind1Bit ? 1 : 8;
+    return true;
 }
 
 bool Engine::copy(DocImageState* /*doc*/, void* window) {

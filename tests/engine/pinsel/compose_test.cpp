@@ -9,6 +9,7 @@
 #include "engine/pinsel/compose_erase.h"
 #include "engine/pinsel/compose_selection.h"
 #include "engine/pinsel/engine_support.h"
+#include "engine/tree/ops/transfer.h"
 #include "engine/tree/solid/fbitmap_simple_color.h"
 
 using namespace pinseltest;
@@ -251,6 +252,76 @@ TEST(ComposeSelectionModes, AClickWithoutShapeDeselectsAndMissingChannelsAreMade
     EXPECT_EQ(sel.drawn, 0);
     sel.end(nullptr, e);
     EXPECT_EQ(doc.root->plane(2), nullptr) << "deselected";
+}
+
+}  // namespace
+
+namespace {
+
+// The coverage's layer opacity is scaled by the compositor's with the rounding that keeps full
+// opacity full: 0x8000 x 0xFFFF gives 0x7FFF, 0xFFFF x 0xFFFF gives 0xFFFF. The channel must
+// equal a plain transfer of the same coverage carrying that opacity (16-bit, exact levels).
+TEST(ComposeSelectionModes, CoverageOpacityIsScaledByTheCompositors) {
+    struct Row {
+        uint16_t coverageOpacity, composeOpacity, want;
+    };
+    const Row rows[] = {
+        {0x8000, 0xFFFF, 0x7FFF}, {0xFFFF, 0xFFFF, 0xFFFF}, {0xFFFF, 0x8000, 0x7FFF}};
+    for (const Row& r : rows) {
+        Doc doc(8, 8);
+        doc.root->appendPlane();
+        doc.root->replacePlane(0, coverage(8, 8, 0).release());
+        TestEngine e;
+        doc.aim(e);
+        ComposeSelection sel;
+        sel.opacity = r.composeOpacity;
+        auto shape = coverage(2, 2, 0xFFFF, {3, 3});
+        shape->opacity = r.coverageOpacity;
+        ASSERT_TRUE(sel.begin(nullptr, e));
+        sel.apply(nullptr, e, shape.get(), nullptr, 0, 0);
+        sel.end(nullptr, e);
+        auto reference = coverage(8, 8, 0);
+        auto direct = coverage(2, 2, 0xFFFF, {3, 3});
+        direct->opacity = r.want;
+        transferFrom(*reference, 1, *direct, {}, false, true, 0, nullptr);
+        EXPECT_EQ(doc.root->plane(0)->getPixel({3, 3}), reference->getPixel({3, 3}))
+            << r.coverageOpacity;
+        if (r.want == 0xFFFF) {
+            EXPECT_EQ(doc.root->plane(0)->getPixel({3, 3}), 0xFFFF);
+        }
+        EXPECT_EQ(shape->opacity, r.coverageOpacity) << "put back after the apply";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ComposeSelectionModes, AMovedChannelIsRedrawnAtTheOriginAndUndoMovesItBack) {
+    Doc doc(16, 8);
+    auto* channel = new FBitmap8Bit(16, 8, 0);
+    channel->setPixel({0, 0}, 0xFFFF, false);
+    channel->offset = {2, 1};
+    doc.root->appendPlane();
+    doc.root->replacePlane(0, channel);
+    TestEngine e;
+    doc.aim(e);
+    e.modifiers = modShift;  // add: the old selection stays
+    ComposeSelection sel;
+    auto shape = coverage(2, 2, 0xFFFF, {10, 5});
+    ASSERT_TRUE(sel.begin(nullptr, e));
+    sel.apply(nullptr, e, shape.get(), nullptr, 0, 0);
+    sel.end(nullptr, e);
+    FBitmap* c = doc.root->plane(0);
+    EXPECT_EQ(c->offset.x, 0);
+    EXPECT_EQ(c->getPixel({2, 1}) >> 8, 0xFF);
+    EXPECT_EQ(c->getPixel({10, 5}) >> 8, 0xFF);
+    EXPECT_EQ(c->getPixel({0, 0}), 0);
+    ASSERT_EQ(e.committed.size(), 1u);
+    e.committed[0]->apply(true);
+    EXPECT_EQ(doc.root->plane(0)->offset.x, 2);
+    EXPECT_EQ(doc.root->plane(0)->getPixel({0, 0}) >> 8, 0xFF);
+    EXPECT_EQ(doc.root->plane(0)->getPixel({8, 4}), 0);
 }
 
 }  // namespace

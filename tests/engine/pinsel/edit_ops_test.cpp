@@ -149,3 +149,56 @@ TEST(EditOps, InvertAndClearSelectionAreStepsOfTheirOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditOps, SelectionMaskAndContentFollowTheSelectionOrTheOnlyFloat) {
+    Doc doc(32, 32);
+    TestEngine e;
+    doc.aim(e);
+    EXPECT_EQ(e.copySelectionMask(), nullptr) << "no selection, no float";
+    select(doc, 2, 3, 5, 6);
+    std::unique_ptr<FBitmap> mask(e.copySelectionMask());
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->getPixel({2, 3}) >> 8, 0xFF);
+    EXPECT_EQ(mask->getPixel({6, 3}), 0);
+    EXPECT_EQ(e.takeSelectionContent(nullptr, true, false, false), doc.root.get());
+    std::unique_ptr<FBitmap> content(e.takeSelectionContent(nullptr, false, false, false));
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->width, 4);
+
+    e.clearSelection(nullptr, 0);
+    auto* f = new FBitmapRGB(4, 4, 0, 16, true);
+    f->newOpeque(0xFFFF, 8);
+    f->offset = {10, 12};
+    doc.layer->appendChild(f, false);
+    doc.root->addToEditList(f, false);
+    std::unique_ptr<FBitmap> floatMask(e.copySelectionMask());
+    ASSERT_NE(floatMask, nullptr);
+    EXPECT_EQ(floatMask->width, 32);
+    EXPECT_EQ(floatMask->getPixel({10, 12}) >> 8, 0xFF);
+    EXPECT_EQ(floatMask->getPixel({9, 12}), 0);
+    const size_t steps = e.committed.size();
+    std::unique_ptr<FBitmap> lifted(e.takeSelectionContent(nullptr, false, true, true));
+    ASSERT_NE(lifted, nullptr);
+    EXPECT_EQ(lifted->offset.x, 10);
+    EXPECT_EQ(doc.root->editList.count, 0) << "the float was taken out";
+    EXPECT_EQ(e.committed.size(), steps + 1);
+}
+
+TEST(EditOps, ClipboardInfoDescribesTheFirstCopy) {
+    Doc doc(32, 32);
+    select(doc, 0, 0, 6, 2);
+    TestEngine e;
+    doc.aim(e);
+    int32_t w = 0, h = 0, res = 0, depth = 0, kind = 0;
+    EXPECT_FALSE(e.clipboardImageInfo(nullptr, w, h, res, depth, kind));
+    ASSERT_TRUE(e.copy(nullptr, nullptr));
+    ASSERT_TRUE(e.clipboardImageInfo(nullptr, w, h, res, depth, kind));
+    EXPECT_EQ(w, 7);
+    EXPECT_EQ(h, 3);
+    EXPECT_EQ(kind, kindRGB);
+    EXPECT_EQ(depth, 16);
+}
+
+}  // namespace

@@ -3,13 +3,14 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/bitmap/runtime/jq_global.h"
 #include "engine/pinsel/capture/ui.h"
-#include "engine/pinsel/forms/form_base.h"
 #include "engine/pinsel/compose_bitmap.h"
 #include "engine/pinsel/compose_erase.h"
 #include "engine/pinsel/compose_filter.h"
 #include "engine/pinsel/compose_selection.h"
 #include "engine/pinsel/engine_support.h"
+#include "engine/pinsel/forms/form_base.h"
 #include "engine/pinsel/pointer_math.h"
 
 using namespace pinseltest;
@@ -304,6 +305,60 @@ TEST(EngineCommands, StandardCommandForwardsOnlyWithAllThreeParts) {
     }
     gesture.pressed = true;
     EXPECT_TRUE(CmdStd(&compose, &gesture, form).isBusy());
+}
+
+}  // namespace
+
+namespace {
+
+struct CapsEnv : JQGlobal::Env {
+    bool capsLock() override { return true; }
+};
+
+// With Caps Lock on, a press inside the selection drags the selection itself (code 1) and the
+// arrows move it by whole pixels (code 5); a press outside it goes to the command.
+TEST(EngineRouting, CapsLockTurnsTheShortcutsToTheSelection) {
+    std::vector<std::string> log;
+    struct SelFactory : AidFactory {
+        std::vector<std::string>* log;
+        Aid* selectionMoveDrag(DocImageState*, Engine&, const TmpPoint& p) override {
+            log->push_back(LogCmd::at("sel-drag", p));
+            return new LogAid(log, "s", true);
+        }
+        Aid* selectionMove(DocImageState*, Engine&, int32_t dx, int32_t dy) override {
+            log->push_back("sel-move " + std::to_string(dx) + " " + std::to_string(dy));
+            return new LogAid(log, "k", true);
+        }
+    } factory;
+    factory.log = &log;
+    installAidFactory(&factory);
+    CapsEnv env;
+    JQGlobal::Env* saved = JQGlobal::environment();
+    JQGlobal::setEnvironment(&env);
+    Doc doc(32, 32);
+    auto* channel = coverage(32, 32, 0).release();
+    for (int32_t y = 4; y < 8; ++y)
+        for (int32_t x = 4; x < 8; ++x) channel->setPixel({x, y}, 0xFFFF, false);
+    doc.root->appendPlane();
+    doc.root->replacePlane(0, channel);
+    ShortcutCompose compose;
+    LogCmd cmd(&compose);
+    TestEngine e;
+    doc.aim(e);
+    e.setCommand(&cmd, 0);
+    e.arrowStep = 0.7f;
+    e.buttonDown(nullptr, 5.2f, 6.0f, kFullPressure, 0, -1);
+    e.buttonDown(nullptr, 20, 20, kFullPressure, 0, -1);
+    e.keyDown(nullptr, keyShift, 1);
+    e.keyDown(nullptr, keyLeft, 1);
+    e.capsInverted = 1;  // the preference turns Caps Lock round: a content move, none built
+    e.keyDown(nullptr, keyLeft, 1);
+    JQGlobal::setEnvironment(saved);
+    installAidFactory(nullptr);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"sel-drag 5 6", "start s 1", "commit s", "delete s",
+                                        "sel-move -7 0", "start k 5", "commit k", "delete k"}));
+    EXPECT_EQ(cmd.events.front(), "down 20 20");
 }
 
 }  // namespace

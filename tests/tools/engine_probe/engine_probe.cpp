@@ -10,6 +10,7 @@
 #include "tests/tools/engine_probe/gradient_command.h"
 #include "tests/tools/engine_probe/histogram_command.h"
 #include "tests/tools/engine_probe/icon_command.h"
+#include "tests/tools/engine_probe/paint_command.h"
 #include "tests/tools/engine_probe/region_command.h"
 #include "tests/tools/engine_probe/render_command.h"
 #include "tests/tools/engine_probe/resize_command.h"
@@ -61,6 +62,7 @@ constexpr Subcommand kSubcommands[] = {
     {"view", engine_probe::viewCommand,
      "IN.pam ZOOM OUT.pam [smooth=0|1] [direct=0|1] [mode=0|1|2] [gamma=G]\n"
      "[dither=0|1] [truedither=0|1] [grid=N]"},
+    {"paint", engine_probe::paintCommand, "IN.pam SCRIPT OUT.pam [selection=SEL.pam]"},
 };
 
 int usage() {
