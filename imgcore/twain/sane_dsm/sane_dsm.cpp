@@ -329,7 +329,7 @@ class SaneManager {
             }
             case DAT_IMAGEMEMXFER: {
                 if (m_mech != TWSX_MEMORY) return fail(TWCC_SEQERROR);
-                if (m_cancel && m_nextRow > 0) return TWRC_CANCEL;
+                if (m_cancel) return TWRC_CANCEL;
                 return dsmMemoryStrip(m_image, m_nextRow, INT_MAX,
                                       *static_cast<TW_IMAGEMEMXFER*>(data));
             }
