@@ -250,8 +250,7 @@ int W32Twain::pumpMessages(HWND window) {
     for (;;) {
         MSG msg;
         msg.hwnd = window;
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (twainQuitPosted.exchange(false)) msg.message = WM_QUIT;
         if (msg.message == WM_QUIT) return 0;
         switch (processEvent(&msg, false)) {
@@ -263,7 +262,7 @@ int W32Twain::pumpMessages(HWND window) {
                 break;
         }
         if (m_state != SOURCE_ENABLED) return 0;
-        if (!QCoreApplication::instance()) QThread::usleep(200);
+        QThread::usleep(200);  // the host has nothing to do: do not spin
     }
 }
 

@@ -2,6 +2,7 @@
 // give. Script keys (all optional):
 //   maker, family, product     the source identity texts
 //   width, height, bpp, spp    the image; type = TWPT_* value; depth = ICAP_BITDEPTH
+//   width2, height2            the size of every scan after the first
 //   fill                       every 16-bit sample (else a pattern: row, column, sample)
 //   units, xres, yres, frac    ICAP_UNITS and the resolution's whole and fraction parts
 //   mechs                      bit mask of accepted ICAP_XFERMECH values (1 native, 2 file, 4 memory)
@@ -52,6 +53,7 @@ struct FakeState {
     int pending = 0;  // images waiting
     DsmImage image;
     int nextRow = 0, strips = 0, lateLeft = 0;
+    int scans = 0, width = 0, height = 0;  // the current scan's size
 };
 
 FakeState& fake() {
@@ -63,8 +65,11 @@ void fakeMakeImage() {
     FakeState& f = fake();
     DsmImage& img = f.image;
     img = DsmImage{};
-    img.width = int(f.script.num("width", 8));
-    img.height = int(f.script.num("height", 6));
+    f.width = int(f.script.num(f.scans ? "width2" : "width", f.script.num("width", 8)));
+    f.height = int(f.script.num(f.scans ? "height2" : "height", f.script.num("height", 6)));
+    ++f.scans;
+    img.width = f.width;
+    img.height = f.height;
     img.samples = int(f.script.num("spp", 3));
     const int bpp = int(f.script.num("bpp", 24));
     img.bitsPerSample = img.samples > 0 ? bpp / img.samples : 0;
@@ -249,8 +254,8 @@ TW_UINT16 fakeEntry(TW_IDENTITY* origin, TW_IDENTITY* dest, TW_UINT32 dg, TW_UIN
         case DAT_IMAGEINFO: {
             auto* ii = static_cast<TW_IMAGEINFO*>(data);
             dsmImageInfo(f.image, *ii);
-            ii->ImageWidth = TW_INT32(f.script.num("width", 8));
-            ii->ImageLength = TW_INT32(f.script.num("height", 6));
+            ii->ImageWidth = f.width;
+            ii->ImageLength = f.height;
             ii->BitsPerPixel = TW_INT16(f.script.num("bpp", 24));
             ii->SamplesPerPixel = TW_INT16(f.script.num("spp", 3));
             ii->PixelType = TW_INT16(f.script.num("type", f.image.pixelType));
