@@ -13,6 +13,7 @@
 #include "imgcore/core/pixio.h"
 #include "imgcore/twain/fake_dsm/fake_dsm.h"
 #include "imgcore/twain/twain_lib.h"
+#include "imgcore/twain/twain_session.h"
 
 inline constexpr auto NATIVE = TwainLIB::XFER_NATIVE;
 inline constexpr auto MEMORY = TwainLIB::XFER_MEMORY;
