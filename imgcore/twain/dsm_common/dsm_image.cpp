@@ -1,9 +1,32 @@
 #include "imgcore/twain/dsm_common/dsm_image.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "imgcore/core/win_types.h"
+
+namespace {
+constexpr size_t kHugePage = size_t(2) << 20;
+}
+
+void* dsmAllocate(size_t bytes) {
+    if (bytes < 2 * kHugePage) {
+        if (void* p = std::malloc(bytes ? bytes : 1)) return p;
+        throw std::bad_alloc();
+    }
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (!p) throw std::bad_alloc();
+    madvise(p, rounded, MADV_HUGEPAGE);
+    return p;
+}
+
+void dsmFree(void* p, size_t) {
+    std::free(p);
+}
 
 void dsmImageInfo(const DsmImage& img, TW_IMAGEINFO& info) {
     info = TW_IMAGEINFO{};

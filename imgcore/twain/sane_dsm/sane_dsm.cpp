@@ -22,6 +22,9 @@
 
 namespace {
 
+// Memory transfer strips: small enough that the strip and the client's band stay in cache.
+constexpr uint32_t kStripBytes = 128 * 1024;
+
 std::string saneEnv(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
@@ -289,7 +292,7 @@ class SaneManager {
                 const uint32_t rb = m_image.rowBytes();
                 if (!m_ready || rb == 0) return fail(TWCC_SEQERROR);
                 s->MinBufSize = rb;
-                s->Preferred = std::max<uint32_t>(rb, (uint32_t(1) << 20) / rb * rb);
+                s->Preferred = std::max<uint32_t>(rb, kStripBytes / rb * rb);
                 s->MaxBufSize = s->Preferred;
                 return TWRC_SUCCESS;
             }

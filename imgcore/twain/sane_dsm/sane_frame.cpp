@@ -1,5 +1,6 @@
 #include "imgcore/twain/sane_dsm/sane_frame.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,16 +57,25 @@ int saneResolution(SANE_Handle h) {
     return d->type == SANE_TYPE_FIXED ? int(SANE_UNFIX(w)) : int(w);
 }
 
-// Reads one frame to its end (also one of unknown length).
-SANE_Status saneReadAll(SANE_Handle h, std::vector<uint8_t>& out) {
-    uint8_t buf[65536];
+// Reads one frame to its end (also one of unknown length) straight into out, which
+// grows only when the frame is longer than expected.
+SANE_Status saneReadAll(SANE_Handle h, const SANE_Parameters& p, DsmBytes& out) {
+    size_t used = 0;
+    const size_t expected = p.lines > 0 && p.bytes_per_line > 0
+                                ? size_t(p.lines) * size_t(p.bytes_per_line)
+                                : size_t(1) << 20;
+    out.resize(expected + 65536);  // room for the read that reports the end
     for (;;) {
+        if (used == out.size()) out.resize(out.size() * 2);
         SANE_Int n = 0;
-        const SANE_Status st = sane_read(h, buf, sizeof buf, &n);
-        if (st == SANE_STATUS_EOF) return SANE_STATUS_GOOD;
+        const SANE_Int room = SANE_Int(std::min<size_t>(out.size() - used, 1 << 20));
+        const SANE_Status st = sane_read(h, out.data() + used, room, &n);
+        if (st == SANE_STATUS_EOF) break;
         if (st != SANE_STATUS_GOOD) return st;
-        out.insert(out.end(), buf, buf + n);
+        used += size_t(n);
     }
+    out.resize(used);
+    return SANE_STATUS_GOOD;
 }
 
 }  // namespace
@@ -90,15 +100,15 @@ bool saneApplyOptions(SANE_Handle h, const std::string& options, std::string* er
 SANE_Status saneReadFrame(SANE_Handle h, SaneFrame& out) {
     out = SaneFrame{};
     out.dpi = saneResolution(h);
-    std::vector<uint8_t> planes[3];
+    DsmBytes planes[3];
     bool last = false;
     SANE_Status st = SANE_STATUS_GOOD;
     while (!last) {
         if ((st = sane_start(h)) != SANE_STATUS_GOOD) break;
         SANE_Parameters p{};
         if ((st = sane_get_parameters(h, &p)) != SANE_STATUS_GOOD) break;
-        std::vector<uint8_t> data;
-        if ((st = saneReadAll(h, data)) != SANE_STATUS_GOOD) break;
+        DsmBytes data;
+        if ((st = saneReadAll(h, p, data)) != SANE_STATUS_GOOD) break;
         last = p.last_frame;
         out.width = p.pixels_per_line;
         out.depth = p.depth;

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "imgcore/twain/dsm_common/dsm_image.h"
+
 struct SaneFrame {
     int width = 0, height = 0;
     int depth = 0;    // bits per sample
     int samples = 0;  // 1 grey, 3 RGB
     int dpi = 0;
-    std::vector<uint8_t> bytes;  // rows of rowBytes() each
+    DsmBytes bytes;  // rows of rowBytes() each
     int rowBytes() const { return int((int64_t(width) * depth * samples + 7) / 8); }
 };
 

@@ -38,7 +38,7 @@ check handheld "mode=Gray,hand-scanner=yes,test-picture=Grid" --mode Gray --hand
     python3 "$here/scan_compare.py" two.pam.1 colour8.pnm ||
     { echo "second image missing or wrong"; status=1; }
 # Without a manager module the scanner counts as not installed.
-IMGCORE_TWAIN_DIR=$work/none "$probe" scan none.pam; rc=$?
+IMGCORE_TWAIN_DIR=$work/none "$probe" scan none.pam 2> /dev/null; rc=$?
 [ $rc -eq 4 ] || { echo "no manager: exit $rc, not 4"; status=1; }
 # A cancel inside the transfer is an interruption: no image, exit 0.
 IMGCORE_TWAIN_AUTO=cancel,close "$probe" scan cancel.pam mode=2 > cancel.out; rc=$?
