@@ -7,6 +7,7 @@
 //   IMGCORE_TWAIN_DEVICE  the device opened (else the profile's choice, else the first)
 //   IMGCORE_TWAIN_SELECT  the device the selection dialog picks by itself
 #include <dlfcn.h>
+#include <link.h>
 #include <sane/sane.h>
 
 #include <climits>
@@ -48,6 +49,19 @@ std::string saneModulePath() {
     return DSM_FILE_NAME;
 }
 
+// libsane and its backends keep some set-up (configuration paths) in static memory that
+// sane_exit leaves; once used they stay loaded, so unloading them cannot orphan it.
+int saneKeepOne(dl_phdr_info* info, size_t, void*) {
+    const std::string path = info->dlpi_name ? info->dlpi_name : "";
+    if (path.find("libsane") != std::string::npos)
+        if (void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(h);
+    return 0;
+}
+
+void saneKeepLoaded() {
+    dl_iterate_phdr(&saneKeepOne, nullptr);
+}
+
 class SaneManager {
   public:
     ~SaneManager() { shutDown(); }
@@ -76,6 +90,7 @@ class SaneManager {
         const SANE_Device** list = nullptr;
         if (m_saneUp && sane_get_devices(&list, SANE_TRUE) == SANE_STATUS_GOOD && list)
             for (int i = 0; list[i]; ++i) names.emplace_back(list[i]->name);
+        saneKeepLoaded();  // the backends are loaded now
         return names;
     }
 
@@ -109,6 +124,7 @@ class SaneManager {
                 SANE_Int version = 0;
                 if (sane_init(&version, nullptr) != SANE_STATUS_GOOD) return fail(TWCC_BUMMER);
                 m_saneUp = true;
+                saneKeepLoaded();
             }
             return TWRC_SUCCESS;
         }
@@ -308,6 +324,10 @@ class SaneManager {
         m_step = 0;
         m_scripted = !m_actions.empty() || !saneDialogsPossible();
         if (!m_scripted) {
+            // Qt may still hold objects made by this module's code (deferred deletions,
+            // slot objects) after the window goes: once it showed widgets it stays loaded.
+            if (void* self = dlopen(saneModulePath().c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
+                dlclose(self);
             m_window = std::make_unique<SaneSourceWindow>(
                 m_name, ui.hParent, [this] { scan(false); }, [this] { m_event = MSG_CLOSEDSREQ; });
             m_window->show();
