@@ -71,3 +71,9 @@ int runScan(int argc, char** argv) {
     std::printf("%d\n", images);
     return 0;
 }
+
+// SANE's test backend may lose its reader's buffer when a scan ends (a race inside the
+// backend, not ours); the leak checker of sanitizer builds is told to ignore it.
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libsane-test.so\n";
+}
