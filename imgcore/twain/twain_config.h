@@ -3,11 +3,11 @@
 // $XDG_CONFIG_HOME/imgcore/win.ini (else ~/.config/...). Section "Twain" holds
 // "Default Source" (the manager module's path) and the manager's "Default Device".
 // Header-only: the client and the source manager module share it.
+#include <sys/stat.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 inline std::string twainProfileDir() {
@@ -51,7 +51,8 @@ inline std::string twainProfileString(const char* section, const char* key) {
 }
 
 // Sets key in section, keeping every other line; false when the file cannot be written.
-inline bool twainWriteProfileString(const char* section, const char* key, const std::string& value) {
+inline bool twainWriteProfileString(const char* section, const char* key,
+                                    const std::string& value) {
     const std::string path = twainProfilePath();
     if (path.empty()) return false;
     std::vector<std::string> lines;

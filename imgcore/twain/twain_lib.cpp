@@ -6,7 +6,8 @@
 
 #include "imgcore/twain/twain_session.h"
 
-TwainLIB::Err::Err(int code, const char* text) : iXERR(code, text ? text : iXERR::twainText(code)) {}
+TwainLIB::Err::Err(int code, const char* text)
+    : iXERR(code, text ? text : iXERR::twainText(code)) {}
 
 TwainLIB::Err::~Err() = default;
 
@@ -37,7 +38,8 @@ int TwainLIB::isReady() {
     return m_session->twain().isAvailable();
 }
 
-int TwainLIB::setAppName(HWND, unsigned int version, const char* manufacturer, const char* product) {
+int TwainLIB::setAppName(HWND, unsigned int version, const char* manufacturer,
+                         const char* product) {
     if (!m_session->twain().isAvailable()) return 0;
     m_session->twain().setIdentity(version, manufacturer, product);
     return 1;

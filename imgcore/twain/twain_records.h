@@ -29,15 +29,14 @@ inline constexpr TW_UINT16 MSG_NULL = 0, MSG_GET = 1, MSG_GETCURRENT = 2, MSG_GE
 inline constexpr TW_UINT16 MSG_XFERREADY = 0x0101, MSG_CLOSEDSREQ = 0x0102;
 inline constexpr TW_UINT16 MSG_OPENDSM = 0x0301, MSG_CLOSEDSM = 0x0302, MSG_OPENDS = 0x0401,
                            MSG_CLOSEDS = 0x0402, MSG_USERSELECT = 0x0403;
-inline constexpr TW_UINT16 MSG_DISABLEDS = 0x0501, MSG_ENABLEDS = 0x0502,
-                           MSG_PROCESSEVENT = 0x0601, MSG_ENDXFER = 0x0701;
+inline constexpr TW_UINT16 MSG_DISABLEDS = 0x0501, MSG_ENABLEDS = 0x0502, MSG_PROCESSEVENT = 0x0601,
+                           MSG_ENDXFER = 0x0701;
 
-inline constexpr TW_UINT16 TWRC_SUCCESS = 0, TWRC_FAILURE = 1, TWRC_CANCEL = 3,
-                           TWRC_DSEVENT = 4, TWRC_NOTDSEVENT = 5, TWRC_XFERDONE = 6;
+inline constexpr TW_UINT16 TWRC_SUCCESS = 0, TWRC_FAILURE = 1, TWRC_CANCEL = 3, TWRC_DSEVENT = 4,
+                           TWRC_NOTDSEVENT = 5, TWRC_XFERDONE = 6;
 // Condition codes (status queries).
-inline constexpr TW_UINT16 TWCC_SUCCESS = 0, TWCC_BUMMER = 1, TWCC_LOWMEMORY = 2,
-                           TWCC_NODS = 3, TWCC_BADCAP = 6, TWCC_BADVALUE = 10,
-                           TWCC_SEQERROR = 11;
+inline constexpr TW_UINT16 TWCC_SUCCESS = 0, TWCC_BUMMER = 1, TWCC_LOWMEMORY = 2, TWCC_NODS = 3,
+                           TWCC_BADCAP = 6, TWCC_BADVALUE = 10, TWCC_SEQERROR = 11;
 
 inline constexpr TW_UINT16 TWON_ENUMERATION = 4, TWON_ONEVALUE = 5;
 inline constexpr TW_UINT16 TWTY_INT8 = 0, TWTY_INT16 = 1, TWTY_INT32 = 2, TWTY_UINT8 = 3,
@@ -45,12 +44,12 @@ inline constexpr TW_UINT16 TWTY_INT8 = 0, TWTY_INT16 = 1, TWTY_INT32 = 2, TWTY_U
 
 inline constexpr TW_UINT16 TWPT_BW = 0, TWPT_GRAY = 1, TWPT_RGB = 2, TWPT_PALETTE = 3;
 inline constexpr TW_UINT16 TWSX_NATIVE = 0, TWSX_FILE = 1, TWSX_MEMORY = 2;
-inline constexpr TW_UINT16 TWUN_INCHES = 0, TWUN_CENTIMETERS = 1, TWUN_PICAS = 2,
-                           TWUN_POINTS = 3, TWUN_TWIPS = 4, TWUN_PIXELS = 5;
+inline constexpr TW_UINT16 TWUN_INCHES = 0, TWUN_CENTIMETERS = 1, TWUN_PICAS = 2, TWUN_POINTS = 3,
+                           TWUN_TWIPS = 4, TWUN_PIXELS = 5;
 inline constexpr TW_UINT32 TWMF_APPOWNS = 1, TWMF_POINTER = 8;
 
-inline constexpr TW_UINT16 ICAP_UNITS = 0x0102, ICAP_XFERMECH = 0x0103,
-                           ICAP_PIXELFLAVOR = 0x111F, ICAP_BITDEPTH = 0x112B;
+inline constexpr TW_UINT16 ICAP_UNITS = 0x0102, ICAP_XFERMECH = 0x0103, ICAP_PIXELFLAVOR = 0x111F,
+                           ICAP_BITDEPTH = 0x112B;
 inline constexpr TW_UINT16 TWPF_CHOCOLATE = 0, TWPF_VANILLA = 1;
 
 struct TW_FIX32 {

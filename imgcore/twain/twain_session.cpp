@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "imgcore/core/color_reduce.h"
 #include "imgcore/core/filter.h"
 #include "imgcore/core/flt_copy.h"
 #include "imgcore/core/imgio.h"
 #include "imgcore/core/jqw32lib.h"
 #include "imgcore/core/platform_seams.h"
-#include "imgcore/core/color_reduce.h"
 #include "imgcore/core/resize_filter.h"
 #include "imgcore/twain/twain_lib.h"
 

@@ -157,8 +157,8 @@ bool W32Twain::dsCall(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data
         } else if (ok && dat == DAT_PENDINGXFERS && msg == MSG_RESET) {
             m_state = SOURCE_ENABLED;
         } else if (ok && msg == MSG_ENDXFER) {
-            m_state = static_cast<const TW_PENDINGXFERS*>(data)->Count ? TRANSFER_READY
-                                                                        : SOURCE_ENABLED;
+            m_state =
+                static_cast<const TW_PENDINGXFERS*>(data)->Count ? TRANSFER_READY : SOURCE_ENABLED;
         } else if (ok && msg == MSG_DISABLEDS) {
             m_state = SOURCE_OPEN;
         } else if (ok && msg == MSG_ENABLEDS) {
@@ -329,8 +329,7 @@ int W32Twain::endXfer(int& count) {
     count = 0;
     if (m_state == TRANSFERRING) {
         m_pending = TW_PENDINGXFERS{};
-        if (dsCall(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &m_pending))
-            count = m_pending.Count;
+        if (dsCall(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &m_pending)) count = m_pending.Count;
     }
     return m_state == TRANSFER_READY;
 }

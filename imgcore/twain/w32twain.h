@@ -69,7 +69,9 @@ class W32Twain : public iPIXIO {
     int specialOrientation() const { return m_specialOrientation; }
     bool specialRgbOrder() const { return m_specialRgbOrder; }
     // Widening of 9- to 15-bit samples to 16 bits (the identity otherwise).
-    uint16_t widen(uint16_t v) const { return m_depth >= 9 && m_depth <= 15 ? uint16_t(v | ((v >> m_shift) & m_mask)) : v; }
+    uint16_t widen(uint16_t v) const {
+        return m_depth >= 9 && m_depth <= 15 ? uint16_t(v | ((v >> m_shift) & m_mask)) : v;
+    }
 
     using iPIXIO::getPix;
     using iPIXIO::putPix;

@@ -65,8 +65,8 @@ int W32Twain::imageReady() {
     d.hasAlpha = 0;
     m_desc.passes = 1;
     m_desc.dataOffset = 0;
-    const int64_t size = int64_t(std::max(0, d.height)) *
-                         ((int64_t(std::max(0, bpp)) * std::max(0, d.width)) / 8);
+    const int64_t size =
+        int64_t(std::max(0, d.height)) * ((int64_t(std::max(0, bpp)) * std::max(0, d.width)) / 8);
     m_desc.dataSize = int32_t(std::min<int64_t>(size, INT32_MAX));
     return m_info.ImageWidth > 0 && m_info.ImageLength > 0 && bpp > 0 && m_depth > 0;
 }
@@ -163,15 +163,15 @@ void W32Twain::beginNative() {
     std::memcpy(&hdr, twGlobalLock(h), sizeof hdr);
     const int bpp = hdr.biBitCount;
     const bool knownDepth = bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 48;
-    const uint64_t height = hdr.biHeight < 0 ? uint64_t(-int64_t(hdr.biHeight)) : uint64_t(hdr.biHeight);
+    const uint64_t height =
+        hdr.biHeight < 0 ? uint64_t(-int64_t(hdr.biHeight)) : uint64_t(hdr.biHeight);
     const uint64_t colours =
         bpp <= 8 ? (hdr.biClrUsed ? std::min<uint64_t>(hdr.biClrUsed, 256) : (1u << bpp)) : 0;
     const uint64_t rowLen = hdr.biWidth > 0 ? ((uint64_t(hdr.biWidth) * bpp + 31) / 32) * 4 : 0;
     const bool fits = hdr.biSize == sizeof hdr && hdr.biCompression == BI_RGB && knownDepth &&
                       rowLen > 0 && sizeof hdr + 4 * colours + rowLen * height <= size;
     if (!fits || hdr.biWidth != m_info.ImageWidth || int64_t(height) != m_info.ImageLength ||
-        bpp != m_info.BitsPerPixel ||
-        !m_dib.create(static_cast<BITMAPINFO*>(twGlobalLock(h))))
+        bpp != m_info.BitsPerPixel || !m_dib.create(static_cast<BITMAPINFO*>(twGlobalLock(h))))
         throw TwainLIB::Err(IXERR_MEMORY);
     m_bandTop = 0;
     m_bandRows = m_height;
@@ -184,7 +184,8 @@ void W32Twain::beginMemory() {
     const uint64_t rowBytes = twainRowBytes(uint64_t(m_info.BitsPerPixel), uint64_t(m_width));
     // The counts are the source's: none of them may divide by zero or stall the strips.
     if (rowBytes == 0 || setup.Preferred < rowBytes) throw TwainLIB::Err(IXERR_TWAIN);
-    const int rowsPerStrip = int(std::min<uint64_t>(setup.Preferred / rowBytes, uint64_t(m_height)));
+    const int rowsPerStrip =
+        int(std::min<uint64_t>(setup.Preferred / rowBytes, uint64_t(m_height)));
     m_bufferSize = setup.Preferred;
     m_buffer.reset(new (std::nothrow) uint8_t[uint64_t(setup.Preferred) + 16]);
     if (!m_buffer) throw TwainLIB::Err(IXERR_MEMORY);
@@ -251,9 +252,9 @@ void W32Twain::fetchStrip() {
     memXfer(m_memRec);
     const uint64_t perRow = m_memRec.BytesPerRow;
     const uint64_t written = std::min<uint64_t>(m_memRec.BytesWritten, m_bufferSize);
-    const uint64_t rows = perRow ? std::min<uint64_t>({uint64_t(m_band.info.height),
-                                                       m_memRec.Rows, written / perRow})
-                                 : 0;
+    const uint64_t rows =
+        perRow ? std::min<uint64_t>({uint64_t(m_band.info.height), m_memRec.Rows, written / perRow})
+               : 0;
     if (rows == 0) throw TwainLIB::Err(IXERR_TWAIN);
     const int columns = int(std::min<uint64_t>(uint64_t(m_band.info.width), m_memRec.Columns));
     m_bandTop = m_nextStripRow;
@@ -265,7 +266,8 @@ void W32Twain::fetchStrip() {
 void W32Twain::copyStripRow(const uint8_t* src, int bandRow, int columns) {
     uint8_t* dst = m_band.row(bandRow);
     const uint64_t perRow = m_memRec.BytesPerRow;
-    const uint64_t bandBytes = twainRowBytes(uint64_t(m_band.info.bitsPerPixel), uint64_t(m_band.info.width));
+    const uint64_t bandBytes =
+        twainRowBytes(uint64_t(m_band.info.bitsPerPixel), uint64_t(m_band.info.width));
     const int bpp = m_info.BitsPerPixel;
     std::memset(dst, 0, bandBytes);
     if (m_info.PixelType == TWPT_RGB && (bpp == 24 || bpp == 48)) {

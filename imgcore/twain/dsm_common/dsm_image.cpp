@@ -35,7 +35,8 @@ void dsmImageInfo(const DsmImage& img, TW_IMAGEINFO& info) {
     info.ImageWidth = img.width;
     info.ImageLength = img.height;
     info.SamplesPerPixel = TW_INT16(img.samples);
-    for (int i = 0; i < img.samples && i < 8; ++i) info.BitsPerSample[i] = TW_INT16(img.bitsPerSample);
+    for (int i = 0; i < img.samples && i < 8; ++i)
+        info.BitsPerSample[i] = TW_INT16(img.bitsPerSample);
     info.BitsPerPixel = TW_INT16(img.bitsPerPixel());
     info.PixelType = TW_INT16(img.pixelType);
 }
@@ -59,7 +60,8 @@ TW_HANDLE dsmNativeDib(const DsmImage& img) {
     auto* table = p + sizeof hdr;
     for (int i = 0; i < colours; ++i) {
         // Black-and-white images: 1 is black; grey: a ramp.
-        uint8_t v = img.pixelType == TWPT_BW ? uint8_t(i ? 0 : 255) : uint8_t(i * 255 / (colours - 1));
+        uint8_t v =
+            img.pixelType == TWPT_BW ? uint8_t(i ? 0 : 255) : uint8_t(i * 255 / (colours - 1));
         table[4 * i] = table[4 * i + 1] = table[4 * i + 2] = v;
     }
     uint8_t* bits = table + 4u * colours;
@@ -69,7 +71,8 @@ TW_HANDLE dsmNativeDib(const DsmImage& img) {
         const uint8_t* src = img.row(y);
         if (img.samples == 3 && img.bitsPerSample == 8) {
             for (int x = 0; x < img.width; ++x) {
-                dst[3 * x] = src[3 * x + 2], dst[3 * x + 1] = src[3 * x + 1], dst[3 * x + 2] = src[3 * x];
+                dst[3 * x] = src[3 * x + 2], dst[3 * x + 1] = src[3 * x + 1],
+                        dst[3 * x + 2] = src[3 * x];
             }
         } else if (img.samples == 3 && img.bitsPerSample == 16) {
             for (int x = 0; x < img.width; ++x) {

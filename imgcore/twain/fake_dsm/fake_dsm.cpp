@@ -5,15 +5,13 @@
 //   width2, height2            the size of every scan after the first
 //   fill                       every 16-bit sample (else a pattern: row, column, sample)
 //   units, xres, yres, frac    ICAP_UNITS and the resolution's whole and fraction parts
-//   mechs                      bit mask of accepted ICAP_XFERMECH values (1 native, 2 file, 4 memory)
-//   preferred, strip           SETUPMEMXFER Preferred; rows per memory strip
-//   perrow, rows               BytesPerRow and Rows reported (overrides)
-//   late                       empty transfers after the last rows before TWRC_XFERDONE
-//   cancel                     strip index answered with TWRC_CANCEL (native: any)
-//   fail                       1: every triplet fails
-//   events                     what the enabled source says at each event: scan, close, none
-//   images                     images pending per scan
-//   dibwidth                   native DIB header width (a mismatch)
+//   mechs                      bit mask of accepted ICAP_XFERMECH values (1 native, 2 file, 4
+//   memory) preferred, strip           SETUPMEMXFER Preferred; rows per memory strip perrow, rows
+//   BytesPerRow and Rows reported (overrides) late                       empty transfers after the
+//   last rows before TWRC_XFERDONE cancel                     strip index answered with TWRC_CANCEL
+//   (native: any) fail                       1: every triplet fails events                     what
+//   the enabled source says at each event: scan, close, none images                     images
+//   pending per scan dibwidth                   native DIB header width (a mismatch)
 #include "imgcore/twain/fake_dsm/fake_dsm.h"
 
 #include <algorithm>
@@ -103,7 +101,8 @@ TW_UINT16 fakeCapability(TW_UINT16 msg, TW_CAPABILITY& cap) {
     FakeState& f = fake();
     if (msg == MSG_SET) {
         TW_UINT32 v = 0;
-        if (cap.Cap != ICAP_XFERMECH || !dsmReadOneValue(cap, v) || v > 2) return fakeFail(TWCC_BADCAP);
+        if (cap.Cap != ICAP_XFERMECH || !dsmReadOneValue(cap, v) || v > 2)
+            return fakeFail(TWCC_BADCAP);
         ++f.counters.setMech[v];
         if (!(f.script.num("mechs", 7) & (1 << v))) return fakeFail(TWCC_BADVALUE);
         f.mech = int(v);
@@ -164,7 +163,8 @@ TW_UINT16 fakeMemXfer(TW_IMAGEMEMXFER& rec) {
         }
         return TWRC_XFERDONE;
     }
-    const TW_UINT16 rc = dsmMemoryStrip(f.image, f.nextRow, int(f.script.num("strip", INT_MAX)), rec);
+    const TW_UINT16 rc =
+        dsmMemoryStrip(f.image, f.nextRow, int(f.script.num("strip", INT_MAX)), rec);
     if (f.script.keys.count("perrow")) rec.BytesPerRow = TW_UINT32(f.script.num("perrow", 0));
     if (f.script.keys.count("rows")) rec.Rows = TW_UINT32(f.script.num("rows", 0));
     return rc == TWRC_XFERDONE && f.lateLeft > 0 ? TWRC_SUCCESS : rc;
@@ -259,8 +259,10 @@ TW_UINT16 fakeEntry(TW_IDENTITY* origin, TW_IDENTITY* dest, TW_UINT32 dg, TW_UIN
             ii->BitsPerPixel = TW_INT16(f.script.num("bpp", 24));
             ii->SamplesPerPixel = TW_INT16(f.script.num("spp", 3));
             ii->PixelType = TW_INT16(f.script.num("type", f.image.pixelType));
-            ii->XResolution = {TW_INT16(f.script.num("xres", 100)), TW_UINT16(f.script.num("frac", 0))};
-            ii->YResolution = {TW_INT16(f.script.num("yres", 100)), TW_UINT16(f.script.num("frac", 0))};
+            ii->XResolution = {TW_INT16(f.script.num("xres", 100)),
+                               TW_UINT16(f.script.num("frac", 0))};
+            ii->YResolution = {TW_INT16(f.script.num("yres", 100)),
+                               TW_UINT16(f.script.num("frac", 0))};
             return TWRC_SUCCESS;
         }
         case DAT_IMAGENATIVEXFER: {
@@ -286,8 +288,8 @@ TW_UINT16 fakeEntry(TW_IDENTITY* origin, TW_IDENTITY* dest, TW_UINT32 dg, TW_UIN
 extern "C" {
 
 __attribute__((visibility("default"))) TW_UINT16 DSM_Entry(TW_IDENTITY* origin, TW_IDENTITY* dest,
-                                                           TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg,
-                                                           TW_MEMREF data) {
+                                                           TW_UINT32 dg, TW_UINT16 dat,
+                                                           TW_UINT16 msg, TW_MEMREF data) {
     return fakeEntry(origin, dest, dg, dat, msg, data);
 }
 

@@ -6,14 +6,14 @@
 #include <cstdint>
 
 struct FakeTwainCounters {
-    int triplets;         // every call but status queries
-    int memXfers;         // DAT_IMAGEMEMXFER calls
-    int nativeXfers;      // DAT_IMAGENATIVEXFER calls
+    int triplets;     // every call but status queries
+    int memXfers;     // DAT_IMAGEMEMXFER calls
+    int nativeXfers;  // DAT_IMAGENATIVEXFER calls
     int openDsm, closeDsm, openDs, closeDs, enableDs, disableDs;
     int setMech[3];       // ICAP_XFERMECH sets of native, file, memory
     char appProduct[40];  // the application's ProductName as received
     char appMaker[40];
-    int appProductLen;    // strnlen over the 34-byte field
+    int appProductLen;  // strnlen over the 34-byte field
 };
 
 extern "C" {

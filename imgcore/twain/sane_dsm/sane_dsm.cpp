@@ -45,7 +45,8 @@ std::vector<std::string> saneSplit(const std::string& text) {
 
 std::string saneModulePath() {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&saneModulePath), &info) && info.dli_fname) return info.dli_fname;
+    if (dladdr(reinterpret_cast<void*>(&saneModulePath), &info) && info.dli_fname)
+        return info.dli_fname;
     return DSM_FILE_NAME;
 }
 
@@ -326,7 +327,8 @@ class SaneManager {
         if (!m_scripted) {
             // Qt may still hold objects made by this module's code (deferred deletions,
             // slot objects) after the window goes: once it showed widgets it stays loaded.
-            if (void* self = dlopen(saneModulePath().c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
+            if (void* self =
+                    dlopen(saneModulePath().c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
                 dlclose(self);
             m_window = std::make_unique<SaneSourceWindow>(
                 m_name, ui.hParent, [this] { scan(false); }, [this] { m_event = MSG_CLOSEDSREQ; });
@@ -385,8 +387,7 @@ SaneManager& saneManager() {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) TW_UINT16 DSM_Entry(TW_IDENTITY*, TW_IDENTITY* dest,
-                                                                      TW_UINT32 dg, TW_UINT16 dat,
-                                                                      TW_UINT16 msg, TW_MEMREF data) {
+extern "C" __attribute__((visibility("default"))) TW_UINT16 DSM_Entry(
+    TW_IDENTITY*, TW_IDENTITY* dest, TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data) {
     return saneManager().entry(dest, dg, dat, msg, data);
 }

@@ -52,8 +52,8 @@ int saneChooseDevice(const std::vector<std::string>& names, int current) {
     QStringList items;
     for (const auto& n : names) items << QString::fromUtf8(n.c_str());
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(nullptr, QStringLiteral("Select Source"),
-                                                 QStringLiteral("Sources:"), items,
-                                                 current < 0 ? 0 : current, false, &ok);
+    const QString chosen =
+        QInputDialog::getItem(nullptr, QStringLiteral("Select Source"), QStringLiteral("Sources:"),
+                              items, current < 0 ? 0 : current, false, &ok);
     return ok ? int(items.indexOf(chosen)) : -1;
 }

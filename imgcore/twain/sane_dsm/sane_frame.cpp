@@ -22,7 +22,8 @@ bool saneSetOne(SANE_Handle h, const std::string& name, const std::string& value
     SANE_Status st;
     switch (d->type) {
         case SANE_TYPE_BOOL: {
-            SANE_Bool b = (value == "1" || value == "yes" || value == "true") ? SANE_TRUE : SANE_FALSE;
+            SANE_Bool b =
+                (value == "1" || value == "yes" || value == "true") ? SANE_TRUE : SANE_FALSE;
             st = sane_control_option(h, i, SANE_ACTION_SET_VALUE, &b, nullptr);
             break;
         }

@@ -3,15 +3,15 @@
 // must still release the module and the SANE session (checked under the sanitizers).
 #include <gtest/gtest.h>
 
-#include <QWidget>
+#include <unistd.h>
 #include <QPushButton>
 #include <QTimer>
+#include <QWidget>
 #include <filesystem>
-#include <unistd.h>
 
 #include "imgcore/twain/twain_config.h"
-#include "imgcore/twain/w32twain.h"
 #include "imgcore/twain/twain_fixture.h"
+#include "imgcore/twain/w32twain.h"
 
 namespace {
 

@@ -116,7 +116,6 @@ class RecordingSink : public iPIXIO, public iUI {
     }
     int progress(int percent) override { return cancelAtPercent < 0 || percent < cancelAtPercent; }
     RGB64_t& at(int x, int y) { return pixels.at(size_t(y) * size_t(width) + size_t(x)); }
-
 };
 
 // The widget application the window tests and the source's dialogs need.

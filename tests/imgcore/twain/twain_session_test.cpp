@@ -6,9 +6,9 @@
 
 #include "imgcore/core/dibmp.h"
 #include "imgcore/core/platform_seams.h"
+#include "imgcore/twain/twain_fixture.h"
 #include "imgcore/twain/twain_lib.h"
 #include "imgcore/twain/twain_session.h"
-#include "imgcore/twain/twain_fixture.h"
 
 namespace {
 
@@ -70,7 +70,8 @@ TEST(TwainLIB, OpenAndXferDeliverTheImageInEitherMode) {
         ASSERT_EQ(sink.width, 8);
         ASSERT_EQ(sink.height, 6);
         for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 8; ++x) ASSERT_EQ(sink.at(x, y), pattern24(x, y)) << mode << " " << x << "," << y;
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(sink.at(x, y), pattern24(x, y)) << mode << " " << x << "," << y;
         EXPECT_EQ(lib.open(nullptr, 5, mode, METHOD), 0);  // the source closed
         EXPECT_EQ(lib.close(nullptr), 1);
         EXPECT_EQ(lib.session().twain().state(), W32Twain::PRE_SESSION);
@@ -306,7 +307,8 @@ TEST(TwainLIB, TooLargeForTheSinkAfterItsAreaIsRefusedWithoutText) {
     }
     ASSERT_EQ(notices.rec.notices.size(), 1u);
     EXPECT_EQ(notices.rec.notices[0].caption, "TWAIN読み込み");
-    EXPECT_NE(notices.rec.notices[0].text.find("縦( 40 pixel ) x 横( 40 pixel )以内に"), std::string::npos);
+    EXPECT_NE(notices.rec.notices[0].text.find("縦( 40 pixel ) x 横( 40 pixel )以内に"),
+              std::string::npos);
     EXPECT_EQ(sink.aborts, 1);
     EXPECT_EQ(sink.discards, 0);  // never began
     lib.close(nullptr);

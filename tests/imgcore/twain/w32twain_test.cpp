@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "imgcore/core/platform_seams.h"
+#include "imgcore/twain/twain_fixture.h"
 #include "imgcore/twain/twain_lib.h"
 #include "imgcore/twain/w32twain.h"
-#include "imgcore/twain/twain_fixture.h"
 
 namespace {
 
@@ -51,15 +51,15 @@ TEST(W32Twain, ResolutionFollowsTheUnits) {
     struct Case {
         int units, whole, frac, want;
     } cases[] = {
-        {0, 300, 0, 300},     {0, 300, 49152, 300},  // inches, truncated
-        {1, 100, 0, 254},     {1, 10, 32768, 26},    // centimetres x 2.54
-        {2, 50, 0, 300},      {3, 4, 0, 288},        // picas x 6, points x 72
-        {4, 1, 0, 1440},      {5, 300, 0, 120},      // twips x 1440; pixels: the screen's
-        {0, 0, 0, 120},                              // none given: the screen's
+        {0, 300, 0, 300}, {0, 300, 49152, 300},  // inches, truncated
+        {1, 100, 0, 254}, {1, 10, 32768, 26},    // centimetres x 2.54
+        {2, 50, 0, 300},  {3, 4, 0, 288},        // picas x 6, points x 72
+        {4, 1, 0, 1440},  {5, 300, 0, 120},      // twips x 1440; pixels: the screen's
+        {0, 0, 0, 120},                          // none given: the screen's
     };
     for (const Case& c : cases) {
-        FakeManager fake("events=scan;units=" + std::to_string(c.units) + ";xres=" +
-                         std::to_string(c.whole) + ";yres=" + std::to_string(c.whole) +
+        FakeManager fake("events=scan;units=" + std::to_string(c.units) +
+                         ";xres=" + std::to_string(c.whole) + ";yres=" + std::to_string(c.whole) +
                          ";frac=" + std::to_string(c.frac));
         W32Twain t;
         readyImage(t, W32Twain::XFER_NATIVE);
@@ -79,7 +79,8 @@ TEST(W32Twain, TwelveBitGreyIsWidenedInBothModes) {
         RecordingSink sink;
         ASSERT_TRUE(scanOnce(sink, mode));
         ASSERT_EQ(sink.maxval, 65535);
-        for (const RGB64_t& p : sink.pixels) ASSERT_EQ(p, (RGB64_t{0xABCA, 0xABCA, 0xABCA, 0xFFFF}));
+        for (const RGB64_t& p : sink.pixels)
+            ASSERT_EQ(p, (RGB64_t{0xABCA, 0xABCA, 0xABCA, 0xFFFF}));
     }
 }
 
@@ -148,7 +149,8 @@ TEST(W32Twain, SpecialSourceDigitRule) {
 }
 
 TEST(W32Twain, SpecialSourceFlipsRowsAndKeepsRgbOrderInMemoryMode) {
-    FakeManager fake("events=scan,close;maker=Minolta;family=Dimage Scan Dual;product=DS_Dual1;strip=2");
+    FakeManager fake(
+        "events=scan,close;maker=Minolta;family=Dimage Scan Dual;product=DS_Dual1;strip=2");
     RecordingSink sink;
     ASSERT_TRUE(scanOnce(sink, MEMORY));
     for (int y = 0; y < 6; ++y)
@@ -166,7 +168,8 @@ void expectGreyPattern(const RecordingSink& sink, int width, int height, const c
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const uint16_t v = uint8_t(y * 16 + x);
-            ASSERT_EQ(sink.pixels[size_t(y * width + x)], (RGB64_t{v, v, v, 255})) << why << " " << x << "," << y;
+            ASSERT_EQ(sink.pixels[size_t(y * width + x)], (RGB64_t{v, v, v, 255}))
+                << why << " " << x << "," << y;
         }
 }
 
@@ -184,7 +187,8 @@ TEST(W32Twain, MemoryStripsOfAnySizeGiveTheImage) {
         {"late=99", 7},               // 4 + 3 rows, then at most five more
     };
     for (const Case& c : cases) {
-        FakeManager fake(std::string("events=scan,close;type=1;spp=1;bpp=8;width=8;height=7;") + c.script);
+        FakeManager fake(std::string("events=scan,close;type=1;spp=1;bpp=8;width=8;height=7;") +
+                         c.script);
         RecordingSink sink;
         ASSERT_TRUE(scanOnce(sink, MEMORY)) << c.script;
         expectGreyPattern(sink, 8, 7, c.script);
@@ -194,10 +198,10 @@ TEST(W32Twain, MemoryStripsOfAnySizeGiveTheImage) {
 
 TEST(W32Twain, SourceCountsThatCannotBeServedFail) {
     const char* cases[] = {
-        "perrow=0",      // BytesPerRow 0
-        "rows=0",        // a strip of no rows
-        "preferred=0",   // no buffer
-        "preferred=7",   // not even one row
+        "perrow=0",     // BytesPerRow 0
+        "rows=0",       // a strip of no rows
+        "preferred=0",  // no buffer
+        "preferred=7",  // not even one row
     };
     for (const char* c : cases) {
         FakeManager fake(std::string("events=scan,close;type=1;spp=1;bpp=8;width=8;height=7;") + c);
@@ -219,7 +223,8 @@ TEST(W32Twain, SourceCountsThatCannotBeServedFail) {
 TEST(W32Twain, RowsAreTakenOnlyWithinWhatTheSourceWrote) {
     // BytesPerRow twice the real rows: the 48 bytes written hold 3 such rows, which are
     // cut to the band's width; the source then runs out of rows before the image ends.
-    FakeManager fake("events=scan,close;type=1;spp=1;bpp=8;width=8;height=6;perrow=16;preferred=64");
+    FakeManager fake(
+        "events=scan,close;type=1;spp=1;bpp=8;width=8;height=6;perrow=16;preferred=64");
     RecordingSink sink;
     TwainLIB lib(&sink);
     ASSERT_EQ(lib.open(nullptr, 1, MEMORY, METHOD), 1);
@@ -254,7 +259,7 @@ TEST(W32Twain, NativeDibNotMatchingTheImageInfoFails) {
 
 TEST(W32Twain, NativeAndMemoryDepthsGiveTheSamePixels) {
     const char* cases[] = {
-        "type=1;spp=1;bpp=8", "type=2;spp=3;bpp=24", "type=2;spp=3;bpp=48",
+        "type=1;spp=1;bpp=8",  "type=2;spp=3;bpp=24",         "type=2;spp=3;bpp=48",
         "type=1;spp=1;bpp=16", "type=0;spp=1;bpp=1;flavor=1",
     };
     for (const char* c : cases) {
@@ -293,7 +298,8 @@ TEST(W32Twain, CloseDownReachesEveryTargetWhenEveryTripletFails) {
             }
             ASSERT_EQ(t.state(), from);
             fake.configure("fail=1");
-            EXPECT_NO_THROW(EXPECT_EQ(t.closeDownTo(target, nullptr), target)) << from << "->" << target;
+            EXPECT_NO_THROW(EXPECT_EQ(t.closeDownTo(target, nullptr), target))
+                << from << "->" << target;
             EXPECT_EQ(t.state(), target);
             t.closeDownTo(W32Twain::PRE_SESSION, nullptr);
         }
