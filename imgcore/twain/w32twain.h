@@ -101,6 +101,10 @@ class W32Twain : public iPIXIO {
     void copyStripRow(const uint8_t* src, int bandRow, int columns);
     // The bitmap rows are read from, and the row in it, for image row y; null when none.
     const pixmap_t* rowSource(int y, int& row);
+    // Counts one row served and finds its bitmap, cutting count to the image; null with
+    // answer set when nothing is to be read.
+    const pixmap_t* servedRow(int x, int y, int& count, int& row, int* rowFlags, int& answer);
+    uint16_t greySample(const pixmap_t& bmp, int row, int x) const;
     bool greyWide() const;
     void releaseTransfer();
 

@@ -315,21 +315,32 @@ const pixmap_t* W32Twain::rowSource(int y, int& row) {
     return &m_band;
 }
 
-int W32Twain::getPix(int x, int y, int count, RGB64_t* px, int* rowFlags) {
+const pixmap_t* W32Twain::servedRow(int x, int y, int& count, int& row, int* rowFlags,
+                                    int& answer) {
     ++m_rowsServed;
     if (rowFlags) *rowFlags = ROW_OPAQUE;
-    if (count <= 0) return count;
-    int row = 0;
+    answer = count;
+    if (count <= 0) return nullptr;
     const pixmap_t* bmp = rowSource(y, row);
-    if (!bmp) return -1;
-    if (x < 0 || x >= m_width) return 0;
+    answer = bmp ? 0 : -1;
+    if (!bmp || x < 0 || x >= m_width) return nullptr;
     count = std::min(count, m_width - x);
+    return bmp;
+}
+
+uint16_t W32Twain::greySample(const pixmap_t& bmp, int row, int x) const {
+    uint16_t v;
+    std::memcpy(&v, bmp.row(row) + 2 * x, 2);
+    return widen(v);
+}
+
+int W32Twain::getPix(int x, int y, int count, RGB64_t* px, int* rowFlags) {
+    int row = 0, answer = 0;
+    const pixmap_t* bmp = servedRow(x, y, count, row, rowFlags, answer);
+    if (!bmp) return answer;
     if (greyWide()) {
-        const uint8_t* r = bmp->row(row);
         for (int i = 0; i < count; ++i) {
-            uint16_t v;
-            std::memcpy(&v, r + 2 * (x + i), 2);
-            v = widen(v);
+            const uint16_t v = greySample(*bmp, row, x + i);
             px[i] = {v, v, v, 0xFFFF};
         }
         return count;
@@ -341,20 +352,12 @@ int W32Twain::getPix(int x, int y, int count, RGB64_t* px, int* rowFlags) {
 }
 
 int W32Twain::getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) {
-    ++m_rowsServed;
-    if (rowFlags) *rowFlags = ROW_OPAQUE;
-    if (count <= 0) return count;
-    int row = 0;
-    const pixmap_t* bmp = rowSource(y, row);
-    if (!bmp) return -1;
-    if (x < 0 || x >= m_width) return 0;
-    count = std::min(count, m_width - x);
+    int row = 0, answer = 0;
+    const pixmap_t* bmp = servedRow(x, y, count, row, rowFlags, answer);
+    if (!bmp) return answer;
     if (greyWide()) {
-        const uint8_t* r = bmp->row(row);
         for (int i = 0; i < count; ++i) {
-            uint16_t v;
-            std::memcpy(&v, r + 2 * (x + i), 2);
-            const uint8_t g = uint8_t(widen(v) >> 8);
+            const uint8_t g = uint8_t(greySample(*bmp, row, x + i) >> 8);
             px[i] = {g, g, g, 255};
         }
         return count;

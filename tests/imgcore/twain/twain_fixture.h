@@ -118,6 +118,17 @@ class RecordingSink : public iPIXIO, public iUI {
     RGB64_t& at(int x, int y) { return pixels.at(size_t(y) * size_t(width) + size_t(x)); }
 };
 
+// The code of the TwainLIB::Err that f raises, or 0 when it raises none.
+template <class F>
+int twainErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const TwainLIB::Err& e) {
+        return e.xerr();
+    }
+    return 0;
+}
+
 // The widget application the window tests and the source's dialogs need.
 inline QApplication& testApp() {
     static int argc = 1;

@@ -270,12 +270,7 @@ TEST(TwainLIB, FailingManagerRaisesAndClosesDown) {
     FakeManager fake("fail=1");
     RecordingSink sink;
     TwainLIB lib(&sink);
-    try {
-        lib.enable(nullptr);
-        FAIL() << "no error";
-    } catch (const TwainLIB::Err& e) {
-        EXPECT_EQ(e.xerr(), IXERR_TWAIN);
-    }
+    EXPECT_EQ(twainErrorOf([&] { lib.enable(nullptr); }), IXERR_TWAIN);
     EXPECT_EQ(lib.session().twain().state(), W32Twain::PRE_SESSION);
     EXPECT_THROW(lib.select(nullptr), TwainLIB::Err);
     EXPECT_EQ(lib.session().twain().state(), W32Twain::PRE_SESSION);

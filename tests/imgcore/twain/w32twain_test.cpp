@@ -115,12 +115,7 @@ TEST(W32Twain, UnusableImageInfoRaisesOnTransfer) {
     ASSERT_EQ(lib.enable(nullptr), 1);
     MSG msg;
     ASSERT_EQ(lib.dispatch(&msg), 1);
-    try {
-        lib.acquire(NATIVE, METHOD);
-        FAIL() << "no error";
-    } catch (const TwainLIB::Err& e) {
-        EXPECT_EQ(e.xerr(), IXERR_TWAIN);
-    }
+    EXPECT_EQ(twainErrorOf([&] { lib.acquire(NATIVE, METHOD); }), IXERR_TWAIN);
     lib.close(nullptr);
 }
 
@@ -208,12 +203,7 @@ TEST(W32Twain, SourceCountsThatCannotBeServedFail) {
         RecordingSink sink;
         TwainLIB lib(&sink);
         ASSERT_EQ(lib.open(nullptr, 1, MEMORY, METHOD), 1);
-        try {
-            lib.xfer(nullptr, sink);
-            ADD_FAILURE() << c << ": no error";
-        } catch (const TwainLIB::Err& e) {
-            EXPECT_EQ(e.xerr(), IXERR_TWAIN) << c;
-        }
+        EXPECT_EQ(twainErrorOf([&] { lib.xfer(nullptr, sink); }), IXERR_TWAIN) << c;
         EXPECT_EQ(sink.aborts, 1) << c;
         EXPECT_LE(fake.counters().memXfers, 2) << c;
         lib.close(nullptr);
@@ -228,12 +218,7 @@ TEST(W32Twain, RowsAreTakenOnlyWithinWhatTheSourceWrote) {
     RecordingSink sink;
     TwainLIB lib(&sink);
     ASSERT_EQ(lib.open(nullptr, 1, MEMORY, METHOD), 1);
-    try {
-        lib.xfer(nullptr, sink);
-        FAIL() << "no error";
-    } catch (const TwainLIB::Err& e) {
-        EXPECT_EQ(e.xerr(), IXERR_TWAIN);
-    }
+    EXPECT_EQ(twainErrorOf([&] { lib.xfer(nullptr, sink); }), IXERR_TWAIN);
     // Rows 0..2 came from buffer offsets 0, 16 and 32: the fake's rows 0, 2 and 4.
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 8; ++x) {
@@ -248,12 +233,7 @@ TEST(W32Twain, NativeDibNotMatchingTheImageInfoFails) {
     RecordingSink sink;
     TwainLIB lib(&sink);
     ASSERT_EQ(lib.open(nullptr, 1, NATIVE, METHOD), 1);
-    try {
-        lib.xfer(nullptr, sink);
-        FAIL() << "no error";
-    } catch (const TwainLIB::Err& e) {
-        EXPECT_EQ(e.xerr(), IXERR_MEMORY);
-    }
+    EXPECT_EQ(twainErrorOf([&] { lib.xfer(nullptr, sink); }), IXERR_MEMORY);
     lib.close(nullptr);
 }
 
