@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -97,6 +98,24 @@ TW_UINT16 fakeFail(TW_UINT16 cc) {
     return TWRC_FAILURE;
 }
 
+// An enumeration of the three items 0, value and 5, each as wide as its type says.
+TW_HANDLE fakeEnumeration(TW_UINT16 type, TW_UINT32 current, TW_UINT32 value) {
+    const size_t width = type == TWTY_INT8 || type == TWTY_UINT8     ? 1
+                         : type == TWTY_INT32 || type == TWTY_UINT32 ? 4
+                                                                     : 2;
+    const size_t head = offsetof(TW_ENUMERATION, ItemList);
+    TW_HANDLE h = twGlobalAlloc(head + 3 * width);
+    auto* p = static_cast<uint8_t*>(twGlobalLock(h));
+    TW_ENUMERATION e;
+    e.ItemType = type;
+    e.NumItems = 3;
+    e.CurrentIndex = current;
+    std::memcpy(p, static_cast<const void*>(&e), head);
+    const TW_UINT32 items[3] = {0, value, 5};
+    for (int i = 0; i < 3; ++i) std::memcpy(p + head + i * width, &items[i], width);
+    return h;
+}
+
 TW_UINT16 fakeCapability(TW_UINT16 msg, TW_CAPABILITY& cap) {
     FakeState& f = fake();
     if (msg == MSG_SET) {
@@ -124,6 +143,12 @@ TW_UINT16 fakeCapability(TW_UINT16 msg, TW_CAPABILITY& cap) {
             break;
         default:
             return fakeFail(TWCC_BADCAP);
+    }
+    if (cap.Cap == ICAP_UNITS && f.script.keys.count("enumtype")) {
+        cap.ConType = TWON_ENUMERATION;
+        cap.hContainer = fakeEnumeration(TW_UINT16(f.script.num("enumtype", 0)),
+                                         TW_UINT32(f.script.num("enumindex", 1)), value);
+        return TWRC_SUCCESS;
     }
     cap.ConType = TWON_ONEVALUE;
     cap.hContainer = dsmOneValue(TWTY_UINT16, value);

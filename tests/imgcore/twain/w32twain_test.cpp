@@ -287,15 +287,32 @@ TEST(W32Twain, CloseDownReachesEveryTargetWhenEveryTripletFails) {
 }
 
 TEST(W32Twain, CapabilityContainers) {
-    // One-value answers give their 16-bit item.
-    FakeManager fake("units=3;flavor=1");
-    W32Twain t;
-    ASSERT_TRUE(t.openDSM(nullptr));
-    ASSERT_TRUE(t.openDS());
-    EXPECT_EQ(t.getCapValue(ICAP_UNITS, MSG_GETCURRENT), 3u);
-    EXPECT_EQ(t.getCapValue(ICAP_PIXELFLAVOR, MSG_GETCURRENT), 1u);
-    EXPECT_EQ(t.getCapValue(0x7777, MSG_GETCURRENT), 0u);  // refused
-    t.closeDownTo(W32Twain::PRE_SESSION, nullptr);
+    struct Case {
+        const char* script;
+        uint32_t want;
+    } cases[] = {
+        {"units=3", 3},                                  // one value
+        {"units=0xFFFE", 0xFFFE},                        // one value: 16 bits
+        {"units=0xFE;enumtype=0", 0xFFFFFFFE},           // TWTY_INT8: signed
+        {"units=0xFE;enumtype=3", 0xFE},                 // TWTY_UINT8
+        {"units=0xFFFE;enumtype=1", 0xFFFFFFFE},         // TWTY_INT16: signed
+        {"units=0xFFFE;enumtype=4", 0xFFFE},             // TWTY_UINT16
+        {"units=0x12345678;enumtype=2", 0x12345678},     // TWTY_INT32
+        {"units=0x12345678;enumtype=5", 0x12345678},     // TWTY_UINT32
+        {"units=2;enumtype=6", 0},                       // other types: 0
+        {"units=2;enumtype=4;enumindex=2", 5},           // the current item
+        {"units=2;enumtype=4;enumindex=3", 0},           // past the list
+        {"units=2;enumtype=2;enumindex=0x40000001", 0},  // far past the block
+    };
+    for (const Case& c : cases) {
+        FakeManager fake(c.script);
+        W32Twain t;
+        ASSERT_TRUE(t.openDSM(nullptr));
+        ASSERT_TRUE(t.openDS());
+        EXPECT_EQ(t.getCapValue(ICAP_UNITS, MSG_GETCURRENT), c.want) << c.script;
+        EXPECT_EQ(t.getCapValue(0x7777, MSG_GETCURRENT), 0u);  // refused
+        t.closeDownTo(W32Twain::PRE_SESSION, nullptr);
+    }
 }
 
 }  // namespace
