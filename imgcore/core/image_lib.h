@@ -21,6 +21,7 @@ class ImageLIB {
     class openOPT;     // dlgopt.h
     class saveOPT;     // dlgopt.h
     class FileDlg;     // the dialog request, defined with the dialogs
+    enum METHOD : int { METHOD_DEFAULT = 0 };  // taken by the scanning calls, not used
 
     ImageLIB() = default;
     ~ImageLIB() = default;

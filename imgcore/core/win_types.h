@@ -18,6 +18,15 @@ struct POINT {
     bool operator==(const POINT&) const = default;
 };
 
+// One host message, as a message loop hands it on (TWAIN passes it to the source).
+struct MSG {
+    HWND hwnd = nullptr;
+    uint32_t message = 0;
+    uintptr_t wParam = 0;
+    intptr_t lParam = 0;
+};
+inline constexpr uint32_t WM_QUIT = 0x0012;
+
 struct RGBQUAD {
     uint8_t rgbBlue = 0, rgbGreen = 0, rgbRed = 0, rgbReserved = 0;
 };

@@ -21,6 +21,7 @@
 #include "tests/tools/imgcore_probe/pam_sink.h"
 #include "tests/tools/imgcore_probe/pam_source.h"
 #include "tests/tools/imgcore_probe/probe_options.h"
+#include "tests/tools/imgcore_probe/scan_command.h"
 
 namespace {
 
@@ -265,6 +266,7 @@ int main(int argc, char** argv) {
         if (cmd == "layers" && argc == 3) return runLayers(argv[2], io);
         if (cmd == "preview" && argc == 6) return runPreview(argv, io);
         if (cmd == "encode" && argc >= 5) return runEncode(argc, argv, io);
+        if (cmd == "scan") return runScan(argc, argv);
     } catch (const iXERR& e) {
         return fail(e);
     }

@@ -1,0 +1,120 @@
+// The source manager on SANE's test backend (test:0 only, from the project's SANE
+// configuration): selection, the mechanisms it offers, and a failed transfer that
+// must still release the module and the SANE session (checked under the sanitizers).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <filesystem>
+
+#include "imgcore/twain/twain_config.h"
+#include "imgcore/twain/twain_fixture.h"
+#include "imgcore/twain/w32twain.h"
+
+namespace {
+
+// SANE's configuration and a fresh profile folder for one test.
+class SaneSource : public ::testing::Test {
+  protected:
+    SaneSource()
+        : m_profile(std::filesystem::temp_directory_path() /
+                    ("twain_profile_" + std::to_string(::getpid()))),
+          m_config("SANE_CONFIG_DIR", SANE_TEST_CONFIG),
+          m_dir("IMGCORE_TWAIN_DIR", SANE_DSM_DIR),
+          m_xdg("XDG_CONFIG_HOME", m_profile.c_str()),
+          m_device("IMGCORE_TWAIN_DEVICE", nullptr),
+          m_options("IMGCORE_TWAIN_SANE", "mode=Color,test-picture=Color pattern") {
+        std::filesystem::remove_all(m_profile);
+    }
+    ~SaneSource() override { std::filesystem::remove_all(m_profile); }
+
+    std::filesystem::path m_profile;
+    ScopedEnv m_config, m_dir, m_xdg, m_device, m_options;
+};
+
+TEST_F(SaneSource, OffersNativeAndMemoryButNoFiles) {
+    ScopedEnv auto_("IMGCORE_TWAIN_AUTO", "close");
+    W32Twain t;
+    ASSERT_EQ(t.isAvailable(), 1);
+    ASSERT_TRUE(t.openDSM(nullptr));
+    ASSERT_TRUE(t.openDS());
+    EXPECT_STREQ(t.sourceIdentity().ProductName, "test:0");
+    EXPECT_EQ(t.supportedXferModes(), W32Twain::XFER_NATIVE | W32Twain::XFER_MEMORY);
+    EXPECT_EQ(t.setXferMode(W32Twain::XFER_FILE), 0);
+    t.closeDownTo(W32Twain::PRE_SESSION, nullptr);
+}
+
+TEST_F(SaneSource, SelectionKeepsTheChosenDeviceInTheProfile) {
+    ScopedEnv pick("IMGCORE_TWAIN_SELECT", "test:0");
+    TwainLIB lib(nullptr);
+    EXPECT_EQ(lib.select(nullptr), 1);
+    EXPECT_EQ(lib.session().twain().state(), W32Twain::PRE_SESSION);
+    EXPECT_EQ(twainProfileString("Twain", "Default Device"), "test:0");
+    const std::string source = twainProfileString("Twain", "Default Source");
+    EXPECT_NE(source.find("twain_32"), std::string::npos);
+    // A second selection goes through the profile's default first.
+    EXPECT_EQ(lib.select(nullptr), 1);
+}
+
+TEST_F(SaneSource, SelectingAnUnknownDeviceFails) {
+    ScopedEnv pick("IMGCORE_TWAIN_SELECT", "nothing:9");
+    TwainLIB lib(nullptr);
+    EXPECT_THROW(lib.select(nullptr), TwainLIB::Err);
+    EXPECT_EQ(lib.session().twain().state(), W32Twain::PRE_SESSION);
+}
+
+TEST_F(SaneSource, FailureMidTransferReleasesEverything) {
+    // Scan, cancel inside the transfer, scan again and close: the second image arrives
+    // and the module is unloaded at the end.
+    for (auto mode : {NATIVE, MEMORY}) {
+        ScopedEnv auto_("IMGCORE_TWAIN_AUTO", "cancel,scan,close");
+        RecordingSink sink;
+        TwainLIB lib(&sink);
+        ASSERT_EQ(lib.open(nullptr, 2, mode, METHOD), 1);
+        EXPECT_EQ(lib.xfer(nullptr, sink), 0);
+        EXPECT_EQ(sink.aborts, 1);
+        ASSERT_EQ(lib.open(nullptr, 2, mode, METHOD), 1);
+        EXPECT_EQ(lib.xfer(nullptr, sink), 1);
+        EXPECT_EQ(sink.width, 157);
+        EXPECT_EQ(sink.height, 196);
+        lib.close(nullptr);
+        EXPECT_EQ(lib.session().twain().state(), W32Twain::PRE_SESSION);
+    }
+}
+
+TEST_F(SaneSource, TheSourceWindowScansAndCloses) {
+    testApp();
+    ScopedEnv auto_("IMGCORE_TWAIN_AUTO", nullptr);
+    QWidget window;
+    RecordingSink sink;
+    TwainLIB lib(&sink);
+    // Press the source window's buttons once it shows: Scan, then (after the transfer) Close.
+    int presses = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w == &window) continue;
+            for (auto* b : w->findChildren<QPushButton*>())
+                if (b->text() == (presses == 0 ? "Scan" : "Close")) {
+                    ++presses;
+                    b->click();
+                    return;
+                }
+        }
+    });
+    timer.start(5);
+    EXPECT_EQ(lib.acquire(&window, &sink, MEMORY, METHOD), 1);
+    EXPECT_EQ(sink.images, 1);
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_EQ(lib.session().twain().state(), W32Twain::PRE_SESSION);
+}
+
+}  // namespace
+
+// SANE's test backend may lose its reader's buffer when a scan ends (a race inside the
+// backend, not ours); the leak checker of sanitizer builds is told to ignore it.
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libsane-test.so\n";
+}
