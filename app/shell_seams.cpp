@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/display/cache/cache_selection2.h"
+#include "engine/display/resource_images.h"
 #include "engine/storage/storage_services.h"
 #include "engine/tree/scans/tree_services.h"
 
@@ -15,5 +17,7 @@ void ensureEngineServices() {
     std::call_once(once, [] {
         JQ::installTreeServices();
         JQ::installStorageServices();
+        JQ::installResourceImages();
+        JQ::installSelectionCaches();
     });
 }
