@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -90,7 +91,12 @@ void buildDialog(QWidget* dialog, const DialogTemplate& t) {
         if (!w) continue;
         const POINT tl = dialogToPixels(base, {c.x, c.y});
         const POINT br = dialogToPixels(base, {c.x + c.cx, c.y + c.cy});
-        w->setGeometry(tl.x, tl.y, br.x - tl.x, br.y - tl.y);
+        int height = br.y - tl.y;
+        // A template gives a drop-down list the height of its open list; the closed box
+        // takes its own.
+        if (c.kind == CtlKind::Combo || c.kind == CtlKind::OwnerCombo)
+            height = std::min(height, w->sizeHint().height());
+        w->setGeometry(tl.x, tl.y, br.x - tl.x, height);
         setControlId(w, c.id);
         if (c.style & CTL_HIDDEN) w->hide();
         if (c.style & CTL_DISABLED) w->setEnabled(false);

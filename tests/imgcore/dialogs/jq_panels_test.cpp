@@ -184,7 +184,7 @@ TEST_F(PanelTest, BackgroundChoiceIsShownDrawnAndStored) {
     desc.pix.background = COLOR_t(COLORREF{0x0000FF}, 0, 255);  // red
     p.loadInfo(&rec, &desc, 0);
     EXPECT_EQ(combo->currentText(), QString::fromUtf8("背景色"));
-    widgetOf(p.window())->grab().save(QDir::temp().filePath("imgcore_dialogs_background.png"));
+    saveGrab(widgetOf(p.window()), "save_panel_background");
 
     combo->setCurrentIndex(1);  // the user picks "黒色"
     EXPECT_EQ(combo->currentText(), QString::fromUtf8("黒色"));

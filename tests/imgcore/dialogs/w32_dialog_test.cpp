@@ -151,11 +151,10 @@ TEST_F(W32DialogTest, OwnerDrawnComboGetsEvenItemsPaintedByTheDialog) {
     EXPECT_EQ(h, ((fm.height() * 10 * 100 / 8 + 50) / 100) & ~1);
     combo->addItem("x", QVariant::fromValue<quintptr>(77));
     combo->setCurrentIndex(0);
-    QPixmap grab = widgetOf(d.window())->grab();
+    saveGrab(widgetOf(d.window()), "owner_drawn_combo");  // paints the closed field
     EXPECT_GE(d.draws, 1);
     EXPECT_EQ(d.lastDraw.CtlID, 15u);
     EXPECT_EQ(d.lastDraw.itemID, 0u);
     EXPECT_EQ(d.lastDraw.itemData, 77u);
     EXPECT_TRUE(d.lastDraw.itemState & ODS_COMBOBOXEDIT);
-    grab.save(QDir::temp().filePath("imgcore_dialogs_probe.png"));
 }
