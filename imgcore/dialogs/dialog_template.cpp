@@ -51,7 +51,7 @@ QWidget* templateMakeControl(const DialogControl& c, QWidget* parent, int radioG
         case CtlKind::Button:
             return new QPushButton(text, parent);
         case CtlKind::Picture:
-            return new QWidget(parent);
+            return new OwnerDrawStatic(parent);
         case CtlKind::Frame: {
             auto* f = new QTabWidget(parent);
             f->setEnabled(false);

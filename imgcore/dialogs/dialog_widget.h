@@ -53,3 +53,12 @@ class OwnerDrawCombo : public QComboBox {
   protected:
     void paintEvent(QPaintEvent* e) override;
 };
+
+// A static control the dialog paints (WM_DRAWITEM with ODT_STATIC).
+class OwnerDrawStatic : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+};

@@ -8,6 +8,17 @@
 
 const BackgroundEntry backgroundEntries[3] = {{"白色", 1}, {"黒色", 0}, {"背景色", -1}};
 
+void showRecordResolution(JQDLGCtl::NumEdit& field, const iIMGIO::DLGINFO* info) {
+    const int imposed = info ? info->imposedResolution() : 0;
+    field.setValue(imposed ? imposed : screenDPI());
+    if (imposed) field.disable();
+}
+
+void showFileResolution(JQDLGCtl::NumEdit& field, const PixInfo_t& file) {
+    const int dpi = std::max(file.xResolution, file.yResolution);
+    field.setValue(dpi ? dpi : screenDPI());
+}
+
 // ---- JQOpenOptDlg
 
 int JQOpenOptDlg::onInitDialog(HWND focus, LPARAM lParam) {
@@ -23,9 +34,7 @@ void JQOpenOptDlg::onDestroy() {
 
 void JQOpenOptDlg::loadInfo(iIMGIO::DLGINFO* info, const void* desc) {
     JQDialog::loadInfo(info, desc);
-    const int imposed = info ? info->imposedResolution() : 0;
-    resolution.setValue(imposed ? imposed : screenDPI());
-    if (imposed) resolution.disable();
+    showRecordResolution(resolution, info);
     shown = true;
 }
 
@@ -37,9 +46,7 @@ void JQOpenOptDlg::storeInfo() {
 void JQOpenOptDlg::onFileInfo(uint32_t kindFlags, const FileNotify* rec) {
     const uint32_t both = NOTIFY_FILE_FACTS | NOTIFY_IMAGE_FACTS;
     if (!rec || notifyKind(kindFlags) != NOTIFY_FILE || (kindFlags & both) != both) return;
-    const PixInfo_t& p = rec->file.pixInfo;
-    const int dpi = std::max(p.xResolution, p.yResolution);
-    resolution.setValue(dpi ? dpi : screenDPI());
+    showFileResolution(resolution, rec->file.pixInfo);
 }
 
 // ---- JQSaveOptDlg

@@ -14,6 +14,11 @@ struct BackgroundEntry {
 };
 extern const BackgroundEntry backgroundEntries[3];
 
+// Shows a record's resolution in a field (the screen's for 0) and locks an imposed one.
+void showRecordResolution(JQDLGCtl::NumEdit& field, const iIMGIO::DLGINFO* info);
+// Shows a file's larger resolution (the screen's when it names none); a locked field stays.
+void showFileResolution(JQDLGCtl::NumEdit& field, const PixInfo_t& file);
+
 class JQOpenOptDlg : public JQDialog {
   public:
     int onInitDialog(HWND focus, LPARAM lParam) override;

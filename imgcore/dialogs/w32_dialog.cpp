@@ -314,3 +314,19 @@ void OwnerDrawCombo::paintEvent(QPaintEvent*) {
     d->send(WM_DRAWITEM, di.CtlID, reinterpret_cast<LPARAM>(&di));
     painter.restore();
 }
+
+// ---- OwnerDrawStatic
+
+void OwnerDrawStatic::paintEvent(QPaintEvent*) {
+    DialogWidget* d = DialogWidget::of(this);
+    if (!d) return;
+    QPainter painter(this);
+    DRAWITEMSTRUCT di;
+    di.CtlType = ODT_STATIC;
+    di.CtlID = static_cast<uint32_t>(controlId(this));
+    di.itemAction = ODA_DRAWENTIRE;
+    di.hwndItem = handleOf(this);
+    di.hDC = &painter;
+    di.rcItem = {0, 0, width(), height()};
+    d->send(WM_DRAWITEM, di.CtlID, reinterpret_cast<LPARAM>(&di));
+}

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "qt_app.h"
+#include "slow_format.h"
 
 using DEFIO::composeOver;
 using DEFIO::previewPattern;
@@ -58,17 +59,6 @@ struct PreviewFixture {
     W32Bmp bmp;
 };
 
-PixInfo_t previewSource(int w, int h) {
-    PixInfo_t p;
-    p.width = w;
-    p.height = h;
-    p.model = PIXMODEL_RGB;
-    p.bitsPerPixel = 24;
-    p.bitsPerSample = 8;
-    p.samplesPerPixel = 3;
-    return p;
-}
-
 TEST(PreviewSink, FitsSmallImagesCentredAndShrinksWideOnes) {
     struct Case {
         int w, h;
@@ -113,54 +103,6 @@ TEST(PreviewSink, RowsByTheirFlags) {
     EXPECT_EQ(f.at(37, 29), composeOver(before, red));
     sink.putPix(0, 0, 10, row.data(), ROW_TRANSPARENT);
     EXPECT_EQ(f.at(35, 27), red);
-}
-
-// A format whose "file" is a plain colour of `height` rows, delivered slowly.
-class SlowFormat : public iIMGIO, public iPIXIO {
-  public:
-    using iPIXIO::getPix;
-    SlowFormat() {
-        types[0] = {"SLW", "slw\0", "slow\0*.slw\0", 10};
-        types[1] = {nullptr, nullptr, nullptr, 0};
-    }
-    const ImgType_t* loadType() override { return types; }
-    int open(ImgFileInfo_t* info, PixCaps_t*, DLGINFO*, int, iUI*) override {
-        colour = static_cast<uint8_t>(info->fileInfo.path[0]);
-        ++opens;
-        return 1;
-    }
-    int close() override { return 1; }
-    int getInfo(int, int, PixInfo_t& out) override {
-        out = describe();
-        return 1;
-    }
-    int getPix(int, int, int count, RGB32_t* px, int*) override {
-        if (count <= 0) return count;
-        std::this_thread::sleep_for(std::chrono::microseconds(rowDelayMicros));
-        for (int i = 0; i < count; ++i) px[i] = {colour, colour, colour, 255};
-        rows.fetch_add(1);
-        return count;
-    }
-    PixInfo_t describe() const {
-        PixInfo_t p = previewSource(width, height);
-        p.area = {0, 0, width, height};
-        return p;
-    }
-    ImgType_t types[2];
-    int width = 400, height = 300;
-    int rowDelayMicros = 2000;
-    uint8_t colour = 0;
-    std::atomic<int> opens{0}, rows{0};
-};
-
-FileNotify slowFile(SlowFormat& fmt, char name) {
-    FileNotify rec;
-    rec.file.pixInfo = fmt.describe();
-    rec.file.imgInfo = ImgInfo_t(fmt.width, fmt.height);
-    rec.file.fileInfo.path[0] = name;
-    rec.entry.io = &fmt;
-    rec.entry.type = fmt.types;
-    return rec;
 }
 
 }  // namespace

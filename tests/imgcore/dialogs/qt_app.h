@@ -1,15 +1,11 @@
 #pragma once
-// One QApplication for the whole test program (offscreen under ctest).
+// The test program's QApplication (made by test_main.cpp, offscreen under ctest).
 #include <QApplication>
 #include <QDir>
 #include <QWidget>
 
 inline QApplication& testApp() {
-    static int argc = 1;
-    static char name[] = "test_imgcore_dialogs";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return *static_cast<QApplication*>(QCoreApplication::instance());
 }
 
 // Keeps a picture of a widget beside the test program for review (never compared).
