@@ -102,13 +102,22 @@ W32Dialog::~W32Dialog() {
 }
 
 bool W32Dialog::create(HWND parent, const char* templateName) {
+    return build(parent, templateName, false);
+}
+
+bool W32Dialog::createWindow(HWND owner, const char* templateName) {
+    return build(owner, templateName, true);
+}
+
+bool W32Dialog::build(HWND parent, const char* templateName, bool ownWindow) {
     if (!load(templateName) || widget_) return false;
     auto* w = new DialogWidget(this, widgetOf(parent));
     widget_ = w;
+    if (ownWindow) w->setWindowFlags(Qt::Dialog);
     applyDialogFont(w);
     buildDialog(w, *dialogTemplate());
     w->wireControls();
-    if (parent) w->show();
+    if (parent || ownWindow) w->show();
     w->send(WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(this));
     return true;
 }

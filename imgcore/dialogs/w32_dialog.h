@@ -54,6 +54,8 @@ class W32Dialog : public W32Dlg, public W32DlgRes {
     // Builds the named template's window under parent (a top-level window when null) and
     // runs onInitDialog; false for an unknown template.
     virtual bool create(HWND parent, const char* templateName);
+    // The same as a window of its own (a dialog box owned by `owner`), shown at once.
+    bool createWindow(HWND owner, const char* templateName);
     // 1 when a window was destroyed (onDestroy runs first), 0 when there was none.
     int destroyWindow();
 
@@ -69,6 +71,7 @@ class W32Dialog : public W32Dlg, public W32DlgRes {
     friend class DialogWidget;
     // The dialog procedure shared by all dialogs: refreshes the window part, then dialogProc.
     LRESULT dispatch(uint32_t message, WPARAM wParam, LPARAM lParam);
+    bool build(HWND parent, const char* templateName, bool ownWindow);
 
     DialogWidget* widget_ = nullptr;
     LRESULT msgResult_ = 0;

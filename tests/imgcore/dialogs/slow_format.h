@@ -29,6 +29,19 @@ class SlowFormat : public iIMGIO, public iPIXIO {
         types[1] = {nullptr, nullptr, nullptr, 0};
     }
     const ImgType_t* loadType() override { return types; }
+    const ImgType_t* saveType() override { return types; }
+    DLGINFO* defLoadInfo(int size, DLGINFO* info, int) override {
+        return info ? &info->initHeader(unsigned(size), DLGINFO::LOAD) : nullptr;
+    }
+    DLGINFO* defSaveInfo(int size, DLGINFO* info, int) override {
+        return info ? &info->initHeader(unsigned(size), DLGINFO::SAVE) : nullptr;
+    }
+    int readInfo(const char*, void*, int* out, ImgFileInfo_t* info, int) override {
+        if (out) *out = 0;
+        info->pixInfo = describe();
+        info->imgInfo = ImgInfo_t(width, height);
+        return 1;
+    }
     int open(ImgFileInfo_t* info, PixCaps_t*, DLGINFO*, int, iUI*) override {
         colour = static_cast<uint8_t>(info->fileInfo.path[0]);
         ++opens;
