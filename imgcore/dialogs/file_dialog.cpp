@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -157,6 +158,11 @@ QWidget* W32FileDialog::standardControl(int id) const {
         default:
             return nullptr;
     }
+}
+
+int W32FileDialog::shownType() const {
+    if (!fileDialog_) return -1;
+    return int(fileDialog_->nameFilters().indexOf(fileDialog_->selectedNameFilter()));
 }
 
 bool W32FileDialog::fillNames() {
@@ -344,8 +350,7 @@ void JQFileDialog::onInitDone() {
 }
 
 void JQFileDialog::onTypeChange() {
-    if (!fileDialog_) return;
-    const int index = int(fileDialog_->nameFilters().indexOf(fileDialog_->selectedNameFilter()));
+    const int index = shownType();
     if (index < 0 || index == lastType_) return;
     lastType_ = type_ = index;
     typeChanged(curPath_, index);
@@ -531,6 +536,10 @@ int JQFileDialog::showMessage(int code) {
 }
 
 // Driving from code.
+
+void JQFileDialog::settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
 
 void JQFileDialog::chooseFolder(const std::string& folder) {
     if (!fileDialog_) return;

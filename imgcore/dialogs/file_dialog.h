@@ -5,7 +5,7 @@
 // filterSelected for a type change, currentChanged for a selection, directoryEntered for a
 // folder, and its accept for the final check (a refusal keeps the dialog open). The dialog's
 // own work runs as posted messages WM_USER+100..105.
-#include <QFileDialog>
+class QWidget;
 #include <deque>
 #include <functional>
 #include <string>
@@ -95,6 +95,8 @@ class W32FileDialog : public W32Dialog {
     std::string folderPath() const;
     void setControlText(int id, const std::string& text);
     QWidget* standardControl(int id) const;
+    // The index of the type the filter list shows (-1 without a dialog).
+    int shownType() const;
 
     EmbeddedFileDialog* fileDialog_ = nullptr;
     char ownFile_[260] = {};
@@ -129,6 +131,10 @@ class JQFileDialog : public W32FileDialog {
     bool okEnabled() const;
     std::string fileNameText() const { return specText(); }
     int currentType() const { return type_; }
+    // The table's type of an extension (the last type when none claims it).
+    int typeOfExtension(const std::string& ext) const { return typeOfPath("x." + ext); }
+    // Lets posted messages and repaints run, as between a user's actions.
+    static void settle();
     int selectionCount() const { return count_; }
     HWND dialogWindow() const { return window(); }
 

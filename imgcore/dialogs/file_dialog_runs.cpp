@@ -9,6 +9,7 @@
 #include "imgcore/formats/common/jq_stdio.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
