@@ -37,6 +37,8 @@ class JQDialog : public W32Dialog {
     void onFileInfo(uint32_t, const FileNotify*) {}
 
     iIMGIO::DLGINFO* info() const { return info_; }
+    // The panel's control of that id, or null (no window, or no such control).
+    QWidget* panelWidget(int id) const { return findControl(widgetOf(window()), id); }
     const void* imageDesc() const { return desc_; }
     bool shown = false;
 
