@@ -2,6 +2,7 @@
 // Wrappers of dialog controls. attach() also routes the control's input through filter()
 // (an event filter in place of window subclassing); bind() does not.
 #include <QPointer>
+#include <QWidget>
 #include <memory>
 
 #include "imgcore/dialogs/w32_window.h"
