@@ -170,6 +170,8 @@ class JQFileDialog : public W32FileDialog {
     int parseCurrentSpecs(std::string* first);
     void postOwn(uint32_t m, WPARAM w, const std::string& text);
     void prepareRun(const ImageLIB::FileDlg& req, bool open);
+    // The run with file names shared by the open and save dialogs: the result options or null.
+    ImageLIB::DLGOPT* runWithFiles(ImageLIB::FileDlg& req, ImageLIB::FileBuf& files, bool save);
 
     struct Slot {
         iIMGIO::DLGUI* current = nullptr;

@@ -58,6 +58,37 @@ void JQFileDialog::prepareRun(const ImageLIB::FileDlg& req, bool open) {
     if (req.info) dlgInfo_ = *req.info;
 }
 
+ImageLIB::DLGOPT* JQFileDialog::runWithFiles(ImageLIB::FileDlg& req, ImageLIB::FileBuf& files,
+                                             bool save) {
+    maximum_ = req.maxFiles;
+    if (maximum_ > 1) {
+        ofn.flags |= OFN_ALLOWMULTISELECT;
+        files.resize(fileBufferSize(maximum_));
+    }
+    if (files.buffer() && files.size() > 0) std::memset(files.buffer(), 0, size_t(files.size()));
+    ofn.file = files.buffer();
+    ofn.maxFile = files.size();
+    if (req.fileName && *req.fileName) {
+        if (!pathExtension(req.fileName).empty()) {
+            type_ = lastType_ = typeOfPath(req.fileName);
+            extDest_ = nullptr;
+        }
+        if (!std::strpbrk(req.fileName, "*?") && ofn.file && ofn.maxFile > 0)
+            std::strncpy(ofn.file, req.fileName, size_t(ofn.maxFile - 1));
+    }
+    ofn.filterIndex = type_ + 1;
+    ofn.defExt = firstExtension(type_);
+    if (!(save ? runSave() : runOpen())) {
+        if (extendedError) showMessage(extendedError);
+        count_ = 0;
+    }
+    if (count_ <= 0) {
+        if (!opt_ || !opt_->isSelection()) table_.resetRecords();
+        return nullptr;
+    }
+    return ImgXfer::makeResult(save ? 1 : 0, opt_, table_.entries[size_t(type_)], nullptr);
+}
+
 // ---- open
 
 JQOpenFileDialog::JQOpenFileDialog(const FormatTable& table, ImageLIB::DLGOPT* opt)
@@ -108,33 +139,7 @@ ImageLIB::DLGOPT* JQOpenFileDialog::run(HWND owner, ImageLIB::FileDlg& req,
     ofn.owner = owner_ = owner;
     ofn.title = req.title ? req.title : "開く";
     ofn.flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    maximum_ = req.maxFiles;
-    if (maximum_ > 1) {
-        ofn.flags |= OFN_ALLOWMULTISELECT;
-        files.resize(fileBufferSize(maximum_));
-    }
-    if (files.buffer() && files.size() > 0) std::memset(files.buffer(), 0, size_t(files.size()));
-    ofn.file = files.buffer();
-    ofn.maxFile = files.size();
-    if (req.fileName && *req.fileName) {
-        if (!pathExtension(req.fileName).empty()) {
-            type_ = lastType_ = typeOfPath(req.fileName);
-            extDest_ = nullptr;
-        }
-        if (!std::strpbrk(req.fileName, "*?") && ofn.file && ofn.maxFile > 0)
-            std::strncpy(ofn.file, req.fileName, size_t(ofn.maxFile - 1));
-    }
-    ofn.filterIndex = type_ + 1;
-    ofn.defExt = firstExtension(type_);
-    if (!runOpen()) {
-        if (extendedError) showMessage(extendedError);
-        count_ = 0;
-    }
-    if (count_ <= 0) {
-        if (!opt_ || !opt_->isSelection()) table_.resetRecords();
-        return nullptr;
-    }
-    return ImgXfer::makeResult(0, opt_, table_.entries[size_t(type_)], nullptr);
+    return runWithFiles(req, files, false);
 }
 
 // ---- save
@@ -204,33 +209,7 @@ ImageLIB::DLGOPT* JQSaveFileDialog::run(HWND owner, ImageLIB::FileDlg& req,
         image_ = *req.image;
         imageDesc_ = &image_;
     }
-    maximum_ = req.maxFiles;
-    if (maximum_ > 1) {
-        ofn.flags |= OFN_ALLOWMULTISELECT;
-        files.resize(fileBufferSize(maximum_));
-    }
-    if (files.buffer() && files.size() > 0) std::memset(files.buffer(), 0, size_t(files.size()));
-    ofn.file = files.buffer();
-    ofn.maxFile = files.size();
-    if (req.fileName && *req.fileName) {
-        if (!pathExtension(req.fileName).empty()) {
-            type_ = lastType_ = typeOfPath(req.fileName);
-            extDest_ = nullptr;
-        }
-        if (!std::strpbrk(req.fileName, "*?") && ofn.file && ofn.maxFile > 0)
-            std::strncpy(ofn.file, req.fileName, size_t(ofn.maxFile - 1));
-    }
-    ofn.filterIndex = type_ + 1;
-    ofn.defExt = firstExtension(type_);
-    if (!runSave()) {
-        if (extendedError) showMessage(extendedError);
-        count_ = 0;
-    }
-    if (count_ <= 0) {
-        if (!opt_ || !opt_->isSelection()) table_.resetRecords();
-        return nullptr;
-    }
-    return ImgXfer::makeResult(1, opt_, table_.entries[size_t(type_)], nullptr);
+    return runWithFiles(req, files, true);
 }
 
 // ---- the setup forms
