@@ -32,11 +32,32 @@ class ColourReductionPanel : public JQFileSubDlg<JQSaveOptDlg, iIMGIO::DLGINFO> 
     JQDLGCtl::RadioBtn radio;
     JQDLGCtl::Label cmykNote;
 
-  private:
+  protected:
     uint8_t& recordByte(int offset);
     void followMethod();
+    bool cmykSource() const;
     const ColourPanelSpec& spec_;
+
+  private:
     uint8_t spare_ = 0;
+};
+
+// TIFF adds a compression list (byte 12) and the conversion of CMYK sources (byte 14): for a
+// CMYK source saved in full colour the box decides, and the first colour row reads as CMYK.
+class TifSavePanel : public ColourReductionPanel {
+  public:
+    TifSavePanel();
+    int onInit(HWND, LPARAM) override;
+    int onLoadInfo(int) override;
+    int onStoreInfo() override;
+    void command(int id, HWND control, int code) override;
+
+    JQDLGCtl::ComboBox compression;
+    JQDLGCtl::CheckBox toRgb;
+
+  private:
+    void applyCmykRules();
+    void fillColours();
 };
 
 namespace BMP_FILE::BMPDLG {
@@ -47,4 +68,7 @@ ColourReductionPanel& savePanel();
 }
 namespace PNG_FILE::PNGDLG {
 ColourReductionPanel& savePanel();
+}
+namespace TIF_FILE::TIFDLG {
+TifSavePanel& savePanel();
 }

@@ -33,6 +33,10 @@ void pick(QWidget* panel, int id, int index) {
 
 }  // namespace
 
+ColourReductionPanel& tifPanel() {
+    return TIF_FILE::TIFDLG::savePanel();
+}
+
 TEST(ColourPanels, ControlsLandOnTheirRecordBytes) {
     const PanelCase cases[] = {
         {"BMP",
@@ -66,6 +70,15 @@ TEST(ColourPanels, ControlsLandOnTheirRecordBytes) {
              static_cast<QCheckBox*>(colourControl(p, 1101))->click();
          },
          {{10, 8}, {11, 1}, {12, 4}, {13, 1}}},
+        {"TIFF",
+         &tifPanel,
+         15,
+         {{10, 0}, {11, 1}, {12, 2}, {13, 0}, {14, 0}},
+         [](QWidget* p) {
+             pick(p, 1094, 1);
+             static_cast<QRadioButton*>(colourControl(p, 1096))->click();
+         },
+         {{10, 0}, {11, 1}, {12, 1}, {13, 1}, {14, 0}}},  // byte 14 only for CMYK sources
         {"PNG filter kept",
          &PNG_FILE::PNGDLG::savePanel,
          14,
@@ -119,4 +132,40 @@ TEST(ColourPanels, DitherOnlyForReducingRowsAndTheCmykNote) {
     EXPECT_TRUE(colourControl(widgetOf(gif.window()), 1085)->isEnabled());
     EXPECT_TRUE(colourControl(widgetOf(gif.window()), IDC_CMYK_NOTE)->isHidden());
     gif.destroy();
+}
+
+TEST(ColourPanels, TiffConversionOfCmykSources) {
+    QWidget parent;
+    TifSavePanel& panel = TIF_FILE::TIFDLG::savePanel();
+    ASSERT_NE(panel.create(handleOf(&parent), 0), nullptr);
+    std::vector<uint8_t> bytes(15, 0);
+    bytes[0] = 15;
+    SaveImageDesc desc;
+    desc.pix.model = PIXMODEL_CMYK;
+    panel.loadInfo(reinterpret_cast<iIMGIO::DLGINFO*>(bytes.data()), &desc, 0);
+    QWidget* p = widgetOf(panel.window());
+    auto* rows = static_cast<QComboBox*>(colourControl(p, 1090));
+    auto* box = static_cast<QCheckBox*>(colourControl(p, 1116));
+    EXPECT_EQ(rows->itemText(0), QString::fromUtf8(" CMYK ( 32ﾋﾞｯﾄ )"));
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_FALSE(box->isChecked());
+    box->click();  // convert: the first row is full colour again
+    EXPECT_EQ(rows->itemText(0), QString::fromUtf8(" ﾌﾙｶﾗｰ ( 24ﾋﾞｯﾄ )"));
+    pick(p, 1090, 5);  // a palette row: the box no longer decides
+    EXPECT_FALSE(box->isEnabled());
+    pick(p, 1090, 0);
+    panel.storeInfo();
+    EXPECT_EQ(bytes[14], 1);
+    panel.destroy();
+    // An RGB source: checked and disabled, and byte 14 is left alone.
+    ASSERT_NE(panel.create(handleOf(&parent), 0), nullptr);
+    bytes[14] = 0;
+    desc.pix.model = PIXMODEL_RGB;
+    panel.loadInfo(reinterpret_cast<iIMGIO::DLGINFO*>(bytes.data()), &desc, 0);
+    box = static_cast<QCheckBox*>(colourControl(widgetOf(panel.window()), 1116));
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_FALSE(box->isEnabled());
+    panel.storeInfo();
+    EXPECT_EQ(bytes[14], 0);
+    panel.destroy();
 }
