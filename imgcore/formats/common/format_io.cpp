@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "imgcore/core/platform_seams.h"
+#include "imgcore/dialogs/format_panels.h"
 
 iIMGIO::DLGINFO* initRecord(iIMGIO::DLGINFO* info, int size, int flags) {
     return info ? &info->initHeader(unsigned(size), flags) : nullptr;
@@ -78,10 +79,12 @@ void defaultResolution(PixInfo_t& p) {
 
 FormatIO::~FormatIO() = default;
 
-int FormatIO::loadOpt(DLGUI**, int) {
+int FormatIO::loadOpt(DLGUI** panels, int type) {
+    handOutOptionPanel(panels, m_loadTypes, type, false);
     return m_loadSize;
 }
-int FormatIO::saveOpt(DLGUI**, int) {
+int FormatIO::saveOpt(DLGUI** panels, int type) {
+    handOutOptionPanel(panels, m_saveTypes, type, true);
     return m_saveSize;
 }
 

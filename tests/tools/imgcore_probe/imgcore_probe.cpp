@@ -4,6 +4,7 @@
 //   imgcore_probe layers FILE
 //   imgcore_probe preview FILE W H OUT.pam
 //   imgcore_probe encode IN.pam FORMAT OUT [name=value ...]
+//   imgcore_probe dialog open|save|setup-open|setup-save [opt=FILE] [grab=OUT.png] ACTION...
 // The options are described in tests/tools/README.md.
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "imgcore/core/jqw32lib.h"
 #include "imgcore/core/pixio.h"
 #include "tests/tools/imgcore_probe/cp932_text.h"
+#include "tests/tools/imgcore_probe/dialog_command.h"
 #include "tests/tools/imgcore_probe/pam_sink.h"
 #include "tests/tools/imgcore_probe/pam_source.h"
 #include "tests/tools/imgcore_probe/probe_options.h"
@@ -47,7 +49,9 @@ int usage() {
                  "sub=0|1 res=DPI grey=0|1 pcdsize=0..4 merged=0|1]\n"
                  "       imgcore_probe layers FILE\n"
                  "       imgcore_probe preview FILE W H OUT.pam\n"
-                 "       imgcore_probe encode IN.pam FORMAT OUT [name=value ...]\n");
+                 "       imgcore_probe encode IN.pam FORMAT OUT [name=value ...]\n"
+                 "       imgcore_probe dialog open|save|setup-open|setup-save [opt=FILE] "
+                 "[grab=OUT.png] ACTION...\n");
     return 1;
 }
 
@@ -267,6 +271,7 @@ int main(int argc, char** argv) {
         if (cmd == "preview" && argc == 6) return runPreview(argv, io);
         if (cmd == "encode" && argc >= 5) return runEncode(argc, argv, io);
         if (cmd == "scan") return runScan(argc, argv);
+        if (cmd == "dialog") return runDialog(argc, argv, io);
     } catch (const iXERR& e) {
         return fail(e);
     }

@@ -1,0 +1,17 @@
+#pragma once
+// Small host helpers of the window layer: fonts by their Japanese face names, shortcut
+// (symbolic link) resolution and the fixed-drive question.
+#include <string>
+
+class QFont;
+
+// A font of the face at `points` (the Japanese faces through their IPA substitutes).
+QFont createPointFont(const char* face, int points);
+
+// The target of a symbolic link (followed to its end); "" when it is no link or its target
+// is missing.
+std::string resolveShortcut(const std::string& path);
+
+// Whether a path lies on a local, non-removable file system (not a network or removable
+// mount, not a relative path).
+bool isFixedDrive(const char* path);

@@ -1,0 +1,203 @@
+#include "imgcore/dialogs/file_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <filesystem>
+#include <fstream>
+
+#include "imgcore/core/dlgopt.h"
+#include "imgcore/core/platform_seams.h"
+#include "imgcore/dialogs/default_io.h"
+#include "qt_app.h"
+#include "slow_format.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lets posted messages, repaints and queued work run.
+void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+QString labelText(QWidget* w) {
+    auto* l = qobject_cast<QLabel*>(w);
+    return l ? l->text() : QStringLiteral("<none>");
+}
+
+class FileDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("imgcore_file_dialog_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const char* name : {"a.slw", "b.slw", "c.txt"}) std::ofstream(dir / name) << "x";
+        fmt.rowDelayMicros = 500;
+        io.count = 1;
+        io.io[0] = &fmt;
+        ImageLIB::initFileDLGOPT(io, false);
+        previous = Notifier::install(&notices);
+    }
+    void TearDown() override {
+        JQFileDialog::setDriver(nullptr);
+        Notifier::install(previous);
+        fs::remove_all(dir);
+    }
+    std::string path(const char* name) const { return (dir / name).string(); }
+    std::vector<std::string> noticeTexts() const {
+        std::vector<std::string> out;
+        for (const auto& n : notices.notices) out.push_back(n.text);
+        return out;
+    }
+
+    fs::path dir;
+    SlowFormat fmt;
+    ImageLIB::FileIO io;
+    RecordingNotifier notices;
+    Notifier* previous = nullptr;
+    ImageLIB lib;
+};
+
+}  // namespace
+
+TEST_F(FileDialogTest, OpenFollowsTheSelectionAndRemembersOnOk) {
+    bool checked = false;
+    JQFileDialog::setDriver([&](JQFileDialog& d) {
+        d.chooseFolder(dir.string());
+        d.selectName("a.slw");
+        settle();
+        EXPECT_EQ(d.currentType(), 0);
+        EXPECT_TRUE(d.okEnabled());
+        EXPECT_EQ(labelText(d.panelControl(0, DEFIO::LOADDLG::IDC_WIDTH)), "400");
+        // A file no format reads: OK is disabled and the options panel says so.
+        d.selectName("c.txt");
+        settle();
+        EXPECT_EQ(d.currentType(), 1);
+        EXPECT_FALSE(d.okEnabled());
+        QWidget* note = d.panelControl(2, DEFIO::LOADDLG::IDC_NOT_SUPPORTED);
+        ASSERT_NE(note, nullptr);
+        EXPECT_FALSE(note->isHidden());
+        d.selectName("b.slw");
+        settle();
+        EXPECT_TRUE(d.okEnabled());
+        saveGrab(widgetOf(d.dialogWindow()), "open_dialog");
+        checked = true;
+        d.clickOk();
+    });
+    ImageLIB::FileDlg req;
+    ImageLIB::FileBuf files;
+    ImageLIB::DLGOPT* result = lib.openDlg(nullptr, req, files, io, false, nullptr);
+    ASSERT_TRUE(checked);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(files.num(), 1);
+    EXPECT_EQ(std::string(files[0]), path("b.slw"));
+    EXPECT_STREQ(result->selExt, "slw");
+    const ImageLIB::DLGOPT* remembered = currentFileDLGOPT(0).blob();
+    EXPECT_EQ(std::string(remembered->folder), dir.string());
+    EXPECT_STREQ(remembered->selExt, "slw");
+    EXPECT_TRUE(notices.notices.empty());
+}
+
+TEST_F(FileDialogTest, CancelKeepsTheRememberedFolderAndExtension) {
+    ImageLIB::DLGOPT* blob = currentFileDLGOPT(0).blob();
+    std::strcpy(blob->folder, "/nowhere");
+    const POINT pos = blob->viewPos();
+    JQFileDialog::setDriver([&](JQFileDialog& d) {
+        d.chooseFolder(dir.string());
+        d.selectName("a.slw");
+        settle();
+        d.clickCancel();  // while the preview decodes
+    });
+    ImageLIB::FileDlg req;
+    ImageLIB::FileBuf files;
+    EXPECT_EQ(lib.openDlg(nullptr, req, files, io, false, nullptr), nullptr);
+    EXPECT_STREQ(blob->folder, "/nowhere");
+    EXPECT_STREQ(blob->selExt, "");
+    EXPECT_EQ(blob->viewPos(), pos);
+}
+
+TEST_F(FileDialogTest, TooManyNamesAreRefusedWithTheMaximumInTheMessage) {
+    int refusals = 0;
+    JQFileDialog::setDriver([&](JQFileDialog& d) {
+        d.chooseFolder(dir.string());
+        d.selectName("\"a.slw\" \"b.slw\"");
+        settle();
+        d.clickOk();  // refused: the count did not change, so no second message
+        settle();
+        // Another first name with one name more: the count changed, so the message again.
+        d.selectName("\"c.txt\" \"a.slw\" \"b.slw\"");
+        settle();
+        d.selectName("\"a.slw");  // an unclosed quote
+        settle();
+        refusals = d.selectionCount();
+        d.clickCancel();
+    });
+    ImageLIB::FileDlg req;  // at most one file
+    ImageLIB::FileBuf files;
+    EXPECT_EQ(lib.openDlg(nullptr, req, files, io, false, nullptr), nullptr);
+    EXPECT_EQ(refusals, -1);
+    const std::string tooMany = "選択しているﾌｧｲﾙが多すぎます。\n1個まで選択できます。";
+    const std::vector<std::string> want = {tooMany, tooMany, tooMany,
+                                           "無効なﾌｧｲﾙ名の指定があります。"};
+    EXPECT_EQ(noticeTexts(), want);
+}
+
+TEST_F(FileDialogTest, SeveralNamesFillABufferOfTheMaximum) {
+    JQFileDialog::setDriver([&](JQFileDialog& d) {
+        d.chooseFolder(dir.string());
+        d.selectName("\"a.slw\" \"b.slw\"");
+        settle();
+        d.clickOk();
+    });
+    ImageLIB::FileDlg req;
+    req.maxFiles = 5;
+    ImageLIB::FileBuf files;
+    ASSERT_NE(lib.openDlg(nullptr, req, files, io, false, nullptr), nullptr);
+    EXPECT_EQ(files.size(), 1560);
+    ASSERT_EQ(files.num(), 2);
+    EXPECT_EQ(std::string(files[0]), path("a.slw"));
+    EXPECT_EQ(std::string(files[1]), path("b.slw"));
+}
+
+TEST_F(FileDialogTest, SaveAppendsTheTypesExtensionAndRefusesUnknownOnes) {
+    SaveImageDesc image;
+    image.pix = previewSource(100, 50);
+    JQFileDialog::setDriver([&](JQFileDialog& d) {
+        d.chooseFolder(dir.string());
+        d.chooseType(0);
+        settle();
+        EXPECT_EQ(labelText(d.panelControl(3, DEFIO::SAVEDLG::IDC_DOC_WIDTH)), "100");
+        d.typeName("picture.zzz");
+        d.clickOk();
+        settle();
+        saveGrab(widgetOf(d.dialogWindow()), "save_dialog");
+        d.typeName("picture");
+        d.clickOk();
+    });
+    ImageLIB::FileDlg req;
+    req.image = &image;
+    ImageLIB::FileBuf files;
+    ImageLIB::DLGOPT* result = lib.saveDlg(nullptr, req, files, io, false, nullptr);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(std::string(files[0]), path("picture.slw"));
+    EXPECT_EQ(noticeTexts(), std::vector<std::string>{"ﾌｧｲﾙ名の拡張子が誤っています。"});
+}
+
+TEST_F(FileDialogTest, SetupDialogChoosesTypeAndFolderOnly) {
+    JQFileDialog::setDriver([&](JQFileDialog& d) {
+        EXPECT_EQ(d.fileNameText(), "　");
+        EXPECT_FALSE(d.panelControl(-1, IDC_FILE_NAME)->isEnabled());
+        d.chooseFolder(dir.string());
+        d.chooseType(0);
+        settle();
+        d.clickOk();
+    });
+    ImageLIB::FileDlg req;
+    EXPECT_TRUE(lib.openDlg(nullptr, req, io, false, nullptr));
+    const ImageLIB::DLGOPT* remembered = currentFileDLGOPT(0).blob();
+    EXPECT_EQ(std::string(remembered->folder), dir.string());
+    EXPECT_STREQ(remembered->selExt, "slw");
+}
