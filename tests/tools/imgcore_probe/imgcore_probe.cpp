@@ -5,6 +5,7 @@
 //   imgcore_probe preview FILE W H OUT.pam
 //   imgcore_probe encode IN.pam FORMAT OUT [name=value ...]
 //   imgcore_probe dialog open|save|setup-open|setup-save [opt=FILE] [grab=OUT.png] ACTION...
+//   imgcore_probe scan OUT.pam [mode=1|2] [max=N] [device=NAME] [sane=OPTION=VALUE,...]
 // The options are described in tests/tools/README.md.
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,9 @@ int usage() {
                  "       imgcore_probe preview FILE W H OUT.pam\n"
                  "       imgcore_probe encode IN.pam FORMAT OUT [name=value ...]\n"
                  "       imgcore_probe dialog open|save|setup-open|setup-save [opt=FILE] "
-                 "[grab=OUT.png] ACTION...\n");
+                 "[grab=OUT.png] ACTION...\n"
+                 "       imgcore_probe scan OUT.pam [mode=1|2] [max=N] [device=NAME] "
+                 "[sane=OPTION=VALUE,...]\n");
     return 1;
 }
 
