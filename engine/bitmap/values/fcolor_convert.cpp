@@ -9,7 +9,7 @@ namespace {
 CmykToRgbFn g_toRgb = &plainCmykToRgb16;
 RgbToCmykFn g_toCmyk = &plainRgbToCmyk16;
 
-uint16_t mul16(uint32_t a, uint32_t b) {
+uint16_t cmykMul16(uint32_t a, uint32_t b) {
     const uint32_t t = (a * b) >> 16;
     return static_cast<uint16_t>(t + (t >> 15));
 }
@@ -19,9 +19,9 @@ uint16_t mul16(uint32_t a, uint32_t b) {
 void plainCmykToRgb16(uint16_t c, uint16_t m, uint16_t y, uint16_t k, uint16_t& r, uint16_t& g,
                       uint16_t& b) {
     const uint32_t paper = 0xFFFFu - k;
-    r = mul16(0xFFFFu - c, paper);
-    g = mul16(0xFFFFu - m, paper);
-    b = mul16(0xFFFFu - y, paper);
+    r = cmykMul16(0xFFFFu - c, paper);
+    g = cmykMul16(0xFFFFu - m, paper);
+    b = cmykMul16(0xFFFFu - y, paper);
 }
 
 void plainRgbToCmyk16(uint16_t r, uint16_t g, uint16_t b, uint16_t& c, uint16_t& m, uint16_t& y,
