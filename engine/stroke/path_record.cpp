@@ -178,6 +178,9 @@ Basis::Basis(ARCBase& arc, Basis* pathOwner) : Basis(pathOwner, 0) {
         arc.read(bytes.data(), size);
         MemArc entry(static_cast<const void*>(bytes.data()), size);
         RecordEntry& e = entries[static_cast<size_t>(i)];
+        const bool known = kind == kindPt || kind == kindUnitBez ||
+                           (kind == kindAttrString && pathRecordServices().readText);
+        if (!known) continue;  // skipped by its size
         e.header = readHeader(entry);
         e.object = readObject(entry, kind, this);
         if (!e.object) continue;

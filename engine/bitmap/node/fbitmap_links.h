@@ -375,7 +375,13 @@ class Basis : public Base {
     uint8_t shown = 1;
     uint8_t editable = 1;
     int32_t layerPath = 0;
-    uint32_t dirtyStamp = 0;  // counts markDirty propagations
+
+  protected:
+    // For subclasses that copy their own fields: an empty path with this one's flags.
+    Basis(const Basis& other) : Basis(nullptr, other.layerPath) {
+        shown = other.shown;
+        editable = other.editable;
+    }
 };
 
 // The reader of path records, installed by the path code (engine/stroke); clone reads through
