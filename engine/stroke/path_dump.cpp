@@ -35,9 +35,9 @@ std::string describePath(const Basis& path) {
         }
         if (o->kind() == kindUnitBez) {
             const auto* s = static_cast<const UnitBez*>(o);
-            std::snprintf(line, sizeof line, " pts %ld %ld %ld %ld smooth %d %d", indexOf(s->pts[0]),
-                          indexOf(s->pts[1]), indexOf(s->pts[2]), indexOf(s->pts[3]),
-                          s->smoothStart, s->smoothEnd);
+            std::snprintf(line, sizeof line, " pts %ld %ld %ld %ld smooth %d %d",
+                          indexOf(s->pts[0]), indexOf(s->pts[1]), indexOf(s->pts[2]),
+                          indexOf(s->pts[3]), s->smoothStart, s->smoothEnd);
             out += line;
             std::snprintf(line, sizeof line, " attrs %ld %ld %ld", indexOf(s->attrs[0]),
                           indexOf(s->attrs[1]), indexOf(s->attrs[2]));

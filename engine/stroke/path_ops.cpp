@@ -34,8 +34,10 @@ void opsRemove(Basis& path, Base* x, bool owns, UndoAry& records, Array<Base*>& 
     // Shared anchors and closed chains reach an object twice: remove it once.
     if (arrayHas(removed, x)) return;
     removed.add(x);
+    UndoBaseDel* record = nullptr;
     if (x->owner) {
-        records.add(new UndoBaseDel(&path, x, false, owns));
+        record = new UndoBaseDel(&path, x, false, owns);
+        records.add(record);
         opsTakeOut(x);
         if (x->isUnit())
             if (Base* text = static_cast<Unit*>(x)->attrs[0])
@@ -43,10 +45,12 @@ void opsRemove(Basis& path, Base* x, bool owns, UndoAry& records, Array<Base*>& 
     }
     Array<Pt*> points;
     x->collectPts(points);
-    for (Pt* p : points) {
-        p->removeUser(x);
+    if (record)
+        record->leavePoints();
+    else
+        for (Pt* p : points) p->removeUser(x);
+    for (Pt* p : points)
         if (p->userCount() == 0) opsRemove(path, p, owns, records, removed);
-    }
     Array<Base*> users;  // a copy: the walk edits the arrays it reads
     x->collectUsers(users);
     for (Base* u : users) opsRemove(path, u, owns, records, removed);

@@ -139,15 +139,26 @@ UndoBaseInsDel::~UndoBaseInsDel() {
     if (owns && !present) delete object;
 }
 
-void UndoBaseInsDel::apply() {
+void UndoBaseInsDel::leavePoints() {
     Array<Pt*> points;
     object->collectPts(points);
+    userSlots.clear();
+    for (Pt* p : points) {
+        int32_t slot = -1;
+        for (int32_t i = 0; p->users && i < p->users->count && slot < 0; ++i)
+            if ((*p->users)[i] == object) slot = i;
+        if (slot < 0) continue;
+        p->removeUser(object);
+        userSlots.emplace_back(p, slot);
+    }
+}
+
+void UndoBaseInsDel::apply() {
     if (present) {
         if (before) before->chainNext = nullptr;
         if (after) after->chainPrev = nullptr;
         detachFromPath(path, object);
-        for (Pt* p : points)
-            if (p) p->removeUser(object);
+        leavePoints();
         if (object->holders)
             for (Base* h : *object->holders) h->forget(object);
         present = 0;
@@ -161,8 +172,14 @@ void UndoBaseInsDel::apply() {
         } else {
             path->insert(object);
         }
-        for (Pt* p : points)
-            if (p) p->addUser(object);
+        // Back into the users, last taken first, each at its old place.
+        for (auto it = userSlots.rbegin(); it != userSlots.rend(); ++it) {
+            Pt* p = it->first;
+            const int32_t slot = p->addUser(object);
+            for (int32_t i = slot; i > it->second; --i)
+                std::swap((*p->users)[i], (*p->users)[i - 1]);
+        }
+        userSlots.clear();
         if (before) before->chainNext = static_cast<Unit*>(object);
         if (after) after->chainPrev = static_cast<Unit*>(object);
         if (object->holders)

@@ -3,6 +3,8 @@
 // undoes, the next redoes). A record that took an object out of the path may own it.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/stroke/pt.h"
 #include "engine/tree/undo/undo_path.h"
@@ -85,6 +87,11 @@ class UndoBaseInsDel : public Undo {
     Base* follower = nullptr;
     uint8_t present = 0;
     uint8_t owns = 0;
+    // Where the object stood in each point's users, so that putting it back restores the order.
+    std::vector<std::pair<Pt*, int32_t>> userSlots;
+
+    // Takes the object out of its points' users, remembering where it stood.
+    void leavePoints();
 };
 class UndoBaseIns : public UndoBaseInsDel {
   public:

@@ -197,6 +197,7 @@ Unit* Unit::chainStart() {
 bool Unit::chainReaches(const Unit* other) {
     Unit* start = chainStart();
     if (other == start) return true;
+    if (start == this) return false;
     for (Unit* u = start->chainNext; u && u != this && u != start; u = u->chainNext)
         if (u == other) return true;
     return false;

@@ -89,8 +89,7 @@ inline RecordWriter pointRecord(float x, float y, std::vector<int32_t> users = {
 }
 
 inline RecordWriter segmentRecord(std::vector<int32_t> pts, int32_t chainPrev = -1,
-                                  int32_t chainNext = -1, int32_t linked = -1,
-                                  int32_t attr0 = -1) {
+                                  int32_t chainNext = -1, int32_t linked = -1, int32_t attr0 = -1) {
     RecordWriter r;
     r.header(chainPrev, chainNext).i32(linked).i32(attr0).i32(16).i32(3).i32(-1).i32(-1).i32(0);
     for (int32_t p : pts) r.i32(p);

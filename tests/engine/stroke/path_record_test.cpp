@@ -148,11 +148,9 @@ TEST(PathRecord, UnknownKindsAndDanglingSerials) {
     // text entry without a registered reader leaves nothing.
     RecordWriter junk;
     junk.i32(7).i32(7).i32(7);
-    const auto bytes = pathRecord({{2, pointRecord(1, 1, {-1, -1, 5, 2})},
-                                   {99, junk},
-                                   {2, pointRecord(2, 2)},
-                                   {514, junk}},
-                                  {0, 7, -5});
+    const auto bytes = pathRecord(
+        {{2, pointRecord(1, 1, {-1, -1, 5, 2})}, {99, junk}, {2, pointRecord(2, 2)}, {514, junk}},
+        {0, 7, -5});
     auto path = read(bytes);
     const auto objects = listOf(*path);
     ASSERT_EQ(objects.size(), 2u);
