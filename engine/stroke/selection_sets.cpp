@@ -100,18 +100,16 @@ bool Basis::rebuildSelectionSets() {
         for (Base* o : segments) {
             if (o->kind() != kindUnitBez) continue;
             auto* s = static_cast<UnitBez*>(o);
+            // Each side's handle hides when the segment on that side is selected or reaches
+            // a selected anchor: handles inside a selected run are not shown.
             if (s->pts[0] == p) {
                 Unit* r = s->chainPrev;
-                if (!touched(r, 0)) {
-                    if (s->pts[1]) selAddOnce(shownHandles, s->pts[1]);
-                    if (r && r->pt(2)) selAddOnce(shownHandles, r->pt(2));
-                }
+                if (!touched(s, 3) && s->pts[1]) selAddOnce(shownHandles, s->pts[1]);
+                if (r && !touched(r, 0) && r->pt(2)) selAddOnce(shownHandles, r->pt(2));
             } else if (s->pts[3] == p) {
                 Unit* n = s->chainNext;
-                if (!touched(n, 3)) {
-                    if (s->pts[2]) selAddOnce(shownHandles, s->pts[2]);
-                    if (n && n->pt(1)) selAddOnce(shownHandles, n->pt(1));
-                }
+                if (!touched(s, 0) && s->pts[2]) selAddOnce(shownHandles, s->pts[2]);
+                if (n && !touched(n, 3) && n->pt(1)) selAddOnce(shownHandles, n->pt(1));
             }
         }
     }
