@@ -134,13 +134,17 @@ bool runLine(PathScript& s, const std::string& text) {
         std::string what;
         in >> what;
         if (what == "all") {
-            auto* r = new UndoActiveAll(&path, true);
+            // As select-all does: the selection is dropped first, then every segment joins.
+            auto records = std::make_unique<UndoAry>();
+            records->add(path.deactivateAll(true));
+            auto* all = new UndoActiveAll(&path, true);
             for (UnitBez* seg : s.segments)
-                if (seg->owner == &path && !path.isActive(seg)) {
+                if (seg->owner == &path) {
                     delete path.activate(seg, false, true);
-                    r->objects.add(seg);
+                    all->objects.add(seg);
                 }
-            s.record(r);
+            records->add(all);
+            s.record(records.release());
         } else if (what == "none") {
             s.record(path.deactivateAll(true));
         } else if (what == "point" || what == "seg") {
