@@ -1,5 +1,6 @@
 #include "engine/stroke/path_record.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace JQ::FStroke {
 namespace {
 
 constexpr int32_t kMaxNameBytes = 1 << 20;
+constexpr int32_t kRecordReadStep = 1 << 16;
 
 // The object header as read: references stay serials until every object exists.
 struct RecordHeader {
@@ -51,8 +53,9 @@ void recordOptionalBlock(ARCBase& arc) {
 }
 
 std::vector<int32_t> recordSerials(ARCBase& arc) {
-    std::vector<int32_t> serials(static_cast<size_t>(recordCount(arc, 4)));
-    for (int32_t& s : serials) s = recordInt(arc);
+    const int32_t n = recordCount(arc, 4);
+    std::vector<int32_t> serials;
+    for (int32_t i = 0; i < n; ++i) serials.push_back(recordInt(arc));
     return serials;
 }
 
@@ -166,18 +169,27 @@ Basis::Basis(ARCBase& arc, Basis* pathOwner) : Basis(pathOwner, 0) {
     recordSkipBlock(arc);
     recordOptionalBlock(arc);
     const int32_t n = recordCount(arc, 8);
-    std::vector<RecordEntry> entries(static_cast<size_t>(n));
-    std::vector<Base*> table(static_cast<size_t>(n) + 1, nullptr);
+    // Storage grows with the bytes actually read, so an archive of unknown length cannot make a
+    // claimed count or size allocate ahead of its data.
+    std::vector<RecordEntry> entries;
+    std::vector<Base*> table{nullptr};
+    std::vector<uint8_t> bytes;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t kind = recordInt(arc);
         const int32_t size = recordInt(arc);
         if (size < 0) throwError(errMalformed);
         arc.require(size);
+        bytes.clear();
+        for (int32_t done = 0; done < size;) {
+            const int32_t step = std::min(size - done, kRecordReadStep);
+            bytes.resize(static_cast<size_t>(done + step));
+            arc.read(bytes.data() + done, step);
+            done += step;
+        }
         // The entry is read within its declared size; what it leaves is skipped.
-        std::vector<uint8_t> bytes(static_cast<size_t>(size));
-        arc.read(bytes.data(), size);
         MemArc entry(static_cast<const void*>(bytes.data()), size);
-        RecordEntry& e = entries[static_cast<size_t>(i)];
+        RecordEntry& e = entries.emplace_back();
+        table.push_back(nullptr);
         const bool known = kind == kindPt || kind == kindUnitBez ||
                            (kind == kindAttrString && pathRecordServices().readText);
         if (!known) continue;  // skipped by its size
@@ -185,7 +197,7 @@ Basis::Basis(ARCBase& arc, Basis* pathOwner) : Basis(pathOwner, 0) {
         e.object = readObject(entry, kind, this);
         if (!e.object) continue;
         if (!e.header.name.empty() && e.header.name[0]) e.object->name.set(e.header.name.data());
-        table[static_cast<size_t>(i) + 1] = e.object.get();
+        table.back() = e.object.get();
     }
     for (RecordEntry& e : entries) {
         if (!e.object) continue;
