@@ -163,7 +163,7 @@ void UndoBaseInsDel::apply() {
             for (Base* h : *object->holders) h->forget(object);
         present = 0;
     } else {
-        if (follower) {
+        if (follower && follower->owner == path) {  // its old place, while that is there
             Chain::linkBefore(follower, object);
             object->owner = path;
             object->live = 1;

@@ -301,7 +301,7 @@ class Basis : public Base {
     virtual void rebuildOutlines(std::vector<GStroke*>& /*out*/, uint8_t /*style*/) {}
     // Appends the flattened polygons of every Bezier unit (index < 0) or of one; whether it
     // produced anything.
-    virtual bool unitPolygons(TmpPolyPolygon& /*out*/, int32_t /*index*/) { return false; }
+    virtual bool unitPolygons(TmpPolyPolygon& out, int32_t index);
     // Every unit with its polygons, control points and text.
     virtual void collectUnits(std::vector<UnitEntry>& /*out*/) {}
 

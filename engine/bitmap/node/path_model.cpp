@@ -260,6 +260,20 @@ void Basis::insert(Base* object) {
     object->markDirty();
 }
 
+bool Basis::unitPolygons(TmpPolyPolygon& out, int32_t index) {
+    int32_t number = 0;
+    bool produced = false;
+    forEach([&](Base* o) {
+        if (!o->isUnit() || !static_cast<Unit*>(o)->isBezier()) return;
+        if (index < 0 || number == index) {
+            static_cast<Unit*>(o)->polygons(out);
+            produced = true;
+        }
+        ++number;
+    });
+    return produced;
+}
+
 void Basis::setVisited(uint8_t value) {
     forEach([value](Base* o) {
         if (o->isUnit()) static_cast<Unit*>(o)->visited = value;

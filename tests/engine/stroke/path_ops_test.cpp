@@ -285,6 +285,17 @@ TEST(ChainPolylines, ControlPolygonsPerChain) {
     EXPECT_EQ(second[0][0], (TmpPoint{50, 50}));
     TmpPolyPolygon none;
     EXPECT_FALSE(path.chainPolylines(none, 2));
+
+    // The views draw each segment's own flattened curve, its end point included.
+    TmpPolyPolygon units;
+    EXPECT_TRUE(path.unitPolygons(units, -1));
+    ASSERT_EQ(units.count, 3);
+    EXPECT_EQ(units[2][0], (TmpPoint{50, 50}));
+    EXPECT_EQ(units[2][units[2].count - 1], (TmpPoint{60, 50}));
+    TmpPolyPolygon one;
+    EXPECT_TRUE(path.unitPolygons(one, 1));
+    EXPECT_EQ(one.count, 1);
+    EXPECT_FALSE(path.unitPolygons(one, 3));
 }
 
 }  // namespace
