@@ -267,16 +267,21 @@ AttrString* chainPolyline(Unit& segment, TmpPolyPolygon& out) {
     return text;
 }
 
-bool Basis::chainPolylines(TmpPolyPolygon& out, int32_t index) {
-    setVisited(0);
+namespace {
+
+// Walks the chains oldest first (each once) and hands the chosen one (index < 0: every one) its
+// control polygon and text; whether anything was chosen.
+template <class F>
+bool opsEachChain(Basis& path, int32_t index, F&& take) {
+    path.setVisited(0);
     int32_t number = 0;
     bool found = index < 0;
-    forEach([&](Base* o) {
+    path.forEach([&](Base* o) {
         if (o->kind() != kindUnitBez || static_cast<Unit*>(o)->visited) return;
         TmpPolyPolygon chain;
-        chainPolyline(*static_cast<Unit*>(o), chain);
+        AttrString* text = chainPolyline(*static_cast<Unit*>(o), chain);
         if (index < 0 || number == index) {
-            out.appendAll(chain);
+            take(chain[0], text);
             found = true;
         }
         ++number;
@@ -284,22 +289,17 @@ bool Basis::chainPolylines(TmpPolyPolygon& out, int32_t index) {
     return found;
 }
 
+}  // namespace
+
+bool Basis::chainPolylines(TmpPolyPolygon& out, int32_t index) {
+    return opsEachChain(*this, index, [&out](const TmpPolygon& p, AttrString*) { out.add(p); });
+}
+
 bool Basis::chainTexts(Array<ChainText>& out, int32_t index) {
     out.clear();
-    setVisited(0);
-    int32_t number = 0;
-    bool found = index < 0;
-    forEach([&](Base* o) {
-        if (o->kind() != kindUnitBez || static_cast<Unit*>(o)->visited) return;
-        TmpPolyPolygon chain;
-        AttrString* text = chainPolyline(*static_cast<Unit*>(o), chain);
-        if (index < 0 || number == index) {
-            out.add(ChainText{chain[0], text});
-            found = true;
-        }
-        ++number;
+    return opsEachChain(*this, index, [&out](const TmpPolygon& p, AttrString* text) {
+        out.add(ChainText{p, text});
     });
-    return found;
 }
 
 Undo* UnitBez::fitToText(bool withUndo) {

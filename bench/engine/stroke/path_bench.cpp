@@ -8,6 +8,7 @@
 
 #include "engine/bitmap/geometry/bezier_subdivide.h"
 #include "engine/bitmap/runtime/mem_arc.h"
+#include "engine/storage/archive/buff_arc.h"
 #include "engine/stroke/path_record.h"
 #include "engine/stroke/unit_bez.h"
 
@@ -84,22 +85,11 @@ std::unique_ptr<Basis> bigPath(int segments) {
     return path;
 }
 
-class BytesArc : public ARCBase {
-  public:
-    int32_t write(const void* source, int32_t n) override {
-        const auto* p = static_cast<const uint8_t*>(source);
-        bytes.insert(bytes.end(), p, p + n);
-        return n;
-    }
-    int32_t read(void*, int32_t) override { throwError(errMalformed); }
-    std::vector<uint8_t> bytes;
-};
-
 std::vector<uint8_t> recordOf(const Basis& path) {
-    BytesArc arc;
+    BuffArc arc(1 << 20, 1 << 20);
     for (int32_t v : {0, 0, -1, -1, 0, 0, 99999998, 0}) arc.writeInt(v);
     path.write(arc);
-    return arc.bytes;
+    return {arc.bytes().begin(), arc.bytes().end()};
 }
 
 void BM_WritePath100k(benchmark::State& state) {

@@ -4,6 +4,7 @@
 
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/mem_arc.h"
+#include "engine/storage/archive/buff_arc.h"
 #include "engine/stroke/path_dump.h"
 #include "engine/stroke/path_record.h"
 #include "path_fixture.h"
@@ -12,20 +13,9 @@ namespace {
 
 using namespace path_test;
 
-class VectorArc : public ARCBase {
-  public:
-    int32_t write(const void* source, int32_t n) override {
-        const auto* p = static_cast<const uint8_t*>(source);
-        bytes.insert(bytes.end(), p, p + n);
-        return n;
-    }
-    int32_t read(void*, int32_t) override { return 0; }
-    std::vector<uint8_t> bytes;
-};
-
 // The record as a layer writes it: the path's header, then its contents.
 std::vector<uint8_t> recordOf(const Basis& path) {
-    VectorArc arc;
+    BuffArc arc(1 << 16, 1 << 16);
     RecordWriter header;
     header.i32(0);
     if (path.name.text) {
@@ -36,9 +26,9 @@ std::vector<uint8_t> recordOf(const Basis& path) {
         header.i32(0);
     }
     header.i32(-1).i32(-1).i32(0).i32(0).i32(99999998).i32(0);
-    arc.bytes = header.bytes;
+    arc.write(header.bytes.data(), static_cast<int32_t>(header.bytes.size()));
     path.write(arc);
-    return arc.bytes;
+    return {arc.bytes().begin(), arc.bytes().end()};
 }
 
 std::unique_ptr<Basis> read(const std::vector<uint8_t>& bytes) {

@@ -13,6 +13,7 @@
 #include "engine/bitmap/geometry/bezier_subdivide.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/mem_arc.h"
+#include "engine/storage/archive/buff_arc.h"
 #include "engine/storage/archive/path_slot.h"
 #include "engine/stroke/path_dump.h"
 #include "engine/stroke/path_ops.h"
@@ -37,18 +38,6 @@ int pathUsage(const char* why) {
                  why);
     return exitUsage;
 }
-
-// An archive that appends to a byte vector.
-class PathBytesArc : public ARCBase {
-  public:
-    int32_t write(const void* source, int32_t n) override {
-        const auto* p = static_cast<const uint8_t*>(source);
-        bytes.insert(bytes.end(), p, p + n);
-        return n;
-    }
-    int32_t read(void*, int32_t) override { throwError(errMalformed); }
-    std::vector<uint8_t> bytes;
-};
 
 struct ScriptError {
     int line;
@@ -331,9 +320,9 @@ int engine_probe::pathCommand(int argc, char** argv) {
             }
         }
         if (recordOut) {
-            PathBytesArc arc;
+            BuffArc arc(1 << 16, 1 << 16);
             writePathContent(arc, *s.path);
-            if (!writeText(recordOut, std::string(arc.bytes.begin(), arc.bytes.end())))
+            if (!writeText(recordOut, std::string(arc.bytes().begin(), arc.bytes().end())))
                 return pathUsage("cannot write the record");
         }
         const std::vector<PathChain> chains = flattenedChains(*s.path);
