@@ -86,7 +86,7 @@ std::unique_ptr<Basis> bigPath(int segments) {
 }
 
 std::vector<uint8_t> recordOf(const Basis& path) {
-    BuffArc arc(1 << 20, 1 << 20);
+    BuffArc arc(16 << 20, 1 << 20);
     for (int32_t v : {0, 0, -1, -1, 0, 0, 99999998, 0}) arc.writeInt(v);
     path.write(arc);
     return {arc.bytes().begin(), arc.bytes().end()};
