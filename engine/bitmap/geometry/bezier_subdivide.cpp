@@ -33,4 +33,15 @@ void subdivideBezier(std::span<const TmpPoint, 4> s, TmpPolygon& out, float tole
     subdivideBezier(second, out, tolerance, depth - 1, topDepth);
 }
 
+void flattenBezierChain(const TmpPolygon& chain, TmpPolygon& out, float tolerance, int32_t depth) {
+    if (chain.count >= 4) {
+        for (int32_t i = 0; i + 3 < chain.count; i += 3) {
+            out.add(chain[i]);
+            subdivideBezier(std::span<const TmpPoint, 4>(chain.data + i, 4), out, tolerance, depth,
+                            depth);
+        }
+    }
+    out.closed = chain.closed;
+}
+
 }  // namespace JQ

@@ -16,4 +16,9 @@ namespace JQ {
 void subdivideBezier(std::span<const TmpPoint, 4> segment, TmpPolygon& out, float tolerance,
                      int32_t depth, int32_t topDepth);
 
+// Flattens a chain of 3n + 1 control points: per segment its start point, then (depth > 0) its
+// subdivision with the top level always split. The last end point is not appended; the closed
+// flag is copied. Fewer than four points give nothing.
+void flattenBezierChain(const TmpPolygon& chain, TmpPolygon& out, float tolerance, int32_t depth);
+
 }  // namespace JQ

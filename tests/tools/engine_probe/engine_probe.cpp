@@ -18,6 +18,7 @@
 #include "tests/tools/engine_probe/transform_command.h"
 #include "tests/tools/engine_probe/view_command.h"
 #include "tests/tools/engine_probe/zjx_command.h"
+#include "tests/tools/engine_probe/path_command.h"
 #include "tests/tools/engine_probe/zoom_command.h"
 
 namespace {
@@ -57,6 +58,8 @@ constexpr Subcommand kSubcommands[] = {
      "[version=0|1|2] [mask=M] [depth=8|16] [settings=FILE] IN.pam... OUT.zjx"},
     {"zjx-read", engine_probe::zjxReadCommand, "[preview=1] IN.zjx OUT.pam"},
     {"zjx-info", engine_probe::zjxInfoCommand, "IN.zjx"},
+    {"path", engine_probe::pathCommand,
+     "SCRIPT [record=OUT.bin] [read=IN.bin] [points=OUT.txt] [fill=W,H,OUT.pam] [dump=OUT.txt]"},
     {"zoom", engine_probe::zoomCommand,
      "IN.pam SCALE OUT.pam [scaley=S] [smooth=0|1] [avg=0|1] [intavg=0|1]"},
     {"view", engine_probe::viewCommand,

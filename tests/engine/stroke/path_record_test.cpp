@@ -1,0 +1,235 @@
+// The path record: bytes of the writer, the reader's round trips, and malformed records.
+
+#include <gtest/gtest.h>
+
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/runtime/mem_arc.h"
+#include "engine/storage/archive/buff_arc.h"
+#include "engine/stroke/path_dump.h"
+#include "engine/stroke/path_record.h"
+#include "path_fixture.h"
+
+namespace {
+
+using namespace path_test;
+
+// The record as a layer writes it: the path's header, then its contents.
+std::vector<uint8_t> recordOf(const Basis& path) {
+    BuffArc arc(1 << 16, 1 << 16);
+    RecordWriter header;
+    header.i32(0);
+    if (path.name.text) {
+        const auto n = static_cast<int32_t>(std::strlen(path.name.text) + 1);
+        header.i32(n);
+        header.bytes.insert(header.bytes.end(), path.name.text, path.name.text + n);
+    } else {
+        header.i32(0);
+    }
+    header.i32(-1).i32(-1).i32(0).i32(0).i32(99999998).i32(0);
+    arc.write(header.bytes.data(), static_cast<int32_t>(header.bytes.size()));
+    path.write(arc);
+    return {arc.bytes().begin(), arc.bytes().end()};
+}
+
+std::unique_ptr<Basis> read(const std::vector<uint8_t>& bytes) {
+    MemArc arc(static_cast<const void*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+    return readPath(arc);
+}
+
+int32_t readError(const std::vector<uint8_t>& bytes) {
+    try {
+        read(bytes);
+    } catch (const Err& e) {
+        return e;
+    }
+    return 0;
+}
+
+TEST(PathRecord, EmptyPathAndName) {
+    Basis path;
+    RecordWriter want;
+    want.header().i32(0).i32(0).i32(99999999).i32(0).i32(0).i32(0).i32(99999999);
+    EXPECT_EQ(recordOf(path), want.bytes);
+    auto back = read(want.bytes);
+    EXPECT_TRUE(back->emptyList());
+    EXPECT_EQ(back->active.count, 0);
+
+    path.name.set("A");
+    const std::vector<uint8_t> named = recordOf(path);
+    const std::vector<uint8_t> nameBytes{2, 0, 0, 0, 'A', 0};
+    EXPECT_TRUE(std::equal(nameBytes.begin(), nameBytes.end(), named.begin() + 4));
+    EXPECT_STREQ(read(named)->name.text, "A");
+}
+
+TEST(PathRecord, OneSegmentWritesFiveEntries) {
+    Basis path;
+    UnitBez* s = addSegment(path, {0, 0}, {1, 2}, {3, 4}, {5, 6});
+    path.activate(s, false, false);
+    // Newest first: the segment is serial 0, then the end anchor, the controls, the start.
+    RecordWriter want;
+    want.header().i32(0).i32(0).i32(99999999).i32(5);
+    want.entry(257, segmentRecord({4, 3, 2, 1}));
+    want.entry(2, pointRecord(5, 6, {0}));
+    want.entry(2, pointRecord(3, 4, {0}));
+    want.entry(2, pointRecord(1, 2, {0}));
+    want.entry(2, pointRecord(0, 0, {0}));
+    want.i32(1).i32(0).i32(0).i32(99999999);
+    EXPECT_EQ(recordOf(path), want.bytes);
+
+    auto back = read(want.bytes);
+    const auto objects = listOf(*back);
+    ASSERT_EQ(objects.size(), 5u);
+    auto* segment = static_cast<UnitBez*>(objects[0]);
+    ASSERT_EQ(segment->kind(), 257);
+    EXPECT_EQ(segment->pts[0]->position(), (TmpPoint{0, 0}));
+    EXPECT_EQ(segment->pts[3]->position(), (TmpPoint{5, 6}));
+    for (Pt* p : segment->pts) {
+        ASSERT_EQ(p->userCount(), 1);
+        EXPECT_EQ((*p->users)[0], segment);
+    }
+    ASSERT_EQ(back->active.count, 1);
+    EXPECT_EQ(back->active[0], segment);
+}
+
+TEST(PathRecord, RoundTripsReverseTheOrder) {
+    Basis path;
+    UnitBez* a = addSegment(path, {0, 0}, {1, 5}, {4, 5}, {5, 0});
+    UnitBez* b = addLine(path, {5, 0}, {9, 3}, a);
+    path.activate(b->pts[3], false, false);
+    path.activate(a, false, false);
+    const std::string before = describePath(path);
+
+    auto once = read(recordOf(path));
+    const auto forward = listOf(path), backward = listOf(*once);
+    ASSERT_EQ(forward.size(), backward.size());
+    for (size_t i = 0; i < forward.size(); ++i)
+        EXPECT_EQ(forward[i]->kind(), backward[backward.size() - 1 - i]->kind());
+    // Write, read, write: the same objects with their serials reversed.
+    const std::vector<uint8_t> first = recordOf(path), second = recordOf(*once);
+    EXPECT_EQ(first.size(), second.size());
+    // Reading twice restores the original order.
+    auto twice = read(recordOf(*once));
+    std::string after = describePath(*twice);
+    // Serials are scratch of the writer; compare the rest.
+    auto withoutSerials = [](std::string s) {
+        std::string out;
+        for (size_t i = 0; i < s.size();) {
+            const size_t at = s.find(" serial ", i);
+            if (at == std::string::npos) {
+                out += s.substr(i);
+                break;
+            }
+            out += s.substr(i, at - i);
+            i = s.find(' ', at + 8);
+        }
+        return out;
+    };
+    EXPECT_EQ(withoutSerials(after), withoutSerials(before));
+
+    installPathRecordReader();
+    std::unique_ptr<Basis> copy(path.clone());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(listOf(*copy).size(), forward.size());
+    EXPECT_EQ(copy->layerPath, 0);
+}
+
+TEST(PathRecord, UnknownKindsAndDanglingSerials) {
+    // Kind 99 is skipped by its size; -1 and out-of-range serials in the lists are dropped; a
+    // text entry without a registered reader leaves nothing.
+    RecordWriter junk;
+    junk.i32(7).i32(7).i32(7);
+    const auto bytes = pathRecord(
+        {{2, pointRecord(1, 1, {-1, -1, 5, 2})}, {99, junk}, {2, pointRecord(2, 2)}, {514, junk}},
+        {0, 7, -5});
+    auto path = read(bytes);
+    const auto objects = listOf(*path);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0]->userCount(), 0);  // serial 2 names a point, which backs nothing
+    ASSERT_EQ(path->active.count, 1);
+    EXPECT_EQ(path->active[0], objects[0]);
+}
+
+TEST(PathRecord, LinksThatNameTheWrongKindBecomeNull) {
+    // Segment 3 names a point as its chain neighbour, a point as its text slot and links
+    // itself: the neighbour and slot are dropped; marking dirty through linked ends.
+    auto bytes = pathRecord({{2, pointRecord(0, 0, {3})},
+                             {2, pointRecord(1, 0, {3})},
+                             {2, pointRecord(2, 0, {3})},
+                             {257, segmentRecord({0, 1, 2, 2}, 0, -1, 3, 1)}});
+    auto path = read(bytes);
+    auto* s = static_cast<UnitBez*>(listOf(*path)[3]);
+    EXPECT_EQ(s->chainPrev, nullptr);
+    EXPECT_EQ(s->attrs[0], nullptr);
+    EXPECT_EQ(s->linked, s);
+    s->markDirty();
+    EXPECT_TRUE(s->isDirty());
+    // The point used twice lists the segment twice; once per slot.
+    EXPECT_EQ(s->pts[2]->userCount(), 1);  // the record listed it once
+}
+
+TEST(PathRecord, MalformedRecordsAreRefused) {
+    const auto good = pathRecord({{2, pointRecord(0, 0)}});
+    EXPECT_EQ(readError(good), 0);
+    struct Case {
+        const char* why;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    {
+        auto b = good;
+        b.resize(b.size() - 3);
+        cases.push_back({"short", b});
+    }
+    {
+        RecordWriter r;
+        r.header().i32(0).i32(0).i32(99999999).i32(0x10000000);
+        cases.push_back({"an object count beyond the bytes left", r.bytes});
+    }
+    {
+        RecordWriter r;
+        r.header().i32(0).i32(0).i32(12345).i32(0).i32(0).i32(0).i32(99999999);
+        cases.push_back({"a bad marker", r.bytes});
+    }
+    {
+        RecordWriter r;
+        r.i32(0).i32(0x7fffffff);
+        cases.push_back({"a name longer than the record", r.bytes});
+    }
+    {
+        RecordWriter p = pointRecord(0, 0);
+        p.bytes.resize(p.bytes.size() - 6);  // the entry's size ends inside its point
+        RecordWriter r;
+        r.header().i32(0).i32(0).i32(99999999).i32(1).entry(2, p);
+        RecordWriter tail;
+        tail.i32(0).i32(0).i32(0).i32(0).i32(99999999);
+        r.raw(tail.bytes);
+        cases.push_back({"reading past the entry's size", r.bytes});
+    }
+    cases.push_back({"a point slot naming a segment",
+                     pathRecord({{2, pointRecord(0, 0)}, {257, segmentRecord({0, 0, 0, 1})}})});
+    cases.push_back({"a point slot naming nothing",
+                     pathRecord({{2, pointRecord(0, 0)}, {257, segmentRecord({0, 0, 0, 9})}})});
+    cases.push_back({"chain links that are not mutual",
+                     pathRecord({{2, pointRecord(0, 0)},
+                                 {257, segmentRecord({0, 0, 0, 0}, -1, 2)},
+                                 {257, segmentRecord({0, 0, 0, 0}, -1, 1)}})});
+    {
+        auto b = pathRecord({{2, pointRecord(0, 0)}}, {});
+        b.resize(b.size() - 12);  // the active count now claims more than is left
+        RecordWriter r;
+        r.raw(b).i32(1000).i32(0);
+        cases.push_back({"an active count beyond the bytes left", r.bytes});
+    }
+    for (const Case& c : cases) EXPECT_EQ(readError(c.bytes), errMalformed) << c.why;
+}
+
+TEST(PathRecord, LeftoverBytesOfAnEntryAreSkipped) {
+    RecordWriter p = pointRecord(4, 5);
+    p.i32(123).i32(456);
+    auto path = read(pathRecord({{2, p}, {2, pointRecord(6, 7)}}));
+    const auto objects = listOf(*path);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(static_cast<Pt*>(objects[1])->position(), (TmpPoint{6, 7}));
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Fuzz target of the path record reader, over an archive that knows its length and one that
+// hides it. Every input either reads or raises JQ::Err 100005; a path that reads is written
+// again, walked, edited with undo and toggled back and forth, so that whatever links a record
+// can make are exercised by the operations that follow them.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/runtime/mem_arc.h"
+#include "engine/stroke/path_ops.h"
+#include "engine/stroke/path_record.h"
+#include "engine/stroke/path_undo.h"
+#include "tests/fuzz/hidden_length_arc.h"
+
+namespace {
+
+using namespace JQ;
+using namespace JQ::FStroke;
+
+class SinkArc : public ARCBase {
+  public:
+    int32_t write(const void*, int32_t n) override { return n; }
+    int32_t read(void*, int32_t) override { throwError(errMalformed); }
+};
+
+void exercise(Basis& path) {
+    SinkArc sink;
+    path.write(sink);
+    path.markDirty();
+    path.guidesDirty = 1;
+    Array<Guide*> guides;
+    path.rebuildGuides(guides, true);
+    for (Guide* g : guides) delete g;
+    Array<GStroke*> outlines;
+    path.buildOutlines(outlines);
+    for (GStroke* o : outlines) delete o;
+    TmpPolyPolygon chains;
+    path.chainPolylines(chains, -1);
+    std::unique_ptr<Undo> move(
+        path.transform(false, true, false, 2, 1, 0.5f, nullptr, nullptr, true, true));
+    move->apply();
+    path.forEach([](Base* o) {
+        if (!o->isUnit()) return;
+        auto* u = static_cast<Unit*>(o);
+        (void)u->chainReaches(u->chainStart());
+    });
+    if (!path.emptyList() && path.next->kind() == kindUnitBez)
+        std::unique_ptr<Undo>(static_cast<UnitBez*>(path.next)->reverseChain(true))->apply();
+}
+
+void readOne(ARCBase& arc) {
+    try {
+        std::unique_ptr<Basis> path = readPath(arc);
+        exercise(*path);
+        if (!path->emptyList()) {
+            std::unique_ptr<Undo> removal(path->removeCascade(path->prev, true, true));
+            removal->apply();
+            removal->apply();
+        }
+    } catch (Err e) {
+        if (e != errMalformed) std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 20)) return 0;
+    JQ::MemArc known(static_cast<const void*>(data), static_cast<int32_t>(size));
+    readOne(known);
+    JQ::MemArc inner(static_cast<const void*>(data), static_cast<int32_t>(size));
+    fuzz::HiddenLengthArc hidden(inner);
+    readOne(hidden);
+    return 0;
+}
