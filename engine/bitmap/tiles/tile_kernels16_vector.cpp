@@ -26,7 +26,7 @@ inline __m128i select(__m128i mask, __m128i a, __m128i b) {  // mask ? a : b
 }
 
 // g + (g >> 15) with g the high half of the unsigned product.
-inline __m128i mul16(__m128i a, __m128i b) {
+inline __m128i mulLanes16(__m128i a, __m128i b) {
     const __m128i g = _mm_mulhi_epu16(a, b);
     return _mm_add_epi16(g, _mm_srli_epi16(g, 15));
 }
@@ -63,7 +63,7 @@ void scalePairsSse2(uint16_t* t, uint16_t level) {
     const __m128i l = _mm_set1_epi16(static_cast<short>(level));
     for (int i = 0; i < kTileSamples; i += 8) {
         const __m128i v = load(t + i);
-        store(t + i, select(sampleFull(v), l, mul16(v, l)));
+        store(t + i, select(sampleFull(v), l, mulLanes16(v, l)));
     }
 }
 
@@ -72,7 +72,7 @@ void multiplyPairsSse2(uint16_t* t, const uint16_t* o) {
         const __m128i tv = load(t + i);
         const __m128i ov = load(o + i);
         // Other full keeps this; this full takes other; zeros fall out of the product.
-        const __m128i r = select(sampleFull(tv), ov, mul16(ov, tv));
+        const __m128i r = select(sampleFull(tv), ov, mulLanes16(ov, tv));
         store(t + i, select(sampleFull(ov), tv, r));
     }
 }
