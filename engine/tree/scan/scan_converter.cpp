@@ -165,6 +165,8 @@ void ScanConverter::convert() {
     m_cover.resize(m_rowWidth + 1);
     std::fill_n(m_area.data(), m_rowWidth, 0.0f);
     std::fill_n(m_cover.data(), m_rowWidth + 1, 0.0f);
+    m_touched.clear();
+    m_touchedMark.assign(static_cast<size_t>(m_rowWidth) + 1, 0);
 
     const int32_t eventCount = m_events.size();
     int32_t bandBegin = 0;
@@ -265,6 +267,7 @@ void ScanConverter::addEdgeRightArea(const Edge& edge, double y0, double y1, flo
     const int32_t cb = index(xb);
     float* area = m_area.data();
     const double base = m_rowBase;
+    for (int32_t i = std::min(ca, cb); i <= std::max(ca, cb) + 1; ++i) touchColumn(i);
     if (ca == cb) {
         area[ca] += sign * static_cast<float>(h * (base + ca + 1 - (xa + xb) / 2));
     } else {
@@ -291,29 +294,74 @@ void ScanConverter::addEdgeRightArea(const Edge& edge, double y0, double y1, flo
     m_cover.data()[std::max(ca, cb) + 1] += sign * static_cast<float>(h);
 }
 
-// Columns with exactly equal coverage go out as one run; a run of one column as a pixel.
+void ScanConverter::touchColumn(int32_t index) {
+    if (m_touchedMark[index]) return;
+    m_touchedMark[index] = 1;
+    m_touched.push_back(index);
+}
+
+// Columns with exactly equal coverage go out as one run; a run of one column as a pixel. A
+// column no edge wrote holds the running cover sum alone, so the columns between two written
+// ones share one value and go out without being visited.
 void ScanConverter::emitCoverageRow(int32_t y) {
     float* area = m_area.data();
     float* cover = m_cover.data();
-    float step = 0.0f;
-    for (int32_t i = 0; i < m_rowWidth; ++i) {
-        step += cover[i];
-        area[i] += step;
-    }
-    const int32_t last = m_rowWidth - 2;
-    for (int32_t i = 1; i <= last;) {
-        int32_t end = i + 1;
-        while (end <= last && area[end] == area[i]) ++end;
-        const int coverage = coverageValue(area[i]);
-        if (end - i == 1) {
-            m_pixel(m_user, m_rowBase + i, y, coverage);
+    const int32_t first = 1;
+    const int32_t end = m_rowWidth - 1;  // one past the last column reported
+    int32_t runBegin = first;
+    int32_t runEnd = first;
+    float runValue = 0.0f;
+    auto flush = [&] {
+        if (runEnd == runBegin) return;
+        const int coverage = coverageValue(runValue);
+        if (runEnd - runBegin == 1) {
+            m_pixel(m_user, m_rowBase + runBegin, y, coverage);
         } else {
-            m_run(m_user, m_rowBase + i, m_rowBase + end, y, coverage);
+            m_run(m_user, m_rowBase + runBegin, m_rowBase + runEnd, y, coverage);
         }
-        i = end;
+        runBegin = runEnd;
+    };
+    // Columns [from, to) of equal value join the open run when the values compare equal.
+    auto feed = [&](int32_t from, int32_t to, float value) {
+        from = std::max(from, first);
+        to = std::min(to, end);
+        if (from >= to) return;
+        if (value != value) {  // a NaN equals nothing, not even its neighbour
+            for (int32_t i = from; i < to; ++i) {
+                flush();
+                runBegin = i;
+                runEnd = i + 1;
+                runValue = value;
+            }
+            return;
+        }
+        if (runEnd > runBegin && value == runValue) {
+            runEnd = to;
+            return;
+        }
+        flush();
+        runBegin = from;
+        runEnd = to;
+        runValue = value;
+    };
+    std::sort(m_touched.begin(), m_touched.end());
+    float step = 0.0f;
+    int32_t next = 0;
+    for (const int32_t i : m_touched) {
+        if (i >= m_rowWidth) break;
+        feed(next, i, step);
+        step += cover[i];
+        feed(i, i + 1, area[i] + step);
+        next = i + 1;
     }
-    std::fill_n(area, m_rowWidth, 0.0f);
-    std::fill_n(cover, m_rowWidth + 1, 0.0f);
+    feed(next, m_rowWidth, step);
+    flush();
+    for (const int32_t i : m_touched) {
+        if (i < m_rowWidth) area[i] = 0.0f;
+        cover[i] = 0.0f;
+        m_touchedMark[i] = 0;
+    }
+    m_touched.clear();
 }
 
 }  // namespace scan

@@ -7,6 +7,7 @@
 // converted without allocating; larger ones grow the tables on the library heap.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/bitmap/geometry/tmp_polygon.h"
 #include "engine/bitmap/runtime/scratch_arrays.h"
@@ -61,6 +62,7 @@ class ScanConverter {
     void addStripSpans(double y0, double y1);
     void addTrapezoidCoverage(int32_t left, int32_t right, double y0, double y1);
     void addEdgeRightArea(const Edge& edge, double y0, double y1, float sign);
+    void touchColumn(int32_t index);
     void emitCoverageRow(int32_t y);
 
     SpanPixelFn m_pixel;
@@ -84,6 +86,10 @@ class ScanConverter {
     int32_t m_rowWidth = 0;
     JQ::AlignedScratch<float, kInlineColumns> m_area;
     JQ::AlignedScratch<float, kInlineColumns + 1> m_cover;
+    // The indexes of m_area and m_cover written since the last row went out, so that a row
+    // costs its edges rather than its width; m_touchedMark flags each index once.
+    std::vector<int32_t> m_touched;
+    std::vector<uint8_t> m_touchedMark;
 };
 
 }  // namespace scan
