@@ -548,6 +548,7 @@ FBitmap::UndoAry* Engine::endUndo(bool commit) {
         FBitmap::UndoAry* list = undoList;
         undoList = nullptr;
         undoGroups.removeRange(0, undoGroups.count);
+        if (result && list) list->actionCode = actionCode;
         if (result && commit) {
             result = nullptr;
             commitUndo(undoDocument, *this, list);

@@ -14,6 +14,8 @@ namespace JQ {
 class FBitmap::UndoAry : public EditUndoList, public Array<FBitmap::UndoBase*> {
   public:
     int32_t done = 1;  // 1: the change stands (the next apply takes it back)
+    // The command or edit action whose event produced the list (0: a menu command).
+    int32_t actionCode = 0;
 
     UndoAry() = default;
     UndoAry(const UndoAry&) = delete;

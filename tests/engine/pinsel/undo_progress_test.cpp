@@ -42,6 +42,29 @@ TEST(EngineUndo, CommittedGroupsReachTheApplicationAsOneNestedList) {
     EXPECT_EQ(log, (std::vector<std::string>{"apply b", "apply a"}));
 }
 
+TEST(EngineUndo, TheFinishedListCarriesTheEnginesActionCode) {
+    std::vector<std::string> log;
+    TestEngine e;
+    e.actionCode = 7;
+    e.beginUndo(nullptr);
+    e.beginUndo(nullptr);
+    e.addUndo(new MarkRecord(&log, "a"));
+    e.endUndo(true);
+    e.actionCode = 3;  // the code when the outermost group closes is the one kept
+    e.endUndo(true);
+    ASSERT_EQ(e.committed.size(), 1u);
+    EXPECT_EQ(e.committed[0]->actionCode, 3);
+    auto* inner = dynamic_cast<FBitmap::UndoAry*>((*e.committed[0])[0]);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->actionCode, 0) << "only the outermost list is stamped";
+
+    e.beginUndo(nullptr);
+    e.addUndo(new MarkRecord(&log, "b"));
+    std::unique_ptr<FBitmap::UndoAry> kept(e.endUndo(false));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->actionCode, 3) << "a list the caller keeps is stamped too";
+}
+
 TEST(EngineUndo, UncommittedGroupsGoToTheCaller) {
     std::vector<std::string> log;
     TestEngine e;
