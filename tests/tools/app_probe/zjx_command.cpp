@@ -24,7 +24,7 @@
 #include "imgcore/core/jqw32lib.h"
 #include "platform/compound/compound_file.h"
 #include "tests/tools/app_probe/app_probe.h"
-#include "tests/tools/app_probe/pam_layers.h"
+#include "tests/tools/engine_probe/pam_layer.h"
 
 namespace app_probe {
 
@@ -100,7 +100,7 @@ int zjxWriteCommand(int argc, char** argv) {
     }
     ensureEngineServices();
     std::string error;
-    std::unique_ptr<JQ::FBitmap> layer = readPamLayer(argv[0], int32_t(depth), error);
+    std::unique_ptr<JQ::FBitmap> layer = engine_probe::readPamLayer(argv[0], int32_t(depth), error);
     if (!layer) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return exitUsage;
@@ -158,7 +158,7 @@ int zjxReadCommand(int argc, char** argv) {
         }
         picture = record.takeTree();
     }
-    if (!writeCompositePam(*picture, argv[1])) {
+    if (!engine_probe::writeComposite(*picture, argv[1])) {
         std::fprintf(stderr, "%s: cannot write\n", argv[1]);
         return exitUsage;
     }
@@ -279,7 +279,7 @@ int loadCommand(int argc, char** argv) {
     }
     std::unique_ptr<JQ::FBitmap> tree = record.takeTree();
     if (!tree) return refused(ImageLIB::Err(IXERR_READ), argv[0]);
-    if (!writeCompositePam(*tree, argv[1])) {
+    if (!engine_probe::writeComposite(*tree, argv[1])) {
         std::fprintf(stderr, "%s: cannot write\n", argv[1]);
         return exitUsage;
     }

@@ -60,51 +60,6 @@ bool parseCompositeOption(const char* arg, CompositeOptions& o) {
 
 }  // namespace
 
-bool writeTiledRgba(const char* path, int32_t width, int32_t height,
-                    const std::function<void(IntPoint, RgbTiles&, PixBlk16&)>& tileAt) {
-    PamHeader header;
-    header.width = width;
-    header.height = height;
-    header.depth = 4;
-    header.maxval = 65535;
-    header.tupltype = "RGB_ALPHA";
-    PamWriter out;
-    if (!out.create(path, header)) return false;
-    std::vector<uint8_t> bytes;
-    for (int32_t ty = 0; ty < height; ty += kTileSide) {
-        for (int32_t tx = 0; tx < width; tx += kTileSide) {
-            RgbTiles rgb;
-            rgb.reset(0, 0, 0);
-            PixBlk16 opacity;
-            tileAt({tx, ty}, rgb, opacity);
-            const int32_t rows = std::min(kTileSide, height - ty);
-            const int32_t cols = std::min(kTileSide, width - tx);
-            for (int32_t y = 0; y < rows; ++y) {
-                bytes.clear();
-                for (int32_t x = 0; x < cols; ++x) {
-                    const uint16_t v[4] = {rgb.r.getPix(x, y), rgb.g.getPix(x, y),
-                                           rgb.b.getPix(x, y), opacity.getPix(x, y)};
-                    for (uint16_t s : v) {
-                        bytes.push_back(static_cast<uint8_t>(s >> 8));
-                        bytes.push_back(static_cast<uint8_t>(s));
-                    }
-                }
-                if (!out.put(tx, ty + y, bytes)) return false;
-            }
-        }
-    }
-    return out.finish();
-}
-
-bool writeComposite(FBitmap& folder, const char* path) {
-    return writeTiledRgba(path, folder.width, folder.height,
-                          [&](IntPoint origin, RgbTiles& rgb, PixBlk16& opacity) {
-                              TileList tiles;
-                              readCompositeTiles(folder, tiles, opacity, origin);
-                              setRGBFromChannels(rgb, tiles, folder.channelColors);
-                          });
-}
-
 int compositeCommand(int argc, char** argv) {
     if (argc < 3) return compositeUsage("three files are needed");
     CompositeOptions o;

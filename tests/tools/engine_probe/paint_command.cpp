@@ -36,6 +36,7 @@
 #include "engine/tree/solid/fbitmap_simple_color.h"
 #include "engine/tree/undo/undo_list.h"
 #include "tests/tools/engine_probe/engine_probe.h"
+#include "tests/tools/engine_probe/pam_layer.h"
 #include "tests/tools/engine_probe/probe_input.h"
 #include "tests/tools/imgcore_probe/pam.h"
 
@@ -84,45 +85,6 @@ struct PaintTool {
     std::unique_ptr<Compose> compose;
     std::unique_ptr<CmdStd> command;
 };
-
-std::unique_ptr<FBitmap> readPaintLayer(const char* path, int32_t& maxval, std::string& error) {
-    PamReader in;
-    if (!in.open(path, error)) return nullptr;
-    const PamHeader& h = in.header();
-    const bool alpha = h.depth == 4 && h.tupltype == "RGB_ALPHA";
-    if (!(alpha || (h.depth == 3 && h.tupltype == "RGB")) ||
-        (h.maxval != 255 && h.maxval != 65535)) {
-        error = "want TUPLTYPE RGB_ALPHA or RGB at MAXVAL 255 or 65535";
-        return nullptr;
-    }
-    maxval = h.maxval;
-    const int32_t bits = h.maxval == 255 ? 8 : 16;
-    auto layer = std::make_unique<FBitmapRGB>(h.width, h.height, 0, bits, true);
-    std::unique_ptr<FBitmap> opacity(
-        alpha ? FBitmap::createPlane(h.width, h.height, 0, bits, nullptr) : nullptr);
-    const uint32_t widen = h.maxval == 255 ? 257 : 1;
-    std::array<std::vector<uint16_t>, 4> rows;
-    for (auto& r : rows) r.resize(static_cast<size_t>(h.width));
-    for (int y = 0; y < h.height; ++y) {
-        const std::span<const uint16_t> row = in.row(y);
-        if (row.empty()) {
-            error = "read error";
-            return nullptr;
-        }
-        for (int x = 0; x < h.width; ++x)
-            for (int ch = 0; ch < h.depth; ++ch)
-                rows[static_cast<size_t>(ch)][static_cast<size_t>(x)] =
-                    static_cast<uint16_t>(row[static_cast<size_t>(x * h.depth + ch)] * widen);
-        uint16_t* colour[3] = {rows[0].data(), rows[1].data(), rows[2].data()};
-        layer->putRow({0, y}, h.width, colour, false);
-        if (opacity) {
-            uint16_t* a[1] = {rows[3].data()};
-            opacity->putRow({0, y}, h.width, a, false);
-        }
-    }
-    if (opacity) layer->setOpeque(opacity.release(), false);
-    return layer;
-}
 
 void putSample(std::vector<uint8_t>& bytes, uint16_t v, int32_t maxval) {
     if (maxval == 255) {
@@ -535,7 +497,9 @@ int paintCommand(int argc, char** argv) {
         ~EnvReset() { JQGlobal::setEnvironment(nullptr); }
     } envReset;
     std::string error;
-    std::unique_ptr<FBitmap> layer = readPaintLayer(argv[0], run.maxval, error);
+    PamLayerForm form;
+    form.acceptRgb = true;
+    std::unique_ptr<FBitmap> layer = readPamLayer(argv[0], form, error, &run.maxval);
     if (!layer) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return exitUsage;

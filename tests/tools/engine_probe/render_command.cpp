@@ -72,38 +72,6 @@ bool writeRendered(FBitmap& root, int32_t outW, int32_t outH, int32_t count, flo
 
 }  // namespace
 
-std::unique_ptr<FBitmap> readPamLayer(const char* path, int32_t depth, std::string& error) {
-    PamReader in;
-    if (!in.open(path, error)) return nullptr;
-    const PamHeader& h = in.header();
-    if (h.depth != 4 || h.tupltype != "RGB_ALPHA" || (h.maxval != 255 && h.maxval != 65535)) {
-        error = "want TUPLTYPE RGB_ALPHA at MAXVAL 255 or 65535";
-        return nullptr;
-    }
-    auto layer = std::make_unique<FBitmapRGB>(h.width, h.height, 0, depth, true);
-    std::unique_ptr<FBitmap> alpha(FBitmap::createPlane(h.width, h.height, 0, depth, nullptr));
-    const uint32_t widen = h.maxval == 255 ? 257 : 1;
-    std::array<std::vector<uint16_t>, 4> rows;
-    for (auto& r : rows) r.resize(static_cast<size_t>(h.width));
-    for (int y = 0; y < h.height; ++y) {
-        const std::span<const uint16_t> row = in.row(y);
-        if (row.empty()) {
-            error = "read error";
-            return nullptr;
-        }
-        for (int x = 0; x < h.width; ++x)
-            for (int ch = 0; ch < 4; ++ch)
-                rows[ch][static_cast<size_t>(x)] =
-                    static_cast<uint16_t>(row[static_cast<size_t>(x) * 4 + ch] * widen);
-        uint16_t* colour[3] = {rows[0].data(), rows[1].data(), rows[2].data()};
-        layer->putRow({0, y}, h.width, colour, false);
-        uint16_t* opacity[1] = {rows[3].data()};
-        alpha->putRow({0, y}, h.width, opacity, false);
-    }
-    layer->setOpeque(alpha.release(), false);
-    return layer;
-}
-
 int renderCommand(int argc, char** argv) {
     long count = 1;
     double scale = 0.0;

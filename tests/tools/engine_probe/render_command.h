@@ -10,13 +10,10 @@
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/tile_list.h"
+#include "tests/tools/engine_probe/pam_layer.h"
 
 namespace engine_probe {
 
 int renderCommand(int argc, char** argv);
-
-// An RGB layer of the picture (RGB_ALPHA, MAXVAL 255 or 65535) at the depth; alpha becomes its
-// opacity plane. Null with the reason in error.
-std::unique_ptr<JQ::FBitmap> readPamLayer(const char* path, int32_t depth, std::string& error);
 
 }  // namespace engine_probe
