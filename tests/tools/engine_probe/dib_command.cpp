@@ -15,6 +15,7 @@
 #include "engine/display/dib_convert.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "tests/tools/engine_probe/engine_probe.h"
+#include "tests/tools/engine_probe/pam_layer.h"
 #include "tests/tools/engine_probe/probe_input.h"
 #include "tests/tools/imgcore_probe/pam.h"
 
@@ -59,45 +60,6 @@ bool writePasted(JQ::FBitmap& b, const char* path) {
 
 }  // namespace
 
-// An RGB layer from an RGB or RGB_ALPHA PAM; alpha becomes its opacity plane.
-std::unique_ptr<JQ::FBitmap> readPicture(const char* path, std::string& error) {
-    PamReader in;
-    if (!in.open(path, error)) return nullptr;
-    const PamHeader& h = in.header();
-    const bool alpha = h.depth == 4 && h.tupltype == "RGB_ALPHA";
-    if (!alpha && !(h.depth == 3 && h.tupltype == "RGB")) {
-        error = "want TUPLTYPE RGB or RGB_ALPHA";
-        return nullptr;
-    }
-    if (h.maxval != 255 && h.maxval != 65535) {
-        error = "want MAXVAL 255 or 65535";
-        return nullptr;
-    }
-    const int32_t depth = h.maxval == 255 ? 8 : 16;
-    auto layer = std::make_unique<JQ::FBitmapRGB>(h.width, h.height, 0, depth, true);
-    std::unique_ptr<JQ::FBitmap> opacity(
-        alpha ? JQ::FBitmap::createPlane(h.width, h.height, 0, depth, nullptr) : nullptr);
-    const uint32_t widen = h.maxval == 255 ? 257 : 1;
-    std::array<std::vector<uint16_t>, 4> rows;
-    for (auto& r : rows) r.resize(size_t(h.width));
-    for (int y = 0; y < h.height; ++y) {
-        const std::span<const uint16_t> row = in.row(y);
-        if (row.empty()) {
-            error = "read error";
-            return nullptr;
-        }
-        for (int x = 0; x < h.width; ++x)
-            for (int ch = 0; ch < h.depth; ++ch)
-                rows[ch][size_t(x)] = static_cast<uint16_t>(row[size_t(x) * h.depth + ch] * widen);
-        uint16_t* colour[3] = {rows[0].data(), rows[1].data(), rows[2].data()};
-        layer->putRow({0, y}, h.width, colour, false);
-        uint16_t* cover[1] = {rows[3].data()};
-        if (opacity) opacity->putRow({0, y}, h.width, cover, false);
-    }
-    if (opacity) layer->setOpeque(opacity.release(), false);
-    return layer;
-}
-
 namespace {
 
 void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
@@ -125,7 +87,7 @@ int dibReadCommand(int argc, char** argv) {
 int dibWriteCommand(int argc, char** argv) {
     if (argc != 2) return dibUsage("want IN.pam OUT.bmp");
     std::string error;
-    std::unique_ptr<JQ::FBitmap> picture = readPicture(argv[0], error);
+    std::unique_ptr<JQ::FBitmap> picture = readPamLayer(argv[0], kAnyRgbPam, error);
     if (!picture) return dibUsage(error.c_str());
     JQ::RgbTiles white;  // the clipboard copy flattens over white
     white.reset(0xFFFF, 0xFFFF, 0xFFFF);

@@ -11,9 +11,6 @@
 
 namespace engine_probe {
 
-// An RGB layer from an RGB or RGB_ALPHA PAM (8 or 16 bits); alpha becomes its opacity plane.
-std::unique_ptr<JQ::FBitmap> readPicture(const char* path, std::string& error);
-
 int dibReadCommand(int argc, char** argv);
 int dibWriteCommand(int argc, char** argv);
 

@@ -23,6 +23,8 @@ struct PamLayerForm {
 // the reason in error.
 std::unique_ptr<JQ::FBitmap> readPamLayer(const char* path, const PamLayerForm& form,
                                           std::string& error, int32_t* maxval = nullptr);
+// Any RGB picture the probes take as a layer: RGB or RGB_ALPHA, at the file's depth.
+inline constexpr PamLayerForm kAnyRgbPam{0, true};
 // The same at a fixed depth, from RGB_ALPHA only.
 std::unique_ptr<JQ::FBitmap> readPamLayer(const char* path, int32_t depth, std::string& error);
 

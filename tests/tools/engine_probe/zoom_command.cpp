@@ -13,8 +13,8 @@
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
 #include "tests/tools/engine_probe/composite_command.h"
-#include "tests/tools/engine_probe/dib_command.h"
 #include "tests/tools/engine_probe/engine_probe.h"
+#include "tests/tools/engine_probe/pam_layer.h"
 #include "tests/tools/engine_probe/probe_input.h"
 #include "tests/tools/engine_probe/render_command.h"
 
@@ -65,7 +65,7 @@ int zoomCommand(int argc, char** argv) {
     }
     installTreeServices();
     std::string error;
-    std::unique_ptr<FBitmap> layer = readPicture(argv[0], error);
+    std::unique_ptr<FBitmap> layer = readPamLayer(argv[0], kAnyRgbPam, error);
     if (!layer) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return exitUsage;
