@@ -2,6 +2,7 @@
 // profiles made by the test writer and the version 2 RGB profiles of icc-profiles-free. Skipped
 // when transicc is not installed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +22,13 @@ bool haveTransicc() {
     return std::system("command -v transicc >/dev/null 2>&1") == 0;
 }
 
+// Files named per process: builds of other checkouts may run these tests at the same time.
+std::string processTemp(const std::string& name) {
+    return testing::TempDir() + "icc_lcms_" + std::to_string(getpid()) + "_" + name;
+}
+
 std::string writeTemp(const std::string& name, const Bytes& bytes) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = processTemp(name);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
@@ -33,9 +39,8 @@ std::string writeTemp(const std::string& name, const Bytes& bytes) {
 // The input file is named after the profile and intent, so tests running at once never share it.
 std::vector<std::array<double, 3>> transiccXyz(const std::string& profilePath, int intent,
                                                const std::vector<std::vector<uint16_t>>& colours) {
-    const std::string input = testing::TempDir() + "icc_lcms_" +
-                              std::filesystem::path(profilePath).filename().string() + "_" +
-                              std::to_string(intent) + ".txt";
+    const std::string input = processTemp(std::filesystem::path(profilePath).filename().string() +
+                                          "_" + std::to_string(intent) + ".txt");
     {
         std::ofstream in(input);
         in.precision(10);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <random>
+#include <string>
 
 #include "engine/color/icc/icc_profile.h"
 #include "tests/engine/color/icc/icc_test_profiles.h"
@@ -384,7 +387,8 @@ TEST(IccDescription, TextAsStoredTerminatedOrNull) {
 }
 
 TEST(IccFiles, PathsOpenReadAndCloseOnEveryExit) {
-    const std::string dir = testing::TempDir();
+    // Named per process: builds of other checkouts may run this test at the same time.
+    const std::string dir = testing::TempDir() + "icc_files_" + std::to_string(getpid()) + "_";
     const std::string good = dir + "icc_files_good.icc";
     const std::string refused = dir + "icc_files_refused.icc";
     auto write = [](const std::string& path, const Bytes& b) {
