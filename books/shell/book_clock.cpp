@@ -21,6 +21,8 @@ uint64_t clockMilliseconds() {
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void setClock(std::function<uint64_t()> clock) { bookClockSlot() = std::move(clock); }
+void setClock(std::function<uint64_t()> clock) {
+    bookClockSlot() = std::move(clock);
+}
 
 }  // namespace books
