@@ -10,7 +10,10 @@
 
 namespace JQ {
 class FBitmapRoot;
+namespace FStroke {
+class Basis;
 }
+}  // namespace JQ
 class DocImageState;
 
 struct BookPoint {
@@ -76,6 +79,16 @@ class BookShell {
     virtual void postToActiveView(uint32_t /*message*/) {}
     // Runs the text-attribute dialog on the record; true when confirmed.
     virtual bool editTextAttributes(void* /*record*/) { return false; }
+
+    // The channel book: drops its cached thumbnail of the layer's mask row; refreshes the rows.
+    virtual void dropMaskThumbnail(JQ::FBitmap& /*layer*/) {}
+    virtual void refreshChannelRows(JQ::FBitmap& /*layer*/) {}
+    // The layer book: refreshes its rows and repaints.
+    virtual void refreshLayerBook() {}
+    // The path book of the active document: takes the path at the index out (null when none) or
+    // inserts one there.
+    virtual JQ::FStroke::Basis* takePath(int32_t /*index*/) { return nullptr; }
+    virtual void insertPath(int32_t /*index*/, JQ::FStroke::Basis* /*path*/) {}
 };
 
 // The message that makes the active view create the pending new document (WM_USER+103).

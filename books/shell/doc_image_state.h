@@ -37,6 +37,11 @@ class DocImageState {
     virtual void activate() {}
     // Selects the document's current target again (after the quick mask changed).
     virtual void reselectTarget() {}
+    // Installs the tree, depth code (1: 8 bits, 2: 16 bits) and CMYK flag as the document's image
+    // and answers the tree replaced, with the depth code and CMYK flag the document had.
+    virtual JQ::FBitmap* switchRoot(JQ::FBitmap* tree, int32_t& /*depthCode*/, bool& /*cmyk*/) {
+        return tree;
+    }
     // Keeps an empty copy of the bitmap for the engine, or none for null.
     virtual void keepEmptyCopy(JQ::FBitmap* /*bitmap*/) {}
 };
