@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/env/app_environment.h"
+#include "app/prefs/zud_regist.h"
 #include "books/shell/book_shell.h"
 
 namespace {
@@ -10,11 +12,6 @@ namespace {
 std::vector<UndoRing*>& ringList() {
     static std::vector<UndoRing*> rings;
     return rings;
-}
-
-int64_t& ringLimit() {
-    static int64_t limit = 0;
-    return limit;
 }
 
 // Shows the wait cursor while alive; the arrow follows, even when the record throws.
@@ -29,10 +26,14 @@ class RingWaitCursor {
 }  // namespace
 
 int64_t undoLimit() {
-    return ringLimit();
+    return getRegist().undoMax;
 }
 void setUndoLimit(int64_t bytes) {
-    ringLimit() = bytes;
+    getRegist().undoMax = bytes;
+}
+
+void installUndoRelease(TXWGlobalEnv& environment) {
+    environment.dropOldestUndoRecord = releaseOldestUndo;
 }
 
 const std::vector<UndoRing*>& allUndoRings() {

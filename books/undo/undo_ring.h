@@ -55,7 +55,9 @@ class UndoRing {
     int32_t redoCount_ = 0;
 };
 
-// The history limit in bytes (the preferences' undoMax); 0 until the shell sets it.
+class TXWGlobalEnv;
+
+// The history limit in bytes: the preferences' undoMax.
 int64_t undoLimit();
 void setUndoLimit(int64_t bytes);
 
@@ -66,3 +68,5 @@ void clearAllUndo();
 // Discards every ring's redo records, then drops the oldest record of the ring whose oldest record
 // is oldest of all among rings holding at least two; answers whether it dropped one.
 bool releaseOldestUndo();
+// Makes releaseOldestUndo the environment's memory release.
+void installUndoRelease(TXWGlobalEnv& environment);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/env/app_environment.h"
+#include "app/prefs/zud_regist.h"
 #include "books/undo/undo_ring.h"
 #include "books_fakes.h"
 
@@ -249,6 +251,26 @@ TEST(UndoRing, ReleaseTiePrefersTheFirstRing) {
     a.push(logged(11, 1, &log));
     EXPECT_TRUE(releaseOldestUndo());
     EXPECT_EQ(log, std::vector<std::string>{"d10"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UndoRing, LimitIsThePreferencesUndoMaxAndReleaseIsTheEnvironmentsHook) {
+    RingSettings settings(kLarge);
+    getRegist().undoMax = 16 << 20;
+    EXPECT_EQ(undoLimit(), 16 << 20);
+
+    TXWGlobalEnv environment;
+    EXPECT_EQ(environment.freeMemory(100), 0);
+    installUndoRelease(environment);
+    UndoRing ring;
+    EXPECT_EQ(environment.freeMemory(100), 0);  // a lone record is never given up
+    ring.push(logged(1, 10));
+    ring.push(logged(2, 10));
+    EXPECT_EQ(environment.freeMemory(100), 1);
+    EXPECT_EQ(ring.undoCount(), 1);
 }
 
 }  // namespace
