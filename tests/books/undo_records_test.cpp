@@ -169,3 +169,41 @@ TEST(UndoRecords, PathRecordsMoveThePathInAndOutOfTheBook) {
 }
 
 }  // namespace
+
+namespace {
+
+// A document whose image tree the root record switches.
+class TreeDoc : public FakeDoc {
+  public:
+    std::unique_ptr<JQ::FBitmap> tree;
+    int32_t depthCode = 1;
+    bool cmyk = false;
+
+    JQ::FBitmap* switchRoot(JQ::FBitmap* incoming, int32_t& code, bool& isCmyk) override {
+        JQ::FBitmap* replaced = tree.release();
+        tree.reset(incoming);
+        std::swap(depthCode, code);
+        std::swap(cmyk, isCmyk);
+        return replaced;
+    }
+};
+
+TEST(UndoRecords, RootRecordSwapsTreeDepthAndModel) {
+    TreeDoc doc;
+    doc.tree = std::make_unique<JQ::FBitmapRGB>(4, 4, 0, 16, true);
+    doc.depthCode = 2;
+    auto* before = new JQ::FBitmapRGB(8, 8, 0, 8, true);
+    JQ::FBitmap* after = doc.tree.get();
+    UZudUndoRoot record(&doc, before, 1, false);
+    EXPECT_EQ(record.size(), before->memoryFootprint(true));
+    EXPECT_GT(record.size(), 0);
+    record.undo();
+    EXPECT_EQ(doc.tree.get(), before);
+    EXPECT_EQ(doc.depthCode, 1);
+    EXPECT_EQ(record.size(), after->memoryFootprint(true));
+    record.redo();
+    EXPECT_EQ(doc.tree.get(), after);
+    EXPECT_EQ(doc.depthCode, 2);
+}  // the record frees the tree it keeps
+
+}  // namespace
