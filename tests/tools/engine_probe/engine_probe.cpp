@@ -16,6 +16,7 @@
 #include "tests/tools/engine_probe/resize_command.h"
 #include "tests/tools/engine_probe/soft_tip_command.h"
 #include "tests/tools/engine_probe/transform_command.h"
+#include "tests/tools/engine_probe/undo_ring_command.h"
 #include "tests/tools/engine_probe/view_command.h"
 #include "tests/tools/engine_probe/zjx_command.h"
 #include "tests/tools/engine_probe/path_command.h"
@@ -66,6 +67,7 @@ constexpr Subcommand kSubcommands[] = {
      "IN.pam ZOOM OUT.pam [smooth=0|1] [direct=0|1] [mode=0|1|2] [gamma=G]\n"
      "[dither=0|1] [truedither=0|1] [grid=N]"},
     {"paint", engine_probe::paintCommand, "IN.pam SCRIPT OUT.pam [selection=SEL.pam]"},
+    {"undo-ring", engine_probe::undoRingCommand, "SCRIPT|-"},
 };
 
 int usage() {
