@@ -16,6 +16,7 @@
 #include "tests/tools/engine_probe/resize_command.h"
 #include "tests/tools/engine_probe/soft_tip_command.h"
 #include "tests/tools/engine_probe/transform_command.h"
+#include "tests/tools/engine_probe/undo_ring_command.h"
 #include "tests/tools/engine_probe/view_command.h"
 #include "tests/tools/engine_probe/zjx_command.h"
 #include "tests/tools/engine_probe/path_command.h"
@@ -68,6 +69,7 @@ constexpr Subcommand kSubcommands[] = {
      "[dither=0|1] [truedither=0|1] [grid=N]"},
     {"paint", engine_probe::paintCommand, "IN.pam SCRIPT OUT.pam [selection=SEL.pam]"},
     {"recorder", engine_probe::recorderCommand, "dump FILE | copy IN OUT | codes"},
+    {"undo-ring", engine_probe::undoRingCommand, "SCRIPT|-"},
 };
 
 int usage() {

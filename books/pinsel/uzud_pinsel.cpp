@@ -1,0 +1,238 @@
+#include "books/pinsel/uzud_pinsel.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "app/tree/tree_builders.h"
+#include "books/shell/book_clock.h"
+#include "books/shell/book_shell.h"
+#include "books/shell/doc_image_state.h"
+#include "engine/tree/multi/fbitmap_cmyk.h"
+#include "engine/tree/ops/transfer.h"
+#include "engine/tree/root/fbitmap_root.h"
+#include "engine/tree/undo/undo_list.h"
+
+namespace {
+
+// A document coordinate as an int: clamped to the int range first, so no float is converted out
+// of range.
+int32_t pinselClampedInt(float value) {
+    if (std::isnan(value)) return 0;
+    constexpr float kLow = static_cast<float>(std::numeric_limits<int32_t>::min());
+    // The largest float below 2^31.
+    constexpr float kHigh = 2147483520.0f;
+    if (value <= kLow) return std::numeric_limits<int32_t>::min();
+    if (value >= kHigh) return static_cast<int32_t>(kHigh);
+    return static_cast<int32_t>(value);
+}
+
+const char* const kNewLayerName = "新規ﾚｲﾔ";
+
+}  // namespace
+
+int32_t UZudPinsel::zoomDragThreshold(int32_t screenWidth) {
+    if (screenWidth <= 1000) return 4;
+    if (screenWidth <= 1500) return 6;
+    return 8;
+}
+
+UZudPinsel::UZudPinsel(JQ::FBitmap* targetLayer, JQ::Pinsel::Cmd* cmd) : Engine(targetLayer, cmd) {}
+
+UZudPinsel::~UZudPinsel() = default;
+
+void UZudPinsel::markModified(DocImageState& doc) {
+    if (!doc.hasDocument()) return;
+    doc.setModifiedFlag();
+    bookShell().stopIdleTimers();
+}
+
+void UZudPinsel::commitUndo(DocImageState* doc, Engine&, JQ::FBitmap::UndoAry* list) {
+    if (!doc) {
+        delete list;
+        return;
+    }
+    auto record = std::make_unique<UZudUndoDraw>(list);
+    if (openGroup_) {
+        openGroup_->append(std::move(record));
+        markModified(*doc);
+        return;
+    }
+    // A redo record kept past this stroke would later be redone over it: the new stroke ends the
+    // redo history before it may merge.
+    if (doc->undo.redoCount() > 0) doc->undo.push(nullptr);
+    if (UZudUndoBase* previous = doc->undo.previous(); previous && previous->canMerge(*record)) {
+        previous->merge(*record);
+        return;
+    }
+    doc->undo.push(std::move(record));
+    markModified(*doc);
+}
+
+void UZudPinsel::groupUndo(DocImageState* doc, bool open) {
+    if (!doc) return;
+    if (open) {
+        // A nested open joins the outer group instead of replacing it and losing its records.
+        if (groupDepth_++ == 0) openGroup_ = std::make_unique<UZudUndoArray>();
+        return;
+    }
+    if (groupDepth_ > 1) {
+        --groupDepth_;
+        return;
+    }
+    groupDepth_ = 0;
+    doc->undo.push(std::move(openGroup_));
+}
+
+void UZudPinsel::addUndo(DocImageState* doc, std::unique_ptr<UZudUndoBase> record) {
+    if (!doc) return;
+    if (openGroup_)
+        openGroup_->append(std::move(record));
+    else
+        doc->undo.push(std::move(record));
+    markModified(*doc);
+}
+
+void UZudPinsel::highlightPath(DocImageState* doc, const void* path) {
+    if (!doc) return;
+    doc->forEachView([](BookView& view, const void* p) { view.highlightOnly(p); }, path);
+}
+
+void UZudPinsel::invalidate(DocImageState* doc, Engine&, JQ::Pinsel::Compose*, float left,
+                            float top, float right, float bottom) {
+    BookView* view = doc ? doc->view() : nullptr;
+    if (!view) return;
+    view->redrawFromCache(pinselClampedInt(left), pinselClampedInt(top), pinselClampedInt(right),
+                          pinselClampedInt(bottom), 200);
+}
+
+void UZudPinsel::capturePointer(DocImageState* doc, int32_t) {
+    if (BookView* view = doc ? doc->view() : nullptr) view->captureMouse();
+}
+
+void UZudPinsel::releasePointer(DocImageState*, int32_t) {
+    bookShell().releaseMouse();
+}
+
+void UZudPinsel::showProgress(int32_t total, int32_t done, const char*) {
+    progressTotal_ = total;
+    progressDone_ = done;
+    bookShell().showProgress(total, done);
+}
+
+void UZudPinsel::hideProgress() {
+    bookShell().showProgress(0, progressDone_);
+}
+
+bool UZudPinsel::updateProgress(int32_t delta) {
+    progressDone_ += delta;
+    bookShell().showProgress(progressTotal_, progressDone_);
+    return true;
+}
+
+int32_t UZudPinsel::clock() {
+    // The engine compares differences of its 32-bit clock, which stay right across a wrap.
+    return static_cast<int32_t>(static_cast<uint32_t>(books::clockMilliseconds()));
+}
+
+void UZudPinsel::selectionCleared(DocImageState* doc, JQ::FBitmap* old, JQ::FBitmapRoot*, int32_t) {
+    if (doc) doc->keepEmptyCopy(old);
+}
+
+void UZudPinsel::zoom(int32_t kind, const TmpPoint& from, const TmpPoint& to) {
+    BookView* view = bookShell().activeView();
+    if (!view) return;
+    if (kind == 1 || kind == 2) {
+        view->zoomStep(kind == 1, to.x, to.y);
+        return;
+    }
+    if (kind != 3) return;
+    const float dx = std::fabs(to.x - from.x);
+    const float dy = std::fabs(to.y - from.y);
+    const int32_t m = view->zoomMultiplier();
+    const int32_t d = view->zoomDivisor() > 0 ? view->zoomDivisor() : 1;
+    bool rectangle = false;
+    if (d == 1 && m != 1) {
+        rectangle = pinselClampedInt(dx) >= 2 && pinselClampedInt(dy) >= 2;
+    } else {
+        const int32_t threshold = zoomDragThreshold(bookShell().screenWidth());
+        rectangle = pinselClampedInt(dx / static_cast<float>(d)) >= threshold &&
+                    pinselClampedInt(dy / static_cast<float>(d)) >= threshold;
+    }
+    if (rectangle)
+        view->zoomToRect(from.x, from.y, to.x, to.y);
+    else
+        view->zoomStep(true, to.x, to.y);
+}
+
+void UZudPinsel::openTextEditor(DocImageState* doc, const TmpPoint& at, int32_t, int32_t) {
+    if (BookView* view = doc ? doc->view() : nullptr)
+        view->startTextAt(pinselClampedInt(at.x), pinselClampedInt(at.y));
+}
+
+int32_t UZudPinsel::dropTargetKind(DocImageState* doc, const TmpPoint& at) {
+    BookView* source = doc ? doc->view() : nullptr;
+    if (!source) return 0;
+    const BookWindowAt under = bookShell().windowAt(source->screenPointOf(at.x, at.y));
+    switch (under.kind) {
+        case BookWindowKind::view:
+            if (under.view == source) return 0;
+            return under.view && under.view->shownTree() == source->shownTree() ? 1 : 2;
+        case BookWindowKind::mainFrame:
+            return 1;
+        case BookWindowKind::mdiClient:
+            return 2;
+        case BookWindowKind::other:
+            break;
+    }
+    return 1;
+}
+
+void UZudPinsel::dropFloat(DocImageState* doc, const TmpPoint& at, JQ::FBitmap* bitmap) {
+    std::unique_ptr<JQ::FBitmap> owned(bitmap);
+    BookView* source = doc ? doc->view() : nullptr;
+    if (!source || !owned) return;
+    BookShell& shell = bookShell();
+    const BookWindowAt under = shell.windowAt(source->screenPointOf(at.x, at.y));
+    if (under.kind == BookWindowKind::view && under.view && under.view != source) {
+        owned->setOffset({0, 0}, true);
+        DocImageState* targetDoc = under.view->documentState();
+        if (targetDoc) targetDoc->activate();
+        under.view->dropFloat(std::move(owned));
+        doc->activate();
+        if (shell.hasMdiClient() && under.view->hasParentFrame())
+            shell.postMdiActivate(*under.view);
+        return;
+    }
+    if (under.kind != BookWindowKind::mdiClient) return;
+    const int32_t bits = treeBitDepth(*owned) == 16 ? 16 : 8;
+    std::unique_ptr<JQ::FBitmapRoot> tree = createRootTree(owned->width, owned->height);
+    std::unique_ptr<JQ::FBitmap> layer;
+    if (owned->kind() == JQ::kindCMYK)
+        layer.reset(JQ::FBitmapCMYK::withPlanes(owned->width, owned->height, 0, bits));
+    else
+        layer = createRgbLayer(owned->width, owned->height, false, false, bits);
+    if (!tree || !layer) return;
+    owned->setOffset({0, 0}, true);
+    JQ::composeFrom(*layer, 4, *owned, true);
+    owned.reset();
+    layer->setName(JQ::String(kNewLayerName));
+    if (JQ::FBitmap* data = dataGroupOf(*tree)) data->appendChild(layer.release(), false);
+    shell.setPendingDocument(std::move(tree), 72);
+    shell.postToActiveView(kNewPendingDocumentMessage);
+}
+
+bool UZudPinsel::editTextAttributes(void* record) {
+    return bookShell().editTextAttributes(record);
+}
+
+void UZudPinsel::showBusy() {
+    bookShell().showWaitCursor(true);
+}
+void UZudPinsel::hideBusy() {
+    bookShell().showWaitCursor(false);
+}
+bool UZudPinsel::continueBusy() {
+    bookShell().showWaitCursor(true);
+    return true;
+}

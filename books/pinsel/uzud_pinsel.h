@@ -1,0 +1,61 @@
+#pragma once
+// The application's painting engine: turns the engine's finished undo lists into records on the
+// document's undo ring, groups records into one step, and forwards progress, mouse capture, zoom,
+// text and floating-selection drops to the shell.
+
+#include <cstdint>
+#include <memory>
+
+#include "books/undo/undo_base.h"
+#include "engine/pinsel/engine.h"
+
+class DocImageState;
+
+class UZudPinsel : public JQ::Pinsel::Engine {
+  public:
+    // Zoom-tool drag thresholds in screen pixels, by screen width.
+    static int32_t zoomDragThreshold(int32_t screenWidth);
+
+    explicit UZudPinsel(JQ::FBitmap* targetLayer = nullptr, JQ::Pinsel::Cmd* cmd = nullptr);
+    ~UZudPinsel() override;
+
+    void commitUndo(DocImageState* doc, Engine& engine, JQ::FBitmap::UndoAry* list) override;
+    void invalidate(DocImageState* doc, Engine& engine, JQ::Pinsel::Compose* compose, float left,
+                    float top, float right, float bottom) override;
+    void capturePointer(DocImageState* doc, int32_t handle) override;
+    void releasePointer(DocImageState* doc, int32_t handle) override;
+    void showProgress(int32_t total, int32_t done, const char* title) override;
+    void hideProgress() override;
+    bool updateProgress(int32_t delta) override;
+    int32_t clock() override;
+    void selectionCleared(DocImageState* doc, JQ::FBitmap* old, JQ::FBitmapRoot* root,
+                          int32_t index) override;
+    void zoom(int32_t kind, const TmpPoint& from, const TmpPoint& to) override;
+    void openTextEditor(DocImageState* doc, const TmpPoint& at, int32_t, int32_t) override;
+    int32_t dropTargetKind(DocImageState* doc, const TmpPoint& at) override;
+    void dropFloat(DocImageState* doc, const TmpPoint& at, JQ::FBitmap* bitmap) override;
+    bool editTextAttributes(void* record) override;
+    void showBusy() override;
+    void hideBusy() override;
+    bool continueBusy() override;
+
+    // Opens (true) or closes an undo group; groups opened inside an open one join it, and the
+    // outermost close pushes the whole group as one step.
+    void groupUndo(DocImageState* doc, bool open);
+    // Puts the record into the open group, else onto the document's ring.
+    void addUndo(DocImageState* doc, std::unique_ptr<UZudUndoBase> record);
+    // In every view of the document, highlights the path and no other.
+    void highlightPath(DocImageState* doc, const void* path);
+
+    int32_t progressTotal() const { return progressTotal_; }
+    int32_t progressDone() const { return progressDone_; }
+    int32_t groupDepth() const { return groupDepth_; }
+
+  private:
+    void markModified(DocImageState& doc);
+
+    std::unique_ptr<UZudUndoArray> openGroup_;
+    int32_t groupDepth_ = 0;
+    int32_t progressTotal_ = 0;
+    int32_t progressDone_ = 0;
+};
