@@ -48,7 +48,7 @@ bool loadRecorderFile(const std::filesystem::path& path, MacroList& list) {
 std::vector<uint8_t> recorderFileBytes(const MacroList& list) {
     const EnvFileHeader header = makeEnvFileHeader(kRecorderTag);
     MacroByteWriter out;
-    out.putBytes(header);
+    out.bytes.assign(header.begin(), header.end());
     out.putInt(static_cast<int32_t>(list.size()));
     for (const auto& recorder : list) recorder->write(out);
     return std::move(out.bytes);
