@@ -20,6 +20,7 @@
 #include "tests/tools/engine_probe/view_command.h"
 #include "tests/tools/engine_probe/zjx_command.h"
 #include "tests/tools/engine_probe/path_command.h"
+#include "tests/tools/engine_probe/recorder_command.h"
 #include "tests/tools/engine_probe/zoom_command.h"
 
 namespace {
@@ -67,6 +68,7 @@ constexpr Subcommand kSubcommands[] = {
      "IN.pam ZOOM OUT.pam [smooth=0|1] [direct=0|1] [mode=0|1|2] [gamma=G]\n"
      "[dither=0|1] [truedither=0|1] [grid=N]"},
     {"paint", engine_probe::paintCommand, "IN.pam SCRIPT OUT.pam [selection=SEL.pam]"},
+    {"recorder", engine_probe::recorderCommand, "dump FILE | copy IN OUT | codes"},
     {"undo-ring", engine_probe::undoRingCommand, "SCRIPT|-"},
 };
 

@@ -1,0 +1,15 @@
+#pragma once
+// Builds the filter command object for a Filter-menu command id from the maker its filter
+// package registered.
+
+#include <cstdint>
+#include <memory>
+
+#include "filters/filter_base.h"
+
+using FilterMaker = std::unique_ptr<CFilterBase> (*)();
+
+// Ignored for an id without a table row; a null maker unregisters.
+void registerFilterMaker(int32_t id, FilterMaker maker);
+// Null for an id without a row or without a registered maker, or when memory runs out.
+std::unique_ptr<CFilterBase> createFilter(int32_t id);
