@@ -106,6 +106,46 @@ void FilterColorBrance3::writeParams(ARCBase& archive) {
     writeEndMarker(archive);
 }
 
+FilterColorBrance::FilterColorBrance(ARCBase& archive) : FilterDot(archive) {
+    curve = pointReadInt(archive);
+    saturation = pointReadInt(archive);
+    brightness = pointReadInt(archive);
+    readEndMarker(archive);
+}
+
+void FilterColorBrance::writeParams(ARCBase& archive) {
+    archive.writeInt(curve);
+    archive.writeInt(saturation);
+    archive.writeInt(brightness);
+    writeEndMarker(archive);
+}
+
+FilterHLS::FilterHLS(ARCBase& archive) : FilterDot(archive) {
+    hue = pointReadInt(archive);
+    lightness = pointReadInt(archive);
+    saturation = pointReadInt(archive);
+    mode = pointReadInt(archive);
+    readEndMarker(archive);
+}
+
+void FilterHLS::writeParams(ARCBase& archive) {
+    archive.writeInt(hue);
+    archive.writeInt(lightness);
+    archive.writeInt(saturation);
+    archive.writeInt(mode);
+    writeEndMarker(archive);
+}
+
+FilterMozaic2::FilterMozaic2(ARCBase& archive)
+    : FilterPixBlk(archive), cellSize(pointReadInt(archive)) {
+    readEndMarker(archive);
+}
+
+void FilterMozaic2::writeParams(ARCBase& archive) {
+    archive.writeInt(cellSize);
+    writeEndMarker(archive);
+}
+
 void registerPointFilters() {
     registerFilterReader("FilterNega", &pointReadAs<FilterNega>);
     registerFilterReader("FilterMono", &pointReadAs<FilterMono>);
@@ -115,6 +155,9 @@ void registerPointFilters() {
     registerFilterReader("FilterBrightContrast", &pointReadAs<FilterBrightContrast>);
     registerFilterReader("FilterDigit", &pointReadAs<FilterDigit>);
     registerFilterReader("FilterColorBrance3", &pointReadAs<FilterColorBrance3>);
+    registerFilterReader("FilterColorBrance", &pointReadAs<FilterColorBrance>);
+    registerFilterReader("FilterHLS", &pointReadAs<FilterHLS>);
+    registerFilterReader("FilterMozaic2", &pointReadAs<FilterMozaic2>);
 }
 
 }  // namespace JQ::Pinsel

@@ -131,6 +131,59 @@ class FilterColorBrance3 : public FilterDot {
                         uint16_t* mask) override;
 };
 
+// Colour balance of the older dialog: saturation about the grey, brightness, and a curve on
+// the red channel.
+class FilterColorBrance : public FilterDot {
+  public:
+    int32_t curve = 0;
+    int32_t saturation = 0;
+    int32_t brightness = 0;
+
+    FilterColorBrance() = default;
+    explicit FilterColorBrance(ARCBase& archive);
+    const char* className() const override { return "FilterColorBrance"; }
+    const char* displayName() override { return "色バランス"; }
+    int32_t layoutMask() override { return layoutRGB; }
+    void writeParams(ARCBase& archive) override;
+    int32_t applyPixels(Engine&, int32_t width, int32_t height, int32_t byteLength, IntPoint p,
+                        int32_t planeCount, uint16_t* const* planes, uint16_t* transparency,
+                        uint16_t* mask) override;
+};
+
+// Hue, lightness and saturation: the pixel's hue turned (mode 0) or replaced (mode 1, colorize).
+class FilterHLS : public FilterDot {
+  public:
+    int32_t hue = 0;  // hundredths of a degree
+    int32_t lightness = 0;
+    int32_t saturation = 0;
+    int32_t mode = 0;
+
+    FilterHLS() = default;
+    explicit FilterHLS(ARCBase& archive);
+    const char* className() const override { return "FilterHLS"; }
+    const char* displayName() override { return "色相・彩度変換"; }
+    int32_t layoutMask() override { return layoutRGB; }
+    void writeParams(ARCBase& archive) override;
+    int32_t applyPixels(Engine&, int32_t width, int32_t height, int32_t byteLength, IntPoint p,
+                        int32_t planeCount, uint16_t* const* planes, uint16_t* transparency,
+                        uint16_t* mask) override;
+};
+
+// Mosaic of n x n cells laid from each tile's corner; the last cells stop at the tile edge and a
+// cell size below 1 changes nothing.
+class FilterMozaic2 : public FilterPixBlk {
+  public:
+    int32_t cellSize = 8;
+
+    FilterMozaic2() = default;
+    explicit FilterMozaic2(ARCBase& archive);
+    const char* className() const override { return "FilterMozaic2"; }
+    const char* displayName() override { return "モザイク"; }
+    void writeParams(ARCBase& archive) override;
+    int32_t applyBlock(Engine& engine, IntPoint p, TileList& colour, PixBlk16& transparency,
+                       PixBlk16& mask) override;
+};
+
 // Adds the point filters' rows to the archive factory's table.
 void registerPointFilters();
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -187,11 +188,22 @@ TEST(FilterArchive, PointFiltersRoundTrip) {
     balance.mode = 2;
     balance.strengths = {-3, 0, 250};
     FilterWhiteToTrns white;
+    FilterColorBrance older;
+    older.curve = 1;
+    older.saturation = -2;
+    older.brightness = 3;
+    FilterHLS hls;
+    hls.hue = -4500;
+    hls.lightness = 7;
+    hls.saturation = 8;
+    hls.mode = 1;
+    FilterMozaic2 mosaic;
+    mosaic.cellSize = 5;
     for (int32_t level : {0, 1, 2}) {
         BuffArc arc(64, 64);
         arc.formatLevel = level;
         for (Filter* f : std::initializer_list<Filter*>{&mono, &bright, &contrast, &bc, &digit,
-                                                        &balance, &white})
+                                                        &balance, &white, &older, &hls, &mosaic})
             f->write(arc);
         auto m = createFilterFromArchive(arc);
         auto* mono2 = dynamic_cast<FilterMono*>(m.get());
@@ -213,6 +225,15 @@ TEST(FilterArchive, PointFiltersRoundTrip) {
                   (std::vector<int32_t>{-3, 0, 250}));
         auto h = createFilterFromArchive(arc);
         EXPECT_NE(dynamic_cast<FilterWhiteToTrns*>(h.get()), nullptr);
+        auto o = createFilterFromArchive(arc);
+        auto& o2 = dynamic_cast<FilterColorBrance&>(*o);
+        EXPECT_EQ((std::array{o2.curve, o2.saturation, o2.brightness}), (std::array{1, -2, 3}));
+        auto k = createFilterFromArchive(arc);
+        auto& k2 = dynamic_cast<FilterHLS&>(*k);
+        EXPECT_EQ((std::array{k2.hue, k2.lightness, k2.saturation, k2.mode}),
+                  (std::array{-4500, 7, 8, 1}));
+        auto z = createFilterFromArchive(arc);
+        EXPECT_EQ(dynamic_cast<FilterMozaic2&>(*z).cellSize, 5);
         EXPECT_EQ(arc.remaining(), 0) << level;
     }
 }

@@ -141,3 +141,87 @@ TEST(PointKernels, ColourBalanceByRange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PointKernels, HueSaturationAndLightness) {
+    struct Case {
+        int32_t hue, lightness, saturation, mode;
+        std::array<uint16_t, 3> in, out;
+    };
+    const Case cases[] = {
+        {12000, 0, 0, 0, {65535, 0, 0}, {0, 65535, 0}},   // red turned a third: green
+        {-12000, 0, 0, 0, {65535, 0, 0}, {0, 0, 65535}},  // negative turns wrap
+        {0, 1000, 0, 0, {30000, 30000, 30000}, {31000, 31000, 31000}},
+        {24000, 0, 0, 1, {30000, 30000, 30000}, {30000, 30000, 30000}},  // no chroma to colour
+        {0, 0, -65535, 0, {65535, 0, 0}, {32767, 32767, 32767}},         // saturation removed: grey
+    };
+    for (const Case& c : cases) {
+        FilterHLS f;
+        f.hue = c.hue;
+        f.lightness = c.lightness;
+        f.saturation = c.saturation;
+        f.mode = c.mode;
+        Row r({{c.in[0], c.in[0]}, {c.in[1], c.in[1]}, {c.in[2], c.in[2]}});
+        r.run(f);
+        EXPECT_EQ((std::array{r.planes[0][0], r.planes[1][0], r.planes[2][0]}), c.out)
+            << c.hue << " " << c.lightness << " " << c.saturation << " " << c.mode;
+    }
+}
+
+TEST(PointKernels, OlderColourBalance) {
+    FilterColorBrance f;
+    f.brightness = 128;
+    Row bright({{1000, 1000}, {1000, 1000}, {1000, 1000}});
+    bright.run(f);
+    // 1000 + 64535 * 128 / 256 = 33267, then + 128 * 33267 / 256 = 49900.
+    EXPECT_EQ(bright.planes[1][0], 49900);
+    FilterColorBrance s;
+    s.saturation = 256;
+    Row sat({{30000, 30000}, {20000, 20000}, {10000, 10000}});
+    sat.run(s);
+    // Grey (20000 * 151 + 30000 * 76 + 10000 * 29) / 256 = 21835; each moves away from it.
+    EXPECT_EQ((std::array{sat.planes[0][0], sat.planes[1][0], sat.planes[2][0]}),
+              (std::array<uint16_t, 3>{38165, 18165, 0}));
+}
+
+// A tile whose samples are their column index, cells of n from the corner.
+TEST(PointKernels, MosaicCellsStopAtTheTileEdge) {
+    TestEngine e;
+    auto columns = [] {
+        PixBlk16 t(0);
+        uint16_t* s = t.writableData();
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) s[y * 64 + x] = static_cast<uint16_t>(x * 100);
+        return t;
+    };
+    struct Case {
+        int32_t cell;
+        int x;
+        uint16_t want;
+    };
+    // Cell 30: columns 0-29 average 1450, 30-59 average 4450, 60-63 average 6150.
+    const Case cases[] = {{2, 0, 50},     {2, 63, 6250}, {30, 0, 1450}, {30, 45, 4450},
+                          {30, 63, 6150}, {0, 7, 700},   {-4, 7, 700},  {500, 10, 3150}};
+    for (const Case& c : cases) {
+        FilterMozaic2 f;
+        f.cellSize = c.cell;
+        TileList colour;
+        colour.append(columns());
+        PixBlk16 alpha(0xFFFF), mask(0xFFFF);
+        const int32_t kind = f.applyBlock(e, {}, colour, alpha, mask);
+        EXPECT_EQ(kind, c.cell < 1 ? mergeNothing : mergeColourAndTransparency) << c.cell;
+        EXPECT_EQ(colour[0].getPix(c.x, 5), c.want) << c.cell << " at " << c.x;
+    }
+    // Only weighted samples count: a clear sample leaves the cell's average.
+    FilterMozaic2 f;
+    f.cellSize = 2;
+    TileList colour;
+    colour.append(columns());
+    PixBlk16 alpha(0xFFFF), mask(0xFFFF);
+    alpha.writableData()[1] = 0;  // (1, 0) clear
+    f.applyBlock(e, {}, colour, alpha, mask);
+    EXPECT_EQ(colour[0].getPix(0, 0), 33) << "(0,0), (0,1), (1,1) weighted: (0 + 0 + 100) / 3";
+}
+
+}  // namespace
