@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <set>
 #include <utility>
@@ -120,6 +121,25 @@ TEST(PointDriver, AreaLimitsTheTiles) {
     EXPECT_EQ(v.get(0), 0);
     doc.layer->getColor({130, 10}, v);
     EXPECT_EQ(v.get(0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A working colour model: tiles go to grey for the kernel and come back as equal channels.
+TEST(PointDriver, WorkingModelConvertsAroundTheKernel) {
+    Doc doc(64, 64, FColor16(0x1000, 0x2000, 0x3000, 0xFFFF));
+    TestEngine e;
+    doc.aim(e);
+    FilterNega nega;
+    nega.colourModel = 1;
+    nega.run(e, {}, nullptr);
+    // Grey (76 * 0x1000 + 151 * 0x2000 + 29 * 0x3000) >> 8 = 7440, inverted 58095.
+    PixVec v;
+    doc.layer->getColor({9, 9}, v);
+    EXPECT_EQ((std::array{v.get(0), v.get(1), v.get(2)}),
+              (std::array<uint16_t, 3>{58095, 58095, 58095}));
 }
 
 }  // namespace

@@ -112,6 +112,25 @@ bool filterProbeBalanceKey(Filter& f, const std::string& key, const std::string&
     return true;
 }
 
+bool filterProbeOlderBalanceKey(Filter& f, const std::string& key, const std::string& value) {
+    auto& b = static_cast<FilterColorBrance&>(f);
+    if (key == "curve") return filterProbeInt(value, b.curve);
+    if (key == "saturation") return filterProbeInt(value, b.saturation);
+    return key == "brightness" && filterProbeInt(value, b.brightness);
+}
+
+bool filterProbeHlsKey(Filter& f, const std::string& key, const std::string& value) {
+    auto& h = static_cast<FilterHLS&>(f);
+    if (key == "hue") return filterProbeInt(value, h.hue);
+    if (key == "lightness") return filterProbeInt(value, h.lightness);
+    if (key == "saturation") return filterProbeInt(value, h.saturation);
+    return key == "mode" && filterProbeInt(value, h.mode);
+}
+
+bool filterProbeMosaicKey(Filter& f, const std::string& key, const std::string& value) {
+    return key == "cell" && filterProbeInt(value, static_cast<FilterMozaic2&>(f).cellSize);
+}
+
 const ProbeFilterClass* filterProbeFind(const char* name) {
     registerProbeFilterClasses();
     for (const ProbeFilterClass& row : filterProbeRows())
@@ -255,6 +274,11 @@ void registerProbeFilterClasses() {
     registerProbeFilterClass({"FilterDigit", filterProbeMake<FilterDigit>, filterProbeDigitKey});
     registerProbeFilterClass(
         {"FilterColorBrance3", filterProbeMake<FilterColorBrance3>, filterProbeBalanceKey});
+    registerProbeFilterClass(
+        {"FilterColorBrance", filterProbeMake<FilterColorBrance>, filterProbeOlderBalanceKey});
+    registerProbeFilterClass({"FilterHLS", filterProbeMake<FilterHLS>, filterProbeHlsKey});
+    registerProbeFilterClass(
+        {"FilterMozaic2", filterProbeMake<FilterMozaic2>, filterProbeMosaicKey});
 }
 
 int filterCommand(int argc, char** argv) {
