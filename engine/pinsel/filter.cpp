@@ -15,6 +15,14 @@ namespace JQ::Pinsel {
 namespace {
 constexpr const char* kFilterNeedsTransparency = "透明レイヤ以外は処理できないフィルタです。";
 constexpr const char* kFilterRefusesFloat = "フロートは処理できないフィルタです。";
+
+// An extension chunk: its length, then that many bytes, skipped.
+void skipChunk(ARCBase& archive) {
+    int32_t length = 0;
+    archive.readInt(length);
+    archive.require(length);
+    archive.skip(length);
+}
 }  // namespace
 
 void Filter::resetDefaults() {
@@ -49,10 +57,7 @@ Filter::Filter(ARCBase& archive) : Filter() {
             if (length > 0) archive.read(bytes.data(), length);
             extensionData = std::move(bytes);
         }
-        int32_t chunk = 0;
-        archive.readInt(chunk);
-        archive.require(chunk);
-        archive.skip(chunk);
+        skipChunk(archive);
     } else if (marker != kFilterMarkerPlain) {
         throwError(errMalformed);
     }
@@ -90,14 +95,10 @@ void Filter::write(ARCBase& archive) {
 void Filter::readEndMarker(ARCBase& archive) {
     int32_t marker = 0;
     archive.readInt(marker);
-    if (marker == kFilterMarkerExtended) {
-        int32_t length = 0;
-        archive.readInt(length);
-        archive.require(length);
-        archive.skip(length);
-    } else if (marker != kFilterMarkerPlain) {
+    if (marker == kFilterMarkerExtended)
+        skipChunk(archive);
+    else if (marker != kFilterMarkerPlain)
         throwError(errMalformed);
-    }
 }
 
 void Filter::writeEndMarker(ARCBase& archive) {

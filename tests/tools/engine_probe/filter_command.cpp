@@ -23,6 +23,7 @@
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
 #include "tests/tools/engine_probe/engine_probe.h"
+#include "tests/tools/engine_probe/paint_command.h"
 #include "tests/tools/engine_probe/probe_input.h"
 #include "tests/tools/imgcore_probe/pam.h"
 
@@ -136,51 +137,6 @@ const ProbeFilterClass* filterProbeFind(const char* name) {
     for (const ProbeFilterClass& row : filterProbeRows())
         if (std::strcmp(row.name, name) == 0) return &row;
     return nullptr;
-}
-
-struct FilterProbeLayer {
-    std::unique_ptr<FBitmap> layer;
-    std::string error;
-};
-
-FilterProbeLayer readFilterLayer(const char* path) {
-    FilterProbeLayer out;
-    PamReader in;
-    if (!in.open(path, out.error)) return out;
-    const PamHeader& h = in.header();
-    const bool alpha = h.depth == 4 && h.tupltype == "RGB_ALPHA";
-    if (!(alpha || (h.depth == 3 && h.tupltype == "RGB")) ||
-        (h.maxval != 255 && h.maxval != 65535)) {
-        out.error = "want TUPLTYPE RGB_ALPHA or RGB at MAXVAL 255 or 65535";
-        return out;
-    }
-    const int32_t bits = h.maxval == 255 ? 8 : 16;
-    auto layer = std::make_unique<FBitmapRGB>(h.width, h.height, 0, bits, true);
-    std::unique_ptr<FBitmap> opacity(
-        alpha ? FBitmap::createPlane(h.width, h.height, 0, bits, nullptr) : nullptr);
-    const uint32_t widen = h.maxval == 255 ? 257 : 1;
-    std::array<std::vector<uint16_t>, 4> rows;
-    for (auto& r : rows) r.resize(static_cast<size_t>(h.width));
-    for (int y = 0; y < h.height; ++y) {
-        const std::span<const uint16_t> row = in.row(y);
-        if (row.empty()) {
-            out.error = "read error";
-            return out;
-        }
-        for (int x = 0; x < h.width; ++x)
-            for (int ch = 0; ch < h.depth; ++ch)
-                rows[static_cast<size_t>(ch)][static_cast<size_t>(x)] =
-                    static_cast<uint16_t>(row[static_cast<size_t>(x * h.depth + ch)] * widen);
-        uint16_t* colour[3] = {rows[0].data(), rows[1].data(), rows[2].data()};
-        layer->putRow({0, y}, h.width, colour, false);
-        if (opacity) {
-            uint16_t* a[1] = {rows[3].data()};
-            opacity->putRow({0, y}, h.width, a, false);
-        }
-    }
-    if (opacity) layer->setOpeque(opacity.release(), false);
-    out.layer = std::move(layer);
-    return out;
 }
 
 // A GRAYSCALE picture as a 16-bit mask plane.
@@ -342,11 +298,13 @@ int filterCommand(int argc, char** argv) {
         filter = createFilterFromArchive(arc);
         if (!filter) return filterUsage("the archive did not rebuild the filter");
     }
-    FilterProbeLayer in = readFilterLayer(argv[1]);
-    if (!in.layer) return filterUsage(in.error.c_str());
-    auto root = std::make_unique<FBitmapRoot>(in.layer->width, in.layer->height);
-    FBitmap* layer = in.layer.get();
-    root->appendChild(in.layer.release(), false);
+    int32_t maxval = 0;
+    std::string error;
+    std::unique_ptr<FBitmap> in = readPaintLayer(argv[1], maxval, error);
+    if (!in) return filterUsage(error.c_str());
+    auto root = std::make_unique<FBitmapRoot>(in->width, in->height);
+    FBitmap* layer = in.get();
+    root->appendChild(in.release(), false);
     FilterProbeEngine engine;
     engine.print = progress;
     engine.target = layer;

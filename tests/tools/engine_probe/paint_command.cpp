@@ -85,7 +85,10 @@ struct PaintTool {
     std::unique_ptr<CmdStd> command;
 };
 
-std::unique_ptr<FBitmap> readPaintLayer(const char* path, int32_t& maxval, std::string& error) {
+}  // namespace
+
+std::unique_ptr<JQ::FBitmap> readPaintLayer(const char* path, int32_t& maxval,
+                                            std::string& error) {
     PamReader in;
     if (!in.open(path, error)) return nullptr;
     const PamHeader& h = in.header();
@@ -123,6 +126,8 @@ std::unique_ptr<FBitmap> readPaintLayer(const char* path, int32_t& maxval, std::
     if (opacity) layer->setOpeque(opacity.release(), false);
     return layer;
 }
+
+namespace {
 
 void putSample(std::vector<uint8_t>& bytes, uint16_t v, int32_t maxval) {
     if (maxval == 255) {
