@@ -10,6 +10,7 @@
 #include "tests/tools/engine_probe/gradient_command.h"
 #include "tests/tools/engine_probe/histogram_command.h"
 #include "tests/tools/engine_probe/icon_command.h"
+#include "tests/tools/engine_probe/filter_command.h"
 #include "tests/tools/engine_probe/paint_command.h"
 #include "tests/tools/engine_probe/region_command.h"
 #include "tests/tools/engine_probe/render_command.h"
@@ -70,6 +71,7 @@ constexpr Subcommand kSubcommands[] = {
     {"paint", engine_probe::paintCommand, "IN.pam SCRIPT OUT.pam [selection=SEL.pam]"},
     {"recorder", engine_probe::recorderCommand, "dump FILE | copy IN OUT | codes"},
     {"undo-ring", engine_probe::undoRingCommand, "SCRIPT|-"},
+    {"filter", engine_probe::filterCommand, "CLASS IN.pam OUT.pam [name=value ...]"},
 };
 
 int usage() {

@@ -3,6 +3,14 @@
 // through the painting engine over one layer.
 //   engine_probe paint IN.pam SCRIPT OUT.pam [selection=SEL.pam]
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace JQ {
+class FBitmap;
+}
+
 namespace engine_probe {
 
 int paintCommand(int argc, char** argv);
