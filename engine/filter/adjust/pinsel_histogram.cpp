@@ -14,15 +14,15 @@ bool histogram(Engine& engine, uint32_t* bins, int32_t& histogramCount, int32_t&
     for (FBitmap* child : layer->children()) {
         int32_t slot = -1;
         if (child->visible && child->findInRootList(slot)) {
-            return computeHistogram(*child, bins, histogramCount, pixelCount, perChannel,
-                                    nullptr, progress, histogramRGB);
+            return computeHistogram(*child, bins, histogramCount, pixelCount, perChannel, nullptr,
+                                    progress, histogramRGB);
         }
     }
     FBitmapRoot* root = engine.root();
     const Array<FBitmap*>* masks =
         root && root->selectionChannels.count > 0 ? &root->selectionChannels : nullptr;
-    return computeHistogram(*layer, bins, histogramCount, pixelCount, perChannel, masks,
-                            progress, layout);
+    return computeHistogram(*layer, bins, histogramCount, pixelCount, perChannel, masks, progress,
+                            layout);
 }
 
 }  // namespace JQ::Pinsel

@@ -18,8 +18,8 @@ FilterToneCurve::FilterToneCurve(ARCBase& archive) : FilterDot(archive) {
     if (curves.readParams(archive)) colourModel = ToneCurveChannel::kDefaultModel;
 }
 
-int32_t FilterToneCurve::applyPixels(Engine&, int32_t width, int32_t height, int32_t,
-                                     IntPoint, int32_t planeCount, uint16_t* const* planes,
+int32_t FilterToneCurve::applyPixels(Engine&, int32_t width, int32_t height, int32_t, IntPoint,
+                                     int32_t planeCount, uint16_t* const* planes,
                                      uint16_t* transparency, uint16_t* mask) {
     applyToneCurves(curves.records, colourModel,
                     std::span<uint16_t* const>(planes, static_cast<size_t>(planeCount)), mask,
@@ -27,7 +27,9 @@ int32_t FilterToneCurve::applyPixels(Engine&, int32_t width, int32_t height, int
     return mergeColour;
 }
 
-void FilterToneCurve::writeParams(ARCBase& archive) { curves.writeParams(archive); }
+void FilterToneCurve::writeParams(ARCBase& archive) {
+    curves.writeParams(archive);
+}
 
 void FilterToneCurve::autoLevels(Engine& engine) {
     FBitmap* layer = engine.target;
@@ -51,6 +53,8 @@ std::unique_ptr<Filter> toneCurveRead(ARCBase& body) {
 
 }  // namespace
 
-void registerToneCurveFilter() { registerFilterReader("FilterToneCurve", toneCurveRead); }
+void registerToneCurveFilter() {
+    registerFilterReader("FilterToneCurve", toneCurveRead);
+}
 
 }  // namespace JQ::Pinsel
