@@ -10,6 +10,7 @@
 #include "tests/tools/engine_probe/gradient_command.h"
 #include "tests/tools/engine_probe/histogram_command.h"
 #include "tests/tools/engine_probe/icon_command.h"
+#include "tests/tools/engine_probe/filter_command.h"
 #include "tests/tools/engine_probe/paint_command.h"
 #include "tests/tools/engine_probe/region_command.h"
 #include "tests/tools/engine_probe/render_command.h"
@@ -66,6 +67,7 @@ constexpr Subcommand kSubcommands[] = {
      "IN.pam ZOOM OUT.pam [smooth=0|1] [direct=0|1] [mode=0|1|2] [gamma=G]\n"
      "[dither=0|1] [truedither=0|1] [grid=N]"},
     {"paint", engine_probe::paintCommand, "IN.pam SCRIPT OUT.pam [selection=SEL.pam]"},
+    {"filter", engine_probe::filterCommand, "CLASS IN.pam OUT.pam [name=value ...]"},
 };
 
 int usage() {

@@ -1,0 +1,365 @@
+// engine_probe filter: IN (RGB_ALPHA or RGB, MAXVAL 255 or 65535) becomes one RGB layer of that
+// depth (its alpha the opacity plane); the filter runs over it through the masks (sel=) inside
+// area=, and OUT receives the layer as RGB_ALPHA at 65535. Exit 0 done, 1 usage or file, 2 the
+// filter raised JQ::Err (its code on stderr), 3 an unknown class or key.
+#include "tests/tools/engine_probe/filter_command.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/tiles/pix_blk16.h"
+#include "engine/bitmap/tiles/tile_list.h"
+#include "engine/filter/filter_factory.h"
+#include "engine/filter/point/point_filters.h"
+#include "engine/pinsel/engine.h"
+#include "engine/storage/archive/buff_arc.h"
+#include "engine/storage/storage_services.h"
+#include "engine/tree/multi/fbitmap_rgb.h"
+#include "engine/tree/root/fbitmap_root.h"
+#include "engine/tree/scans/tree_services.h"
+#include "tests/tools/engine_probe/engine_probe.h"
+#include "tests/tools/engine_probe/probe_input.h"
+#include "tests/tools/imgcore_probe/pam.h"
+
+namespace engine_probe {
+
+namespace {
+
+using namespace JQ;
+using namespace JQ::Pinsel;
+
+constexpr int exitUnknown = 3;
+
+std::vector<ProbeFilterClass>& filterProbeRows() {
+    static std::vector<ProbeFilterClass> rows;
+    return rows;
+}
+
+int filterUsage(const char* why) {
+    std::fprintf(stderr,
+                 "engine_probe filter: %s\n"
+                 "usage: engine_probe filter CLASS IN.pam OUT.pam [name=value ...]\n",
+                 why);
+    return exitUsage;
+}
+
+// Comma-separated whole numbers.
+bool filterProbeList(const std::string& text, std::vector<long>& out, long lo, long hi) {
+    std::stringstream in(text);
+    std::string part;
+    out.clear();
+    while (std::getline(in, part, ',')) {
+        long v = 0;
+        if (!parseInt(part, lo, hi, v)) return false;
+        out.push_back(v);
+    }
+    return !out.empty();
+}
+
+bool filterProbeInt(const std::string& value, int32_t& out) {
+    long v = 0;
+    if (!parseInt(value, INT32_MIN, INT32_MAX, v)) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+template <class T>
+std::unique_ptr<Filter> filterProbeMake() {
+    return std::make_unique<T>();
+}
+
+bool filterProbeNoKeys(Filter&, const std::string&, const std::string&) {
+    return false;
+}
+
+bool filterProbeMonoKey(Filter& f, const std::string& key, const std::string& value) {
+    std::vector<long> v;
+    if (key != "tint" || !filterProbeList(value, v, 0, 65535) || v.size() != 4) return false;
+    for (size_t i = 0; i < 4; ++i)
+        static_cast<FilterMono&>(f).tint[i] = static_cast<uint16_t>(v[i]);
+    return true;
+}
+
+bool filterProbeBrightKey(Filter& f, const std::string& key, const std::string& value) {
+    return key == "factor" && filterProbeInt(value, static_cast<FilterBright&>(f).factor);
+}
+
+bool filterProbeContrastKey(Filter& f, const std::string& key, const std::string& value) {
+    return key == "contrast" && filterProbeInt(value, static_cast<FilterContrast&>(f).contrast);
+}
+
+bool filterProbeBrightContrastKey(Filter& f, const std::string& key, const std::string& value) {
+    auto& bc = static_cast<FilterBrightContrast&>(f);
+    if (key == "brightness") return filterProbeInt(value, bc.brightness);
+    return key == "contrast" && filterProbeInt(value, bc.contrast);
+}
+
+bool filterProbeDigitKey(Filter& f, const std::string& key, const std::string& value) {
+    return key == "levels" && filterProbeInt(value, static_cast<FilterDigit&>(f).levels);
+}
+
+bool filterProbeBalanceKey(Filter& f, const std::string& key, const std::string& value) {
+    auto& b = static_cast<FilterColorBrance3&>(f);
+    if (key == "mode") return filterProbeInt(value, b.mode);
+    std::vector<long> v;
+    if (key != "strengths" || !filterProbeList(value, v, INT32_MIN, INT32_MAX)) return false;
+    b.strengths.assign(v.begin(), v.end());
+    return true;
+}
+
+bool filterProbeOlderBalanceKey(Filter& f, const std::string& key, const std::string& value) {
+    auto& b = static_cast<FilterColorBrance&>(f);
+    if (key == "curve") return filterProbeInt(value, b.curve);
+    if (key == "saturation") return filterProbeInt(value, b.saturation);
+    return key == "brightness" && filterProbeInt(value, b.brightness);
+}
+
+bool filterProbeHlsKey(Filter& f, const std::string& key, const std::string& value) {
+    auto& h = static_cast<FilterHLS&>(f);
+    if (key == "hue") return filterProbeInt(value, h.hue);
+    if (key == "lightness") return filterProbeInt(value, h.lightness);
+    if (key == "saturation") return filterProbeInt(value, h.saturation);
+    return key == "mode" && filterProbeInt(value, h.mode);
+}
+
+bool filterProbeMosaicKey(Filter& f, const std::string& key, const std::string& value) {
+    return key == "cell" && filterProbeInt(value, static_cast<FilterMozaic2&>(f).cellSize);
+}
+
+const ProbeFilterClass* filterProbeFind(const char* name) {
+    registerProbeFilterClasses();
+    for (const ProbeFilterClass& row : filterProbeRows())
+        if (std::strcmp(row.name, name) == 0) return &row;
+    return nullptr;
+}
+
+struct FilterProbeLayer {
+    std::unique_ptr<FBitmap> layer;
+    std::string error;
+};
+
+FilterProbeLayer readFilterLayer(const char* path) {
+    FilterProbeLayer out;
+    PamReader in;
+    if (!in.open(path, out.error)) return out;
+    const PamHeader& h = in.header();
+    const bool alpha = h.depth == 4 && h.tupltype == "RGB_ALPHA";
+    if (!(alpha || (h.depth == 3 && h.tupltype == "RGB")) ||
+        (h.maxval != 255 && h.maxval != 65535)) {
+        out.error = "want TUPLTYPE RGB_ALPHA or RGB at MAXVAL 255 or 65535";
+        return out;
+    }
+    const int32_t bits = h.maxval == 255 ? 8 : 16;
+    auto layer = std::make_unique<FBitmapRGB>(h.width, h.height, 0, bits, true);
+    std::unique_ptr<FBitmap> opacity(
+        alpha ? FBitmap::createPlane(h.width, h.height, 0, bits, nullptr) : nullptr);
+    const uint32_t widen = h.maxval == 255 ? 257 : 1;
+    std::array<std::vector<uint16_t>, 4> rows;
+    for (auto& r : rows) r.resize(static_cast<size_t>(h.width));
+    for (int y = 0; y < h.height; ++y) {
+        const std::span<const uint16_t> row = in.row(y);
+        if (row.empty()) {
+            out.error = "read error";
+            return out;
+        }
+        for (int x = 0; x < h.width; ++x)
+            for (int ch = 0; ch < h.depth; ++ch)
+                rows[static_cast<size_t>(ch)][static_cast<size_t>(x)] =
+                    static_cast<uint16_t>(row[static_cast<size_t>(x * h.depth + ch)] * widen);
+        uint16_t* colour[3] = {rows[0].data(), rows[1].data(), rows[2].data()};
+        layer->putRow({0, y}, h.width, colour, false);
+        if (opacity) {
+            uint16_t* a[1] = {rows[3].data()};
+            opacity->putRow({0, y}, h.width, a, false);
+        }
+    }
+    if (opacity) layer->setOpeque(opacity.release(), false);
+    out.layer = std::move(layer);
+    return out;
+}
+
+// A GRAYSCALE picture as a 16-bit mask plane.
+std::unique_ptr<FBitmap> readFilterSelection(const char* path, std::string& error) {
+    PamReader in;
+    if (!in.open(path, error)) return nullptr;
+    const PamHeader& h = in.header();
+    if (h.depth != 1 || (h.maxval != 255 && h.maxval != 65535)) {
+        error = "want a GRAYSCALE selection at MAXVAL 255 or 65535";
+        return nullptr;
+    }
+    std::unique_ptr<FBitmap> plane(FBitmap::createPlane(h.width, h.height, 0, 16, nullptr));
+    const uint32_t widen = h.maxval == 255 ? 257 : 1;
+    std::vector<uint16_t> samples(static_cast<size_t>(h.width));
+    for (int y = 0; y < h.height; ++y) {
+        const std::span<const uint16_t> row = in.row(y);
+        if (row.empty()) {
+            error = "read error";
+            return nullptr;
+        }
+        for (int x = 0; x < h.width; ++x)
+            samples[static_cast<size_t>(x)] =
+                static_cast<uint16_t>(row[static_cast<size_t>(x)] * widen);
+        uint16_t* rowsOut[1] = {samples.data()};
+        plane->putRow({0, y}, h.width, rowsOut, false);
+    }
+    return plane;
+}
+
+bool writeFilterLayer(FBitmap& layer, const char* path) {
+    PamHeader header;
+    header.width = layer.width;
+    header.height = layer.height;
+    header.depth = 4;
+    header.maxval = 65535;
+    header.tupltype = "RGB_ALPHA";
+    PamWriter out;
+    if (!out.create(path, header)) return false;
+    std::vector<uint8_t> bytes;
+    for (int32_t y = 0; y < layer.height; ++y) {
+        bytes.clear();
+        for (int32_t x = 0; x < layer.width; ++x) {
+            PixVec c;
+            layer.getColor({x, y}, c);
+            const uint16_t a = layer.opequePlane ? layer.opequePlane->getPixel({x, y}) : 0xFFFF;
+            for (int32_t ch = 0; ch < 4; ++ch) {
+                const uint16_t v = ch < 3 ? (ch < c.size() ? c.get(ch) : 0) : a;
+                bytes.push_back(static_cast<uint8_t>(v >> 8));
+                bytes.push_back(static_cast<uint8_t>(v));
+            }
+        }
+        if (!out.put(0, y, bytes)) return false;
+    }
+    return out.finish();
+}
+
+// Prints the progress the filter reports.
+struct FilterProbeEngine : Engine {
+    bool print = false;
+    void begin(int32_t total, const char*) override {
+        if (print) std::printf("begin %d\n", total);
+    }
+    void step(int32_t count) override {
+        if (print) std::printf("step %d\n", count);
+    }
+    int32_t end() override {
+        if (print) std::printf("end\n");
+        return 0;
+    }
+};
+
+}  // namespace
+
+void registerProbeFilterClass(const ProbeFilterClass& row) {
+    filterProbeRows().push_back(row);
+}
+
+void registerProbeFilterClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerProbeFilterClass({"FilterNega", filterProbeMake<FilterNega>, filterProbeNoKeys});
+    registerProbeFilterClass({"FilterMono", filterProbeMake<FilterMono>, filterProbeMonoKey});
+    registerProbeFilterClass(
+        {"FilterWhiteToTrns", filterProbeMake<FilterWhiteToTrns>, filterProbeNoKeys});
+    registerProbeFilterClass({"FilterBright", filterProbeMake<FilterBright>, filterProbeBrightKey});
+    registerProbeFilterClass(
+        {"FilterContrast", filterProbeMake<FilterContrast>, filterProbeContrastKey});
+    registerProbeFilterClass({"FilterBrightContrast", filterProbeMake<FilterBrightContrast>,
+                              filterProbeBrightContrastKey});
+    registerProbeFilterClass({"FilterDigit", filterProbeMake<FilterDigit>, filterProbeDigitKey});
+    registerProbeFilterClass(
+        {"FilterColorBrance3", filterProbeMake<FilterColorBrance3>, filterProbeBalanceKey});
+    registerProbeFilterClass(
+        {"FilterColorBrance", filterProbeMake<FilterColorBrance>, filterProbeOlderBalanceKey});
+    registerProbeFilterClass({"FilterHLS", filterProbeMake<FilterHLS>, filterProbeHlsKey});
+    registerProbeFilterClass(
+        {"FilterMozaic2", filterProbeMake<FilterMozaic2>, filterProbeMosaicKey});
+}
+
+int filterCommand(int argc, char** argv) {
+    if (argc < 3) return filterUsage("missing arguments");
+    const ProbeFilterClass* row = filterProbeFind(argv[0]);
+    if (!row) {
+        std::fprintf(stderr, "engine_probe filter: unknown class %s\n", argv[0]);
+        return exitUnknown;
+    }
+    installTreeServices();
+    installStorageServices();
+    std::unique_ptr<Filter> filter = row->make();
+    std::unique_ptr<FBitmap> selection;
+    std::string dumpPath;
+    BoundRect area;
+    bool hasArea = false;
+    int32_t archiveLevel = -1;
+    bool progress = false;
+    for (int i = 3; i < argc; ++i) {
+        const char* eq = std::strchr(argv[i], '=');
+        if (!eq) return filterUsage("options are name=value");
+        const std::string key(argv[i], static_cast<size_t>(eq - argv[i]));
+        const std::string value(eq + 1);
+        std::vector<long> v;
+        std::string error;
+        if (key == "sel") {
+            selection = readFilterSelection(value.c_str(), error);
+            if (!selection) return filterUsage(error.c_str());
+        } else if (key == "area") {
+            if (!filterProbeList(value, v, INT32_MIN, INT32_MAX) || v.size() != 4)
+                return filterUsage("area=L,T,R,B");
+            area.set(static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]),
+                     static_cast<int32_t>(v[2]), static_cast<int32_t>(v[3]), true);
+            hasArea = true;
+        } else if (key == "archive") {
+            long level = 0;
+            if (!parseInt(value, 0, 2, level)) return filterUsage("archive=0|1|2");
+            archiveLevel = static_cast<int32_t>(level);
+        } else if (key == "dump") {
+            dumpPath = value;
+        } else if (key == "progress") {
+            progress = value == "1";
+        } else if (key == "model") {
+            long model = 0;
+            if (!parseInt(value, -128, 127, model)) return filterUsage("model=N");
+            filter->colourModel = static_cast<int32_t>(model);
+        } else if (!row->setKey(*filter, key, value)) {
+            std::fprintf(stderr, "engine_probe filter: unknown key or value %s\n", argv[i]);
+            return exitUnknown;
+        }
+    }
+    if (archiveLevel >= 0) {
+        BuffArc arc(256, 256);
+        arc.formatLevel = archiveLevel;
+        filter->write(arc);
+        if (!dumpPath.empty()) {
+            std::ofstream dump(dumpPath, std::ios::binary);
+            dump.write(reinterpret_cast<const char*>(arc.bytes().data()), arc.size());
+            if (!dump) return filterUsage("cannot write the dump");
+        }
+        filter = createFilterFromArchive(arc);
+        if (!filter) return filterUsage("the archive did not rebuild the filter");
+    }
+    FilterProbeLayer in = readFilterLayer(argv[1]);
+    if (!in.layer) return filterUsage(in.error.c_str());
+    auto root = std::make_unique<FBitmapRoot>(in.layer->width, in.layer->height);
+    FBitmap* layer = in.layer.get();
+    root->appendChild(in.layer.release(), false);
+    FilterProbeEngine engine;
+    engine.print = progress;
+    engine.target = layer;
+    engine.displayRoot = root.get();
+    engine.documentRoot = root.get();
+    filter->progressShown = progress ? 1 : 0;
+    std::vector<FBitmap*> masks;
+    if (selection) masks.push_back(selection.get());
+    filter->begin(nullptr, engine);
+    filter->run(engine, masks, hasArea ? &area : nullptr);
+    filter->end(nullptr, engine);
+    if (!writeFilterLayer(*layer, argv[2])) return filterUsage("cannot write OUT");
+    return exitOk;
+}
+
+}  // namespace engine_probe
