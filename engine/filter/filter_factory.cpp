@@ -9,6 +9,7 @@
 #include "engine/bitmap/runtime/arc_base.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/filter/point/point_filters.h"
+#include "engine/filter/tone/filter_tone_curve.h"
 #include "engine/storage/archive/buff_arc.h"
 
 namespace JQ::Pinsel {
@@ -72,6 +73,7 @@ void registerBuiltinFilters() {
     std::call_once(once, [] {
         // One call per filter family.
         registerPointFilters();
+        registerToneCurveFilter();
     });
 }
 

@@ -117,6 +117,14 @@ bool BoundRect::intersectWith(const BoundRect& other) {
     return true;
 }
 
+void BoundRect::grow(int32_t dl, int32_t dt, int32_t dr, int32_t db) {
+    if (!valid()) return;
+    left += dl;
+    top += dt;
+    right += dr;
+    bottom += db;
+}
+
 void BoundRect::divFloor(int32_t sx, int32_t sy) {
     if (!valid()) return;
     left = floorDiv(left, sx);

@@ -43,6 +43,8 @@ struct BoundRect {
     // Grows to include other (its corners ordered on a copy; this one's are not reordered). An
     // invalid other changes nothing; an invalid this becomes a copy of other as it stands.
     BoundRect& unite(const BoundRect& other);
+    // Adds the four values to the edges of a valid rectangle; an invalid one is unchanged.
+    void grow(int32_t dl, int32_t dt, int32_t dr, int32_t db);
     // Divides the edges rounding toward minus infinity (pixel to tile rectangles) when valid.
     void divFloor(int32_t sx, int32_t sy);
     int32_t width() const;

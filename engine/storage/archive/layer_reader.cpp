@@ -167,8 +167,12 @@ bool readKindPart(FBitmap& node, int32_t kind, ARCBase& arc) {
             skipOptionalBlock(arc);
             int32_t hasFilter = 0;
             arc.readInt(hasFilter);
-            // The filter engine reads filters; until it does, such a layer gives no bitmap.
-            if (hasFilter != 0) return false;
+            // Without the filter engine's reader such a layer gives no bitmap.
+            if (hasFilter != 0) {
+                if (!FBitmapFilterPixBlk::hasFilterReader()) return false;
+                static_cast<FBitmapFilterPixBlk&>(node).setFilter(
+                    FBitmapFilterPixBlk::readFilter(arc), true);
+            }
             skipOptionalBlock(arc);
             return true;
         }

@@ -8,6 +8,27 @@
 
 namespace JQ {
 
+namespace {
+FBitmapFilterPixBlk::FilterArchiveReader installedFilterReader = nullptr;
+}  // namespace
+
+void FBitmapFilterPixBlk::installFilterReader(FilterArchiveReader reader) {
+    installedFilterReader = reader;
+}
+
+bool FBitmapFilterPixBlk::hasFilterReader() {
+    return installedFilterReader != nullptr;
+}
+
+FBitmapFilterPixBlk::PixelFilter* FBitmapFilterPixBlk::readFilter(ARCBase& arc) {
+    return installedFilterReader ? installedFilterReader(arc) : nullptr;
+}
+
+void FBitmapFilterPixBlk::render(IntPoint p, const PixBlk16& mask, TileList& colour,
+                                 PixBlk16& transparency, const FColorList& colours) {
+    if (filter_) filter_->render(p, mask, colour, transparency, colours);
+}
+
 FBitmapFilterPixBlk::FBitmapFilterPixBlk(int32_t w, int32_t h, uint8_t t) : FBitmapMLT(w, h, t) {}
 
 FBitmapFilterPixBlk::~FBitmapFilterPixBlk() {
@@ -54,6 +75,7 @@ FBitmap* FBitmapFilterPixBlk::convert(FBitmap* context, int32_t model, int32_t b
             0, p->convert(context, model, bits, withOpeque, withMask, withChildren, withEditList),
             true);
     }
+    if (filter_) copy->setFilter(filter_->convertedCopy(), true);
     return copy.release();
 }
 

@@ -3,6 +3,7 @@
 // area=, and OUT receives the layer as RGB_ALPHA at 65535. Exit 0 done, 1 usage or file, 2 the
 // filter raised JQ::Err (its code on stderr), 3 an unknown class or key.
 #include "tests/tools/engine_probe/filter_command.h"
+#include "tests/tools/engine_probe/filter_tone_command.h"
 
 #include <array>
 #include <cstdio>
@@ -235,6 +236,7 @@ void registerProbeFilterClasses() {
     registerProbeFilterClass({"FilterHLS", filterProbeMake<FilterHLS>, filterProbeHlsKey});
     registerProbeFilterClass(
         {"FilterMozaic2", filterProbeMake<FilterMozaic2>, filterProbeMosaicKey});
+    registerProbeToneCurve();
 }
 
 int filterCommand(int argc, char** argv) {

@@ -117,3 +117,16 @@ TEST(BoundRect, Unite) {
     reversed.unite(rect(5, 5, 5, 5));
     expectEdges(reversed, 5, 5, 5, 5);
 }
+
+TEST(BoundRect, GrowMovesEachEdgeOfAValidRectangleOnly) {
+    BoundRect r = rect(10, 20, 30, 40);
+    r.grow(-10, -10, 10, 10);
+    expectEdges(r, 0, 10, 40, 50);
+
+    BoundRect invalid;
+    invalid.left = 3;
+    invalid.bottom = 4;
+    invalid.grow(-1, -1, 1, 1);
+    EXPECT_FALSE(invalid.valid());
+    expectEdges(invalid, 3, 0, 0, 4);
+}
