@@ -25,7 +25,7 @@ bool ComposeFilter::previewIsFinal(Engine& engine) {
 }
 
 void ComposeFilter::widenRect(BoundRect& rect) {
-    if (filter) filter->widenRect(rect);
+    if (filter) filter->growArea(rect);
 }
 
 bool ComposeFilter::begin(DocImageState* doc, Engine& engine) {

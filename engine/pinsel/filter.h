@@ -1,31 +1,119 @@
 #pragma once
-// The pixel filters the filter compositor runs, and the softening of coverage; the filter code
-// installs its implementations at start-up. Without one, featherMask fails (the apply then draws
-// nothing) and there are no filters to run.
+// The pixel filter every operation that rewrites pixels through the engine shares: the Filter
+// menu's corrections and effects, the filter brushes and the adjustment layers. A filter carries
+// its parameters, a progress gate with a periodic preview and an archive form. The filter
+// compositor calls run, which checks the target and then calls the concrete class's apply.
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "engine/bitmap/geometry/bound_rect.h"
+#include "engine/bitmap/node/fbitmap.h"
+#include "engine/bitmap/values/fcolor_list.h"
 #include "engine/pinsel/pinsel_obj.h"
-
-namespace JQ {
-class FBitmap;
-}
 
 namespace JQ::Pinsel {
 
+// Channel layouts a filter handles natively (the layout mask's bits, by channel count).
+enum LayoutBit : int32_t {
+    layoutGrey = 2,
+    layoutRGB = 4,
+    layoutFour = 8,
+    layoutOther = 16,
+    layoutAll = -1,
+};
+
+// End markers of the archive form.
+inline constexpr int32_t kFilterMarkerExtended = 99999998;
+inline constexpr int32_t kFilterMarkerPlain = 99999999;
+
 class Filter : public Obj {
   public:
-    uint8_t samplingFactor = 1;  // 2 or more: the filter runs on a flattened, reduced copy
+    // 0 or 1: the filter works on the target itself; 2 or more: the compositor runs it on a
+    // flattened RGB copy reduced by this factor in each direction. Archived.
+    uint8_t samplingFactor = 1;
+    int32_t colourModel = 0;      // 0 the target's channels; 1-10 convert tiles to that model
+    uint8_t progressShown = 0;    // gate of the progress operations; not archived
+    uint8_t periodicPreview = 1;  // preview from progressStep every previewInterval
+    int32_t previewInterval = 500;
+    int32_t lastPreview = 0;  // clock value of the last periodic preview
+    BoundRect bounds;
+    uint8_t running = 0;
+    std::span<FBitmap* const> masks;  // the current run's mask list
+    FBitmap* target = nullptr;        // the current run's bitmap
+    FColorList channels;              // the current target's channel colours
+    // Read from an archive's in-line extension block and written back into its chunk.
+    std::vector<uint8_t> extensionData;
 
+    Filter() { resetDefaults(); }
+    // Reads the base part of the archive form (throws 100005 on a wrong marker).
+    explicit Filter(ARCBase& archive);
     virtual ~Filter() = default;
-    // Whether a layer whose opacity is uniformly 0 is skipped.
+    Filter(const Filter&) = delete;
+    Filter& operator=(const Filter&) = delete;
+
+    void resetDefaults();
+
+    // The name the archive form carries: the class name without its namespace. The factory
+    // rebuilds only the built-in names.
+    virtual const char* className() const { return "Filter"; }
+
+    virtual void write(ARCBase& archive);
+    // Begins a run: restarts the preview clock.
+    bool begin(DocImageState* doc, Engine& engine) override;
+    virtual void showAbout() {}
+    virtual bool isReady(int32_t) { return true; }
+    // The untyped parameter block (null and 0 without one).
+    virtual uint8_t* getParams(int32_t* size);
+    // Replaces the block with a copy of data (null removes it).
+    virtual void setParams(const void* data, int32_t size);
+    virtual void apply(Engine&, std::span<FBitmap* const> /*masks*/, const BoundRect* /*area*/) {}
+    virtual bool flagA() { return false; }
+    virtual bool flagB() { return false; }
+    virtual bool skipsTransparentFor(Engine&) { return skipsTransparent(); }
+    // True: the drivers skip tiles where the target's transparency is zero.
+    virtual bool skipsTransparent() { return true; }
+    virtual bool needsTransparencyFor(Engine&) { return needsTransparency(); }
+    virtual bool needsTransparency() { return false; }
+    virtual int32_t layoutMaskFor(Engine&) { return layoutMask(); }
+    virtual int32_t layoutMask() { return layoutAll; }
+    virtual int32_t valueA() { return 0; }
+    // The filter's title (null: none).
+    virtual const char* displayName() { return text; }
+    virtual void preview(FBitmap::Progress&) {}
+    // The compositor's request to grow an area to what the filter reads.
+    virtual void growArea(BoundRect&) {}
+    // The class parameters and the class end marker.
+    virtual void writeParams(ARCBase&) {}
+
+    // Whether a layer whose opacity is uniformly 0 is skipped by the compositor.
     virtual bool skipsEmptyLayers() { return false; }
     virtual void setHasSourceRecord(bool) {}
-    // Runs over the engine's target through the masks.
-    virtual void run(Engine& engine, std::span<FBitmap* const> masks, const void* sourceRecord) = 0;
-    virtual void widenRect(BoundRect&) {}
+
+    // Applies the filter over the engine's current target through the masks (area null: the
+    // whole target). Library errors end the run quietly.
+    void run(Engine& engine, std::span<FBitmap* const> runMasks, const BoundRect* area);
+
+    // The progress gate: with progressShown clear each returns false and touches nothing.
+    bool progressBegin(FBitmap::Progress& progress, int32_t total);
+    // Previews when more than previewInterval ms passed since the last one.
+    bool progressStep(FBitmap::Progress& progress, int32_t count);
+    bool progressEnd(FBitmap::Progress& progress);
+
+    // True when the target's channel count has no bit in layoutMaskFor (an empty list always).
+    bool layoutUnsupported(Engine& engine, FBitmap& bitmap);
+
+  protected:
+    // Reads a class end marker: 99999998 skips its chunk, 99999999 ends, others throw 100005.
+    static void readEndMarker(ARCBase& archive);
+    // Writes the class end marker for the archive's level.
+    static void writeEndMarker(ARCBase& archive);
+
+  private:
+    std::unique_ptr<uint8_t[]> params_;
+    int32_t paramSize_ = 0;
 };
 
 // Softens a coverage or selection bitmap in place with a blur of the radius; false on failure.

@@ -113,7 +113,7 @@ struct LogFilter : Filter {
         return !refuse;
     }
     void end(DocImageState*, Engine&) override { log.push_back("end"); }
-    void run(Engine&, std::span<FBitmap* const> masks, const void*) override {
+    void apply(Engine&, std::span<FBitmap* const> masks, const BoundRect*) override {
         log.push_back("run " + std::to_string(masks.size()));
         if (fail) throwError(errMemory);
     }
@@ -190,7 +190,7 @@ TEST(ComposeRuns, ACoarseFilterRunsOnAReducedFlattenedCopy) {
     doc.aim(e);
     struct SizeFilter : Filter {
         int32_t seenWidth = 0;
-        void run(Engine& engine, std::span<FBitmap* const>, const void*) override {
+        void apply(Engine& engine, std::span<FBitmap* const>, const BoundRect*) override {
             seenWidth = engine.target->width;
         }
     } filter;
