@@ -16,7 +16,9 @@ int32_t geometryGridEnd(int32_t lo, int32_t hi, int32_t step, int32_t extra) {
     return static_cast<int32_t>(end);
 }
 
-int32_t geometryGridStart(int32_t v, int32_t step) { return step * (v / step); }
+int32_t geometryGridStart(int32_t v, int32_t step) {
+    return step * (v / step);
+}
 
 bool geometryMulAdd(int64_t& acc, int64_t a, int64_t b) {
     int64_t product = 0;
@@ -42,10 +44,12 @@ void alignAreaToGrid(BoundRect& r, const FilterGrid& grid) {
     r.bottom = geometryGridEnd(r.top, r.bottom, grid.stepY, grid.extraY);
 }
 
-int32_t marginTiles(int32_t marginPixels) { return static_cast<int32_t>((int64_t{marginPixels} + 63) / 64); }
+int32_t marginTiles(int32_t marginPixels) {
+    return static_cast<int32_t>((int64_t{marginPixels} + 63) / 64);
+}
 
-FilterBuffLayout planFilterBuffers(int64_t tileCols, int64_t tileRows, const FilterMargins& m, int32_t channelCount,
-                                   bool wholeImage) {
+FilterBuffLayout planFilterBuffers(int64_t tileCols, int64_t tileRows, const FilterMargins& m,
+                                   int32_t channelCount, bool wholeImage) {
     FilterBuffLayout out;
     out.widthTiles = tileCols + marginTiles(m.left) + marginTiles(m.right);
     out.heightTiles = marginTiles(m.top) + marginTiles(m.bottom) + (wholeImage ? tileRows : 1);
@@ -57,7 +61,8 @@ FilterBuffLayout planFilterBuffers(int64_t tileCols, int64_t tileRows, const Fil
     int64_t bytes = 0;
     ok = ok && geometryMulAdd(bytes, planeSamples + 8, 2 * (3 + 2 * int64_t{channelCount}));
     // per buffer tile: the flag byte and (channels + 1) uniform pairs of two words
-    ok = ok && geometryMulAdd(bytes, out.widthTiles * out.heightTiles, 1 + 4 * (int64_t{channelCount} + 1));
+    ok = ok && geometryMulAdd(bytes, out.widthTiles * out.heightTiles,
+                              1 + 4 * (int64_t{channelCount} + 1));
     // active map (a byte per sample in whole-image mode) and the uniform map
     ok = ok && geometryMulAdd(bytes, wholeImage ? planeSamples : out.widthTiles * 64, 1);
     ok = ok && geometryMulAdd(bytes, out.widthTiles * 64, int64_t{channelCount} + 1);

@@ -39,9 +39,9 @@ int32_t marginTiles(int32_t marginPixels);
 struct FilterBuffLayout {
     int64_t widthTiles = 0;
     int64_t heightTiles = 0;
-    int64_t rowStride = 0;    // samples per buffer row
-    int64_t planeSamples = 0; // samples of one full buffer plane
-    int64_t totalBytes = 0;   // every buffer of the run together
+    int64_t rowStride = 0;     // samples per buffer row
+    int64_t planeSamples = 0;  // samples of one full buffer plane
+    int64_t totalBytes = 0;    // every buffer of the run together
 };
 
 // The largest run the driver will try to allocate; anything beyond is refused as out of memory.
@@ -50,7 +50,8 @@ inline constexpr int64_t kMaxFilterBuffBytes = int64_t{1} << 34;
 // Plans the buffers for a work area of tileCols x tileRows tiles with the margins in tiles.
 // Band mode holds one tile row plus the margin rows; whole-image mode the whole area.
 // Throws JQ::Err 100001 when the run would exceed kMaxFilterBuffBytes or overflow.
-FilterBuffLayout planFilterBuffers(int64_t tileCols, int64_t tileRows, const FilterMargins& marginPixels,
-                                   int32_t channelCount, bool wholeImage);
+FilterBuffLayout planFilterBuffers(int64_t tileCols, int64_t tileRows,
+                                   const FilterMargins& marginPixels, int32_t channelCount,
+                                   bool wholeImage);
 
 }  // namespace JQ::Pinsel

@@ -10,7 +10,9 @@ namespace {
 
 enum WeightingCell { nw, n_, ne, w_, c_, e_, sw, s_, se };
 
-uint16_t weightingClamp(int64_t v) { return static_cast<uint16_t>(std::clamp<int64_t>(v, 0, 0xFFFF)); }
+uint16_t weightingClamp(int64_t v) {
+    return static_cast<uint16_t>(std::clamp<int64_t>(v, 0, 0xFFFF));
+}
 
 uint16_t weightingMagnitude(int64_t gx, int64_t gy) {
     return weightingClamp(static_cast<int64_t>(std::sqrt(static_cast<double>(gx * gx + gy * gy))));

@@ -8,7 +8,14 @@
 
 namespace JQ::Pinsel {
 
-enum class MaskMode : int32_t { none = 0, prewitt = 1, roberts = 2, sobel = 3, forwardDifference = 4, similarity = 5 };
+enum class MaskMode : int32_t {
+    none = 0,
+    prewitt = 1,
+    roberts = 2,
+    sobel = 3,
+    forwardDifference = 4,
+    similarity = 5
+};
 
 // a (x) b on the 0xFFFF scale: s + (s >> 15) with s = (a x b) >> 16.
 uint16_t sampleProduct(uint16_t a, uint16_t b);

@@ -32,13 +32,15 @@ BlurKernel buildBlurKernelWeights(float radius) {
                     int32_t sum = 0;
                     for (int a = 0; a < 10; ++a)
                         for (int b = 0; b < 10; ++b)
-                            sum += falloff(std::sqrt((i + 0.1 * a) * (i + 0.1 * a) + (j + 0.1 * b) * (j + 0.1 * b)));
+                            sum += falloff(std::sqrt((i + 0.1 * a) * (i + 0.1 * a) +
+                                                     (j + 0.1 * b) * (j + 0.1 * b)));
                     w = sum / 100;
                 }
             }
             for (int32_t sy : {-1, 1})
                 for (int32_t sx : {-1, 1})
-                    k.weights[static_cast<size_t>((h + sy * j) * side + h + sx * i)] = static_cast<int16_t>(w);
+                    k.weights[static_cast<size_t>((h + sy * j) * side + h + sx * i)] =
+                        static_cast<int16_t>(w);
         }
     }
     return k;

@@ -3,7 +3,8 @@
 namespace JQ::Pinsel {
 
 ConvolutionDivisor::ConvolutionDivisor(int64_t d)
-    : magnitude_(d < 0 ? -d : d), negative_(d < 0),
+    : magnitude_(d < 0 ? -d : d),
+      negative_(d < 0),
       reciprocal_(magnitude_ > 1 ? (uint64_t{1} << 32) / static_cast<uint64_t>(magnitude_) : 0) {}
 
 int64_t ConvolutionDivisor::divide(int64_t sum, bool negateForNegative) const {

@@ -16,8 +16,9 @@ uint16_t matrixFinish(int64_t r) {
 
 }  // namespace
 
-int32_t MatrixKernel::setKernel(int32_t top, int32_t bottom, int32_t left, int32_t right, int32_t commitMode,
-                                std::span<const int16_t> weights, int32_t divisorMode, int32_t divisor) {
+int32_t MatrixKernel::setKernel(int32_t top, int32_t bottom, int32_t left, int32_t right,
+                                int32_t commitMode, std::span<const int16_t> weights,
+                                int32_t divisorMode, int32_t divisor) {
     if (top < 0 || bottom < 0 || left < 0 || right < 0) return 0;
     const int64_t w = int64_t{left} + right + 1;
     const int64_t h = int64_t{top} + bottom + 1;
@@ -45,7 +46,8 @@ bool MatrixKernel::processRow(const FilterRows& rows) const {
     const int64_t stride = rows.stride;
 
     // Sums over the window of pixel i; channel < 0 sums the opacity.
-    const auto windowSum = [&](int32_t i, int32_t channel, int64_t& s, int64_t& u, bool& anyOpaque) {
+    const auto windowSum = [&](int32_t i, int32_t channel, int64_t& s, int64_t& u,
+                               bool& anyOpaque) {
         s = 0, u = 0, anyOpaque = false;
         for (int32_t ky = -top_; ky <= bottom_; ++ky) {
             for (int32_t kx = -left_; kx <= right_; ++kx) {
@@ -55,7 +57,8 @@ bool MatrixKernel::processRow(const FilterRows& rows) const {
                 anyOpaque = anyOpaque || opaque;
                 const int16_t weight = weights_[static_cast<size_t>((ky + top_) * kw + kx + left_)];
                 if (weight == 0 || !(channel < 0 ? covered : opaque)) continue;
-                s += int64_t{weight} * (channel < 0 ? rows.sourceOpacity[off] : rows.source[channel][off]);
+                s += int64_t{weight} *
+                     (channel < 0 ? rows.sourceOpacity[off] : rows.source[channel][off]);
                 u += weight;
             }
         }
@@ -75,7 +78,8 @@ bool MatrixKernel::processRow(const FilterRows& rows) const {
             windowSum(i, c, s, u, anyOpaque);
             if (!renormalise && rows.sourceOpacity[i] == 0 && !anyOpaque) continue;
             int64_t r = divide(s, u);
-            if (addOffsets && c < static_cast<int32_t>(channelOffsets.size())) r += channelOffsets[c];
+            if (addOffsets && c < static_cast<int32_t>(channelOffsets.size()))
+                r += channelOffsets[c];
             uint16_t v = matrixFinish(r);
             rows.result[c][i] = invert ? static_cast<uint16_t>(0xFFFF - v) : v;
         }

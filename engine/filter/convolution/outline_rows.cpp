@@ -33,7 +33,8 @@ void outlineRow(const FilterRows& rows, int32_t op, bool invert) {
             out[i] = static_cast<uint16_t>(std::clamp<int64_t>(m, 0, 0xFFFF));
         }
         if (invert)
-            for (int32_t i = 0; i < rows.width; ++i) out[i] = static_cast<uint16_t>(0xFFFF - out[i]);
+            for (int32_t i = 0; i < rows.width; ++i)
+                out[i] = static_cast<uint16_t>(0xFFFF - out[i]);
     }
 }
 

@@ -53,8 +53,9 @@ void softFocusRow(const FilterRows& rows, int32_t radius) {
         if (rows.coverage[i] == 0 || rows.active[i] == 0 || window.count == 0) continue;
         std::array<int64_t, 3> a{};
         for (size_t k = 0; k < 3; ++k)
-            a[k] = window.count == m * m ? static_cast<int64_t>((static_cast<uint64_t>(window.sums[k]) * q) >> 32)
-                                         : window.sums[k] / window.count;
+            a[k] = window.count == m * m
+                       ? static_cast<int64_t>((static_cast<uint64_t>(window.sums[k]) * q) >> 32)
+                       : window.sums[k] / window.count;
         const int64_t current = 30 * int64_t{rows.result[0][i]} + 59 * int64_t{rows.result[1][i]} +
                                 11 * int64_t{rows.result[2][i]};
         if (30 * a[0] + 59 * a[1] + 11 * a[2] > current)

@@ -23,11 +23,19 @@ TEST(FilterBuffGeometry, GrowAreaByGridAndMargins) {
     };
     const Row rows[] = {
         {"margins only", rect(10, 20, 30, 40), {2, 3, 4, 5, 1, 1}, {}, rect(6, 18, 35, 43)},
-        {"reversed edges are put in order", rect(30, 40, 10, 20), {1, 1, 1, 1, 1, 1}, {}, rect(9, 19, 31, 41)},
+        {"reversed edges are put in order",
+         rect(30, 40, 10, 20),
+         {1, 1, 1, 1, 1, 1},
+         {},
+         rect(9, 19, 31, 41)},
         // right = 10 + 3 x ((20 + 3) / 3) + 1 - 1 = 31, then + 2; left = 3 x (10 / 3) - 1 = 8
         {"step grid", rect(10, 10, 30, 30), {1, 2, 1, 2, 1, 1}, {3, 3, 1, 1}, rect(8, 8, 33, 33)},
         // truncation toward zero: -5 / 4 = -1, so left = -4; right = -5 + 4 x (14 / 4) - 1 = 6
-        {"negative left truncates toward zero", rect(-5, 0, 5, 0), {}, {4, 1, 0, 0}, rect(-4, 0, 6, 0)},
+        {"negative left truncates toward zero",
+         rect(-5, 0, 5, 0),
+         {},
+         {4, 1, 0, 0},
+         rect(-4, 0, 6, 0)},
     };
     for (const Row& row : rows) {
         BoundRect r = row.in;
@@ -68,7 +76,8 @@ TEST(FilterBuffGeometry, BufferPlansUseWideSizesAndRefuseTheImpossible) {
     EXPECT_EQ(large.widthTiles, 4 + 2 * 625);
     // ... and a run that cannot be had raises the out-of-memory code.
     const int32_t huge = 0x7FFFFFFF;
-    for (const FilterMargins m : {FilterMargins{huge, huge, huge, huge, 1, 1}, FilterMargins{0, 0, huge, huge, 1, 1}}) {
+    for (const FilterMargins m :
+         {FilterMargins{huge, huge, huge, huge, 1, 1}, FilterMargins{0, 0, huge, huge, 1, 1}}) {
         try {
             (void)planFilterBuffers(100, 100, m, 4, false);
             ADD_FAILURE() << "no error";

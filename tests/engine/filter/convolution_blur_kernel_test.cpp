@@ -32,8 +32,8 @@ TEST(BlurKernel, ExtentAndScaleFollowTheRadius) {
         float radius;
         int32_t h, scale;
     };
-    for (Row row : {Row{2.0f, 2, 32}, Row{2.5f, 3, 16}, Row{4.2f, 5, 10}, Row{5.0f, 5, 10}, Row{0.5f, 1, 32},
-                    Row{0.0f, 0, 32}, Row{10.0f, 10, 10}}) {
+    for (Row row : {Row{2.0f, 2, 32}, Row{2.5f, 3, 16}, Row{4.2f, 5, 10}, Row{5.0f, 5, 10},
+                    Row{0.5f, 1, 32}, Row{0.0f, 0, 32}, Row{10.0f, 10, 10}}) {
         const BlurKernel k = buildBlurKernelWeights(row.radius);
         EXPECT_EQ(k.halfExtent, row.h) << row.radius;
         EXPECT_EQ(k.scale, row.scale) << row.radius;

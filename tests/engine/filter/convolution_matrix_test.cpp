@@ -24,8 +24,10 @@ struct KernelCase {
 int64_t referenceDivide(__int128 s, int64_t d) {
     const int64_t m = d < 0 ? -d : d;
     __int128 q = s;
-    if (m == 2) q = s / 2;
-    else if (m > 2) q = (s * static_cast<__int128>((uint64_t{1} << 32) / static_cast<uint64_t>(m))) >> 32;
+    if (m == 2)
+        q = s / 2;
+    else if (m > 2)
+        q = (s * static_cast<__int128>((uint64_t{1} << 32) / static_cast<uint64_t>(m))) >> 32;
     return static_cast<int64_t>(d < 0 ? -q : q);
 }
 
@@ -53,31 +55,38 @@ void referenceConvolve(const KernelCase& k, TestBuffers& b) {
                 for (int32_t dy = -k.top; dy <= k.bottom; ++dy) {
                     for (int32_t dx = -k.left; dx <= k.right; ++dx) {
                         const size_t q = b.index(x + dx, y + dy);
-                        const int16_t w = k.weights[static_cast<size_t>((dy + k.top) * kw + dx + k.left)];
+                        const int16_t w =
+                            k.weights[static_cast<size_t>((dy + k.top) * kw + dx + k.left)];
                         const bool covered = b.coverage[q] != 0;
                         const bool opaque = covered && b.sourceOpacity[q] != 0;
                         anyOpaque |= opaque;
                         if (w == 0 || !(c < 0 ? covered : opaque)) continue;
-                        s += static_cast<__int128>(w) * (c < 0 ? b.sourceOpacity[q] : b.source[static_cast<size_t>(c)][q]);
+                        s += static_cast<__int128>(w) *
+                             (c < 0 ? b.sourceOpacity[q] : b.source[static_cast<size_t>(c)][q]);
                         u += w;
                     }
                 }
                 if (c >= 0 && k.divisorMode != 1 && b.sourceOpacity[p] == 0 && !anyOpaque) continue;
                 int64_t r = 0;
-                if (k.divisorMode != 1 || u == d) r = referenceDivide(s, d);
-                else r = u == 0 ? 0 : static_cast<int64_t>(s / u);
+                if (k.divisorMode != 1 || u == d)
+                    r = referenceDivide(s, d);
+                else
+                    r = u == 0 ? 0 : static_cast<int64_t>(s / u);
                 uint16_t v = referenceFinish(r);
                 if (c < 0) {
                     b.resultOpacity[p] = v;
                 } else {
-                    b.result[static_cast<size_t>(c)][p] = k.invert ? static_cast<uint16_t>(0xFFFF - v) : v;
+                    b.result[static_cast<size_t>(c)][p] =
+                        k.invert ? static_cast<uint16_t>(0xFFFF - v) : v;
                 }
             }
         }
     }
 }
 
-std::vector<int16_t> filled(size_t n, int16_t v) { return std::vector<int16_t>(n, v); }
+std::vector<int16_t> filled(size_t n, int16_t v) {
+    return std::vector<int16_t>(n, v);
+}
 
 TEST(FilterMatrixKernel, EqualsDirectReferenceOnRandomSelections) {
     std::vector<int16_t> sharpen = filled(9, -1);
@@ -101,8 +110,8 @@ TEST(FilterMatrixKernel, EqualsDirectReferenceOnRandomSelections) {
             TestBuffers got(37, 23, 3, 3, seed), want(37, 23, 3, 3, seed);
             MatrixKernel kernel;
             kernel.invert = k.invert;
-            ASSERT_EQ(kernel.setKernel(k.top, k.bottom, k.left, k.right, k.commitMode, k.weights, k.divisorMode,
-                                       k.divisor),
+            ASSERT_EQ(kernel.setKernel(k.top, k.bottom, k.left, k.right, k.commitMode, k.weights,
+                                       k.divisorMode, k.divisor),
                       k.top + k.bottom + 1);
             for (int32_t y = 0; y < got.height; ++y) EXPECT_TRUE(kernel.processRow(got.row(y)));
             referenceConvolve(k, want);

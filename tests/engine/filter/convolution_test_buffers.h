@@ -33,7 +33,8 @@ struct TestBuffers {
                 const int p = pick(rng);
                 coverage[i] = p == 0 ? 0 : (p == 1 ? static_cast<uint16_t>(sample(rng)) : 0xFFFF);
                 const int q = pick(rng);
-                sourceOpacity[i] = q < 2 ? 0 : (q == 2 ? static_cast<uint16_t>(sample(rng)) : 0xFFFF);
+                sourceOpacity[i] =
+                    q < 2 ? 0 : (q == 2 ? static_cast<uint16_t>(sample(rng)) : 0xFFFF);
                 for (auto& plane : source) plane[i] = static_cast<uint16_t>(sample(rng));
             }
         }
