@@ -11,6 +11,7 @@
 
 #include "engine/bitmap/geometry/bound_rect.h"
 #include "engine/bitmap/node/fbitmap.h"
+#include "engine/bitmap/tiles/tile_list.h"
 #include "engine/bitmap/values/fcolor_list.h"
 #include "engine/pinsel/pinsel_obj.h"
 
@@ -23,6 +24,16 @@ enum LayoutBit : int32_t {
     layoutFour = 8,
     layoutOther = 16,
     layoutAll = -1,
+};
+
+// Merge kinds a kernel returns to writeBackTile.
+enum FilterMerge : int32_t {
+    mergeNothing = 0,
+    mergeColourAndTransparency = 1,  // colour weighted by the new transparency, under the mask
+    mergeColour = 2,                 // colour under the mask
+    mergeTransparency = 3,           // transparency under the mask
+    mergeReplace = 4,                // colour and transparency replace the tiles as they are
+    mergeCoverage = 5,               // transparency accumulates as coverage, colour by its share
 };
 
 // End markers of the archive form.
@@ -104,6 +115,15 @@ class Filter : public Obj {
 
     // True when the target's channel count has no bit in layoutMaskFor (an empty list always).
     bool layoutUnsupported(Engine& engine, FBitmap& bitmap);
+
+    // Merges one processed tile at p into the target by merge kind (FilterMerge): colour C and
+    // transparency A are the previous tiles and receive the merge, S and A2 are the kernel's
+    // results, M the tile mask; then records undo, writes and invalidates (only the area's part
+    // of the tile when an area is given). Built with the tile drivers.
+    void writeBackTile(int32_t kind, TileList& colour, PixBlk16& transparency,
+                       const TileList& result, const PixBlk16& resultTransparency,
+                       const PixBlk16& mask, FBitmap& bitmap, FBitmap* transparencyPlane,
+                       IntPoint p, const BoundRect* area);
 
   protected:
     // Reads a class end marker: 99999998 skips its chunk, 99999999 ends, others throw 100005.
