@@ -39,9 +39,12 @@ TEST(FilterBuff, ParameterBlockBytes) {
         for (int i = 0; i < 4; ++i) w.u16(0);
         w.u16(0xFFFF);
         for (int i = 0; i < 24; ++i) w.u8(0);
-        if (level == 1) w.i32(99999998), w.i32(0);
-        else w.i32(99999999);
-        EXPECT_EQ(std::vector<uint8_t>(arc.bytes().begin(), arc.bytes().end()), w.out) << "level " << level;
+        if (level == 1)
+            w.i32(99999998), w.i32(0);
+        else
+            w.i32(99999999);
+        EXPECT_EQ(std::vector<uint8_t>(arc.bytes().begin(), arc.bytes().end()), w.out)
+            << "level " << level;
     }
 }
 
