@@ -53,6 +53,16 @@ void FormPen::dataChanged() {
     setSize(r);
 }
 
+void FormPen::readData(ARCBase& archive) {
+    const PenBlock before = block;
+    try {
+        Obj::readData(archive);
+    } catch (...) {
+        block = before;
+        throw;
+    }
+}
+
 bool FormPen::previewIsFinal(Engine&) {
     return !pressureToOpacity && subPixelSteps <= 1 && !noise;
 }

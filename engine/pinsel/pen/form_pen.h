@@ -31,8 +31,8 @@ struct TipPlacement {
 
 class FormPen : public FormBaseDrag, public FormBasePenDabs {
   public:
-    // Largest radius a stored block may ask for (the tool records' range).
-    static constexpr float kLargestRadius = 2500.0f;
+    // Largest radius a stored block may ask for: the brush dialogs offer diameters 1 .. 500.
+    static constexpr float kLargestRadius = 250.0f;
 
     FormPen(float size = 16.0f, int32_t interval = 25);
     ~FormPen() override;
@@ -41,6 +41,8 @@ class FormPen : public FormBaseDrag, public FormBasePenDabs {
     // Rebuilds a hard tip of the block's size; a size that is not finite or lies outside
     // 0.5 .. kLargestRadius throws errMalformed with the block and the tips as they were.
     void dataChanged() override;
+    // A refused block leaves every field as it was.
+    void readData(ARCBase& archive) override;
     bool previewIsFinal(Engine& engine) override;
 
     void outlineBetween(Engine& engine, const TmpPoint& p0, const TmpPoint& p1,

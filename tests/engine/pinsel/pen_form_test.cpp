@@ -9,6 +9,7 @@
 
 #include "engine/bitmap/planes/fbitmap16.h"
 #include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/pinsel/engine.h"
 #include "engine/pinsel/pen/form_pen.h"
 
@@ -318,6 +319,13 @@ TEST(PenBlock, StoredSizesOutsideTheRangeAreRefused) {
         EXPECT_EQ(pen.block.size, 8.0f);
         EXPECT_EQ(pen.tipSamples.width, 16);
     }
+    // Read from an archive: a refused block leaves every field, not only the size.
+    const uint8_t stored[12] = {0x00, 0x00, 0xC0, 0x7F, 99, 0, 0, 0, 0xFF, 0xFF, 0x10, 0x00};
+    MemArc arc(static_cast<const void*>(stored), 12);
+    EXPECT_THROW(pen.readData(arc), Err);
+    EXPECT_EQ(pen.block.interval, 25);
+    EXPECT_EQ(pen.block.density, 65535);
+
     pen.block.size = 5.0f;
     pen.dataChanged();
     EXPECT_EQ(pen.tipSamples.width, 10);
