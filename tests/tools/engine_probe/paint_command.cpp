@@ -37,6 +37,7 @@
 #include "engine/tree/undo/undo_list.h"
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/paint_fill_tools.h"
+#include "tests/tools/engine_probe/paint_pen_tools.h"
 #include "tests/tools/engine_probe/probe_input.h"
 #include "tests/tools/imgcore_probe/pam.h"
 
@@ -301,6 +302,14 @@ bool buildTool(PaintRun& run, const std::vector<std::string>& w) {
         t->otherGesture = std::move(fill.gesture);
         t->form = std::move(fill.form);
         t->compose = std::move(fill.compose);
+        return adoptTool(run, std::move(t));
+    }
+    if (isPenTool(name)) {
+        PenToolParts pen;
+        if (!buildPenTool(name, keys, run.source.get(), run.mode, run.engine, pen)) return false;
+        t->otherGesture = std::move(pen.gesture);
+        t->form = std::move(pen.form);
+        t->compose = std::move(pen.compose);
         return adoptTool(run, std::move(t));
     }
     long corner = 0, count = 0, centre = 0, sizeMode = 0, outline = 1, feather = 0;
