@@ -99,21 +99,24 @@ void UIPen::addDab(DocImageState*, Engine&, FBitmap& tip, uint16_t level, BoundR
     tip.readRectRaw({0, 0}, {0, 0}, tip.width, tip.height, r);
     r.scale(tip.opacity);
     const IntPoint at = tip.offset;
+    // Only the part inside the stroke plane is read and written; the rest reads as 0.
+    BoundRect area;
+    area.set(at.x, at.y, at.x + tip.width - 1, at.y + tip.height - 1, false);
+    BoundRect inside = area;
+    const bool meets = inside.intersectWith(layPlaneBounds(*strokePlane));
+    const IntPoint local{inside.left - at.x, inside.top - at.y};
     ValueGrid q(tip.width, tip.height);
     q.ensure();
-    strokePlane->readRectRaw(at, {0, 0}, tip.width, tip.height, q);
+    if (meets)
+        strokePlane->readRectRaw({inside.left, inside.top}, local, inside.width(), inside.height(),
+                                 q);
     const ValueGrid full(tip.width, tip.height, 0xFFFF);
     q.blendRect({0, 0}, {0, 0}, {0, 0}, q.width, q.height, full, r);
     lastDabPlane = r;
     lastDabPosition = at;
-    // Only the part inside the stroke plane is written.
-    BoundRect area;
-    area.set(at.x, at.y, at.x + tip.width - 1, at.y + tip.height - 1, false);
-    BoundRect inside = area;
-    if (inside.intersectWith(layPlaneBounds(*strokePlane))) {
-        strokePlane->writeRectRaw({inside.left - at.x, inside.top - at.y},
-                                  {inside.left, inside.top}, inside.width(), inside.height(), q,
-                                  true);
+    if (meets) {
+        strokePlane->writeRectRaw(local, {inside.left, inside.top}, inside.width(), inside.height(),
+                                  q, true);
     }
     if (changed) changed->unite(area);
 }
@@ -395,7 +398,12 @@ void UIPen::applyStroke(DocImageState* doc, Engine& engine, const BoundRect* rec
     } else {
         ValueGrid p(pixels.width(), pixels.height());
         p.ensure();
-        strokePlane->readRectRaw({pixels.left, pixels.top}, {0, 0}, p.width, p.height, p);
+        BoundRect inside = pixels;
+        if (inside.intersectWith(layPlaneBounds(*strokePlane))) {
+            strokePlane->readRectRaw({inside.left, inside.top},
+                                     {inside.left - pixels.left, inside.top - pixels.top},
+                                     inside.width(), inside.height(), p);
+        }
         FBitmap16Bit pass(p.width, p.height, 1);
         pass.setOffset({pixels.left, pixels.top}, false);
         auto* bitmapCompose = dynamic_cast<ComposeBitmap*>(compose);
