@@ -1,7 +1,8 @@
 // Fuzz target of the painting engine's parameter blocks: the first byte picks the object whose
 // readData takes the rest (the bitmap compositor's 24-byte block, the drag gesture's byte, the
-// block-less base). Every input either reads or raises JQ::Err 100005 with the object unchanged;
-// a read block writes back with its source slots as zeros, and no bitmap is ever taken from it.
+// freehand pen's 40-byte block, the pen form's 12-byte tip block, the block-less base). Every input
+// either reads or raises JQ::Err 100005 with the object unchanged; a read block writes back with
+// its source slots as zeros, and no bitmap is ever taken from it.
 
 #include <array>
 #include <cstddef>
@@ -15,6 +16,8 @@
 #include "engine/pinsel/capture/ui_drag.h"
 #include "engine/pinsel/compose_bitmap.h"
 #include "engine/pinsel/forms/form_base.h"
+#include "engine/pinsel/pen/form_pen.h"
+#include "engine/pinsel/pen/ui_pen.h"
 
 namespace {
 
@@ -50,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 4096) return 0;
     const uint8_t* body = data + 1;
     const auto n = static_cast<int32_t>(size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 5) {
         case 0: {
             ComposeBitmap c;
             readInto(c, body, n, [&](const std::vector<uint8_t>& out, int32_t consumed) {
@@ -69,6 +72,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             UIDrag g;
             readInto(g, body, n, [&](const std::vector<uint8_t>& out, int32_t consumed) {
                 if (consumed != 1 || out.size() != 1 || out[0] != body[0]) std::abort();
+            });
+            break;
+        }
+        case 2: {
+            UIPen pen;
+            readInto(pen, body, n, [&](const std::vector<uint8_t>& out, int32_t consumed) {
+                if (consumed != 40 || out.size() != 40 || std::memcmp(out.data(), body, 40) != 0)
+                    std::abort();
+            });
+            break;
+        }
+        case 3: {
+            FormPen pen(4.0f);
+            readInto(pen, body, n, [&](const std::vector<uint8_t>& out, int32_t consumed) {
+                if (consumed != 12 || out.size() != 12) std::abort();
+                // A taken size builds a tip of trunc(2 x size) within the dialogs' range.
+                const float r = pen.block.size;
+                if (!(r >= 0.5f && r <= FormPen::kLargestRadius)) std::abort();
+                if (pen.tipSamples.width != static_cast<int32_t>(2 * r)) std::abort();
             });
             break;
         }

@@ -37,6 +37,8 @@
 #include "engine/tree/undo/undo_list.h"
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/pam_layer.h"
+#include "tests/tools/engine_probe/paint_fill_tools.h"
+#include "tests/tools/engine_probe/paint_pen_tools.h"
 #include "tests/tools/engine_probe/probe_input.h"
 #include "tests/tools/imgcore_probe/pam.h"
 
@@ -81,6 +83,7 @@ struct PaintEngine : Engine {
 // One tool: its gesture, form and compositor, owned together as a tool record owns them.
 struct PaintTool {
     std::unique_ptr<UIDrag> gesture;
+    std::unique_ptr<UI> otherGesture;  // a tool that is not dragged (fill tools)
     std::unique_ptr<FormBase> form;
     std::unique_ptr<Compose> compose;
     std::unique_ptr<CmdStd> command;
@@ -232,6 +235,18 @@ bool parseFloat(const std::string& s, float& out) {
     return true;
 }
 
+// Gives the tool the run's opacity and makes it the engine's command.
+bool adoptTool(PaintRun& run, std::unique_ptr<PaintTool> t) {
+    t->compose->opacity = run.opacity;
+    if (run.opacity != 0xFFFF) t->compose->opacityMask = new FBitmapSimpleColor(run.opacity);
+    UI* gesture = t->otherGesture ? t->otherGesture.get() : t->gesture.get();
+    t->command = std::make_unique<CmdStd>(t->compose.get(), gesture, t->form.get());
+    run.tool = t.get();
+    run.engine.setCommand(run.tool->command.get(), 0);
+    run.tools.push_back(std::move(t));
+    return true;
+}
+
 // Builds a tool from its name and key=value options; false for an unknown name or key.
 bool buildTool(PaintRun& run, const std::vector<std::string>& w) {
     const std::string& name = w[1];
@@ -242,6 +257,22 @@ bool buildTool(PaintRun& run, const std::vector<std::string>& w) {
         const size_t eq = w[i].find('=');
         if (eq == std::string::npos) return false;
         keys[w[i].substr(0, eq)] = w[i].substr(eq + 1);
+    }
+    if (isFillTool(name)) {
+        FillToolParts fill;
+        if (!buildFillTool(name, keys, run.source.get(), run.mode, fill)) return false;
+        t->otherGesture = std::move(fill.gesture);
+        t->form = std::move(fill.form);
+        t->compose = std::move(fill.compose);
+        return adoptTool(run, std::move(t));
+    }
+    if (isPenTool(name)) {
+        PenToolParts pen;
+        if (!buildPenTool(name, keys, run.source.get(), run.mode, run.engine, pen)) return false;
+        t->otherGesture = std::move(pen.gesture);
+        t->form = std::move(pen.form);
+        t->compose = std::move(pen.compose);
+        return adoptTool(run, std::move(t));
     }
     long corner = 0, count = 0, centre = 0, sizeMode = 0, outline = 1, feather = 0;
     float width = 10.0f, fw = 100.0f, fh = 100.0f;
@@ -318,13 +349,7 @@ bool buildTool(PaintRun& run, const std::vector<std::string>& w) {
     const std::string known[] = {"rect",        "ellipse",        "rect-frame", "ellipse-frame",
                                  "select-rect", "select-ellipse", "erase-rect", "erase-ellipse"};
     if (std::find(std::begin(known), std::end(known), name) == std::end(known)) return false;
-    t->compose->opacity = run.opacity;
-    if (run.opacity != 0xFFFF) t->compose->opacityMask = new FBitmapSimpleColor(run.opacity);
-    t->command = std::make_unique<CmdStd>(t->compose.get(), t->gesture.get(), t->form.get());
-    run.tool = t.get();
-    run.engine.setCommand(run.tool->command.get(), 0);
-    run.tools.push_back(std::move(t));
-    return true;
+    return adoptTool(run, std::move(t));
 }
 
 int32_t keyCode(const std::string& k) {

@@ -1,0 +1,112 @@
+#!/bin/sh
+# Checks of the fill tools of engine_probe paint: the bucket and the wand with tolerance 0 and a
+# hard edge against a four-neighbour breadth-first fill written here in Python, the bucket
+# against ImageMagick's floodfill, a bad key.
+#   paint_fill_checks.sh PROBE CHECK      CHECK = bucket | magick | wand | exits
+set -u
+probe=$1
+check=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A 150 x 100 two-colour picture over several tiles: grey ground, dark dots, a dark wall on the
+# tile border x = 64 with a gap at y = 70..72, a dark box. Also written as in.txt (0 ground,
+# 1 dark) for the reference fill.
+python3 - "$work" <<'PY' || fail "make input"
+import random, sys
+w, h = 150, 100
+random.seed(5)
+dark = [[0] * w for _ in range(h)]
+for y in range(h):
+    if not 70 <= y <= 72:
+        dark[y][64] = 1
+for _ in range(500):
+    dark[random.randrange(h)][random.randrange(80, w)] = 1
+for y in range(10, 30):
+    for x in range(10, 40):
+        if y in (10, 29) or x in (10, 39):
+            dark[y][x] = 1
+px = bytearray()
+for row in dark:
+    for d in row:
+        px += bytes([20, 30, 40, 255] if d else [200, 190, 180, 255])
+hdr = f"P7\nWIDTH {w}\nHEIGHT {h}\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n"
+open(sys.argv[1] + "/in.pam", "wb").write(hdr.encode() + px)
+open(sys.argv[1] + "/in.txt", "w").write("\n".join("".join(map(str, r)) for r in dark))
+PY
+
+# Compares OUT against the reference fill from (X, Y): filled pixels must be FILL (a tuple),
+# the others as the input; KIND rgba (the painted picture) or grey (the selection).
+expect_fill() {
+    python3 - "$work/in.txt" "$1" "$2" "$3" "$4" <<'PY'
+import sys
+from collections import deque
+dark = [list(map(int, r)) for r in open(sys.argv[1]).read().split("\n")]
+h, w = len(dark), len(dark[0])
+out, kind, sx, sy = sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
+seen = {(sx, sy)}
+q = deque([(sx, sy)])
+while q:
+    x, y = q.popleft()
+    for n in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+        if 0 <= n[0] < w and 0 <= n[1] < h and n not in seen and dark[n[1]][n[0]] == dark[sy][sx]:
+            seen.add(n)
+            q.append(n)
+data = open(out, "rb").read()
+end = data.index(b"ENDHDR\n") + 7
+px = data[end:]
+bad = []
+for y in range(h):
+    for x in range(w):
+        if kind == "grey":
+            want = (255,) if (x, y) in seen else (0,)
+            got = tuple(px[y * w + x:y * w + x + 1])
+        else:
+            want = (255, 0, 0, 255) if (x, y) in seen else \
+                ((20, 30, 40, 255) if dark[y][x] else (200, 190, 180, 255))
+            got = tuple(px[(y * w + x) * 4:(y * w + x) * 4 + 4])
+        if got != want:
+            bad.append((x, y))
+if bad:
+    print("differs at", bad[:5], "of", len(bad), file=sys.stderr)
+    sys.exit(1)
+PY
+}
+
+script() { printf '%s\n' "$@" >"$work/script"; }
+
+case $check in
+bucket)
+    # Through the wall's gap to the right half; inside the box; on a dark dot.
+    for seed in "5 5" "20 20" "12 10"; do
+        script "colour 255 0 0" "tool bucket tolerance=0 edge=0" "press $seed" "release $seed"
+        "$probe" paint "$work/in.pam" "$work/script" "$work/out.pam" || fail "paint bucket $seed"
+        expect_fill "$work/out.pam" rgba $seed || fail "bucket from $seed"
+    done
+    ;;
+magick)
+    script "colour 255 0 0" "tool bucket tolerance=0 edge=0" "press 5 5" "release 5 5"
+    "$probe" paint "$work/in.pam" "$work/script" "$work/out.pam" || fail "paint bucket"
+    convert "$work/in.pam" -fill red -draw "color 5,5 floodfill" "$work/magick.pam" ||
+        fail "ImageMagick floodfill"
+    [ "$(compare -metric AE "$work/out.pam" "$work/magick.pam" null: 2>&1)" = "0" ] ||
+        fail "bucket differs from ImageMagick's floodfill"
+    ;;
+wand)
+    script "tool wand tolerance=0 edge=0" "press 100 50" "release 100 50"
+    "$probe" paint "$work/in.pam" "$work/script" "$work/out.pam" selection="$work/sel.pam" ||
+        fail "paint wand"
+    expect_fill "$work/sel.pam" grey 100 50 || fail "wand selection"
+    ;;
+exits)
+    script "tool bucket colour=3"
+    "$probe" paint "$work/in.pam" "$work/script" "$work/out.pam" 2>/dev/null
+    [ $? -eq 3 ] || fail "an unknown key is a bad line"
+    script "tool wand edge=-1"
+    "$probe" paint "$work/in.pam" "$work/script" "$work/out.pam" 2>/dev/null
+    [ $? -eq 3 ] || fail "a negative edge width is a bad line"
+    ;;
+*) fail "unknown check $check" ;;
+esac
