@@ -29,15 +29,6 @@ uint16_t softRangeTest(int32_t difference, int32_t tolerance, int32_t softness) 
 void colorRangeTile(const TileList& channels, const PixBlk16& opacity, const PixVec& reference,
                     int32_t tolerance, int32_t softness, PixBlk16& out) {
     const int32_t n = std::min(channels.size(), reference.size());
-    auto pixel = [&](int32_t x, int32_t y) -> uint16_t {
-        if (opacity.getPix(x, y) == 0) return 0;
-        uint16_t v = 0xFFFF;
-        for (int32_t i = 0; i < n; ++i) {
-            const int32_t h = std::abs(channels[i].getPix(x, y) - reference.get(i));
-            v = std::min(v, softRangeTest(h, tolerance, softness));
-        }
-        return v;
-    };
     bool uniform = opacity.data == nullptr;
     if (uniform && opacity.value == 0) {
         out = PixBlk16(0);
@@ -45,12 +36,28 @@ void colorRangeTile(const TileList& channels, const PixBlk16& opacity, const Pix
     }
     for (int32_t i = 0; uniform && i < n; ++i) uniform = channels[i].data == nullptr;
     if (uniform) {
-        out = PixBlk16(pixel(0, 0));
+        uint16_t v = 0xFFFF;
+        for (int32_t i = 0; i < n; ++i)
+            v = std::min(v, softRangeTest(std::abs(channels[i].value - reference.get(i)), tolerance,
+                                          softness));
+        out = PixBlk16(v);
         return;
     }
+    // The smallest soft test is the one of the largest difference: one test per pixel.
+    uint16_t scratch[kTileSamples];
+    const uint16_t* alpha = opacity.readData(scratch);
     uint16_t samples[kTileSamples];
-    for (int32_t y = 0; y < kTileSide; ++y)
-        for (int32_t x = 0; x < kTileSide; ++x) samples[y * kTileSide + x] = pixel(x, y);
+    int32_t largest[kTileSamples];
+    std::fill_n(largest, kTileSamples, 0);
+    uint16_t channelScratch[kTileSamples];
+    for (int32_t c = 0; c < n; ++c) {
+        const uint16_t* v = channels[c].readData(channelScratch);
+        const int32_t r = reference.get(c);
+        for (int32_t i = 0; i < kTileSamples; ++i)
+            largest[i] = std::max(largest[i], std::abs(v[i] - r));
+    }
+    for (int32_t i = 0; i < kTileSamples; ++i)
+        samples[i] = alpha[i] == 0 ? 0 : softRangeTest(largest[i], tolerance, softness);
     colorRangeSettle(out, samples);
 }
 

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Checks of the fill tools of engine_probe paint: the bucket and the wand with tolerance 0 and a
 # hard edge against a four-neighbour breadth-first fill written here in Python, the bucket
-# against ImageMagick's floodfill, a bad key.
-#   paint_fill_checks.sh PROBE CHECK      CHECK = bucket | magick | wand | exits
+# against ImageMagick's floodfill, the polygon tools in each input mode and the lasso selection
+# against pixel rules from their corners, bad keys.
+#   paint_fill_checks.sh PROBE CHECK   CHECK = bucket | magick | wand | polygon | lasso | exits
 set -u
 probe=$1
 check=$2
@@ -75,6 +76,26 @@ if bad:
 PY
 }
 
+# Compares an RGBA OUT against RULE, a Python expression of x and y that may use ground(x, y),
+# the input's pixel.
+expect_rule() {
+    python3 - "$work/in.txt" "$1" "$2" <<'PY'
+import sys
+dark = [list(map(int, r)) for r in open(sys.argv[1]).read().split()]
+def ground(x, y):
+    return (20, 30, 40, 255) if dark[y][x] else (200, 190, 180, 255)
+rule = eval("lambda x, y: " + sys.argv[3])
+data = open(sys.argv[2], "rb").read()
+px = data[data.index(b"ENDHDR\n") + 7:]
+w = len(dark[0])
+bad = [(x, y) for y in range(len(dark)) for x in range(w)
+       if tuple(px[(y * w + x) * 4:(y * w + x) * 4 + 4]) != tuple(rule(x, y))]
+if bad:
+    print("differs at", bad[:5], "of", len(bad), file=sys.stderr)
+    sys.exit(1)
+PY
+}
+
 script() { printf '%s\n' "$@" >"$work/script"; }
 
 case $check in
@@ -100,7 +121,48 @@ wand)
         fail "paint wand"
     expect_fill "$work/sel.pam" grey 100 50 || fail "wand selection"
     ;;
+polygon)
+    # The square (2, 2)-(20, 20) by clicks, by a lasso drag, and by clicks and a held drag: whole
+    # pixels x 2..19, y 2..19 in the colour.
+    for input in click drag both; do
+        case $input in
+        click) script "colour 255 0 0" "tool polygon input=click" "press 2 2" "release 2 2" \
+            "press 20 2" "release 20 2" "press 20 20" "release 20 20" "press 2 20" "release 2 20" \
+            "dblclick 2 20" ;;
+        drag) script "colour 255 0 0" "tool polygon input=drag" "press 2 2" "move 20 2" \
+            "move 20 20" "move 2 20" "release 2 20" ;;
+        both) script "colour 255 0 0" "tool polygon input=both" "press 2 2" "move 20 2" \
+            "move 20 20" "release 20 20" "press 2 20" "release 2 20" "dblclick 2 20" ;;
+        esac
+        "$probe" paint "$work/in.pam" "$work/script" "$work/out.pam" || fail "polygon $input"
+        expect_rule "$work/out.pam" "(255,0,0,255) if 2<=x<20 and 2<=y<20 else ground(x,y)" ||
+            fail "polygon by $input"
+    done
+    ;;
+lasso)
+    # Lasso selection of the rectangle (66, 5)-(120, 40), tolerance 0: the ground inside it,
+    # without the dark dots.
+    script "tool lasso-select tolerance=0 edge=0" "press 66 5" "move 120 5" "move 120 40" \
+        "move 66 40" "release 66 40"
+    "$probe" paint "$work/in.pam" "$work/script" "$work/out.pam" selection="$work/sel.pam" ||
+        fail "paint lasso-select"
+    python3 - "$work/in.txt" "$work/sel.pam" <<'PY' || fail "lasso selection"
+import sys
+dark = [list(map(int, r)) for r in open(sys.argv[1]).read().split()]
+data = open(sys.argv[2], "rb").read()
+px = data[data.index(b"ENDHDR\n") + 7:]
+w = len(dark[0])
+bad = [(x, y) for y in range(len(dark)) for x in range(w)
+       if px[y * w + x] != (255 if 66 <= x < 120 and 5 <= y < 40 and not dark[y][x] else 0)]
+if bad:
+    print("differs at", bad[:5], "of", len(bad), file=sys.stderr)
+    sys.exit(1)
+PY
+    ;;
 exits)
+    script "tool polygon input=wiggle"
+    "$probe" paint "$work/in.pam" "$work/script" "$work/out.pam" 2>/dev/null
+    [ $? -eq 3 ] || fail "an unknown input mode is a bad line"
     script "tool bucket colour=3"
     "$probe" paint "$work/in.pam" "$work/script" "$work/out.pam" 2>/dev/null
     [ $? -eq 3 ] || fail "an unknown key is a bad line"
