@@ -2,9 +2,9 @@
 
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/tile_list.h"
-#include "engine/color/tiles/tile_color_convert.h"
 #include "engine/filter/filter_factory.h"
 #include "engine/filter/point/filter_pix_blk.h"
+#include "engine/filter/point/tile_model_convert.h"
 #include "engine/tree/multi/fbitmap_mlt.h"
 
 namespace JQ::Pinsel {
@@ -25,30 +25,6 @@ int32_t adjustLayoutBit(int32_t count) {
         default:
             return layoutOther;
     }
-}
-
-// Grey (1), RGB (2) and four inks (3) through RGB; false for any other pair.
-bool adjustConvert(const TileList& from, int32_t fromModel, TileList& to, int32_t toModel) {
-    if (fromModel < 1 || fromModel > 3 || toModel < 1 || toModel > 3) return false;
-    TileList rgb;
-    if (fromModel == 1) {
-        for (int i = 0; i < 3; ++i) rgb.append(from[0]);
-    } else if (fromModel == 3) {
-        rgb.resize(3);
-        cmykToRgbTiles(from[0], from[1], from[2], from[3], rgb[0], rgb[1], rgb[2]);
-    } else {
-        rgb = from;
-    }
-    if (toModel == 2) {
-        to = rgb;
-    } else if (toModel == 1) {
-        to.resize(1);
-        to[0].setGrayFromRGB(rgb[0], rgb[1], rgb[2]);
-    } else {
-        to.resize(4);
-        rgbToCmykTiles(rgb[0], rgb[1], rgb[2], to[0], to[1], to[2], to[3]);
-    }
-    return true;
 }
 
 // Shared by every adjustment layer: composites are built on one thread at a time.
@@ -100,9 +76,9 @@ void AdjustmentFilter::render(IntPoint p, const PixBlk16& mask, TileList& colour
     const int32_t model = supported ? filter_->colourModel : 2;
     int32_t kind = mergeNothing;
     TileList converted;
-    if (model != 0 && model != own && adjustConvert(work.colour, own, converted, model)) {
+    if (model != 0 && model != own && convertTileModel(work.colour, own, converted, model)) {
         kind = tile->applyBlock(*pinsel_, p, converted, work.transparency, workMask);
-        adjustConvert(converted, model, work.colour, own);
+        convertTileModel(converted, model, work.colour, own);
     } else {
         kind = tile->applyBlock(*pinsel_, p, work.colour, work.transparency, workMask);
     }

@@ -5,7 +5,7 @@
 
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/tile_list.h"
-#include "engine/color/tiles/tile_color_convert.h"
+#include "engine/filter/point/tile_model_convert.h"
 #include "engine/pinsel/engine.h"
 #include "engine/tree/ops/selection_bounds.h"
 
@@ -66,32 +66,6 @@ int32_t driverModelOf(int32_t planes) {
     return planes == 1 ? 1 : planes == 3 ? 2 : planes == 4 ? 3 : 0;
 }
 
-// Converts tiles between grey, RGB and four inks (through RGB); false when it cannot.
-bool driverConvert(const TileList& from, int32_t fromModel, TileList& to, int32_t toModel) {
-    if (fromModel == 0 || toModel < 1 || toModel > 3) return false;
-    TileList rgb;
-    if (fromModel == 1) {
-        rgb.append(from[0]);
-        rgb.append(from[0]);
-        rgb.append(from[0]);
-    } else if (fromModel == 3) {
-        rgb.resize(3);
-        cmykToRgbTiles(from[0], from[1], from[2], from[3], rgb[0], rgb[1], rgb[2]);
-    } else {
-        rgb = from;
-    }
-    if (toModel == 2) {
-        to = rgb;
-    } else if (toModel == 1) {
-        to.resize(1);
-        to[0].setGrayFromRGB(rgb[0], rgb[1], rgb[2]);
-    } else {
-        to.resize(4);
-        rgbToCmykTiles(rgb[0], rgb[1], rgb[2], to[0], to[1], to[2], to[3]);
-    }
-    return true;
-}
-
 }  // namespace
 
 void FilterPixBlk::apply(Engine& engine, std::span<FBitmap* const> runMasks,
@@ -149,9 +123,9 @@ void FilterPixBlk::apply(Engine& engine, std::span<FBitmap* const> runMasks,
                 int32_t kind = mergeNothing;
                 TileList converted;
                 if (model != 0 && model != ownModel &&
-                    driverConvert(work, ownModel, converted, model)) {
+                    convertTileModel(work, ownModel, converted, model)) {
                     kind = applyBlock(engine, p, converted, workTransparency, workMask);
-                    driverConvert(converted, model, work, ownModel);
+                    convertTileModel(converted, model, work, ownModel);
                 } else {
                     kind = applyBlock(engine, p, work, workTransparency, workMask);
                 }
