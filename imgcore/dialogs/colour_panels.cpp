@@ -71,14 +71,14 @@ const DialogTemplate kColourTemplates[] = {
     {"IDD_0_SAVE_PNG_OPTIONS", 165, 95, kPngControls},
 };
 
-const ColourPanelSpec kBmpSpec{
+const ColourPanelLayout kBmpLayout{
     "IDD_0_SAVE_BMP_OPTIONS", BMP_FILE::bmpColourTable, 9, 1087, 1088, true};
-const ColourPanelSpec kGifSpec{
+const ColourPanelLayout kGifLayout{
     "IDD_0_SAVE_GIF_OPTIONS", GIF_FILE::gifColourTable, 8, 1084, 1085, false, 1086, 12};
-const ColourPanelSpec kPngSpec{
+const ColourPanelLayout kPngLayout{
     "IDD_0_SAVE_PNG_OPTIONS", PNG_FILE::pngColourTable, 9, 1099, 1100, true, 1101, 13, 1121, 5, 12};
 
-const ColourPanelSpec kTifSpec{
+const ColourPanelLayout kTifLayout{
     "IDD_0_SAVE_TIF_OPTIONS", TIF_FILE::tifColourTable, 9, 1090, 1091, true, 0, 0, 1095, 2, 13};
 
 struct ColourPanelInstaller {
@@ -95,17 +95,17 @@ const ColourPanelInstaller colourPanelInstaller;
 }  // namespace
 
 ColourReductionPanel& BMP_FILE::BMPDLG::savePanel() {
-    static ColourReductionPanel panel(kBmpSpec);
+    static ColourReductionPanel panel(kBmpLayout);
     return panel;
 }
 
 ColourReductionPanel& GIF_FILE::GIFDLG::savePanel() {
-    static ColourReductionPanel panel(kGifSpec);
+    static ColourReductionPanel panel(kGifLayout);
     return panel;
 }
 
 ColourReductionPanel& PNG_FILE::PNGDLG::savePanel() {
-    static ColourReductionPanel panel(kPngSpec);
+    static ColourReductionPanel panel(kPngLayout);
     return panel;
 }
 
@@ -125,33 +125,33 @@ uint8_t& ColourReductionPanel::recordByte(int offset) {
 }
 
 int ColourReductionPanel::onInit(HWND, LPARAM) {
-    colours.attach(*this, spec_.colourId);
-    dither.attach(*this, spec_.ditherId);
+    colours.attach(*this, layout_.colourId);
+    dither.attach(*this, layout_.ditherId);
     colours.resetContent();
     dither.resetContent();
     cmykNote.attach(*this, IDC_CMYK_NOTE);
-    if (spec_.checkId) check.attach(*this, spec_.checkId);
-    if (spec_.radioFirst) radio.attach(*this, spec_.radioFirst, spec_.radioCount);
-    for (int i = 0; i < spec_.rowCount; ++i) colours.addString(spec_.rows[i].text);
+    if (layout_.checkId) check.attach(*this, layout_.checkId);
+    if (layout_.radioFirst) radio.attach(*this, layout_.radioFirst, layout_.radioCount);
+    for (int i = 0; i < layout_.rowCount; ++i) colours.addString(layout_.rows[i].text);
     for (const char* t : kDitherTexts) dither.addString(t);
     return 1;
 }
 
 void ColourReductionPanel::followMethod() {
-    if (!spec_.ditherFollowsMethod) return;
+    if (!layout_.ditherFollowsMethod) return;
     const int row = colours.getCurSel();
-    dither.setEnabled(row >= 0 && row < spec_.rowCount && spec_.rows[row].method != 0);
+    dither.setEnabled(row >= 0 && row < layout_.rowCount && layout_.rows[row].method != 0);
 }
 
 int ColourReductionPanel::onLoadInfo(int) {
     colours.setCurSel(recordByte(10));
     dither.setCurSel(recordByte(11));
     followMethod();
-    if (spec_.radioFirst) {
+    if (layout_.radioFirst) {
         radio.clear();
-        radio.setSel(recordByte(spec_.radioByte));
+        radio.setSel(recordByte(layout_.radioByte));
     }
-    if (spec_.checkId) check.setCheck(recordByte(spec_.checkByte) != 0);
+    if (layout_.checkId) check.setCheck(recordByte(layout_.checkByte) != 0);
     cmykNote.setVisible(cmykSource());
     return 1;
 }
@@ -159,20 +159,20 @@ int ColourReductionPanel::onLoadInfo(int) {
 int ColourReductionPanel::onStoreInfo() {
     recordByte(10) = static_cast<uint8_t>(colours.getCurSel());
     recordByte(11) = static_cast<uint8_t>(dither.getCurSel());
-    if (spec_.radioFirst) recordByte(spec_.radioByte) = static_cast<uint8_t>(radio.getSel());
-    if (spec_.checkId) recordByte(spec_.checkByte) = static_cast<uint8_t>(check.isChecked());
+    if (layout_.radioFirst) recordByte(layout_.radioByte) = static_cast<uint8_t>(radio.getSel());
+    if (layout_.checkId) recordByte(layout_.checkByte) = static_cast<uint8_t>(check.isChecked());
     colours.resetContent();
     dither.resetContent();
     return 1;
 }
 
 void ColourReductionPanel::command(int id, HWND, int code) {
-    if (id == spec_.colourId && code == CBN_SELCHANGE) followMethod();
+    if (id == layout_.colourId && code == CBN_SELCHANGE) followMethod();
 }
 
 // ---- TIFF
 
-TifSavePanel::TifSavePanel() : ColourReductionPanel(kTifSpec) {}
+TifSavePanel::TifSavePanel() : ColourReductionPanel(kTifLayout) {}
 
 int TifSavePanel::onInit(HWND focus, LPARAM lParam) {
     ColourReductionPanel::onInit(focus, lParam);
@@ -186,8 +186,8 @@ int TifSavePanel::onInit(HWND focus, LPARAM lParam) {
 void TifSavePanel::fillColours() {
     colours.resetContent();
     const bool cmykRow = cmykSource() && recordByte(14) == 0;
-    for (int i = 0; i < spec_.rowCount; ++i)
-        colours.addString(i == 0 && cmykRow ? kTifCmykRow : spec_.rows[i].text);
+    for (int i = 0; i < layout_.rowCount; ++i)
+        colours.addString(i == 0 && cmykRow ? kTifCmykRow : layout_.rows[i].text);
     colours.setCurSel(recordByte(10));
 }
 

@@ -8,7 +8,7 @@
 inline constexpr int IDC_CMYK_NOTE = 1128;
 
 // What distinguishes one format's panel.
-struct ColourPanelSpec {
+struct ColourPanelLayout {
     const char* templateName;
     const ColourRow* rows;
     int rowCount;
@@ -20,8 +20,8 @@ struct ColourPanelSpec {
 
 class ColourReductionPanel : public JQFileSubDlg<JQSaveOptDlg, iIMGIO::DLGINFO> {
   public:
-    explicit ColourReductionPanel(const ColourPanelSpec& spec) : spec_(spec) {}
-    const char* templateName(HWND, int) override { return spec_.templateName; }
+    explicit ColourReductionPanel(const ColourPanelLayout& panelLayout) : layout_(panelLayout) {}
+    const char* templateName(HWND, int) override { return layout_.templateName; }
     int onInit(HWND, LPARAM) override;
     int onLoadInfo(int) override;
     int onStoreInfo() override;
@@ -36,7 +36,7 @@ class ColourReductionPanel : public JQFileSubDlg<JQSaveOptDlg, iIMGIO::DLGINFO> 
     uint8_t& recordByte(int offset);
     void followMethod();
     bool cmykSource() const;
-    const ColourPanelSpec& spec_;
+    const ColourPanelLayout& layout_;
 
   private:
     uint8_t spare_ = 0;

@@ -13,7 +13,7 @@
 
 #include "imgcore/core/platform_seams.h"
 #include "imgcore/core/string_list.h"
-#include "imgcore/dialogs/file_specs.h"
+#include "imgcore/dialogs/file_patterns.h"
 #include "imgcore/dialogs/w32_helpers.h"
 #include "imgcore/formats/common/jq_stdio.h"
 
@@ -128,7 +128,7 @@ char* W32FileDialog::runSave() {
     return run(true);
 }
 
-std::string W32FileDialog::specText() const {
+std::string W32FileDialog::nameFieldText() const {
     QLineEdit* e = fileDialog_ ? fileDialog_->nameEdit() : nullptr;
     return e ? e->text().toStdString() : std::string();
 }
@@ -166,9 +166,9 @@ int W32FileDialog::shownType() const {
 }
 
 bool W32FileDialog::fillNames() {
-    std::string spec = specText();
+    std::string nameField = nameFieldText();
     std::string first;
-    const int count = parseSpecs(spec.c_str(), 0, &first);
+    const int count = parseSpecs(nameField.c_str(), 0, &first);
     if (count <= 0 || !ofn.file || ofn.maxFile <= 0) return false;
     const std::string folder = folderPath();
     std::string out;
@@ -180,7 +180,7 @@ bool W32FileDialog::fillNames() {
         out.push_back('\0');
         for (int i = 0; i < count; ++i) {
             std::string name;
-            parseSpecs(spec.c_str(), i, &name);
+            parseSpecs(nameField.c_str(), i, &name);
             out += name;
             out.push_back('\0');
         }
@@ -291,8 +291,8 @@ FileNotify JQFileDialog::recordOf(int type) const {
 }
 
 int JQFileDialog::parseCurrentSpecs(std::string* first) {
-    const std::string spec = specText();
-    return parseSpecs(spec.c_str(), 0, first);
+    const std::string nameField = nameFieldText();
+    return parseSpecs(nameField.c_str(), 0, first);
 }
 
 void JQFileDialog::postOwn(uint32_t m, WPARAM w, const std::string& text) {
@@ -357,7 +357,7 @@ void JQFileDialog::onTypeChange() {
 }
 
 void JQFileDialog::typeChanged(const std::string&, int type) {
-    const std::string field = specText();
+    const std::string field = nameFieldText();
     if (count_ == 1 && !field.empty() && !pathExtension(field.c_str()).empty()) {
         const std::string ext = pathExtension(field.c_str());
         const char* list = firstExtension(type);
@@ -397,14 +397,14 @@ void JQFileDialog::selectionChanged(const std::string& path, int count) {
     }
     if (count_ != 1 || path.empty()) return;
     std::string p = path;
-    const std::string field = specText();
+    const std::string field = nameFieldText();
     if (!field.empty() && pathExtension(p.c_str()).empty() && !fileExistsOnDisk(p) &&
         !defExt_.empty()) {
         p += "." + defExt_;
         curPath_ = p;
         setControlText(IDC_FILE_NAME, field + "." + defExt_);
     }
-    if (!specText().empty()) {
+    if (!nameFieldText().empty()) {
         const int t = typeOfPath(p);
         if (t != type_) {
             type_ = t;

@@ -91,7 +91,7 @@ class W32FileDialog : public W32Dialog {
     virtual int onFileOk() { return 0; }
 
     // The file-name field's text and the current folder (CDM_GETSPEC, CDM_GETFOLDERPATH).
-    std::string specText() const;
+    std::string nameFieldText() const;
     std::string folderPath() const;
     void setControlText(int id, const std::string& text);
     QWidget* standardControl(int id) const;
@@ -129,7 +129,7 @@ class JQFileDialog : public W32FileDialog {
     QWidget* panelControl(int slot, int id) const;
     HWND panelWindow(int slot) const { return slots_[slot].window; }
     bool okEnabled() const;
-    std::string fileNameText() const { return specText(); }
+    std::string fileNameText() const { return nameFieldText(); }
     int currentType() const { return type_; }
     // The table's type of an extension (the last type when none claims it).
     int typeOfExtension(const std::string& ext) const { return typeOfPath("x." + ext); }

@@ -5,7 +5,7 @@
 #include "imgcore/core/platform_seams.h"
 #include "imgcore/core/string_list.h"
 #include "imgcore/dialogs/file_dialog.h"
-#include "imgcore/dialogs/file_specs.h"
+#include "imgcore/dialogs/file_patterns.h"
 #include "imgcore/formats/common/jq_stdio.h"
 
 #include <QApplication>
@@ -148,7 +148,7 @@ JQSaveFileDialog::JQSaveFileDialog(const FormatTable& table, ImageLIB::DLGOPT* o
     : JQFileDialog(table, opt, "IDD_0_SAVEFILE") {}
 
 void JQSaveFileDialog::typeChanged(const std::string&, int type) {
-    const std::string field = specText();
+    const std::string field = nameFieldText();
     if (count_ == 1 && !field.empty()) {
         std::string name = field;
         const std::string ext = pathExtension(field.c_str());

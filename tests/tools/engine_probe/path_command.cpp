@@ -248,13 +248,13 @@ struct PathFillImage {
     }
 };
 
-bool writeFill(const char* spec, const std::vector<PathChain>& chains) {
+bool writeFill(const char* fillOption, const std::vector<PathChain>& chains) {
     long w = 0, h = 0;
     int used = 0;
-    if (std::sscanf(spec, "%ld,%ld,%n", &w, &h, &used) != 2 || used == 0 || w < 1 || h < 1 ||
+    if (std::sscanf(fillOption, "%ld,%ld,%n", &w, &h, &used) != 2 || used == 0 || w < 1 || h < 1 ||
         w > 65535 || h > 65535 || w * h > (long{1} << 24))
         return false;
-    const char* file = spec + used;
+    const char* file = fillOption + used;
     PathFillImage image{w, h, std::vector<uint16_t>(size_t(w * h), 0)};
     TmpPolyPolygon polygons;
     for (const PathChain& c : chains) {

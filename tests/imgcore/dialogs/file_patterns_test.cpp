@@ -1,4 +1,4 @@
-#include "imgcore/dialogs/file_specs.h"
+#include "imgcore/dialogs/file_patterns.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 TEST(FileSpecs, ParseSpecsCountsAndPicksNames) {
     const std::string longName(260, 'x'), longestName(259, 'y');
     struct Case {
-        std::string spec;
+        std::string names;
         int index, count;
         const char* name;
     } cases[] = {
@@ -28,9 +28,9 @@ TEST(FileSpecs, ParseSpecsCountsAndPicksNames) {
     };
     for (const Case& c : cases) {
         std::string name = "stale";
-        EXPECT_EQ(parseSpecs(c.spec.c_str(), c.index, &name), c.count) << c.spec;
+        EXPECT_EQ(parseSpecs(c.names.c_str(), c.index, &name), c.count) << c.names;
         if (c.count >= 0) {
-            EXPECT_EQ(name, c.name) << c.spec;
+            EXPECT_EQ(name, c.name) << c.names;
         }
     }
     EXPECT_EQ(parseSpecs("a.jpg", 0, nullptr), 1);

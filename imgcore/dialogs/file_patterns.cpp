@@ -1,13 +1,13 @@
-#include "imgcore/dialogs/file_specs.h"
+#include "imgcore/dialogs/file_patterns.h"
 
 #include <climits>
 #include <cstring>
 
-int parseSpecs(const char* spec, int index, std::string* name) {
+int parseSpecs(const char* names, int index, std::string* name) {
     if (name) name->clear();
-    if (!spec) return 0;
+    if (!names) return 0;
     int count = 0;
-    const char* p = spec;
+    const char* p = names;
     for (;;) {
         while (*p == ' ') ++p;
         if (!*p) break;
