@@ -4,6 +4,7 @@
 #include "engine/pinsel/compose_bitmap.h"
 #include "engine/pinsel/pen/form_pen.h"
 #include "engine/pinsel/pen/ui_pen.h"
+#include "tests/tools/engine_probe/paint_arc_tools.h"
 #include "tests/tools/engine_probe/probe_input.h"
 
 namespace engine_probe {
@@ -68,11 +69,12 @@ bool readPenKeys(const std::map<std::string, std::string>& keys, PenKeys& k) {
 }  // namespace
 
 bool isPenTool(const std::string& name) {
-    return name == "brush" || name == "airbrush" || name == "line";
+    return name == "brush" || name == "airbrush" || name == "line" || isArcTool(name);
 }
 
 bool buildPenTool(const std::string& name, const std::map<std::string, std::string>& keys,
                   FBitmap* colourSource, int32_t mode, Engine& engine, PenToolParts& out) {
+    if (isArcTool(name)) return buildArcTool(name, keys, colourSource, mode, engine, out);
     PenKeys k;
     if (!isPenTool(name) || !readPenKeys(keys, k)) return false;
     const auto size = static_cast<float>(k.size);

@@ -2,7 +2,7 @@
 // The pen tools of engine_probe paint: brush (hard cone, or soft with soft=1), airbrush (soft,
 // keeps spraying on ticks), line (a straight line of dabs by drag). Keys: size interval density
 // hardness aspect angle soft=0|1 pressure-size pressure-opacity fade overlap rotating
-// constraint.
+// constraint. The arc tools (fan, arc) are built here too, with the same keys.
 
 #include <cstdint>
 #include <map>
