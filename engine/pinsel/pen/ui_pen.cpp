@@ -61,8 +61,9 @@ bool UIPen::acceptsForm(FormBase* form) {
 void UIPen::buttonDown(DocImageState* doc, Engine& engine, const TmpPoint& point, int32_t pressure,
                        int32_t eraser, int32_t) {
     const TmpPoint p = snappedPoint(engine, point);
-    // The clone source and the smudge colour are not kept by this pen: such presses do nothing.
-    if (block.stamp || block.finger) return;
+    // Without a source, or with Control (which chooses the source at the release), the stamp
+    // does not paint.
+    if (block.stamp && (!cloneSource.bitmap || (engine.modifiers & modControl))) return;
     Compose* compose = engine.currentCompose;
     FBitmap* target = engine.target;
     if (!compose || !target) return;
@@ -90,14 +91,28 @@ void UIPen::buttonDown(DocImageState* doc, Engine& engine, const TmpPoint& point
     engine.gestureStarted(doc, engine, compose);
     pressed = true;
     dabCounter = 0;
+    if (!anchorSet) {
+        anchor = p;
+        anchorSet = true;
+    }
 
     FBitmap* tip = nullptr;
     makeDab(doc, engine, *form, p, tip, pressure, 0, 0.0f, 0);
     lastDabTime = clock();
-    if (tip && !form->rotating) {
-        BoundRect changed;
-        addDab(doc, engine, *tip, dabLevel, &changed);
-        applyStroke(doc, engine, &changed, true);
+    if (tip) {
+        tipOffset = {tip->offset.x - static_cast<int32_t>(p.x),
+                     tip->offset.y - static_cast<int32_t>(p.y)};
+        if (block.stamp || block.finger) {
+            if (block.stamp && cloneSource.bitmap)
+                cloneThroughTip(doc, engine, *tip, *cloneSource.bitmap, cloneSourcePosition(*tip),
+                                0);
+            else if (block.finger && fingerColour)
+                layFingerColour(doc, engine, *tip);
+        } else if (!form->rotating) {
+            BoundRect changed;
+            addDab(doc, engine, *tip, dabLevel, &changed);
+            applyStroke(doc, engine, &changed, true);
+        }
     }
     ++dabCounter;
 }
@@ -149,7 +164,9 @@ void UIPen::mouseMove(DocImageState* doc, Engine& engine, const TmpPoint& point,
         return;
     }
 
-    const bool defer = engine.currentForm->defersCompose(engine);
+    // The finger and the stamp have written the target already.
+    const bool defer =
+        engine.currentForm->defersCompose(engine) || block.finger != 0 || block.stamp != 0;
     const bool follows = form->rotating != 0;
     BoundRect changed;
     FRectF changedF;
@@ -223,8 +240,8 @@ void UIPen::mouseMove(DocImageState* doc, Engine& engine, const TmpPoint& point,
     updateFeedback(engine, penWhole(p), pressure);
 }
 
-void UIPen::buttonUp(DocImageState* doc, Engine& engine, const TmpPoint&, int32_t, int32_t,
-                     int32_t) {
+void UIPen::buttonUp(DocImageState* doc, Engine& engine, const TmpPoint& point, int32_t pressure,
+                     int32_t, int32_t) {
     if (pressed) {
         Compose* compose = engine.currentCompose;
         engine.releasePointer(doc, 0);
@@ -233,6 +250,9 @@ void UIPen::buttonUp(DocImageState* doc, Engine& engine, const TmpPoint&, int32_
         engine.gestureDone(doc, engine, compose);
         pressed = false;
         strokePlane.reset();
+    } else if (block.stamp && (engine.modifiers & modControl)) {
+        chooseCloneSource(engine, point);
+        updateFeedback(engine, penWhole(point), pressure);
     }
     lastDabPlane.setUniform(0);
 }
