@@ -1,8 +1,10 @@
 #include "engine/pinsel/pen/ui_pen.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/bitmap/runtime/jq_global.h"
+#include "engine/display/wdc/outline_shapes.h"
 #include "engine/pinsel/compose.h"
 #include "engine/pinsel/engine.h"
 #include "engine/pinsel/forms/form_base.h"
@@ -259,6 +261,7 @@ void UIPen::buttonUp(DocImageState* doc, Engine& engine, const TmpPoint& point, 
 
 void UIPen::idle(DocImageState*, Engine& engine) {
     engine.clearFeedback(0);
+    if (cloneSource.bitmap) cloneSource.bitmap->clearAttachments(0, true);
     feedbackShown = false;
     engine.clearInfo();
 }
@@ -267,15 +270,63 @@ void UIPen::timer(DocImageState* doc, Engine& engine) {
     if (pressed && block.air) mouseMove(doc, engine, lastDab, lastPressure, lastEraser, -1);
 }
 
-void UIPen::updateFeedback(Engine& engine, const TmpPoint& p, int32_t) {
-    if (!formCast<FormBasePenDabs>(engine.currentForm)) return;
+bool UIPen::crossPosition(Engine& engine, const TmpPoint& p, TmpPoint& at) const {
+    FBitmap* source = cloneSource.bitmap;
+    if (!source) {
+        at = p;
+        return true;
+    }
+    // The cross means nothing when the target is missing or lies in another document.
+    FBitmap* target = engine.target;
+    if (!target || target->root != source->root) return false;
+    at = anchorSet ? TmpPoint{std::trunc(sourcePoint.x + p.x - anchor.x),
+                              std::trunc(sourcePoint.y + p.y - anchor.y)}
+                   : sourcePoint;
+    return true;
+}
+
+void UIPen::updateFeedback(Engine& engine, const TmpPoint& p, int32_t pressure) {
+    auto* form = formCast<FormBasePenDabs>(engine.currentForm);
+    if (!form) return;
+    bool touched = false;
     if (!pressed || block.outlineWhileDrawing) {
         engine.clearInfo();
         engine.setInfoColor(p.x, p.y);
         engine.setInfoPoint(p.x, p.y, 4);
-        return;
+        if (feedbackShown) {
+            engine.clearFeedback(0);
+            feedbackShown = false;
+            touched = true;
+        }
+        if (block.showOutline) {
+            IntPoint t, d;
+            if (engine.target) engine.target->absoluteOffset(t, false);
+            if (engine.displayRoot) engine.displayRoot->absoluteOffset(d, false);
+            const TmpPoint at{p.x + static_cast<float>(t.x - d.x),
+                              p.y + static_cast<float>(t.y - d.y)};
+            Array<GStroke*> outlines;
+            form->feedback(at, outlines, pressure, 0, 0);
+            if (engine.displayRoot) engine.displayRoot->addAttachment(0, outlines, true);
+            for (int32_t i = 0; i < outlines.count; ++i) delete outlines.data[i];
+            feedbackShown = true;
+            touched = true;
+        }
     }
-    engine.clearFeedback(0);
+    TmpPoint cross;
+    if (block.stamp && crossPosition(engine, p, cross)) {
+        if (!touched) engine.clearFeedback(0);
+        for (const auto& [from, to] : {std::pair{TmpPoint{-10, 0}, TmpPoint{10, 0}},
+                                       std::pair{TmpPoint{0, -10}, TmpPoint{0, 10}}}) {
+            auto* line = new GStrokeLine(from, to);
+            line->dx = cross.x;
+            line->dy = cross.y;
+            line->anchored = 1;
+            engine.addFeedback(line, 0);
+        }
+        feedbackShown = true;
+        touched = true;
+    }
+    if (!touched) engine.clearFeedback(0);
 }
 
 }  // namespace JQ::Pinsel

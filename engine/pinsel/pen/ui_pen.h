@@ -173,7 +173,10 @@ class UIPen : public UI {
     void layFingerColour(DocImageState* doc, Engine& engine, FBitmap& tip);
     void singleDab(DocImageState* doc, Engine& engine, FormBasePenDabs& form, const TmpPoint& p,
                    int32_t pressure, int32_t eraser, int32_t now);
+    // Readouts, the tip's outline at the pointer and, for the stamp, the clone cross.
     void updateFeedback(Engine& engine, const TmpPoint& p, int32_t pressure);
+    // Where the clone cross goes for the pointer at p; false when none is drawn.
+    bool crossPosition(Engine& engine, const TmpPoint& p, TmpPoint& at) const;
 };
 
 }  // namespace JQ::Pinsel
