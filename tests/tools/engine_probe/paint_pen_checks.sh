@@ -13,13 +13,20 @@ trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A 120 x 80 grey picture (200, 200, 200, opaque).
-python3 - "$work/in.pam" <<'PY' || fail "make input"
+# picture FILE EXPR: a 120 x 80 RGB_ALPHA picture whose pixel (x, y) is the Python tuple EXPR.
+picture() {
+    python3 - "$1" "$2" <<'PY' || fail "make $1"
 import sys
 w, h = 120, 80
+pixel = eval("lambda x, y: " + sys.argv[2])
 hdr = f"P7\nWIDTH {w}\nHEIGHT {h}\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n"
-open(sys.argv[1], "wb").write(hdr.encode() + bytes([200, 200, 200, 255]) * (w * h))
+open(sys.argv[1], "wb").write(hdr.encode() + b"".join(bytes(pixel(x, y)) for y in range(h)
+                                                      for x in range(w)))
 PY
+}
+
+# A grey picture (200, 200, 200, opaque).
+picture "$work/in.pam" "(200, 200, 200, 255)"
 
 script() { printf '%s\n' "$@" >"$work/script"; }
 paint() { "$probe" paint "$work/in.pam" "$work/script" "$work/$1" || fail "paint exit $?"; }
@@ -113,16 +120,7 @@ stamp)
     # A ramp picture (red 2x, green 3y, blue 100). The source is picked at (20, 40), the stroke
     # pressed at (60, 40): each dab copies the pixels 40 to its left, as they are at that moment,
     # through the radius-6 cone (dabs at x = 60, then 63 .. 99 at spacing 3).
-    python3 - "$work/ramp.pam" <<'PY' || fail "make ramp"
-import sys
-w, h = 120, 80
-hdr = f"P7\nWIDTH {w}\nHEIGHT {h}\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n"
-px = bytearray()
-for y in range(h):
-    for x in range(w):
-        px += bytes([2 * x, 3 * y, 100, 255])
-open(sys.argv[1], "wb").write(hdr.encode() + px)
-PY
+    picture "$work/ramp.pam" "(2 * x, 3 * y, 100, 255)"
     script "tool stamp size=6" "press 60 40" "release 60 40" "source 20 40" "press 60 40" \
         "move 100 40" "release 100 40" "undo" "redo"
     "$probe" paint "$work/ramp.pam" "$work/script" "$work/out.pam" || fail "paint exit $?"
@@ -155,16 +153,7 @@ finger)
     # Red left of x = 32, blue from there. The finger (spacing 1, radius-4 cone) drags from
     # (26, 40) to (44, 40): each dab at x = 27 .. 44 moves its pixels towards those of the
     # previous dab's place (as they were before this dab) by the cone.
-    python3 - "$work/halves.pam" <<'PY' || fail "make halves"
-import sys
-w, h = 120, 80
-hdr = f"P7\nWIDTH {w}\nHEIGHT {h}\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n"
-px = bytearray()
-for y in range(h):
-    for x in range(w):
-        px += bytes([255, 0, 0, 255] if x < 32 else [0, 0, 255, 255])
-open(sys.argv[1], "wb").write(hdr.encode() + px)
-PY
+    picture "$work/halves.pam" "(255, 0, 0, 255) if x < 32 else (0, 0, 255, 255)"
     script "tool finger size=4" "press 26 40" "move 44 40" "release 44 40"
     "$probe" paint "$work/halves.pam" "$work/script" "$work/out.pam" || fail "paint exit $?"
     python3 - "$work/halves.pam" "$work/out.pam" <<'PY' || fail "finger differs from the smudge"
