@@ -34,8 +34,8 @@ p = d[d.index(b"ENDHDR\n") + 7:]
 w, h = 160, 100
 red = lambda x, y: p[(y * w + x) * 4] if 0 <= x < w and 0 <= y < h else 200
 curves = []
-for spec in sys.argv[2:]:
-    f = spec.split()
+for curve in sys.argv[2:]:
+    f = curve.split()
     v = [float(t) for t in f[1:]]
     if f[0] == "circle":
         v = [v[0], v[1], v[2], v[2], v[3], v[4]]
