@@ -64,7 +64,7 @@ void FormPen::readData(ARCBase& archive) {
 }
 
 bool FormPen::previewIsFinal(Engine&) {
-    return !pressureToOpacity && subPixelSteps <= 1 && !noise;
+    return !pressureToOpacity && subPixelSteps <= 1 && !noise && !textureImage;
 }
 
 void FormPen::setSize(float r) {

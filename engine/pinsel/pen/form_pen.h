@@ -80,9 +80,17 @@ class FormPen : public FormBaseDrag, public FormBasePenDabs {
                                 IntPoint& origin);
     // The plane moved right by fx and down by fy into one more row and column.
     static void shiftPlane(const ValueGrid& source, float fx, float fy, ValueGrid& out);
-    // The tip with noise applied, when noise is on.
+    // The per-dab modulation (noise, the paper texture fixed to the layer, the touch texture at
+    // a random place) for the dab plane whose top-left is origin from p's pixel; null for none.
+    const ValueGrid* modulationPlane(const TmpPoint& p, int32_t pressure, IntPoint origin);
+    // The tip multiplied by the modulation, when there is one.
     const ValueGrid& dabPlane(const TmpPoint& p, int32_t pressure, IntPoint& origin, float angle,
                               int32_t kind);
+
+    // Paper and touch textures (not owned; null for none): their first plane (of a texture
+    // layer) or the image itself as 16-bit samples.
+    void setTextureImage(FBitmap* image);
+    void setTouchImage(FBitmap* image);
 
     // The density jitter and the shared planes start over (for tests and new runs).
     static void resetDabState();
@@ -103,11 +111,16 @@ class FormPen : public FormBaseDrag, public FormBasePenDabs {
         int32_t y;
         uint16_t value;
     };
+    FBitmap* textureImage = nullptr;
+    FBitmap* touchImage = nullptr;
+    ValueGrid texturePlane{64, 64};
+    ValueGrid touchPlane;
     uint8_t sparse = 0;
     std::vector<SparseSample> sparseSamples;
     int32_t subPixelSteps = 0;
 
   private:
+    static void loadImagePlane(FBitmap* image, ValueGrid& plane);
     void buildNoise();
     void buildSubPixelTips();
     void buildSizeVariants();
@@ -125,6 +138,7 @@ class FormPen : public FormBaseDrag, public FormBasePenDabs {
     bool cacheValid_ = false;
     FloatPoint rotatedCentre_;
     std::unique_ptr<FBitmap16Bit> dabBitmap_;
+    ValueGrid modulation_;
 };
 
 // The application's pen for soft, airbrush and image tips.

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/bitmap/planes/fbitmap16.h"
 #include "engine/pinsel/pen/form_pen.h"
+#include "engine/tree/ops/transfer.h"
 
 namespace JQ::Pinsel {
 
@@ -230,23 +232,83 @@ const ValueGrid& FormPen::tipPlaneAt(const TmpPoint& p, int32_t q, float angle, 
     return dabPlane;
 }
 
+void FormPen::loadImagePlane(FBitmap* image, ValueGrid& plane) {
+    if (!image) {
+        plane.setUniform(0);
+        return;
+    }
+    FBitmap* source = image;
+    if (image->kind() == kindTexture && image->plane(0)) source = image->plane(0);
+    FBitmap16Bit samples(source->width, source->height, 1);
+    transferFrom(samples, 1, *source, {}, false, false, 0, nullptr);
+    plane = ValueGrid(source->width, source->height);
+    plane.ensure();
+    samples.readRectRaw({0, 0}, {0, 0}, source->width, source->height, plane);
+}
+
+void FormPen::setTextureImage(FBitmap* image) {
+    textureImage = image;
+    loadImagePlane(image, texturePlane);
+}
+
+void FormPen::setTouchImage(FBitmap* image) {
+    touchImage = image;
+    loadImagePlane(image, touchPlane);
+}
+
+const ValueGrid* FormPen::modulationPlane(const TmpPoint& p, int32_t q, IntPoint origin) {
+    bool made = false;
+    if (noise && !noisePlanes.empty()) {
+        const auto side = static_cast<int32_t>(2.0f * block.size + 1.0f);
+        modulation_ = ValueGrid(side, side);
+        modulation_.ensure();
+        const IntPoint from{static_cast<int32_t>(std::rand() * block.size / 32768.0f),
+                            static_cast<int32_t>(std::rand() * block.size / 32768.0f)};
+        modulation_.copyRect({0, 0}, from, side, side, noisePlanes[0]);
+        made = true;
+    }
+    // A texture window: the pattern tiled from origin, into a new plane or multiplied in.
+    const auto window = [&](const ValueGrid& pattern, IntPoint from) {
+        if (!made) {
+            const auto side = static_cast<int32_t>((block.size + 1.0f) * 2.0f);
+            modulation_ = ValueGrid(side, side);
+            modulation_.tile(from, pattern);
+            made = true;
+            return;
+        }
+        ValueGrid w(modulation_.width, modulation_.height);
+        w.tile(from, pattern);
+        modulation_.multiply(w);
+    };
+    if (textureImage) {
+        // Fixed to the layer: layer pixel X meets texture column X mod width.
+        const float qx = static_cast<float>(origin.x) + p.x;
+        const float qy = static_cast<float>(origin.y) + p.y;
+        window(texturePlane,
+               {-static_cast<int32_t>(std::floor(qx)), -static_cast<int32_t>(std::floor(qy))});
+    }
+    if (touchImage && touchPlane.width > 0 && touchPlane.height > 0) {
+        // A random place of the touch image for every dab.
+        window(
+            touchPlane,
+            {static_cast<int32_t>(static_cast<float>(touchPlane.width) * std::rand() / 32767.0f),
+             static_cast<int32_t>(static_cast<float>(touchPlane.height) * std::rand() / 32767.0f)});
+    }
+    if (!made) return nullptr;
+    return &adjustModulation(modulation_, p, q, origin);
+}
+
 const ValueGrid& FormPen::dabPlane(const TmpPoint& p, int32_t q, IntPoint& origin, float angle,
                                    int32_t kind) {
     const ValueGrid& tip = tipPlaneAt(p, q, angle, kind, origin);
-    if (!noise || noisePlanes.empty()) return tip;
-    const auto side = static_cast<int32_t>(2.0f * block.size + 1.0f);
-    ValueGrid window(side, side);
-    window.ensure();
-    const IntPoint from{static_cast<int32_t>(std::rand() * block.size / 32768.0f),
-                        static_cast<int32_t>(std::rand() * block.size / 32768.0f)};
-    window.copyRect({0, 0}, from, side, side, noisePlanes[0]);
-    ValueGrid& modulation = adjustModulation(window, p, q, origin);
+    const ValueGrid* modulation = modulationPlane(p, q, origin);
+    if (!modulation) return tip;
     ValueGrid& out = penSecondDabPlane();
     out = tip;
     out.ensure();
     // Centred on each other; the division truncates toward zero.
-    const IntPoint at{(tip.width - modulation.width) / 2, (tip.height - modulation.height) / 2};
-    out.multiplyRect(at, {0, 0}, modulation.width, modulation.height, modulation);
+    const IntPoint at{(tip.width - modulation->width) / 2, (tip.height - modulation->height) / 2};
+    out.multiplyRect(at, {0, 0}, modulation->width, modulation->height, *modulation);
     return out;
 }
 

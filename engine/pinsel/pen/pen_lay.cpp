@@ -141,6 +141,10 @@ void UIPen::writeBack(const ValueGrid& cover, const BoundRect& area, BoundRect& 
     if (!area.valid()) return;
     strokePlane->writeRectRaw({0, 0}, {area.left, area.top}, area.width(), area.height(), cover,
                               true);
+    growChanged(area, changed, changedF);
+}
+
+void UIPen::growChanged(const BoundRect& area, BoundRect& changed, FRectF& changedF) {
     changed.unite(area);
     if (!changedF.valid()) {
         changedF.set({static_cast<float>(area.left), static_cast<float>(area.top)},
@@ -197,9 +201,12 @@ void UIPen::layDabs(DocImageState* doc, Engine& engine, FormBasePenDabs& form,
 }
 
 TmpPoint UIPen::laySegment(Engine& engine, DocImageState* doc, int32_t& pressure,
-                           const TmpPoint& start, const TmpPoint& end, float, FormBasePenDabs& form,
-                           BoundRect& changed, FRectF& changedF) {
+                           const TmpPoint& start, const TmpPoint& end, float spacing,
+                           FormBasePenDabs& form, BoundRect& changed, FRectF& changedF) {
     if (!strokePlane) return start;
+    if (block.finger)
+        return smudgeSegment(engine, doc, pressure, start, end, spacing, form, changed, changedF);
+    if (block.stamp) return stampSegment(engine, doc, pressure, start, end, spacing, form, changed);
     const float dx = end.x - start.x;
     const float dy = end.y - start.y;
     const float angle = std::atan2(dy, dx);

@@ -27,25 +27,36 @@ float strokeLength(const TmpPoint& a, const TmpPoint& b) {
     return std::hypot(b.x - a.x, b.y - a.y);
 }
 
-std::unique_ptr<FBitmap16Bit> strokeOnePixel(const TmpPolygon& line, float s) {
+}  // namespace
+
+std::unique_ptr<FBitmap16Bit> onePixelBand(const TmpPolygon& line, float size, int32_t margin) {
     TmpPolygon shifted(line.closed);
     for (int32_t i = 0; i < line.count; ++i)
         shifted.add({line[i].x + kStrokePixelCentre, line[i].y + kStrokePixelCentre});
     TmpPolyPolygon outline;
-    outlinePolyline(outline, shifted, s, s);
+    outlinePolyline(outline, shifted, size, size);
     FRectF b;
     outline.bounds(b);
     if (!b.valid()) return nullptr;
     outline.offset({-b.x0, -b.y0});
-    auto cover = std::make_unique<FBitmap16Bit>(strokeTrunc(std::fabs(b.x1 - b.x0) + 5),
-                                                strokeTrunc(std::fabs(b.y1 - b.y0) + 5), 1);
+    const auto grown = static_cast<float>(margin);
+    auto cover = std::make_unique<FBitmap16Bit>(strokeTrunc(std::fabs(b.x1 - b.x0) + grown),
+                                                strokeTrunc(std::fabs(b.y1 - b.y0) + grown), 1);
     for (int32_t i = 0; i < outline.count; ++i)
         fillPolygon(*cover, outline[i], PixVec(uint16_t{0xFFFF}), 0, false, 0);
     cover->setOffset({strokeTrunc(b.x0), strokeTrunc(b.y0)}, false);
     return cover;
 }
 
-}  // namespace
+std::unique_ptr<FBitmap16Bit> stampPlane(const FRectF& bounds, const FBitmap& tip,
+                                         IntPoint& origin) {
+    auto cover = std::make_unique<FBitmap16Bit>(
+        strokeTrunc(std::fabs(bounds.x1 - bounds.x0) + static_cast<float>(tip.width) + 5),
+        strokeTrunc(std::fabs(bounds.y1 - bounds.y0) + static_cast<float>(tip.height) + 5), 1);
+    origin = {strokeTrunc(bounds.x0) + tip.offset.x - 2, strokeTrunc(bounds.y0) + tip.offset.y - 2};
+    cover->setOffset(origin, false);
+    return cover;
+}
 
 void stampTip(DocImageState* doc, Engine& engine, const TmpPoint& p, FormBasePenDabs& form,
               FBitmap& coverage, IntPoint origin) {
@@ -68,22 +79,14 @@ FRectF strokePolyline(DocImageState* doc, Engine& engine, const TmpPolygon& line
     uint16_t used = 0;
     form->dabBitmap(doc, engine, {0, 0}, tip, used, 65535, 0, 0.0f, 0);
     if (!tip) return {};
-    const int32_t tipW = tip->width;
-    const int32_t tipH = tip->height;
-    const IntPoint tipAt = tip->offset;
-
     std::unique_ptr<FBitmap16Bit> cover;
     float size = 0;
     if (form->sizeFor(size, 65535) && size <= 1.0f) {
-        cover = strokeOnePixel(line, size);
+        cover = onePixelBand(line, size, 5);
         if (!cover) return {};
     } else {
-        const FRectF b = line.bounds();
-        cover = std::make_unique<FBitmap16Bit>(
-            strokeTrunc(std::fabs(b.x1 - b.x0) + static_cast<float>(tipW) + 5),
-            strokeTrunc(std::fabs(b.y1 - b.y0) + static_cast<float>(tipH) + 5), 1);
-        const IntPoint origin{strokeTrunc(b.x0) + tipAt.x - 2, strokeTrunc(b.y0) + tipAt.y - 2};
-        cover->setOffset(origin, false);
+        IntPoint origin;
+        cover = stampPlane(line.bounds(), *tip, origin);
         const auto stamp = [&](const TmpPoint& p) {
             stampTip(doc, engine, p, *form, *cover, origin);
         };

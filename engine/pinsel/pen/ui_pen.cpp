@@ -1,8 +1,10 @@
 #include "engine/pinsel/pen/ui_pen.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/bitmap/runtime/jq_global.h"
+#include "engine/display/wdc/outline_shapes.h"
 #include "engine/pinsel/compose.h"
 #include "engine/pinsel/engine.h"
 #include "engine/pinsel/forms/form_base.h"
@@ -61,8 +63,9 @@ bool UIPen::acceptsForm(FormBase* form) {
 void UIPen::buttonDown(DocImageState* doc, Engine& engine, const TmpPoint& point, int32_t pressure,
                        int32_t eraser, int32_t) {
     const TmpPoint p = snappedPoint(engine, point);
-    // The clone source and the smudge colour are not kept by this pen: such presses do nothing.
-    if (block.stamp || block.finger) return;
+    // Without a source, or with Control (which chooses the source at the release), the stamp
+    // does not paint.
+    if (block.stamp && (!cloneSource.bitmap || (engine.modifiers & modControl))) return;
     Compose* compose = engine.currentCompose;
     FBitmap* target = engine.target;
     if (!compose || !target) return;
@@ -90,14 +93,28 @@ void UIPen::buttonDown(DocImageState* doc, Engine& engine, const TmpPoint& point
     engine.gestureStarted(doc, engine, compose);
     pressed = true;
     dabCounter = 0;
+    if (!anchorSet) {
+        anchor = p;
+        anchorSet = true;
+    }
 
     FBitmap* tip = nullptr;
     makeDab(doc, engine, *form, p, tip, pressure, 0, 0.0f, 0);
     lastDabTime = clock();
-    if (tip && !form->rotating) {
-        BoundRect changed;
-        addDab(doc, engine, *tip, dabLevel, &changed);
-        applyStroke(doc, engine, &changed, true);
+    if (tip) {
+        tipOffset = {tip->offset.x - static_cast<int32_t>(p.x),
+                     tip->offset.y - static_cast<int32_t>(p.y)};
+        if (block.stamp || block.finger) {
+            if (block.stamp && cloneSource.bitmap)
+                cloneThroughTip(doc, engine, *tip, *cloneSource.bitmap, cloneSourcePosition(*tip),
+                                0);
+            else if (block.finger && fingerColour)
+                layFingerColour(doc, engine, *tip);
+        } else if (!form->rotating) {
+            BoundRect changed;
+            addDab(doc, engine, *tip, dabLevel, &changed);
+            applyStroke(doc, engine, &changed, true);
+        }
     }
     ++dabCounter;
 }
@@ -149,7 +166,9 @@ void UIPen::mouseMove(DocImageState* doc, Engine& engine, const TmpPoint& point,
         return;
     }
 
-    const bool defer = engine.currentForm->defersCompose(engine);
+    // The finger and the stamp have written the target already.
+    const bool defer =
+        engine.currentForm->defersCompose(engine) || block.finger != 0 || block.stamp != 0;
     const bool follows = form->rotating != 0;
     BoundRect changed;
     FRectF changedF;
@@ -223,8 +242,8 @@ void UIPen::mouseMove(DocImageState* doc, Engine& engine, const TmpPoint& point,
     updateFeedback(engine, penWhole(p), pressure);
 }
 
-void UIPen::buttonUp(DocImageState* doc, Engine& engine, const TmpPoint&, int32_t, int32_t,
-                     int32_t) {
+void UIPen::buttonUp(DocImageState* doc, Engine& engine, const TmpPoint& point, int32_t pressure,
+                     int32_t, int32_t) {
     if (pressed) {
         Compose* compose = engine.currentCompose;
         engine.releasePointer(doc, 0);
@@ -233,12 +252,16 @@ void UIPen::buttonUp(DocImageState* doc, Engine& engine, const TmpPoint&, int32_
         engine.gestureDone(doc, engine, compose);
         pressed = false;
         strokePlane.reset();
+    } else if (block.stamp && (engine.modifiers & modControl)) {
+        chooseCloneSource(engine, point);
+        updateFeedback(engine, penWhole(point), pressure);
     }
     lastDabPlane.setUniform(0);
 }
 
 void UIPen::idle(DocImageState*, Engine& engine) {
     engine.clearFeedback(0);
+    if (cloneSource.bitmap) cloneSource.bitmap->clearAttachments(0, true);
     feedbackShown = false;
     engine.clearInfo();
 }
@@ -247,15 +270,63 @@ void UIPen::timer(DocImageState* doc, Engine& engine) {
     if (pressed && block.air) mouseMove(doc, engine, lastDab, lastPressure, lastEraser, -1);
 }
 
-void UIPen::updateFeedback(Engine& engine, const TmpPoint& p, int32_t) {
-    if (!formCast<FormBasePenDabs>(engine.currentForm)) return;
+bool UIPen::crossPosition(Engine& engine, const TmpPoint& p, TmpPoint& at) const {
+    FBitmap* source = cloneSource.bitmap;
+    if (!source) {
+        at = p;
+        return true;
+    }
+    // The cross means nothing when the target is missing or lies in another document.
+    FBitmap* target = engine.target;
+    if (!target || target->root != source->root) return false;
+    at = anchorSet ? TmpPoint{std::trunc(sourcePoint.x + p.x - anchor.x),
+                              std::trunc(sourcePoint.y + p.y - anchor.y)}
+                   : sourcePoint;
+    return true;
+}
+
+void UIPen::updateFeedback(Engine& engine, const TmpPoint& p, int32_t pressure) {
+    auto* form = formCast<FormBasePenDabs>(engine.currentForm);
+    if (!form) return;
+    bool touched = false;
     if (!pressed || block.outlineWhileDrawing) {
         engine.clearInfo();
         engine.setInfoColor(p.x, p.y);
         engine.setInfoPoint(p.x, p.y, 4);
-        return;
+        if (feedbackShown) {
+            engine.clearFeedback(0);
+            feedbackShown = false;
+            touched = true;
+        }
+        if (block.showOutline) {
+            IntPoint t, d;
+            if (engine.target) engine.target->absoluteOffset(t, false);
+            if (engine.displayRoot) engine.displayRoot->absoluteOffset(d, false);
+            const TmpPoint at{p.x + static_cast<float>(t.x - d.x),
+                              p.y + static_cast<float>(t.y - d.y)};
+            Array<GStroke*> outlines;
+            form->feedback(at, outlines, pressure, 0, 0);
+            if (engine.displayRoot) engine.displayRoot->addAttachment(0, outlines, true);
+            for (int32_t i = 0; i < outlines.count; ++i) delete outlines.data[i];
+            feedbackShown = true;
+            touched = true;
+        }
     }
-    engine.clearFeedback(0);
+    TmpPoint cross;
+    if (block.stamp && crossPosition(engine, p, cross)) {
+        if (!touched) engine.clearFeedback(0);
+        for (const auto& [from, to] : {std::pair{TmpPoint{-10, 0}, TmpPoint{10, 0}},
+                                       std::pair{TmpPoint{0, -10}, TmpPoint{0, 10}}}) {
+            auto* line = new GStrokeLine(from, to);
+            line->dx = cross.x;
+            line->dy = cross.y;
+            line->anchored = 1;
+            engine.addFeedback(line, 0);
+        }
+        feedbackShown = true;
+        touched = true;
+    }
+    if (!touched) engine.clearFeedback(0);
 }
 
 }  // namespace JQ::Pinsel

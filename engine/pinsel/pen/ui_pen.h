@@ -15,6 +15,7 @@
 #include "engine/bitmap/planes/fbitmap16.h"
 #include "engine/bitmap/tiles/value_grid.h"
 #include "engine/pinsel/capture/ui.h"
+#include "engine/pinsel/coverage/ref_bitmap.h"
 
 namespace JQ::Pinsel {
 
@@ -94,6 +95,14 @@ class UIPen : public UI {
                 BoundRect* changed);
     // Composites the stroke plane over the rectangle, starting from what lay under the stroke.
     void applyStroke(DocImageState* doc, Engine& engine, const BoundRect* rect, bool refresh);
+    // One clone-stamp dab: the target layer takes the source's pixels from sourcePosition on
+    // through the tip and the selection (none when painting into a float); flag limits the
+    // source side by the selection too.
+    void cloneThroughTip(DocImageState* doc, Engine& engine, FBitmap& tip, FBitmap& source,
+                         IntPoint sourcePosition, int32_t flag);
+    // The compositor's target becomes the clone source with p (in the display root's terms)
+    // as its source point; the next stroke's press sets the anchor.
+    void chooseCloneSource(Engine& engine, const TmpPoint& p);
 
     // Gesture state, readable by tests.
     std::unique_ptr<FBitmap16Bit> strokePlane;
@@ -114,6 +123,17 @@ class UIPen : public UI {
     float lastAngle = 0.0f;
     int32_t dabsSincePress = 0;
     bool feedbackShown = false;
+    IntPoint tipOffset;  // the press tip's corner relative to the press point
+
+    // The clone stamp: source, source point in the source's terms, and the anchor (the first
+    // press after choosing the source). Source and anchor survive strokes, so the offset between
+    // source and stroke stays fixed until a new source is chosen.
+    RefBitmap cloneSource;
+    TmpPoint sourcePoint;
+    TmpPoint anchor;
+    bool anchorSet = false;
+    // Finger painting: a solid colour laid through the tip at the press (not owned).
+    FBitmap* fingerColour = nullptr;
 
     // The previous tangent of the ribbon curve, shared by every pen; each press clears it.
     static TmpPoint ribbonTangent;
@@ -140,9 +160,23 @@ class UIPen : public UI {
                        float top, float right, float bottom);
     void writeBack(const ValueGrid& cover, const BoundRect& area, BoundRect& changed,
                    FRectF& changedF);
+    static void growChanged(const BoundRect& area, BoundRect& changed, FRectF& changedF);
+    // The finger's and the clone stamp's segments: they write the target directly.
+    TmpPoint smudgeSegment(Engine& engine, DocImageState* doc, int32_t& pressure,
+                           const TmpPoint& start, const TmpPoint& end, float spacing,
+                           FormBasePenDabs& form, BoundRect& changed, FRectF& changedF);
+    TmpPoint stampSegment(Engine& engine, DocImageState* doc, int32_t& pressure,
+                          const TmpPoint& start, const TmpPoint& end, float spacing,
+                          FormBasePenDabs& form, BoundRect& changed);
+    // Where the source lies under a tip placed at its corner.
+    IntPoint cloneSourcePosition(const FBitmap& tip) const;
+    void layFingerColour(DocImageState* doc, Engine& engine, FBitmap& tip);
     void singleDab(DocImageState* doc, Engine& engine, FormBasePenDabs& form, const TmpPoint& p,
                    int32_t pressure, int32_t eraser, int32_t now);
+    // Readouts, the tip's outline at the pointer and, for the stamp, the clone cross.
     void updateFeedback(Engine& engine, const TmpPoint& p, int32_t pressure);
+    // Where the clone cross goes for the pointer at p; false when none is drawn.
+    bool crossPosition(Engine& engine, const TmpPoint& p, TmpPoint& at) const;
 };
 
 }  // namespace JQ::Pinsel

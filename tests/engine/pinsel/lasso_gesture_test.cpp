@@ -15,6 +15,8 @@
 namespace {
 
 using namespace JQ::Pinsel::capturetest;
+using namespace JQ;
+using JQ::Pinsel::Engine;
 using JQ::Pinsel::FormPolygon;
 using JQ::Pinsel::UILasso;
 using JQ::Pinsel::UIPolygon;

@@ -388,6 +388,7 @@ bool runLine(PaintRun& run, const std::vector<std::string>& w) {
         return true;
     }
     if (verb == "tool") return w.size() >= 2 && buildTool(run, w);
+    if (verb == "source") return pickCloneSource(e, w);
     static const std::map<std::string, int> pointer{
         {"press", 0}, {"move", 1}, {"release", 2}, {"dblclick", 3}, {"rpress", 4}, {"rrelease", 5}};
     if (auto it = pointer.find(verb); it != pointer.end()) {

@@ -3,7 +3,10 @@
 # hard edge against a four-neighbour breadth-first fill written here in Python, the bucket
 # against ImageMagick's floodfill, the polygon tools in each input mode and the lasso selection
 # against pixel rules from their corners, bad keys.
-#   paint_fill_checks.sh PROBE CHECK   CHECK = bucket | magick | wand | polygon | lasso | exits
+# The lasso mode of the bucket and the wand against the union of the breadth-first fills from
+# every point of the path's walk.
+#   paint_fill_checks.sh PROBE CHECK   CHECK = bucket | magick | wand | polygon | lasso |
+#                                              lasso-modes | exits
 set -u
 probe=$1
 check=$2
@@ -159,7 +162,63 @@ if bad:
     sys.exit(1)
 PY
     ;;
+lasso-modes)
+    # The path (20, 20) -> (5, 20) -> (5, 5) crosses the box's inside, its dark border and the
+    # ground outside. The walk: per segment k = trunc(length) + 1 points from its start (the
+    # last vertex is not visited); each fills its own colour's area.
+    script "colour 255 0 0" "tool bucket lasso=1 tolerance=0 edge=0" "press 20 20" "move 5 20" \
+        "move 5 5" "release 5 5"
+    "$probe" paint "$work/in.pam" "$work/script" "$work/out.pam" || fail "paint lasso bucket"
+    script "tool wand lasso=1 tolerance=0 edge=0" "press 20 20" "move 5 20" "move 5 5" \
+        "release 5 5"
+    "$probe" paint "$work/in.pam" "$work/script" "$work/wand.pam" selection="$work/sel.pam" ||
+        fail "paint lasso wand"
+    python3 - "$work/in.txt" "$work/out.pam" "$work/sel.pam" <<'PY' || fail "lasso fills"
+import math, sys
+from collections import deque
+dark = [list(map(int, r)) for r in open(sys.argv[1]).read().split()]
+h, w = len(dark), len(dark[0])
+path = [(20.0, 20.0), (5.0, 20.0), (5.0, 5.0)]
+seeds = [path[0]]
+for (x0, y0), (x1, y1) in zip(path, path[1:]):
+    k = int(math.hypot(x1 - x0, y1 - y0)) + 1
+    seeds += [(x0 + j * (x1 - x0) / k, y0 + j * (y1 - y0) / k) for j in range(k)]
+filled = set()
+for sx, sy in seeds:
+    s = (int(sx), int(sy))
+    if s in filled:
+        continue
+    filled.add(s)
+    q = deque([s])
+    while q:
+        x, y = q.popleft()
+        for n in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+            if 0 <= n[0] < w and 0 <= n[1] < h and n not in filled and \
+                    dark[n[1]][n[0]] == dark[s[1]][s[0]]:
+                filled.add(n)
+                q.append(n)
+def pixels(path):
+    d = open(path, "rb").read()
+    return d[d.index(b"ENDHDR\n") + 7:]
+out, sel = pixels(sys.argv[2]), pixels(sys.argv[3])
+bad = []
+for y in range(h):
+    for x in range(w):
+        ground = (20, 30, 40, 255) if dark[y][x] else (200, 190, 180, 255)
+        want = (255, 0, 0, 255) if (x, y) in filled else ground
+        if tuple(out[(y * w + x) * 4:(y * w + x) * 4 + 4]) != want:
+            bad.append(("bucket", x, y))
+        if sel[y * w + x] != (255 if (x, y) in filled else 0):
+            bad.append(("wand", x, y))
+if bad or not any(dark[y][x] for x, y in filled):
+    print("differs at", bad[:5], "of", len(bad), file=sys.stderr)
+    sys.exit(1)
+PY
+    ;;
 exits)
+    script "tool lasso-select lasso=1"
+    "$probe" paint "$work/in.pam" "$work/script" "$work/out.pam" 2>/dev/null
+    [ $? -eq 3 ] || fail "the lasso selection has no lasso key"
     script "tool polygon input=wiggle"
     "$probe" paint "$work/in.pam" "$work/script" "$work/out.pam" 2>/dev/null
     [ $? -eq 3 ] || fail "an unknown input mode is a bad line"

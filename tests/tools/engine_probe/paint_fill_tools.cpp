@@ -69,10 +69,13 @@ bool buildFillTool(const std::string& name, const std::map<std::string, std::str
     else
         form = std::make_unique<FormFlood>();
     int32_t sel = selectNew;
+    long lassoMode = 0;
     for (const auto& [k, v] : keys) {
         long n = 0;
         bool ok = true;
-        if (k == "tolerance") {
+        if (k == "lasso" && !lassoClip) {
+            ok = parseInt(v, 0, 1, lassoMode);
+        } else if (k == "tolerance") {
             ok = parseInt(v, 0, 65535, n);
             form->tolerance = static_cast<int32_t>(n);
         } else if (k == "edge") {
@@ -101,7 +104,8 @@ bool buildFillTool(const std::string& name, const std::map<std::string, std::str
         }
         if (!ok) return false;
     }
-    if (lassoClip)
+    // Lasso mode: the fills start from every point along a dragged path.
+    if (lassoClip || lassoMode)
         out.gesture = std::make_unique<UILasso>();
     else
         out.gesture = std::make_unique<UISingle>();

@@ -1,7 +1,8 @@
 #pragma once
 // The fill and point-list tools of engine_probe paint: bucket (fill in the colour), wand
 // (selection from a click), lasso-select (the flood fills within a lasso), with the keys
-// tolerance edge extend seed-mode softness global sel=new|add|sub; lasso, polygon
+// tolerance edge extend seed-mode softness global sel=new|add|sub, and lasso=1 (bucket, wand:
+// fill from every point of a dragged path); lasso, polygon
 // (input=click|drag|both) and frame-polygon (width, input) fill their polygon in the colour.
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "engine/pinsel/compose_bitmap.h"
 #include "engine/pinsel/pen/form_pen.h"
 #include "engine/pinsel/pen/ui_pen.h"
+#include "tests/tools/engine_probe/paint_arc_tools.h"
 #include "tests/tools/engine_probe/probe_input.h"
 
 namespace engine_probe {
@@ -27,6 +28,7 @@ struct PenKeys {
     long overlap = 0;
     long rotating = 0;
     long constraint = 0;
+    long fingerColour = 0;
 };
 
 bool readPenKeys(const std::map<std::string, std::string>& keys, PenKeys& k) {
@@ -58,6 +60,8 @@ bool readPenKeys(const std::map<std::string, std::string>& keys, PenKeys& k) {
             ok = parseInt(v, 0, 1, k.rotating);
         else if (key == "constraint")
             ok = parseInt(v, 0, 2, k.constraint);
+        else if (key == "finger-colour")
+            ok = parseInt(v, 0, 1, k.fingerColour);
         else
             ok = false;
         if (!ok) return false;
@@ -68,13 +72,16 @@ bool readPenKeys(const std::map<std::string, std::string>& keys, PenKeys& k) {
 }  // namespace
 
 bool isPenTool(const std::string& name) {
-    return name == "brush" || name == "airbrush" || name == "line";
+    return name == "brush" || name == "airbrush" || name == "line" || name == "stamp" ||
+           name == "finger" || isArcTool(name);
 }
 
 bool buildPenTool(const std::string& name, const std::map<std::string, std::string>& keys,
                   FBitmap* colourSource, int32_t mode, Engine& engine, PenToolParts& out) {
+    if (isArcTool(name)) return buildArcTool(name, keys, colourSource, mode, engine, out);
     PenKeys k;
     if (!isPenTool(name) || !readPenKeys(keys, k)) return false;
+    if (k.fingerColour && name != "finger") return false;
     const auto size = static_cast<float>(k.size);
     std::unique_ptr<FormPen> form;
     if (k.soft || name == "airbrush") {
@@ -99,6 +106,12 @@ bool buildPenTool(const std::string& name, const std::map<std::string, std::stri
         pen->block.fade = k.fade >= 1 ? 1 : 0;
         if (k.fade >= 1) pen->block.fadeLength = static_cast<int32_t>(k.fade);
         pen->block.air = name == "airbrush" ? 1 : 0;
+        pen->block.stamp = name == "stamp" ? 1 : 0;
+        if (name == "finger") {
+            pen->block.finger = 1;
+            pen->block.fixedSpacing = 1.0f;
+            if (k.fingerColour) pen->fingerColour = colourSource;
+        }
         pen->clock = [&engine] { return engine.clock(); };
         out.gesture = std::move(pen);
     }
@@ -107,6 +120,16 @@ bool buildPenTool(const std::string& name, const std::map<std::string, std::stri
     compose->mode = mode;
     out.compose = std::move(compose);
     out.form = std::move(form);
+    return true;
+}
+
+bool pickCloneSource(Engine& engine, const std::vector<std::string>& words) {
+    double x = 0, y = 0;
+    if (words.size() != 3 || !parseDouble(words[1], x) || !parseDouble(words[2], y)) return false;
+    const uint8_t held = engine.modifiers;
+    engine.modifiers |= modControl;
+    engine.buttonUp(nullptr, static_cast<float>(x), static_cast<float>(y), kFullPressure, 0, -1);
+    engine.modifiers = held;
     return true;
 }
 
