@@ -146,6 +146,17 @@ void FilterMozaic2::writeParams(ARCBase& archive) {
     writeEndMarker(archive);
 }
 
+FilterMozaic3::FilterMozaic3(ARCBase& archive)
+    : FilterPixBlk(archive), columns(pointReadInt(archive)), rows(pointReadInt(archive)) {
+    readEndMarker(archive);
+}
+
+void FilterMozaic3::writeParams(ARCBase& archive) {
+    archive.writeInt(columns);
+    archive.writeInt(rows);
+    writeEndMarker(archive);
+}
+
 void registerPointFilters() {
     registerFilterReader("FilterNega", &pointReadAs<FilterNega>);
     registerFilterReader("FilterMono", &pointReadAs<FilterMono>);
@@ -158,6 +169,7 @@ void registerPointFilters() {
     registerFilterReader("FilterColorBrance", &pointReadAs<FilterColorBrance>);
     registerFilterReader("FilterHLS", &pointReadAs<FilterHLS>);
     registerFilterReader("FilterMozaic2", &pointReadAs<FilterMozaic2>);
+    registerFilterReader("FilterMozaic3", &pointReadAs<FilterMozaic3>);
 }
 
 }  // namespace JQ::Pinsel
