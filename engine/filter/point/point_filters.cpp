@@ -6,6 +6,7 @@
 #include "engine/bitmap/runtime/arc_base.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/filter/filter_factory.h"
+#include "engine/filter/point/filter_replace.h"
 
 namespace JQ::Pinsel {
 
@@ -170,6 +171,7 @@ void registerPointFilters() {
     registerFilterReader("FilterHLS", &pointReadAs<FilterHLS>);
     registerFilterReader("FilterMozaic2", &pointReadAs<FilterMozaic2>);
     registerFilterReader("FilterMozaic3", &pointReadAs<FilterMozaic3>);
+    registerFilterReader("FilterReplace", &pointReadAs<FilterReplace>);
 }
 
 }  // namespace JQ::Pinsel
