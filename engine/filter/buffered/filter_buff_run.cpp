@@ -339,9 +339,14 @@ void FilterBuffRun::writeTile(int32_t row, int32_t column, const BoundRect* area
     auto take = [&](const std::vector<uint16_t>& buffer, PixBlk16& t) {
         uint16_t* out = t.overwritableData();
         const uint16_t* in = buffer.data() + base;
-        for (int32_t v = 0; v < kRunTile; ++v)
-            for (int32_t u = 0; u < kRunTile; ++u)
-                out[runTileIndex(orientation_, u, v)] = in[v * stride + u];
+        if (orientation_ == 0) {
+            for (int32_t v = 0; v < kRunTile; ++v)
+                std::memcpy(out + v * kRunTile, in + v * stride, kRunTile * sizeof(uint16_t));
+        } else {
+            for (int32_t v = 0; v < kRunTile; ++v)
+                for (int32_t u = 0; u < kRunTile; ++u)
+                    out[runTileIndex(orientation_, u, v)] = in[v * stride + u];
+        }
         t.dirty = 1;
         t.compact();
     };
