@@ -2,6 +2,7 @@
 // The picture every filter benchmark works on: 4000 x 3000 16-bit RGB noise, interleaved for
 // libvips and as one RGB layer under a root for the engine; and libvips set to one thread.
 
+#include <benchmark/benchmark.h>
 #include <vips/vips.h>
 
 #include <cstdint>
@@ -73,4 +74,27 @@ inline void filterBenchVipsReady() {
         return true;
     }();
     (void)ready;
+}
+
+// Runs a vips operation on the picture and writes the result to memory.
+template <typename Op>
+inline void filterBenchVips(benchmark::State& state, Op op) {
+    FilterBenchSource& s = filterBenchSource();
+    filterBenchVipsReady();
+    for (auto _ : state) {
+        VipsImage* in = s.vipsImage();
+        VipsImage* out = nullptr;
+        if (op(in, &out)) {
+            state.SkipWithError(vips_error_buffer());
+            g_object_unref(in);
+            break;
+        }
+        size_t size = 0;
+        void* bytes = vips_image_write_to_memory(out, &size);
+        benchmark::DoNotOptimize(bytes);
+        g_free(bytes);
+        g_object_unref(out);
+        g_object_unref(in);
+    }
+    state.SetItemsProcessed(state.iterations() * kFilterBenchWidth * kFilterBenchHeight);
 }

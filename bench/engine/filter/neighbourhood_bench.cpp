@@ -30,29 +30,6 @@ void neighbourhoodRun(benchmark::State& state, Filter& filter) {
     state.SetItemsProcessed(state.iterations() * kFilterBenchWidth * kFilterBenchHeight);
 }
 
-// Runs a vips operation on the picture and writes the result to memory.
-template <typename Op>
-void neighbourhoodVips(benchmark::State& state, Op op) {
-    FilterBenchSource& s = filterBenchSource();
-    filterBenchVipsReady();
-    for (auto _ : state) {
-        VipsImage* in = s.vipsImage();
-        VipsImage* out = nullptr;
-        if (op(in, &out)) {
-            state.SkipWithError(vips_error_buffer());
-            g_object_unref(in);
-            break;
-        }
-        size_t size = 0;
-        void* bytes = vips_image_write_to_memory(out, &size);
-        benchmark::DoNotOptimize(bytes);
-        g_free(bytes);
-        g_object_unref(out);
-        g_object_unref(in);
-    }
-    state.SetItemsProcessed(state.iterations() * kFilterBenchWidth * kFilterBenchHeight);
-}
-
 void BM_FilterOutFocus3Radius10(benchmark::State& state) {
     FilterOutFocus3 blur;
     blur.radius = 10.0f;
@@ -64,7 +41,7 @@ void BM_FilterOutFocus3Radius10(benchmark::State& state) {
 BENCHMARK(BM_FilterOutFocus3Radius10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_VipsGaussblur(benchmark::State& state) {
-    neighbourhoodVips(state, [](VipsImage* in, VipsImage** out) {
+    filterBenchVips(state, [](VipsImage* in, VipsImage** out) {
         return vips_gaussblur(in, out, 10.0 / 3.0, nullptr);
     });
 }
@@ -80,10 +57,10 @@ void BM_FilterMatrix3x3(benchmark::State& state) {
 BENCHMARK(BM_FilterMatrix3x3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_VipsConv3x3(benchmark::State& state) {
-    VipsImage* mask = vips_image_new_matrixv(3, 3, -1.0, -1.0, -1.0, -1.0, 21.0, -1.0, -1.0, -1.0,
-                                             -1.0);
+    VipsImage* mask =
+        vips_image_new_matrixv(3, 3, -1.0, -1.0, -1.0, -1.0, 21.0, -1.0, -1.0, -1.0, -1.0);
     vips_image_set_double(mask, "scale", 13.0);
-    neighbourhoodVips(state, [mask](VipsImage* in, VipsImage** out) {
+    filterBenchVips(state, [mask](VipsImage* in, VipsImage** out) {
         return vips_conv(in, out, mask, "precision", VIPS_PRECISION_INTEGER, nullptr);
     });
     g_object_unref(mask);
@@ -104,7 +81,7 @@ void BM_VipsMaplut(benchmark::State& state) {
     for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint16_t>(65535 - i);
     VipsImage* lut = vips_image_new_from_memory(table.data(), table.size() * sizeof(uint16_t),
                                                 65536, 1, 1, VIPS_FORMAT_USHORT);
-    neighbourhoodVips(state, [lut](VipsImage* in, VipsImage** out) {
+    filterBenchVips(state, [lut](VipsImage* in, VipsImage** out) {
         return vips_maplut(in, out, lut, nullptr);
     });
     g_object_unref(lut);

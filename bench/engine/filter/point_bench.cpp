@@ -27,24 +27,8 @@ void BM_FilterNega(benchmark::State& state) {
 BENCHMARK(BM_FilterNega)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_VipsInvert(benchmark::State& state) {
-    FilterBenchSource& s = filterBenchSource();
-    filterBenchVipsReady();
-    for (auto _ : state) {
-        VipsImage* in = s.vipsImage();
-        VipsImage* out = nullptr;
-        if (vips_invert(in, &out, nullptr)) {
-            state.SkipWithError(vips_error_buffer());
-            g_object_unref(in);
-            break;
-        }
-        size_t size = 0;
-        void* bytes = vips_image_write_to_memory(out, &size);
-        benchmark::DoNotOptimize(bytes);
-        g_free(bytes);
-        g_object_unref(out);
-        g_object_unref(in);
-    }
-    state.SetItemsProcessed(state.iterations() * kFilterBenchWidth * kFilterBenchHeight);
+    filterBenchVips(state,
+                    [](VipsImage* in, VipsImage** out) { return vips_invert(in, out, nullptr); });
 }
 BENCHMARK(BM_VipsInvert)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,18 +30,6 @@ bool buffProbeInt(const std::string& value, long lo, long hi, int32_t& out) {
     if (!parseInt(value, lo, hi, v)) return false;
     out = static_cast<int32_t>(v);
     return true;
-}
-
-bool buffProbeList(const std::string& text, long lo, long hi, std::vector<long>& out) {
-    std::stringstream in(text);
-    std::string part;
-    out.clear();
-    while (std::getline(in, part, ',')) {
-        long v = 0;
-        if (!parseInt(part, lo, hi, v)) return false;
-        out.push_back(v);
-    }
-    return !out.empty();
 }
 
 bool buffProbeFloat(const std::string& value, float& out) {
@@ -71,7 +58,7 @@ bool buffProbeCommonKey(FilterBuff& f, const std::string& key, const std::string
     }
     if (key == "reference") {
         std::vector<long> v;
-        if (!buffProbeList(value, 0, 65535, v)) return false;
+        if (!filterProbeList(value, v, 0, 65535)) return false;
         PixVec values;
         for (long x : v) values.add(static_cast<uint16_t>(x));
         f.setReferenceColor(values);
@@ -96,7 +83,7 @@ bool buffProbeKernel(const std::string& value, MatrixSettings& s) {
         !buffProbeInt(value.substr(x + 1, colon - x - 1), 1, 255, h))
         return false;
     std::vector<long> v;
-    if (!buffProbeList(value.substr(colon + 1), -32768, 32767, v) ||
+    if (!filterProbeList(value.substr(colon + 1), v, -32768, 32767) ||
         v.size() != static_cast<size_t>(w * h))
         return false;
     s.weights.assign(v.begin(), v.end());
@@ -227,7 +214,7 @@ bool buffProbeReplaceRow(Filter& f, const std::string& key, const std::string& v
     auto& r = static_cast<FilterReplace&>(f);
     if (key == "first" || key == "second") {
         std::vector<long> v;
-        if (!buffProbeList(value, 0, 65535, v) || v.size() != 3) return false;
+        if (!filterProbeList(value, v, 0, 65535) || v.size() != 3) return false;
         auto colour = std::make_unique<FBitmapSimpleColor>(
             FColor16(static_cast<uint16_t>(v[0]), static_cast<uint16_t>(v[1]),
                      static_cast<uint16_t>(v[2]), 0xFFFF));

@@ -59,19 +59,6 @@ int filterUsage(const char* why) {
     return exitUsage;
 }
 
-// Comma-separated whole numbers.
-bool filterProbeList(const std::string& text, std::vector<long>& out, long lo, long hi) {
-    std::stringstream in(text);
-    std::string part;
-    out.clear();
-    while (std::getline(in, part, ',')) {
-        long v = 0;
-        if (!parseInt(part, lo, hi, v)) return false;
-        out.push_back(v);
-    }
-    return !out.empty();
-}
-
 bool filterProbeInt(const std::string& value, int32_t& out) {
     long v = 0;
     if (!parseInt(value, INT32_MIN, INT32_MAX, v)) return false;
@@ -254,6 +241,19 @@ struct FilterProbeEngine : Engine {
 };
 
 }  // namespace
+
+// Comma-separated whole numbers.
+bool filterProbeList(const std::string& text, std::vector<long>& out, long lo, long hi) {
+    std::stringstream in(text);
+    std::string part;
+    out.clear();
+    while (std::getline(in, part, ',')) {
+        long v = 0;
+        if (!parseInt(part, lo, hi, v)) return false;
+        out.push_back(v);
+    }
+    return !out.empty();
+}
 
 void registerProbeFilterClass(const ProbeFilterClass& row) {
     filterProbeRows().push_back(row);
