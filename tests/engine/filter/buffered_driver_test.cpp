@@ -2,6 +2,7 @@
 // against the direct per-pixel references of the convolutions and against transformed layers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -281,7 +282,9 @@ class DriverCountingFilter : public FilterBuff {
     }
     bool processRows(Engine&, const BoundRect&, const FilterRows& r) override {
         rows.push_back(r.y);
-        for (int32_t k = 0; k < rowStep; ++k)
+        // Only the rows of the band's current tile row are held.
+        const int32_t held = std::min(rowStep, 64 - r.y % 64);
+        for (int32_t k = 0; k < held; ++k)
             for (int32_t i = 0; i < r.width; ++i)
                 for (uint16_t* plane : r.result)
                     plane[k * r.stride + i] = static_cast<uint16_t>(plane[k * r.stride + i] + 1);
@@ -304,6 +307,47 @@ TEST(BufferedDriver, RowStepSetsCallsAndProgress) {
     PixVec v;
     doc.layer->getColor({10, 127}, v);
     EXPECT_EQ(v.get(2), 301);
+}
+
+TEST(BufferedDriver, RowStepBeyondTheWindowReloadsIt) {
+    // Steps of 100 rows jump over whole tile rows: each call sees a freshly loaded window, of
+    // which the kernel changes the rest of the call's tile row.
+    Doc doc(64, 250, FColor16(100, 200, 300, 0xFFFF));
+    TestEngine e;
+    doc.aim(e);
+    DriverCountingFilter f;
+    f.rowStep = 100;
+    f.run(e, {}, nullptr);
+    EXPECT_EQ(f.rows, (std::vector<int32_t>{0, 100, 200}));
+    PixVec v;
+    for (auto [y, want] : {std::pair{63, 101}, {64, 100}, {127, 101}, {150, 100}, {249, 101}}) {
+        doc.layer->getColor({5, y}, v);
+        EXPECT_EQ(v.get(0), want) << y;
+    }
+}
+
+// Results start from one fill value: the first plane takes it, the planes beyond start as
+// their sources, and the kernel leaves them all.
+class DriverFilling : public FilterBuff {
+  public:
+    DriverFilling() { commitMode = 2; }
+    void margins(FilterMargins& m) override { m.commitMode = 2; }
+    bool fillValues(FBitmap*, FBitmap*, PixVec& out, uint16_t& fillOpacity) override {
+        out = PixVec(uint16_t{777});
+        fillOpacity = 0xFFFF;
+        return true;
+    }
+};
+
+TEST(BufferedDriver, PlanesBeyondTheFillValuesStartAsTheirSources) {
+    Doc doc(70, 70, FColor16(100, 200, 300, 0xFFFF));
+    TestEngine e;
+    doc.aim(e);
+    DriverFilling f;
+    f.run(e, {}, nullptr);
+    PixVec v;
+    doc.layer->getColor({69, 69}, v);
+    EXPECT_EQ((std::array{v.get(0), v.get(1), v.get(2)}), (std::array<uint16_t, 3>{777, 200, 300}));
 }
 
 TEST(BufferedDriver, SecondPassReadsTheFirstPassesResult) {
