@@ -124,7 +124,9 @@ bool FilterBuffRun::plan() {
     workImage_ = work;
     tilesImage_ = tiles;
 
-    const FilterMargins margins = filter_.effectiveMargins();
+    FilterMargins margins = filter_.effectiveMargins();
+    // A coarse grid's kernel fills the rows between grid rows from below: keep them held.
+    margins.top = std::max(margins.top, grid.stepY - 1);
     rowStep_ = std::max(1, margins.rowStep);
     commitMode_ = margins.commitMode;
     filter_.commitMode = commitMode_;

@@ -257,6 +257,28 @@ TEST(BufferedDriver, UniformTilesStayUniform) {
     }
 }
 
+TEST(BufferedDriver, CoarseGridBlurKeepsAUniformLayerUniform) {
+    // Radius 25 with the Gaussian blur's grid (steps of 3, interpolated between): on a uniform
+    // opaque layer every computed pixel and every pixel between keeps the colour within the
+    // reciprocal division's last step.
+    Doc doc(200, 150, FColor16(0x4000, 0x8000, 0xC000, 0xFFFF));
+    TestEngine e;
+    doc.aim(e);
+    FilterOutFocus3 blur;
+    blur.radius = 25.0f;
+    blur.buildBlurKernel();
+    blur.grid2.spreadingMode = static_cast<int32_t>(SpreadingMode::gridOnly);
+    blur.grid2.stepXMinus1 = blur.grid2.stepYMinus1 = 2;
+    blur.begin(nullptr, e);
+    blur.run(e, {}, nullptr);
+    for (int32_t y = 0; y < 150; y += 7)
+        for (int32_t x = 0; x < 200; x += 5) {
+            PixVec v;
+            doc.layer->getColor({x, y}, v);
+            ASSERT_NEAR(v.get(1), 0x8000, 1) << x << "," << y;
+        }
+}
+
 // A test engine that logs the progress protocol.
 struct DriverProgressEngine : TestEngine {
     std::vector<std::string> calls;
