@@ -13,6 +13,8 @@
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/filter/filter_factory.h"
 #include "engine/storage/archive/buff_arc.h"
+#include "engine/storage/storage_services.h"
+#include "engine/tree/scans/tree_services.h"
 #include "tests/fuzz/hidden_length_arc.h"
 
 namespace {
@@ -46,6 +48,13 @@ void filterArchiveReadAll(JQ::ARCBase& arc, int32_t level) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // FilterReplace's colour sources are bitmaps: their records need the program's services.
+    static const bool services = [] {
+        JQ::installTreeServices();
+        JQ::installStorageServices();
+        return true;
+    }();
+    (void)services;
     if (size < 1) return 0;
     const int32_t level = data[0] % 3;
     const bool hidden = (data[0] & 0x80) != 0;

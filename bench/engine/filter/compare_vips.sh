@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The point filters against single-threaded libvips on the same 4000 x 3000 16-bit RGB picture
+# The filters against single-threaded libvips on the same 4000 x 3000 16-bit RGB picture
 # (bench_engine_filter): prints the best wall times and the ratio ours / vips (below 1: we are
 # faster). Run by hand, not in CI:
 #   bench/engine/filter/compare_vips.sh [build-dir]     (default: build; REPS=3)
@@ -26,7 +26,10 @@ for r in runs:
         continue
     name = r["name"].split("/real_time")[0]
     best[name] = min(best.get(name, r["real_time"]), r["real_time"])
-pairs = [("BM_FilterNega", "BM_VipsInvert", "FilterNega", "vips invert", 1.5)]
+pairs = [("BM_FilterNega", "BM_VipsInvert", "FilterNega", "vips invert", 1.5),
+         ("BM_FilterOutFocus3Radius10", "BM_VipsGaussblur", "blur r10", "gaussblur", 1.5),
+         ("BM_FilterMatrix3x3", "BM_VipsConv3x3", "matrix 3x3", "conv", 2.0),
+         ("BM_FilterToneCurve", "BM_VipsMaplut", "tone curve", "maplut", 2.0)]
 print("%-12s %-12s %9s %9s %8s %7s" % ("filter", "peer", "ours", "vips", "ratio", "target"))
 for ours, peer, what, peer_name, target in pairs:
     if ours in best and peer in best:

@@ -157,6 +157,11 @@ void FBitmap::invalidateAll(bool flag) {
     invalidateChange(*this, Change::ofAll(), flag);
 }
 
+void FBitmap::invalidateTree() {
+    invalidateAll(true);
+    for (int32_t i = 0; i < childCount(); ++i) child(i)->invalidateTree();
+}
+
 void FBitmap::broadcastToDependents(const BoundRect& rect, bool flag) {
     broadcastChange(*this, Change::ofRect(rect), flag);
 }

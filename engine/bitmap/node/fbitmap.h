@@ -379,6 +379,8 @@ class FBitmap {
     void invalidate(const BoundRect& rect, bool flag);
     void invalidatePoint(IntPoint p, bool flag);
     void invalidateAll(bool flag);
+    // The node and every node below it redraw whole (an adjustment layer's filter changed).
+    void invalidateTree();
     // Invalidates the tiles the node shows in, skipping those where nothing of it shows.
     void invalidateBounds(IntPoint delta, bool flag);
     void broadcastToDependents(const BoundRect& rect, bool flag);

@@ -2,6 +2,7 @@
 
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/tile_list.h"
+#include "engine/filter/adjust/feather_mask.h"
 #include "engine/filter/filter_factory.h"
 #include "engine/filter/point/filter_pix_blk.h"
 #include "engine/filter/point/tile_model_convert.h"
@@ -93,6 +94,7 @@ FBitmapFilterPixBlk::PixelFilter* AdjustmentFilter::convertedCopy() const {
 }
 
 void installAdjustmentFilters() {
+    installFeatherMaskBlur();
     FBitmapFilterPixBlk::installFilterReader(adjustReadFilter);
 }
 

@@ -32,7 +32,8 @@ class AdjustmentFilter : public FBitmapFilterPixBlk::PixelFilter {
     std::unique_ptr<Filter> filter_;
 };
 
-// Installs the archive factory as the adjustment layers' filter reader.
+// Installs the archive factory as the adjustment layers' filter reader, and the blur as the
+// engine's softening of coverage.
 void installAdjustmentFilters();
 
 }  // namespace JQ::Pinsel

@@ -3,6 +3,7 @@
 #include "engine/bitmap/runtime/arc_base.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/values/fcolor_archive.h"
+#include "engine/filter/buffered/filter_buff_run.h"
 
 namespace JQ::Pinsel {
 
@@ -101,6 +102,37 @@ void FilterBuff::setReferenceColor(const PixVec& values) {
 
 PixVec FilterBuff::referenceValues(int32_t colourKind) const {
     return buffColourValues(reference_, colourKind);
+}
+
+void FilterBuff::apply(Engine& engine, std::span<FBitmap* const> runMasks, const BoundRect* area) {
+    if (!target) return;
+    FilterBuffRun run(*this, engine, *target, runMasks, area);
+    if (!run.plan()) return;
+    // The preview reaches the run's buffers only while it lasts.
+    struct Attach {
+        FilterBuff& filter;
+        ~Attach() { filter.run_ = nullptr; }
+    } attach{*this};
+    run_ = &run;
+    run.execute();
+}
+
+void FilterBuff::markChangedTile(int32_t column, int32_t row) {
+    if (column < 0 || row < 0 || column >= changeMapWidth_) return;
+    const size_t at = static_cast<size_t>(row) * static_cast<size_t>(changeMapWidth_) +
+                      static_cast<size_t>(column);
+    if (at < changeMap_.size()) changeMap_[at] = 1;
+}
+
+bool FilterBuff::changedTile(int32_t column, int32_t row) const {
+    if (column < 0 || row < 0 || column >= changeMapWidth_) return false;
+    const size_t at = static_cast<size_t>(row) * static_cast<size_t>(changeMapWidth_) +
+                      static_cast<size_t>(column);
+    return at < changeMap_.size() && changeMap_[at] != 0;
+}
+
+void FilterBuff::writeMarkedTiles() {
+    if (run_) run_->writeMarked();
 }
 
 FilterBuffAll::FilterBuffAll(int32_t orient, uint8_t reserved) : FilterBuff(orient, reserved) {

@@ -5,6 +5,8 @@
 // to the subclass's row kernel.
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "engine/bitmap/values/fcolor_value.h"
 #include "engine/bitmap/values/pix_vec.h"
@@ -13,6 +15,8 @@
 #include "engine/pinsel/filter.h"
 
 namespace JQ::Pinsel {
+
+class FilterBuffRun;
 
 class FilterBuff : public Filter {
   public:
@@ -31,6 +35,10 @@ class FilterBuff : public Filter {
     explicit FilterBuff(ARCBase& archive);
 
     const char* className() const override { return "FilterBuff"; }
+    // The buffered driver: loads the target's tiles with their margins into flat buffers, runs
+    // the row kernel over the work area (in bands, or once in whole-image mode) and commits the
+    // results tile by tile.
+    void apply(Engine& engine, std::span<FBitmap* const> runMasks, const BoundRect* area) override;
     void growArea(BoundRect& r) override;
     void writeParams(ARCBase& archive) override;
 
@@ -60,9 +68,21 @@ class FilterBuff : public Filter {
     // more pixel on each side when a weighting mode reads around the pixel.
     FilterMargins effectiveMargins();
 
+    // Whole-image mode: the kernel marks each buffer tile (column, row) it changed.
+    void markChangedTile(int32_t column, int32_t row);
+    bool changedTile(int32_t column, int32_t row) const;
+
+  protected:
+    // Writes the marked tiles of the running whole-image run back and clears their marks.
+    void writeMarkedTiles();
+
   private:
+    friend class FilterBuffRun;
     void readParams(ARCBase& archive);
     FColorValue reference_;
+    FilterBuffRun* run_ = nullptr;  // the run in progress, for the periodic preview
+    std::vector<uint8_t> changeMap_;
+    int32_t changeMapWidth_ = 0;
 };
 
 // Whole-image mode: every tile of the work area is in the buffers at once; the kernel marks
@@ -73,6 +93,8 @@ class FilterBuffAll : public FilterBuff {
     explicit FilterBuffAll(ARCBase& archive);
     const char* className() const override { return "FilterBuffAll"; }
     void margins(FilterMargins& m) override { m = FilterMargins{}; }
+    // Shows the progress of the whole-image kernel: the tiles it changed so far.
+    void preview(FBitmap::Progress&) override { writeMarkedTiles(); }
 };
 
 // A whole-image filter whose kernel is one operation over the work area.

@@ -1,6 +1,8 @@
 #include "engine/filter/convolution/matrix2_kernel.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/filter/convolution/convolution_divisor.h"
 
@@ -79,24 +81,30 @@ bool Matrix2Kernel::processRow(const MatrixKernel& k, const FilterRows& rows, in
     const int64_t st = rows.stride;
     const int32_t columns = (rows.width + sx - 1) / sx;
 
+    // The cells that carry a weight, as buffer offsets from the pixel: the zeros the grid's
+    // spreading leaves cost nothing.
+    std::vector<std::pair<int64_t, int16_t>> cells;
+    for (int32_t ky = -k.top(); ky <= k.bottom(); ++ky)
+        for (int32_t kx = -k.left(); kx <= k.right(); ++kx) {
+            const int16_t weight =
+                w[static_cast<size_t>((ky + k.top()) * k.width() + kx + k.left())];
+            if (weight != 0) cells.emplace_back(ky * st + kx, weight);
+        }
+
     Matrix2Sums sums;
     for (int32_t g = 0; g < columns; ++g) {
         const int64_t x = int64_t{g} * sx;
         sums.s.assign(static_cast<size_t>(channels), 0.0);
         sums.so = 0, sums.wc = 0, sums.wo = 0;
-        for (int32_t ky = -k.top(); ky <= k.bottom(); ++ky) {
-            for (int32_t kx = -k.left(); kx <= k.right(); ++kx) {
-                const int16_t weight =
-                    w[static_cast<size_t>((ky + k.top()) * k.width() + kx + k.left())];
-                const int64_t off = x + ky * st + kx;
-                if (weight == 0 || rows.coverage[off] == 0) continue;
-                sums.so += double(weight) * rows.sourceOpacity[off];
-                sums.wo += weight;
-                if (rows.sourceOpacity[off] == 0) continue;
-                sums.wc += weight;
-                for (int32_t c = 0; c < channels; ++c)
-                    sums.s[static_cast<size_t>(c)] += double(weight) * rows.source[c][off];
-            }
+        for (const auto& [cell, weight] : cells) {
+            const int64_t off = x + cell;
+            if (rows.coverage[off] == 0) continue;
+            sums.so += double(weight) * rows.sourceOpacity[off];
+            sums.wo += weight;
+            if (rows.sourceOpacity[off] == 0) continue;
+            sums.wc += weight;
+            for (int32_t c = 0; c < channels; ++c)
+                sums.s[static_cast<size_t>(c)] += double(weight) * rows.source[c][off];
         }
         if (rows.uniform) {
             const uint8_t* u = rows.uniform + x * (channels + 1);

@@ -1,6 +1,7 @@
 #include "engine/filter/convolution/matrix_kernel.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/filter/convolution/convolution_divisor.h"
 
@@ -42,27 +43,8 @@ bool MatrixKernel::processRow(const FilterRows& rows) const {
     const int64_t d = convolutionDivisorFor(divisorMode_, weightSum_, divisor_);
     const ConvolutionDivisor divisor(d);
     const bool renormalise = divisorMode_ == static_cast<int32_t>(DivisorMode::weightSum);
-    const int32_t kw = width();
     const int64_t stride = rows.stride;
 
-    // Sums over the window of pixel i; channel < 0 sums the opacity.
-    const auto windowSum = [&](int32_t i, int32_t channel, int64_t& s, int64_t& u,
-                               bool& anyOpaque) {
-        s = 0, u = 0, anyOpaque = false;
-        for (int32_t ky = -top_; ky <= bottom_; ++ky) {
-            for (int32_t kx = -left_; kx <= right_; ++kx) {
-                const int64_t off = ky * stride + i + kx;
-                const bool covered = rows.coverage[off] != 0;
-                const bool opaque = covered && rows.sourceOpacity[off] != 0;
-                anyOpaque = anyOpaque || opaque;
-                const int16_t weight = weights_[static_cast<size_t>((ky + top_) * kw + kx + left_)];
-                if (weight == 0 || !(channel < 0 ? covered : opaque)) continue;
-                s += int64_t{weight} *
-                     (channel < 0 ? rows.sourceOpacity[off] : rows.source[channel][off]);
-                u += weight;
-            }
-        }
-    };
     const auto divide = [&](int64_t s, int64_t u) -> int64_t {
         if (!renormalise || u == d) return divisor.divide(s);
         return u == 0 ? 0 : s / u;
@@ -70,22 +52,41 @@ bool MatrixKernel::processRow(const FilterRows& rows) const {
 
     const bool channels = commitMode_ == 1 || commitMode_ == 2;
     const bool opacity = commitMode_ == 1 || commitMode_ == 3;
-    int64_t s = 0, u = 0;
-    bool anyOpaque = false;
+    const int32_t planes = channels ? rows.channelCount() : 0;
+    // One pass over the window gives every channel's sum (cells with coverage and opacity) and
+    // the opacity's (cells with coverage), with the weights that took part in each.
+    std::vector<int64_t> sums(static_cast<size_t>(planes));
     for (int32_t i = 0; i < rows.width; ++i) {
         if (rows.coverage[i] == 0 || rows.active[i] == 0) continue;
-        for (int32_t c = 0; channels && c < rows.channelCount(); ++c) {
-            windowSum(i, c, s, u, anyOpaque);
-            if (!renormalise && rows.sourceOpacity[i] == 0 && !anyOpaque) continue;
-            int64_t r = divide(s, u);
+        std::fill(sums.begin(), sums.end(), 0);
+        int64_t so = 0, uc = 0, uo = 0;
+        bool anyOpaque = false;
+        const int16_t* weight = weights_.data();
+        for (int32_t ky = -top_; ky <= bottom_; ++ky) {
+            for (int32_t kx = -left_; kx <= right_; ++kx, ++weight) {
+                const int64_t off = ky * stride + i + kx;
+                if (rows.coverage[off] == 0) continue;
+                const uint16_t alpha = rows.sourceOpacity[off];
+                anyOpaque = anyOpaque || alpha != 0;
+                if (*weight == 0) continue;
+                so += int64_t{*weight} * alpha;
+                uo += *weight;
+                if (alpha == 0) continue;
+                uc += *weight;
+                for (int32_t c = 0; c < planes; ++c)
+                    sums[static_cast<size_t>(c)] += int64_t{*weight} * rows.source[c][off];
+            }
+        }
+        const bool keepChannels = !renormalise && rows.sourceOpacity[i] == 0 && !anyOpaque;
+        for (int32_t c = 0; c < planes && !keepChannels; ++c) {
+            int64_t r = divide(sums[static_cast<size_t>(c)], uc);
             if (addOffsets && c < static_cast<int32_t>(channelOffsets.size()))
                 r += channelOffsets[c];
             uint16_t v = matrixFinish(r);
             rows.result[c][i] = invert ? static_cast<uint16_t>(0xFFFF - v) : v;
         }
         if (opacity) {
-            windowSum(i, -1, s, u, anyOpaque);
-            int64_t r = divide(s, u);
+            int64_t r = divide(so, uo);
             if (addOffsets) r += opacityOffset;
             rows.resultOpacity[i] = matrixFinish(r);
         }

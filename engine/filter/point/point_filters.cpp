@@ -6,6 +6,7 @@
 #include "engine/bitmap/runtime/arc_base.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/filter/filter_factory.h"
+#include "engine/filter/point/filter_replace.h"
 
 namespace JQ::Pinsel {
 
@@ -146,6 +147,17 @@ void FilterMozaic2::writeParams(ARCBase& archive) {
     writeEndMarker(archive);
 }
 
+FilterMozaic3::FilterMozaic3(ARCBase& archive)
+    : FilterPixBlk(archive), columns(pointReadInt(archive)), rows(pointReadInt(archive)) {
+    readEndMarker(archive);
+}
+
+void FilterMozaic3::writeParams(ARCBase& archive) {
+    archive.writeInt(columns);
+    archive.writeInt(rows);
+    writeEndMarker(archive);
+}
+
 void registerPointFilters() {
     registerFilterReader("FilterNega", &pointReadAs<FilterNega>);
     registerFilterReader("FilterMono", &pointReadAs<FilterMono>);
@@ -158,6 +170,8 @@ void registerPointFilters() {
     registerFilterReader("FilterColorBrance", &pointReadAs<FilterColorBrance>);
     registerFilterReader("FilterHLS", &pointReadAs<FilterHLS>);
     registerFilterReader("FilterMozaic2", &pointReadAs<FilterMozaic2>);
+    registerFilterReader("FilterMozaic3", &pointReadAs<FilterMozaic3>);
+    registerFilterReader("FilterReplace", &pointReadAs<FilterReplace>);
 }
 
 }  // namespace JQ::Pinsel

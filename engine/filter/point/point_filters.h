@@ -3,6 +3,7 @@
 // intermediates, so archived parameters far outside the dialogs' ranges cannot overflow.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/filter/point/filter_pix_blk.h"
@@ -182,6 +183,26 @@ class FilterMozaic2 : public FilterPixBlk {
     void writeParams(ARCBase& archive) override;
     int32_t applyBlock(Engine& engine, IntPoint p, TileList& colour, PixBlk16& transparency,
                        PixBlk16& mask) override;
+};
+
+// a cells across and b cells down each tile: cell j spans 64 j / a .. 64 (j + 1) / a - 1, rows
+// likewise; otherwise as FilterMozaic2. Counts below 1 change nothing.
+class FilterMozaic3 : public FilterPixBlk {
+  public:
+    int32_t columns = 8;  // cells across a 64-pixel tile
+    int32_t rows = 8;     // cells down
+
+    FilterMozaic3() = default;
+    explicit FilterMozaic3(ARCBase& archive);
+    const char* className() const override { return "FilterMozaic3"; }
+    const char* displayName() override { return "モザイク"; }
+    void writeParams(ARCBase& archive) override;
+    int32_t applyBlock(Engine& engine, IntPoint p, TileList& colour, PixBlk16& transparency,
+                       PixBlk16& mask) override;
+    // The kernel on loose tiles: each colour tile averaged under opacity x coverage, then the
+    // opacity under the coverage. False (nothing changed) for counts below 1.
+    bool block(std::span<PixBlk16* const> colour, PixBlk16& opacity,
+               const PixBlk16& coverage) const;
 };
 
 // Adds the point filters' rows to the archive factory's table.

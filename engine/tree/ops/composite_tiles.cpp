@@ -2,6 +2,7 @@
 
 #include "engine/bitmap/planes/bitmap_cache.h"
 #include "engine/tree/composite/layer_composite.h"
+#include "engine/tree/multi/fbitmap_filter_pix_blk.h"
 #include "engine/tree/ops/opacity_tile.h"
 #include "engine/tree/ops/render_cache.h"
 #include "engine/tree/scan/inline_array.h"
@@ -150,10 +151,29 @@ void gatherElements(FBitmap& node, const Segment& s, IntPoint origin,
     }
 }
 
-void compositeSegment(FBitmap& node, const Segment& s, IntPoint origin, TileList& o, PixBlk16& m) {
+// An adjustment child whose filter works on what lies beneath it (one being edited does not).
+bool filterApplies(const FBitmap& c) {
+    int32_t slot = 0;
+    return c.isFilterBitmap() && !c.findInRootList(slot);
+}
+
+// The child's filter over (o, m) under the child's own coverage (times its one channel).
+void applyChildFilter(FBitmap& node, FBitmap& c, IntPoint origin, TileList& o, PixBlk16& m) {
+    TileList tiles;
+    PixBlk16 cover;
+    readCompositeTiles(c, tiles, cover, inChild(origin, c));
+    if (tiles.size() == 1) cover.multiply(tiles[0]);
+    static_cast<FBitmapFilterPixBlk&>(c).render(origin, cover, o, m, node.channelColors);
+}
+
+void compositeSegment(FBitmap& node, const Segment& s, bool firstSegment, IntPoint origin,
+                      TileList& o, PixBlk16& m) {
     InlineArray<int32_t, 16> gathered;
     gatherElements(node, s, origin, gathered);
+    bool beneath = false;
     for (int32_t e : gathered) {
+        const bool anythingBeneath = beneath;
+        beneath = true;
         if (e == kOwnContent) {
             m = PixBlk16(0);
             readOpequeTile(node, m, origin, FBitmap::opOwnOpacity);
@@ -161,6 +181,11 @@ void compositeSegment(FBitmap& node, const Segment& s, IntPoint origin, TileList
             continue;
         }
         FBitmap* c = node.child(e);
+        if (anythingBeneath && filterApplies(*c)) {
+            // Later segments apply it when they are merged.
+            if (firstSegment) applyChildFilter(node, *c, origin, o, m);
+            continue;
+        }
         TileList tiles;
         PixBlk16 cover;
         readCompositeTiles(*c, tiles, cover, inChild(origin, *c));
@@ -223,13 +248,14 @@ void readCompositeTiles(FBitmap& node, TileList& out, PixBlk16& opacity, IntPoin
     out = TileList();
     opacity = PixBlk16(0);
     for (Segment& s : segments) {
+        const bool firstSegment = &s == &segments[0];
         TileList o;
         PixBlk16 m(0);
         emptyChannelTiles(node, o);
         if (cell && cell->lookup(s.first, s.last, kFullScale, o, m)) {
             s.cached = 1;
         } else {
-            compositeSegment(node, s, origin, o, m);
+            compositeSegment(node, s, firstSegment, origin, o, m);
             const bool whole = s.first == first && s.last == last;
             if (cell && s.last > s.first && !whole) cell->store(s.first, s.last, kFullScale, o, m);
         }
@@ -239,6 +265,10 @@ void readCompositeTiles(FBitmap& node, TileList& out, PixBlk16& opacity, IntPoin
             continue;
         }
         const FBitmap& lead = s.first == kOwnContent ? node : *node.child(s.first);
+        if (s.first != kOwnContent && filterApplies(lead)) {
+            if (lead.visible) applyChildFilter(node, *node.child(s.first), origin, out, opacity);
+            continue;
+        }
         blendLayerOnto(out, opacity, node.channelColors, o, node.channelColors, m,
                        lead.composeMode);
     }

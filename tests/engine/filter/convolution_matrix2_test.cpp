@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "convolution_reference.h"
 #include "convolution_test_buffers.h"
 #include "engine/filter/convolution/blur_kernel.h"
 #include "engine/filter/convolution/matrix2_kernel.h"
@@ -11,57 +12,8 @@
 namespace JQ::Pinsel {
 namespace {
 
+using ConvolutionTest::referenceMatrix2;
 using ConvolutionTest::TestBuffers;
-
-int64_t clamp16(int64_t v) {
-    return std::clamp<int64_t>(v, 0, 0xFFFF);
-}
-
-// Every pixel on the grid of step 1: sums over the window, then the finish chosen by the rules.
-void referenceMatrix2(TestBuffers& b, int32_t h, const std::vector<int16_t>& w, bool unsharp) {
-    int64_t d = 0;
-    for (int16_t v : w) d += v;
-    const bool wide = d > 32000;
-    const int32_t side = 2 * h + 1;
-    const auto before = b.result;
-    for (int32_t y = 0; y < b.height; ++y)
-        for (int32_t x = 0; x < b.width; ++x) {
-            std::vector<__int128> s(static_cast<size_t>(b.channels), 0);
-            __int128 so = 0;
-            int64_t wc = 0, wo = 0;
-            for (int32_t dy = -h; dy <= h; ++dy)
-                for (int32_t dx = -h; dx <= h; ++dx) {
-                    const size_t q = b.index(x + dx, y + dy);
-                    const int16_t weight = w[static_cast<size_t>((dy + h) * side + dx + h)];
-                    if (!weight || !b.coverage[q]) continue;
-                    so += weight * int64_t{b.sourceOpacity[q]};
-                    wo += weight;
-                    if (!b.sourceOpacity[q]) continue;
-                    wc += weight;
-                    for (size_t c = 0; c < s.size(); ++c) s[c] += weight * int64_t{b.source[c][q]};
-                }
-            const size_t p = b.index(x, y);
-            if (wide || unsharp || wc != d || wo != d) {
-                if (wc == 0) continue;
-                for (size_t c = 0; c < s.size(); ++c) {
-                    const int64_t v = clamp16(static_cast<int64_t>(s[c] / wc));
-                    const int64_t t = before[c][p];
-                    b.result[c][p] =
-                        static_cast<uint16_t>(!unsharp ? v : (v != t ? clamp16(2 * t - v) : t));
-                }
-                if (!unsharp)
-                    b.resultOpacity[p] =
-                        static_cast<uint16_t>(clamp16(static_cast<int64_t>(so / wo)));
-            } else {
-                const uint64_t r = (uint64_t{1} << 32) / static_cast<uint64_t>(d);
-                for (size_t c = 0; c < s.size(); ++c)
-                    b.result[c][p] =
-                        static_cast<uint16_t>(clamp16(static_cast<int64_t>((s[c] * r) >> 32)));
-                b.resultOpacity[p] =
-                    static_cast<uint16_t>(clamp16(static_cast<int64_t>((so * r) >> 32)));
-            }
-        }
-}
 
 void runRows(Matrix2Kernel& k2, const MatrixKernel& k, TestBuffers& b) {
     k2.begin();

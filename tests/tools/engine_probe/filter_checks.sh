@@ -2,7 +2,11 @@
 # Checks of engine_probe filter: FilterNega against ImageMagick's -negate on a 16-bit picture with
 # varied opacity (every sample exact), twice restores the input exactly, the archive round trip
 # gives the same output, and the exit codes.
-#   filter_checks.sh PROBE CHECK      CHECK: negate | exits
+# The neighbourhood filters: a 3 x 3 box through FilterMatrix against ImageMagick's -morphology
+# Convolve inside the border (within 0.004 %: the lowest-bit rule and the reciprocal division),
+# orientation 3 of a symmetric kernel equal to 0, grey input against -negate, the adjustment
+# layer's composite against -negate, feathering and the periodic preview.
+#   filter_checks.sh PROBE CHECK      CHECK: negate | exits | buffered
 set -u
 probe=$1
 check=$2
@@ -49,6 +53,46 @@ exits)
         fail "no input: want 1"
     "$probe" filter FilterDigit "$work/in.pam" "$work/x.pam" levels=4 || fail "FilterDigit"
     echo "exits: 1 usage or I/O, 3 unknown class or key"
+    ;;
+buffered)
+    convert -seed 3 -size 150x90 plasma:red-blue -depth 16 "$work/opaque.pam" || fail "convert"
+    box=kernel=3x3:1,1,1,1,1,1,1,1,1
+    "$probe" filter FilterMatrix "$work/opaque.pam" "$work/box.pam" $box || fail "FilterMatrix"
+    convert "$work/opaque.pam" -define convolve:scale='!' -morphology Convolve \
+        '3x3:1,1,1,1,1,1,1,1,1' -depth 16 "$work/boxw.pam" || fail "convert -morphology"
+    convert "$work/box.pam" -alpha off -crop 146x86+2+2 +repage -depth 16 "$work/b1.pam" &&
+        convert "$work/boxw.pam" -crop 146x86+2+2 +repage -depth 16 "$work/b2.pam" ||
+        fail "crop"
+    ae=$(compare -metric AE -fuzz 0.004% "$work/b1.pam" "$work/b2.pam" null: 2>&1)
+    [ "$ae" = "0" ] || fail "3 x 3 box differs from -morphology Convolve ($ae)"
+    convert "$work/alpha.pgm" -depth 16 "pam:$work/sel.pam" || fail "selection"
+    "$probe" filter FilterMatrix "$work/in.pam" "$work/o0.pam" $box sel="$work/sel.pam" ||
+        fail "orientation 0"
+    "$probe" filter FilterMatrix "$work/in.pam" "$work/o3.pam" $box sel="$work/sel.pam" \
+        orientation=3 || fail "orientation 3"
+    same "$work/o0.pam" "$work/o3.pam" || fail "orientation 3 of a symmetric kernel differs"
+    convert "$work/opaque.pam" -colorspace gray -depth 16 "$work/grey.pam" || fail "grey"
+    convert "$work/grey.pam" -negate -depth 16 "$work/greyw.pam" || fail "grey -negate"
+    "$probe" filter FilterNega "$work/grey.pam" "$work/greyn.pam" || fail "grey FilterNega"
+    [ "$(compare -metric AE "$work/greyn.pam" "$work/greyw.pam" null: 2>&1)" = "0" ] ||
+        fail "grey FilterNega differs from -negate"
+    convert "$work/opaque.pam" -negate -depth 16 "$work/negw.pam" || fail "-negate"
+    "$probe" filter FilterNega "$work/opaque.pam" "$work/adj.pam" adjust=1 || fail "adjust=1"
+    [ "$(compare -metric AE "$work/adj.pam" "$work/negw.pam" null: 2>&1)" = "0" ] ||
+        fail "the adjustment layer's composite differs from -negate"
+    convert -size 150x90 xc:black -fill white -draw 'rectangle 40,20 110,70' -colorspace gray -alpha off -depth 16 \
+        "pam:$work/rect.pam" || fail "rectangle"
+    "$probe" filter feather "$work/rect.pam" "$work/soft.pam" radius=6 || fail "feather"
+    mean=$(convert "$work/soft.pam" -crop 20x1+30+45 +repage -format '%[fx:mean]' info:)
+    awk -v m="$mean" 'BEGIN { exit !(m > 0.05 && m < 0.95) }' || fail "feathered edge ($mean)"
+    # The inside keeps full coverage up to the reciprocal division's last step (65534).
+    low=$(convert "$work/soft.pam" -crop 10x10+70+40 -format '%[fx:minima]' info:)
+    awk -v m="$low" 'BEGIN { exit !(m > 0.9999) }' || fail "the inside is not kept ($low)"
+    "$probe" filter FilterOutFocus3 "$work/opaque.pam" "$work/blur.pam" radius=3 progress=1 \
+        > "$work/progress.txt" || fail "progress"
+    grep -q '^preview$' "$work/progress.txt" || fail "no periodic preview"
+    [ "$(head -1 "$work/progress.txt")" = "begin 1" ] || fail "progress begins with the passes"
+    echo "buffered: box within 0.004 % of -morphology, orientation 3, grey, adjust, feather, preview"
     ;;
 *) fail "unknown check $check" ;;
 esac

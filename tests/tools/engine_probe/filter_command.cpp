@@ -1,8 +1,12 @@
-// engine_probe filter: IN (RGB_ALPHA or RGB, MAXVAL 255 or 65535) becomes one RGB layer of that
-// depth (its alpha the opacity plane); the filter runs over it through the masks (sel=) inside
-// area=, and OUT receives the layer as RGB_ALPHA at 65535. Exit 0 done, 1 usage or file, 2 the
-// filter raised JQ::Err (its code on stderr), 3 an unknown class or key.
+// engine_probe filter: IN (RGB_ALPHA, RGB, GRAYSCALE or CMYK with or without alpha, MAXVAL 255 or
+// 65535) becomes one layer of that layout and depth (its alpha the opacity plane); the filter runs
+// over it through the masks (sel=) inside area=, or from an adjustment layer above it (adjust=1),
+// and OUT receives the layer (with adjust=1 the composite) as RGB_ALPHA at 65535. The
+// pseudo-class feather softens a GRAYSCALE IN with the feathering blur. Exit 0 done, 1 usage or
+// file, 2 the filter raised JQ::Err (its code on stderr), 3 an unknown class or key.
 #include "tests/tools/engine_probe/filter_command.h"
+#include "tests/tools/engine_probe/filter_buffered_command.h"
+#include "tests/tools/engine_probe/filter_input_layer.h"
 #include "tests/tools/engine_probe/filter_tone_command.h"
 
 #include <array>
@@ -13,19 +17,24 @@
 #include <vector>
 
 #include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/runtime/jq_global.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/tile_list.h"
+#include "engine/filter/adjust/adjustment_filter.h"
+#include "engine/filter/adjust/feather_mask.h"
 #include "engine/filter/filter_factory.h"
 #include "engine/filter/point/point_filters.h"
 #include "engine/pinsel/engine.h"
 #include "engine/storage/archive/buff_arc.h"
 #include "engine/storage/storage_services.h"
+#include "engine/tree/multi/fbitmap_filter_pix_blk.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/pam_layer.h"
 #include "tests/tools/engine_probe/probe_input.h"
+#include "tests/tools/engine_probe/probe_tables.h"
 #include "tests/tools/imgcore_probe/pam.h"
 
 namespace engine_probe {
@@ -48,19 +57,6 @@ int filterUsage(const char* why) {
                  "usage: engine_probe filter CLASS IN.pam OUT.pam [name=value ...]\n",
                  why);
     return exitUsage;
-}
-
-// Comma-separated whole numbers.
-bool filterProbeList(const std::string& text, std::vector<long>& out, long lo, long hi) {
-    std::stringstream in(text);
-    std::string part;
-    out.clear();
-    while (std::getline(in, part, ',')) {
-        long v = 0;
-        if (!parseInt(part, lo, hi, v)) return false;
-        out.push_back(v);
-    }
-    return !out.empty();
 }
 
 bool filterProbeInt(const std::string& value, int32_t& out) {
@@ -140,6 +136,35 @@ const ProbeFilterClass* filterProbeFind(const char* name) {
     return nullptr;
 }
 
+// A clock that moves 300 ms at each reading, so the periodic preview comes every other step.
+struct FilterProbeClock : JQGlobal::Env {
+    int32_t now = 0;
+    int32_t clock() override { return now += 300; }
+};
+
+// Writes a plane as GRAYSCALE at 65535.
+bool writeFilterPlane(FBitmap& plane, const char* path) {
+    PamHeader header;
+    header.width = plane.width;
+    header.height = plane.height;
+    header.depth = 1;
+    header.maxval = 65535;
+    header.tupltype = "GRAYSCALE";
+    PamWriter out;
+    if (!out.create(path, header)) return false;
+    std::vector<uint8_t> bytes;
+    for (int32_t y = 0; y < plane.height; ++y) {
+        bytes.clear();
+        for (int32_t x = 0; x < plane.width; ++x) {
+            const uint16_t v = plane.getPixel({x, y});
+            bytes.push_back(static_cast<uint8_t>(v >> 8));
+            bytes.push_back(static_cast<uint8_t>(v));
+        }
+        if (!out.put(0, y, bytes)) return false;
+    }
+    return out.finish();
+}
+
 // A GRAYSCALE picture as a 16-bit mask plane.
 std::unique_ptr<FBitmap> readFilterSelection(const char* path, std::string& error) {
     PamReader in;
@@ -194,13 +219,19 @@ bool writeFilterLayer(FBitmap& layer, const char* path) {
     return out.finish();
 }
 
-// Prints the progress the filter reports.
+// Prints the progress the filter reports, and a periodic preview when the filter had one
+// since the last step.
 struct FilterProbeEngine : Engine {
     bool print = false;
+    const Filter* filter = nullptr;
+    int32_t seenPreview = 0;
     void begin(int32_t total, const char*) override {
         if (print) std::printf("begin %d\n", total);
+        if (filter) seenPreview = filter->lastPreview;
     }
     void step(int32_t count) override {
+        if (print && filter && filter->lastPreview != seenPreview) std::printf("preview\n");
+        if (filter) seenPreview = filter->lastPreview;
         if (print) std::printf("step %d\n", count);
     }
     int32_t end() override {
@@ -210,6 +241,19 @@ struct FilterProbeEngine : Engine {
 };
 
 }  // namespace
+
+// Comma-separated whole numbers.
+bool filterProbeList(const std::string& text, std::vector<long>& out, long lo, long hi) {
+    std::stringstream in(text);
+    std::string part;
+    out.clear();
+    while (std::getline(in, part, ',')) {
+        long v = 0;
+        if (!parseInt(part, lo, hi, v)) return false;
+        out.push_back(v);
+    }
+    return !out.empty();
+}
 
 void registerProbeFilterClass(const ProbeFilterClass& row) {
     filterProbeRows().push_back(row);
@@ -237,10 +281,41 @@ void registerProbeFilterClasses() {
     registerProbeFilterClass(
         {"FilterMozaic2", filterProbeMake<FilterMozaic2>, filterProbeMosaicKey});
     registerProbeToneCurve();
+    registerProbeBufferedFilters();
 }
+
+namespace {
+
+// engine_probe filter feather IN.pam OUT.pam radius=R: IN a GRAYSCALE selection, OUT the
+// feathered selection as GRAYSCALE at 65535.
+int featherCommand(int argc, char** argv) {
+    long radius = -1;
+    for (int i = 3; i < argc; ++i) {
+        const std::string arg(argv[i]);
+        if (arg.rfind("radius=", 0) != 0 || !parseInt(arg.substr(7), 0, 500, radius)) {
+            std::fprintf(stderr, "engine_probe filter: unknown key or value %s\n", argv[i]);
+            return exitUnknown;
+        }
+    }
+    if (radius < 0) return filterUsage("feather needs radius=R");
+    installTreeServices();
+    installStorageServices();
+    std::string error;
+    std::unique_ptr<FBitmap> plane = readFilterSelection(argv[1], error);
+    if (!plane) return filterUsage(error.c_str());
+    if (!featherMaskBlur(nullptr, *plane, static_cast<int32_t>(radius))) {
+        std::fprintf(stderr, "engine_probe filter: feathering failed\n");
+        return exitEngineError;
+    }
+    if (!writeFilterPlane(*plane, argv[2])) return filterUsage("cannot write OUT");
+    return exitOk;
+}
+
+}  // namespace
 
 int filterCommand(int argc, char** argv) {
     if (argc < 3) return filterUsage("missing arguments");
+    if (std::strcmp(argv[0], "feather") == 0) return featherCommand(argc, argv);
     const ProbeFilterClass* row = filterProbeFind(argv[0]);
     if (!row) {
         std::fprintf(stderr, "engine_probe filter: unknown class %s\n", argv[0]);
@@ -255,6 +330,7 @@ int filterCommand(int argc, char** argv) {
     bool hasArea = false;
     int32_t archiveLevel = -1;
     bool progress = false;
+    bool adjust = false;
     for (int i = 3; i < argc; ++i) {
         const char* eq = std::strchr(argv[i], '=');
         if (!eq) return filterUsage("options are name=value");
@@ -279,6 +355,8 @@ int filterCommand(int argc, char** argv) {
             dumpPath = value;
         } else if (key == "progress") {
             progress = value == "1";
+        } else if (key == "adjust") {
+            adjust = value == "1";
         } else if (key == "model") {
             long model = 0;
             if (!parseInt(value, -128, 127, model)) return filterUsage("model=N");
@@ -302,13 +380,28 @@ int filterCommand(int argc, char** argv) {
     }
     int32_t maxval = 0;
     std::string error;
-    std::unique_ptr<FBitmap> in = readPamLayer(argv[1], kAnyRgbPam, error, &maxval);
+    const bool ownLayout = isGreyOrCmykPam(argv[1]);
+    // Four-ink layers go through RGB (for the filters that take RGB only, and for OUT).
+    if (ownLayout) installProbeTables(nullptr);
+    std::unique_ptr<FBitmap> in = ownLayout ? readGreyOrCmykLayer(argv[1], error)
+                                            : readPamLayer(argv[1], kAnyRgbPam, error, &maxval);
     if (!in) return filterUsage(error.c_str());
     auto root = std::make_unique<FBitmapRoot>(in->width, in->height);
     FBitmap* layer = in.get();
     root->appendChild(in.release(), false);
+    if (adjust) {
+        // The filter works from an adjustment layer above: OUT is the composite.
+        auto* layerAbove = new FBitmapFilterPixBlk(layer->width, layer->height, 0);
+        layerAbove->setFilter(new AdjustmentFilter(std::move(filter)), true);
+        root->appendChild(layerAbove, false);
+        if (!writeComposite(*root, argv[2])) return filterUsage("cannot write OUT");
+        return exitOk;
+    }
+    FilterProbeClock clock;
+    if (progress) JQGlobal::setEnvironment(&clock);
     FilterProbeEngine engine;
     engine.print = progress;
+    engine.filter = filter.get();
     engine.target = layer;
     engine.displayRoot = root.get();
     engine.documentRoot = root.get();
@@ -318,7 +411,10 @@ int filterCommand(int argc, char** argv) {
     filter->begin(nullptr, engine);
     filter->run(engine, masks, hasArea ? &area : nullptr);
     filter->end(nullptr, engine);
-    if (!writeFilterLayer(*layer, argv[2])) return filterUsage("cannot write OUT");
+    if (progress) JQGlobal::setEnvironment(nullptr);
+    const bool written =
+        ownLayout ? writeComposite(*layer, argv[2]) : writeFilterLayer(*layer, argv[2]);
+    if (!written) return filterUsage("cannot write OUT");
     return exitOk;
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace JQ::Pinsel {
 class Filter;
@@ -22,6 +23,9 @@ struct ProbeFilterClass {
 // Adds a row (filter families register theirs from registerProbeFilterClasses).
 void registerProbeFilterClass(const ProbeFilterClass& row);
 void registerProbeFilterClasses();
+
+// Comma-separated whole numbers in lo..hi (at least one).
+bool filterProbeList(const std::string& text, std::vector<long>& out, long lo, long hi);
 
 int filterCommand(int argc, char** argv);
 

@@ -1,0 +1,506 @@
+#include "engine/filter/buffered/filter_buff_run.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/tiles/pix_blk16.h"
+#include "engine/bitmap/tiles/tile_list.h"
+#include "engine/filter/buffered/filter_buff.h"
+#include "engine/pinsel/engine.h"
+#include "engine/tree/composite/layer_composite.h"
+#include "engine/tree/ops/opacity_tile.h"
+#include "engine/tree/ops/selection_bounds.h"
+
+namespace JQ::Pinsel {
+
+namespace {
+
+constexpr int32_t kRunTile = 64;
+
+int32_t runFloorDiv(int32_t v, int32_t d) {
+    return v >= 0 ? v / d : -((-v + d - 1) / d);
+}
+
+// Index in a tile's samples of the buffer's local (u, v) for an orientation: 1 turns the tile
+// a quarter counter-clockwise, 2 flips it top to bottom, 3 transposes it. The write-back uses
+// the same map the other way, which undoes the transform exactly.
+inline int32_t runTileIndex(int32_t orientation, int32_t u, int32_t v) {
+    switch (orientation) {
+        case 1:
+            return u * kRunTile + (kRunTile - 1 - v);
+        case 2:
+            return (kRunTile - 1 - v) * kRunTile + u;
+        case 3:
+            return u * kRunTile + v;
+        default:
+            return v * kRunTile + u;
+    }
+}
+
+void runSwapAxes(BoundRect& r) {
+    std::swap(r.left, r.top);
+    std::swap(r.right, r.bottom);
+}
+
+FilterMargins runTransposed(const FilterMargins& m) {
+    return FilterMargins{m.left, m.right, m.top, m.bottom, m.rowStep, m.commitMode};
+}
+
+BoundRect runExtent(const FBitmap& node) {
+    BoundRect r;
+    r.set(0, 0, node.width - 1, node.height - 1, false);
+    return r;
+}
+
+// The largest coverage of the visible masks at the tile; 0xFFFF without any.
+void runMaskUnion(std::span<FBitmap* const> masks, IntPoint p, PixBlk16& out) {
+    bool any = false;
+    out.setUniform(0);
+    for (FBitmap* m : masks) {
+        if (!m || !m->visible) continue;
+        any = true;
+        const IntPoint at{p.x - m->offset.x, p.y - m->offset.y};
+        if (!m->unbounded && !m->tileIntersects(at)) continue;
+        m->syncStroke();
+        PixBlk16 tile(0);
+        m->readTile16(tile, at);
+        if (!m->unbounded) {
+            PixBlk16 inside;
+            inside.fillRectMask(at.x, at.y, runExtent(*m));
+            tile.intersect(inside);
+        }
+        out.unionWith(tile);
+    }
+    if (!any) out.setUniform(0xFFFF);
+}
+
+template <typename T>
+void runShiftUp(std::vector<T>& v, size_t by) {
+    if (v.empty() || by >= v.size()) return;
+    std::memmove(v.data(), v.data() + by, (v.size() - by) * sizeof(T));
+}
+
+}  // namespace
+
+FilterBuffRun::FilterBuffRun(FilterBuff& filter, Engine& engine, FBitmap& target,
+                             std::span<FBitmap* const> masks, const BoundRect* area)
+    : filter_(filter), engine_(engine), target_(target), masks_(masks), area_(area) {}
+
+FilterBuffRun::~FilterBuffRun() = default;
+
+bool FilterBuffRun::plan() {
+    FBitmap& t = target_;
+    plane_ = t.opequePlane && t.opequePlane->editable ? t.opequePlane : nullptr;
+    orientation_ = filter_.orientation & 3;
+    whole_ = filter_.wholeImage != 0;
+    if (t.unbounded) {
+        t.getBounds(bounds_);
+        if (!bounds_.valid()) return false;
+    } else {
+        if (t.width <= 0 || t.height <= 0) return false;
+        bounds_ = runExtent(t);
+    }
+    BoundRect work = bounds_;
+    BoundRect selPixels, selTiles;
+    if (selectionTileBounds(selPixels, selTiles, t, masks_) &&
+        (!selPixels.valid() || !work.intersectWith(selPixels)))
+        return false;
+    if (area_) {
+        BoundRect limit = *area_;
+        limit.normalize();
+        if (!work.intersectWith(limit)) return false;
+        work.left = runFloorDiv(work.left, kRunTile) * kRunTile;
+        work.top = runFloorDiv(work.top, kRunTile) * kRunTile;
+        work.right = runFloorDiv(work.right, kRunTile) * kRunTile + kRunTile - 1;
+        work.bottom = runFloorDiv(work.bottom, kRunTile) * kRunTile + kRunTile - 1;
+    }
+    FilterGrid grid;
+    filter_.grid(grid);
+    alignAreaToGrid(work, grid);
+    BoundRect tiles = work;
+    tiles.divFloor(kRunTile, kRunTile);
+    workImage_ = work;
+    tilesImage_ = tiles;
+
+    FilterMargins margins = filter_.effectiveMargins();
+    // A coarse grid's kernel fills the rows between grid rows from below: keep them held.
+    margins.top = std::max(margins.top, grid.stepY - 1);
+    rowStep_ = std::max(1, margins.rowStep);
+    commitMode_ = margins.commitMode;
+    filter_.commitMode = commitMode_;
+    if (filter_.skipsTransparent() && t.opequePlane) {
+        BoundRect content;
+        t.opequePlane->contentBounds(content, 0);
+        if (!content.valid()) return false;
+        // The margins are the kernel's, in the buffers' orientation.
+        growAreaByMargins(content, orientation_ & 1 ? runTransposed(margins) : margins, grid);
+        if (!work.intersectWith(content)) return false;
+        content.divFloor(kRunTile, kRunTile);
+        if (!tiles.intersectWith(content)) return false;
+    }
+    if (orientation_ & 1) {
+        runSwapAxes(work);
+        runSwapAxes(tiles);
+    }
+    work_ = work;
+    tiles_ = tiles;
+
+    rgbForm_ = filter_.layoutUnsupported(engine_, t);
+    format_ = t.getChannelColors();
+    channels_ = rgbForm_ ? 3 : format_.size();
+    const int64_t tileCols = int64_t{tiles.right} - tiles.left + 1;
+    const int64_t tileRows = int64_t{tiles.bottom} - tiles.top + 1;
+    layout_ = planFilterBuffers(tileCols, tileRows, margins, channels_, whole_);
+    window_.widthTiles = static_cast<int32_t>(layout_.widthTiles);
+    window_.heightTiles = static_cast<int32_t>(layout_.heightTiles);
+    window_.top = marginTiles(margins.top);
+    window_.bottom = marginTiles(margins.bottom);
+    window_.left = marginTiles(margins.left);
+    window_.right = marginTiles(margins.right);
+
+    PixVec fill;
+    fillOpacity_ = 0xFFFF;
+    fills_ = filter_.fillValues(&t, plane_, fill, fillOpacity_);
+    fillValues_.clear();
+    for (int32_t i = 0; fills_ && i < fill.size(); ++i) fillValues_.push_back(fill.get(i));
+    if (filter_.maskMode == static_cast<int32_t>(MaskMode::similarity)) {
+        const PixVec ref = filter_.referenceValues(rgbForm_ ? 2 : format_.colorKind());
+        reference_.clear();
+        for (int32_t i = 0; i < ref.size(); ++i) reference_.push_back(ref.get(i));
+    }
+    return true;
+}
+
+void FilterBuffRun::allocate() {
+    try {
+        const auto samples = static_cast<size_t>(layout_.planeSamples + 8);
+        const auto tileCount = static_cast<size_t>(layout_.widthTiles * layout_.heightTiles);
+        const auto planes = static_cast<size_t>(channels_ + 1);
+        coverage_.assign(samples, 0);
+        sourceOpacity_.assign(samples, 0);
+        resultOpacity_.assign(samples, 0);
+        source_.assign(static_cast<size_t>(channels_), std::vector<uint16_t>(samples, 0));
+        result_.assign(static_cast<size_t>(channels_), std::vector<uint16_t>(samples, 0));
+        if (area_) fullCoverage_.assign(samples, 0xFFFF);
+        tileFlags_.assign(tileCount, 0);
+        uniformInfo_.assign(tileCount * planes * 2, 0);
+        active_.assign(whole_ ? samples : static_cast<size_t>(layout_.rowStride), 1);
+        if (filter_.uniformShortcut)
+            uniformMap_.assign(static_cast<size_t>(layout_.rowStride) * planes, 1);
+        if (whole_) {
+            filter_.changeMap_.assign(tileCount, 0);
+            filter_.changeMapWidth_ = window_.widthTiles;
+        }
+    } catch (const std::bad_alloc&) {
+        throwError(errMemory);
+    }
+}
+
+void FilterBuffRun::releaseSources() {
+    source_ = {};
+    sourceOpacity_ = {};
+    tileFlags_ = {};
+    uniformInfo_ = {};
+    active_ = {};
+    uniformMap_ = {};
+}
+
+IntPoint FilterBuffRun::imageOrigin(int32_t row, int32_t column) const {
+    const int32_t bx = originX_ + kRunTile * column;
+    const int32_t by = originY_ + kRunTile * row;
+    return orientation_ & 1 ? IntPoint{by, bx} : IntPoint{bx, by};
+}
+
+int64_t FilterBuffRun::sampleIndex(int32_t x, int32_t y) const {
+    return (int64_t{y} - originY_) * layout_.rowStride + (int64_t{x} - originX_);
+}
+
+void FilterBuffRun::loadTile(int32_t row, int32_t column) {
+    const IntPoint p = imageOrigin(row, column);
+    PixBlk16 cover(0);
+    runMaskUnion(masks_, p, cover);
+    PixBlk16 inside;
+    inside.fillRectMask(p.x, p.y, bounds_);
+    cover.intersect(inside);
+
+    TileList tiles;
+    target_.getTilesChecked(tiles, p);
+    PixBlk16 opacity(0xFFFF);
+    readOpequeTile(target_, opacity, p,
+                   FBitmap::opClip | (target_.opequePlane ? FBitmap::opOwnOpacity : 0));
+    if (rgbForm_) {
+        RgbTiles rgb;
+        setRGBFromChannels(rgb, tiles, format_);
+        tiles = TileList();
+        tiles.append(rgb.r);
+        tiles.append(rgb.g);
+        tiles.append(rgb.b);
+    }
+    const size_t tile = static_cast<size_t>(row) * static_cast<size_t>(window_.widthTiles) +
+                        static_cast<size_t>(column);
+    tileFlags_[tile] = opacity.hasBlock() || opacity.value != 0 ? 1 : 0;
+    const size_t planes = static_cast<size_t>(channels_ + 1);
+    auto note = [&](size_t plane, const PixBlk16& t) {
+        uint16_t* info = uniformInfo_.data() + (tile * planes + plane) * 2;
+        info[0] = t.hasBlock() ? 0 : 1;
+        info[1] = t.hasBlock() ? 0 : t.value;
+    };
+
+    const int64_t stride = layout_.rowStride;
+    const int64_t base = int64_t{row} * kRunTile * stride + int64_t{column} * kRunTile;
+    auto place = [&](std::vector<uint16_t>& buffer, const PixBlk16& t) {
+        uint16_t* out = buffer.data() + base;
+        if (!t.hasBlock()) {
+            for (int32_t v = 0; v < kRunTile; ++v) std::fill_n(out + v * stride, kRunTile, t.value);
+            return;
+        }
+        const uint16_t* in = t.data;
+        if (orientation_ == 0) {
+            for (int32_t v = 0; v < kRunTile; ++v)
+                std::memcpy(out + v * stride, in + v * kRunTile, kRunTile * sizeof(uint16_t));
+            return;
+        }
+        for (int32_t v = 0; v < kRunTile; ++v)
+            for (int32_t u = 0; u < kRunTile; ++u)
+                out[v * stride + u] = in[runTileIndex(orientation_, u, v)];
+    };
+    place(coverage_, cover);
+    place(sourceOpacity_, opacity);
+    note(0, opacity);
+    for (int32_t c = 0; c < channels_; ++c) {
+        const PixBlk16 empty(0);
+        const PixBlk16& t = c < tiles.size() ? tiles[c] : empty;
+        place(source_[static_cast<size_t>(c)], t);
+        note(static_cast<size_t>(c) + 1, t);
+    }
+}
+
+void FilterBuffRun::load(int32_t firstRow, int32_t count, bool firstLoad) {
+    for (int32_t i = firstRow; i < firstRow + count; ++i)
+        for (int32_t j = 0; j < window_.widthTiles; ++j) loadTile(i, j);
+    const int64_t stride = layout_.rowStride;
+    const int64_t from = int64_t{firstRow} * kRunTile * stride;
+    const int64_t length = int64_t{count} * kRunTile * stride;
+    for (int32_t c = 0; c < channels_; ++c) {
+        const auto& src = source_[static_cast<size_t>(c)];
+        auto& res = result_[static_cast<size_t>(c)];
+        // A plane without a fill value starts as its source.
+        if (fills_ && static_cast<size_t>(c) < fillValues_.size())
+            std::fill_n(res.begin() + from, length, fillValues_[static_cast<size_t>(c)]);
+        else
+            std::copy_n(src.begin() + from, length, res.begin() + from);
+    }
+    if (fills_)
+        std::fill_n(resultOpacity_.begin() + from, length, fillOpacity_);
+    else
+        std::copy_n(sourceOpacity_.begin() + from, length, resultOpacity_.begin() + from);
+
+    if (filter_.maskMode == 0) return;
+    std::vector<const uint16_t*> planes;
+    for (const auto& s : source_) planes.push_back(s.data());
+    WeightingBuffers b;
+    b.stride = stride;
+    b.rows = layout_.heightTiles * kRunTile;
+    b.coverage = coverage_.data();
+    b.sourceOpacity = sourceOpacity_.data();
+    b.resultOpacity = resultOpacity_.data();
+    b.source = planes;
+    WeightingSettings s;
+    s.maskMode = filter_.maskMode;
+    s.invert = filter_.invert != 0;
+    s.tolerance = filter_.tolerance;
+    s.reference = reference_;
+    const int64_t top = int64_t{firstRow} * kRunTile + (firstLoad ? 1 : -1);
+    applyWeighting(b, s, top, int64_t{firstRow + count} * kRunTile - 2);
+    if (filter_.maskMode == static_cast<int32_t>(MaskMode::similarity)) {
+        const size_t perRow =
+            static_cast<size_t>(window_.widthTiles) * static_cast<size_t>(channels_ + 1) * 2;
+        std::fill_n(uniformInfo_.begin() + static_cast<int64_t>(perRow) * firstRow,
+                    static_cast<int64_t>(perRow) * count, uint16_t{0});
+    }
+}
+
+void FilterBuffRun::scroll(int32_t rows) {
+    const auto samples = static_cast<size_t>(int64_t{rows} * kRunTile * layout_.rowStride);
+    const auto tiles = static_cast<size_t>(rows) * static_cast<size_t>(window_.widthTiles);
+    runShiftUp(coverage_, samples);
+    runShiftUp(sourceOpacity_, samples);
+    runShiftUp(resultOpacity_, samples);
+    for (auto& s : source_) runShiftUp(s, samples);
+    for (auto& r : result_) runShiftUp(r, samples);
+    runShiftUp(tileFlags_, tiles);
+    runShiftUp(uniformInfo_, tiles * static_cast<size_t>(channels_ + 1) * 2);
+}
+
+void FilterBuffRun::writeTile(int32_t row, int32_t column, const BoundRect* area) {
+    const IntPoint p = imageOrigin(row, column);
+    const int64_t stride = layout_.rowStride;
+    const int64_t base = int64_t{row} * kRunTile * stride + int64_t{column} * kRunTile;
+    auto take = [&](const std::vector<uint16_t>& buffer, PixBlk16& t) {
+        uint16_t* out = t.overwritableData();
+        const uint16_t* in = buffer.data() + base;
+        if (orientation_ == 0) {
+            for (int32_t v = 0; v < kRunTile; ++v)
+                std::memcpy(out + v * kRunTile, in + v * stride, kRunTile * sizeof(uint16_t));
+        } else {
+            for (int32_t v = 0; v < kRunTile; ++v)
+                for (int32_t u = 0; u < kRunTile; ++u)
+                    out[runTileIndex(orientation_, u, v)] = in[v * stride + u];
+        }
+        t.dirty = 1;
+        t.compact();
+    };
+    PixBlk16 cover(0);
+    take(coverage_, cover);
+    if (cover.isUniform(0)) return;
+    PixBlk16 opacity(0);
+    take(resultOpacity_, opacity);
+    TileList fresh;
+    fresh.resize(channels_);
+    for (int32_t c = 0; c < channels_; ++c) take(result_[static_cast<size_t>(c)], fresh[c]);
+
+    TileList old;
+    target_.getTilesChecked(old, p);
+    PixBlk16 oldOpacity(0xFFFF);
+    if (plane_ && plane_->tileIntersects(p)) plane_->readTile16(oldOpacity, p);
+    if (rgbForm_) {
+        RgbTiles rgb;
+        rgb.r = fresh[0];
+        rgb.g = fresh[1];
+        rgb.b = fresh[2];
+        TileList back(old);
+        setChannelsFromRGB(back, format_, rgb);
+        fresh = back;
+    }
+    filter_.writeBackTile(commitMode_, old, oldOpacity, fresh, opacity, cover, target_, plane_, p,
+                          area);
+}
+
+void FilterBuffRun::writeBand(int32_t rows) {
+    for (int32_t i = 0; i < rows; ++i) {
+        for (int32_t j = 0; j < window_.widthTiles; ++j) {
+            if (!(orientation_ & 1)) {
+                const IntPoint p = imageOrigin(i, j);
+                const int32_t tx = runFloorDiv(p.x, kRunTile), ty = runFloorDiv(p.y, kRunTile);
+                if (tx < tilesImage_.left || tx > tilesImage_.right || ty < tilesImage_.top ||
+                    ty > tilesImage_.bottom)
+                    continue;
+            }
+            writeTile(i, j, &workImage_);
+        }
+    }
+}
+
+void FilterBuffRun::writeMarked() {
+    auto& map = filter_.changeMap_;
+    if (map.empty() || coverage_.empty()) return;
+    for (int32_t i = 0; i < window_.heightTiles; ++i)
+        for (int32_t j = 0; j < window_.widthTiles; ++j) {
+            const size_t at = static_cast<size_t>(i) * static_cast<size_t>(window_.widthTiles) +
+                              static_cast<size_t>(j);
+            if (at >= map.size() || map[at] == 0) continue;
+            writeTile(i, j, nullptr);
+            map[at] = 0;
+        }
+}
+
+FilterRows FilterBuffRun::rowsAt(int32_t y) {
+    const int64_t at = sampleIndex(work_.left, y);
+    sourceRows_.clear();
+    resultRows_.clear();
+    for (auto& s : source_) sourceRows_.push_back(s.data() + at);
+    for (auto& r : result_) resultRows_.push_back(r.data() + at);
+    FilterRows rows;
+    rows.stride = layout_.rowStride;
+    rows.width = work_.right - work_.left + 1;
+    rows.x = work_.left;
+    rows.y = y;
+    rows.coverage = (area_ ? fullCoverage_ : coverage_).data() + at;
+    rows.source = sourceRows_;
+    rows.sourceOpacity = sourceOpacity_.data() + at;
+    rows.result = resultRows_;
+    rows.resultOpacity = resultOpacity_.data() + at;
+    const int64_t column = int64_t{work_.left} - originX_;
+    rows.active = whole_ ? active_.data() + at : active_.data() + column;
+    rows.uniform = uniformMap_.empty() ? nullptr : uniformMap_.data() + column * (channels_ + 1);
+    return rows;
+}
+
+void FilterBuffRun::runBand() {
+    filter_.progressBegin(engine_, work_.bottom - work_.top + 1);
+    const int32_t period = std::max(1, kRunTile / rowStep_);
+    const int32_t height = window_.heightTiles;
+    bool mapsDue = true;
+    int64_t calls = 0;
+    int32_t y = work_.top;
+    while (y <= work_.bottom) {
+        if (calls % period == 0) filter_.progressStep(engine_, period * rowStep_);
+        if (mapsDue) {
+            const int32_t r = runFloorDiv(y - originY_, kRunTile);
+            buildActiveMap(window_, tileFlags_, r, active_);
+            if (!uniformMap_.empty())
+                buildUniformMap(window_, uniformInfo_, channels_ + 1, r, uniformMap_);
+            mapsDue = false;
+        }
+        filter_.dispatchRows(engine_, work_, rowsAt(y));
+        ++calls;
+        const int32_t before = runFloorDiv(y, kRunTile);
+        y += rowStep_;
+        if (y > work_.bottom) break;
+        const int32_t after = runFloorDiv(y, kRunTile);
+        if (after == before) continue;
+        const int32_t n = std::min(after - before, height);
+        writeBand(n);
+        originY_ = (after - window_.top) * kRunTile;
+        if (n < height) {
+            scroll(n);
+            load(height - n, n, false);
+        } else {
+            load(0, height, true);
+        }
+        mapsDue = true;
+    }
+}
+
+void FilterBuffRun::runWhole() {
+    const auto stride = static_cast<size_t>(layout_.rowStride);
+    std::vector<uint8_t> tileRow(stride);
+    for (int32_t r = window_.top; r < window_.heightTiles - window_.bottom; ++r) {
+        buildActiveMap(window_, tileFlags_, r, tileRow);
+        for (int32_t v = 0; v < kRunTile; ++v)
+            std::copy(tileRow.begin(), tileRow.end(),
+                      active_.begin() +
+                          static_cast<int64_t>((int64_t{r} * kRunTile + v) * layout_.rowStride));
+    }
+    if (!uniformMap_.empty())
+        buildUniformMap(window_, uniformInfo_, channels_ + 1, window_.top, uniformMap_);
+    filter_.dispatchRows(engine_, work_, rowsAt(work_.top));
+}
+
+void FilterBuffRun::execute() {
+    allocate();
+    const int32_t passes = filter_.passCount();
+    filter_.progressBegin(engine_, passes);
+    for (int32_t pass = 0; pass < passes; ++pass) {
+        filter_.passIndex = pass;
+        originX_ = (tiles_.left - window_.left) * kRunTile;
+        originY_ = (tiles_.top - window_.top) * kRunTile;
+        load(0, window_.heightTiles, true);
+        if (whole_)
+            runWhole();
+        else
+            runBand();
+        if (pass == passes - 1) releaseSources();
+        if (whole_) {
+            filter_.preview(engine_);
+        } else {
+            writeBand(window_.heightTiles);
+            filter_.progressEnd(engine_);
+        }
+    }
+    filter_.progressEnd(engine_);
+}
+
+}  // namespace JQ::Pinsel
