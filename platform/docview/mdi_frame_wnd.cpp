@@ -36,7 +36,10 @@ CMDIFrameWnd::CMDIFrameWnd() {
     });
 }
 
-CMDIFrameWnd::~CMDIFrameWnd() = default;
+CMDIFrameWnd::~CMDIFrameWnd() {
+    // The children close after this part is gone: their activation must not reach it.
+    QObject::disconnect(mdiArea_, nullptr, this, nullptr);
+}
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const {
     if (auto* child = dynamic_cast<CMDIChildWnd*>(mdiArea_->activeSubWindow())) return child;
