@@ -197,6 +197,21 @@ void CZudMainFrame::showReadouts(std::span<JQ::Pinsel::Info* const> readouts,
         if (formatReadout(*readouts[i], context, statusBar_->paneText(pane), width))
             statusBar_->showPane(pane, width);
     }
+    pickWithEyedropper(readouts);
+}
+
+void CZudMainFrame::pickWithEyedropper(std::span<JQ::Pinsel::Info* const> readouts) {
+    const FrameLinks& links = frameLinks();
+    if (readouts.empty() || !readouts[0] || !QWidget::mouseGrabber() || !GetActiveView()) return;
+    if (!links.currentToolId || links.currentToolId() != kEyedropperTool) return;
+    int32_t width = 1, height = 1;
+    if (links.eyedropperSampleSize && !links.eyedropperSampleSize(width, height)) return;
+    const std::optional<ColorSpec> color =
+        eyedropperColor(*readouts[0], width, height, [&]() -> std::optional<ColorSpec> {
+            if (!links.sampleActiveView) return std::nullopt;
+            return links.sampleActiveView(width, height);
+        });
+    if (color && links.setDrawingColor) links.setDrawingColor(*color);
 }
 
 void CZudMainFrame::showProgress(int32_t total, int32_t done) {

@@ -30,6 +30,7 @@ inline constexpr int32_t kActiveViewBudgetMs = 50, kOtherViewBudgetMs = 10;
 // The dialog-data id of the main window's rectangle.
 inline constexpr int32_t kMainWindowDataId = 128;
 inline constexpr uint32_t kBooksBarId = 33217;
+inline constexpr int32_t kEyedropperTool = 2613;
 
 class CZudMainFrame : public CMDIFrameWnd {
   public:
@@ -80,6 +81,7 @@ class CZudMainFrame : public CMDIFrameWnd {
 
   private:
     void registerCommands();
+    void pickWithEyedropper(std::span<JQ::Pinsel::Info* const> readouts);
     void enterViewerMode();
     void leaveViewerMode();
     // Draws progressively in the view; answers whether it drew a tile.
