@@ -326,3 +326,29 @@ TEST(MainFrameWindowRect, AStoredRectangleIsUsedOnlyWhenItFits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainFrameMenus, AcceleratorsIncludingAlternatives) {
+    FrameWorld world;
+    world.open();
+    QApplication::processEvents();
+    struct Case {
+        uint32_t id;
+        QList<QKeySequence> want;
+    } cases[] = {
+        {57643, {QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}},
+        {57634, {QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}},
+        {33401, {QKeySequence("Ctrl+G")}},
+        {33213,
+         {QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))}},
+        {33105, {}},
+    };
+    for (const Case& c : cases) {
+        QAction* action = world.frame.findMenuAction(c.id);
+        ASSERT_NE(action, nullptr) << c.id;
+        EXPECT_EQ(action->shortcuts(), c.want) << c.id;
+    }
+}
+
+}  // namespace
