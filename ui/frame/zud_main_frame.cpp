@@ -14,6 +14,7 @@
 #include "app/env/program_folder.h"
 #include "app/prefs/zud_regist.h"
 #include "books/shell/book_shell.h"
+#include "engine/display/display_settings.h"
 #include "engine/pinsel/info.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/win_app.h"
@@ -236,6 +237,22 @@ void CZudMainFrame::storeWindowRect(DialogDataList& data) const {
     mainFrameWriteInt(block + 8, rect.width());
     mainFrameWriteInt(block + 12, rect.height());
     data.setDialogData(kMainWindowDataId, block);
+}
+
+void CZudMainFrame::applyDisplayDither(int32_t screenBits) {
+    if (screenBits > 23) {
+        JQ::setDisplayDither(false);
+        JQ::setDisplayAltConversion(getRegist().displayTrueDither != 0);
+    } else {
+        JQ::setDisplayAltConversion(false);
+        JQ::setDisplayDither(getRegist().displayHighDither != 0);
+    }
+}
+
+void CZudMainFrame::changeEvent(QEvent* event) {
+    CMDIFrameWnd::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        if (const QScreen* shown = screen()) applyDisplayDither(shown->depth());
 }
 
 void CZudMainFrame::closeEvent(QCloseEvent* event) {

@@ -70,6 +70,10 @@ class CZudMainFrame : public CMDIFrameWnd {
     // Stores the rectangle as block 128 and deletes env/SuspendFile.dat (on closing).
     void storeWindowRect(DialogDataList& data) const;
 
+    // The display conversion for the screen's depth: true-colour screens (more than 23 bits per
+    // pixel) follow "displayTrueDither", others "displayHighDither".
+    void applyDisplayDither(int32_t screenBits);
+
     // Menu prompts: pane 0 stretches over the bar while a menu is open.
     void onMenuOpened();
     void onMenuClosed();
@@ -78,6 +82,8 @@ class CZudMainFrame : public CMDIFrameWnd {
     void OnInitMenuPopup(QMenu& popup, int index) override;
     void OnActivateChild(CMDIChildWnd* child) override;
     void closeEvent(QCloseEvent* event) override;
+    // System colours changed: the display conversion follows the screen.
+    void changeEvent(QEvent* event) override;
 
   private:
     void registerCommands();

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 
 #include "books/shell/book_shell.h"
+#include "engine/display/display_settings.h"
 #include "platform/docview/message_event.h"
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/frame_test_world.h"
@@ -143,6 +144,35 @@ TEST(MainFrameBookShell, TheShellLeavesWithTheFrame) {
         EXPECT_TRUE(bookShell().hasMdiClient());
     }
     EXPECT_FALSE(bookShell().hasMdiClient());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainFrameWindow, DisplayConversionFollowsTheScreenDepth) {
+    FrameWorld world;
+    struct Case {
+        int32_t bits, high, trueDither;
+        bool wantDither, wantAlt;
+    } cases[] = {
+        {32, 1, 1, false, true},
+        {24, 1, 0, false, false},
+        {16, 1, 1, true, false},
+        {23, 0, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        getRegist().displayHighDither = c.high;
+        getRegist().displayTrueDither = c.trueDither;
+        JQ::setDisplayDither(!c.wantDither);
+        JQ::setDisplayAltConversion(!c.wantAlt);
+        world.frame.applyDisplayDither(c.bits);
+        EXPECT_EQ(JQ::displayDither(), c.wantDither) << c.bits;
+        EXPECT_EQ(JQ::displayAltConversion(), c.wantAlt) << c.bits;
+    }
+    getRegist().displayHighDither = getRegist().displayTrueDither = 0;
+    JQ::setDisplayDither(false);
+    JQ::setDisplayAltConversion(false);
 }
 
 }  // namespace
