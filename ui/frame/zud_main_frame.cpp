@@ -256,6 +256,7 @@ void CZudMainFrame::changeEvent(QEvent* event) {
 }
 
 void CZudMainFrame::closeEvent(QCloseEvent* event) {
+    if (dialogData_) storeWindowRect(*dialogData_);
     std::error_code ignored;
     std::filesystem::remove(envFolder() / "SuspendFile.dat", ignored);
     CWinApp* app = AfxGetApp();

@@ -65,6 +65,8 @@ class CZudMainFrame : public CMDIFrameWnd {
     // The progress bar over pane 1: (0, 0) ends it; a negative total draws nothing.
     void showProgress(int32_t total, int32_t done);
 
+    // The application's dialog-data store (not owned): closing stores the window rectangle there.
+    void setDialogDataStore(DialogDataList* store) { dialogData_ = store; }
     // The window rectangle from dialog-data block 128, when it fits.
     void restoreWindowRect(const DialogDataList& data);
     // Stores the rectangle as block 128 and deletes env/SuspendFile.dat (on closing).
@@ -97,6 +99,7 @@ class CZudMainFrame : public CMDIFrameWnd {
     FrameStatusBar* statusBar_ = nullptr;
     QDockWidget* booksBar_ = nullptr;
     QWidget* commandPanel_ = nullptr;
+    DialogDataList* dialogData_ = nullptr;
     bool bookBoxDetached_ = false;
     int32_t viewerMode_ = 0;
     QRect normalRect_;

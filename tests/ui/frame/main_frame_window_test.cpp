@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <QMdiSubWindow>
 
+#include "app/env/dialog_data.h"
 #include "books/shell/book_shell.h"
 #include "engine/display/display_settings.h"
 #include "platform/docview/message_event.h"
@@ -86,12 +87,15 @@ TEST(MainFrameWindow, ClosingDeletesTheSuspendFileWhetherOrNotItExists) {
     setenv("LUMICRAFT_ENV", env.c_str(), 1);
     for (bool present : {true, false}) {
         FrameWorld world;
+        DialogDataList store;
+        world.frame.setDialogDataStore(&store);
         world.open();
         if (present) std::ofstream(env / "SuspendFile.dat") << "x";
         EXPECT_TRUE(world.frame.close());
         QApplication::processEvents();
         EXPECT_FALSE(fs::exists(env / "SuspendFile.dat"));
         EXPECT_TRUE(world.docTemplate->documents().empty()) << "closing closes the documents";
+        EXPECT_EQ(store.findDialogData(kMainWindowDataId).size(), 20u) << "and keeps the rectangle";
     }
     unsetenv("LUMICRAFT_ENV");
     fs::remove_all(env);
