@@ -7,9 +7,11 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/message_event.h"
 #include "platform/docview/view.h"
+#include "ui/frame/frame_links.h"
 #include "ui/frame/zud_main_frame.h"
 
 FrameBookShell::~FrameBookShell() {
@@ -74,4 +76,9 @@ void FrameBookShell::postMdiActivate(BookView& view) {
 void FrameBookShell::postToActiveView(uint32_t message) {
     if (CView* view = frame_.GetActiveView())
         QCoreApplication::postEvent(view, new MessageEvent(message, 0, 0));
+}
+
+void FrameBookShell::setPendingDocument(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution) {
+    if (frameLinks().setPendingDocument)
+        frameLinks().setPendingDocument(std::move(tree), resolution);
 }

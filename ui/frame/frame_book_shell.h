@@ -20,6 +20,7 @@ class FrameBookShell : public BookShell {
     bool hasMdiClient() const override { return true; }
     void postMdiActivate(BookView& view) override;
     void postToActiveView(uint32_t message) override;
+    void setPendingDocument(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution) override;
 
   private:
     CZudMainFrame& frame_;

@@ -4,6 +4,7 @@
 // answers as if nothing were there.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "app/native/doc_file_info.h"
 #include "books/recorder/macro.h"
 
+namespace JQ {
+class FBitmapRoot;
+}
 class CDocument;
 class CView;
 
@@ -49,6 +53,10 @@ struct FrameLinks {
     bool (*eyedropperSampleSize)(int32_t& width, int32_t& height) = nullptr;
     std::optional<ColorSpec> (*sampleActiveView)(int32_t width, int32_t height) = nullptr;
     void (*setDrawingColor)(const ColorSpec& color) = nullptr;
+
+    // The application keeps a tree for the next new document (a float dropped on the frame's
+    // background); the active view then makes the document on WM_USER+103.
+    void (*setPendingDocument)(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution) = nullptr;
 
     // The variable menus' sources.
     const MacroList* (*recorders)() = nullptr;

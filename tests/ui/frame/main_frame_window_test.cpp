@@ -11,6 +11,7 @@
 #include "app/env/dialog_data.h"
 #include "books/shell/book_shell.h"
 #include "engine/display/display_settings.h"
+#include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/message_event.h"
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/frame_test_world.h"
@@ -140,6 +141,27 @@ TEST(MainFrameBookShell, TheFrameServesTheBooks) {
     QApplication::processEvents();
     EXPECT_EQ(view->messages, (std::vector<uint32_t>{kNewPendingDocumentMessage}));
     EXPECT_EQ(bookShell().activeView(), nullptr) << "a plain view is no book view";
+}
+
+// What the application was handed as the next new document.
+struct PendingSeen {
+    int32_t width = 0;
+    int32_t resolution = 0;
+};
+PendingSeen& pendingSeen() {
+    static PendingSeen seen;
+    return seen;
+}
+
+TEST(MainFrameBookShell, ADroppedFloatBecomesTheApplicationsPendingDocument) {
+    FrameWorld world;
+    frameLinks().setPendingDocument = [](std::unique_ptr<JQ::FBitmapRoot> tree,
+                                         int32_t resolution) {
+        pendingSeen() = {tree ? tree->width : -1, resolution};
+    };
+    bookShell().setPendingDocument(std::make_unique<JQ::FBitmapRoot>(12, 9), 144);
+    EXPECT_EQ(pendingSeen().width, 12);
+    EXPECT_EQ(pendingSeen().resolution, 144);
 }
 
 TEST(MainFrameBookShell, TheShellLeavesWithTheFrame) {
