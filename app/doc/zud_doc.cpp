@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,8 +13,11 @@
 #include "app/io/library_handlers.h"
 #include "app/native/file_io.h"
 #include "app/native/page_setup_defaults.h"
+#include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
 #include "engine/bitmap/values/pix_vec.h"
+#include "engine/filter/adjust/adjustment_filter.h"
+#include "engine/stroke/path_record.h"
 #include "engine/tree/ops/transfer.h"
 
 namespace {
@@ -73,6 +77,22 @@ std::unique_ptr<JQ::FBitmapRoot> buildNewTree(const NewDocSettings& s) {
     return tree;
 }
 
+// Keeps the root's paths out of a native write: the tree reader cannot read paths back yet, and
+// a file it cannot read would lose the whole image. The list is untouched, only hidden.
+class PathsHiddenFromWrite {
+  public:
+    explicit PathsHiddenFromWrite(JQ::FBitmapRoot& root) : root_(root), count_(root.paths.count) {
+        root_.paths.count = 0;
+    }
+    ~PathsHiddenFromWrite() { root_.paths.count = count_; }
+    PathsHiddenFromWrite(const PathsHiddenFromWrite&) = delete;
+    PathsHiddenFromWrite& operator=(const PathsHiddenFromWrite&) = delete;
+
+  private:
+    JQ::FBitmapRoot& root_;
+    int32_t count_;
+};
+
 }  // namespace
 
 NewDocumentRequest& newDocumentRequest() {
@@ -85,7 +105,16 @@ int32_t& currentMenuCommand() {
     return id;
 }
 
+void ensureDocumentServices() {
+    ensureEngineServices();
+    // Documents hold adjustment layers (the quick-mask group has one): their filters must read.
+    if (!JQ::FBitmapFilterPixBlk::hasFilterReader()) JQ::Pinsel::installAdjustmentFilters();
+    // Every document tree carries a path: reading it back needs the path reader.
+    JQ::FStroke::installPathRecordReader();
+}
+
 CZudDoc::CZudDoc() : createdTick(tickCount()), state(this) {
+    ensureDocumentServices();
     state.info.setFromPageSetup(defaultPageSetup());
 }
 
@@ -185,8 +214,10 @@ void CZudDoc::saveTo(const std::filesystem::path& path, const void*) {
     record.info.height = state.getHeight();
     record.summary.copyFrom(state.summary);
     std::unique_ptr<JQ::FBitmapRoot> flat;
+    std::optional<PathsHiddenFromWrite> hidden;
     if (isNativeName(path)) {
         record.tree = state.root.get();
+        hidden.emplace(*state.root);
     } else {
         // Other formats get the image flattened into one layer that keeps its opacity.
         flat = createStandardTree(state.getWidth(), state.getHeight(), true,

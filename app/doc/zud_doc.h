@@ -15,6 +15,9 @@ inline constexpr char kSaveTitle[] = "ﾌｧｲﾙ保存";
 inline constexpr char kRevertQuestion[] = "修正を破棄しますか？";
 inline constexpr char kNewLayerName[] = "新規ﾚｲﾔ";
 
+// The engine's services and the adjustment layers' filter reader, installed once.
+void ensureDocumentServices();
+
 class CZudDoc {
   public:
     CZudDoc();
