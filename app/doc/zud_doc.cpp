@@ -77,6 +77,14 @@ std::unique_ptr<JQ::FBitmapRoot> buildNewTree(const NewDocSettings& s) {
     return tree;
 }
 
+// Appends a recorder step while the main frame records (needs no document).
+void recordStep(int32_t commandId, const uint8_t* block, int32_t size) {
+    auto* recording = docHost().isRecording;
+    auto* append = docHost().appendRecorderStep;
+    if (!recording || !append || !recording()) return;
+    append(commandId, size > 0 ? block : nullptr, size > 0 ? size : 0);
+}
+
 // Keeps the root's paths out of a native write: the tree reader cannot read paths back yet, and
 // a file it cannot read would lose the whole image. The list is untouched, only hidden.
 class PathsHiddenFromWrite {
@@ -121,6 +129,7 @@ CZudDoc::CZudDoc() : createdTick(tickCount()), state(this) {
 CZudDoc::~CZudDoc() = default;
 
 bool CZudDoc::OnNewDocument() {
+    if (!CDocument::OnNewDocument()) return false;
     NewDocumentRequest& request = newDocumentRequest();
     ColorSpec paper = ColorSpec::rgb(0xFFFF, 0xFFFF, 0xFFFF);
     PageSetupData setup = defaultPageSetup();
@@ -183,8 +192,8 @@ int CZudDoc::loadFile(const std::filesystem::path& path, FBitmapFileIO& record) 
     return 0;
 }
 
-bool CZudDoc::OnOpenDocument(const char* path) {
-    if (!path) return false;
+bool CZudDoc::OnOpenDocument(const std::string& path) {
+    if (path.empty()) return false;
     FBitmapFileIO record;
     if (!loadFile(path, record)) return false;
     std::unique_ptr<JQ::FBitmapRoot> tree = asRoot(record.takeTree());
@@ -199,7 +208,7 @@ bool CZudDoc::OnOpenDocument(const char* path) {
     state.resolution = state.info.resolution;
     state.activate();
     recordMenuCommandText(currentMenuCommand(), path);
-    path_ = path;
+    SetPathName(path);
     SetModifiedFlag(false);
     return true;
 }
@@ -232,8 +241,8 @@ void CZudDoc::saveTo(const std::filesystem::path& path, const void*) {
         throw ImageLIB::Err(IXERR_NO_TYPE);
 }
 
-bool CZudDoc::OnSaveDocument(const char* path) {
-    if (!path) return false;
+bool CZudDoc::OnSaveDocument(const std::string& path) {
+    if (path.empty()) return false;
     try {
         saveTo(path);
     } catch (const iXERR& e) {
@@ -242,15 +251,15 @@ bool CZudDoc::OnSaveDocument(const char* path) {
     } catch (const JQ::Err&) {
         return false;
     }
-    path_ = path;
+    SetPathName(path);
     SetModifiedFlag(false);
     return true;
 }
 
 int CZudDoc::revert() {
-    if (path_.empty()) return 2;
+    if (GetPathName().empty()) return 2;
     FBitmapFileIO record;
-    if (!loadFile(path_, record)) return 0;
+    if (!loadFile(GetPathName(), record)) return 0;
     std::unique_ptr<JQ::FBitmapRoot> tree = asRoot(record.takeTree());
     if (!tree) return 0;
     if (auto* ask = docHost().askYesNo; ask && !ask(kRevertQuestion)) return 0;
@@ -264,22 +273,23 @@ int CZudDoc::revert() {
 }
 
 void CZudDoc::OnCloseDocument() {
-    if (currentMenuCommand() != 0) return;
+    if (currentMenuCommand() != 0) {
+        CDocument::OnCloseDocument();
+        return;
+    }
     currentMenuCommand() = kCmdFileClose;
-    recordMenuCommand(kCmdFileClose);
+    CDocument::OnCloseDocument();  // may delete this document
+    recordStep(kCmdFileClose, nullptr, 0);
     currentMenuCommand() = 0;
 }
 
 bool CZudDoc::SaveModified() {
     if (auto* playing = docHost().recorderPlaying; playing && playing()) return false;
-    return true;
+    return CDocument::SaveModified();
 }
 
 void CZudDoc::recordMenuCommand(int32_t commandId, const uint8_t* block, int32_t size) {
-    auto* recording = docHost().isRecording;
-    auto* append = docHost().appendRecorderStep;
-    if (!recording || !append || !recording()) return;
-    append(commandId, size > 0 ? block : nullptr, size > 0 ? size : 0);
+    recordStep(commandId, block, size);
 }
 
 void CZudDoc::recordMenuCommandText(int32_t commandId, const std::string& text) {
