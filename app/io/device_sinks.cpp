@@ -34,6 +34,14 @@ int IconIO::dstArea(int, ImgInfo_t&, RECT& dst, RECT&) {
     return 1;
 }
 
+int IconIO::setInfo(int image, const ImgInfo_t& img, PixInfo_t& dst, const PixInfo_t& src,
+                    int allOpaque) {
+    PixInfo_t received = src;
+    received.width = dst.width;
+    received.height = dst.height;
+    return FileIO::setInfo(image, img, dst, received, allOpaque);
+}
+
 int TwainIO::setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t& src, int) {
     ensureEngineServices();
     colorCorrection_ = gScannerColorMatch ? 1 : 0;

@@ -12,6 +12,9 @@ class IconIO : public FileIO {
     int getCaps(PixCaps_t& caps) override;
     // Any target rectangle other than a 32 x 32 square becomes (0, 0, 32, 32).
     int dstArea(int image, ImgInfo_t& img, RECT& dst, RECT& src) override;
+    // As FileIO, with the layer made at the size received (the library scales to it).
+    int setInfo(int image, const ImgInfo_t& img, PixInfo_t& dst, const PixInfo_t& src,
+                int allOpaque) override;
 };
 
 class TwainIO : public FileIO {
