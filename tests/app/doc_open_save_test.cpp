@@ -79,8 +79,20 @@ TEST_F(DocOpenSave, PngOpensIntoOneLayerWithItsAlphaAndSavesBack) {
     const Picture back = doctest::readPam(at("out.pam"));
     ASSERT_EQ(back.width, 7);
     ASSERT_EQ(back.height, 5);
-    for (int32_t y = 0; y < 5; ++y)
+    for (int32_t y = 0; y < 5; ++y) {
+        EXPECT_EQ(back.at(0, y).a, 0) << "transparent pixels stay transparent, row " << y;
         for (int32_t x = 1; x < 7; ++x) EXPECT_EQ(back.at(x, y), source.at(x, y)) << x << "," << y;
+    }
+    // A format without alpha: transparent pixels become the paper colour, half-transparent ones
+    // keep their colour.
+    ASSERT_TRUE(doc.OnSaveDocument(at("out.bmp").c_str()));
+    ASSERT_TRUE(doctest::magick(at("out.bmp"), "-alpha on -depth 8", "PAM:" + at("bmp.pam")));
+    const Picture flat = doctest::readPam(at("bmp.pam"));
+    ASSERT_EQ(flat.width, 7);
+    for (int32_t y = 0; y < 5; ++y) {
+        EXPECT_EQ(flat.at(0, y), (Rgba{255, 255, 255, 255})) << y;
+        EXPECT_EQ(flat.at(3, y), source.at(3, y)) << y;
+    }
     EXPECT_TRUE(stops.empty());
 }
 
