@@ -7,6 +7,7 @@
 
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/pinsel/aid.h"
+#include "engine/tree/root/fbitmap_root.h"
 
 namespace JQ::Pinsel {
 
