@@ -18,6 +18,8 @@ struct MessageEnv : JQ::JQGlobal::Env {
     void showError(const char* text) override { shown.emplace_back(text); }
     void showInfo(const char* text) override { shown.emplace_back(text); }
     bool capsLock() override { return false; }
+    int32_t now = 0;
+    int32_t clock() override { return now; }
 };
 
 struct EnvScope {

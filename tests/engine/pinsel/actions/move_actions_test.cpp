@@ -15,7 +15,7 @@ struct DropEngine : TestEngine {
     void dropFloat(DocImageState*, const TmpPoint&, FBitmap* b) override { dropped.reset(b); }
 };
 
-FBitmap* addFloat(Doc& doc, IntPoint at, int32_t w = 4, int32_t h = 4) {
+FBitmap* addRedFloat(Doc& doc, IntPoint at, int32_t w = 4, int32_t h = 4) {
     auto* f = new FBitmapRGB(w, h, 0, 16, true);
     f->fill(PixVec(FColor16(0xFFFF, 0, 0, 0xFFFF)), 0);
     f->newOpeque(0xFFFF, 8);
@@ -27,7 +27,7 @@ FBitmap* addFloat(Doc& doc, IntPoint at, int32_t w = 4, int32_t h = 4) {
 
 TEST(MoveActions, TheFloatsCornerSnapsToTheGridNotThePointer) {
     Doc doc(64, 64);
-    FBitmap* f = addFloat(doc, {3, 7});
+    FBitmap* f = addRedFloat(doc, {3, 7});
     DropEngine e;
     doc.aim(e);
     e.gridSnap = 1;
