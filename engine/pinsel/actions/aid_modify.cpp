@@ -126,7 +126,8 @@ void AidModify::apply(DocImageState* doc, Engine& engine, bool preview) {
     }
     if (preview) {
         for (FBitmap* f : r->editList)
-            if (f && f->visible && f->previewBackup) tallestFloat = std::max(tallestFloat, f->height);
+            if (f && f->visible && f->previewBackup)
+                tallestFloat = std::max(tallestFloat, f->height);
         return;
     }
     engine.end();
@@ -188,8 +189,8 @@ void AidModify::showHandles(Engine& engine) {
     engine.displayRoot->addAttachment(0, objects, true);
 }
 
-void AidModify::buttonDown(DocImageState* doc, Engine& engine, const TmpPoint& p, int32_t,
-                           int32_t, int32_t eventHandle) {
+void AidModify::buttonDown(DocImageState* doc, Engine& engine, const TmpPoint& p, int32_t, int32_t,
+                           int32_t eventHandle) {
     lastPointer = p;
     constrained = false;
     if (!source.valid || !engine.displayRoot) return;

@@ -18,7 +18,7 @@ class AidModify : public Aid {
         float left = 0, top = 0, right = 0, bottom = 0;
         bool valid = false;
     };
-    RectF source;         // union of the visible floats' content, inclusive, root coordinates
+    RectF source;  // union of the visible floats' content, inclusive, root coordinates
     TmpPoint lastDragged;
     TmpPoint press;
     int32_t handle = -2;  // the handle dragged; -1 inside the outline, -2 outside

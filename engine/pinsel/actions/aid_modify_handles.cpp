@@ -73,10 +73,10 @@ bool AidResize::dragHandle(Engine& engine, int32_t h, const TmpPoint& delta) {
 }
 
 void AidResize::scaledSize(const FBitmap& src, int32_t& w, int32_t& h) const {
-    const float sx = (target.right - target.left + (target.right >= target.left ? 1 : -1)) /
-                     sourceWidth();
-    const float sy = (target.bottom - target.top + (target.bottom >= target.top ? 1 : -1)) /
-                     sourceHeight();
+    const float sx =
+        (target.right - target.left + (target.right >= target.left ? 1 : -1)) / sourceWidth();
+    const float sy =
+        (target.bottom - target.top + (target.bottom >= target.top ? 1 : -1)) / sourceHeight();
     w = static_cast<int32_t>(sx * static_cast<float>(src.width));
     h = static_cast<int32_t>(sy * static_cast<float>(src.height));
 }
@@ -264,7 +264,8 @@ HandlesQuadPlace handlesPlace(const AidTransform& t, const FBitmap& src) {
     const IntPoint parents = handlesParentsOffset(src);
     const auto l = static_cast<float>(parents.x + src.offset.x);
     const auto tp = static_cast<float>(parents.y + src.offset.y);
-    const float r = l + static_cast<float>(src.width - 1), b = tp + static_cast<float>(src.height - 1);
+    const float r = l + static_cast<float>(src.width - 1),
+                b = tp + static_cast<float>(src.height - 1);
     const TmpPoint mapped[4] = {t.map({l, tp}), t.map({r, tp}), t.map({r, b}), t.map({l, b})};
     float minX = mapped[0].x, minY = mapped[0].y;
     for (const TmpPoint& p : mapped) {

@@ -14,7 +14,8 @@ class AidResize : public AidModify {
     RectF target;
     int32_t interpolation;
     RectF savedTarget;
-    explicit AidResize(DocImageState* doc, int32_t kind = 0) : AidModify(doc), interpolation(kind) {}
+    explicit AidResize(DocImageState* doc, int32_t kind = 0)
+        : AidModify(doc), interpolation(kind) {}
     const char* title() override { return "拡大縮小"; }
     void initGeometry(Engine&) override { target = source; }
     void handles(TmpPolygon& out) override;
@@ -53,7 +54,8 @@ class AidRotate : public AidModify {
 
 class AidTransform : public AidModify {
   public:
-    using Quad4 = std::array<TmpPoint, 4>;  // 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left
+    using Quad4 =
+        std::array<TmpPoint, 4>;  // 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left
     Quad4 sourceQuad{};
     Quad4 targetQuad{};
     Quad4 savedQuad{};

@@ -106,8 +106,8 @@ bool AidMoveDrag::accepts(Engine& engine) {
     return dragging ? r->editList.count > 0 : canTransform(engine);
 }
 
-void AidMoveDrag::mouseMove(DocImageState* doc, Engine& engine, const TmpPoint& p, int32_t,
-                            int32_t, int32_t) {
+void AidMoveDrag::mouseMove(DocImageState* doc, Engine& engine, const TmpPoint& p, int32_t, int32_t,
+                            int32_t) {
     FBitmapRoot* r = actionRoot(engine);
     if (!r) return;
     if (!dragging) {
@@ -121,9 +121,9 @@ void AidMoveDrag::mouseMove(DocImageState* doc, Engine& engine, const TmpPoint& 
         engine.capturePointer(doc, 0);
         engine.clearInfo();
         floatsRect = floatsBounds(*r);
-        engine.setInfo(new InfoSize(
-            static_cast<float>(std::abs(floatsRect.right - floatsRect.left) + 1),
-            static_cast<float>(std::abs(floatsRect.bottom - floatsRect.top) + 1)));
+        engine.setInfo(
+            new InfoSize(static_cast<float>(std::abs(floatsRect.right - floatsRect.left) + 1),
+                         static_cast<float>(std::abs(floatsRect.bottom - floatsRect.top) + 1)));
     }
     travel.x += p.x - last.x;
     travel.y += p.y - last.y;
@@ -144,8 +144,8 @@ void AidMoveDrag::mouseMove(DocImageState* doc, Engine& engine, const TmpPoint& 
     engine.setInfo(new InfoMove(appliedX, appliedY));
 }
 
-void AidMoveDrag::buttonUp(DocImageState* doc, Engine& engine, const TmpPoint& p, int32_t,
-                           int32_t, int32_t) {
+void AidMoveDrag::buttonUp(DocImageState* doc, Engine& engine, const TmpPoint& p, int32_t, int32_t,
+                           int32_t) {
     FBitmapRoot* r = actionRoot(engine);
     if (dragging) {
         dropKind = engine.dropTargetKind(doc, p);
@@ -169,8 +169,8 @@ AidSelectionMoveDrag::~AidSelectionMoveDrag() {
     delete preparation;
 }
 
-void AidSelectionMoveDrag::mouseMove(DocImageState* doc, Engine& engine, const TmpPoint& p,
-                                     int32_t, int32_t, int32_t) {
+void AidSelectionMoveDrag::mouseMove(DocImageState* doc, Engine& engine, const TmpPoint& p, int32_t,
+                                     int32_t, int32_t) {
     if (!dragging) {
         preparation = prepare(engine, false);
         engine.capturePointer(doc, 0);
@@ -209,7 +209,8 @@ void AidSelectionMoveDrag::buttonUp(DocImageState* doc, Engine& engine, const Tm
         engine.beginUndo(doc);
         engine.addUndo(preparation);
         preparation = nullptr;
-        if (channelPlane) engine.addUndo(new FBitmap::UndoOffsetSelection(channelPlane, startOffset));
+        if (channelPlane)
+            engine.addUndo(new FBitmap::UndoOffsetSelection(channelPlane, startOffset));
         engine.endUndo(true);
         engine.releasePointer(doc, 0);
         dragging = false;

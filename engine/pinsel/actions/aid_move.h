@@ -73,7 +73,8 @@ class AidSelectionMoveDrag : public AidSelection {
     BoundRect channelRect;
     TmpPoint travel;
 
-    AidSelectionMoveDrag(DocImageState* doc, TmpPoint press) : AidSelection(doc, 0, false), last(press) {}
+    AidSelectionMoveDrag(DocImageState* doc, TmpPoint press)
+        : AidSelection(doc, 0, false), last(press) {}
     ~AidSelectionMoveDrag() override;
     void start(Engine&) override { appliedX = appliedY = 0; }
     void mouseMove(DocImageState* doc, Engine& engine, const TmpPoint& p, int32_t pressure,

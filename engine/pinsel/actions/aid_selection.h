@@ -97,7 +97,9 @@ class AidSelectionExtend : public AidSelectionModify {
     bool shrink;
     AidSelectionExtend(DocImageState* doc, int32_t channelIndex, bool invertNewChannel,
                        int32_t pixels, bool shrinks)
-        : AidSelectionModify(doc, channelIndex, invertNewChannel), amount(pixels), shrink(shrinks) {}
+        : AidSelectionModify(doc, channelIndex, invertNewChannel),
+          amount(pixels),
+          shrink(shrinks) {}
     const char* title() override { return "選択領域拡張・縮小"; }
     FBitmap* makeMask(Engine& engine, FBitmap& channel) override;
 };
@@ -108,7 +110,9 @@ class AidSelectionBorder : public AidSelectionModify {
     int32_t inner;
     AidSelectionBorder(DocImageState* doc, int32_t channelIndex, bool invertNewChannel,
                        int32_t outerWidth, int32_t innerWidth)
-        : AidSelectionModify(doc, channelIndex, invertNewChannel), outer(outerWidth), inner(innerWidth) {}
+        : AidSelectionModify(doc, channelIndex, invertNewChannel),
+          outer(outerWidth),
+          inner(innerWidth) {}
     const char* title() override { return "選択領域境界線"; }
     FBitmap* makeMask(Engine& engine, FBitmap& channel) override;
 };
@@ -170,7 +174,9 @@ class AidSelectionColorBright : public AidSelectionColorBase {
     uint16_t second;
     AidSelectionColorBright(DocImageState* doc, int32_t channelIndex, bool invertNewChannel,
                             int32_t combineMode, uint16_t v1, uint16_t v2)
-        : AidSelectionColorBase(doc, channelIndex, invertNewChannel, combineMode), first(v1), second(v2) {}
+        : AidSelectionColorBase(doc, channelIndex, invertNewChannel, combineMode),
+          first(v1),
+          second(v2) {}
     FBitmap* makeColorMask(Engine& engine, FBitmap& layer, const BoundRect& bounds) override;
 };
 

@@ -80,8 +80,8 @@ bool canEditPixels(Engine& e) {
     if (e.isPathMode()) return availablePathSelection(e);
     FBitmapRoot* r = actionRoot(e);
     if (!r) return false;
-    return availableFloats(*r) || (e.target && e.target->visible && availableSelection(*r) &&
-                                   availableTargetPixels(e));
+    return availableFloats(*r) ||
+           (e.target && e.target->visible && availableSelection(*r) && availableTargetPixels(e));
 }
 
 bool canClear(Engine& e) {
@@ -103,8 +103,7 @@ bool canCopy(Engine& e) {
 bool canDuplicate(Engine& e) {
     if (e.isPathMode()) return availablePathSelection(e);
     FBitmapRoot* r = actionRoot(e);
-    return r && e.target && e.target->visible && availableSelection(*r) &&
-           availableTargetPixels(e);
+    return r && e.target && e.target->visible && availableSelection(*r) && availableTargetPixels(e);
 }
 
 bool canPaste(Engine& e, bool needTarget) {

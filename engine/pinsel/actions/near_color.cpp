@@ -59,7 +59,8 @@ void dilateColorTable(std::vector<uint8_t>& table, const ColorTableShape& s) {
                     out[j] = std::max(out[j], v);
                 }
             }
-            for (int32_t i = 0; i < side; ++i) table[static_cast<size_t>(base + i * stride)] = out[i];
+            for (int32_t i = 0; i < side; ++i)
+                table[static_cast<size_t>(base + i * stride)] = out[i];
         }
     }
 }
@@ -88,7 +89,8 @@ void dilateColorTableDirect(std::vector<uint8_t>& table, const ColorTableShape& 
                 index |= v << shift;
                 weight = std::min(weight, w[static_cast<size_t>(o + half)]);
             }
-            if (inside) out[static_cast<size_t>(index)] = std::max(out[static_cast<size_t>(index)], weight);
+            if (inside)
+                out[static_cast<size_t>(index)] = std::max(out[static_cast<size_t>(index)], weight);
         }
     }
     table.swap(out);
@@ -180,11 +182,14 @@ FBitmap* AidSelectionNearColor::makeMask(Engine& engine, FBitmap& c) {
             if (y % 64 == 0) engine.step(1);
             rows.read(*layer, {0, y}, width);
             for (int32_t i = 0; i < width; ++i) {
-                const uint16_t v = static_cast<uint16_t>(table[static_cast<size_t>(rows.index(i, shape))] * 257);
-                out[static_cast<size_t>(i)] = nearColorProduct(v, rows.opacity[static_cast<size_t>(i)]);
+                const uint16_t v =
+                    static_cast<uint16_t>(table[static_cast<size_t>(rows.index(i, shape))] * 257);
+                out[static_cast<size_t>(i)] =
+                    nearColorProduct(v, rows.opacity[static_cast<size_t>(i)]);
             }
             if (r->visible && r->editable)
-                r->putRowChecked({at.x - r->offset.x, y + at.y - r->offset.y}, width, outRow, false);
+                r->putRowChecked({at.x - r->offset.x, y + at.y - r->offset.y}, width, outRow,
+                                 false);
         }
         engine.end();
         return r.release();

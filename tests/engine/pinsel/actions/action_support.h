@@ -45,8 +45,7 @@ inline JQ::FBitmap* select(Doc& doc, int32_t l, int32_t t, int32_t r, int32_t b)
 inline std::vector<uint8_t> bytes(JQ::FBitmap& plane, int32_t w, int32_t h) {
     std::vector<uint8_t> out;
     for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x)
-        {
+        for (int32_t x = 0; x < w; ++x) {
             const IntPoint p{x - plane.offset.x, y - plane.offset.y};
             out.push_back(plane.contains(p) ? static_cast<uint8_t>(plane.getPixel(p) >> 8) : 0);
         }

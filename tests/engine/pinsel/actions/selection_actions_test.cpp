@@ -115,8 +115,8 @@ TEST(SelectionActions, SeparableDilationEqualsTheDirectRule) {
     struct Case {
         int32_t channels, tolerance, softness, entries;
     };
-    for (const Case& c : {Case{3, 2048, 4096, 40}, Case{2, 1000, 30000, 30},
-                          Case{4, 0, 12288, 50}, Case{1, 300, 4096, 5}}) {
+    for (const Case& c : {Case{3, 2048, 4096, 40}, Case{2, 1000, 30000, 30}, Case{4, 0, 12288, 50},
+                          Case{1, 300, 4096, 5}}) {
         const ColorTableShape s = colorTableShape(c.channels, c.tolerance, c.softness);
         std::vector<uint8_t> table(size_t{1} << (s.bits * s.channels), 0);
         for (int32_t i = 0; i < c.entries; ++i) table[rng() % table.size()] = 255;

@@ -129,7 +129,8 @@ TEST(TransformActions, OneShotsPlaceTheirResultAndUndoRestoresTheBytes) {
     {
         EnvScope scope;
         Doc doc(64, 64);
-        FBitmap* mirrored = addShapedFloat(doc, {20, 30}, 10, 4, [](int32_t x, int32_t) { return x < 6; });
+        FBitmap* mirrored =
+            addShapedFloat(doc, {20, 30}, 10, 4, [](int32_t x, int32_t) { return x < 6; });
         TestEngine e;
         doc.aim(e);
         e.runAid(new AidModifyRev(nullptr, true, false), 0);

@@ -106,9 +106,9 @@ TEST(DocumentActions, QuarterTurnsAndMirrorsMoveEverySampleAndUndoRestoresTheByt
         int32_t turns;  // 0: a mirror
         bool tb, lr;
     };
-    for (const Case& c : {Case{"right", 1, false, false}, Case{"half", 2, false, false},
-                          Case{"left", 3, false, false}, Case{"lr", 0, false, true},
-                          Case{"tb", 0, true, false}}) {
+    for (const Case& c :
+         {Case{"right", 1, false, false}, Case{"half", 2, false, false},
+          Case{"left", 3, false, false}, Case{"lr", 0, false, true}, Case{"tb", 0, true, false}}) {
         Doc doc(w, h);
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
@@ -133,7 +133,8 @@ TEST(DocumentActions, QuarterTurnsAndMirrorsMoveEverySampleAndUndoRestoresTheByt
                 }
                 if (c.lr) tx = w - 1 - x;
                 if (c.tb) ty = h - 1 - y;
-                EXPECT_EQ(doc.layer->getPixel({tx, ty}), value(x, y)) << c.name << " " << x << "," << y;
+                EXPECT_EQ(doc.layer->getPixel({tx, ty}), value(x, y))
+                    << c.name << " " << x << "," << y;
             }
         }
         ASSERT_EQ(e.committed.size(), 1u);
