@@ -127,6 +127,21 @@ class AidSelectionOutFocus : public AidSelectionModify {
     FBitmap* makeMask(Engine& engine, FBitmap& channel) override;
 };
 
+// Grows the selection to the adjacent pixels of similar colour: a flood from every unselected
+// pixel along the selection's outer edge that an earlier flood has not reached.
+class AidSelectionFlood : public AidSelectionModify {
+  public:
+    int32_t tolerance;  // 16-bit scale
+    int32_t edgeWidth;
+    AidSelectionFlood(DocImageState* doc, int32_t channelIndex, bool invertNewChannel, int32_t tol,
+                      int32_t edge)
+        : AidSelectionModify(doc, channelIndex, invertNewChannel),
+          tolerance(tol),
+          edgeWidth(edge) {}
+    const char* title() override { return "選択領域拡張"; }
+    FBitmap* makeMask(Engine& engine, FBitmap& channel) override;
+};
+
 // Selects every pixel of the target whose colour lies near one present in the selection.
 class AidSelectionNearColor : public AidSelectionModify {
   public:

@@ -7,6 +7,7 @@
 #include "engine/pinsel/actions/action_factory.h"
 #include "engine/pinsel/actions/aid_document.h"
 #include "engine/pinsel/actions/aid_edit.h"
+#include "engine/pinsel/actions/aid_matte.h"
 #include "engine/pinsel/actions/aid_modify.h"
 #include "engine/pinsel/actions/aid_move.h"
 #include "engine/pinsel/actions/aid_selection.h"
@@ -100,6 +101,26 @@ const std::map<std::string, ActionMaker>& paintActions() {
              const auto t = uint16_t(k.integer("tolerance", 0, 65535, 0));
              const auto mode = int32_t(k.integer("mode", 0, 3, 3));
              return new AidSelectionColor(nullptr, 0, false, mode, c, t, true, false, false);
+         }},
+        {"flood",
+         [](Engine&, ActionKeys& k) -> Aid* {
+             const auto t = int32_t(k.integer("tolerance", 0, 65535, 8192));
+             return new AidSelectionFlood(nullptr, 0, false, t,
+                                          int32_t(k.integer("edge", 0, 64, 2)));
+         }},
+        {"matte",
+         [](Engine&, ActionKeys& k) -> Aid* {
+             const std::string kind = k.word("kind", "white");
+             const auto width = int32_t(k.integer("width", 0, 1000, 5));
+             if (kind == "white")
+                 return new AidFloatRemoveMatWhite(nullptr, AidFloatRemoveMat::semiTransparent,
+                                                   width);
+             if (kind != "black" && kind != "fringe") k.ok = false;
+             return new AidFloatRemoveMatBlack(nullptr,
+                                               kind == "fringe"
+                                                   ? AidFloatRemoveMat::innerBand
+                                                   : AidFloatRemoveMat::semiTransparent,
+                                               width);
          }},
         {"to-float",
          [](Engine&, ActionKeys&) -> Aid* { return new AidSelectionToFloat(nullptr, 0); }},

@@ -75,6 +75,23 @@ TEST(SelectionActions, AChannelAtAnOffsetIsMovedToTheOriginAndUndoPutsItBack) {
     EXPECT_EQ(bytes(*doc.root->plane(0), 40, 30), before);
 }
 
+TEST(SelectionActions, FloodGrowsOverTheAdjacentSimilarColourOnly) {
+    EnvScope scope;
+    Doc doc(40, 20, FColor16(0x1000, 0x1000, 0x1000, 0xFFFF));
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 20; x < 40; ++x)
+            doc.layer->setColor({x, y}, PixVec(FColor16(0xF000, 0xF000, 0xF000, 0xFFFF)), false);
+    select(doc, 5, 5, 6, 6);
+    TestEngine e;
+    doc.aim(e);
+    e.runAid(new AidSelectionFlood(nullptr, 0, false, 2048, 0), 0);
+    FBitmap* c = doc.root->plane(0);
+    EXPECT_EQ(c->getPixel({0, 0}) >> 8, 0xFF);
+    EXPECT_EQ(c->getPixel({19, 19}) >> 8, 0xFF);
+    EXPECT_EQ(c->getPixel({25, 10}), 0);
+    ASSERT_EQ(e.committed.size(), 1u);
+}
+
 // Distances of 0 to 3 five-bit classes from the selected colour in red.
 TEST(SelectionActions, NearColourOnRgbWeighsClassDistances) {
     EnvScope scope;
