@@ -1,5 +1,6 @@
 #include "engine/pinsel/actions/action_factory.h"
 
+#include "engine/pinsel/actions/aid_grad.h"
 #include "engine/pinsel/actions/aid_move.h"
 
 namespace JQ::Pinsel {
@@ -20,8 +21,8 @@ Aid* EditActionFactory::selectionMove(DocImageState* doc, Engine&, int32_t dx, i
     return new AidSelectionMove(doc, dx, dy);
 }
 
-Aid* EditActionFactory::grad(DocImageState*, Engine&, bool) {
-    return nullptr;  // the gradient drag is not built yet: the shape stays as previewed
+Aid* EditActionFactory::grad(DocImageState* doc, Engine&, bool defaultCompose) {
+    return new AidGrad(doc, defaultCompose);
 }
 
 void installEditActions() {
