@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/pinsel/aid.h"
+#include "engine/tree/root/fbitmap_root.h"
 
 namespace JQ::Pinsel {
 

@@ -47,10 +47,14 @@ AidSetFloat::~AidSetFloat() {
 }
 
 void AidSetFloat::start(Engine& engine) {
-    finished = true;
     auto* r = layer ? dynamic_cast<FBitmapRoot*>(layer->parent) : nullptr;
-    if (!r || !floatBitmap) return;
+    if (!r || !floatBitmap) {
+        finished = true;
+        return;
+    }
     engine.beginUndo(document);
+    // finished only at the end: the nested start retires every finished action above the
+    // running one, and this one must not be among them yet
     engine.startAid(new AidSelectionOff(document, channel, false), 0);
     FBitmap* lifted = floatBitmap;
     floatBitmap = nullptr;
@@ -60,6 +64,7 @@ void AidSetFloat::start(Engine& engine) {
     engine.addUndo(new FBitmap::UndoActiveChild(r, one, true));
     engine.addUndo(new FBitmap::UndoChildIns(layer, index));
     engine.endUndo(true);
+    finished = true;
 }
 
 void AidFloat::start(Engine& engine) {
