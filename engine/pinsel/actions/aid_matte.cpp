@@ -6,6 +6,7 @@
 #include "engine/bitmap/planes/fbitmap1.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
+#include "engine/pinsel/actions/action_root.h"
 #include "engine/storage/region/remove_matte.h"
 #include "engine/tree/ops/transfer.h"
 #include "engine/tree/undo/undo_tiles.h"
@@ -39,17 +40,6 @@ std::unique_ptr<FBitmap> matteThresholdMask(FBitmap& opacity, uint16_t threshold
     return m;
 }
 
-// Clears the covered samples that have an uncovered four-neighbour (the inner outline).
-void matteShrinkOnce(FBitmap& c) {
-    std::vector<IntPoint> edge;
-    auto set = [&c](int32_t x, int32_t y) { return c.contains({x, y}) && c.getPixel({x, y}) != 0; };
-    for (int32_t y = 0; y < c.height; ++y)
-        for (int32_t x = 0; x < c.width; ++x)
-            if (set(x, y) && (!set(x - 1, y) || !set(x + 1, y) || !set(x, y - 1) || !set(x, y + 1)))
-                edge.push_back({x, y});
-    for (IntPoint p : edge) c.putPixelChecked(p, 0, false);
-}
-
 }  // namespace
 
 void AidFloatRemoveMat::run(Engine& engine, FBitmap& f, FBitmap& opacity) {
@@ -66,7 +56,10 @@ void AidFloatRemoveMat::run(Engine& engine, FBitmap& f, FBitmap& opacity) {
         std::unique_ptr<FBitmap> c(m->copyWithAttributes(m->width, m->height, m->tag, false));
         c->copyPixelsFrom(*m);
         c->offset = m->offset;
-        for (int32_t i = 0; i < edgeWidth; ++i) matteShrinkOnce(*c);
+        for (int32_t i = 0; i < edgeWidth; ++i) {
+            // the covered region shrinks by its inner outline each pass
+            for (IntPoint p : edgePoints(*c, true)) c->putPixelChecked(p, 0, false);
+        }
         composeFrom(*m, 3, *c, false);
     }
     auto recorder = std::make_unique<FBitmap::Undo>(&f, f.opequePlane != nullptr);

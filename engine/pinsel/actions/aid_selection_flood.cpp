@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/bitmap/runtime/jq_err.h"
+#include "engine/pinsel/actions/action_root.h"
 #include "engine/pinsel/actions/aid_selection.h"
 #include "engine/pinsel/compose_selection.h"
 #include "engine/pinsel/engine.h"
@@ -9,21 +10,6 @@
 #include "engine/tree/ops/transfer.h"
 
 namespace JQ::Pinsel {
-
-namespace {
-
-// The unselected samples with a selected four-neighbour, in the channel's coordinates.
-std::vector<IntPoint> floodOuterEdge(FBitmap& c) {
-    std::vector<IntPoint> seeds;
-    auto set = [&c](int32_t x, int32_t y) { return c.contains({x, y}) && c.getPixel({x, y}) >= 1; };
-    for (int32_t y = 0; y < c.height; ++y)
-        for (int32_t x = 0; x < c.width; ++x)
-            if (!set(x, y) && (set(x - 1, y) || set(x + 1, y) || set(x, y - 1) || set(x, y + 1)))
-                seeds.push_back({x, y});
-    return seeds;
-}
-
-}  // namespace
 
 FBitmap* AidSelectionFlood::makeMask(Engine& engine, FBitmap& c) {
     FBitmap* layer = engine.target;
@@ -37,7 +23,7 @@ FBitmap* AidSelectionFlood::makeMask(Engine& engine, FBitmap& c) {
     form.edgeWidth = edgeWidth;
     ComposeSelection compose;
     compose.channel = channel;
-    const std::vector<IntPoint> seeds = floodOuterEdge(c);
+    const std::vector<IntPoint> seeds = edgePoints(c, false);
     std::unique_ptr<FBitmap> r(
         c.copyWithAttributes(c.width, c.height, c.tag, c.opequePlane != nullptr));
     r->copyPixelsFrom(c);
