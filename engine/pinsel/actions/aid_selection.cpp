@@ -195,6 +195,23 @@ FBitmap* AidSelectionColor::makeColorMask(Engine&, FBitmap& layer, const BoundRe
                                 flags[2]);
 }
 
+FBitmap* AidSelectionFColor::makeColorMask(Engine& engine, FBitmap& layer,
+                                           const BoundRect& bounds) {
+    const int32_t planes = layer.planeCount();
+    const int32_t model = planes == 0 ? 0 : planes == 1 ? 1 : planes == 3 ? 2 : planes == 4 ? 3 : 4;
+    const FColorValue c = FColorValue::converted(value, model);
+    colour.clear();
+    if (c.model == FColorValue::modelRgb) {
+        for (uint16_t v : {c.rgb.red, c.rgb.green, c.rgb.blue}) colour.add(v);
+    } else if (c.model == FColorValue::modelCmyk) {
+        for (uint16_t v : {c.cmyk.cyan, c.cmyk.magenta, c.cmyk.yellow, c.cmyk.black}) colour.add(v);
+    } else if (c.model == 9 || c.model == 10) {
+        colour.add(0xFFFF);
+    }
+    // a grey model builds no values: the mask builder answers an empty colour itself
+    return AidSelectionColor::makeColorMask(engine, layer, bounds);
+}
+
 FBitmap* AidSelectionColorBright::makeColorMask(Engine&, FBitmap& layer, const BoundRect& bounds) {
     return createColorRangeMask(layer, nullptr, first, 0, &bounds, second, true, true, true);
 }

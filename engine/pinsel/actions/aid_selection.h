@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/bitmap/node/fbitmap.h"
+#include "engine/bitmap/values/fcolor_value.h"
 #include "engine/pinsel/aid.h"
 #include "engine/tree/root/fbitmap_root.h"
 
@@ -180,6 +181,19 @@ class AidSelectionColor : public AidSelectionColorBase {
           colour(c),
           tolerance(tol),
           flags{f0, f1, f2} {}
+    FBitmap* makeColorMask(Engine& engine, FBitmap& layer, const BoundRect& bounds) override;
+};
+
+// The colour range of a colour value, converted to the target's colour model first.
+class AidSelectionFColor : public AidSelectionColor {
+  public:
+    FColorValue value;
+    AidSelectionFColor(DocImageState* doc, int32_t channelIndex, bool invertNewChannel,
+                       int32_t combineMode, uint16_t tol, bool f0, bool f1, bool f2,
+                       const FColorValue& colourValue)
+        : AidSelectionColor(doc, channelIndex, invertNewChannel, combineMode, PixVec(), tol, f0, f1,
+                            f2),
+          value(colourValue) {}
     FBitmap* makeColorMask(Engine& engine, FBitmap& layer, const BoundRect& bounds) override;
 };
 

@@ -111,6 +111,34 @@ TEST(SelectionActions, NearColourOnRgbWeighsClassDistances) {
     ASSERT_EQ(e.committed.size(), 1u);
 }
 
+// The colour value converted to the layer's RGB model selects what the same channel values do.
+TEST(SelectionActions, ColourValueRangeEqualsTheChannelValueRange) {
+    std::vector<uint8_t> results[2];
+    for (int i = 0; i < 2; ++i) {
+        EnvScope scope;
+        Doc doc(16, 4, FColor16(0x1000, 0x8000, 0x2000, 0xFFFF));
+        for (int32_t x = 8; x < 16; ++x)
+            for (int32_t y = 0; y < 4; ++y)
+                doc.layer->setColor({x, y}, PixVec(FColor16(0xE000, 0x1000, 0x1000, 0xFFFF)),
+                                    false);
+        select(doc, 0, 0, 15, 3);
+        TestEngine e;
+        doc.aim(e);
+        const FColor16 target(0xE000, 0x1000, 0x1000, 0xFFFF);
+        if (i == 0)
+            e.runAid(new AidSelectionColor(nullptr, 0, false, 3, PixVec(target), 30000, true, false,
+                                           false),
+                     0);
+        else
+            e.runAid(new AidSelectionFColor(nullptr, 0, false, 3, 30000, true, false, false,
+                                            FColorValue(target)),
+                     0);
+        results[i] = bytes(*doc.root->plane(0), 16, 4);
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_GT(results[0][12], results[0][0]) << "the matching half is selected more";
+}
+
 TEST(SelectionActions, ColourTableShapes) {
     struct Case {
         int32_t channels, tolerance, bits, core, ramp;
