@@ -17,6 +17,7 @@ namespace {
 using namespace JQ::Pinsel::capturetest;
 using namespace JQ;
 using JQ::Pinsel::Engine;
+using namespace pinseltest;  // FBitmap, Engine and the doubles, whatever shares its unity batch
 using JQ::Pinsel::FormPolygon;
 using JQ::Pinsel::UILasso;
 using JQ::Pinsel::UIPolygon;

@@ -37,6 +37,7 @@
 #include "engine/tree/undo/undo_list.h"
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/pam_layer.h"
+#include "tests/tools/engine_probe/paint_action_tools.h"
 #include "tests/tools/engine_probe/paint_fill_tools.h"
 #include "tests/tools/engine_probe/paint_pen_tools.h"
 #include "tests/tools/engine_probe/probe_input.h"
@@ -389,6 +390,7 @@ bool runLine(PaintRun& run, const std::vector<std::string>& w) {
     }
     if (verb == "tool") return w.size() >= 2 && buildTool(run, w);
     if (verb == "source") return pickCloneSource(e, w);
+    if (verb == "action") return runPaintAction(run.engine, w);
     static const std::map<std::string, int> pointer{
         {"press", 0}, {"move", 1}, {"release", 2}, {"dblclick", 3}, {"rpress", 4}, {"rrelease", 5}};
     if (auto it = pointer.find(verb); it != pointer.end()) {

@@ -1,0 +1,70 @@
+#include "engine/pinsel/actions/action_root.h"
+
+namespace JQ::Pinsel {
+
+FBitmapRoot* actionRoot(Engine& engine) {
+    if (engine.target) return dynamic_cast<FBitmapRoot*>(engine.target->parent);
+    return engine.documentRoot;
+}
+
+bool channelUniform(FBitmap& channel, uint16_t& value) {
+    PixVec v;
+    if (!channel.getUniformColor(v) || v.size() == 0) return false;
+    value = v.get(0);
+    return true;
+}
+
+int32_t visibleFloatCount(FBitmapRoot& root) {
+    int32_t n = 0;
+    for (FBitmap* f : root.editList)
+        if (f && f->visible) ++n;
+    return n;
+}
+
+namespace {
+BoundRect actionRootUnion(FBitmapRoot& root, bool content) {
+    BoundRect all;
+    for (FBitmap* f : root.editList) {
+        if (!f || !f->visible) continue;
+        BoundRect r;
+        if (content)
+            f->contentBounds(r, 0);
+        else
+            f->getBounds(r);
+        if (!r.valid()) continue;
+        IntPoint at;
+        f->absoluteOffset(at, false);
+        r.normalize();
+        r.offset(at);
+        all.unite(r);
+    }
+    return all;
+}
+}  // namespace
+
+BoundRect floatsContentBounds(FBitmapRoot& root) {
+    return actionRootUnion(root, true);
+}
+
+BoundRect floatsBounds(FBitmapRoot& root) {
+    return actionRootUnion(root, false);
+}
+
+std::vector<IntPoint> edgePoints(FBitmap& plane, bool inner) {
+    std::vector<IntPoint> out;
+    auto set = [&plane](int32_t x, int32_t y) {
+        return plane.contains({x, y}) && plane.getPixel({x, y}) >= 1;
+    };
+    for (int32_t y = 0; y < plane.height; ++y) {
+        for (int32_t x = 0; x < plane.width; ++x) {
+            if (set(x, y) != inner) continue;
+            const bool anyOther =
+                inner ? (!set(x - 1, y) || !set(x + 1, y) || !set(x, y - 1) || !set(x, y + 1))
+                      : (set(x - 1, y) || set(x + 1, y) || set(x, y - 1) || set(x, y + 1));
+            if (anyOther) out.push_back({x, y});
+        }
+    }
+    return out;
+}
+
+}  // namespace JQ::Pinsel

@@ -1,0 +1,32 @@
+#pragma once
+// Where an edit action finds its document, shared by every action family.
+
+#include <vector>
+
+#include "engine/pinsel/engine.h"
+#include "engine/tree/root/fbitmap_root.h"
+
+namespace JQ::Pinsel {
+
+// The document root of the engine's target: the target's parent when that parent is a root,
+// else (without a target) the root the engine holds; null otherwise.
+FBitmapRoot* actionRoot(Engine& engine);
+
+// Whether a channel holds one value everywhere, and which.
+bool channelUniform(FBitmap& channel, uint16_t& value);
+
+// The number of visible floats of the root.
+int32_t visibleFloatCount(FBitmapRoot& root);
+
+// Union of the visible floats' content bounds (against 0), in root coordinates.
+BoundRect floatsContentBounds(FBitmapRoot& root);
+
+// Union of the visible floats' whole bounds, in root coordinates.
+BoundRect floatsBounds(FBitmapRoot& root);
+
+// The four-neighbour edge of a plane's covered samples (at least 1), in its coordinates: inner,
+// the covered samples with an uncovered neighbour; outer, the uncovered samples with a covered
+// one. Outside the plane counts as uncovered.
+std::vector<IntPoint> edgePoints(FBitmap& plane, bool inner);
+
+}  // namespace JQ::Pinsel

@@ -1,0 +1,25 @@
+#pragma once
+// What the menu commands ask before they build an edit action. In path mode the questions go to
+// the path drafter, which only tells whether its active path has selected objects: that one
+// answer stands for selected points, units and chains.
+
+#include "engine/pinsel/engine.h"
+
+namespace JQ::Pinsel {
+
+bool canTransform(Engine& engine);
+bool canSelectionOp(Engine& engine);
+bool canSelectionOpOrPath(Engine& engine);
+bool canSelectAll(Engine& engine);
+bool canToFloat(Engine& engine);
+bool canToFloatAsView(Engine& engine);
+bool hasFloats(Engine& engine);
+bool canEditWithTarget(Engine& engine);
+bool canEditPixels(Engine& engine);
+bool canClear(Engine& engine);
+bool canCut(Engine& engine);
+bool canCopy(Engine& engine);
+bool canDuplicate(Engine& engine);
+bool canPaste(Engine& engine, bool needTarget);
+
+}  // namespace JQ::Pinsel
