@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace JQ;
+using namespace JQ::Pinsel;
 using namespace JQ::Pinsel::capturetest;
 using JQ::Pinsel::FormPolygon;
 using JQ::Pinsel::UILasso;

@@ -1,0 +1,169 @@
+#include "engine/pinsel/coverage/coverage_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/bitmap/tiles/tile_arith.h"
+#include "engine/tree/scan/polygon_spans.h"
+#include "engine/tree/transform/compact_tree.h"
+
+namespace JQ::Pinsel {
+
+namespace {
+
+constexpr int32_t kRasterSide = 64;  // tile side: one band is one row of tiles
+constexpr int32_t kRasterFull = 0xFFFF;
+// Beyond this the scan converter reports nothing; it also keeps the origin an int.
+constexpr double kRasterFarthest = 1073741824.0;
+
+// The rows of one band of tiles, written into the plane tile by tile once the converter has
+// moved past them (it reports rows top down, so a band is never revisited).
+class CoverageBands {
+  public:
+    CoverageBands(FBitmap16Bit& plane, IntPoint origin)
+        : plane_(plane),
+          origin_(origin),
+          tileCols_((plane.width + kRasterSide - 1) / kRasterSide),
+          stride_(tileCols_ * kRasterSide),
+          samples_(static_cast<size_t>(stride_) * kRasterSide, 0),
+          touched_(static_cast<size_t>(tileCols_), 0) {}
+
+    void pixel(int32_t x, int32_t y, int32_t coverage) {
+        x += origin_.x;
+        y += origin_.y;
+        if (coverage <= 0 || x < 0 || x >= plane_.width) return;
+        uint16_t* row = rowOf(y);
+        if (row) mix(row[x], coverage), touch(x, x + 1);
+    }
+
+    void run(int32_t x0, int32_t x1, int32_t y, int32_t coverage) {
+        if (coverage <= 0 || x1 <= x0) return;
+        x0 = std::max(x0 + origin_.x, 0);
+        x1 = std::min(x1 + origin_.x, plane_.width);
+        uint16_t* row = rowOf(y + origin_.y);
+        if (!row || x1 <= x0) return;
+        if (coverage >= kRasterFull)
+            std::fill(row + x0, row + x1, static_cast<uint16_t>(kRasterFull));
+        else
+            for (int32_t x = x0; x < x1; ++x) mix(row[x], coverage);
+        touch(x0, x1);
+    }
+
+    void finish() { flush(); }
+
+  private:
+    // A partly covered pixel mixed in as fillCoveredPixel mixes full cover into a plane
+    // without opacity plane: the earlier sample moves toward 0xFFFF by the coverage.
+    static void mix(uint16_t& sample, int32_t coverage) {
+        if (coverage >= kRasterFull) {
+            sample = kRasterFull;
+            return;
+        }
+        sample = lerp16(sample, kRasterFull, ratio16(static_cast<uint32_t>(coverage), kRasterFull));
+    }
+
+    void touch(int32_t x0, int32_t x1) {
+        for (int32_t c = x0 / kRasterSide; c <= (x1 - 1) / kRasterSide; ++c) touched_[c] = 1;
+    }
+
+    // The band row of plane row y, starting a new band when y has left the current one.
+    uint16_t* rowOf(int32_t y) {
+        if (y < 0 || y >= plane_.height) return nullptr;
+        const int32_t band = y / kRasterSide;
+        if (band != band_) {
+            flush();
+            band_ = band;
+        }
+        return samples_.data() + static_cast<size_t>(y - band * kRasterSide) * stride_;
+    }
+
+    void flush() {
+        if (band_ < 0) return;
+        const int32_t top = band_ * kRasterSide;
+        const int32_t rows = std::min(kRasterSide, plane_.height - top);
+        for (int32_t c = 0; c < tileCols_; ++c) {
+            if (!touched_[c]) continue;
+            writeTile(c, rows);
+            for (int32_t y = 0; y < kRasterSide; ++y)
+                std::memset(samples_.data() + static_cast<size_t>(y) * stride_ + c * kRasterSide, 0,
+                            kRasterSide * sizeof(uint16_t));
+            touched_[c] = 0;
+        }
+        band_ = -1;
+    }
+
+    // Tile column c of the band: its uniform value when the part inside the plane holds one
+    // value (as compaction would leave it), else its samples with zeros outside the plane.
+    void writeTile(int32_t c, int32_t rows) {
+        const int32_t left = c * kRasterSide;
+        const int32_t cols = std::min(kRasterSide, plane_.width - left);
+        const uint16_t* first = samples_.data() + left;
+        const uint16_t v = first[0];
+        bool uniform = true;
+        for (int32_t y = 0; y < rows && uniform; ++y) {
+            const uint16_t* row = first + static_cast<size_t>(y) * stride_;
+            for (int32_t x = 0; x < cols; ++x) uniform &= row[x] == v;
+        }
+        const IntPoint at{left, band_ * kRasterSide};
+        if (uniform) {
+            if (v != 0) plane_.writeTile(PixBlk16(v), at, false);
+            return;
+        }
+        PixBlk16 tile;
+        uint16_t* out = tile.overwritableData();
+        std::memset(out, 0, kRasterSide * kRasterSide * sizeof(uint16_t));
+        for (int32_t y = 0; y < rows; ++y)
+            std::memcpy(out + y * kRasterSide, first + static_cast<size_t>(y) * stride_,
+                        static_cast<size_t>(cols) * sizeof(uint16_t));
+        plane_.writeTile(tile, at, false);
+    }
+
+    FBitmap16Bit& plane_;
+    IntPoint origin_;
+    int32_t tileCols_;
+    int32_t stride_;
+    std::vector<uint16_t> samples_;  // kRasterSide rows of stride_ samples
+    std::vector<uint8_t> touched_;   // per tile column: written in this band
+    int32_t band_ = -1;
+};
+
+void onRasterPixel(void* user, int x, int y, int coverage) {
+    static_cast<CoverageBands*>(user)->pixel(x, y, coverage);
+}
+
+void onRasterRun(void* user, int xStart, int xEnd, int y, int coverage) {
+    static_cast<CoverageBands*>(user)->run(xStart, xEnd, y, coverage);
+}
+
+// The converter's coordinates count from one pixel above and left of the bounds, truncated
+// toward zero; false when the bounds are empty or too far out.
+bool rasterOriginOf(const FRectF& bounds, IntPoint& origin) {
+    if (!bounds.valid()) return false;
+    const double x = std::trunc(static_cast<double>(std::fmin(bounds.x0, bounds.x1)) - 1.0);
+    const double y = std::trunc(static_cast<double>(std::fmin(bounds.y0, bounds.y1)) - 1.0);
+    if (!(std::fabs(x) < kRasterFarthest && std::fabs(y) < kRasterFarthest)) return false;
+    origin = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<FBitmap16Bit> rasterCoverage(const TmpPolyPolygon& polygons, int32_t width,
+                                             int32_t height) {
+    auto plane = std::make_unique<FBitmap16Bit>(width, height, 1);
+    FRectF bounds;
+    IntPoint origin;
+    if (width > 0 && height > 0 && rasterOriginOf(polygons.bounds(bounds), origin)) {
+        TmpPolyPolygon moved = polygons;
+        moved.offset({-static_cast<float>(origin.x), -static_cast<float>(origin.y)});
+        CoverageBands bands(*plane, origin);
+        fillOutlineSpans(moved, onRasterPixel, onRasterRun, &bands, kRasterFull, false);
+        bands.finish();
+    }
+    compactTree(*plane);
+    return plane;
+}
+
+}  // namespace JQ::Pinsel
