@@ -21,6 +21,13 @@ constexpr double kRasterFarthest = 1073741824.0;
 // The rows of one band of tiles, written into the plane tile by tile once the converter has
 // moved past them (it reports rows top down, so a band is never revisited).
 class CoverageBands {
+    // What the reports of one band wrote into one tile column.
+    struct Column {
+        bool touched = false;
+        bool mixed = false;  // the samples must be looked at
+        int32_t full = 0;    // samples set to full cover, when not mixed
+    };
+
   public:
     CoverageBands(FBitmap16Bit& plane, IntPoint origin)
         : plane_(plane),
@@ -28,27 +35,31 @@ class CoverageBands {
           tileCols_((plane.width + kRasterSide - 1) / kRasterSide),
           stride_(tileCols_ * kRasterSide),
           samples_(static_cast<size_t>(stride_) * kRasterSide, 0),
-          touched_(static_cast<size_t>(tileCols_), 0) {}
+          columns_(static_cast<size_t>(tileCols_)) {}
 
     void pixel(int32_t x, int32_t y, int32_t coverage) {
         x += origin_.x;
         y += origin_.y;
         if (coverage <= 0 || x < 0 || x >= plane_.width) return;
         uint16_t* row = rowOf(y);
-        if (row) mix(row[x], coverage), touch(x, x + 1);
+        if (!row) return;
+        mix(row[x], coverage);
+        note(x, x + 1, y, false);
     }
 
     void run(int32_t x0, int32_t x1, int32_t y, int32_t coverage) {
         if (coverage <= 0 || x1 <= x0) return;
         x0 = std::max(x0 + origin_.x, 0);
         x1 = std::min(x1 + origin_.x, plane_.width);
-        uint16_t* row = rowOf(y + origin_.y);
+        y += origin_.y;
+        uint16_t* row = rowOf(y);
         if (!row || x1 <= x0) return;
-        if (coverage >= kRasterFull)
+        const bool full = coverage >= kRasterFull;
+        if (full)
             std::fill(row + x0, row + x1, static_cast<uint16_t>(kRasterFull));
         else
             for (int32_t x = x0; x < x1; ++x) mix(row[x], coverage);
-        touch(x0, x1);
+        note(x0, x1, y, full);
     }
 
     void finish() { flush(); }
@@ -64,8 +75,22 @@ class CoverageBands {
         sample = lerp16(sample, kRasterFull, ratio16(static_cast<uint32_t>(coverage), kRasterFull));
     }
 
-    void touch(int32_t x0, int32_t x1) {
-        for (int32_t c = x0 / kRasterSide; c <= (x1 - 1) / kRasterSide; ++c) touched_[c] = 1;
+    // Records what a report wrote, per tile column: full samples are counted, anything else
+    // (a partial pixel, a report overlapping an earlier one of its row) asks for a look at
+    // the samples. A tile column whose count reaches its area is then known full.
+    void note(int32_t x0, int32_t x1, int32_t y, bool full) {
+        if (y != lastRow_) lastRow_ = y, lastEnd_ = 0;
+        const bool overlaps = x0 < lastEnd_;
+        lastEnd_ = std::max(lastEnd_, x1);
+        for (int32_t c = x0 / kRasterSide; c <= (x1 - 1) / kRasterSide; ++c) {
+            Column& col = columns_[c];
+            col.touched = true;
+            if (!full || overlaps) {
+                col.mixed = true;
+                continue;
+            }
+            col.full += std::min(x1, (c + 1) * kRasterSide) - std::max(x0, c * kRasterSide);
+        }
     }
 
     // The band row of plane row y, starting a new band when y has left the current one.
@@ -84,12 +109,13 @@ class CoverageBands {
         const int32_t top = band_ * kRasterSide;
         const int32_t rows = std::min(kRasterSide, plane_.height - top);
         for (int32_t c = 0; c < tileCols_; ++c) {
-            if (!touched_[c]) continue;
+            Column& col = columns_[c];
+            if (!col.touched) continue;
             writeTile(c, rows);
             for (int32_t y = 0; y < kRasterSide; ++y)
                 std::memset(samples_.data() + static_cast<size_t>(y) * stride_ + c * kRasterSide, 0,
                             kRasterSide * sizeof(uint16_t));
-            touched_[c] = 0;
+            col = Column{};
         }
         band_ = -1;
     }
@@ -100,13 +126,18 @@ class CoverageBands {
         const int32_t left = c * kRasterSide;
         const int32_t cols = std::min(kRasterSide, plane_.width - left);
         const uint16_t* first = samples_.data() + left;
+        const IntPoint at{left, band_ * kRasterSide};
+        const Column& col = columns_[c];
+        if (!col.mixed && col.full == cols * rows) {
+            plane_.writeTile(PixBlk16(static_cast<uint16_t>(kRasterFull)), at, false);
+            return;
+        }
         const uint16_t v = first[0];
         bool uniform = true;
         for (int32_t y = 0; y < rows && uniform; ++y) {
             const uint16_t* row = first + static_cast<size_t>(y) * stride_;
             for (int32_t x = 0; x < cols; ++x) uniform &= row[x] == v;
         }
-        const IntPoint at{left, band_ * kRasterSide};
         if (uniform) {
             if (v != 0) plane_.writeTile(PixBlk16(v), at, false);
             return;
@@ -125,8 +156,10 @@ class CoverageBands {
     int32_t tileCols_;
     int32_t stride_;
     std::vector<uint16_t> samples_;  // kRasterSide rows of stride_ samples
-    std::vector<uint8_t> touched_;   // per tile column: written in this band
+    std::vector<Column> columns_;    // per tile column of the band
     int32_t band_ = -1;
+    int32_t lastRow_ = -1;  // row and end of the last report, to see overlapping reports
+    int32_t lastEnd_ = 0;
 };
 
 void onRasterPixel(void* user, int x, int y, int coverage) {
