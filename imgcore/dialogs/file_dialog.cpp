@@ -81,6 +81,7 @@ class EmbeddedFileDialog : public QFileDialog {
   public:
     EmbeddedFileDialog(W32FileDialog* owner, QWidget* parent) : QFileDialog(parent), owner_(owner) {
         setOption(QFileDialog::DontUseNativeDialog);
+        // The overwrite question goes through the library's notifier (confirmOverwrite).
         setOption(QFileDialog::DontConfirmOverwrite);
         setWindowFlags(Qt::Widget);
         setSizeGripEnabled(false);
@@ -101,6 +102,7 @@ class EmbeddedFileDialog : public QFileDialog {
     void accept() override {
         if (owner_->onFileOk()) return;  // refused: the dialog stays
         if (!owner_->fillNames()) return;
+        if (!owner_->confirmOverwrite()) return;  // "no": the dialog stays
         owner_->accepted_ = true;
         QDialog::accept();
     }
@@ -193,6 +195,15 @@ bool W32FileDialog::fillNames() {
     }
     std::memcpy(ofn.file, out.data(), out.size());
     return true;
+}
+
+bool W32FileDialog::confirmOverwrite() {
+    if (!(ofn.flags & OFN_OVERWRITEPROMPT) || !ofn.file || !*ofn.file) return true;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ofn.file, ec)) return true;
+    const std::string name = std::filesystem::path(ofn.file).filename().string();
+    const std::string text = name + " は既に存在します。\n上書きしますか?";
+    return Notifier::current().ask(NoticeKind::Warning, ofn.title.c_str(), text.c_str());
 }
 
 char* W32FileDialog::run(bool save) {

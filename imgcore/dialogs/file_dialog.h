@@ -106,6 +106,8 @@ class W32FileDialog : public W32Dialog {
     char* run(bool save);
     // Writes the accepted names into the file buffer; false when they do not fit.
     bool fillNames();
+    // With OFN_OVERWRITEPROMPT and an existing chosen file: the user's answer to replacing it.
+    bool confirmOverwrite();
     bool accepted_ = false;
 };
 

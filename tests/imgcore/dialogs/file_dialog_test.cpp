@@ -201,3 +201,40 @@ TEST_F(FileDialogTest, SetupDialogChoosesTypeAndFolderOnly) {
     EXPECT_EQ(std::string(remembered->folder), dir.string());
     EXPECT_STREQ(remembered->selExt, "slw");
 }
+
+TEST_F(FileDialogTest, SavingOverAnExistingFileAsksFirst) {
+    // "no" keeps the dialog open on the same name; "yes" takes it. A new name asks nothing.
+    struct Case {
+        const char* typed;
+        std::vector<bool> answers;  // one per click on OK, the last one accepted
+        const char* chosen;
+        int questions;
+    };
+    const Case cases[] = {
+        {"a", {false, true}, "a.slw", 2},
+        {"a.slw", {true}, "a.slw", 1},
+        {"new.slw", {false}, "new.slw", 0},
+    };
+    for (const Case& c : cases) {
+        notices.notices.clear();
+        JQFileDialog::setDriver([&](JQFileDialog& d) {
+            d.chooseFolder(dir.string());
+            d.chooseType(0);
+            settle();
+            for (bool answer : c.answers) {
+                notices.answer = answer;
+                d.typeName(c.typed);
+                d.clickOk();
+                settle();
+            }
+            d.clickCancel();  // only reached while a "no" kept the dialog open
+        });
+        ImageLIB::FileDlg req;
+        ImageLIB::FileBuf files;
+        ASSERT_NE(lib.saveDlg(nullptr, req, files, io, false, nullptr), nullptr) << c.typed;
+        EXPECT_EQ(std::string(files[0]), path(c.chosen));
+        const std::vector<std::string> question(
+            size_t(c.questions), std::string(c.chosen) + " は既に存在します。\n上書きしますか?");
+        EXPECT_EQ(noticeTexts(), question) << c.typed;
+    }
+}
