@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -377,10 +378,24 @@ void JQFileDialog::typeChanged(const std::string&, int type) {
                 setControlText(IDC_FILE_NAME, pathSetExtension(field.c_str(), list));
         } else {
             type = typeOfPath(field);
+            showType(type);
         }
     }
     type_ = type;
     postMessage(WM_USER + 102, WPARAM(type_), 0);
+}
+
+void JQFileDialog::showType(int type) {
+    if (!fileDialog_) return;
+    const QStringList filters = fileDialog_->nameFilters();
+    if (type < 0 || type >= filters.size() || shownType() == type) return;
+    // Not a change the user made: no type notification. The file dialog would put the
+    // list's first extension on a typed name; the name stays as it is.
+    const QSignalBlocker quiet(fileDialog_);
+    const std::string field = nameFieldText();
+    fileDialog_->selectNameFilter(filters[type]);
+    if (nameFieldText() != field) setControlText(IDC_FILE_NAME, field);
+    lastType_ = type;
 }
 
 void JQFileDialog::onSelChange() {
@@ -419,6 +434,7 @@ void JQFileDialog::selectionChanged(const std::string& path, int count) {
         const int t = typeOfPath(p);
         if (t != type_) {
             type_ = t;
+            showType(t);
             postMessage(WM_USER + 102, WPARAM(type_), 0);
         }
     }

@@ -133,6 +133,8 @@ class JQFileDialog : public W32FileDialog {
     bool okEnabled() const;
     std::string fileNameText() const { return nameFieldText(); }
     int currentType() const { return type_; }
+    // The type the type list shows.
+    int listedType() const { return shownType(); }
     // The table's type of an extension (the last type when none claims it).
     int typeOfExtension(const std::string& ext) const { return typeOfPath("x." + ext); }
     // Lets posted messages and repaints run, as between a user's actions.
@@ -168,6 +170,8 @@ class JQFileDialog : public W32FileDialog {
     void makePanels(iIMGIO::DLGUI* offered[4], iIMGIO::DLGINFO* info, int type, int userParam);
     FileNotify recordOf(int type) const;
     int typeOfPath(const std::string& path) const;
+    // Makes the type list show a type the name's extension chose.
+    void showType(int type);
     const char* firstExtension(int type) const;
     int parseCurrentSpecs(std::string* first);
     void postOwn(uint32_t m, WPARAM w, const std::string& text);

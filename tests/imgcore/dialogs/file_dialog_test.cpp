@@ -238,3 +238,37 @@ TEST_F(FileDialogTest, SavingOverAnExistingFileAsksFirst) {
         EXPECT_EQ(noticeTexts(), question) << c.typed;
     }
 }
+
+TEST_F(FileDialogTest, TheTypeListFollowsTheSelectedFilesExtension) {
+    struct Step {
+        const char* action;  // "select" a name or choose the "type" with that index
+        const char* name;
+        int type;
+        int wantType;
+    };
+    const Step steps[] = {
+        {"type", nullptr, 1, 1},    // all files
+        {"select", "a.slw", 0, 0},  // its format's type, in the list too
+        {"type", nullptr, 1, 0},    // all files with a .slw name: back to its format
+        {"select", "c.txt", 0, 1},  // no format claims it: all files
+        {"select", "b.slw", 0, 0},
+    };
+    JQFileDialog::setDriver([&](JQFileDialog& d) {
+        d.chooseFolder(dir.string());
+        for (const Step& s : steps) {
+            if (std::string(s.action) == "type")
+                d.chooseType(s.type);
+            else
+                d.selectName(s.name);
+            settle();
+            EXPECT_EQ(d.currentType(), s.wantType) << s.action << " " << (s.name ? s.name : "");
+            EXPECT_EQ(d.listedType(), s.wantType) << s.action << " " << (s.name ? s.name : "");
+        }
+        d.clickOk();
+    });
+    ImageLIB::FileDlg req;
+    ImageLIB::FileBuf files;
+    ASSERT_NE(lib.openDlg(nullptr, req, files, io, false, nullptr), nullptr);
+    EXPECT_EQ(std::string(files[0]), path("b.slw"));
+    EXPECT_STREQ(currentFileDLGOPT(0).blob()->selExt, "slw");
+}
