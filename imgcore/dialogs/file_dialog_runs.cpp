@@ -125,7 +125,10 @@ void JQOpenFileDialog::onFileNotify(int type, const std::string& path) {
         } catch (...) {
             read = 0;  // a file its format refuses reads as nothing
         }
-        if (read & 1) word |= NOTIFY_IMAGE_FACTS;
+        if (read & 1)
+            word |= NOTIFY_IMAGE_FACTS;
+        else
+            rec.errorText = rec.entry.io->readInfoError();
         if (QWidget* ok = standardControl(IDC_FILE_OK))
             ok->setEnabled((word & NOTIFY_IMAGE_FACTS) != 0);
     }
