@@ -14,6 +14,7 @@
 
 #include "imgcore/core/platform_seams.h"
 #include "imgcore/core/string_list.h"
+#include "imgcore/dialogs/embedded_file_dialog.h"
 #include "imgcore/dialogs/file_patterns.h"
 #include "imgcore/dialogs/w32_helpers.h"
 #include "imgcore/formats/common/jq_stdio.h"
@@ -78,39 +79,13 @@ bool fileExistsOnDisk(const std::string& path) {
 
 // ---- the embedded file dialog
 
-class EmbeddedFileDialog : public QFileDialog {
-  public:
-    EmbeddedFileDialog(W32FileDialog* owner, QWidget* parent) : QFileDialog(parent), owner_(owner) {
-        setOption(QFileDialog::DontUseNativeDialog);
-        // The overwrite question goes through the library's notifier (confirmOverwrite).
-        setOption(QFileDialog::DontConfirmOverwrite);
-        setWindowFlags(Qt::Widget);
-        setSizeGripEnabled(false);
-    }
-    QLineEdit* nameEdit() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
-    QPushButton* okButton() const {
-        auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        if (!box) return nullptr;
-        for (QAbstractButton* b : box->buttons())
-            if (box->buttonRole(b) == QDialogButtonBox::AcceptRole)
-                return static_cast<QPushButton*>(b);
-        return nullptr;
-    }
-    QPushButton* cancelButton() const {
-        auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        return box ? box->button(QDialogButtonBox::Cancel) : nullptr;
-    }
-    void accept() override {
-        if (owner_->onFileOk()) return;  // refused: the dialog stays
-        if (!owner_->fillNames()) return;
-        if (!owner_->confirmOverwrite()) return;  // "no": the dialog stays
-        owner_->accepted_ = true;
-        QDialog::accept();
-    }
-
-  private:
-    W32FileDialog* owner_;
-};
+void EmbeddedFileDialog::accept() {
+    if (owner_->onFileOk()) return;  // refused: the dialog stays
+    if (!owner_->fillNames()) return;
+    if (!owner_->confirmOverwrite()) return;  // "no": the dialog stays
+    owner_->accepted_ = true;
+    QDialog::accept();
+}
 
 // ---- W32FileDialog
 
@@ -333,6 +308,7 @@ void JQFileDialog::makePanels(iIMGIO::DLGUI* offered[4], iIMGIO::DLGINFO* info, 
             if (QWidget* w = widgetOf(s.window)) {
                 w->move(s.position.x, s.position.y);
                 w->raise();
+                if (open_ && &s == &slots_[0]) keepPreviewBesideList(w);
             }
         } else if (s.current) {
             s.current->storeInfo();

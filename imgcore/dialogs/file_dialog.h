@@ -154,7 +154,8 @@ class JQFileDialog : public W32FileDialog {
     LRESULT onUserMessage(uint32_t m, WPARAM w, LPARAM l) override;
     void onDestroy() override;
 
-    virtual int layout() { return 0; }
+    // Lays the standard controls out around the template's panel slots (file_dialog_layout.cpp).
+    virtual int layout();
     virtual void typeChanged(const std::string& path, int type);
     virtual void selectionChanged(const std::string& path, int count);
     virtual void folderChanged(const std::string& folder);
@@ -172,6 +173,8 @@ class JQFileDialog : public W32FileDialog {
     int typeOfPath(const std::string& path) const;
     // Makes the type list show a type the name's extension chose.
     void showType(int type);
+    // Widens the column below "Look in" so the list area starts right of the preview panel.
+    void keepPreviewBesideList(QWidget* panel);
     const char* firstExtension(int type) const;
     int parseCurrentSpecs(std::string* first);
     void postOwn(uint32_t m, WPARAM w, const std::string& text);

@@ -272,3 +272,49 @@ TEST_F(FileDialogTest, TheTypeListFollowsTheSelectedFilesExtension) {
     EXPECT_EQ(std::string(files[0]), path("b.slw"));
     EXPECT_STREQ(currentFileDLGOPT(0).blob()->selExt, "slw");
 }
+
+TEST_F(FileDialogTest, TheStandardControlsFollowTheTemplatesLayout) {
+    for (bool open : {true, false}) {
+        JQFileDialog::setDriver([&](JQFileDialog& d) {
+            settle();
+            QWidget* host = widgetOf(d.dialogWindow());
+            auto in = [&](QWidget* w) { return QRect(w->mapTo(host, QPoint(0, 0)), w->size()); };
+            auto* list = host->findChild<QWidget*>(QStringLiteral("splitter"));
+            ASSERT_NE(list, nullptr);
+            const QRect listArea = in(list);
+            const QRect field = in(d.panelControl(-1, IDC_FILE_NAME));
+            const QRect frame = findControl(host, 1041)->geometry();
+            const QRect okPlace = findControl(host, 1048)->geometry();
+            const QRect cancelPlace = findControl(host, 1049)->geometry();
+            const QRect ok = in(d.panelControl(-1, IDC_FILE_OK));
+            const QRect cancel = in(d.panelControl(-1, IDC_FILE_CANCEL));
+            const char* which = open ? "open" : "save";
+            EXPECT_EQ(field.right(), listArea.right())
+                << which << ": name field ends with the list";
+            EXPECT_EQ(okPlace.right(), frame.right())
+                << which << ": button places end at the frame";
+            EXPECT_TRUE(ok.intersects(okPlace) && !ok.intersects(cancelPlace)) << which;
+            EXPECT_TRUE(cancel.intersects(cancelPlace)) << which;
+            EXPECT_GT(ok.top(), frame.bottom()) << which << ": the buttons sit below the frame";
+            EXPECT_EQ(host->width(), frame.left() + frame.right() + 1) << which << ": even margins";
+            EXPECT_EQ(frame.right() - listArea.right(),
+                      listArea.left() - frame.left() -
+                          (open ? listArea.left() - findControl(host, 1050)->x() : 0))
+                << which;
+            if (open) {
+                QWidget* preview = widgetOf(d.panelWindow(0));
+                ASSERT_NE(preview, nullptr);
+                EXPECT_LT(preview->geometry().right(), listArea.left())
+                    << "preview beside the list";
+            }
+            saveGrab(host, open ? "open_dialog_layout" : "save_dialog_layout");
+            d.clickCancel();
+        });
+        ImageLIB::FileDlg req;
+        ImageLIB::FileBuf files;
+        if (open)
+            EXPECT_EQ(lib.openDlg(nullptr, req, files, io, false, nullptr), nullptr);
+        else
+            EXPECT_EQ(lib.saveDlg(nullptr, req, files, io, false, nullptr), nullptr);
+    }
+}
