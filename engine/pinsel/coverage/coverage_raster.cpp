@@ -1,12 +1,12 @@
 #include "engine/pinsel/coverage/coverage_raster.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "engine/bitmap/tiles/tile_arith.h"
 #include "engine/tree/scan/polygon_spans.h"
+#include "engine/tree/scans/polygon_fill.h"
 #include "engine/tree/transform/compact_tree.h"
 
 namespace JQ::Pinsel {
@@ -15,8 +15,6 @@ namespace {
 
 constexpr int32_t kRasterSide = 64;  // tile side: one band is one row of tiles
 constexpr int32_t kRasterFull = 0xFFFF;
-// Beyond this the scan converter reports nothing; it also keeps the origin an int.
-constexpr double kRasterFarthest = 1073741824.0;
 
 // The rows of one band of tiles, written into the plane tile by tile once the converter has
 // moved past them (it reports rows top down, so a band is never revisited).
@@ -170,17 +168,6 @@ void onRasterRun(void* user, int xStart, int xEnd, int y, int coverage) {
     static_cast<CoverageBands*>(user)->run(xStart, xEnd, y, coverage);
 }
 
-// The converter's coordinates count from one pixel above and left of the bounds, truncated
-// toward zero; false when the bounds are empty or too far out.
-bool rasterOriginOf(const FRectF& bounds, IntPoint& origin) {
-    if (!bounds.valid()) return false;
-    const double x = std::trunc(static_cast<double>(std::fmin(bounds.x0, bounds.x1)) - 1.0);
-    const double y = std::trunc(static_cast<double>(std::fmin(bounds.y0, bounds.y1)) - 1.0);
-    if (!(std::fabs(x) < kRasterFarthest && std::fabs(y) < kRasterFarthest)) return false;
-    origin = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
-    return true;
-}
-
 }  // namespace
 
 std::unique_ptr<FBitmap16Bit> rasterCoverage(const TmpPolyPolygon& polygons, int32_t width,
@@ -188,7 +175,7 @@ std::unique_ptr<FBitmap16Bit> rasterCoverage(const TmpPolyPolygon& polygons, int
     auto plane = std::make_unique<FBitmap16Bit>(width, height, 1);
     FRectF bounds;
     IntPoint origin;
-    if (width > 0 && height > 0 && rasterOriginOf(polygons.bounds(bounds), origin)) {
+    if (width > 0 && height > 0 && fillOriginOf(polygons.bounds(bounds), origin)) {
         TmpPolyPolygon moved = polygons;
         moved.offset({-static_cast<float>(origin.x), -static_cast<float>(origin.y)});
         CoverageBands bands(*plane, origin);
