@@ -133,6 +133,8 @@ QWidget* W32FileDialog::standardControl(int id) const {
             return fileDialog_->cancelButton();
         case IDC_FILE_NAME:
             return fileDialog_->nameEdit();
+        case IDC_FILE_TYPE:
+            return fileDialog_->findChild<QWidget*>(QStringLiteral("fileTypeCombo"));
         default:
             return nullptr;
     }
@@ -323,7 +325,7 @@ void JQFileDialog::makePanels(iIMGIO::DLGUI* offered[4], iIMGIO::DLGINFO* info, 
 void JQFileDialog::onInitDone() {
     layout();
     const QFont font = createPointFont("ＭＳ ゴシック", 9);
-    for (int id : {IDC_FILE_NAME}) {
+    for (int id : {IDC_FILE_NAME, IDC_FILE_TYPE}) {
         if (QWidget* w = standardControl(id)) w->setFont(font);
     }
     const W32Window client = W32Window::clientOf(window());

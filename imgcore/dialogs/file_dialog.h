@@ -40,6 +40,7 @@ enum : int {
     IDC_FILE_OK = 1,
     IDC_FILE_CANCEL = 2,
     IDC_FILE_NAME = 1152,
+    IDC_FILE_TYPE = 1136,
     IDC_FILE_STANDARD = 1119,
 };
 

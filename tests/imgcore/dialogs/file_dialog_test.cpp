@@ -9,6 +9,7 @@
 #include "imgcore/core/dlgopt.h"
 #include "imgcore/core/platform_seams.h"
 #include "imgcore/dialogs/default_io.h"
+#include "imgcore/dialogs/w32_helpers.h"
 #include "qt_app.h"
 #include "slow_format.h"
 
@@ -301,6 +302,10 @@ TEST_F(FileDialogTest, TheStandardControlsFollowTheTemplatesLayout) {
                       listArea.left() - frame.left() -
                           (open ? listArea.left() - findControl(host, 1050)->x() : 0))
                 << which;
+            // The dialog font on the name field and the type list.
+            const QFont font = createPointFont("ＭＳ ゴシック", 9);
+            for (int id : {IDC_FILE_NAME, IDC_FILE_TYPE})
+                EXPECT_EQ(d.panelControl(-1, id)->font(), font) << which << " " << id;
             if (open) {
                 QWidget* preview = widgetOf(d.panelWindow(0));
                 ASSERT_NE(preview, nullptr);
