@@ -6,6 +6,7 @@
 #include "engine/pinsel/aid.h"
 #include "engine/pinsel/compose_masks.h"
 #include "engine/pinsel/engine.h"
+#include "engine/storage/gradient/edge_distance.h"
 #include "engine/tree/ops/transfer.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/solid/fbitmap_simple_color.h"
@@ -22,6 +23,13 @@ constexpr int32_t kFeatherAt = 20;
 
 bool isGradient(const FBitmap* b) {
     return b && b->kind() == kindGrad;
+}
+
+// The colour and tone sources that are gradient bitmaps.
+template <typename Fn>
+void forEachGradientSource(ComposeBitmap& c, Fn&& fn) {
+    for (FBitmap* source : {c.colorSource, c.toneSource})
+        if (isGradient(source)) fn(static_cast<FBitmapGrad&>(*source));
 }
 
 // The white source of shape previews, shared by every compositor.
@@ -109,6 +117,9 @@ bool ComposeBitmap::begin(DocImageState* doc, Engine& engine) {
             r->floatingList.clear();
         }
         if (engine.target) engine.target->newFloating(0, 8);
+        // A new shape: the gradient's direction is dragged again after it.
+        if (liveGradient)
+            forEachGradientSource(*this, [](FBitmapGrad& g) { gradientDrawing(g).placed = 0; });
     }
     beginRecording(doc, engine, targetFor(engine), true);
     return true;
@@ -156,6 +167,12 @@ void ComposeBitmap::apply(DocImageState* doc, Engine& engine, FBitmap* coverage,
 }
 
 void ComposeBitmap::end(DocImageState* doc, Engine& engine) {
+    // Gradients that run from the edge of the painted shape measure it now it is complete.
+    if (!commitMode) {
+        if (FBitmap* shape = targetFor(engine))
+            forEachGradientSource(*this,
+                                  [&](FBitmapGrad& g) { setShapeDistance(g, *shape, nullptr); });
+    }
     if (provider) provider->end(doc, engine);
     if (previewIsFinal(engine) || commitMode) {
         endRecording(engine);

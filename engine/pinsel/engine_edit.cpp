@@ -373,7 +373,7 @@ void Engine::duplicate(DocImageState* doc) {
     endUndo(true);
 }
 
-void Engine::paste(DocImageState* doc, const TmpPoint* centre, void* window, bool /*keepShape*/,
+void Engine::paste(DocImageState* doc, const TmpPoint* centre, void* window, bool keepShape,
                    FBitmap* bitmap) {
     if (!bitmap && isPathMode() && drafter->canPaste()) {
         drafter->editPaste(doc);
@@ -383,6 +383,8 @@ void Engine::paste(DocImageState* doc, const TmpPoint* centre, void* window, boo
     if (!target || target->path || !r) return;
     IntPoint c{target->width / 2, target->height / 2};
     if (centre) c = {static_cast<int32_t>(centre->x), static_cast<int32_t>(centre->y)};
+    // With keep shape, what is pasted shows only inside the selection or the floats' outline.
+    std::unique_ptr<FBitmap> shape;
     if (r->editList.count == 0) {
         if (FBitmap* c0 = r->plane(0)) {
             BoundRect b;
@@ -392,9 +394,14 @@ void Engine::paste(DocImageState* doc, const TmpPoint* centre, void* window, boo
                 c = {b.left + (std::abs(b.right - b.left) + 1) / 2,
                      b.top + (std::abs(b.bottom - b.top) + 1) / 2};
             }
+            if (keepShape) shape.reset(editCopyLayer(*c0));
         }
     } else if (FBitmap* first = r->editList[0]) {
         c = {first->offset.x + first->width / 2, first->offset.y + first->height / 2};
+        if (keepShape) {
+            shape.reset(r->editListCoverage(8));
+            if (shape) shape->editable = 0;
+        }
     }
     FBitmap* pasted = bitmap ? editCopyLayer(*bitmap) : nullptr;
     if (!pasted && !bitmap) {
@@ -407,6 +414,15 @@ void Engine::paste(DocImageState* doc, const TmpPoint* centre, void* window, boo
     };
     auto addFloat = [&](FBitmap* parent, FBitmap* layer) {
         parent->appendChild(layer, true);
+        if (shape) {
+            // The shape's copy becomes the layer mask, in the layer's own coordinates.
+            FBitmap* mask = editCopyLayer(*shape);
+            IntPoint at;
+            layer->absoluteOffset(at, false);
+            mask->offset = {shape->offset.x - at.x, shape->offset.y - at.y};
+            mask->editable = shape->editable;
+            layer->setMask(mask, true);
+        }
         addUndo(new FBitmap::UndoChildAdd(parent));
         r->addToEditList(layer, false);
         FBitmap* const one[] = {layer};

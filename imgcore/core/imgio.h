@@ -112,5 +112,8 @@ class iIMGIO {
     // mode 0 read, 1 write; answers the number of images.
     virtual int open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui);
     virtual int close();
+    // Why the last readInfo refused its file (a text of the handler's), or null; the open
+    // dialog hands it to the panels with the file's notification.
+    virtual const char* readInfoError() { return nullptr; }
 };
 static_assert(sizeof(iIMGIO::DLGINFO) == 10);

@@ -36,6 +36,15 @@ Notifier* Notifier::install(Notifier* n) {
     return prev;
 }
 
+bool Notifier::ask(NoticeKind, const char*, const char*) {
+    return true;
+}
+
+bool RecordingNotifier::ask(NoticeKind kind, const char* caption, const char* text) {
+    show(kind, caption, text);
+    return answer;
+}
+
 void RecordingNotifier::show(NoticeKind kind, const char* caption, const char* text) {
     notices.push_back({kind, caption ? caption : "", text ? text : ""});
 }

@@ -15,6 +15,9 @@ class Notifier {
   public:
     virtual ~Notifier();
     virtual void show(NoticeKind kind, const char* caption, const char* text) = 0;
+    // A yes/no question; true for yes. A notifier that does not ask answers yes, so a run
+    // without a user never waits.
+    virtual bool ask(NoticeKind kind, const char* caption, const char* text);
 
     // The installed notifier (never null: a silent one by default).
     static Notifier& current();
@@ -30,7 +33,10 @@ class RecordingNotifier : public Notifier {
         std::string caption, text;
     };
     void show(NoticeKind kind, const char* caption, const char* text) override;
+    // Records the question like a message and gives `answer`.
+    bool ask(NoticeKind kind, const char* caption, const char* text) override;
     std::vector<Notice> notices;
+    bool answer = true;
 };
 
 // Screen resolution: the larger of the two; x and y get each when not null.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "imgcore/dialogs/dialog_widget.h"
+#include "imgcore/dialogs/up_down_arrows.h"
 #include "imgcore/dialogs/w32_window.h"
 
 namespace {
@@ -57,6 +58,8 @@ QWidget* templateMakeControl(const DialogControl& c, QWidget* parent, int radioG
             f->setEnabled(false);
             return f;
         }
+        case CtlKind::UpDown:
+            return new UpDownArrows(parent);
     }
     return nullptr;
 }
@@ -85,6 +88,7 @@ void buildDialog(QWidget* dialog, const DialogTemplate& t) {
     const POINT size = dialogToPixels(base, {t.cx, t.cy});
     dialog->resize(size.x, size.y);
     int radioGroup = 0;
+    QWidget* previous = nullptr;
     for (const DialogControl& c : t.controls) {
         if (c.kind == CtlKind::Radio && (c.style & CTL_GROUP)) ++radioGroup;
         QWidget* w = templateMakeControl(c, dialog, radioGroup);
@@ -100,5 +104,8 @@ void buildDialog(QWidget* dialog, const DialogTemplate& t) {
         setControlId(w, c.id);
         if (c.style & CTL_HIDDEN) w->hide();
         if (c.style & CTL_DISABLED) w->setEnabled(false);
+        if (auto* arrows = dynamic_cast<UpDownArrows*>(w))
+            arrows->attachBuddy(qobject_cast<QLineEdit*>(previous));
+        previous = w;
     }
 }

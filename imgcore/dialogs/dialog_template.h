@@ -17,6 +17,7 @@ enum class CtlKind : uint8_t {
     Button,      // push button
     Picture,     // owner-drawn static
     Frame,       // tab control used only as a frame
+    UpDown,      // up-down arrows at the right of the control before it (UpDownArrows)
 };
 
 // Style bits a control may carry.

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -13,6 +14,7 @@
 
 #include "imgcore/core/platform_seams.h"
 #include "imgcore/core/string_list.h"
+#include "imgcore/dialogs/embedded_file_dialog.h"
 #include "imgcore/dialogs/file_patterns.h"
 #include "imgcore/dialogs/w32_helpers.h"
 #include "imgcore/formats/common/jq_stdio.h"
@@ -77,37 +79,13 @@ bool fileExistsOnDisk(const std::string& path) {
 
 // ---- the embedded file dialog
 
-class EmbeddedFileDialog : public QFileDialog {
-  public:
-    EmbeddedFileDialog(W32FileDialog* owner, QWidget* parent) : QFileDialog(parent), owner_(owner) {
-        setOption(QFileDialog::DontUseNativeDialog);
-        setOption(QFileDialog::DontConfirmOverwrite);
-        setWindowFlags(Qt::Widget);
-        setSizeGripEnabled(false);
-    }
-    QLineEdit* nameEdit() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
-    QPushButton* okButton() const {
-        auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        if (!box) return nullptr;
-        for (QAbstractButton* b : box->buttons())
-            if (box->buttonRole(b) == QDialogButtonBox::AcceptRole)
-                return static_cast<QPushButton*>(b);
-        return nullptr;
-    }
-    QPushButton* cancelButton() const {
-        auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        return box ? box->button(QDialogButtonBox::Cancel) : nullptr;
-    }
-    void accept() override {
-        if (owner_->onFileOk()) return;  // refused: the dialog stays
-        if (!owner_->fillNames()) return;
-        owner_->accepted_ = true;
-        QDialog::accept();
-    }
-
-  private:
-    W32FileDialog* owner_;
-};
+void EmbeddedFileDialog::accept() {
+    if (owner_->onFileOk()) return;  // refused: the dialog stays
+    if (!owner_->fillNames()) return;
+    if (!owner_->confirmOverwrite()) return;  // "no": the dialog stays
+    owner_->accepted_ = true;
+    QDialog::accept();
+}
 
 // ---- W32FileDialog
 
@@ -155,6 +133,8 @@ QWidget* W32FileDialog::standardControl(int id) const {
             return fileDialog_->cancelButton();
         case IDC_FILE_NAME:
             return fileDialog_->nameEdit();
+        case IDC_FILE_TYPE:
+            return fileDialog_->findChild<QWidget*>(QStringLiteral("fileTypeCombo"));
         default:
             return nullptr;
     }
@@ -193,6 +173,15 @@ bool W32FileDialog::fillNames() {
     }
     std::memcpy(ofn.file, out.data(), out.size());
     return true;
+}
+
+bool W32FileDialog::confirmOverwrite() {
+    if (!(ofn.flags & OFN_OVERWRITEPROMPT) || !ofn.file || !*ofn.file) return true;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ofn.file, ec)) return true;
+    const std::string name = std::filesystem::path(ofn.file).filename().string();
+    const std::string text = name + " は既に存在します。\n上書きしますか?";
+    return Notifier::current().ask(NoticeKind::Warning, ofn.title.c_str(), text.c_str());
 }
 
 char* W32FileDialog::run(bool save) {
@@ -321,6 +310,7 @@ void JQFileDialog::makePanels(iIMGIO::DLGUI* offered[4], iIMGIO::DLGINFO* info, 
             if (QWidget* w = widgetOf(s.window)) {
                 w->move(s.position.x, s.position.y);
                 w->raise();
+                if (open_ && &s == &slots_[0]) keepPreviewBesideList(w);
             }
         } else if (s.current) {
             s.current->storeInfo();
@@ -335,7 +325,7 @@ void JQFileDialog::makePanels(iIMGIO::DLGUI* offered[4], iIMGIO::DLGINFO* info, 
 void JQFileDialog::onInitDone() {
     layout();
     const QFont font = createPointFont("ＭＳ ゴシック", 9);
-    for (int id : {IDC_FILE_NAME}) {
+    for (int id : {IDC_FILE_NAME, IDC_FILE_TYPE}) {
         if (QWidget* w = standardControl(id)) w->setFont(font);
     }
     const W32Window client = W32Window::clientOf(window());
@@ -366,10 +356,24 @@ void JQFileDialog::typeChanged(const std::string&, int type) {
                 setControlText(IDC_FILE_NAME, pathSetExtension(field.c_str(), list));
         } else {
             type = typeOfPath(field);
+            showType(type);
         }
     }
     type_ = type;
     postMessage(WM_USER + 102, WPARAM(type_), 0);
+}
+
+void JQFileDialog::showType(int type) {
+    if (!fileDialog_) return;
+    const QStringList filters = fileDialog_->nameFilters();
+    if (type < 0 || type >= filters.size() || shownType() == type) return;
+    // Not a change the user made: no type notification. The file dialog would put the
+    // list's first extension on a typed name; the name stays as it is.
+    const QSignalBlocker quiet(fileDialog_);
+    const std::string field = nameFieldText();
+    fileDialog_->selectNameFilter(filters[type]);
+    if (nameFieldText() != field) setControlText(IDC_FILE_NAME, field);
+    lastType_ = type;
 }
 
 void JQFileDialog::onSelChange() {
@@ -408,6 +412,7 @@ void JQFileDialog::selectionChanged(const std::string& path, int count) {
         const int t = typeOfPath(p);
         if (t != type_) {
             type_ = t;
+            showType(t);
             postMessage(WM_USER + 102, WPARAM(type_), 0);
         }
     }

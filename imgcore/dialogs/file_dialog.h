@@ -40,6 +40,7 @@ enum : int {
     IDC_FILE_OK = 1,
     IDC_FILE_CANCEL = 2,
     IDC_FILE_NAME = 1152,
+    IDC_FILE_TYPE = 1136,
     IDC_FILE_STANDARD = 1119,
 };
 
@@ -106,6 +107,8 @@ class W32FileDialog : public W32Dialog {
     char* run(bool save);
     // Writes the accepted names into the file buffer; false when they do not fit.
     bool fillNames();
+    // With OFN_OVERWRITEPROMPT and an existing chosen file: the user's answer to replacing it.
+    bool confirmOverwrite();
     bool accepted_ = false;
 };
 
@@ -131,6 +134,8 @@ class JQFileDialog : public W32FileDialog {
     bool okEnabled() const;
     std::string fileNameText() const { return nameFieldText(); }
     int currentType() const { return type_; }
+    // The type the type list shows.
+    int listedType() const { return shownType(); }
     // The table's type of an extension (the last type when none claims it).
     int typeOfExtension(const std::string& ext) const { return typeOfPath("x." + ext); }
     // Lets posted messages and repaints run, as between a user's actions.
@@ -150,7 +155,8 @@ class JQFileDialog : public W32FileDialog {
     LRESULT onUserMessage(uint32_t m, WPARAM w, LPARAM l) override;
     void onDestroy() override;
 
-    virtual int layout() { return 0; }
+    // Lays the standard controls out around the template's panel slots (file_dialog_layout.cpp).
+    virtual int layout();
     virtual void typeChanged(const std::string& path, int type);
     virtual void selectionChanged(const std::string& path, int count);
     virtual void folderChanged(const std::string& folder);
@@ -166,6 +172,10 @@ class JQFileDialog : public W32FileDialog {
     void makePanels(iIMGIO::DLGUI* offered[4], iIMGIO::DLGINFO* info, int type, int userParam);
     FileNotify recordOf(int type) const;
     int typeOfPath(const std::string& path) const;
+    // Makes the type list show a type the name's extension chose.
+    void showType(int type);
+    // Widens the column below "Look in" so the list area starts right of the preview panel.
+    void keepPreviewBesideList(QWidget* panel);
     const char* firstExtension(int type) const;
     int parseCurrentSpecs(std::string* first);
     void postOwn(uint32_t m, WPARAM w, const std::string& text);

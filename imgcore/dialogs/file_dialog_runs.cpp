@@ -125,7 +125,10 @@ void JQOpenFileDialog::onFileNotify(int type, const std::string& path) {
         } catch (...) {
             read = 0;  // a file its format refuses reads as nothing
         }
-        if (read & 1) word |= NOTIFY_IMAGE_FACTS;
+        if (read & 1)
+            word |= NOTIFY_IMAGE_FACTS;
+        else
+            rec.errorText = rec.entry.io->readInfoError();
         if (QWidget* ok = standardControl(IDC_FILE_OK))
             ok->setEnabled((word & NOTIFY_IMAGE_FACTS) != 0);
     }
@@ -157,7 +160,7 @@ void JQSaveFileDialog::typeChanged(const std::string&, int type) {
             if (*list && !_tcszzstr(list, ext.c_str()))
                 name = pathSetExtension(field.c_str(), list);
             else if (!*list)
-                type = typeOfPath(field);
+                showType(type = typeOfPath(field));
         } else if (*list) {
             name = field + "." + list;
         }
@@ -184,6 +187,7 @@ int JQSaveFileDialog::fileOk(int count) {
         return 1;
     }
     type_ = typeOfPath(first);
+    showType(type_);
     if (table_.isDefault(table_.entries[size_t(type_)])) {
         postMessage(WM_USER + 105, WPARAM(type_), MSG_WRONG_EXTENSION);
         return 1;

@@ -25,6 +25,7 @@ struct FileNotify {
     int userParam = 0;
     ImgFileInfo_t file;  // its path is filled whenever there is one
     int32_t readInfoOut = 0;
+    const char* errorText = nullptr;  // why the format refused the file (its handler's text)
     int typeIndex = 0;
     FormatEntry entry;
     const FormatTable* table = nullptr;

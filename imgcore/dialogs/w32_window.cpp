@@ -102,8 +102,10 @@ bool W32Window::move(const RECT& r, bool repaint) {
     QWidget* w = widgetOf(hwnd);
     if (!w || r.width() < 0 || r.height() < 0) return false;
     if (w->isWindow()) {
+        // The rectangle is the window's with its frame; the frame keeps its own width.
+        const QSize frame = w->frameGeometry().size() - w->size();
         w->move(r.left, r.top);
-        w->resize(r.width(), r.height());
+        w->resize(r.width() - frame.width(), r.height() - frame.height());
     } else {
         w->setGeometry(r.left, r.top, r.width(), r.height());
     }

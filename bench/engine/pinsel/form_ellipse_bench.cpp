@@ -1,14 +1,18 @@
 // The ellipse form's coverage of a 1000 x 1000 shape (outline, antialiased even-odd fill into a
 // new 16-bit bitmap, compaction) against cairo's antialiased fill of the same polygon into a new
-// 8-bit mask of the same size.
+// 8-bit mask of the same size, and against the sample-by-sample fill it replaced.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <memory>
 
+#include "engine/bitmap/planes/fbitmap16.h"
+#include "engine/bitmap/values/pix_vec.h"
 #include "engine/pinsel/engine.h"
 #include "engine/pinsel/forms/form_oval.h"
+#include "engine/tree/scans/polygon_fill.h"
+#include "engine/tree/transform/compact_tree.h"
 
 namespace {
 
@@ -34,6 +38,20 @@ void BM_FormOvalCoverage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FormOvalCoverage)->Unit(benchmark::kMillisecond);
+
+// The coverage as it was built before the tile-by-tile raster: the polygon fill writes sample
+// by sample into the plane, then compaction finds the uniform tiles.
+void BM_FormOvalCoverageSampleBySample(benchmark::State& state) {
+    TmpPolyPolygon outline;
+    FormOval::ovalOutline(ellipseBox(), 0, outline);
+    for (auto _ : state) {
+        auto cover = std::make_unique<JQ::FBitmap16Bit>(1000, 1000, 1);
+        JQ::fillPolyPolygon(*cover, outline, JQ::PixVec(uint16_t{0xFFFF}), 0xFFFF, true, 0);
+        JQ::compactTree(*cover);
+        benchmark::DoNotOptimize(cover.get());
+    }
+}
+BENCHMARK(BM_FormOvalCoverageSampleBySample)->Unit(benchmark::kMillisecond);
 
 void BM_CairoEllipseFill(benchmark::State& state) {
     TmpPolyPolygon outline;

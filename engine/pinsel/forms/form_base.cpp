@@ -5,6 +5,7 @@
 #include "engine/bitmap/planes/fbitmap16.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/display/wdc/outline_shapes.h"
+#include "engine/pinsel/coverage/coverage_raster.h"
 #include "engine/pinsel/engine.h"
 #include "engine/tree/scans/polygon_fill.h"
 #include "engine/tree/transform/compact_tree.h"
@@ -28,9 +29,7 @@ std::unique_ptr<FBitmap> fillCoverage(TmpPolyPolygon& polygons, const FRectF& bo
     polygons.offset({-bounds.x0, -bounds.y0});
     const auto w = static_cast<int32_t>(bounds.x1 - bounds.x0) + 1;
     const auto h = static_cast<int32_t>(bounds.y1 - bounds.y0) + 1;
-    auto cover = std::make_unique<FBitmap16Bit>(w, h, 1);
-    fillPolyPolygon(*cover, polygons, PixVec(uint16_t{0xFFFF}), 0xFFFF, true, 0);
-    compactTree(*cover);
+    std::unique_ptr<FBitmap> cover = rasterCoverage(polygons, w, h);
     cover->setOffset(TmpPoint{bounds.x0, bounds.y0}.toIntPoint(), true);
     return cover;
 }

@@ -48,8 +48,12 @@ void onPolygonRun(void* user, int xStart, int xEnd, int y, int coverage) {
                          ctx.invalidate);
 }
 
-// The corner one pixel above and left of the bounds, truncated toward zero; false when the
-// bounds are empty or too far out for the converter.
+TmpPoint towardOrigin(IntPoint origin) {
+    return {-static_cast<float>(origin.x), -static_cast<float>(origin.y)};
+}
+
+}  // namespace
+
 bool fillOriginOf(const FRectF& bounds, IntPoint& origin) {
     if (!bounds.valid()) return false;
     const double x = std::trunc(static_cast<double>(std::fmin(bounds.x0, bounds.x1)) - 1.0);
@@ -58,12 +62,6 @@ bool fillOriginOf(const FRectF& bounds, IntPoint& origin) {
     origin = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
     return true;
 }
-
-TmpPoint towardOrigin(IntPoint origin) {
-    return {-static_cast<float>(origin.x), -static_cast<float>(origin.y)};
-}
-
-}  // namespace
 
 void fillCoveredPixel(FBitmap& target, IntPoint p, int32_t coverage, const PixVec& colour,
                       bool invalidate) {

@@ -17,6 +17,10 @@ void fillPolygon(FBitmap& target, const TmpPolygon& polygon, const PixVec& colou
 void fillPolyPolygon(FBitmap& target, const TmpPolyPolygon& polygons, const PixVec& colour,
                      int32_t setting1, bool invalidate, int32_t setting2);
 
+// The corner the converter's coordinates count from for polygons of these bounds: one pixel
+// above and left, truncated toward zero; false when the bounds are empty or too far out.
+bool fillOriginOf(const FRectF& bounds, IntPoint& origin);
+
 // The mix of one pixel with coverage c (1 .. 0xFFFF) into the layer and its opacity plane.
 void fillCoveredPixel(FBitmap& target, IntPoint p, int32_t coverage, const PixVec& colour,
                       bool invalidate);

@@ -69,6 +69,7 @@ class EpsIO : public FormatIO {
                           long base);
     // Why the last readInfo refused its file (null: no reason given).
     const char* lastError() const { return m_error; }
+    const char* readInfoError() override { return m_error; }
 
   private:
     // Band rows of a transfer: all of them, or what the budget allows once the image is

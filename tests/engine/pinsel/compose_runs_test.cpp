@@ -5,6 +5,7 @@
 #include "engine/pinsel/engine_support.h"
 #include "engine/pinsel/filter.h"
 #include "engine/pinsel/pinsel_random.h"
+#include "engine/storage/gradient/gradient_drawing.h"
 #include "engine/tree/solid/fbitmap_grad.h"
 #include "engine/tree/solid/fbitmap_simple_color.h"
 
@@ -183,6 +184,54 @@ TEST(ComposeRuns, GradientShapesArePreviewedAndHandedToTheGradientDrag) {
 }  // namespace
 
 namespace {
+
+// Outside the commit pass, gradient sources are measured against what the compositor painted
+// (the previewed shape, or the layer itself); a live gradient must also have its direction
+// dragged again. The gradient drag's own commit leaves them as they were.
+TEST(ComposeRuns, GradientSourcesAreRefreshedAroundTheShapeGesture) {
+    struct QuietFactory : AidFactory {
+        Aid* grad(DocImageState*, Engine&, bool) override { return nullptr; }
+    } factory;
+    installAidFactory(&factory);
+    struct Case {
+        const char* what;
+        uint8_t live, commit;
+        uint8_t placedAfter;
+        int32_t mapWidth;  // 0: no map
+    };
+    const Case cases[] = {
+        {"a previewed shape", 1, 0, 0, 6},
+        {"a gradient painted at once", 0, 0, 1, 32},
+        {"the gradient drag's own commit", 1, 1, 1, 0},
+    };
+    for (const Case& k : cases) {
+        Doc doc(32, 32);
+        TestEngine e;
+        doc.aim(e);
+        FBitmapGrad gradient;
+        gradient.shape = FBitmapGrad::shapeEdgeDistance;
+        gradientDrawing(gradient).placed = 1;
+        ComposeBitmap c;
+        c.toneSource = &gradient;  // a tone source counts as much as a colour source
+        FBitmapSimpleColor white(FColor16(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF));
+        c.colorSource = &white;
+        c.liveGradient = k.live;
+        c.commitMode = k.commit;
+        auto cov = coverage(6, 5, 0xFFFF, {5, 6});
+        e.runCompose(nullptr, &c, cov.get());
+        const EdgeDistanceMap& map = gradientDrawing(gradient).distance;
+        EXPECT_EQ(gradientDrawing(gradient).placed, k.placedAfter) << k.what;
+        EXPECT_EQ(map.width, k.mapWidth) << k.what;
+        if (k.live && !k.commit) {
+            // The 6 x 5 shape at (5, 6): its middle row lies two pixels from the top and bottom.
+            EXPECT_EQ(map.height, 5);
+            EXPECT_EQ(map.origin.x, 5);
+            EXPECT_EQ(map.origin.y, 6);
+            EXPECT_FLOAT_EQ(map.largest, 2.0f);
+        }
+    }
+    installAidFactory(nullptr);
+}
 
 TEST(ComposeRuns, ACoarseFilterRunsOnAReducedFlattenedCopy) {
     Doc doc(40, 24);

@@ -202,3 +202,59 @@ TEST(EditOps, ClipboardInfoDescribesTheFirstCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keep shape: the pasted float shows only inside the selection, or inside the floats it
+// replaces; the mask lies in the float's coordinates and follows the shape sample for sample.
+TEST(EditOps, PasteWithKeepShapeMasksTheFloatWithTheSelectionOrTheFloats) {
+    struct Case {
+        const char* what;
+        bool keepShape;
+        bool fromFloat;  // the shape comes from an existing float instead of the selection
+        bool masked;
+        uint8_t editable;
+    };
+    const Case cases[] = {
+        {"selection kept", true, false, true, 1},
+        {"floats kept", true, true, true, 0},
+        {"not kept", false, false, false, 1},
+    };
+    for (const Case& k : cases) {
+        EnvScope scope;
+        Doc doc(64, 48);
+        // An L-shaped selection at (20..29, 10..17) without its top-right quarter, so that a
+        // rectangle's bounds would not pass for it.
+        select(doc, 20, 10, 29, 17);
+        for (int32_t y = 10; y <= 13; ++y)
+            for (int32_t x = 25; x <= 29; ++x) doc.root->plane(0)->setPixel({x, y}, 0, false);
+        TestEngine e;
+        doc.aim(e);
+        if (k.fromFloat) e.selectionToFloat(false, true);  // the L becomes a float
+        FBitmapRGB picture(12, 10, 0, 16, true);
+        e.paste(nullptr, nullptr, nullptr, k.keepShape, &picture);
+        ASSERT_GE(doc.root->editList.count, 1) << k.what;
+        FBitmap* f = doc.root->editList[doc.root->editList.count - 1];
+        ASSERT_EQ(f->mask != nullptr, k.masked) << k.what;
+        if (!k.masked) continue;
+        EXPECT_EQ(f->mask->editable, k.editable) << k.what;
+        IntPoint at;
+        f->absoluteOffset(at, false);
+        // Centred on the L's bounds: its middle (25, 14) less half the picture.
+        EXPECT_EQ(at.x, 19);
+        EXPECT_EQ(at.y, 9);
+        for (int32_t y = 8; y <= 19; ++y) {
+            for (int32_t x = 18; x <= 31; ++x) {
+                const bool inside =
+                    x >= 20 && x <= 29 && y >= 10 && y <= 17 && !(x >= 25 && y <= 13);
+                const IntPoint q{x - at.x - f->mask->offset.x, y - at.y - f->mask->offset.y};
+                const bool onMask =
+                    q.x >= 0 && q.y >= 0 && q.x < f->mask->width && q.y < f->mask->height;
+                const uint16_t v = onMask ? f->mask->getPixel(q) : 0;
+                EXPECT_EQ(v != 0, inside) << k.what << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+}  // namespace

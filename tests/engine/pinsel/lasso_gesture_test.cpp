@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace JQ;
+using namespace JQ::Pinsel;
 using namespace JQ::Pinsel::capturetest;
 using namespace JQ;
 using JQ::Pinsel::Engine;

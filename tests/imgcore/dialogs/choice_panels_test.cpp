@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imgcore/core/format_table.h"
+#include "imgcore/dialogs/eps_open_panel.h"
 #include "qt_app.h"
 
 namespace {
@@ -107,6 +108,7 @@ TEST(ChoicePanels, HandlersHandThemOut) {
         bool save;
         iIMGIO::DLGUI* panel;
     } wants[] = {{"EPS", true, &EPS_FILE::EPSDLG::savePanel()},
+                 {"EPS", false, &EPS_FILE::EPSDLG::loadPanel()},
                  {"PSD", false, &PSD_FILE::PSDDLG::loadPanel()},
                  {"ﾌｫﾄCD", false, &PCD_FILE::PCDDLG::loadPanel()}};
     for (const Want& w : wants) {

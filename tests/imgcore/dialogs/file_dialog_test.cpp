@@ -9,6 +9,7 @@
 #include "imgcore/core/dlgopt.h"
 #include "imgcore/core/platform_seams.h"
 #include "imgcore/dialogs/default_io.h"
+#include "imgcore/dialogs/w32_helpers.h"
 #include "qt_app.h"
 #include "slow_format.h"
 
@@ -200,4 +201,125 @@ TEST_F(FileDialogTest, SetupDialogChoosesTypeAndFolderOnly) {
     const ImageLIB::DLGOPT* remembered = currentFileDLGOPT(0).blob();
     EXPECT_EQ(std::string(remembered->folder), dir.string());
     EXPECT_STREQ(remembered->selExt, "slw");
+}
+
+TEST_F(FileDialogTest, SavingOverAnExistingFileAsksFirst) {
+    // "no" keeps the dialog open on the same name; "yes" takes it. A new name asks nothing.
+    struct Case {
+        const char* typed;
+        std::vector<bool> answers;  // one per click on OK, the last one accepted
+        const char* chosen;
+        int questions;
+    };
+    const Case cases[] = {
+        {"a", {false, true}, "a.slw", 2},
+        {"a.slw", {true}, "a.slw", 1},
+        {"new.slw", {false}, "new.slw", 0},
+    };
+    for (const Case& c : cases) {
+        notices.notices.clear();
+        JQFileDialog::setDriver([&](JQFileDialog& d) {
+            d.chooseFolder(dir.string());
+            d.chooseType(0);
+            settle();
+            for (bool answer : c.answers) {
+                notices.answer = answer;
+                d.typeName(c.typed);
+                d.clickOk();
+                settle();
+            }
+            d.clickCancel();  // only reached while a "no" kept the dialog open
+        });
+        ImageLIB::FileDlg req;
+        ImageLIB::FileBuf files;
+        ASSERT_NE(lib.saveDlg(nullptr, req, files, io, false, nullptr), nullptr) << c.typed;
+        EXPECT_EQ(std::string(files[0]), path(c.chosen));
+        const std::vector<std::string> question(
+            size_t(c.questions), std::string(c.chosen) + " は既に存在します。\n上書きしますか?");
+        EXPECT_EQ(noticeTexts(), question) << c.typed;
+    }
+}
+
+TEST_F(FileDialogTest, TheTypeListFollowsTheSelectedFilesExtension) {
+    struct Step {
+        const char* action;  // "select" a name or choose the "type" with that index
+        const char* name;
+        int type;
+        int wantType;
+    };
+    const Step steps[] = {
+        {"type", nullptr, 1, 1},    // all files
+        {"select", "a.slw", 0, 0},  // its format's type, in the list too
+        {"type", nullptr, 1, 0},    // all files with a .slw name: back to its format
+        {"select", "c.txt", 0, 1},  // no format claims it: all files
+        {"select", "b.slw", 0, 0},
+    };
+    JQFileDialog::setDriver([&](JQFileDialog& d) {
+        d.chooseFolder(dir.string());
+        for (const Step& s : steps) {
+            if (std::string(s.action) == "type")
+                d.chooseType(s.type);
+            else
+                d.selectName(s.name);
+            settle();
+            EXPECT_EQ(d.currentType(), s.wantType) << s.action << " " << (s.name ? s.name : "");
+            EXPECT_EQ(d.listedType(), s.wantType) << s.action << " " << (s.name ? s.name : "");
+        }
+        d.clickOk();
+    });
+    ImageLIB::FileDlg req;
+    ImageLIB::FileBuf files;
+    ASSERT_NE(lib.openDlg(nullptr, req, files, io, false, nullptr), nullptr);
+    EXPECT_EQ(std::string(files[0]), path("b.slw"));
+    EXPECT_STREQ(currentFileDLGOPT(0).blob()->selExt, "slw");
+}
+
+TEST_F(FileDialogTest, TheStandardControlsFollowTheTemplatesLayout) {
+    for (bool open : {true, false}) {
+        JQFileDialog::setDriver([&](JQFileDialog& d) {
+            settle();
+            QWidget* host = widgetOf(d.dialogWindow());
+            auto in = [&](QWidget* w) { return QRect(w->mapTo(host, QPoint(0, 0)), w->size()); };
+            auto* list = host->findChild<QWidget*>(QStringLiteral("splitter"));
+            ASSERT_NE(list, nullptr);
+            const QRect listArea = in(list);
+            const QRect field = in(d.panelControl(-1, IDC_FILE_NAME));
+            const QRect frame = findControl(host, 1041)->geometry();
+            const QRect okPlace = findControl(host, 1048)->geometry();
+            const QRect cancelPlace = findControl(host, 1049)->geometry();
+            const QRect ok = in(d.panelControl(-1, IDC_FILE_OK));
+            const QRect cancel = in(d.panelControl(-1, IDC_FILE_CANCEL));
+            const char* which = open ? "open" : "save";
+            EXPECT_EQ(field.right(), listArea.right())
+                << which << ": name field ends with the list";
+            EXPECT_EQ(okPlace.right(), frame.right())
+                << which << ": button places end at the frame";
+            EXPECT_TRUE(ok.intersects(okPlace) && !ok.intersects(cancelPlace)) << which;
+            EXPECT_TRUE(cancel.intersects(cancelPlace)) << which;
+            EXPECT_GT(ok.top(), frame.bottom()) << which << ": the buttons sit below the frame";
+            EXPECT_EQ(host->width(), frame.left() + frame.right() + 1) << which << ": even margins";
+            EXPECT_EQ(frame.right() - listArea.right(),
+                      listArea.left() - frame.left() -
+                          (open ? listArea.left() - findControl(host, 1050)->x() : 0))
+                << which;
+            // The dialog font on the name field and the type list.
+            const QFont font = createPointFont("ＭＳ ゴシック", 9);
+            for (int id : {IDC_FILE_NAME, IDC_FILE_TYPE})
+                EXPECT_EQ(d.panelControl(-1, id)->font(), font) << which << " " << id;
+            if (open) {
+                QWidget* preview = widgetOf(d.panelWindow(0));
+                ASSERT_NE(preview, nullptr);
+                EXPECT_LT(preview->geometry().right(), listArea.left())
+                    << "preview beside the list";
+            }
+            saveGrab(host, open ? "open_dialog_layout" : "save_dialog_layout");
+            d.clickCancel();
+        });
+        ImageLIB::FileDlg req;
+        ImageLIB::FileBuf files;
+        if (open)
+            EXPECT_EQ(lib.openDlg(nullptr, req, files, io, false, nullptr), nullptr);
+        else
+            EXPECT_EQ(lib.saveDlg(nullptr, req, files, io, false, nullptr), nullptr);
+    }
 }

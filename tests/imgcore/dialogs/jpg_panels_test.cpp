@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <array>
 #include <functional>
@@ -183,4 +184,47 @@ TEST(JpgPanels, TheJpegHandlerHandsThemOut) {
     iIMGIO::DLGUI* save[4] = {};
     EXPECT_EQ(jpeg->saveOpt(save, 0), 28);
     EXPECT_EQ(save[2], &savePanel());
+}
+
+TEST_F(JpgSavePanelTest, UpDownArrowsStepTheirFieldWithinItsRange) {
+    struct Case {
+        int edit, arrows;
+        const char* typed;  // null: the preset's own value
+        int steps;
+        const char* want;
+        int byte;
+    };
+    const Case cases[] = {
+        {IDC_QUALITY, IDC_QUALITY_SPIN, nullptr, 1, "76", 15},  // preset 2 shows 75
+        {IDC_QUALITY, IDC_QUALITY_SPIN, "40", 2, "42", 15},     // from what was typed
+        {IDC_QUALITY, IDC_QUALITY_SPIN, "100", 1, "100", 15},   // the top of 0..100
+        {IDC_SMOOTHING, IDC_SMOOTHING_SPIN, nullptr, -1, "0", 20},
+        {IDC_SMOOTHING, IDC_SMOOTHING_SPIN, "9", -3, "6", 20},
+    };
+    for (const Case& c : cases) {
+        record = jpgDefaultSaveRecord();
+        open(PIXMODEL_RGB);
+        auto* arrows = qobject_cast<QSpinBox*>(panel.panelWidget(c.arrows));
+        ASSERT_NE(arrows, nullptr);
+        const QRect field = edit(c.edit)->geometry();
+        EXPECT_EQ(arrows->geometry().left(), field.right() + 1) << "beside its field";
+        EXPECT_EQ(arrows->geometry().top(), field.top());
+        if (c.typed) edit(c.edit)->setText(c.typed);
+        arrows->stepBy(c.steps);
+        EXPECT_EQ(edit(c.edit)->text().toStdString(), c.want) << c.typed << " " << c.steps;
+        panel.storeInfo();
+        EXPECT_EQ(record[size_t(c.byte)], std::stoi(c.want));
+        panel.destroy();
+    }
+}
+
+TEST_F(JpgSavePanelTest, ShowingAPresetMovesTheArrows) {
+    open(PIXMODEL_RGB);
+    choosePreset(0);  // 30, 80
+    EXPECT_EQ(qobject_cast<QSpinBox*>(panel.panelWidget(IDC_QUALITY_SPIN))->value(), 30);
+    EXPECT_EQ(qobject_cast<QSpinBox*>(panel.panelWidget(IDC_SMOOTHING_SPIN))->value(), 80);
+    typeInto(IDC_QUALITY, "150");  // clamped on leaving: field and arrows at 100
+    EXPECT_EQ(edit(IDC_QUALITY)->text(), "100");
+    EXPECT_EQ(qobject_cast<QSpinBox*>(panel.panelWidget(IDC_QUALITY_SPIN))->value(), 100);
+    saveGrab(panel.panelWidget(IDC_QUALITY)->parentWidget(), "jpg_save_panel");
 }
