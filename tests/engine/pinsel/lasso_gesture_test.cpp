@@ -17,7 +17,6 @@ namespace {
 using namespace JQ;
 using namespace JQ::Pinsel;
 using namespace JQ::Pinsel::capturetest;
-using namespace JQ;
 using JQ::Pinsel::Engine;
 using namespace pinseltest;  // FBitmap, Engine and the doubles, whatever shares its unity batch
 using JQ::Pinsel::FormPolygon;
