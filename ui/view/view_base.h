@@ -1,0 +1,5 @@
+#pragma once
+// The framework view the image view derives from.
+#include <QWidget>
+
+using CZudViewBase = QWidget;
