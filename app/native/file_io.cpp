@@ -6,7 +6,6 @@
 
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
-#include "engine/tree/multi/fbitmap_cmyk.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "imgcore/core/image_lib.h"
 
@@ -50,16 +49,6 @@ int32_t composeModeOfBlendCode(int32_t code) {
         default:
             return 1;
     }
-}
-
-std::unique_ptr<JQ::FBitmap> createCmykLayer(int32_t w, int32_t h, int32_t bits) {
-    auto layer = std::make_unique<JQ::FBitmapCMYK>(w, h, 0);
-    for (int32_t i = 0; i < 4; ++i) {
-        const int32_t slot = layer->appendPlane();
-        layer->setPlane(slot, JQ::FBitmap::createPlane(w, h, 0, bits, nullptr));
-    }
-    layer->newOpeque(0, bits);
-    return layer;
 }
 
 template <typename T>
@@ -116,7 +105,7 @@ int FileIO::setInfo(int, const ImgInfo_t& img, PixInfo_t& dst, const PixInfo_t& 
         dst.model = PIXMODEL_CMYK;
         dst.bitsPerPixel = sixteen ? 80 : 40;
         dst.samplesPerPixel = 5;
-        layer = createCmykLayer(src.width, src.height, bits);
+        layer = createCmykLayer(src.width, src.height, true, false, bits);
     } else {
         dst.model = PIXMODEL_RGB;
         dst.bitsPerPixel = sixteen ? 64 : 32;
