@@ -1,5 +1,5 @@
 #pragma once
 // The framework view the image view derives from.
-#include <QWidget>
+#include "platform/docview/view.h"
 
-using CZudViewBase = QWidget;
+using CZudViewBase = CView;

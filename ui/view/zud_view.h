@@ -20,6 +20,7 @@
 #include "ui/view/view_base.h"
 
 class QScrollBar;
+class CZudDoc;
 class DocImageState;
 class UZudPinsel;
 class CZudView;
@@ -55,7 +56,7 @@ struct ViewDocumentLink {
     DocImageState* state = nullptr;
     JQ::FBitmap* image = nullptr;        // the tree the cache shows (not owned)
     JQ::FBitmap* targetLayer = nullptr;  // the layer tools paint into (not owned)
-    const bool* busy = nullptr;          // set while a filter worker writes the image
+    const int32_t* busy = nullptr;       // non-zero while a filter worker writes the image
     // Where the mouse handlers record the view that takes input, or null.
     CZudView** inputView = nullptr;
     // The caption's parts: the document's name and its current layer.
@@ -80,6 +81,10 @@ class CZudView : public CZudViewBase, public BookView {
 
     // --- document ---
     void setDocumentLink(const ViewDocumentLink& link);
+    // The link to a document: its state, root, current layer, busy flag and caption parts.
+    static ViewDocumentLink linkOf(CZudDoc& doc);
+    void OnInitialUpdate() override;
+    void OnActivateView(bool activate) override;
     const ViewDocumentLink& documentLink() const { return link_; }
     DocImageState* getDocState() const { return link_.state; }
     JQ::FBitmap* getImage() const { return link_.image; }

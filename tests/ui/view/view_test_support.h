@@ -68,7 +68,7 @@ struct ShownView {
         return view->grab().toImage().convertToFormat(QImage::Format_RGB888);
     }
     ViewDocState state;
-    bool busy = false;
+    int32_t busy = 0;
     std::unique_ptr<CZudView> view;
 };
 
