@@ -229,6 +229,8 @@ UZudPinsel& getPinsel() {
 }
 
 CCommandPanel& getCommandPanel() {
+    // The engine first, so that it outlives the panel that uninstalls its commands.
+    getPinsel();
     static CCommandPanel panel;
     static const bool started = panel.selectTool(kToolBrush);
     (void)started;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/prefs/zud_regist.h"
+#include "books/pinsel/uzud_pinsel.h"
 #include "books/shell/doc_image_state.h"
 #include "ui/view/view_tools.h"
 
@@ -38,6 +39,14 @@ CZudView::~CZudView() {
     if (autoScrollTimer_) killTimer(autoScrollTimer_);
     if (activationTimer_) killTimer(activationTimer_);
     if (link_.inputView && *link_.inputView == this) *link_.inputView = nullptr;
+    if (lastActivatedView == this) lastActivatedView = nullptr;
+    // The engine must not keep pointing into a document this view was its way to.
+    UZudPinsel& engine = ::getPinsel();
+    if (link_.image && engine.displayRoot == link_.image) {
+        engine.target = nullptr;
+        engine.displayRoot = nullptr;
+        engine.documentRoot = nullptr;
+    }
     cache.build(nullptr, false);
     tablet.open(nullptr, nullptr);
 }
