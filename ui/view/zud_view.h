@@ -101,6 +101,7 @@ class CZudView : public CZudViewBase, public BookView {
                                   int32_t clientHeight);
     void setActive(bool active);
     bool isActiveView() const { return isActive; }
+    bool preparingPrint() const { return isPreparingPrint; }
 
     // --- coordinates (client = logical: the centring offset is not included) ---
     ViewPoint docToClient(ViewPoint p) const;
