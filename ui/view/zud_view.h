@@ -56,7 +56,7 @@ struct ViewDocumentLink {
     DocImageState* state = nullptr;
     JQ::FBitmap* image = nullptr;        // the tree the cache shows (not owned)
     JQ::FBitmap* targetLayer = nullptr;  // the layer tools paint into (not owned)
-    const int32_t* busy = nullptr;       // non-zero while a filter worker writes the image
+    int32_t* busy = nullptr;             // non-zero while a filter worker writes the image
     // Where the mouse handlers record the view that takes input, or null.
     CZudView** inputView = nullptr;
     // The caption's parts: the document's name and its current layer.
@@ -168,6 +168,10 @@ class CZudView : public CZudViewBase, public BookView {
     static QString buildCaption(const QString& name, const ViewCaptionLayer& layer, double zoom);
     // Shows the zoom in the main tool bar's zoom box; the frame installs it.
     static inline std::function<void(CZudView&, double)> zoomShown;
+    // The worker's acknowledgement of a progress message (the main frame's event), and the
+    // application's new document from the pending tree; installed by their owners.
+    static inline std::function<void()> acknowledgeProgress;
+    static inline std::function<void()> newDocumentFromPending;
     // The view whose activation delay ended last.
     static inline const CZudView* lastActivatedView = nullptr;
     void updateRulers() {}

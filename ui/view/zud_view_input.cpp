@@ -18,6 +18,7 @@
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/display/cache/view_input.h"
 #include "engine/tree/root/fbitmap_root.h"
+#include "platform/docview/message_event.h"
 #include "platform/host/virtual_keys.h"
 #include "ui/view/view_tools.h"
 #include "ui/view/zud_view.h"
@@ -410,23 +411,33 @@ void CZudView::timerEvent(QTimerEvent* e) {
 }
 
 bool CZudView::event(QEvent* e) {
-    const int type = int(e->type()) - int(QEvent::User) + 0x400;
-    switch (type) {
+    const auto* message = dynamic_cast<const MessageEvent*>(e);
+    if (!message) return CZudViewBase::event(e);
+    switch (message->message()) {
         case kMsgProgress:
-            // The worker's redraw during a preview; the acknowledgement is the sender's.
+            // A preview's redraw; every message ends acknowledged so that the worker goes on.
             if (!memoryWarningShown() && !runningFilter_) {
                 ViewRect doc;
                 ensureBackBuffer();
                 if (deviceRectToDocBounds(backBuffer_.rect(), 1, doc)) drawTiles(doc, 1000);
             }
+            if (!memoryWarningShown())
+                bookShell().showProgress(int32_t(message->wParam()), int32_t(message->lParam()));
+            if (acknowledgeProgress) acknowledgeProgress();
             return true;
         case kMsgBusy:
+            if (link_.busy) *link_.busy = int32_t(message->lParam());
+            bookShell().showProgress(0, 0);
+            return true;
         case kMsgDone:
+            if (link_.busy) *link_.busy = 0;
+            runningFilter_ = false;
+            bookShell().showProgress(0, 0);
             return true;
         case kMsgNewFromFloat:
+            if (newDocumentFromPending) newDocumentFromPending();
             return true;
         default:
-            break;
+            return CZudViewBase::event(e);
     }
-    return CZudViewBase::event(e);
 }

@@ -8,6 +8,7 @@
 
 #include "books/pinsel/uzud_pinsel.h"
 #include "engine/tree/render/render_tile.h"
+#include "platform/docview/message_event.h"
 #include "tests/ui/view/view_test_support.h"
 #include "ui/view/view_tools.h"
 
@@ -144,6 +145,35 @@ TEST(ZudViewInputRules, TextResolutionAndKeyCodes) {
                                             {Qt::Key_Control, 2001},  {Qt::Key_PageUp, 2007},
                                             {Qt::Key_PageDown, 2008}, {Qt::Key_A, 0}};
     for (auto [key, want] : keys) EXPECT_EQ(CZudView::engineKeyCode(key), want) << key;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZudViewMessages, WorkerMessagesSetAndClearBusyRedrawAndAlwaysAcknowledge) {
+    JQ::testing::ViewDocument doc(100, 60, [](int32_t, int32_t) {
+        return JQ::testing::ViewRgba{0x7F7F, 0x7F7F, 0x7F7F, 0xFFFF};
+    });
+    viewtest::ShownView shown(doc, 300, 200);
+    CZudView& view = *shown.view;
+    int acknowledged = 0;
+    CZudView::acknowledgeProgress = [&] { ++acknowledged; };
+    MessageEvent busy(CZudView::kMsgBusy, 0, 1);
+    QApplication::sendEvent(&view, &busy);
+    EXPECT_EQ(shown.busy, 1);
+    view.grab();
+    EXPECT_EQ(view.drawProgressive(1000, false), 0) << "the timer leaves a busy document alone";
+    MessageEvent progress(CZudView::kMsgProgress, 10, 100);
+    QApplication::sendEvent(&view, &progress);
+    EXPECT_EQ(acknowledged, 1);
+    const QPoint centre(150, 100);
+    EXPECT_EQ(view.backBuffer().pixel(centre), qRgb(0x7F, 0x7F, 0x7F))
+        << "the preview's redraw draws while busy";
+    MessageEvent done(CZudView::kMsgDone, 0, 0);
+    QApplication::sendEvent(&view, &done);
+    EXPECT_EQ(shown.busy, 0);
+    CZudView::acknowledgeProgress = nullptr;
 }
 
 }  // namespace
