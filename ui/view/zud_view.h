@@ -174,7 +174,8 @@ class CZudView : public CZudViewBase, public BookView {
     static inline std::function<void()> newDocumentFromPending;
     // The view whose activation delay ended last.
     static inline const CZudView* lastActivatedView = nullptr;
-    void updateRulers() {}
+    // The child frame's rulers (when shown) take unit, corner, zoom and resolution.
+    void updateRulers();
 
     // --- input (zud_view_input.cpp) ---
     void updateCursor();

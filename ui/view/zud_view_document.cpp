@@ -6,9 +6,13 @@
 #include <algorithm>
 
 #include "app/doc/zud_doc.h"
+#include "app/prefs/zud_regist.h"
+#include "books/shell/doc_image_state.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/host/cp932_text.h"
+#include "ui/frame/gauge.h"
+#include "ui/frame/zud_child_frame.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -96,4 +100,15 @@ void CZudView::OnInitialUpdate() {
 void CZudView::OnActivateView(bool activate) {
     setActive(activate);
     CZudViewBase::OnActivateView(activate);
+}
+
+void CZudView::updateRulers() {
+    auto* frame = dynamic_cast<CZudChildFrame*>(GetParentFrame());
+    if (!frame || !frame->rulersShown()) return;
+    const TmpPoint corner = clientToDocF(deviceToLogical({0, 0}));
+    const bool millimetres = getRegist().unit != 0;
+    const int32_t dpi = link_.state ? link_.state->resolution : 72;
+    const auto zoom = float(zoomFactor());
+    if (CGaugeH* h = frame->horizontalRuler()) h->setValues(millimetres, corner.x, zoom, dpi);
+    if (CGaugeV* v = frame->verticalRuler()) v->setValues(millimetres, corner.y, zoom, dpi);
 }

@@ -20,6 +20,7 @@
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/message_event.h"
 #include "platform/host/virtual_keys.h"
+#include "ui/frame/zud_child_frame.h"
 #include "ui/view/view_tools.h"
 #include "ui/view/zud_view.h"
 
@@ -263,6 +264,7 @@ void CZudView::mouseMoveEvent(QMouseEvent* e) {
     const TmpPoint p = clientToDocF(deviceToLogical(device));
     const ViewPenState pen = readPen(tablet);
     if (link_.inputView) *link_.inputView = this;
+    if (auto* frame = dynamic_cast<CZudChildFrame*>(GetParentFrame())) frame->updateRulerMarks();
     ViewEngineInput input(engine, link_.state);
     if ((tool && (tool->kind == kInputEngine || tool->kind == kInputEyedropper)) ||
         engine.pendingAid()) {

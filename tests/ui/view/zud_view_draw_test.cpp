@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -112,6 +113,26 @@ TEST(ZudViewDraw, PaintAloneDrawsNoTilesAndScrolledContentIsRedrawnFromTheCache)
     for (int y = 0; y < ch; ++y)
         for (int x = 0; x < cw; ++x)
             if (grab.pixel(x, y) != picture.pixel(x + origin.x, y + origin.y)) ++wrong;
+    EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZudViewDraw, DrawImageToDeviceRendersTheSourceRectangleOntoTheTarget) {
+    const QImage picture = noisePicture(90, 70);
+    JQ::testing::ViewDocument doc = viewtest::documentOf(picture);
+    viewtest::ShownView shown(doc, 200, 200);
+    QImage target(40, 30, QImage::Format_RGB888);
+    target.fill(Qt::gray);
+    QPainter painter(&target);
+    ASSERT_TRUE(shown.view->drawImageToDevice(painter, {0, 0, 40, 30}, {50, 30, 90, 60}, true));
+    painter.end();
+    int wrong = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (target.pixel(x, y) != picture.pixel(50 + x, 30 + y)) ++wrong;
     EXPECT_EQ(wrong, 0);
 }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QScrollBar>
+#include <QTabletEvent>
 
 #include "books/pinsel/uzud_pinsel.h"
 #include "engine/tree/render/render_tile.h"
@@ -174,6 +176,28 @@ TEST(ZudViewMessages, WorkerMessagesSetAndClearBusyRedrawAndAlwaysAcknowledge) {
     QApplication::sendEvent(&view, &done);
     EXPECT_EQ(shown.busy, 0);
     CZudView::acknowledgeProgress = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZudViewTablet, PenPressureReachesThePointerEvents) {
+    JQ::testing::ViewDocument doc(64, 64, [](int32_t, int32_t) {
+        return JQ::testing::ViewRgba{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    });
+    viewtest::ShownView shown(doc, 300, 200);
+    CZudView& view = *shown.view;
+    const QPointingDevice pen("pen", 201, QInputDevice::DeviceType::Stylus,
+                              QPointingDevice::PointerType::Pen, QInputDevice::Capability::Pressure,
+                              1, 2);
+    TabletInput::setLastPressure(TabletInput::kFullPressure);
+    // The pen touching the surface (a hovering pen's moves carry no pressure).
+    QTabletEvent tablet(QEvent::TabletMove, &pen, QPointF(150, 100), QPointF(150, 100), 0.25, 0, 0,
+                        0, 0, 0, Qt::NoModifier, Qt::NoButton, Qt::LeftButton);
+    QApplication::sendEvent(&view, &tablet);
+    mouse(view, QEvent::MouseMove, {150, 100}, Qt::NoButton);
+    EXPECT_EQ(TabletInput::lastPressure(), 16384) << "0.25 of the full axis, rounded";
 }
 
 }  // namespace
