@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "app/doc/zud_doc.h"
 #include "app/prefs/zud_regist.h"
 #include "tests/ui/view/view_test_support.h"
 
@@ -60,9 +61,20 @@ TEST(ZudViewDraw, FullRedrawAt100PercentShowsThePngsPixelsFramedOnGrey) {
     const QString png = dir.filePath("picture.png");
     ASSERT_TRUE(noisePicture(97, 61).save(png));
     const QImage picture = QImage(png).convertToFormat(QImage::Format_RGB888);
-    JQ::testing::ViewDocument doc = viewtest::documentOf(picture);
-    viewtest::ShownView shown(doc, 300, 200);
-    const QImage grab = shown.settle();
+    // Opened as the program opens it: the document reads the file through the image library.
+    CZudDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(png.toLocal8Bit().constData()));
+    viewtest::app();
+    JQ::setDisplayColorMode(JQ::displayModeNone);
+    CZudView view;
+    view.setDocumentLink(CZudView::linkOf(opened));
+    view.resize(300, 200);
+    view.show();
+    view.initialUpdate(0, 0);
+    view.grab();
+    while (view.drawProgressive(1000, false) > 0) {
+    }
+    const QImage grab = view.grab().toImage().convertToFormat(QImage::Format_RGB888);
     const QPoint corner = frameCorner(grab);
     EXPECT_EQ(corner, QPoint((300 - 97) / 2 - 1, (200 - 61) / 2 - 1)) << "centred";
     expectFramedPicture(grab, picture, corner + QPoint(1, 1), QSize(300, 200));
