@@ -21,6 +21,7 @@
 #include "platform/docview/message_event.h"
 #include "platform/host/virtual_keys.h"
 #include "ui/frame/zud_child_frame.h"
+#include "ui/view/view_cursors.h"
 #include "ui/view/view_tools.h"
 #include "ui/view/zud_view.h"
 
@@ -80,37 +81,6 @@ uint8_t engineModifiers(Qt::KeyboardModifiers mods) {
     return bits;
 }
 
-// Cursor numbers of the engine's cursor states; 0 the tool's own, -1 the arrow.
-int32_t cursorOfEngineState(int32_t state) {
-    switch (state) {
-        case 0:
-            return 0;
-        case 2:
-            return 520;
-        case 3:
-            return 521;
-        case 4:
-            return -4;
-        case 7:
-        case 8:
-            return 2614;
-        case 9:
-            return 1958;
-        case 10:
-            return 1959;
-        case 1026:
-            return 1952;
-        case 1027:
-            return 1953;
-        case 1028:
-            return 1951;
-        case 1029:
-            return 1950;
-        default:
-            return -1;
-    }
-}
-
 }  // namespace
 
 int32_t CZudView::textResolution(int32_t documentResolution) {
@@ -137,45 +107,15 @@ void CZudView::captureMouse() {
 }
 
 void CZudView::updateCursor() {
-    if (busy()) {
-        setCursor(Qt::WaitCursor);
-        return;
-    }
-    if (!isActive) {
-        setCursor(Qt::ArrowCursor);
-        return;
-    }
-    const int32_t shape = cursorOfEngineState(getPinsel().currentCursor());
-    if (shape == -4) {
-        setCursor(Qt::WaitCursor);
-        return;
-    }
-    int32_t id = shape;
-    if (shape == 0) {
-        const DataCmdParaBase* tool = getCommandPanel().currentTool();
-        id = tool ? tool->id : -1;
-    }
-    // Our cursor pictures stand in by shape until the drawn resources land.
-    switch (id) {
-        case kToolHandId:
-            setCursor(Qt::OpenHandCursor);
-            break;
-        case kToolLoupe:
-        case kToolBrush:
-        case kToolEraser:
-        case kToolEyedropper:
-        case kToolSelectRect:
-        case kToolSelectOval:
-            setCursor(Qt::CrossCursor);
-            break;
-        case 520:
-        case 521:
-            setCursor(Qt::SizeAllCursor);
-            break;
-        default:
-            setCursor(Qt::ArrowCursor);
-            break;
-    }
+    ViewCursorQuery q;
+    q.busy = busy();
+    q.active = isActive;
+    if (!q.busy && q.active) q.engineState = getPinsel().currentCursor();
+    const DataCmdParaBase* tool = getCommandPanel().currentTool();
+    q.toolId = tool ? tool->id : 0;
+    q.brushCursorPlain = getRegist().mouseBrushType != 0;
+    q.selectionCursorPlain = getRegist().mouseSelectType != 0;
+    setCursor(viewCursorOf(viewCursorNumber(q)));
 }
 
 void CZudView::pressCommon(ViewPoint device, bool) {
