@@ -201,3 +201,57 @@ TEST(ZudViewTablet, PenPressureReachesThePointerEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+class ViewTestShell : public BookShell {
+  public:
+    BookView* activeView() override { return active; }
+    BookView* active = nullptr;
+};
+
+TEST(ZudViewTools, LoupeClickZoomsInOneStepCentredOnThePoint) {
+    JQ::testing::ViewDocument doc(1000, 800, [](int32_t, int32_t) {
+        return JQ::testing::ViewRgba{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    });
+    viewtest::ShownView shown(doc, 300, 200);
+    CZudView& view = *shown.view;
+    ViewTestShell shell;
+    shell.active = &view;
+    setBookShell(&shell);
+    getCommandPanel().selectTool(kToolLoupe);
+    mouse(view, QEvent::MouseButtonPress, {100, 80}, Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, {100, 80}, Qt::LeftButton);
+    EXPECT_EQ(view.zoomFactor(), 2.0);
+    // Document point (100, 80) is now at the client centre (within a pixel of zoom).
+    const ViewPoint centre = view.clientToDoc({view.clientWidth() / 2, view.clientHeight() / 2});
+    EXPECT_NEAR(centre.x, 100, 1);
+    EXPECT_NEAR(centre.y, 80, 1);
+    setBookShell(nullptr);
+    getCommandPanel().selectTool(kToolBrush);
+}
+
+TEST(ZudViewTools, HandClickWithMoveToClickCentresTheClickedPoint) {
+    JQ::testing::ViewDocument doc(1000, 800, [](int32_t, int32_t) {
+        return JQ::testing::ViewRgba{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    });
+    viewtest::ShownView shown(doc, 300, 200);
+    CZudView& view = *shown.view;
+    CCommandPanel& panel = getCommandPanel();
+    panel.selectTool(kToolHandId);
+    panel.currentTool()->moveToClick = true;
+    view.scrollToPosition(300, 200);
+    mouse(view, QEvent::MouseButtonPress, {40, 30}, Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, {40, 30}, Qt::LeftButton);
+    // The clicked zoomed-image point (340, 230) comes to the client centre.
+    EXPECT_EQ(view.scrollOrigin(),
+              (ViewPoint{340 - view.clientWidth() / 2, 230 - view.clientHeight() / 2}));
+    view.scrollToPosition(50, 50);
+    mouse(view, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton);
+    EXPECT_EQ(view.scrollOrigin().x, 0) << "limited at the left edge";
+    panel.currentTool()->moveToClick = false;
+    panel.selectTool(kToolBrush);
+}
+
+}  // namespace
