@@ -12,6 +12,9 @@ namespace JQ::Pinsel {
 class Engine;
 }
 class ZudDocImageState;
+class CZudDoc;
+class CView;
+class BookView;
 
 // What the views of a document are told.
 enum class DocViewEvent : int32_t {
@@ -56,5 +59,11 @@ struct DocHost {
     void (*appendRecorderStep)(int32_t commandId, const uint8_t* block, int32_t size) = nullptr;
     // The recorder book plays a recorder.
     bool (*recorderPlaying)() = nullptr;
+    // The main window, owner of the library's dialogs (null: none).
+    void* (*mainWindow)() = nullptr;
+    // The active document, or null.
+    CZudDoc* (*activeDocument)() = nullptr;
+    // The books' side of one of the document's views (null when it has none).
+    BookView* (*bookViewOf)(CView* view) = nullptr;
 };
 DocHost& docHost();

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,8 +13,11 @@
 #include "app/io/library_handlers.h"
 #include "app/native/file_io.h"
 #include "app/native/page_setup_defaults.h"
+#include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
 #include "engine/bitmap/values/pix_vec.h"
+#include "engine/filter/adjust/adjustment_filter.h"
+#include "engine/stroke/path_record.h"
 #include "engine/tree/ops/transfer.h"
 
 namespace {
@@ -73,6 +77,30 @@ std::unique_ptr<JQ::FBitmapRoot> buildNewTree(const NewDocSettings& s) {
     return tree;
 }
 
+// Appends a recorder step while the main frame records (needs no document).
+void recordStep(int32_t commandId, const uint8_t* block, int32_t size) {
+    auto* recording = docHost().isRecording;
+    auto* append = docHost().appendRecorderStep;
+    if (!recording || !append || !recording()) return;
+    append(commandId, size > 0 ? block : nullptr, size > 0 ? size : 0);
+}
+
+// Keeps the root's paths out of a native write: the tree reader cannot read paths back yet, and
+// a file it cannot read would lose the whole image. The list is untouched, only hidden.
+class PathsHiddenFromWrite {
+  public:
+    explicit PathsHiddenFromWrite(JQ::FBitmapRoot& root) : root_(root), count_(root.paths.count) {
+        root_.paths.count = 0;
+    }
+    ~PathsHiddenFromWrite() { root_.paths.count = count_; }
+    PathsHiddenFromWrite(const PathsHiddenFromWrite&) = delete;
+    PathsHiddenFromWrite& operator=(const PathsHiddenFromWrite&) = delete;
+
+  private:
+    JQ::FBitmapRoot& root_;
+    int32_t count_;
+};
+
 }  // namespace
 
 NewDocumentRequest& newDocumentRequest() {
@@ -85,13 +113,23 @@ int32_t& currentMenuCommand() {
     return id;
 }
 
+void ensureDocumentServices() {
+    ensureEngineServices();
+    // Documents hold adjustment layers (the quick-mask group has one): their filters must read.
+    if (!JQ::FBitmapFilterPixBlk::hasFilterReader()) JQ::Pinsel::installAdjustmentFilters();
+    // Every document tree carries a path: reading it back needs the path reader.
+    JQ::FStroke::installPathRecordReader();
+}
+
 CZudDoc::CZudDoc() : createdTick(tickCount()), state(this) {
+    ensureDocumentServices();
     state.info.setFromPageSetup(defaultPageSetup());
 }
 
 CZudDoc::~CZudDoc() = default;
 
 bool CZudDoc::OnNewDocument() {
+    if (!CDocument::OnNewDocument()) return false;
     NewDocumentRequest& request = newDocumentRequest();
     ColorSpec paper = ColorSpec::rgb(0xFFFF, 0xFFFF, 0xFFFF);
     PageSetupData setup = defaultPageSetup();
@@ -154,8 +192,8 @@ int CZudDoc::loadFile(const std::filesystem::path& path, FBitmapFileIO& record) 
     return 0;
 }
 
-bool CZudDoc::OnOpenDocument(const char* path) {
-    if (!path) return false;
+bool CZudDoc::OnOpenDocument(const std::string& path) {
+    if (path.empty()) return false;
     FBitmapFileIO record;
     if (!loadFile(path, record)) return false;
     std::unique_ptr<JQ::FBitmapRoot> tree = asRoot(record.takeTree());
@@ -170,7 +208,7 @@ bool CZudDoc::OnOpenDocument(const char* path) {
     state.resolution = state.info.resolution;
     state.activate();
     recordMenuCommandText(currentMenuCommand(), path);
-    path_ = path;
+    SetPathName(path);
     SetModifiedFlag(false);
     return true;
 }
@@ -185,8 +223,10 @@ void CZudDoc::saveTo(const std::filesystem::path& path, const void*) {
     record.info.height = state.getHeight();
     record.summary.copyFrom(state.summary);
     std::unique_ptr<JQ::FBitmapRoot> flat;
+    std::optional<PathsHiddenFromWrite> hidden;
     if (isNativeName(path)) {
         record.tree = state.root.get();
+        hidden.emplace(*state.root);
     } else {
         // Other formats get the image flattened into one layer that keeps its opacity.
         flat = createStandardTree(state.getWidth(), state.getHeight(), true,
@@ -201,8 +241,8 @@ void CZudDoc::saveTo(const std::filesystem::path& path, const void*) {
         throw ImageLIB::Err(IXERR_NO_TYPE);
 }
 
-bool CZudDoc::OnSaveDocument(const char* path) {
-    if (!path) return false;
+bool CZudDoc::OnSaveDocument(const std::string& path) {
+    if (path.empty()) return false;
     try {
         saveTo(path);
     } catch (const iXERR& e) {
@@ -211,15 +251,15 @@ bool CZudDoc::OnSaveDocument(const char* path) {
     } catch (const JQ::Err&) {
         return false;
     }
-    path_ = path;
+    SetPathName(path);
     SetModifiedFlag(false);
     return true;
 }
 
 int CZudDoc::revert() {
-    if (path_.empty()) return 2;
+    if (GetPathName().empty()) return 2;
     FBitmapFileIO record;
-    if (!loadFile(path_, record)) return 0;
+    if (!loadFile(GetPathName(), record)) return 0;
     std::unique_ptr<JQ::FBitmapRoot> tree = asRoot(record.takeTree());
     if (!tree) return 0;
     if (auto* ask = docHost().askYesNo; ask && !ask(kRevertQuestion)) return 0;
@@ -233,22 +273,23 @@ int CZudDoc::revert() {
 }
 
 void CZudDoc::OnCloseDocument() {
-    if (currentMenuCommand() != 0) return;
+    if (currentMenuCommand() != 0) {
+        CDocument::OnCloseDocument();
+        return;
+    }
     currentMenuCommand() = kCmdFileClose;
-    recordMenuCommand(kCmdFileClose);
+    CDocument::OnCloseDocument();  // may delete this document
+    recordStep(kCmdFileClose, nullptr, 0);
     currentMenuCommand() = 0;
 }
 
 bool CZudDoc::SaveModified() {
     if (auto* playing = docHost().recorderPlaying; playing && playing()) return false;
-    return true;
+    return CDocument::SaveModified();
 }
 
 void CZudDoc::recordMenuCommand(int32_t commandId, const uint8_t* block, int32_t size) {
-    auto* recording = docHost().isRecording;
-    auto* append = docHost().appendRecorderStep;
-    if (!recording || !append || !recording()) return;
-    append(commandId, size > 0 ? block : nullptr, size > 0 ? size : 0);
+    recordStep(commandId, block, size);
 }
 
 void CZudDoc::recordMenuCommandText(int32_t commandId, const std::string& text) {

@@ -9,34 +9,32 @@
 
 #include "app/doc/zud_doc_image_state.h"
 #include "app/native/fbitmap_file_io.h"
+#include "platform/docview/document.h"
 
 inline constexpr char kLoadTitle[] = "ﾌｧｲﾙ読み込み";
 inline constexpr char kSaveTitle[] = "ﾌｧｲﾙ保存";
 inline constexpr char kRevertQuestion[] = "修正を破棄しますか？";
 inline constexpr char kNewLayerName[] = "新規ﾚｲﾔ";
 
-class CZudDoc {
+// The engine's services and the adjustment layers' filter reader, installed once.
+void ensureDocumentServices();
+
+class CZudDoc : public CDocument {
   public:
     CZudDoc();
-    CZudDoc(const CZudDoc&) = delete;
-    CZudDoc& operator=(const CZudDoc&) = delete;
-    virtual ~CZudDoc();
+    ~CZudDoc() override;
 
-    virtual bool IsModified() const { return modified_; }
-    virtual void SetModifiedFlag(bool modified) { modified_ = modified; }
     // From the application's request: a pending tree, or the new-document dialog's values.
-    virtual bool OnNewDocument();
-    virtual bool OnOpenDocument(const char* path);
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const std::string& path) override;
     // Writes the document to the path: .zjx natively (the whole tree), every other format of the
     // library as a flattened one-layer copy with its opacity. Takes the path and clears the
     // modified flag on success; a failure leaves the document and the previous file unchanged.
-    virtual bool OnSaveDocument(const char* path);
-    virtual void OnCloseDocument();
-    // False (stay open) while a recorder plays.
-    virtual bool SaveModified();
-
-    const std::string& GetPathName() const { return path_; }
-    void SetPathName(const std::string& path) { path_ = path; }
+    bool OnSaveDocument(const std::string& path) override;
+    // Outside another command: closes (the framework deletes the document) and records 57602.
+    void OnCloseDocument() override;
+    // False (stay open) while a recorder plays; otherwise the framework's question.
+    bool SaveModified() override;
 
     // Reads an image file into the record through the image library with the native handler;
     // 1 done, 0 failed (the library's text shown titled "ﾌｧｲﾙ読み込み").
@@ -53,8 +51,4 @@ class CZudDoc {
     uint32_t createdTick = 0;
     ZudDocImageState state;
     int32_t busy = 0;  // a filter works on the document
-
-  private:
-    std::string path_;
-    bool modified_ = false;
 };

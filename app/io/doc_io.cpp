@@ -6,7 +6,7 @@
 
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
-#include "engine/color/matching/color_lookups.h"
+#include "engine/bitmap/values/fcolor_convert.h"
 
 namespace {
 
@@ -50,9 +50,11 @@ int DocIO::getInfo(int, int, PixInfo_t& info) {
     info.reserved = 0;
     info.xResolution = info.yResolution = record_.info.resolution;
     info.hasAlpha = 1;
+    // The paper colour with alpha 0: transparent pixels stay transparent in formats with alpha
+    // (an opaque background would turn them into paper-coloured ones).
     const ColorSpec& paper = record_.info.paperColor;
     RGB64_t rgb{static_cast<uint16_t>(paper.blue), static_cast<uint16_t>(paper.green),
-                static_cast<uint16_t>(paper.red), 0xFFFF};
+                static_cast<uint16_t>(paper.red), 0};
     CMY64_t ink{static_cast<uint16_t>(std::max(paper.black, 0)),
                 static_cast<uint16_t>(std::max(paper.yellow, 0)),
                 static_cast<uint16_t>(std::max(paper.magenta, 0)),
@@ -78,14 +80,13 @@ int DocIO::readRow(int x, int y, int count, Px* px, int* rowFlags) {
     using Sample = std::remove_reference_t<decltype(px->a)>;
     JQ::FBitmap* layer = sourceLayer();
     if (!layer || count < 1 || !px) return count;
-    // Samples outside the layer read as 0.
+    // Samples outside the layer read as 0, transparent.
     std::vector<uint16_t> rows[5];
     for (auto& r : rows) r.assign(static_cast<size_t>(count), 0);
     const int sx = x + layer->offset.x;
     const int sy = y + layer->offset.y;
     const int first = std::max(sx, 0);
     const int last = std::min(sx + count, layer->width);
-    std::fill(rows[4].begin(), rows[4].end(), layer->defaultValue());
     if (first < last && sy >= 0 && sy < layer->height) {
         layer->syncStroke();
         const size_t skip = static_cast<size_t>(first - sx);
@@ -111,8 +112,7 @@ int DocIO::readRow(int x, int y, int count, Px* px, int* rowFlags) {
         for (int i = 0; i < count; ++i) {
             const size_t s = static_cast<size_t>(i);
             uint16_t r = rows[0][s], g = rows[1][s], b = rows[2][s];
-            if (cmykLayer)
-                JQ::cmm::cmykToRgb16(rows[0][s], rows[1][s], rows[2][s], rows[3][s], &r, &g, &b);
+            if (cmykLayer) JQ::cmykToRgb16(rows[0][s], rows[1][s], rows[2][s], rows[3][s], r, g, b);
             px[i].r = narrowSample<Sample>(r);
             px[i].g = narrowSample<Sample>(g);
             px[i].b = narrowSample<Sample>(b);
