@@ -8,12 +8,16 @@
 #include <QTimerEvent>
 #include <QToolBar>
 
+#include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/view.h"
 #include "platform/docview/win_app.h"
 
 namespace {
+
+constexpr uint32_t kWindowNewCommand = 57648, kWindowArrangeCommand = 57649,
+                   kWindowCascadeCommand = 57650, kWindowTileCommand = 57651;
 
 // The text of a recent-file item: its number as mnemonic and the file's path.
 QString frameRecentFileText(size_t index, const std::string& path) {
@@ -27,6 +31,7 @@ CMDIFrameWnd::CMDIFrameWnd() {
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
+    registerWindowCommands();
     QObject::connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         // A null activation also comes while the application loses focus: keep the last child
         // then, unless it left the area.
@@ -36,7 +41,26 @@ CMDIFrameWnd::CMDIFrameWnd() {
     });
 }
 
-CMDIFrameWnd::~CMDIFrameWnd() = default;
+void CMDIFrameWnd::registerWindowCommands() {
+    // New window: another frame and view of the active document.
+    onCommand(kWindowNewCommand, [this](uint32_t) {
+        CDocument* document = GetActiveDocument();
+        CDocTemplate* docTemplate = document ? document->GetDocTemplate() : nullptr;
+        if (!docTemplate) return;
+        if (CMDIChildWnd* child = docTemplate->CreateNewFrame(*document))
+            docTemplate->InitialUpdateFrame(*child, *document, true);
+    });
+    onCommand(kWindowArrangeCommand, [this](uint32_t) { mdiArea_->tileSubWindows(); });
+    onCommand(kWindowCascadeCommand, [this](uint32_t) { mdiArea_->cascadeSubWindows(); });
+    onCommand(kWindowTileCommand, [this](uint32_t) { mdiArea_->tileSubWindows(); });
+    onUpdateRange(kWindowNewCommand, kWindowTileCommand,
+                  [this](CCmdUI& ui) { ui.Enable(MDIGetActive() != nullptr); });
+}
+
+CMDIFrameWnd::~CMDIFrameWnd() {
+    // The children close after this part is gone: their activation must not reach it.
+    QObject::disconnect(mdiArea_, nullptr, this, nullptr);
+}
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const {
     if (auto* child = dynamic_cast<CMDIChildWnd*>(mdiArea_->activeSubWindow())) return child;
@@ -101,19 +125,26 @@ void CMDIFrameWnd::updateAction(QAction& action) {
     if (ui.textChanged()) action.setText(QString::fromStdString(ui.text()));
 }
 
-void CMDIFrameWnd::updateCommandUI() {
-    std::vector<QMenu*> pending;
-    if (auto found = menus_.find(shownMenu_); found != menus_.end()) pending = found->second;
+QAction* CMDIFrameWnd::findShownMenuAction(const std::function<bool(QAction&)>& visit) const {
+    std::vector<QMenu*> pending = menusOf(shownMenu_);
     while (!pending.empty()) {
         QMenu* menu = pending.back();
         pending.pop_back();
         for (QAction* action : menu->actions()) {
             if (QMenu* sub = action->menu())
                 pending.push_back(sub);
-            else
-                updateAction(*action);
+            else if (visit(*action))
+                return action;
         }
     }
+    return nullptr;
+}
+
+void CMDIFrameWnd::updateCommandUI() {
+    findShownMenuAction([this](QAction& action) {
+        updateAction(action);
+        return false;
+    });
     for (QToolBar* bar : findChildren<QToolBar*>())
         for (QAction* action : bar->actions()) updateAction(*action);
 }
@@ -142,24 +173,14 @@ QAction* CMDIFrameWnd::makeCommandAction(QObject* parent, uint32_t id, const QSt
                                          const char* accel) {
     auto* action = new QAction(text, parent);
     action->setData(QVariant::fromValue(id));
-    if (accel) action->setShortcut(QKeySequence(QString::fromLatin1(accel)));
+    // Several accelerators are separated by "; ".
+    if (accel) action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(accel)));
     QObject::connect(action, &QAction::triggered, this, [this, id] { routeCommand(id); });
     return action;
 }
 
 QAction* CMDIFrameWnd::findMenuAction(uint32_t id) const {
-    std::vector<QMenu*> pending = menusOf(shownMenu_);
-    while (!pending.empty()) {
-        QMenu* menu = pending.back();
-        pending.pop_back();
-        for (QAction* action : menu->actions()) {
-            if (QMenu* sub = action->menu())
-                pending.push_back(sub);
-            else if (commandOf(*action) == id)
-                return action;
-        }
-    }
-    return nullptr;
+    return findShownMenuAction([id](QAction& action) { return commandOf(action) == id; });
 }
 
 void CMDIFrameWnd::buildMenuResource(uint32_t id, MenuResource entries) {

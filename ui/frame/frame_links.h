@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
+#include "app/native/doc_file_info.h"
 #include "books/recorder/macro.h"
 
 class CDocument;
@@ -38,6 +41,14 @@ struct FrameLinks {
     // One idle packing step of the image library (restart: a fresh start); true while work
     // remains. Unset: the library's own.
     bool (*packIdleTiles)(bool restart) = nullptr;
+
+    // The eyedropper's live pick: the command panel's current tool id, the eyedropper's sample
+    // size (false when it has no record), the active view's colour over that area under the
+    // cursor, and making a colour the drawing colour.
+    int32_t (*currentToolId)() = nullptr;
+    bool (*eyedropperSampleSize)(int32_t& width, int32_t& height) = nullptr;
+    std::optional<ColorSpec> (*sampleActiveView)(int32_t width, int32_t height) = nullptr;
+    void (*setDrawingColor)(const ColorSpec& color) = nullptr;
 
     // The variable menus' sources.
     const MacroList* (*recorders)() = nullptr;

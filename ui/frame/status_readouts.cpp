@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/native/doc_file_info.h"
 #include "app/text/cp932_convert.h"
 #include "engine/pinsel/info.h"
 #include "platform/host/cp932_text.h"
@@ -143,4 +144,34 @@ ProgressBarParts progressBarParts(int32_t total, int32_t done, int32_t width) {
         parts.restWidth = (all - part) * w / all;
     }
     return parts;
+}
+
+std::optional<ColorSpec> eyedropperColor(
+    Info& first, int32_t sampleWidth, int32_t sampleHeight,
+    const std::function<std::optional<ColorSpec>()>& sampleArea) {
+    const bool onePixel = sampleWidth == 1 && sampleHeight == 1;
+    const int32_t kind = first.kind();
+    if (kind == 1 || kind == 2) {
+        if (!onePixel) return sampleArea ? sampleArea() : std::nullopt;
+        first.changed = 0;
+        if (auto* rgb = dynamic_cast<JQ::Pinsel::InfoRGB*>(&first))
+            return ColorSpec::rgb(rgb->red, rgb->green, rgb->blue);
+        if (auto* cmyk = dynamic_cast<JQ::Pinsel::InfoCMYK*>(&first)) {
+            ColorSpec color;
+            color.model = 2;
+            color.cyan = cmyk->cyan;
+            color.magenta = cmyk->magenta;
+            color.yellow = cmyk->yellow;
+            color.black = cmyk->black;
+            return color;
+        }
+        return std::nullopt;
+    }
+    if (kind == 3) {
+        auto* gray = dynamic_cast<JQ::Pinsel::InfoGray*>(&first);
+        if (!gray) return std::nullopt;
+        first.changed = 0;
+        return ColorSpec::rgb(gray->gray, gray->gray, gray->gray);
+    }
+    return std::nullopt;
 }

@@ -4,9 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
+struct ColorSpec;
 namespace JQ::Pinsel {
 class Info;
 }
@@ -43,3 +46,11 @@ struct ProgressBarParts {
 };
 // total must be positive; done is clamped to 0 .. total. 64-bit arithmetic throughout.
 ProgressBarParts progressBarParts(int32_t total, int32_t done, int32_t width);
+
+// The eyedropper's live pick from the first readout while a drag is under way: an RGB or CMYK
+// readout gives its colour when the sample is one pixel (else the sampler's answer over the
+// sample area), a channel readout gives its grey. The readout's changed flag is cleared where its
+// value is taken. Nothing for other kinds.
+std::optional<ColorSpec> eyedropperColor(
+    JQ::Pinsel::Info& first, int32_t sampleWidth, int32_t sampleHeight,
+    const std::function<std::optional<ColorSpec>()>& sampleArea);

@@ -14,6 +14,7 @@
 #include "app/env/program_folder.h"
 #include "app/prefs/zud_regist.h"
 #include "books/shell/book_shell.h"
+#include "engine/display/display_settings.h"
 #include "engine/pinsel/info.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/win_app.h"
@@ -197,6 +198,21 @@ void CZudMainFrame::showReadouts(std::span<JQ::Pinsel::Info* const> readouts,
         if (formatReadout(*readouts[i], context, statusBar_->paneText(pane), width))
             statusBar_->showPane(pane, width);
     }
+    pickWithEyedropper(readouts);
+}
+
+void CZudMainFrame::pickWithEyedropper(std::span<JQ::Pinsel::Info* const> readouts) {
+    const FrameLinks& links = frameLinks();
+    if (readouts.empty() || !readouts[0] || !QWidget::mouseGrabber() || !GetActiveView()) return;
+    if (!links.currentToolId || links.currentToolId() != kEyedropperTool) return;
+    int32_t width = 1, height = 1;
+    if (links.eyedropperSampleSize && !links.eyedropperSampleSize(width, height)) return;
+    const std::optional<ColorSpec> color =
+        eyedropperColor(*readouts[0], width, height, [&]() -> std::optional<ColorSpec> {
+            if (!links.sampleActiveView) return std::nullopt;
+            return links.sampleActiveView(width, height);
+        });
+    if (color && links.setDrawingColor) links.setDrawingColor(*color);
 }
 
 void CZudMainFrame::showProgress(int32_t total, int32_t done) {
@@ -223,7 +239,24 @@ void CZudMainFrame::storeWindowRect(DialogDataList& data) const {
     data.setDialogData(kMainWindowDataId, block);
 }
 
+void CZudMainFrame::applyDisplayDither(int32_t screenBits) {
+    if (screenBits > 23) {
+        JQ::setDisplayDither(false);
+        JQ::setDisplayAltConversion(getRegist().displayTrueDither != 0);
+    } else {
+        JQ::setDisplayAltConversion(false);
+        JQ::setDisplayDither(getRegist().displayHighDither != 0);
+    }
+}
+
+void CZudMainFrame::changeEvent(QEvent* event) {
+    CMDIFrameWnd::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        if (const QScreen* shown = screen()) applyDisplayDither(shown->depth());
+}
+
 void CZudMainFrame::closeEvent(QCloseEvent* event) {
+    if (dialogData_) storeWindowRect(*dialogData_);
     std::error_code ignored;
     std::filesystem::remove(envFolder() / "SuspendFile.dat", ignored);
     CWinApp* app = AfxGetApp();

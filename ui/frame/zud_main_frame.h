@@ -30,6 +30,7 @@ inline constexpr int32_t kActiveViewBudgetMs = 50, kOtherViewBudgetMs = 10;
 // The dialog-data id of the main window's rectangle.
 inline constexpr int32_t kMainWindowDataId = 128;
 inline constexpr uint32_t kBooksBarId = 33217;
+inline constexpr int32_t kEyedropperTool = 2613;
 
 class CZudMainFrame : public CMDIFrameWnd {
   public:
@@ -64,10 +65,16 @@ class CZudMainFrame : public CMDIFrameWnd {
     // The progress bar over pane 1: (0, 0) ends it; a negative total draws nothing.
     void showProgress(int32_t total, int32_t done);
 
+    // The application's dialog-data store (not owned): closing stores the window rectangle there.
+    void setDialogDataStore(DialogDataList* store) { dialogData_ = store; }
     // The window rectangle from dialog-data block 128, when it fits.
     void restoreWindowRect(const DialogDataList& data);
     // Stores the rectangle as block 128 and deletes env/SuspendFile.dat (on closing).
     void storeWindowRect(DialogDataList& data) const;
+
+    // The display conversion for the screen's depth: true-colour screens (more than 23 bits per
+    // pixel) follow "displayTrueDither", others "displayHighDither".
+    void applyDisplayDither(int32_t screenBits);
 
     // Menu prompts: pane 0 stretches over the bar while a menu is open.
     void onMenuOpened();
@@ -77,9 +84,12 @@ class CZudMainFrame : public CMDIFrameWnd {
     void OnInitMenuPopup(QMenu& popup, int index) override;
     void OnActivateChild(CMDIChildWnd* child) override;
     void closeEvent(QCloseEvent* event) override;
+    // System colours changed: the display conversion follows the screen.
+    void changeEvent(QEvent* event) override;
 
   private:
     void registerCommands();
+    void pickWithEyedropper(std::span<JQ::Pinsel::Info* const> readouts);
     void enterViewerMode();
     void leaveViewerMode();
     // Draws progressively in the view; answers whether it drew a tile.
@@ -89,6 +99,7 @@ class CZudMainFrame : public CMDIFrameWnd {
     FrameStatusBar* statusBar_ = nullptr;
     QDockWidget* booksBar_ = nullptr;
     QWidget* commandPanel_ = nullptr;
+    DialogDataList* dialogData_ = nullptr;
     bool bookBoxDetached_ = false;
     int32_t viewerMode_ = 0;
     QRect normalRect_;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMdiArea>
 
+#include "app/prefs/zud_regist.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
 #include "platform/docview/view.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/native/doc_file_info.h"
 #include "engine/pinsel/info.h"
 #include "ui/frame/status_readouts.h"
 
@@ -147,6 +148,47 @@ TEST(StatusProgress, PartsOfTheBar) {
         EXPECT_EQ(parts.restLeft, c.want.restLeft) << c.why;
         EXPECT_EQ(parts.restWidth, c.want.restWidth) << c.why;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StatusEyedropper, TheFirstReadoutGivesTheDrawingColour) {
+    ColorSpec sampled = ColorSpec::rgb(1, 2, 3);
+    int samplerCalls = 0;
+    auto sampler = [&]() -> std::optional<ColorSpec> {
+        ++samplerCalls;
+        return sampled;
+    };
+
+    JQ::Pinsel::InfoRGB rgb(0x1000, 0x2000, 0x3000);
+    EXPECT_EQ(eyedropperColor(rgb, 1, 1, sampler), ColorSpec::rgb(0x1000, 0x2000, 0x3000));
+    EXPECT_EQ(rgb.changed, 0);
+    EXPECT_EQ(samplerCalls, 0);
+
+    JQ::Pinsel::InfoRGB wide(0x1000, 0x2000, 0x3000);
+    EXPECT_EQ(eyedropperColor(wide, 3, 1, sampler), sampled) << "a wider sample asks the view";
+    EXPECT_EQ(wide.changed, 1);
+    EXPECT_EQ(samplerCalls, 1);
+
+    JQ::Pinsel::InfoCMYK cmyk(1, 2, 3, 4);
+    const std::optional<ColorSpec> inked = eyedropperColor(cmyk, 1, 1, sampler);
+    ASSERT_TRUE(inked.has_value());
+    EXPECT_EQ(inked->model, 2);
+    EXPECT_EQ(std::vector<int32_t>({inked->cyan, inked->magenta, inked->yellow, inked->black}),
+              std::vector<int32_t>({1, 2, 3, 4}));
+    JQ::Pinsel::InfoCMYK cmykWide(1, 2, 3, 4);
+    EXPECT_EQ(eyedropperColor(cmykWide, 5, 5, sampler), sampled);
+
+    JQ::Pinsel::InfoGray gray(0x4242);
+    EXPECT_EQ(eyedropperColor(gray, 5, 5, sampler), ColorSpec::rgb(0x4242, 0x4242, 0x4242))
+        << "a channel value is taken as it stands, whatever the sample size";
+    EXPECT_EQ(gray.changed, 0);
+
+    JQ::Pinsel::InfoPoint point(1, 2);
+    EXPECT_EQ(eyedropperColor(point, 1, 1, sampler), std::nullopt);
+    EXPECT_EQ(samplerCalls, 2);
 }
 
 }  // namespace
