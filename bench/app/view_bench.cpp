@@ -9,10 +9,8 @@
 #include <QMouseEvent>
 #include <memory>
 
-#include "books/shell/doc_image_state.h"
-#include "engine/display/display_settings.h"
 #include "engine/tree/render/render_tile.h"
-#include "tests/engine/display/view_cache_fixture.h"
+#include "tests/ui/view/view_test_support.h"
 #include "ui/view/view_tools.h"
 #include "ui/view/zud_view.h"
 
@@ -23,13 +21,10 @@ constexpr int32_t kDocHeight = 3000;
 constexpr int kViewWidth = 1600;
 constexpr int kViewHeight = 1000;
 
+// The views run offscreen.
 void benchApp() {
-    if (QApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_app";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    if (!QApplication::instance()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    viewtest::app();
 }
 
 // A photo-like document: smooth gradients with a little noise, fully opaque.
@@ -42,30 +37,13 @@ JQ::testing::ViewDocument& benchDocument() {
     return doc;
 }
 
-class BenchDocState : public DocImageState {
-  public:
-    BookView* view() override { return shown; }
-    BookView* shown = nullptr;
-};
-
+// The view at a zoom, or (zoom 0) at the divisor it opens with in an MDI area of its size.
 struct BenchView {
-    explicit BenchView(double zoom) {
-        benchApp();
-        JQ::setDisplayColorMode(JQ::displayModeNone);
-        JQ::testing::ViewDocument& doc = benchDocument();
-        view = std::make_unique<CZudView>();
-        state.shown = view.get();
-        ViewDocumentLink link;
-        link.state = &state;
-        link.image = &doc.root;
-        link.targetLayer = doc.layer;
-        view->setDocumentLink(link);
-        view->resize(kViewWidth, kViewHeight);
-        view->show();
-        view->initialUpdate(zoom > 0 ? 0 : kViewWidth, zoom > 0 ? 0 : kViewHeight);
+    explicit BenchView(double zoom)
+        : shown((benchApp(), benchDocument()), kViewWidth, kViewHeight,
+                zoom > 0 ? QSize() : QSize(kViewWidth, kViewHeight)),
+          view(shown.view) {
         if (zoom > 0) view->applyZoom(zoom);
-        CZudView::lastActivatedView = view.get();
-        view->setActive(true);
     }
     // Paint (marks what the buffer lacks), then the tiles until none is left.
     int32_t completePaint() {
@@ -74,8 +52,8 @@ struct BenchView {
         for (int32_t n; (n = view->drawProgressive(1 << 20, false)) > 0;) tiles += n;
         return tiles;
     }
-    BenchDocState state;
-    std::unique_ptr<CZudView> view;
+    viewtest::ShownView shown;
+    std::unique_ptr<CZudView>& view;
 };
 
 void BM_FirstCompletePaintAtOpeningDivisor(benchmark::State& state) {

@@ -2,15 +2,13 @@
 // overlays that exclude each other, and settings that survive a rebuild of the caches.
 #include <gtest/gtest.h>
 
-#include "tests/engine/display/view_cache_fixture.h"
+#include "tests/ui/view/view_test_support.h"
 #include "ui/view/ccache_view.h"
 
 namespace {
 
 JQ::testing::ViewDocument greyCacheDocument() {
-    return JQ::testing::ViewDocument(200, 150, [](int32_t, int32_t) {
-        return JQ::testing::ViewRgba{0x8000, 0x8000, 0x8000, 0xFFFF};
-    });
+    return viewtest::uniformDocument(200, 150, 0x8000, 0x8000, 0x8000);
 }
 
 struct ZoomCase {

@@ -10,9 +10,7 @@ namespace {
 TEST(ViewFrameLinks, TheRedrawTimerDrawsImageViewsAndSkipsOtherViews) {
     installViewLinks();
     FrameLinks& links = frameLinks();
-    JQ::testing::ViewDocument doc(130, 70, [](int32_t, int32_t) {
-        return JQ::testing::ViewRgba{0, 0, 0, 0xFFFF};
-    });
+    JQ::testing::ViewDocument doc = viewtest::uniformDocument(130, 70, 0, 0, 0);
     viewtest::ShownView shown(doc, 300, 200);
     shown.view->grab();
     ASSERT_TRUE(links.isImageView(*shown.view));

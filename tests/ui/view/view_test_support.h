@@ -30,6 +30,14 @@ class ViewDocState : public DocImageState {
     bool modified = false;
 };
 
+// A document of one colour, opaque.
+inline JQ::testing::ViewDocument uniformDocument(int32_t w, int32_t h, uint16_t red, uint16_t green,
+                                                 uint16_t blue) {
+    return JQ::testing::ViewDocument(w, h, [=](int32_t, int32_t) {
+        return JQ::testing::ViewRgba{red, green, blue, 0xFFFF};
+    });
+}
+
 // The document's 8-bit pixels widened to 16 bits as a file's 8-bit samples are.
 inline JQ::testing::ViewDocument documentOf(const QImage& picture) {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
@@ -42,7 +50,8 @@ inline JQ::testing::ViewDocument documentOf(const QImage& picture) {
 
 // A view of the document, sized, shown, active and attached.
 struct ShownView {
-    ShownView(JQ::testing::ViewDocument& doc, int width, int height) {
+    // mdiClient: the area the view opens in (empty: no opening divisor).
+    ShownView(JQ::testing::ViewDocument& doc, int width, int height, QSize mdiClient = {}) {
         app();
         // Without the display's colour correction the screen shows the file's own samples.
         JQ::setDisplayColorMode(JQ::displayModeNone);
@@ -56,7 +65,7 @@ struct ShownView {
         view->setDocumentLink(link);
         view->resize(width, height);
         view->show();
-        view->initialUpdate(0, 0);
+        view->initialUpdate(mdiClient.width(), mdiClient.height());
         CZudView::lastActivatedView = view.get();
         view->setActive(true);
     }

@@ -128,10 +128,6 @@ TEST(ZudViewDraw, PaintAloneDrawsNoTilesAndScrolledContentIsRedrawnFromTheCache)
     EXPECT_EQ(wrong, 0);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(ZudViewDraw, DrawImageToDeviceRendersTheSourceRectangleOntoTheTarget) {
     const QImage picture = noisePicture(90, 70);
     JQ::testing::ViewDocument doc = viewtest::documentOf(picture);

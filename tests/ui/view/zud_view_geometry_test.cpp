@@ -12,9 +12,7 @@
 namespace {
 
 JQ::testing::ViewDocument flatDocument(int32_t w, int32_t h) {
-    return JQ::testing::ViewDocument(w, h, [](int32_t, int32_t) {
-        return JQ::testing::ViewRgba{0x4000, 0x8000, 0xC000, 0xFFFF};
-    });
+    return viewtest::uniformDocument(w, h, 0x4000, 0x8000, 0xC000);
 }
 
 struct ZoomStepCase {

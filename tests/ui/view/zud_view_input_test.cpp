@@ -21,9 +21,7 @@
 namespace {
 
 JQ::testing::ViewDocument whiteDocument(int32_t w, int32_t h) {
-    return JQ::testing::ViewDocument(w, h, [](int32_t, int32_t) {
-        return JQ::testing::ViewRgba{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-    });
+    return viewtest::uniformDocument(w, h, 0xFFFF, 0xFFFF, 0xFFFF);
 }
 
 void mouse(CZudView& view, QEvent::Type type, QPoint at, Qt::MouseButton button,
@@ -153,14 +151,8 @@ TEST(ZudViewInputRules, TextResolutionAndKeyCodes) {
     for (auto [key, want] : keys) EXPECT_EQ(CZudView::engineKeyCode(key), want) << key;
 }
 
-}  // namespace
-
-namespace {
-
 TEST(ZudViewMessages, WorkerMessagesSetAndClearBusyRedrawAndAlwaysAcknowledge) {
-    JQ::testing::ViewDocument doc(100, 60, [](int32_t, int32_t) {
-        return JQ::testing::ViewRgba{0x7F7F, 0x7F7F, 0x7F7F, 0xFFFF};
-    });
+    JQ::testing::ViewDocument doc = viewtest::uniformDocument(100, 60, 0x7F7F, 0x7F7F, 0x7F7F);
     viewtest::ShownView shown(doc, 300, 200);
     CZudView& view = *shown.view;
     int acknowledged = 0;
@@ -182,14 +174,8 @@ TEST(ZudViewMessages, WorkerMessagesSetAndClearBusyRedrawAndAlwaysAcknowledge) {
     CZudView::acknowledgeProgress = nullptr;
 }
 
-}  // namespace
-
-namespace {
-
 TEST(ZudViewTablet, PenPressureReachesThePointerEvents) {
-    JQ::testing::ViewDocument doc(64, 64, [](int32_t, int32_t) {
-        return JQ::testing::ViewRgba{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-    });
+    JQ::testing::ViewDocument doc = whiteDocument(64, 64);
     viewtest::ShownView shown(doc, 300, 200);
     CZudView& view = *shown.view;
     const QPointingDevice pen("pen", 201, QInputDevice::DeviceType::Stylus,
@@ -204,10 +190,6 @@ TEST(ZudViewTablet, PenPressureReachesThePointerEvents) {
     EXPECT_EQ(TabletInput::lastPressure(), 16384) << "0.25 of the full axis, rounded";
 }
 
-}  // namespace
-
-namespace {
-
 class ViewTestShell : public BookShell {
   public:
     BookView* activeView() override { return active; }
@@ -215,9 +197,7 @@ class ViewTestShell : public BookShell {
 };
 
 TEST(ZudViewTools, LoupeClickZoomsInOneStepCentredOnThePoint) {
-    JQ::testing::ViewDocument doc(1000, 800, [](int32_t, int32_t) {
-        return JQ::testing::ViewRgba{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-    });
+    JQ::testing::ViewDocument doc = whiteDocument(1000, 800);
     viewtest::ShownView shown(doc, 300, 200);
     CZudView& view = *shown.view;
     ViewTestShell shell;
@@ -236,9 +216,7 @@ TEST(ZudViewTools, LoupeClickZoomsInOneStepCentredOnThePoint) {
 }
 
 TEST(ZudViewTools, HandClickWithMoveToClickCentresTheClickedPoint) {
-    JQ::testing::ViewDocument doc(1000, 800, [](int32_t, int32_t) {
-        return JQ::testing::ViewRgba{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-    });
+    JQ::testing::ViewDocument doc = whiteDocument(1000, 800);
     viewtest::ShownView shown(doc, 300, 200);
     CZudView& view = *shown.view;
     CCommandPanel& panel = getCommandPanel();
@@ -257,10 +235,6 @@ TEST(ZudViewTools, HandClickWithMoveToClickCentresTheClickedPoint) {
     panel.currentTool()->moveToClick = false;
     panel.selectTool(kToolBrush);
 }
-
-}  // namespace
-
-namespace {
 
 TEST(ZudViewDocument, BrushOnAnOpenedDocumentPaintsItsCurrentLayerAndRedrawsAtOnce) {
     QTemporaryDir dir;
