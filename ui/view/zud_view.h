@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -167,6 +168,22 @@ class CZudView : public CZudViewBase, public BookView {
     // the document's current tree and starts over at the top left.
     void setCacheDetached(bool detached);
     void refreshAfterImageChange();
+
+    // Display settings the preferences and tools push into the view.
+    void setEnlargeCorrection(bool on) { cache.setEnlargeCorrection(on); }
+    void setReduceCorrection(bool on) { cache.setReduceCorrection(on); }
+    void setWarningColor(const ColorSpec& colour) { cache.setWarningColor(colour); }
+    // Refused while printing is being prepared.
+    void setPathOverlay(bool on);
+    void setStrokeOverlay(bool on);
+
+    // --- pixel probes for the colour pickers ---
+    // The composite's colour at a screen point as 0x00BBGGRR; 0 outside the client area.
+    uint32_t colourAtScreenPoint(QPoint screen) const;
+    // The average of the opaque pixels of a w x h block centred on the screen point's document
+    // pixel (16-bit RGB); false, with black, outside the client area or when nothing is opaque.
+    bool averageColourAtScreenPoint(QPoint screen, std::array<uint16_t, 3>& rgb, int32_t w,
+                                    int32_t h) const;
 
     // --- caption and rulers ---
     QString updateTitle();

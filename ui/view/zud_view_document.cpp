@@ -127,3 +127,11 @@ void CZudView::refreshAfterImageChange() {
     updateScrollBars();
     scrollToDocPoint(0, 0);
 }
+
+void CZudView::setPathOverlay(bool on) {
+    if (!isPreparingPrint) cache.setPathOverlay(on);
+}
+
+void CZudView::setStrokeOverlay(bool on) {
+    if (!isPreparingPrint) cache.setStrokeOverlay(on);
+}

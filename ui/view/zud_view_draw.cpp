@@ -13,6 +13,7 @@
 #include "engine/display/wdc/wdc.h"
 #include "engine/tree/render/render_tile.h"
 #include "platform/surface/qimage_surface.h"
+#include "ui/frame/zud_main_frame.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -52,7 +53,10 @@ void CZudView::onDraw(const QRegion& region) {
     if (memoryWarningShown()) return;
     QPainter painter(&backBuffer_);
     painter.setClipRegion(region);
-    painter.fillRect(region.boundingRect(), kViewBackground);
+    // Black around the image in the main frame's viewer mode.
+    const auto* mainFrame = dynamic_cast<const CZudMainFrame*>(window());
+    const bool viewer = mainFrame && mainFrame->viewerMode() != 0;
+    painter.fillRect(region.boundingRect(), viewer ? QColor(Qt::black) : kViewBackground);
     held_ += region;
     if (!link_.image) return;
     const ViewPoint o = centringOffset();
@@ -224,5 +228,57 @@ bool CZudView::drawImageToDevice(QPainter& target, const ViewRect& dest, const V
                 bitmap, QRect(int(sx0), int(sy0), int(sx1 - sx0), int(sy1 - sy0)));
         }
     }
+    return true;
+}
+
+namespace {
+
+// The composite's 16-bit colour and coverage at a document pixel.
+struct ViewProbeSample {
+    uint16_t r = 0, g = 0, b = 0, a = 0;
+};
+
+ViewProbeSample viewProbe(JQ::FBitmap& tree, int32_t x, int32_t y) {
+    JQ::RgbTiles colour;
+    JQ::PixBlk16 coverage;
+    JQ::renderTile(tree, colour, coverage, {x & ~63, y & ~63}, 1, 1.0f);
+    const int lx = x & 63, ly = y & 63;
+    return {colour.r.getPix(lx, ly), colour.g.getPix(lx, ly), colour.b.getPix(lx, ly),
+            coverage.getPix(lx, ly)};
+}
+
+}  // namespace
+
+uint32_t CZudView::colourAtScreenPoint(QPoint screen) const {
+    const QPoint c = mapFromGlobal(screen);
+    if (c.x() < 0 || c.y() < 0 || c.x() >= clientWidth() || c.y() >= clientHeight()) return 0;
+    const ViewPoint d = clientToDoc(deviceToLogical({c.x(), c.y()}));
+    if (!link_.image || d.x < 0 || d.y < 0 || d.x >= imageWidth() || d.y >= imageHeight()) return 0;
+    const ViewProbeSample p = viewProbe(*link_.image, d.x, d.y);
+    return uint32_t(p.r >> 8) | uint32_t(p.g >> 8) << 8 | uint32_t(p.b >> 8) << 16;
+}
+
+bool CZudView::averageColourAtScreenPoint(QPoint screen, std::array<uint16_t, 3>& rgb, int32_t w,
+                                          int32_t h) const {
+    rgb = {0, 0, 0};
+    const QPoint c = mapFromGlobal(screen);
+    if (!link_.image || c.x() < 0 || c.y() < 0 || c.x() >= clientWidth() || c.y() >= clientHeight())
+        return false;
+    const ViewPoint d = clientToDoc(deviceToLogical({c.x(), c.y()}));
+    uint64_t sum[3] = {0, 0, 0};
+    uint64_t count = 0;
+    for (int32_t y = d.y - h / 2; y < d.y - h / 2 + h; ++y) {
+        for (int32_t x = d.x - w / 2; x < d.x - w / 2 + w; ++x) {
+            if (x < 0 || y < 0 || x >= imageWidth() || y >= imageHeight()) continue;
+            const ViewProbeSample p = viewProbe(*link_.image, x, y);
+            if (p.a == 0) continue;
+            sum[0] += p.r;
+            sum[1] += p.g;
+            sum[2] += p.b;
+            ++count;
+        }
+    }
+    if (count == 0 || (sum[0] == 0 && sum[1] == 0 && sum[2] == 0)) return false;
+    rgb = {uint16_t(sum[0] / count), uint16_t(sum[1] / count), uint16_t(sum[2] / count)};
     return true;
 }

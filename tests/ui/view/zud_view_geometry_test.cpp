@@ -182,3 +182,25 @@ TEST(ZudViewPrint, RenderBitmapSizesIn64BitsAndRefusesWhatCannotBeHad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ZudViewProbes, ColourAndAverageUnderAScreenPoint) {
+    JQ::testing::ViewDocument doc(64, 64, [](int32_t x, int32_t) {
+        return JQ::testing::ViewRgba{uint16_t(x < 32 ? 0x1000 : 0x3000), 0x2000, 0xFF00,
+                                     uint16_t(x < 16 ? 0 : 0xFFFF)};
+    });
+    viewtest::ShownView shown(doc, 300, 200);
+    CZudView& v = *shown.view;
+    const ViewPoint o = v.centringOffset();
+    const auto screenOf = [&](int x, int y) { return v.mapToGlobal(QPoint(x - o.x, y - o.y)); };
+    EXPECT_EQ(v.colourAtScreenPoint(screenOf(40, 5)), 0xFF2030u) << "0x00BBGGRR of high bytes";
+    EXPECT_EQ(v.colourAtScreenPoint(v.mapToGlobal(QPoint(-5, 5))), 0u) << "outside the client";
+    std::array<uint16_t, 3> rgb{};
+    ASSERT_TRUE(v.averageColourAtScreenPoint(screenOf(32, 10), rgb, 4, 1));
+    EXPECT_EQ(rgb, (std::array<uint16_t, 3>{0x2000, 0x2000, 0xFF00})) << "x 30..33: two of each";
+    ASSERT_TRUE(v.averageColourAtScreenPoint(screenOf(16, 10), rgb, 4, 1));
+    EXPECT_EQ(rgb[0], 0x1000) << "the transparent pixels 14 and 15 are skipped";
+}
+
+}  // namespace
