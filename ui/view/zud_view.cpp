@@ -82,6 +82,10 @@ void CZudView::setActive(bool active) {
     if (active) {
         if (link_.state) link_.state->activate();
         bindEngine();
+        // A key release may have gone to another window while this one was inactive.
+        UZudPinsel& engine = ::getPinsel();
+        if (!engine.pendingAid())
+            engine.modifiers &= uint8_t(~(JQ::Pinsel::modShift | JQ::Pinsel::modControl));
         tablet.open(&tabletSource, this);
         if (lastActivatedView != this && !activationPending_) {
             activationPending_ = true;

@@ -120,7 +120,9 @@ TEST_F(ZudViewInput, RightPressWithoutACurrentToolAndTheActivatingClickDoNothing
     getCommandPanel().selectTool(kToolBrush);
     CZudView::lastActivatedView = nullptr;
     view.setActive(false);
+    getPinsel().modifiers = JQ::Pinsel::modShift | JQ::Pinsel::modControl;
     view.setActive(true);
+    EXPECT_EQ(getPinsel().modifiers, 0) << "Shift and Ctrl held elsewhere are forgotten";
     ASSERT_TRUE(view.activationPending());
     mouse(view, QEvent::MouseButtonPress, devicePoint(view, 10, 10), Qt::LeftButton);
     mouse(view, QEvent::MouseButtonRelease, devicePoint(view, 10, 10), Qt::LeftButton);
