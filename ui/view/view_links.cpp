@@ -1,0 +1,86 @@
+#include "ui/view/view_links.h"
+
+#include "app/doc/doc_host.h"
+#include "app/doc/zud_doc.h"
+#include "books/pinsel/uzud_pinsel.h"
+#include "platform/docview/document.h"
+#include "ui/view/view_tools.h"
+
+#include "ui/frame/frame_links.h"
+#include "ui/frame/main_tool_bar.h"
+#include "ui/frame/zud_main_frame.h"
+#include "ui/view/zud_view.h"
+
+namespace {
+
+CZudView* imageViewOf(CView& view) {
+    return dynamic_cast<CZudView*>(&view);
+}
+
+CcMainToolBar* toolBarOf(QWidget& view) {
+    auto* frame = dynamic_cast<CZudMainFrame*>(view.window());
+    return frame ? &frame->mainToolBar() : nullptr;
+}
+
+// Every image view of the document's state.
+template <typename Visit>
+void forEachImageView(ZudDocImageState& state, const Visit& visit) {
+    if (!state.document) return;
+    const std::vector<CView*> views = state.document->views();
+    for (CView* v : views)
+        if (CZudView* image = imageViewOf(*v)) visit(*image);
+}
+
+void tellImageViews(ZudDocImageState& state, DocViewEvent event) {
+    forEachImageView(state, [&](CZudView& view) {
+        switch (event) {
+            case DocViewEvent::detachCaches:
+                view.setCacheDetached(true);
+                break;
+            case DocViewEvent::attachCaches:
+                view.setCacheDetached(false);
+                break;
+            case DocViewEvent::imageChanged:
+                view.refreshAfterImageChange();
+                break;
+            case DocViewEvent::maskOverlay:
+            case DocViewEvent::linkFirstPath:
+                break;
+        }
+    });
+}
+
+}  // namespace
+
+void installViewLinks() {
+    DocHost& host = docHost();
+    host.engine = []() -> JQ::Pinsel::Engine* { return &getPinsel(); };
+    host.bookViewOf = [](CView* view) -> BookView* { return view ? imageViewOf(*view) : nullptr; };
+    host.tellViews = tellImageViews;
+
+    FrameLinks& links = frameLinks();
+    links.isImageView = [](CView& view) { return imageViewOf(view) != nullptr; };
+    links.drawProgressive = [](CView& view, int32_t budget) {
+        CZudView* image = imageViewOf(view);
+        return image ? image->drawProgressive(budget, false) : 0;
+    };
+    links.viewZoom = [](CView& view) {
+        CZudView* image = imageViewOf(view);
+        return image ? image->zoomFactor() : 1.0;
+    };
+    links.isPreparingPrint = [](CView& view) {
+        CZudView* image = imageViewOf(view);
+        return image && image->preparingPrint();
+    };
+    links.applyZoomBoxText = [](CView& view) {
+        CZudView* image = imageViewOf(view);
+        CcMainToolBar* bar = image ? toolBarOf(*image) : nullptr;
+        if (bar) image->applyZoomBoxText(bar->zoomBoxText());
+    };
+    links.updateRulers = [](CView& view) {
+        if (CZudView* image = imageViewOf(view)) image->updateRulers();
+    };
+    CZudView::zoomShown = [](CZudView& view, double zoom) {
+        if (CcMainToolBar* bar = toolBarOf(view)) bar->setZoomText(&view, zoom);
+    };
+}
