@@ -1,0 +1,24 @@
+#pragma once
+// The command line as the application reads it: a shell command and the file it names.
+
+#include <string>
+
+class CCommandLineInfo {
+  public:
+    enum ShellCommand { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, FileNothing };
+
+    virtual ~CCommandLineInfo() = default;
+
+    // One argument: flag (its leading '-' removed) or parameter; last marks the final argument.
+    virtual void ParseParam(const char* param, bool flag, bool last);
+
+    bool m_bShowSplash = true;
+    ShellCommand m_nShellCommand = FileNew;
+    std::string m_strFileName;
+    std::string m_strPrinterName;
+
+  protected:
+    void ParseParamFlag(const char* param);
+    void ParseParamNotFlag(const char* param);
+    void ParseLast(bool last);
+};

@@ -1,0 +1,109 @@
+#include "platform/docview/document.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/docview/doc_template.h"
+#include "platform/docview/view.h"
+
+namespace {
+
+CDocument::SavePrompt& documentSavePrompt() {
+    static CDocument::SavePrompt prompt;
+    return prompt;
+}
+
+CDocument::SaveAsPrompt& documentSaveAsPrompt() {
+    static CDocument::SaveAsPrompt prompt;
+    return prompt;
+}
+
+}  // namespace
+
+CDocument::~CDocument() = default;
+
+void CDocument::setSavePrompt(SavePrompt prompt) {
+    documentSavePrompt() = std::move(prompt);
+}
+void CDocument::setSaveAsPrompt(SaveAsPrompt prompt) {
+    documentSaveAsPrompt() = std::move(prompt);
+}
+
+void CDocument::SetPathName(const std::string& path) {
+    pathName_ = path;
+    SetTitle(std::filesystem::path(path).filename().string());
+}
+
+void CDocument::SetTitle(const std::string& title) {
+    title_ = title;
+    for (CView* view : views_) view->documentTitleChanged();
+}
+
+void CDocument::AddView(CView* view) {
+    if (std::find(views_.begin(), views_.end(), view) == views_.end()) views_.push_back(view);
+}
+
+void CDocument::RemoveView(CView* view) {
+    std::erase(views_, view);
+    if (views_.empty() && !closing_) OnCloseDocument();
+}
+
+void CDocument::UpdateAllViews(CView* sender, intptr_t hint) {
+    for (CView* view : views_)
+        if (view != sender) view->OnUpdate(sender, hint);
+}
+
+bool CDocument::OnNewDocument() {
+    pathName_.clear();
+    modified_ = false;
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const std::string&) {
+    modified_ = false;
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const std::string&) {
+    modified_ = false;
+    return true;
+}
+
+void CDocument::OnCloseDocument() {
+    if (closing_) return;
+    closing_ = true;
+    // Each frame deletes its view, which leaves the list.
+    const std::vector<CView*> views = views_;
+    for (CView* view : views) view->destroyFrame();
+    views_.clear();
+    if (template_) template_->RemoveDocument(this);  // deletes this document
+}
+
+bool CDocument::SaveModified() {
+    if (!modified_) return true;
+    const SavePrompt& prompt = documentSavePrompt();
+    const SavePromptAnswer answer = prompt ? prompt(*this) : SavePromptAnswer::discard;
+    switch (answer) {
+        case SavePromptAnswer::save:
+            return DoFileSave();
+        case SavePromptAnswer::discard:
+            return true;
+        case SavePromptAnswer::cancel:
+            return false;
+    }
+    return false;
+}
+
+bool CDocument::DoFileSave() {
+    std::string path = pathName_;
+    if (path.empty()) {
+        const SaveAsPrompt& prompt = documentSaveAsPrompt();
+        if (!prompt) return false;
+        path = prompt(*this);
+        if (path.empty()) return false;
+    }
+    if (!OnSaveDocument(path)) return false;
+    SetPathName(path);
+    modified_ = false;
+    return true;
+}

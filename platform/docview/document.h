@@ -1,0 +1,66 @@
+#pragma once
+// A document: its path, title, modified flag and views. Needs no window, so documents can be made
+// and tested without a display.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/docview/cmd_target.h"
+
+class CDocTemplate;
+class CView;
+
+class CDocument : public CCmdTarget {
+  public:
+    CDocument() = default;
+    ~CDocument() override;
+
+    const std::string& GetPathName() const { return pathName_; }
+    void SetPathName(const std::string& path);
+    const std::string& GetTitle() const { return title_; }
+    void SetTitle(const std::string& title);
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+    CDocTemplate* GetDocTemplate() const { return template_; }
+
+    // Views in the order they were added.
+    const std::vector<CView*>& views() const { return views_; }
+    void AddView(CView* view);
+    // Removing the last view closes the document (unless it is already closing).
+    void RemoveView(CView* view);
+    void UpdateAllViews(CView* sender, intptr_t hint = 0);
+
+    virtual bool OnNewDocument();
+    virtual bool OnOpenDocument(const std::string& path);
+    virtual bool OnSaveDocument(const std::string& path);
+    // Closes every frame of the document's views, then the document itself (which is deleted
+    // when its template owns it).
+    virtual void OnCloseDocument();
+    // Whether the document may close: asks the user about unsaved changes (through the installed
+    // prompt) and saves when asked to; false cancels.
+    virtual bool SaveModified();
+    // Saves under the current path (or asks through the save-as hook when there is none).
+    virtual bool DoFileSave();
+
+    // The answers of the save prompt.
+    enum class SavePromptAnswer { save, discard, cancel };
+    using SavePrompt = std::function<SavePromptAnswer(CDocument&)>;
+    // Installs the prompt that SaveModified uses (null: changes are discarded without asking).
+    static void setSavePrompt(SavePrompt prompt);
+    // Installs what asks for a path when a document without one is saved (null: save fails).
+    using SaveAsPrompt = std::function<std::string(CDocument&)>;
+    static void setSaveAsPrompt(SaveAsPrompt prompt);
+
+    bool isClosing() const { return closing_; }
+
+  private:
+    friend class CDocTemplate;
+    std::string pathName_;
+    std::string title_;
+    bool modified_ = false;
+    bool closing_ = false;
+    CDocTemplate* template_ = nullptr;
+    std::vector<CView*> views_;
+};

@@ -1,0 +1,75 @@
+#include "platform/docview/mdi_child_wnd.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QMdiArea>
+
+#include "platform/docview/document.h"
+#include "platform/docview/view.h"
+
+CMDIChildWnd::CMDIChildWnd() {
+    setAttribute(Qt::WA_DeleteOnClose);
+    client_ = new QWidget(this);
+    layout_ = new QGridLayout(client_);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    layout_->setRowStretch(1, 1);
+    layout_->setColumnStretch(1, 1);
+    setWidget(client_);
+}
+
+CMDIChildWnd::~CMDIChildWnd() = default;
+
+CDocument* CMDIChildWnd::GetActiveDocument() const {
+    return view_ ? view_->GetDocument() : nullptr;
+}
+
+void CMDIChildWnd::setView(CView* view) {
+    view_ = view;
+    layout_->addWidget(view, 1, 1);
+    setFocusProxy(view);
+}
+
+void CMDIChildWnd::addControlBar(QWidget* bar, BarEdge edge) {
+    if (edge == BarEdge::left)
+        layout_->addWidget(bar, 1, 0);
+    else
+        layout_->addWidget(bar, 0, 1);
+    bar->hide();
+}
+
+void CMDIChildWnd::ShowControlBar(QWidget* bar, bool show) {
+    bar->setVisible(show);
+}
+
+bool CMDIChildWnd::OnCmdMsg(uint32_t id, CCmdUI* ui) {
+    if (view_ && view_->OnCmdMsg(id, ui)) return true;
+    return handleOwnCommand(id, ui);
+}
+
+void CMDIChildWnd::OnUpdateFrameTitle() {
+    CDocument* document = GetActiveDocument();
+    if (!document) return;
+    QString title = QString::fromStdString(document->GetTitle());
+    if (document->views().size() > 1) {
+        const auto& views = document->views();
+        const auto index = std::find(views.begin(), views.end(), view_) - views.begin();
+        title += QStringLiteral(":%1").arg(index + 1);
+    }
+    setWindowTitle(title);
+}
+
+void CMDIChildWnd::destroyNow() {
+    if (QMdiArea* area = mdiArea()) area->removeSubWindow(this);
+    hide();
+    deleteLater();
+}
+
+void CMDIChildWnd::closeEvent(QCloseEvent* event) {
+    CDocument* document = GetActiveDocument();
+    if (document && document->views().size() == 1 && !document->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}

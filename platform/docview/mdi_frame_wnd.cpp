@@ -1,0 +1,287 @@
+#include "platform/docview/mdi_frame_wnd.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimerEvent>
+#include <QToolBar>
+
+#include "platform/docview/document.h"
+#include "platform/docview/mdi_child_wnd.h"
+#include "platform/docview/view.h"
+#include "platform/docview/win_app.h"
+
+namespace {
+
+// The text of a recent-file item: its number as mnemonic and the file's path.
+QString frameRecentFileText(size_t index, const std::string& path) {
+    return QStringLiteral("&%1 %2").arg(index + 1).arg(QString::fromStdString(path));
+}
+
+}  // namespace
+
+CMDIFrameWnd::CMDIFrameWnd() {
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea_);
+    QObject::connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        // A null activation also comes while the application loses focus: keep the last child
+        // then, unless it left the area.
+        auto* child = dynamic_cast<CMDIChildWnd*>(window);
+        if (!child && lastActive_ && mdiArea_->subWindowList().contains(lastActive_)) return;
+        OnActivateChild(child);
+    });
+}
+
+CMDIFrameWnd::~CMDIFrameWnd() = default;
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const {
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(mdiArea_->activeSubWindow())) return child;
+    if (lastActive_ && mdiArea_->subWindowList().contains(lastActive_)) return lastActive_;
+    return nullptr;
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::children() const {
+    std::vector<CMDIChildWnd*> result;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder))
+        if (auto* child = dynamic_cast<CMDIChildWnd*>(window)) result.push_back(child);
+    return result;
+}
+
+void CMDIFrameWnd::addChild(CMDIChildWnd* child) {
+    mdiArea_->addSubWindow(child);
+}
+
+CView* CMDIFrameWnd::GetActiveView() const {
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? child->GetActiveView() : nullptr;
+}
+
+CDocument* CMDIFrameWnd::GetActiveDocument() const {
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? child->GetActiveDocument() : nullptr;
+}
+
+bool CMDIFrameWnd::OnCmdMsg(uint32_t id, CCmdUI* ui) {
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(id, ui)) return true;
+    if (handleOwnCommand(id, ui)) return true;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(id, ui);
+}
+
+bool CMDIFrameWnd::routeCommand(uint32_t id) {
+    // A command whose update handler disables it does not run (as a greyed item cannot be chosen).
+    CCmdUI state = queryCommand(id);
+    if (!state.enabled()) return false;
+    return OnCmdMsg(id, nullptr);
+}
+
+CCmdUI CMDIFrameWnd::queryCommand(uint32_t id) {
+    CCmdUI ui(id);
+    if (!OnCmdMsg(id, &ui)) ui.Enable(false);
+    // An update handler that only ticks or names the item leaves it enabled.
+    if (!ui.enableChanged()) ui.Enable(true);
+    return ui;
+}
+
+void CMDIFrameWnd::updateAction(QAction& action) {
+    const uint32_t id = commandOf(action);
+    if (id == 0) return;
+    const CCmdUI ui = queryCommand(id);
+    action.setEnabled(ui.enabled());
+    if (ui.checkChanged()) {
+        action.setCheckable(true);
+        action.setChecked(ui.check() != 0);
+    } else if (action.isCheckable()) {
+        action.setChecked(false);
+    }
+    if (ui.textChanged()) action.setText(QString::fromStdString(ui.text()));
+}
+
+void CMDIFrameWnd::updateCommandUI() {
+    std::vector<QMenu*> pending;
+    if (auto found = menus_.find(shownMenu_); found != menus_.end()) pending = found->second;
+    while (!pending.empty()) {
+        QMenu* menu = pending.back();
+        pending.pop_back();
+        for (QAction* action : menu->actions()) {
+            if (QMenu* sub = action->menu())
+                pending.push_back(sub);
+            else
+                updateAction(*action);
+        }
+    }
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        for (QAction* action : bar->actions()) updateAction(*action);
+}
+
+void CMDIFrameWnd::addMenuResource(uint32_t id, MenuResource entries) {
+    buildMenuResource(id, entries);
+    if (shownMenu_ == 0 || shownMenu_ == id) showMenuResource(ownMenu_ ? ownMenu_ : id);
+}
+
+void CMDIFrameWnd::setOwnMenu(uint32_t id) {
+    ownMenu_ = id;
+    if (!MDIGetActive()) showMenuResource(id);
+}
+
+const std::vector<QMenu*>& CMDIFrameWnd::menusOf(uint32_t id) const {
+    static const std::vector<QMenu*> none;
+    auto found = menus_.find(id);
+    return found == menus_.end() ? none : found->second;
+}
+
+uint32_t CMDIFrameWnd::commandOf(const QAction& action) {
+    return action.data().toUInt();
+}
+
+QAction* CMDIFrameWnd::makeCommandAction(QObject* parent, uint32_t id, const QString& text,
+                                         const char* accel) {
+    auto* action = new QAction(text, parent);
+    action->setData(QVariant::fromValue(id));
+    if (accel) action->setShortcut(QKeySequence(QString::fromLatin1(accel)));
+    QObject::connect(action, &QAction::triggered, this, [this, id] { routeCommand(id); });
+    return action;
+}
+
+QAction* CMDIFrameWnd::findMenuAction(uint32_t id) const {
+    std::vector<QMenu*> pending = menusOf(shownMenu_);
+    while (!pending.empty()) {
+        QMenu* menu = pending.back();
+        pending.pop_back();
+        for (QAction* action : menu->actions()) {
+            if (QMenu* sub = action->menu())
+                pending.push_back(sub);
+            else if (commandOf(*action) == id)
+                return action;
+        }
+    }
+    return nullptr;
+}
+
+void CMDIFrameWnd::buildMenuResource(uint32_t id, MenuResource entries) {
+    std::vector<QMenu*>& top = menus_[id];
+    std::vector<QMenu*> open;  // the popups being filled, innermost last
+    for (const MenuEntry& entry : entries) {
+        QMenu* parent = open.empty() ? nullptr : open.back();
+        switch (entry.kind) {
+            case MenuEntryKind::popup: {
+                const QString title = QString::fromUtf8(entry.text);
+                QMenu* popup = parent ? parent->addMenu(title) : new QMenu(title, this);
+                wirePopup(popup, parent ? -1 : static_cast<int>(top.size()));
+                if (!parent) top.push_back(popup);
+                open.push_back(popup);
+                break;
+            }
+            case MenuEntryKind::end:
+                if (!open.empty()) open.pop_back();
+                break;
+            case MenuEntryKind::separator:
+                if (parent) parent->addSeparator();
+                break;
+            case MenuEntryKind::item:
+                if (parent)
+                    parent->addAction(makeCommandAction(
+                        parent, entry.id, QString::fromUtf8(entry.text), entry.accel));
+                break;
+        }
+    }
+}
+
+void CMDIFrameWnd::wirePopup(QMenu* popup, int index) {
+    QObject::connect(popup, &QMenu::aboutToShow, this, [this, popup, index] {
+        OnInitMenuPopup(*popup, index);
+        for (QAction* action : popup->actions())
+            if (!action->menu()) updateAction(*action);
+    });
+}
+
+void CMDIFrameWnd::showMenuResource(uint32_t id) {
+    if (menus_.find(id) == menus_.end()) return;
+    shownMenu_ = id;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (QMenu* menu : menus_[id]) bar->addMenu(menu);
+}
+
+void CMDIFrameWnd::OnInitMenuPopup(QMenu& popup, int) {
+    fillRecentFiles(popup);
+}
+
+void CMDIFrameWnd::fillRecentFiles(QMenu& popup) {
+    QAction* first = nullptr;
+    for (QAction* action : popup.actions())
+        if (commandOf(*action) == kRecentFileFirst) {
+            first = action;
+            break;
+        }
+    CWinApp* app = AfxGetApp();
+    if (!first || !app) return;
+    // Drop the items after the first, then name or add one per recent file.
+    for (QAction* action : popup.actions()) {
+        const uint32_t id = commandOf(*action);
+        if (id > kRecentFileFirst && id <= kRecentFileLast) {
+            popup.removeAction(action);
+            action->deleteLater();
+        }
+    }
+    const auto& files = app->recentFiles();
+    if (files.empty()) {
+        first->setText(QStringLiteral("最近使ったﾌｧｲﾙ"));
+        return;
+    }
+    first->setText(frameRecentFileText(0, files[0]));
+    const QList<QAction*> actions = popup.actions();
+    QAction* before = nullptr;
+    const qsizetype at = actions.indexOf(first);
+    if (at + 1 < actions.size()) before = actions[at + 1];
+    for (size_t i = 1; i < files.size(); ++i) {
+        QAction* item = makeCommandAction(&popup, kRecentFileFirst + static_cast<uint32_t>(i),
+                                          frameRecentFileText(i, files[i]));
+        popup.insertAction(before, item);
+    }
+}
+
+void CMDIFrameWnd::OnActivateChild(CMDIChildWnd* child) {
+    if (lastActive_ != child) {
+        if (lastActive_ && mdiArea_->subWindowList().contains(lastActive_))
+            if (CView* view = lastActive_->GetActiveView()) view->OnActivateView(false);
+        lastActive_ = child;
+        if (child)
+            if (CView* view = child->GetActiveView()) view->OnActivateView(true);
+    }
+    const uint32_t wanted = child && child->menuResource() ? child->menuResource() : ownMenu_;
+    if (wanted != shownMenu_) showMenuResource(wanted);
+}
+
+void CMDIFrameWnd::SetTimer(uint32_t id, int milliseconds) {
+    KillTimer(id);
+    const int qtId = startTimer(milliseconds, Qt::PreciseTimer);
+    if (qtId != 0) timers_[id] = {qtId, milliseconds};
+}
+
+void CMDIFrameWnd::KillTimer(uint32_t id) {
+    auto found = timers_.find(id);
+    if (found == timers_.end()) return;
+    killTimer(found->second.qtId);
+    timers_.erase(found);
+}
+
+int CMDIFrameWnd::timerInterval(uint32_t id) const {
+    auto found = timers_.find(id);
+    return found == timers_.end() ? -1 : found->second.interval;
+}
+
+void CMDIFrameWnd::OnTimer(uint32_t) {}
+
+void CMDIFrameWnd::timerEvent(QTimerEvent* event) {
+    for (const auto& [id, timer] : timers_)
+        if (timer.qtId == event->timerId()) {
+            OnTimer(id);
+            return;
+        }
+    QMainWindow::timerEvent(event);
+}
