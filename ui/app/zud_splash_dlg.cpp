@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QTimerEvent>
+#include <utility>
 
 #include "platform/host/glyph_outline.h"
 
@@ -61,7 +62,8 @@ bool CZudSplashDlg::filterAppMessage(const QEvent& event) {
 
 void CZudSplashDlg::hide() {
     if (!splashShown) return;
-    splashShown->close();
+    // Gone for the program at once; the object itself is deleted from the event loop.
+    std::exchange(splashShown, nullptr)->close();
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible()) window->repaint();
 }
@@ -86,7 +88,7 @@ bool CZudSplashDlg::create() {
                                 : QRect(QPoint(0, 0), picture_.size());
     move(area.center() - QPoint(picture_.width() / 2, picture_.height() / 2));
     show();
-    startTimer(kSplashMilliseconds);
+    startTimer(kSplashMilliseconds, Qt::PreciseTimer);
     return true;
 }
 
