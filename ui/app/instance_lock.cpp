@@ -4,6 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <utility>
+
 std::optional<InstanceLock> InstanceLock::tryTake(const std::filesystem::path& path) {
     // O_NOFOLLOW: a link planted in place of the lock file is refused.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -14,6 +16,14 @@ std::optional<InstanceLock> InstanceLock::tryTake(const std::filesystem::path& p
         return std::nullopt;
     }
     return InstanceLock(fd);
+}
+
+InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
 }
 
 InstanceLock::~InstanceLock() {

@@ -11,7 +11,7 @@ class InstanceLock {
     // The lock, or nullopt when another holder has it (or the file cannot be opened).
     static std::optional<InstanceLock> tryTake(const std::filesystem::path& path);
     InstanceLock(InstanceLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    InstanceLock& operator=(InstanceLock&&) = delete;
+    InstanceLock& operator=(InstanceLock&& other) noexcept;
     ~InstanceLock();
 
   private:

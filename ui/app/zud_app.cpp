@@ -1,0 +1,426 @@
+#include "ui/app/zud_app.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "app/env/app_environment.h"
+#include "app/env/program_folder.h"
+#include "app/native/page_setup_defaults.h"
+#include "app/native/zjx_io.h"
+#include "app/prefs/zud_regist.h"
+#include "app/shell_seams.h"
+#include "books/recorder/macro_recording.h"
+#include "books/undo/undo_ring.h"
+#include "imgcore/core/image_lib.h"
+#include "imgcore/core/jqw32lib.h"
+#include "imgcore/dialogs/file_dialog.h"
+#include "imgcore/twain/twain_lib.h"
+#include "platform/docview/command_line_info.h"
+#include "platform/docview/doc_template.h"
+#include "platform/docview/document.h"
+#include "platform/settings/user_settings.h"
+#include "ui/app/dde_server.h"
+#include "ui/app/file_drop.h"
+#include "ui/app/help_request.h"
+#include "ui/app/icc_display_choice.h"
+#include "ui/app/instance_names.h"
+#include "ui/app/instance_role.h"
+#include "ui/app/zud_command_line_info.h"
+#include "ui/app/zud_doc_template.h"
+#include "ui/app/zud_splash_dlg.h"
+#include "ui/frame/zud_main_frame.h"
+
+namespace {
+
+constexpr char kImgcoreOptionsFile[] = "Imgcore.dat";
+constexpr char kBatchOptionsFile[] = "BatchFile.dat";
+// The macro codes of the recorder steps aimed at the application.
+enum AppMacroCode : int32_t {
+    kMacroFileNew = 100,
+    kMacroFileOpen = 101,
+    kMacroTwainSelect = 109,
+    kMacroTwainAcquire = 110,
+    kMacroSetup = 115,
+    kMacroAbout = 1001,
+};
+constexpr int32_t kMacroDoesNotApply = 2;
+
+// The library's environment lives as long as the process: the library keeps it.
+TXWGlobalEnv& zudAppEnvironment() {
+    static TXWGlobalEnv environment;
+    return environment;
+}
+
+// The path's full file-system form: absolute, without "." and "..".
+std::string zudAppFullPath(const char* path) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return (ec ? std::filesystem::path(path) : full.lexically_normal()).string();
+}
+
+// The library's open dialog with multiple selection over every format and the native one.
+std::vector<std::string> zudAppChooseFiles(QWidget* owner, const std::string& startFolder) {
+    ImageLIB::FileDlg request;
+    request.maxFiles = 256;
+    request.title = "開く";
+    request.folder = startFolder.empty() ? nullptr : startFolder.c_str();
+    ImageLIB::FileBuf files(260);
+    ZJXxIO native;
+    ImageLIB::FileIO handlers;
+    handlers.io[handlers.count++] = &native;
+    ImageLIB library;
+    std::vector<std::string> chosen;
+    if (library.openDlg(owner, request, files, handlers, 1) <= 0) return chosen;
+    for (int i = 0; i < files.num(); ++i)
+        if (const char* name = files[i]) chosen.emplace_back(name);
+    return chosen;
+}
+
+// With LUMICRAFT_REPORT_DOCUMENTS set (tests from outside), the open documents' paths, one a
+// line in opening order, are kept in that file whenever idle work starts.
+void zudAppReportDocuments(const CWinApp& app) {
+    const char* target = std::getenv("LUMICRAFT_REPORT_DOCUMENTS");
+    if (!target || !*target) return;
+    std::string text;
+    for (const auto& docTemplate : app.templates())
+        for (const auto& document : docTemplate->documents())
+            text +=
+                (document->GetPathName().empty() ? document->GetTitle() : document->GetPathName()) +
+                "\n";
+    static std::string reported = "\x01";  // nothing reported yet
+    if (text == reported) return;
+    reported = text;
+    const std::filesystem::path path(target);
+    const std::filesystem::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+}
+
+void zudAppSelectTwainSource(QWidget* owner) {
+    TwainLIB twain(nullptr);
+    try {
+        twain.setAppName(owner, 256, "Corvane", "Lumicraft");
+        twain.select(owner);
+    } catch (const iXERR& error) {
+        if (const char* text = error.xmsg(); text && *text)
+            QMessageBox::critical(owner, QStringLiteral("TWAINｿｰｽｾﾚｸﾄ"), QString::fromUtf8(text));
+    }
+}
+
+void zudAppAbout() {
+    QMessageBox::about(QApplication::activeWindow(), QStringLiteral("Lumicraft"),
+                       QStringLiteral("Corvane Lumicraft\nVersion 1.0.0"));
+}
+
+}  // namespace
+
+CZudApp* zudApp() {
+    return dynamic_cast<CZudApp*>(AfxGetApp());
+}
+
+CZudApp::CZudApp() {
+    dialogs_.chooseFilesToOpen = zudAppChooseFiles;
+    dialogs_.runAboutDialog = zudAppAbout;
+    dialogs_.selectTwainSource = zudAppSelectTwainSource;
+    wireCommands();
+}
+
+CZudApp::~CZudApp() = default;
+
+void CZudApp::wireCommands() {
+    onCommand(kCmdAppFileNew, [this](uint32_t) { OnFileNew(); });
+    onCommand(kCmdAppFileOpen, [this](uint32_t) { OnFileOpen(); });
+    onCommand(kCmdAppTwainSelect, [this](uint32_t) { OnTwainSelect(); });
+    onCommand(kCmdAppTwainAcquire, [this](uint32_t) { OnTwainAcquire(); });
+    auto updateTwain = [this](CCmdUI& ui) { ui.Enable(twainInstalled != 0); };
+    onUpdate(kCmdAppTwainSelect, updateTwain);
+    onUpdate(kCmdAppTwainAcquire, updateTwain);
+    onCommand(kCmdAppSetup, [this](uint32_t) { OnSetup(); });
+    onUpdate(kCmdAppSetup, [this](CCmdUI& ui) { ui.Enable(bool(dialogs_.runSetupDialog)); });
+    onCommand(kCmdAppIccSettings, [this](uint32_t) { OnIccSettings(); });
+    onUpdate(kCmdAppIccSettings, [this](CCmdUI& ui) { ui.Enable(bool(dialogs_.runIccDialog)); });
+    onCommand(kCmdAppCloseAll, [this](uint32_t) { OnCloseAll(); });
+    onCommand(kCmdAppAbout, [this](uint32_t) { OnAppAbout(); });
+    onCommand(kCmdAppSuspend, [](uint32_t) {});
+    onUpdate(kCmdAppSuspend, [](CCmdUI& ui) { ui.Enable(false); });
+}
+
+bool CZudApp::becomeRunningInstance() {
+    std::vector<std::string> arguments;
+    for (qsizetype i = 1; i < arguments_.size(); ++i)
+        arguments.push_back(arguments_[i].toLocal8Bit().toStdString());
+    InstanceRole role = takeInstanceRole(arguments, secondInstanceTiming_, std::cerr);
+    instanceFolder_ = role.folder;
+    firstInstanceMutex_ = std::move(role.lock);
+    secondInstanceExit_ = role.exitCode;
+    return firstInstanceMutex_.has_value();
+}
+
+void CZudApp::readOptionFiles() {
+    const std::filesystem::path env = envFolder();
+    ZJXxIO native;
+    ImageLIB::FileIO handlers;
+    handlers.io[handlers.count++] = &native;
+    try {
+        ImageLIB::initFileDLGOPT(handlers, true);
+        ImageLIB::readFileDLGOPT((env / kImgcoreOptionsFile).c_str(), &currentFileDLGOPT(0),
+                                 &currentFileDLGOPT(1));
+        ImageLIB::readFileDLGOPT((env / kBatchOptionsFile).c_str(), &batchOpenOptions,
+                                 &batchSaveOptions);
+    } catch (const iXERR&) {
+        // A missing or bad file leaves the defaults.
+    }
+}
+
+void CZudApp::writeOptionFiles() {
+    const std::filesystem::path env = envFolder();
+    try {
+        ImageLIB::writeFileDLGOPT((env / kImgcoreOptionsFile).c_str(), &currentFileDLGOPT(0),
+                                  &currentFileDLGOPT(1));
+        ImageLIB::writeFileDLGOPT((env / kBatchOptionsFile).c_str(), &batchOpenOptions,
+                                  &batchSaveOptions);
+    } catch (const iXERR&) {
+    }
+}
+
+bool CZudApp::InitInstance() {
+    if (arguments_.isEmpty()) arguments_ = QCoreApplication::arguments();
+    // 1-3: the running instance holds the lock until the process ends.
+    twainInstalled = 0;
+    bookBoxDetached = 0;
+    colorMatchScanner = colorMatchPrinter = 0;
+    if (!becomeRunningInstance()) return false;
+    // 4-5: the image library and its remembered file-dialog options.
+    if (!JQW32LIB::Init("Lumicraft", "Corvane Lumicraft Ver1.0", JQW32LIB::INTERFACE_VERSION))
+        return false;
+    libraryStarted_ = true;
+    readOptionFiles();
+    // 6-9: the memory cushion, the in-house library's environment, new-document defaults.
+    ensureEngineServices();
+    TXWGlobalEnv& environment = zudAppEnvironment();
+    environment.allocateCushion();
+    installUndoRelease(environment);
+    initLibraryEnvironment(environment);
+    initNewDocumentSettings(defaultPageSetup());
+    std::setlocale(LC_ALL, "");
+    // 11: settings under Corvane/Lumicraft with four recent files.
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Lumicraft"));
+    LoadStdProfileSettings();
+    // 12: the splash, unless started without it.
+    CCommandLineInfo splashLine;
+    ParseCommandLine(splashLine, arguments_);
+    CZudSplashDlg::enable(splashLine.m_bShowSplash);
+    CZudSplashDlg::showSplash();
+    // 13-16: preferences, dialog data, plug-ins, display colour mode.
+    getRegist().read(platform::UserSettings());
+    dialogData_.readDialogPositions(envFolder() / kDialogDataFileName);
+    plugins_ = scanPlugins(getRegist(), dialogs_.readPluginEntries);
+    IccDisplayChoice icc = readIccDisplayChoice(dialogData_.findDialogData(kIccDialogId));
+    applyIccDisplayChoice(icc);
+    colorMatchScanner = icc.scannerMode == 1;
+    colorMatchPrinter = icc.printerMode == 1;
+    // 17-19: the document template and the main frame.
+    auto docTemplate = std::make_unique<ZudDocTemplate>();
+    docTemplate_ = docTemplate.get();
+    AddDocTemplate(std::move(docTemplate));
+    auto* frame = new CZudMainFrame();  // a top-level window, deleted with its close
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    if (frame->OnCreate() != 0) {
+        delete frame;
+        return false;
+    }
+    m_pMainWnd = frame;
+    QObject::connect(frame, &QObject::destroyed, [this] { m_pMainWnd = nullptr; });
+    // Dropped local files open as documents.
+    frame->setAcceptDrops(true);
+    frame->installEventFilter(new FileDropFilter(
+        frame, [this](const std::string& path) { OpenDocumentFile(path.c_str()); }));
+    frame->show();
+    // 20: TWAIN.
+    twainInstalled = TwainLIB::IsInstall();
+    // 23: the command line's files open while it is parsed; never an empty document.
+    CZudCommandLineInfo commandLine(
+        [this](const std::string& path) { OpenDocumentFile(path.c_str()); });
+    ParseCommandLine(commandLine, arguments_);
+    if (commandLine.m_nShellCommand == CCommandLineInfo::FileNew)
+        commandLine.m_nShellCommand = CCommandLineInfo::FileNothing;
+    // 24: ready: second starts may talk to us now.
+    mainInstanceServer_ = std::make_unique<DdeServer>(DdeServerHooks{
+        .bringForward = [this] { bringMainWindowForward(); },
+        .openDocument = [this](const std::filesystem::path& p) { OpenDocumentFile(p.c_str()); },
+    });
+    if (!mainInstanceServer_->listen(mainInstanceSocketPath(instanceFolder_)))
+        std::cerr << "Lumicraft: cannot listen on the instance socket\n";
+    return true;
+}
+
+void CZudApp::bringMainWindowForward() {
+    if (!m_pMainWnd) return;
+    if (m_pMainWnd->isMinimized()) m_pMainWnd->showNormal();
+    m_pMainWnd->raise();
+    m_pMainWnd->activateWindow();
+}
+
+int CZudApp::ExitInstance() {
+    mainInstanceServer_.reset();
+    // Documents and windows go while the application still stands: views reach their documents
+    // and the application as they close.
+    CloseAllDocuments(true);
+    delete m_pMainWnd;
+    m_pMainWnd = nullptr;
+    if (firstInstanceMutex_ && libraryStarted_)
+        dialogData_.writeDialogPositions(envFolder() / kDialogDataFileName);
+    dialogData_.clearDialogData();
+    plugins_.clear();
+    if (firstInstanceMutex_ && libraryStarted_) {
+        writeOptionFiles();
+        JQW32LIB::Exit();
+    }
+    // The lock itself stays held until the process ends, as the named mutex did.
+    return CWinApp::ExitInstance();
+}
+
+bool CZudApp::PreTranslateMessage(QObject* receiver, QEvent* event) {
+    if (event && CZudSplashDlg::filterAppMessage(*event)) return true;
+    return CWinApp::PreTranslateMessage(receiver, event);
+}
+
+bool CZudApp::OnIdle(long count) {
+    const bool base = CWinApp::OnIdle(count);
+    if (memoryWarningShown()) return base;
+    try {
+        if (count == 0) {
+            zudAppReportDocuments(*this);
+            if (idleHooks_.advanceThumbnails) idleHooks_.advanceThumbnails();
+        }
+        if (count == 100 && idleHooks_.engineIdleOutsideView) idleHooks_.engineIdleOutsideView();
+    } catch (...) {
+        // A library error ends this idle call quietly.
+        return false;
+    }
+    if (idleHooks_.setPackTimer) idleHooks_.setPackTimer(true);
+    return count != 1000 ? true : base;
+}
+
+CDocument* CZudApp::OpenDocumentFile(const char* path) {
+    if (!path || !*path) return nullptr;
+    return CWinApp::OpenDocumentFile(zudAppFullPath(path).c_str());
+}
+
+void CZudApp::WinHelp(uint32_t data, uint32_t command) {
+    // No help file ships with the program: the mapped request goes nowhere.
+    (void)mapHelpRequest({data, command});
+}
+
+void CZudApp::recordMenuCommand(uint32_t commandId, const DialogParams* dialog) {
+    if (!recordingHost_) return;
+    std::vector<uint8_t> block;
+    if (dialog && dialog->paramSize() > 0) {
+        block.resize(size_t(dialog->paramSize()));
+        dialog->saveParams(block);
+    }
+    ::recordMenuCommand(*recordingHost_, static_cast<int32_t>(commandId), block);
+}
+
+int32_t CZudApp::newDocument(bool /*showDialog*/, bool /*storeParams*/, uint8_t* /*params*/,
+                             int32_t /*paramSize*/) {
+    if (templates().empty()) return 2;
+    return templates().front()->OpenDocumentFile(nullptr) ? 1 : 2;
+}
+
+void CZudApp::OnFileNew() {
+    newDocument(true, false, nullptr, 0);
+}
+
+void CZudApp::OnFileOpen() {
+    openFiles();
+}
+
+bool CZudApp::openFiles() {
+    if (!dialogs_.chooseFilesToOpen) return false;
+    CZudRegist& regist = getRegist();
+    std::vector<std::string> chosen = dialogs_.chooseFilesToOpen(m_pMainWnd, regist.loadDirName);
+    if (chosen.empty()) return false;
+    for (const std::string& path : chosen) OpenDocumentFile(path.c_str());
+    std::string folder =
+        std::filesystem::path(zudAppFullPath(chosen.front().c_str())).parent_path();
+    if (folder.size() <= CZudRegist::kMaxFolderText) regist.loadDirName = folder;
+    return true;
+}
+
+int32_t CZudApp::selectTwainSource() {
+    if (dialogs_.selectTwainSource) dialogs_.selectTwainSource(m_pMainWnd);
+    return kMacroDoesNotApply;
+}
+
+void CZudApp::OnTwainSelect() {
+    selectTwainSource();
+    recordMenuCommand(kCmdAppTwainSelect);
+}
+
+int32_t CZudApp::acquireTwainImages() {
+    // The pixel sink that turns scanned rows into a document is not there yet.
+    return kMacroDoesNotApply;
+}
+
+void CZudApp::OnTwainAcquire() {
+    if (acquireTwainImages() == 1) recordMenuCommand(kCmdAppTwainAcquire);
+}
+
+int32_t CZudApp::runSetupDialog() {
+    if (!dialogs_.runSetupDialog || !dialogs_.runSetupDialog()) return 0;
+    if (idleHooks_.setPackTimer) idleHooks_.setPackTimer(false);
+    return 1;
+}
+
+void CZudApp::OnSetup() {
+    if (runSetupDialog() == 1) recordMenuCommand(kCmdAppSetup);
+}
+
+void CZudApp::OnIccSettings() {
+    // Not recorded.
+    if (dialogs_.runIccDialog) dialogs_.runIccDialog();
+}
+
+void CZudApp::OnCloseAll() {
+    if (SaveAllModified()) CloseAllDocuments(false);
+}
+
+void CZudApp::OnAppAbout() {
+    if (dialogs_.runAboutDialog) dialogs_.runAboutDialog();
+    recordMenuCommand(kCmdAppAbout);
+}
+
+int32_t CZudApp::playAppCommand(int32_t code, int32_t a, int32_t b, uint8_t* c, int32_t d) {
+    switch (code) {
+        case kMacroFileNew:
+            return newDocument(a != 0, b != 0, c, d);
+        case kMacroFileOpen:
+            return openFiles() ? 1 : 0;
+        case kMacroTwainSelect:
+            selectTwainSource();
+            return kMacroDoesNotApply;
+        case kMacroTwainAcquire:
+            acquireTwainImages();
+            return kMacroDoesNotApply;
+        case kMacroSetup:
+            return runSetupDialog();
+        case kMacroAbout:
+            if (dialogs_.runAboutDialog) dialogs_.runAboutDialog();
+            return 1;
+        default:
+            return kMacroDoesNotApply;
+    }
+}
