@@ -20,7 +20,10 @@ CDocument::SaveAsPrompt& documentSaveAsPrompt() {
 
 }  // namespace
 
-CDocument::~CDocument() = default;
+CDocument::~CDocument() {
+    // Views that outlive their document (its template went first) must not reach back.
+    for (CView* view : views_) view->document_ = nullptr;
+}
 
 void CDocument::setSavePrompt(SavePrompt prompt) {
     documentSavePrompt() = std::move(prompt);

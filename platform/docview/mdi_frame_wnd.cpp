@@ -36,7 +36,10 @@ CMDIFrameWnd::CMDIFrameWnd() {
     });
 }
 
-CMDIFrameWnd::~CMDIFrameWnd() = default;
+CMDIFrameWnd::~CMDIFrameWnd() {
+    // The children close after this part is gone: their activation must not reach it.
+    QObject::disconnect(mdiArea_, nullptr, this, nullptr);
+}
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const {
     if (auto* child = dynamic_cast<CMDIChildWnd*>(mdiArea_->activeSubWindow())) return child;
@@ -101,19 +104,26 @@ void CMDIFrameWnd::updateAction(QAction& action) {
     if (ui.textChanged()) action.setText(QString::fromStdString(ui.text()));
 }
 
-void CMDIFrameWnd::updateCommandUI() {
-    std::vector<QMenu*> pending;
-    if (auto found = menus_.find(shownMenu_); found != menus_.end()) pending = found->second;
+QAction* CMDIFrameWnd::findShownMenuAction(const std::function<bool(QAction&)>& visit) const {
+    std::vector<QMenu*> pending = menusOf(shownMenu_);
     while (!pending.empty()) {
         QMenu* menu = pending.back();
         pending.pop_back();
         for (QAction* action : menu->actions()) {
             if (QMenu* sub = action->menu())
                 pending.push_back(sub);
-            else
-                updateAction(*action);
+            else if (visit(*action))
+                return action;
         }
     }
+    return nullptr;
+}
+
+void CMDIFrameWnd::updateCommandUI() {
+    findShownMenuAction([this](QAction& action) {
+        updateAction(action);
+        return false;
+    });
     for (QToolBar* bar : findChildren<QToolBar*>())
         for (QAction* action : bar->actions()) updateAction(*action);
 }
@@ -142,24 +152,14 @@ QAction* CMDIFrameWnd::makeCommandAction(QObject* parent, uint32_t id, const QSt
                                          const char* accel) {
     auto* action = new QAction(text, parent);
     action->setData(QVariant::fromValue(id));
-    if (accel) action->setShortcut(QKeySequence(QString::fromLatin1(accel)));
+    // Several accelerators are separated by "; ".
+    if (accel) action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(accel)));
     QObject::connect(action, &QAction::triggered, this, [this, id] { routeCommand(id); });
     return action;
 }
 
 QAction* CMDIFrameWnd::findMenuAction(uint32_t id) const {
-    std::vector<QMenu*> pending = menusOf(shownMenu_);
-    while (!pending.empty()) {
-        QMenu* menu = pending.back();
-        pending.pop_back();
-        for (QAction* action : menu->actions()) {
-            if (QMenu* sub = action->menu())
-                pending.push_back(sub);
-            else if (commandOf(*action) == id)
-                return action;
-        }
-    }
-    return nullptr;
+    return findShownMenuAction([id](QAction& action) { return commandOf(action) == id; });
 }
 
 void CMDIFrameWnd::buildMenuResource(uint32_t id, MenuResource entries) {

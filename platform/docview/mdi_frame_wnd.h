@@ -4,6 +4,7 @@
 // tool-bar actions into routed commands, greys what nobody handles, and keeps numbered timers.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -75,6 +76,9 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
     void timerEvent(QTimerEvent* event) override;
 
   private:
+    // Visits the items of the shown menu bar (submenus included) until visit answers true;
+    // answers that item.
+    QAction* findShownMenuAction(const std::function<bool(QAction&)>& visit) const;
     void buildMenuResource(uint32_t id, MenuResource entries);
     void wirePopup(QMenu* popup, int index);
     void fillRecentFiles(QMenu& popup);

@@ -37,5 +37,6 @@ class CView : public QWidget, public CCmdTarget {
     void destroyFrame();
 
   private:
+    friend class CDocument;
     CDocument* document_ = nullptr;
 };

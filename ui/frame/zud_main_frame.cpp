@@ -1,8 +1,310 @@
 #include "ui/frame/zud_main_frame.h"
 
-CZudMainFrame::CZudMainFrame() = default;
-CZudMainFrame::~CZudMainFrame() = default;
+#include <filesystem>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QScreen>
+
+#include "app/env/dialog_data.h"
+#include "app/env/program_folder.h"
+#include "app/prefs/zud_regist.h"
+#include "books/shell/book_shell.h"
+#include "engine/display/display_settings.h"
+#include "engine/pinsel/info.h"
+#include "platform/docview/mdi_child_wnd.h"
+#include "platform/docview/win_app.h"
+#include "ui/frame/frame_book_shell.h"
+#include "ui/frame/frame_links.h"
+#include "ui/frame/frame_menu_fill.h"
+#include "ui/frame/frame_menus.h"
+#include "ui/frame/frame_status_bar.h"
+#include "ui/frame/main_tool_bar.h"
+
+namespace {
+
+constexpr uint32_t kMainFrameToolBarToggle = 59392, kMainFrameStatusBarToggle = 59393,
+                   kMainFrameCommandPanel = 33216, kMainFrameNormal = 33201,
+                   kMainFrameViewer = 33202;
+// Recorder keys F2 to F12 and Shift+F2 to Shift+F12 (commands 35000 to 35021).
+constexpr uint32_t kMainFrameRecorderKeyFirst = 35000;
+
+int32_t mainFrameReadInt(std::span<const uint8_t> block, size_t at) {
+    return static_cast<int32_t>(
+        static_cast<uint32_t>(block[at]) | static_cast<uint32_t>(block[at + 1]) << 8 |
+        static_cast<uint32_t>(block[at + 2]) << 16 | static_cast<uint32_t>(block[at + 3]) << 24);
+}
+
+void mainFrameWriteInt(uint8_t* out, int32_t value) {
+    const auto bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+}  // namespace
+
+QRect mainWindowPlacement(std::span<const uint8_t> block, const QRect& defaultRect,
+                          const QSize& maximised, std::span<const QRect> screens) {
+    if (block.size() != 20) return defaultRect;
+    const QRect stored(mainFrameReadInt(block, 0), mainFrameReadInt(block, 4),
+                       mainFrameReadInt(block, 8), mainFrameReadInt(block, 12));
+    if (stored.width() > defaultRect.width() || stored.height() > defaultRect.height())
+        return defaultRect;
+    if (stored.x() >= maximised.width() || stored.y() >= maximised.height()) return defaultRect;
+    bool onScreen = false;
+    for (const QRect& screen : screens) onScreen = onScreen || screen.intersects(stored);
+    return onScreen ? stored : defaultRect;
+}
+
+CZudMainFrame::CZudMainFrame() {
+    setMinimumSize(300, 300);
+    bookShell_ = std::make_unique<FrameBookShell>(*this);
+    setBookShell(bookShell_.get());
+}
+
+CZudMainFrame::~CZudMainFrame() {
+    if (&bookShell() == bookShell_.get()) setBookShell(nullptr);
+}
 
 int CZudMainFrame::OnCreate() {
+    toolBar_ = new CcMainToolBar(*this);
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+    statusBar_ = new FrameStatusBar(this);
+    setStatusBar(statusBar_);
+
+    addMenuResource(kMenuNoDocument, noDocumentMenu());
+    addMenuResource(kMenuDocument, documentMenu());
+    setOwnMenu(kMenuNoDocument);
+    for (QMenu* menu : findChildren<QMenu*>()) {
+        QObject::connect(menu, &QMenu::aboutToShow, this, [this] { onMenuOpened(); });
+        QObject::connect(menu, &QMenu::aboutToHide, this, [this] { onMenuClosed(); });
+    }
+
+    // The recorder keys as frame-wide shortcuts.
+    for (uint32_t i = 0; i < 22; ++i) {
+        const bool shift = i >= 11;
+        const QString key = QStringLiteral("%1F%2").arg(shift ? "Shift+" : "").arg(i % 11 + 2);
+        addAction(makeCommandAction(this, kMainFrameRecorderKeyFirst + i, key,
+                                    key.toLatin1().constData()));
+    }
+
+    SetTimer(kRedrawTimer, kRedrawTimerMs);
+    SetTimer(kAnimationTimer, kAnimationTimerMs);
+
+    booksBar_ = new QDockWidget(QStringLiteral("ﾌﾞｯｸﾂｰﾙ"), this);
+    booksBar_->setObjectName(QString::number(kBooksBarId));
+    booksBar_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    booksBar_->resize(200, 100);
+    addDockWidget(Qt::LeftDockWidgetArea, booksBar_);
+    booksBar_->hide();
+
+    registerCommands();
     return 0;
+}
+
+void CZudMainFrame::registerCommands() {
+    onCommand(kMainFrameToolBarToggle,
+              [this](uint32_t) { toolBar_->setVisible(!toolBar_->isVisible()); });
+    onUpdate(kMainFrameToolBarToggle, [this](CCmdUI& ui) {
+        ui.Enable(true);
+        ui.SetCheck(toolBar_->isVisible() ? 1 : 0);
+    });
+    onCommand(kMainFrameStatusBarToggle,
+              [this](uint32_t) { statusBar_->setVisible(!statusBar_->isVisible()); });
+    onUpdate(kMainFrameStatusBarToggle, [this](CCmdUI& ui) {
+        ui.Enable(true);
+        ui.SetCheck(statusBar_->isVisible() ? 1 : 0);
+    });
+    onCommand(kMainFrameCommandPanel, [this](uint32_t) {
+        if (!commandPanel_) return;
+        if (commandPanel_->isVisible()) {
+            commandPanel_->hide();
+            commandPanel_->setEnabled(false);
+        } else {
+            commandPanel_->setEnabled(true);
+            commandPanel_->show();
+        }
+    });
+    onUpdate(kMainFrameCommandPanel, [this](CCmdUI& ui) {
+        ui.Enable(true);
+        ui.SetCheck(commandPanel_ && commandPanel_->isVisible() ? 1 : 0);
+    });
+    onCommand(kBooksBarId, [this](uint32_t) { booksBar_->setVisible(!booksBar_->isVisible()); });
+    onUpdate(kBooksBarId, [this](CCmdUI& ui) {
+        ui.Enable(bookBoxDetached_);
+        if (bookBoxDetached_) ui.SetCheck(booksBar_->isVisible() ? 1 : 0);
+    });
+    onCommand(kMainFrameViewer, [this](uint32_t) { enterViewerMode(); });
+    onUpdate(kMainFrameViewer, [this](CCmdUI& ui) { ui.Enable(viewerMode_ == 0); });
+    onCommand(kMainFrameNormal, [this](uint32_t) { leaveViewerMode(); });
+    onUpdate(kMainFrameNormal, [this](CCmdUI& ui) { ui.Enable(viewerMode_ == 1); });
+    // The readout panes are always enabled.
+    onUpdateRange(kReadoutPaneFirst, kReadoutPaneFirst + 3, [](CCmdUI& ui) { ui.Enable(true); });
+}
+
+void CZudMainFrame::enterViewerMode() {
+    const QScreen* screen = this->screen();
+    normalRect_ = geometry();
+    viewerMode_ = 1;
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    if (screen) setGeometry(screen->geometry());
+    show();
+    if (QMdiSubWindow* child = MDIGetActive()) {
+        childWasMaximised_ = child->isMaximized();
+        if (!childWasMaximised_) child->showMaximized();
+    }
+}
+
+void CZudMainFrame::leaveViewerMode() {
+    setWindowFlag(Qt::FramelessWindowHint, false);
+    setGeometry(normalRect_);
+    viewerMode_ = 0;
+    if (QMdiSubWindow* child = MDIGetActive(); child && !childWasMaximised_) child->showNormal();
+    show();
+    update();
+}
+
+void CZudMainFrame::OnTimer(uint32_t id) {
+    switch (id) {
+        case kRedrawTimer:
+            redrawTick();
+            break;
+        case kAnimationTimer:
+            animationTick();
+            break;
+        case kPackTimer:
+            packTick();
+            break;
+        case kPackRepeatTimer:
+            packRepeatTick();
+            break;
+        default:
+            break;
+    }
+}
+
+void CZudMainFrame::showReadouts(std::span<JQ::Pinsel::Info* const> readouts,
+                                 bool eightBitDocument) {
+    const ReadoutContext context{eightBitDocument, getRegist().valueFormat,
+                                 statusBar_->defaultPaneWidth()};
+    const size_t shown = std::min<size_t>(readouts.size(), 4);
+    for (size_t i = 0; i < shown; ++i) {
+        if (!readouts[i]) continue;
+        const int pane = static_cast<int>(i) + 1;
+        int32_t width = context.defaultWidth;
+        if (formatReadout(*readouts[i], context, statusBar_->paneText(pane), width))
+            statusBar_->showPane(pane, width);
+    }
+    pickWithEyedropper(readouts);
+}
+
+void CZudMainFrame::pickWithEyedropper(std::span<JQ::Pinsel::Info* const> readouts) {
+    const FrameLinks& links = frameLinks();
+    if (readouts.empty() || !readouts[0] || !QWidget::mouseGrabber() || !GetActiveView()) return;
+    if (!links.currentToolId || links.currentToolId() != kEyedropperTool) return;
+    int32_t width = 1, height = 1;
+    if (links.eyedropperSampleSize && !links.eyedropperSampleSize(width, height)) return;
+    const std::optional<ColorSpec> color =
+        eyedropperColor(*readouts[0], width, height, [&]() -> std::optional<ColorSpec> {
+            if (!links.sampleActiveView) return std::nullopt;
+            return links.sampleActiveView(width, height);
+        });
+    if (color && links.setDrawingColor) links.setDrawingColor(*color);
+}
+
+void CZudMainFrame::showProgress(int32_t total, int32_t done) {
+    statusBar_->pane(1).setProgress(total, done);
+}
+
+void CZudMainFrame::restoreWindowRect(const DialogDataList& data) {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect available = primary ? primary->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect defaultRect(0, 0, available.width(), available.height());
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->geometry());
+    setGeometry(mainWindowPlacement(data.findDialogData(kMainWindowDataId), defaultRect,
+                                    available.size(), screens));
+}
+
+void CZudMainFrame::storeWindowRect(DialogDataList& data) const {
+    const QRect rect = viewerMode_ ? normalRect_ : geometry();
+    uint8_t block[20] = {};
+    mainFrameWriteInt(block, rect.x());
+    mainFrameWriteInt(block + 4, rect.y());
+    mainFrameWriteInt(block + 8, rect.width());
+    mainFrameWriteInt(block + 12, rect.height());
+    data.setDialogData(kMainWindowDataId, block);
+}
+
+void CZudMainFrame::applyDisplayDither(int32_t screenBits) {
+    if (screenBits > 23) {
+        JQ::setDisplayDither(false);
+        JQ::setDisplayAltConversion(getRegist().displayTrueDither != 0);
+    } else {
+        JQ::setDisplayAltConversion(false);
+        JQ::setDisplayDither(getRegist().displayHighDither != 0);
+    }
+}
+
+void CZudMainFrame::changeEvent(QEvent* event) {
+    CMDIFrameWnd::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        if (const QScreen* shown = screen()) applyDisplayDither(shown->depth());
+}
+
+void CZudMainFrame::closeEvent(QCloseEvent* event) {
+    if (dialogData_) storeWindowRect(*dialogData_);
+    std::error_code ignored;
+    std::filesystem::remove(envFolder() / "SuspendFile.dat", ignored);
+    CWinApp* app = AfxGetApp();
+    if (app && !app->SaveAllModified()) {
+        event->ignore();
+        return;
+    }
+    if (app) app->CloseAllDocuments(false);
+    CMDIFrameWnd::closeEvent(event);
+}
+
+void CZudMainFrame::OnActivateChild(CMDIChildWnd* child) {
+    CMDIFrameWnd::OnActivateChild(child);
+    if (frameLinks().viewZoom)
+        if (CView* view = child ? child->GetActiveView() : nullptr)
+            toolBar_->setZoomText(view, frameLinks().viewZoom(*view));
+}
+
+void CZudMainFrame::onMenuOpened() {
+    if (!statusBar_->paneZeroStretched() && menuTracking_ == 0) statusBar_->stretchPaneZero(true);
+    menuTracking_ = 1;
+}
+
+void CZudMainFrame::onMenuClosed() {
+    // The last popup closing ends the menu.
+    for (QMenu* menu : findChildren<QMenu*>())
+        if (menu->isVisible()) return;
+    if (statusBar_->paneZeroStretched()) statusBar_->stretchPaneZero(false);
+    menuTracking_ = 0;
+}
+
+void CZudMainFrame::OnInitMenuPopup(QMenu& popup, int index) {
+    CMDIFrameWnd::OnInitMenuPopup(popup, index);
+    const QList<QAction*> actions = popup.actions();
+    if (actions.isEmpty()) return;
+    const uint32_t first = commandOf(*actions.front());
+    const FrameLinks& links = frameLinks();
+    if (first == kRecorderMenuFirst) {
+        static const MacroList none;
+        const MacroList* recorders = links.recorders ? links.recorders() : nullptr;
+        fillRecorderMenu(*this, popup, recorders ? *recorders : none);
+    } else if (first == kCustomMenuFirst) {
+        const std::vector<std::string> names =
+            links.customToolNames ? links.customToolNames() : std::vector<std::string>{};
+        fillCustomToolMenu(*this, popup, names);
+    } else if (first == kFilterRepeatCommand) {
+        const std::vector<PluginMenuEntry> plugins =
+            links.plugins ? links.plugins() : std::vector<PluginMenuEntry>{};
+        fillPluginMenu(*this, popup, plugins);
+    }
 }

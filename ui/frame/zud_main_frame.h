@@ -1,12 +1,118 @@
 #pragma once
-// The application's MDI main window.
+// The application's MDI main window: the main tool bar with its zoom box, the status bar with its
+// readouts and progress, the books bar, the menus 128 and 129 with their variable parts, the
+// timers that redraw views progressively, animate outlines and pack idle tiles, the viewer mode,
+// and the window rectangle kept between runs.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include <QRect>
 
 #include "platform/docview/mdi_frame_wnd.h"
+
+class BookShell;
+class CcMainToolBar;
+class DialogDataList;
+class FrameStatusBar;
+class QDockWidget;
+namespace JQ::Pinsel {
+class Info;
+}
+
+// Timer ids of the frame.
+inline constexpr uint32_t kRedrawTimer = 1, kAnimationTimer = 2, kPackTimer = 3,
+                          kPackRepeatTimer = 4;
+inline constexpr int kRedrawTimerMs = 20, kAnimationTimerMs = 100, kPackRepeatMs = 30;
+inline constexpr int32_t kActiveViewBudgetMs = 50, kOtherViewBudgetMs = 10;
+// The dialog-data id of the main window's rectangle.
+inline constexpr int32_t kMainWindowDataId = 128;
+inline constexpr uint32_t kBooksBarId = 33217;
+inline constexpr int32_t kEyedropperTool = 2613;
 
 class CZudMainFrame : public CMDIFrameWnd {
   public:
     CZudMainFrame();
     ~CZudMainFrame() override;
-    // Window creation: 0, or -1 when a part could not be made.
+
+    // Window creation: bars, menus, timers 1 and 2. 0, or -1 when a part could not be made.
     int OnCreate();
+
+    CcMainToolBar& mainToolBar() const { return *toolBar_; }
+    FrameStatusBar& statusBar() const { return *statusBar_; }
+    QDockWidget& booksBar() const { return *booksBar_; }
+    // The command panel's window (not owned), toggled by 33216.
+    void setCommandPanelWindow(QWidget* panel) { commandPanel_ = panel; }
+    // The book box standing apart from the command panel (33217 is enabled then).
+    void setBookBoxDetached(bool detached) { bookBoxDetached_ = detached; }
+    int32_t viewerMode() const { return viewerMode_; }
+    int32_t recording = 0;  // 1 while the recorder book records
+
+    // Timer handlers (tests call them directly).
+    void OnTimer(uint32_t id) override;
+    void redrawTick();
+    void animationTick();
+    void packTick();
+    void packRepeatTick();
+    // Arms (after the idle time of the preference "pressTime") or disarms idle tile packing.
+    void setPackTimer(bool arm);
+    int32_t redrawSkipCounter() const { return redrawSkip_; }
+
+    // The readouts of the painting engine into panes 1 to 4 (at most four).
+    void showReadouts(std::span<JQ::Pinsel::Info* const> readouts, bool eightBitDocument);
+    // The progress bar over pane 1: (0, 0) ends it; a negative total draws nothing.
+    void showProgress(int32_t total, int32_t done);
+
+    // The application's dialog-data store (not owned): closing stores the window rectangle there.
+    void setDialogDataStore(DialogDataList* store) { dialogData_ = store; }
+    // The window rectangle from dialog-data block 128, when it fits.
+    void restoreWindowRect(const DialogDataList& data);
+    // Stores the rectangle as block 128 and deletes env/SuspendFile.dat (on closing).
+    void storeWindowRect(DialogDataList& data) const;
+
+    // The display conversion for the screen's depth: true-colour screens (more than 23 bits per
+    // pixel) follow "displayTrueDither", others "displayHighDither".
+    void applyDisplayDither(int32_t screenBits);
+
+    // Menu prompts: pane 0 stretches over the bar while a menu is open.
+    void onMenuOpened();
+    void onMenuClosed();
+
+  protected:
+    void OnInitMenuPopup(QMenu& popup, int index) override;
+    void OnActivateChild(CMDIChildWnd* child) override;
+    void closeEvent(QCloseEvent* event) override;
+    // System colours changed: the display conversion follows the screen.
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void registerCommands();
+    void pickWithEyedropper(std::span<JQ::Pinsel::Info* const> readouts);
+    void enterViewerMode();
+    void leaveViewerMode();
+    // Draws progressively in the view; answers whether it drew a tile.
+    bool drawIn(CView& view, int32_t budget);
+
+    CcMainToolBar* toolBar_ = nullptr;
+    FrameStatusBar* statusBar_ = nullptr;
+    QDockWidget* booksBar_ = nullptr;
+    QWidget* commandPanel_ = nullptr;
+    DialogDataList* dialogData_ = nullptr;
+    bool bookBoxDetached_ = false;
+    int32_t viewerMode_ = 0;
+    QRect normalRect_;
+    bool childWasMaximised_ = false;
+    int32_t redrawSkip_ = 0;
+    int32_t packTimerArmed_ = 0;
+    int32_t packRepeatArmed_ = 0;
+    int32_t menuTracking_ = 0;
+    std::unique_ptr<BookShell> bookShell_;
 };
+
+// The main frame placement from a stored block {left, top, width, height, 0}: used only when it
+// is 20 bytes, no larger than the default size, starts inside the maximised area and lies at
+// least partly on some screen. Answers the rectangle to use (the default when not).
+QRect mainWindowPlacement(std::span<const uint8_t> block, const QRect& defaultRect,
+                          const QSize& maximised, std::span<const QRect> screens);

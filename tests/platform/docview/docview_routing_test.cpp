@@ -1,0 +1,156 @@
+// Command routing through view, document, child frame, main frame and application, the greying of
+// unhandled commands, and the menu bar following the active child.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMenu>
+
+#include "platform/docview/doc_template.h"
+#include "platform/docview/document.h"
+#include "platform/docview/mdi_child_wnd.h"
+#include "platform/docview/mdi_frame_wnd.h"
+#include "platform/docview/view.h"
+#include "platform/docview/win_app.h"
+
+namespace {
+
+constexpr uint32_t kOnlyView = 40001, kOnlyDoc = 40002, kOnlyChild = 40003, kOnlyMain = 40004,
+                   kOnlyApp = 40005, kEverywhere = 40006, kNobody = 40007, kTickOnly = 40008,
+                   kDisabledByUpdate = 40009;
+
+struct RoutingLog {
+    std::vector<std::string> ran;
+};
+
+void handleIn(CCmdTarget& target, RoutingLog& log, std::string who,
+              std::initializer_list<uint32_t> ids) {
+    for (uint32_t id : ids) target.onCommand(id, [&log, who](uint32_t) { log.ran.push_back(who); });
+}
+
+const MenuEntry routingMenu128[] = {
+    menuPopup("&File"),
+    menuItem(40004, "Main"),
+    menuItem(40007, "Nobody"),
+    menuEnd(),
+};
+const MenuEntry routingMenu129[] = {
+    menuPopup("&File"),      menuItem(40004, "Main"), menuEnd(), menuPopup("&View"),
+    menuItem(40001, "View"), menuItem(40008, "Tick"), menuEnd(),
+};
+
+struct RoutingWorld {
+    RoutingLog log;
+    CWinApp app;
+    CMDIFrameWnd frame;
+    CDocTemplate* docTemplate = nullptr;
+
+    RoutingWorld() {
+        app.m_pMainWnd = &frame;
+        frame.addMenuResource(128, routingMenu128);
+        frame.addMenuResource(129, routingMenu129);
+        frame.setOwnMenu(128);
+        handleIn(frame, log, "main", {kOnlyMain, kEverywhere});
+        handleIn(app, log, "app", {kOnlyApp, kEverywhere});
+        auto owned = std::make_unique<CMultiDocTemplate>(
+            129, "\nImage\nImage\n",
+            CDocTemplate::Factories{
+                .document =
+                    [this] {
+                        auto document = std::make_unique<CDocument>();
+                        handleIn(*document, log, "doc", {kOnlyDoc, kEverywhere});
+                        return document;
+                    },
+                .frame =
+                    [this] {
+                        auto* child = new CMDIChildWnd;
+                        handleIn(*child, log, "child", {kOnlyChild, kEverywhere});
+                        return child;
+                    },
+                .view =
+                    [this] {
+                        auto* view = new CView;
+                        handleIn(*view, log, "view", {kOnlyView, kEverywhere});
+                        view->onUpdate(kTickOnly, [](CCmdUI& ui) { ui.SetCheck(1); });
+                        view->onUpdate(kDisabledByUpdate, [](CCmdUI& ui) { ui.Enable(false); });
+                        view->onCommand(kDisabledByUpdate,
+                                        [this](uint32_t) { log.ran.push_back("bad"); });
+                        return view;
+                    },
+            });
+        docTemplate = owned.get();
+        app.AddDocTemplate(std::move(owned));
+    }
+};
+
+TEST(DocviewRouting, EachCommandReachesTheFirstTargetThatHandlesIt) {
+    RoutingWorld world;
+    ASSERT_NE(world.docTemplate->OpenDocumentFile(nullptr), nullptr);
+    struct Case {
+        uint32_t id;
+        const char* want;  // who ran it, "" for nobody
+    } cases[] = {
+        {kOnlyView, "view"}, {kOnlyDoc, "doc"},     {kOnlyChild, "child"}, {kOnlyMain, "main"},
+        {kOnlyApp, "app"},   {kEverywhere, "view"}, {kNobody, ""},         {kDisabledByUpdate, ""},
+    };
+    for (const Case& c : cases) {
+        world.log.ran.clear();
+        const bool ran = world.frame.routeCommand(c.id);
+        EXPECT_EQ(ran, *c.want != '\0') << c.id;
+        EXPECT_EQ(world.log.ran.empty() ? "" : world.log.ran.front(), std::string(c.want)) << c.id;
+        EXPECT_LE(world.log.ran.size(), 1u) << c.id;
+    }
+}
+
+TEST(DocviewRouting, WithoutAChildCommandsGoToTheMainFrameAndApplication) {
+    RoutingWorld world;
+    world.frame.routeCommand(kEverywhere);
+    world.frame.routeCommand(kOnlyApp);
+    EXPECT_EQ(world.log.ran, (std::vector<std::string>{"main", "app"}));
+    EXPECT_FALSE(world.frame.queryCommand(kOnlyView).enabled());
+}
+
+TEST(DocviewRouting, UpdateStatesGreyWhatNobodyHandles) {
+    RoutingWorld world;
+    ASSERT_NE(world.docTemplate->OpenDocumentFile(nullptr), nullptr);
+    EXPECT_TRUE(world.frame.queryCommand(kOnlyDoc).enabled());
+    EXPECT_FALSE(world.frame.queryCommand(kNobody).enabled());
+    const CCmdUI tick = world.frame.queryCommand(kTickOnly);
+    EXPECT_TRUE(tick.enabled()) << "an update handler that only ticks leaves the item enabled";
+    EXPECT_EQ(tick.check(), 1);
+    EXPECT_FALSE(world.frame.queryCommand(kDisabledByUpdate).enabled());
+
+    world.frame.updateCommandUI();
+    QAction* view = world.frame.findMenuAction(kOnlyView);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isEnabled());
+    QAction* tickAction = world.frame.findMenuAction(kTickOnly);
+    ASSERT_NE(tickAction, nullptr);
+    EXPECT_TRUE(tickAction->isChecked());
+}
+
+TEST(DocviewRouting, TheMenuBarFollowsTheActiveChild) {
+    RoutingWorld world;
+    world.frame.show();
+    EXPECT_EQ(world.frame.shownMenu(), 128u);
+    world.frame.updateCommandUI();
+    QAction* nobody = world.frame.findMenuAction(kNobody);
+    ASSERT_NE(nobody, nullptr);
+    EXPECT_FALSE(nobody->isEnabled());
+
+    CDocument* document = world.docTemplate->OpenDocumentFile(nullptr);
+    ASSERT_NE(document, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(world.frame.shownMenu(), 129u);
+    EXPECT_NE(world.frame.findMenuAction(kOnlyView), nullptr);
+
+    document->OnCloseDocument();
+    QApplication::processEvents();
+    EXPECT_EQ(world.frame.shownMenu(), 128u);
+    EXPECT_TRUE(world.docTemplate->documents().empty());
+}
+
+}  // namespace

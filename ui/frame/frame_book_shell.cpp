@@ -1,0 +1,77 @@
+#include "ui/frame/frame_book_shell.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMdiArea>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include "platform/docview/mdi_child_wnd.h"
+#include "platform/docview/message_event.h"
+#include "platform/docview/view.h"
+#include "ui/frame/zud_main_frame.h"
+
+FrameBookShell::~FrameBookShell() {
+    while (waitCursors_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --waitCursors_;
+    }
+}
+
+void FrameBookShell::showWaitCursor(bool wait) {
+    if (wait) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++waitCursors_;
+    } else if (waitCursors_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --waitCursors_;
+    }
+}
+
+void FrameBookShell::showProgress(int32_t total, int32_t done) {
+    frame_.showProgress(total, done);
+}
+
+void FrameBookShell::stopIdleTimers() {
+    frame_.setPackTimer(false);
+}
+
+void FrameBookShell::releaseMouse() {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+}
+
+int32_t FrameBookShell::screenWidth() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : BookShell::screenWidth();
+}
+
+BookView* FrameBookShell::activeView() {
+    return dynamic_cast<BookView*>(frame_.GetActiveView());
+}
+
+BookWindowAt FrameBookShell::windowAt(BookPoint screen) {
+    for (QWidget* widget = QApplication::widgetAt(QPoint(screen.x, screen.y)); widget;
+         widget = widget->parentWidget()) {
+        if (auto* view = dynamic_cast<BookView*>(widget)) return {BookWindowKind::view, view};
+        if (widget == frame_.mdiArea() || widget == frame_.mdiArea()->viewport())
+            return {BookWindowKind::mdiClient, nullptr};
+        if (widget == &frame_) return {BookWindowKind::mainFrame, nullptr};
+    }
+    return {};
+}
+
+void FrameBookShell::postMdiActivate(BookView& view) {
+    auto* widget = dynamic_cast<CView*>(&view);
+    if (!widget) return;
+    QPointer<CMDIChildWnd> child = widget->GetParentFrame();
+    QPointer<QMdiArea> area = frame_.mdiArea();
+    QTimer::singleShot(0, area, [child, area] {
+        if (child && area) area->setActiveSubWindow(child);
+    });
+}
+
+void FrameBookShell::postToActiveView(uint32_t message) {
+    if (CView* view = frame_.GetActiveView())
+        QCoreApplication::postEvent(view, new MessageEvent(message, 0, 0));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The windows side the books reach (BookShell), served by the main frame.
+
+#include "books/shell/book_shell.h"
+
+class CZudMainFrame;
+
+class FrameBookShell : public BookShell {
+  public:
+    explicit FrameBookShell(CZudMainFrame& frame) : frame_(frame) {}
+    ~FrameBookShell() override;
+
+    void showWaitCursor(bool wait) override;
+    void showProgress(int32_t total, int32_t done) override;
+    void stopIdleTimers() override;
+    void releaseMouse() override;
+    int32_t screenWidth() const override;
+    BookView* activeView() override;
+    BookWindowAt windowAt(BookPoint screen) override;
+    bool hasMdiClient() const override { return true; }
+    void postMdiActivate(BookView& view) override;
+    void postToActiveView(uint32_t message) override;
+
+  private:
+    CZudMainFrame& frame_;
+    int waitCursors_ = 0;
+};

@@ -1,0 +1,6 @@
+#include "ui/frame/frame_links.h"
+
+FrameLinks& frameLinks() {
+    static FrameLinks links;
+    return links;
+}

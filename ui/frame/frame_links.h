@@ -1,0 +1,59 @@
+#pragma once
+// What the main and child frames ask of the documents and views they hold without knowing their
+// classes. The program installs the real calls at start-up; tests install fakes. An unset call
+// answers as if nothing were there.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <optional>
+
+#include "app/native/doc_file_info.h"
+#include "books/recorder/macro.h"
+
+class CDocument;
+class CView;
+
+struct PluginMenuEntry {
+    std::string name;      // UTF-8
+    std::string category;  // UTF-8, empty for none
+};
+
+struct FrameLinks {
+    // Views: whether it is an image view, which draws dirty display tiles for at most budget
+    // milliseconds and answers the number drawn.
+    bool (*isImageView)(CView& view) = nullptr;
+    int32_t (*drawProgressive)(CView& view, int32_t budgetMs) = nullptr;
+    // The view's zoom factor, its printing flag, and applying the zoom box's text to it.
+    double (*viewZoom)(CView& view) = nullptr;
+    bool (*isPreparingPrint)(CView& view) = nullptr;
+    void (*applyZoomBoxText)(CView& view) = nullptr;
+    // Sets the rulers' scale from the view (after the rulers were shown).
+    void (*updateRulers)(CView& view) = nullptr;
+
+    // Documents: a filter worker runs on it; the animation tick (outline phase, engine timer);
+    // whether it has 8 bits per channel.
+    bool (*documentBusy)(CDocument& document) = nullptr;
+    void (*animateDocument)(CDocument& document) = nullptr;
+    bool (*eightBitDocument)(CDocument& document) = nullptr;
+
+    // One idle packing step of the image library (restart: a fresh start); true while work
+    // remains. Unset: the library's own.
+    bool (*packIdleTiles)(bool restart) = nullptr;
+
+    // The eyedropper's live pick: the command panel's current tool id, the eyedropper's sample
+    // size (false when it has no record), the active view's colour over that area under the
+    // cursor, and making a colour the drawing colour.
+    int32_t (*currentToolId)() = nullptr;
+    bool (*eyedropperSampleSize)(int32_t& width, int32_t& height) = nullptr;
+    std::optional<ColorSpec> (*sampleActiveView)(int32_t width, int32_t height) = nullptr;
+    void (*setDrawingColor)(const ColorSpec& color) = nullptr;
+
+    // The variable menus' sources.
+    const MacroList* (*recorders)() = nullptr;
+    std::vector<std::string> (*customToolNames)() = nullptr;  // UTF-8
+    std::vector<PluginMenuEntry> (*plugins)() = nullptr;
+};
+
+FrameLinks& frameLinks();
