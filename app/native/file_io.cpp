@@ -6,19 +6,13 @@
 
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
-#include "engine/tree/multi/fbitmap_cmyk.h"
+#include "engine/color/matching/color_lookups.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "imgcore/core/image_lib.h"
 
 namespace {
 
 int32_t gLastReadResolution = 72;
-
-// Sink limits: 15000 pixels a side, 16 bits, two layers (a layer and its mask) per image.
-constexpr int32_t kSinkMaxSide = 15000;
-constexpr int kCapsCmyk = 0x20;
-constexpr int kCapsMask = 0x800;
-constexpr int kCapsKind14 = 0x2000;
 
 // Blend codes of a layered file to the layer's compose modes.
 int32_t composeModeOfBlendCode(int32_t code) {
@@ -52,16 +46,6 @@ int32_t composeModeOfBlendCode(int32_t code) {
     }
 }
 
-std::unique_ptr<JQ::FBitmap> createCmykLayer(int32_t w, int32_t h, int32_t bits) {
-    auto layer = std::make_unique<JQ::FBitmapCMYK>(w, h, 0);
-    for (int32_t i = 0; i < 4; ++i) {
-        const int32_t slot = layer->appendPlane();
-        layer->setPlane(slot, JQ::FBitmap::createPlane(w, h, 0, bits, nullptr));
-    }
-    layer->newOpeque(0, bits);
-    return layer;
-}
-
 template <typename T>
 uint16_t wide(T v) {
     if constexpr (sizeof(T) == 1)
@@ -76,17 +60,13 @@ int32_t lastReadResolution() {
     return gLastReadResolution;
 }
 
-int FileIO::getCaps(PixCaps_t& caps) {
-    caps.maxWidth = caps.maxHeight = kSinkMaxSide;
-    caps.maxBitsPerSample = 16;
-    caps.maxLayers = 2;
-    caps.maxImages = 0x7FFFFFFF;
-    caps.flags = (caps.flags | kCapsCmyk | kCapsMask) & ~kCapsKind14;
-    return 1;
+void setLastReadResolution(int32_t dpi) {
+    gLastReadResolution = dpi;
 }
 
 int FileIO::setInfo(int, const ImgInfo_t& img, PixInfo_t& dst, const PixInfo_t& src, int) {
     ensureEngineServices();
+    colorCorrection_ = 0;
     gLastReadResolution = src.xResolution;
     const bool sixteen = src.bitsPerSample > 8;
     if (!record_.tree) {
@@ -116,7 +96,7 @@ int FileIO::setInfo(int, const ImgInfo_t& img, PixInfo_t& dst, const PixInfo_t& 
         dst.model = PIXMODEL_CMYK;
         dst.bitsPerPixel = sixteen ? 80 : 40;
         dst.samplesPerPixel = 5;
-        layer = createCmykLayer(src.width, src.height, bits);
+        layer = createCmykLayer(src.width, src.height, true, false, bits);
     } else {
         dst.model = PIXMODEL_RGB;
         dst.bitsPerPixel = sixteen ? 64 : 32;
@@ -170,6 +150,10 @@ int FileIO::writeRow(int x, int y, int count, const Px* px, int rowFlags) {
             rows[0][size_t(i)] = wide(p.r);
             rows[1][size_t(i)] = wide(p.g);
             rows[2][size_t(i)] = wide(p.b);
+            if (colorCorrection_)
+                if (const uint8_t* grid = JQ::cmm::rgbGrid(JQ::cmm::RgbTable::scanner))
+                    JQ::cmm::matchRgb16(grid, &rows[0][size_t(i)], &rows[1][size_t(i)],
+                                        &rows[2][size_t(i)]);
         }
         rows[4][size_t(i)] = rowFlags != 1 && layer->opequePlane ? wide(p.a) : uint16_t(0xFFFF);
     }
@@ -211,16 +195,6 @@ int FileIO::putPix(int x, int y, int count, const RGB64_t* px, int f) {
 }
 int FileIO::putPix(int x, int y, int count, const RGB32_t* px, int f) {
     return writeRow(x, y, count, px, f);
-}
-
-int FileIO::begin() {
-    if (auto* show = shellSeams().showProgress) show(0, 100);
-    return 1;
-}
-
-int FileIO::end() {
-    if (auto* show = shellSeams().showProgress) show(0, 0);
-    return 1;
 }
 
 int FileIO::progress(int value) {

@@ -6,20 +6,18 @@
 
 #include <cstdint>
 
-#include "app/native/fbitmap_file_io.h"
-#include "imgcore/core/imgio.h"
-#include "imgcore/core/pixio.h"
+#include "app/io/doc_io.h"
 
 // The resolution the last image description announced (72 at first).
 int32_t lastReadResolution();
+void setLastReadResolution(int32_t dpi);
 
-class FileIO : public iPIXIO, public iUI {
+class FileIO : public DocIO {
   public:
-    explicit FileIO(FBitmapFileIO& record) : record_(record) {}
+    explicit FileIO(FBitmapFileIO& record) : DocIO(record) {}
     using iPIXIO::getPix;
     using iPIXIO::putPix;
 
-    int getCaps(PixCaps_t& caps) override;
     // Raises ImageLIB::Err 1000 when the tree or the layer cannot be made.
     int setInfo(int image, const ImgInfo_t& img, PixInfo_t& dst, const PixInfo_t& src,
                 int allOpaque) override;
@@ -31,15 +29,15 @@ class FileIO : public iPIXIO, public iUI {
     int putPix(int x, int y, int count, const CMY40_t* px, int rowFlags) override;
     int putPix(int x, int y, int count, const RGB64_t* px, int rowFlags) override;
     int putPix(int x, int y, int count, const RGB32_t* px, int rowFlags) override;
-    int begin() override;
-    int end() override;
+    // The main frame's progress bar at value out of 100.
     int progress(int value) override;
 
-  private:
+  protected:
     JQ::FBitmap* lastLayer() const;
-    // Writes converted plane rows (and opacity) of one span into the last layer.
+
+  private:
+    // Writes converted plane rows (and opacity) of one span into the last layer; with the
+    // colour-correction flag RGB pixels pass through the scanner's colour correction first.
     template <typename Px>
     int writeRow(int x, int y, int count, const Px* px, int rowFlags);
-
-    FBitmapFileIO& record_;
 };

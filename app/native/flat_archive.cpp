@@ -70,8 +70,8 @@ std::unique_ptr<JQ::FBitmap> convertFlatTree(std::unique_ptr<JQ::FBitmap> tree,
             return root;
         }
         case kLayoutDesign:
-            // The sibling product's design layout needs its own builder, which is not here yet.
-            return nullptr;
+            kind = kSourceFlatZarvo;
+            return convertDesignTree(*tree);
     }
     return nullptr;
 }

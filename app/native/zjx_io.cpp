@@ -35,14 +35,29 @@ std::unique_ptr<JQ::FBitmap> readAnyPreview(const char* path, FBitmapFileIO* rec
     return readFlatPreview(std::filesystem::path(path), record);
 }
 
-void writeFlatFile(const char* path, FBitmapFileIO& record, bool version2) {
+// Writes through a temporary beside the target that replaces it only when complete.
+template <typename Write>
+void writeReplacing(const char* path, Write write) {
     platform::ReplacingFile file{std::filesystem::path(path)};
     if (!file.isOpen()) throw ImageLIB::Err(IXERR_OPEN);
     {
         StdioWriteArc arc(file.file());
-        if (!writeFlatArchive(arc, record, version2)) throw ImageLIB::Err(IXERR_TOLD);
+        if (!write(arc)) throw ImageLIB::Err(IXERR_TOLD);
     }
     if (!file.commit()) throw ImageLIB::Err(IXERR_WRITE);
+}
+
+void writeFlatFile(const char* path, FBitmapFileIO& record, bool version2) {
+    writeReplacing(path,
+                   [&](StdioWriteArc& arc) { return writeFlatArchive(arc, record, version2); });
+}
+
+// The Zarvo exports take the image group ("Data") of a document tree, else the tree itself.
+JQ::FBitmap& zarvoSourceOf(FBitmapFileIO& record) {
+    if (!record.tree) throw ImageLIB::Err(IXERR_PROGRAM);
+    JQ::FBitmap* data =
+        classifyTree(*record.tree) == kLayoutDocument ? dataGroupOf(*record.tree) : nullptr;
+    return data ? *data : *record.tree;
 }
 
 }  // namespace
@@ -173,9 +188,15 @@ int ZJXxIO::saveFile(const char* path, void* target, DLGINFO* info, int) {
             writeFlatFile(path, record, false);
             return 1;
         case kZjxSaveZarvoFrame:
+            writeReplacing(path, [&](StdioWriteArc& arc) {
+                return writeZarvoFrame(arc, zarvoSourceOf(record));
+            });
+            return 1;
         case kZjxSaveZarvoDesign:
-            // The sibling product's writers are not part of this program yet.
-            throw ImageLIB::Err(IXERR_WRITE);
+            writeReplacing(path, [&](StdioWriteArc& arc) {
+                return writeZarvoDesign(arc, zarvoSourceOf(record));
+            });
+            return 1;
         default:
             return 1;
     }

@@ -266,16 +266,12 @@ TEST_F(ZjxIoTest, PreviewIsCompositedOnWhite) {
         }
 }
 
-TEST_F(ZjxIoTest, ModesWithoutAWriterAndFailedFlatWrites) {
+TEST_F(ZjxIoTest, UnknownModesAndFailedFlatWrites) {
     ZJXxIO io;
     auto doc = noiseDocument(4, 4, 8);
     FBitmapFileIO out;
     out.tree = doc.get();
     fs::path path = folder / "x.zjx";
-    for (int32_t mode : {kZjxSaveZarvoFrame, kZjxSaveZarvoDesign}) {
-        SaveRecord r = saveRecordOfMode(io, mode);
-        EXPECT_EQ(raisedCode([&] { io.saveFile(path.c_str(), &out, r.info(), 0); }), IXERR_WRITE);
-    }
     SaveRecord unknown = saveRecordOfMode(io, 9);
     EXPECT_EQ(io.saveFile(path.c_str(), &out, unknown.info(), 0), 1);
     EXPECT_FALSE(fs::exists(path));

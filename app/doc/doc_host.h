@@ -1,0 +1,65 @@
+#pragma once
+// What a document reaches of the windows and books it does not own: the painting engine, the
+// book box and file book, its views' display caches, message boxes, the new-document dialog and
+// the recorder. The GUI fills these hooks; unset hooks do nothing, so tests need no windows.
+
+#include <cstdint>
+#include <string>
+
+#include "app/native/doc_file_info.h"
+
+namespace JQ::Pinsel {
+class Engine;
+}
+class ZudDocImageState;
+class CZudDoc;
+
+// What the views of a document are told.
+enum class DocViewEvent : int32_t {
+    detachCaches,   // the tree is about to be replaced
+    attachCaches,   // the new tree is in place
+    imageChanged,   // size changed: recompute layout and scroll range, scroll to the top left
+    maskOverlay,    // show the current layer's mask in place of the image, or stop
+    linkFirstPath,  // link the root's first path to the display caches
+};
+
+// The values the new-document dialog yields.
+struct NewDocSettings {
+    int32_t width = 640;
+    int32_t height = 480;
+    int32_t resolution = 72;
+    int32_t imageType = 0;       // 0 RGB 8, 1 RGB 16, 2 CMYK 8, 3 CMYK 16, 4 the Zarvo layout
+    int32_t backgroundKind = 0;  // 0 or 1 filled, 2 transparent
+    bool white = true;
+    ColorSpec background = ColorSpec::rgb(0xFFFF, 0xFFFF, 0xFFFF);
+};
+
+struct DocHost {
+    // The painting engine whose target follows the current layer; null: none.
+    JQ::Pinsel::Engine* (*engine)() = nullptr;
+    // The book box and file book show this document (null: no document shown).
+    void (*showInBooks)(ZudDocImageState* state) = nullptr;
+    // The file book forgets the document.
+    void (*forgetInBooks)(ZudDocImageState& state) = nullptr;
+    void (*tellViews)(ZudDocImageState& state, DocViewEvent event) = nullptr;
+    // The command panel's colour box gets the paper colour; the tool is rebuilt for the depth.
+    void (*refreshPanel)(const ColorSpec& paper, int32_t bits, bool cmyk) = nullptr;
+    // Yes/No question; unset answers yes.
+    bool (*askYesNo)(const std::string& text) = nullptr;
+    // Stop message with a title, owned by the main window.
+    void (*showStop)(const std::string& text, const std::string& title) = nullptr;
+    // Runs the new-document dialog on the settings; false on Cancel. Unset: the settings as
+    // they are.
+    bool (*runNewDocDialog)(NewDocSettings& settings) = nullptr;
+    // The main frame records into the current recorder.
+    bool (*isRecording)() = nullptr;
+    // Appends a step (command id, parameter block or null) to the current recorder.
+    void (*appendRecorderStep)(int32_t commandId, const uint8_t* block, int32_t size) = nullptr;
+    // The recorder book plays a recorder.
+    bool (*recorderPlaying)() = nullptr;
+    // The main window, owner of the library's dialogs (null: none).
+    void* (*mainWindow)() = nullptr;
+    // The active document, or null.
+    CZudDoc* (*activeDocument)() = nullptr;
+};
+DocHost& docHost();

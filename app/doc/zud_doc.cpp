@@ -1,0 +1,300 @@
+#include "app/doc/zud_doc.h"
+
+#include <strings.h>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/doc/doc_host.h"
+#include "app/doc/new_doc_request.h"
+#include "app/io/doc_io.h"
+#include "app/io/library_handlers.h"
+#include "app/native/file_io.h"
+#include "app/native/page_setup_defaults.h"
+#include "app/shell_seams.h"
+#include "app/tree/tree_builders.h"
+#include "engine/bitmap/values/pix_vec.h"
+#include "engine/filter/adjust/adjustment_filter.h"
+#include "engine/stroke/path_record.h"
+#include "engine/tree/ops/transfer.h"
+
+namespace {
+
+// The block a recorder step with a text parameter carries.
+constexpr size_t kTextBlockSize = 260;
+
+uint32_t tickCount() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void showStop(const std::string& text, const char* title) {
+    if (auto* show = docHost().showStop) show(text, title);
+}
+
+bool isNativeName(const std::filesystem::path& path) {
+    return strcasecmp(path.extension().string().c_str(), ".zjx") == 0;
+}
+
+std::unique_ptr<JQ::FBitmapRoot> asRoot(std::unique_ptr<JQ::FBitmap> tree) {
+    if (!tree || tree->kind() != JQ::kindRoot || classifyTree(*tree) != kLayoutDocument)
+        return nullptr;
+    return std::unique_ptr<JQ::FBitmapRoot>(static_cast<JQ::FBitmapRoot*>(tree.release()));
+}
+
+// The new layer's fill: white, or the dialog's background colour, in the layer's model.
+JQ::PixVec backgroundFill(const NewDocSettings& s, bool cmyk) {
+    JQ::PixVec colour;
+    if (cmyk) {
+        const ColorSpec& c = s.background;
+        for (int32_t v : {c.cyan, c.magenta, c.yellow, c.black})
+            colour.add(s.white ? uint16_t{0} : static_cast<uint16_t>(v < 0 ? 0 : v));
+    } else {
+        const ColorSpec& c = s.background;
+        for (int32_t v : {c.red, c.green, c.blue})
+            colour.add(s.white ? uint16_t{0xFFFF} : static_cast<uint16_t>(v));
+    }
+    return colour;
+}
+
+// The tree a new document gets from the dialog's values; null when none can be built.
+std::unique_ptr<JQ::FBitmapRoot> buildNewTree(const NewDocSettings& s) {
+    if (s.imageType == 4) return createZarvoLayout(640, 480);
+    if (s.imageType < 0 || s.imageType > 3) return nullptr;
+    if (s.backgroundKind < 0 || s.backgroundKind > 2) return nullptr;
+    const int32_t bits = s.imageType == 1 || s.imageType == 3 ? 16 : 8;
+    const bool cmyk = s.imageType >= 2;
+    const bool transparent = s.backgroundKind == 2;
+    std::unique_ptr<JQ::FBitmapRoot> tree =
+        createStandardTree(s.width, s.height, transparent, bits, cmyk);
+    if (!tree) return nullptr;
+    JQ::FBitmap& layer = *dataGroupOf(*tree)->child(0);
+    if (!transparent) layer.fill(backgroundFill(s, cmyk), 0);
+    layer.setName(JQ::String(kNewLayerName));
+    return tree;
+}
+
+// Appends a recorder step while the main frame records (needs no document).
+void recordStep(int32_t commandId, const uint8_t* block, int32_t size) {
+    auto* recording = docHost().isRecording;
+    auto* append = docHost().appendRecorderStep;
+    if (!recording || !append || !recording()) return;
+    append(commandId, size > 0 ? block : nullptr, size > 0 ? size : 0);
+}
+
+// Keeps the root's paths out of a native write: the tree reader cannot read paths back yet, and
+// a file it cannot read would lose the whole image. The list is untouched, only hidden.
+class PathsHiddenFromWrite {
+  public:
+    explicit PathsHiddenFromWrite(JQ::FBitmapRoot& root) : root_(root), count_(root.paths.count) {
+        root_.paths.count = 0;
+    }
+    ~PathsHiddenFromWrite() { root_.paths.count = count_; }
+    PathsHiddenFromWrite(const PathsHiddenFromWrite&) = delete;
+    PathsHiddenFromWrite& operator=(const PathsHiddenFromWrite&) = delete;
+
+  private:
+    JQ::FBitmapRoot& root_;
+    int32_t count_;
+};
+
+}  // namespace
+
+NewDocumentRequest& newDocumentRequest() {
+    static NewDocumentRequest request;
+    return request;
+}
+
+int32_t& currentMenuCommand() {
+    static int32_t id = 0;
+    return id;
+}
+
+void ensureDocumentServices() {
+    ensureEngineServices();
+    // Documents hold adjustment layers (the quick-mask group has one): their filters must read.
+    if (!JQ::FBitmapFilterPixBlk::hasFilterReader()) JQ::Pinsel::installAdjustmentFilters();
+    // Every document tree carries a path: reading it back needs the path reader.
+    JQ::FStroke::installPathRecordReader();
+}
+
+CZudDoc::CZudDoc() : createdTick(tickCount()), state(this) {
+    ensureDocumentServices();
+    state.info.setFromPageSetup(defaultPageSetup());
+}
+
+CZudDoc::~CZudDoc() = default;
+
+bool CZudDoc::OnNewDocument() {
+    if (!CDocument::OnNewDocument()) return false;
+    NewDocumentRequest& request = newDocumentRequest();
+    ColorSpec paper = ColorSpec::rgb(0xFFFF, 0xFFFF, 0xFFFF);
+    PageSetupData setup = defaultPageSetup();
+    std::unique_ptr<JQ::FBitmapRoot> tree;
+    int32_t resolution = 72;
+    int32_t bits = 8;
+    bool cmyk = false;
+    const bool fromPending = request.pendingTree != nullptr;
+    if (fromPending) {
+        tree = std::move(request.pendingTree);
+        setup = request.pendingPageSetup;
+        resolution = request.pendingResolution < 1 ? 72 : request.pendingResolution;
+        bits = treeBitDepth(*tree) == 16 ? 16 : 8;
+        cmyk = treeColorKind(*dataGroupOf(*tree)) == 3 || treeColorKind(*tree) == 3;
+    } else {
+        NewDocSettings settings;
+        settings.resolution = setup.imageResolution;
+        if (request.showDialog)
+            if (auto* run = docHost().runNewDocDialog; run && !run(settings)) {
+                request.result = kNewDocCancelled;
+                return false;
+            }
+        tree = buildNewTree(settings);
+        if (tree && currentMenuCommand() == kCmdFileNew)
+            recordMenuCommand(kCmdFileNew, request.params, request.params ? request.paramSize : 0);
+        paper = settings.white ? ColorSpec::rgb(0xFFFF, 0xFFFF, 0xFFFF) : settings.background;
+        resolution = settings.resolution < 1 ? 72 : settings.resolution;
+        bits = settings.imageType == 1 || settings.imageType == 3 ? 16 : 8;
+        cmyk = settings.imageType == 2 || settings.imageType == 3;
+    }
+    if (!tree) {
+        request.result = kNewDocFailed;
+        return false;
+    }
+    state.attachRoot(std::move(tree));
+    state.info.paperColor = paper;
+    state.info.setFromPageSetup(setup);
+    state.info.resolution = state.resolution = resolution;
+    state.info.width = state.getWidth();
+    state.info.height = state.getHeight();
+    state.info.bitsPerChannel = bits;
+    state.info.colorMode = cmyk ? 1 : 0;
+    state.activate();
+    if (fromPending) SetModifiedFlag(true);
+    request.result = kNewDocCreated;
+    return true;
+}
+
+int CZudDoc::loadFile(const std::filesystem::path& path, FBitmapFileIO& record) {
+    if (!ensureImageLibrary()) return 0;
+    NativeHandlerList handlers(record);
+    FileIO sink(record);
+    try {
+        return ImageLIB().load(path.c_str(), sink, handlers.list, true, nullptr, false) ? 1 : 0;
+    } catch (const iXERR& e) {
+        if (e.xmsg()) showStop(e.xmsg(), kLoadTitle);
+    } catch (const JQ::Err&) {
+    }
+    record.takeTree();
+    return 0;
+}
+
+bool CZudDoc::OnOpenDocument(const std::string& path) {
+    if (path.empty()) return false;
+    FBitmapFileIO record;
+    if (!loadFile(path, record)) return false;
+    std::unique_ptr<JQ::FBitmapRoot> tree = asRoot(record.takeTree());
+    if (!tree) return false;
+    // The fresh quick-mask group takes the file's depth and colour mode.
+    state.info.bitsPerChannel = record.info.bitsPerChannel;
+    state.info.colorMode = record.info.colorMode;
+    if (!state.attachRoot(std::move(tree)) || !state.image) return false;
+    state.summary.copyFrom(record.summary);
+    state.info = record.info;
+    state.info.colorMode = record.info.colorMode == 1 ? 1 : 0;
+    state.resolution = state.info.resolution;
+    state.activate();
+    recordMenuCommandText(currentMenuCommand(), path);
+    SetPathName(path);
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CZudDoc::saveTo(const std::filesystem::path& path, const void*) {
+    if (!state.root || !state.image) throw ImageLIB::Err(IXERR_PROGRAM);
+    if (!ensureImageLibrary()) throw ImageLIB::Err(IXERR_PROGRAM);
+    FBitmapFileIO record;
+    record.info = state.info;
+    record.info.resolution = state.resolution;
+    record.info.width = state.getWidth();
+    record.info.height = state.getHeight();
+    record.summary.copyFrom(state.summary);
+    std::unique_ptr<JQ::FBitmapRoot> flat;
+    std::optional<PathsHiddenFromWrite> hidden;
+    if (isNativeName(path)) {
+        record.tree = state.root.get();
+        hidden.emplace(*state.root);
+    } else {
+        // Other formats get the image flattened into one layer that keeps its opacity.
+        flat = createStandardTree(state.getWidth(), state.getHeight(), true,
+                                  state.info.bitsPerChannel, state.info.colorMode == 1);
+        if (!flat) throw ImageLIB::Err(IXERR_MEMORY);
+        JQ::composeFrom(*dataGroupOf(*flat)->child(0), 1, *state.image, true);
+        record.tree = flat.get();
+    }
+    NativeHandlerList handlers(record);
+    DocIO source(record);
+    if (!ImageLIB().save(path.c_str(), source, handlers.list, true, nullptr, false))
+        throw ImageLIB::Err(IXERR_NO_TYPE);
+}
+
+bool CZudDoc::OnSaveDocument(const std::string& path) {
+    if (path.empty()) return false;
+    try {
+        saveTo(path);
+    } catch (const iXERR& e) {
+        if (e.xmsg()) showStop(e.xmsg(), kSaveTitle);
+        return false;
+    } catch (const JQ::Err&) {
+        return false;
+    }
+    SetPathName(path);
+    SetModifiedFlag(false);
+    return true;
+}
+
+int CZudDoc::revert() {
+    if (GetPathName().empty()) return 2;
+    FBitmapFileIO record;
+    if (!loadFile(GetPathName(), record)) return 0;
+    std::unique_ptr<JQ::FBitmapRoot> tree = asRoot(record.takeTree());
+    if (!tree) return 0;
+    if (auto* ask = docHost().askYesNo; ask && !ask(kRevertQuestion)) return 0;
+    state.resolution = state.info.resolution = lastReadResolution();
+    const int32_t bitsCode = treeBitDepth(*tree) == 16 ? 2 : 1;
+    if (auto* tell = docHost().tellViews) tell(state, DocViewEvent::detachCaches);
+    state.setRootWithUndo(std::move(tree), bitsCode, record.info.colorMode == 1);
+    if (auto* tell = docHost().tellViews) tell(state, DocViewEvent::attachCaches);
+    SetModifiedFlag(false);
+    return 1;
+}
+
+void CZudDoc::OnCloseDocument() {
+    if (currentMenuCommand() != 0) {
+        CDocument::OnCloseDocument();
+        return;
+    }
+    currentMenuCommand() = kCmdFileClose;
+    CDocument::OnCloseDocument();  // may delete this document
+    recordStep(kCmdFileClose, nullptr, 0);
+    currentMenuCommand() = 0;
+}
+
+bool CZudDoc::SaveModified() {
+    if (auto* playing = docHost().recorderPlaying; playing && playing()) return false;
+    return CDocument::SaveModified();
+}
+
+void CZudDoc::recordMenuCommand(int32_t commandId, const uint8_t* block, int32_t size) {
+    recordStep(commandId, block, size);
+}
+
+void CZudDoc::recordMenuCommandText(int32_t commandId, const std::string& text) {
+    if (text.empty() || text.size() >= kTextBlockSize) return;
+    std::vector<uint8_t> block(kTextBlockSize, 0);
+    std::memcpy(block.data(), text.data(), text.size());
+    recordMenuCommand(commandId, block.data(), static_cast<int32_t>(block.size()));
+}

@@ -1,0 +1,54 @@
+#pragma once
+// One open image: the document object around its image state. It is made empty, filled by
+// exactly one of OnNewDocument or OnOpenDocument, and saved through the image library with the
+// document as pixel source and the native handler for .zjx.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "app/doc/zud_doc_image_state.h"
+#include "app/native/fbitmap_file_io.h"
+#include "platform/docview/document.h"
+
+inline constexpr char kLoadTitle[] = "ﾌｧｲﾙ読み込み";
+inline constexpr char kSaveTitle[] = "ﾌｧｲﾙ保存";
+inline constexpr char kRevertQuestion[] = "修正を破棄しますか？";
+inline constexpr char kNewLayerName[] = "新規ﾚｲﾔ";
+
+// The engine's services and the adjustment layers' filter reader, installed once.
+void ensureDocumentServices();
+
+class CZudDoc : public CDocument {
+  public:
+    CZudDoc();
+    ~CZudDoc() override;
+
+    // From the application's request: a pending tree, or the new-document dialog's values.
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const std::string& path) override;
+    // Writes the document to the path: .zjx natively (the whole tree), every other format of the
+    // library as a flattened one-layer copy with its opacity. Takes the path and clears the
+    // modified flag on success; a failure leaves the document and the previous file unchanged.
+    bool OnSaveDocument(const std::string& path) override;
+    // Outside another command: closes (the framework deletes the document) and records 57602.
+    void OnCloseDocument() override;
+    // False (stay open) while a recorder plays; otherwise the framework's question.
+    bool SaveModified() override;
+
+    // Reads an image file into the record through the image library with the native handler;
+    // 1 done, 0 failed (the library's text shown titled "ﾌｧｲﾙ読み込み").
+    int loadFile(const std::filesystem::path& path, FBitmapFileIO& record);
+    // Saves without touching the path or modified flag; throws the library's error.
+    void saveTo(const std::filesystem::path& path, const void* saveOptions = nullptr);
+    // 2 without a path, 0 when the load failed or the user said No, 1 reverted (undoable).
+    int revert();
+
+    void recordMenuCommand(int32_t commandId, const uint8_t* block = nullptr, int32_t size = 0);
+    // Nothing for an empty text or one of 260 bytes or more; the block is 260 bytes.
+    void recordMenuCommandText(int32_t commandId, const std::string& text);
+
+    uint32_t createdTick = 0;
+    ZudDocImageState state;
+    int32_t busy = 0;  // a filter works on the document
+};

@@ -1,0 +1,330 @@
+#include "app/doc/zud_doc_image_state.h"
+
+#include <utility>
+
+#include "app/doc/doc_host.h"
+#include "app/doc/zud_doc.h"
+#include "app/prefs/zud_regist.h"
+#include "app/tree/tree_builders.h"
+#include "books/undo/undo_records.h"
+#include "engine/bitmap/node/fbitmap_links.h"
+#include "engine/bitmap/values/pix_vec.h"
+#include "engine/filter/adjust/adjustment_filter.h"
+#include "engine/filter/point/point_filters.h"
+#include "engine/pinsel/engine.h"
+#include "engine/tree/multi/fbitmap_filter_pix_blk.h"
+#include "engine/tree/root/fbitmap_group.h"
+
+namespace {
+
+constexpr uint16_t kQuickMaskOpacity = 0xC000;
+
+void tellViews(ZudDocImageState& state, DocViewEvent event) {
+    if (auto* tell = docHost().tellViews) tell(state, event);
+}
+
+JQ::Pinsel::Engine* paintingEngine() {
+    return docHost().engine ? docHost().engine() : nullptr;
+}
+
+// The preferences' quick-mask colour in the colour layer's own model.
+void fillWithQuickMaskColour(JQ::FBitmap& layer) {
+    const ColorSpec& c = getRegist().quickMaskColor;
+    JQ::PixVec colour;
+    if (layer.kind() == JQ::kindCMYK) {
+        for (int32_t v : {c.cyan, c.magenta, c.yellow, c.black})
+            colour.add(static_cast<uint16_t>(v < 0 ? 0 : v));
+    } else {
+        for (int32_t v : {c.red, c.green, c.blue}) colour.add(static_cast<uint16_t>(v));
+    }
+    layer.fill(colour, 0);
+}
+
+// The layer a channel request addresses: its plane, its mask or itself.
+JQ::FBitmap* targetOfChannel(JQ::FBitmap& layer, int32_t channel, int32_t maskChannel) {
+    if (channel == maskChannel) return layer.mask;
+    if (channel > 0) return layer.plane(channel - 1);
+    if (layer.kind() == JQ::kindFilter) return layer.plane(0);
+    return &layer;
+}
+
+}  // namespace
+
+DocHost& docHost() {
+    static DocHost host;
+    return host;
+}
+
+ZudDocImageState::ZudDocImageState(CZudDoc* owner) : document(owner) {}
+
+ZudDocImageState::~ZudDocImageState() {
+    detachFromBooks();
+    if (root) {
+        root->removeListener(&stat);
+        if (JQ::Pinsel::Engine* engine = paintingEngine();
+            engine && engine->displayRoot == root.get()) {
+            engine->displayRoot = nullptr;
+            engine->target = nullptr;
+        }
+    }
+    undo.clear();
+}
+
+void ZudDocImageState::detachFromBooks() {
+    if (auto* show = docHost().showInBooks) show(nullptr);
+    if (auto* forget = docHost().forgetInBooks) forget(*this);
+}
+
+std::unique_ptr<JQ::FBitmap> ZudDocImageState::buildQuickMaskGroup(int32_t width, int32_t height,
+                                                                   bool cmyk, int32_t bitsCode) {
+    const int32_t bits = bitsCode == 2 ? 16 : 8;
+    std::unique_ptr<JQ::FBitmap> group = createGroup(width, height);
+    std::unique_ptr<JQ::FBitmap> layer = cmyk ? createCmykLayer(width, height, false, false, bits)
+                                              : createRgbLayer(width, height, false, false, bits);
+    std::unique_ptr<JQ::FBitmap> maskGroup = createGroup(width, height);
+    std::unique_ptr<JQ::FBitmap> plane(JQ::FBitmap::createPlane(width, height, 1, bits, nullptr));
+    if (!group || !layer || !maskGroup || !plane) return nullptr;
+    fillWithQuickMaskColour(*layer);
+    layer->setOpacity(kQuickMaskOpacity);
+    layer->setVisible(false);
+    // The mask shows the inverse of the plane: where the plane is 0xFFFF (selected) the colour
+    // layer is hidden.
+    auto negative = std::make_unique<JQ::FBitmapFilterPixBlk>(width, height, 1);
+    negative->setFilter(
+        new JQ::Pinsel::AdjustmentFilter(std::make_unique<JQ::Pinsel::FilterNega>()), true);
+    negative->notify(JQ::evPlanesChanged, negative.get());
+    maskGroup->appendChild(plane.release(), false);
+    maskGroup->appendChild(negative.release(), false);
+    layer->setMask(maskGroup.release(), false);
+    group->appendChild(layer.release(), false);
+    return group;
+}
+
+JQ::FBitmap* ZudDocImageState::quickMaskPlane() const {
+    if (!quickMaskGroup || quickMaskGroup->childCount() == 0) return nullptr;
+    JQ::FBitmap* layer = quickMaskGroup->child(0);
+    if (!layer || !layer->mask || layer->mask->childCount() == 0) return nullptr;
+    return layer->mask->child(0);
+}
+
+void ZudDocImageState::takeTree(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t bitsCode,
+                                bool cmyk) {
+    root = std::move(tree);
+    image = folder = dataGroupOf(*root);
+    JQ::FBitmap* system = root->childCount() > 1 ? root->child(1) : nullptr;
+    selectGroup = system && system->childCount() > 0 ? system->child(0) : nullptr;
+    quickMaskGroup = nullptr;
+    quickMaskBitmap = nullptr;
+    if (!system) return;
+    // A quick-mask group that came with a file is never kept.
+    while (system->childCount() > 1) {
+        JQ::FBitmap* stale = system->child(1);
+        system->removeChild(1, true);
+        delete stale;
+    }
+    std::unique_ptr<JQ::FBitmap> group =
+        buildQuickMaskGroup(root->width, root->height, cmyk, bitsCode);
+    if (group) {
+        quickMaskGroup = group.get();
+        quickMaskBitmap = group->child(0);
+        system->appendChild(group.release(), true);
+    }
+    system->setVisible(true);
+    if (selectGroup) selectGroup->setVisible(false);
+}
+
+void ZudDocImageState::ensurePath(const char* name) {
+    if (root->paths.count == 0) {
+        auto* path = new JQ::FStroke::Basis();
+        path->name = JQ::String(name);
+        root->addPath(path);
+    }
+    tellViews(*this, DocViewEvent::linkFirstPath);
+}
+
+int ZudDocImageState::attachRoot(std::unique_ptr<JQ::FBitmapRoot> tree) {
+    if (root || !tree) return 0;
+    takeTree(std::move(tree), info.bitsPerChannel == 8 ? 1 : 2, info.colorMode == 1);
+    root->addListener(&stat);
+    ensurePath(kNewPathName);
+    info.blockVersion = 512;
+    info.width = root->width;
+    info.height = root->height;
+    info.resolution = 72;
+    info.bitsPerChannel = 8;
+    info.colorMode = 0;
+    if (auto* show = docHost().showInBooks) show(this);
+    return 1;
+}
+
+int ZudDocImageState::setRootWithUndo(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t bitsCode,
+                                      bool cmyk) {
+    if (!tree) return 0;
+    detachFromBooks();
+    const int32_t oldCode = info.bitsPerChannel == 16 ? 2 : 1;
+    const bool oldCmyk = info.colorMode == 1;
+    if (root) root->removeListener(&stat);
+    undo.push(std::make_unique<UZudUndoRoot>(this, root.release(), oldCode, oldCmyk));
+    takeTree(std::move(tree), oldCode, oldCmyk);
+    setBitsCode(bitsCode);
+    info.colorMode = cmyk ? 1 : 0;
+    root->addListener(&stat);
+    ensurePath(kRevertPathName);
+    currentLayer = 0;
+    currentChannel = 0;
+    selectionBookEntry = -1;
+    if (auto* show = docHost().showInBooks) show(this);
+    info.width = getWidth();
+    info.height = getHeight();
+    activate();
+    return 1;
+}
+
+std::unique_ptr<JQ::FBitmapRoot> ZudDocImageState::swapRoot(std::unique_ptr<JQ::FBitmapRoot> tree,
+                                                            int32_t bitsCode, bool cmyk) {
+    tellViews(*this, DocViewEvent::detachCaches);
+    detachFromBooks();
+    if (root) root->removeListener(&stat);
+    std::unique_ptr<JQ::FBitmapRoot> old = std::move(root);
+    root = std::move(tree);
+    image = folder = root ? dataGroupOf(*root) : nullptr;
+    JQ::FBitmap* system = root && root->childCount() > 1 ? root->child(1) : nullptr;
+    selectGroup = system && system->childCount() > 0 ? system->child(0) : nullptr;
+    quickMaskGroup = system && system->childCount() > 1 ? system->child(1) : nullptr;
+    quickMaskBitmap =
+        quickMaskGroup && quickMaskGroup->childCount() > 0 ? quickMaskGroup->child(0) : nullptr;
+    setBitsCode(bitsCode);
+    info.colorMode = cmyk ? 1 : 0;
+    if (root) {
+        root->addListener(&stat);
+        info.bitsPerChannel = treeBitDepth(*root) == 16 ? 16 : 8;
+    }
+    currentLayer = 0;
+    currentChannel = 0;
+    selectionBookEntry = -1;
+    if (auto* show = docHost().showInBooks) show(this);
+    tellViews(*this, DocViewEvent::attachCaches);
+    activate();
+    return old;
+}
+
+JQ::FBitmap* ZudDocImageState::switchRoot(JQ::FBitmap* tree, int32_t& depthCode, bool& cmyk) {
+    if (!tree || tree->kind() != JQ::kindRoot) return tree;
+    const int32_t oldCode = info.bitsPerChannel == 16 ? 2 : 1;
+    const bool oldCmyk = info.colorMode == 1;
+    std::unique_ptr<JQ::FBitmapRoot> old = swapRoot(
+        std::unique_ptr<JQ::FBitmapRoot>(static_cast<JQ::FBitmapRoot*>(tree)), depthCode, cmyk);
+    depthCode = oldCode;
+    cmyk = oldCmyk;
+    return old.release();
+}
+
+void ZudDocImageState::activate() {
+    if (auto* show = docHost().showInBooks) show(this);
+    selectLayer(-1, -1);
+    if (auto* refresh = docHost().refreshPanel)
+        refresh(info.paperColor, info.bitsPerChannel, info.colorMode == 1);
+}
+
+void ZudDocImageState::setCurrentFolder(JQ::FBitmap* container) {
+    folder = container;
+    currentLayer = 0;
+    currentChannel = 0;
+    selectLayer(0, 0);
+}
+
+bool ZudDocImageState::selectLayer(int32_t index, int32_t channel) {
+    if (index == -1) {
+        index = currentLayer;
+        channel = currentChannel;
+    }
+    JQ::Pinsel::Engine* engine = paintingEngine();
+    const int32_t n = folder ? folder->childCount() : 0;
+    bool valid = index >= 0 && index < n;
+    if (!valid) {
+        index = n - 1;
+        channel = 0;
+    }
+    if (quickMask) {
+        if (engine) {
+            engine->target = quickMaskPlane();
+            engine->displayRoot = root.get();
+        }
+        return true;
+    }
+    if (index < 0) {
+        if (engine) {
+            engine->target = folder;
+            engine->displayRoot = root.get();
+        }
+        currentLayer = -1;
+        currentChannel = 0;
+        return true;
+    }
+    JQ::FBitmap& layer = *folder->child(index);
+    const int32_t maskChannel = layer.kind() == JQ::kindCMYK ? 5 : 4;
+    if (channel < 0 || channel > maskChannel || (channel == maskChannel && !layer.mask)) {
+        channel = 0;
+        valid = false;
+    }
+    currentLayer = index;
+    currentChannel = channel;
+    const bool overlay = channel == maskChannel && !layer.visible;
+    if (engine) {
+        engine->target = targetOfChannel(layer, channel, maskChannel);
+        engine->displayRoot = overlay ? layer.mask : root.get();
+    }
+    if ((overlay ? 1 : 0) != maskOverlay) {
+        maskOverlay = overlay ? 1 : 0;
+        showMaskOverlay();
+    }
+    return valid;
+}
+
+void ZudDocImageState::showMaskOverlay() {
+    tellViews(*this, DocViewEvent::maskOverlay);
+}
+
+void ZudDocImageState::setBitsCode(int32_t code) {
+    info.bitsPerChannel = code == 2 ? 16 : 8;
+}
+
+int32_t ZudDocImageState::getWidth() const {
+    return image ? image->width : 0;
+}
+
+int32_t ZudDocImageState::getHeight() const {
+    return image ? image->height : 0;
+}
+
+bool ZudDocImageState::setQuickMask(bool on) {
+    if (on == isQuickMask()) return false;
+    JQ::FBitmap* plane = quickMaskPlane();
+    if (on) {
+        if (plane) plane->fill(JQ::PixVec(uint16_t{0xFFFF}), 0);
+        if (quickMaskBitmap) fillWithQuickMaskColour(*quickMaskBitmap);
+        quickMask = 1;
+        undo.push(std::make_unique<UZudUndoQuickMask>(this, 1));
+        if (quickMaskBitmap) quickMaskBitmap->setVisible(true);
+    } else {
+        quickMask = 0;
+        if (quickMaskBitmap) quickMaskBitmap->setVisible(false);
+        undo.push(std::make_unique<UZudUndoQuickMask>(this, 0));
+    }
+    selectLayer(-1, 0);
+    return true;
+}
+
+void ZudDocImageState::setModifiedFlag() {
+    if (document) document->SetModifiedFlag(true);
+}
+
+void ZudDocImageState::keepEmptyCopy(JQ::FBitmap* bitmap) {
+    if (!bitmap) {
+        savedSelection.reset();
+        return;
+    }
+    savedSelection.reset(bitmap->copyWithAttributes(bitmap->width, bitmap->height, bitmap->tag,
+                                                    bitmap->opequePlane != nullptr));
+    if (savedSelection) savedSelection->copyPixelsFrom(*bitmap);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The image library as the program uses it: a handler list holding one native handler, and the
+// library's remembered options made once with that handler listed (so .zjx is known).
+
+#include "app/native/fbitmap_file_io.h"
+#include "app/native/zjx_io.h"
+#include "imgcore/core/image_lib.h"
+
+// A handler list whose target is the record and which holds its own native handler.
+class NativeHandlerList {
+  public:
+    explicit NativeHandlerList(FBitmapFileIO& record) {
+        list.count = 1;
+        list.io[0] = &native;
+        list.target = &record;
+    }
+    NativeHandlerList(const NativeHandlerList&) = delete;
+    NativeHandlerList& operator=(const NativeHandlerList&) = delete;
+
+    ZJXxIO native;
+    ImageLIB::FileIO list;
+};
+
+// Starts the library (once) and makes its default options with the native handler listed,
+// unless options were made already. False when the library refused to start.
+bool ensureImageLibrary();

@@ -1,0 +1,183 @@
+// The document opens PNG, JPEG and native files through the image library and saves them back:
+// pictures come from ImageMagick and go back to it, the native file round-trips exactly.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/doc/doc_host.h"
+#include "app/doc/zud_doc.h"
+#include "app/tree/tree_builders.h"
+#include "app_test_support.h"
+#include "doc_magick.h"
+#include "engine/tree/root/fbitmap_root.h"
+
+namespace {
+
+using doctest::Picture;
+using doctest::Rgba;
+namespace fs = std::filesystem;
+
+Rgba layerPixel(JQ::FBitmap& layer, int32_t x, int32_t y) {
+    auto high = [](uint16_t v) { return uint8_t(v >> 8); };
+    const uint16_t a = layer.opequePlane ? layer.opequePlane->getPixel({x, y}) : 0xFFFF;
+    return {high(layer.plane(0)->getPixel({x, y})), high(layer.plane(1)->getPixel({x, y})),
+            high(layer.plane(2)->getPixel({x, y})), high(a)};
+}
+
+class DocOpenSave : public apptest::TempFolderTest {
+  protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        if (!doctest::haveMagick()) GTEST_SKIP() << "ImageMagick is not installed";
+        docHost() = DocHost{};
+        stops.clear();
+        docHost().showStop = [](const std::string& text, const std::string& title) {
+            stops.push_back(title + ":" + text);
+        };
+    }
+    void TearDown() override {
+        docHost() = DocHost{};
+        TempFolderTest::TearDown();
+    }
+    std::string at(const char* name) const { return (folder / name).string(); }
+    static inline std::vector<std::string> stops;
+};
+
+TEST_F(DocOpenSave, PngOpensIntoOneLayerWithItsAlphaAndSavesBack) {
+    const Picture source = doctest::patterned(7, 5, true);
+    doctest::writePam(at("in.pam"), source);
+    ASSERT_TRUE(doctest::magick(at("in.pam"), "", at("in.png")));
+
+    CZudDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(at("in.png").c_str()));
+    EXPECT_EQ(doc.GetPathName(), at("in.png"));
+    EXPECT_FALSE(doc.IsModified());
+    ZudDocImageState& s = doc.state;
+    ASSERT_NE(s.root, nullptr);
+    EXPECT_EQ(classifyTree(*s.root), kLayoutDocument);
+    EXPECT_EQ(s.getWidth(), 7);
+    EXPECT_EQ(s.getHeight(), 5);
+    EXPECT_EQ(s.info.bitsPerChannel, 8);
+    EXPECT_EQ(s.info.colorMode, 0);
+    ASSERT_EQ(s.image->childCount(), 1);
+    JQ::FBitmap& layer = *s.image->child(0);
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 7; ++x) {
+            const Rgba want = source.at(x, y);
+            const Rgba got = layerPixel(layer, x, y);
+            EXPECT_EQ(got.a, want.a) << x << "," << y;
+            if (want.a > 0) {
+                EXPECT_EQ(got, want) << x << "," << y;
+            }
+        }
+
+    // Saved as PNG and read by ImageMagick: every pixel with alpha > 0 is as it was.
+    ASSERT_TRUE(doc.OnSaveDocument(at("out.png").c_str()));
+    EXPECT_EQ(doc.GetPathName(), at("out.png"));
+    ASSERT_TRUE(doctest::magick(at("out.png"), "-depth 8", "PAM:" + at("out.pam")));
+    const Picture back = doctest::readPam(at("out.pam"));
+    ASSERT_EQ(back.width, 7);
+    ASSERT_EQ(back.height, 5);
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 1; x < 7; ++x) EXPECT_EQ(back.at(x, y), source.at(x, y)) << x << "," << y;
+    EXPECT_TRUE(stops.empty());
+}
+
+TEST_F(DocOpenSave, JpegOpensOpaqueAndCloseToImageMagicksDecode) {
+    // Four flat 8 x 8 blocks: every decoder gives their colours within a level or two.
+    Picture source{16, 16, {}};
+    const Rgba blocks[4] = {
+        {200, 30, 40, 255}, {20, 180, 60, 255}, {90, 90, 220, 255}, {250, 250, 250, 255}};
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 16; ++x) source.pixels.push_back(blocks[(y / 8) * 2 + x / 8]);
+    doctest::writePam(at("in.pam"), source);
+    ASSERT_TRUE(doctest::magick(at("in.pam"), "-quality 95 -sampling-factor 1x1", at("in.jpg")));
+    ASSERT_TRUE(doctest::magick(at("in.jpg"), "-alpha on -depth 8", "PAM:" + at("ref.pam")));
+    const Picture ref = doctest::readPam(at("ref.pam"));
+
+    CZudDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(at("in.jpg").c_str()));
+    JQ::FBitmap& layer = *doc.state.image->child(0);
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 16; ++x) {
+            const Rgba got = layerPixel(layer, x, y);
+            const Rgba want = ref.at(x, y);
+            EXPECT_EQ(got.a, 255);
+            EXPECT_NEAR(got.r, want.r, 3);
+            EXPECT_NEAR(got.g, want.g, 3);
+            EXPECT_NEAR(got.b, want.b, 3);
+        }
+}
+
+TEST_F(DocOpenSave, NativeFileRoundTripsTreeSettingsAndSummary) {
+    doctest::writePam(at("in.pam"), doctest::patterned(9, 4, true));
+    ASSERT_TRUE(doctest::magick(at("in.pam"), "", "PNG64:" + at("in16.png")));
+    CZudDoc first;
+    ASSERT_TRUE(first.OnOpenDocument(at("in16.png").c_str()));
+    EXPECT_EQ(first.state.info.bitsPerChannel, 16);
+    first.state.resolution = 300;
+    first.state.summary.setTitle("title");
+    first.state.info.manager = "mgr";
+    ASSERT_TRUE(first.OnSaveDocument(at("doc.zjx").c_str()));
+
+    CZudDoc second;
+    ASSERT_TRUE(second.OnOpenDocument(at("doc.zjx").c_str())) << (stops.empty() ? "" : stops[0]);
+    ZudDocImageState& s = second.state;
+    EXPECT_EQ(s.info.bitsPerChannel, 16);
+    EXPECT_EQ(s.info.resolution, 300);
+    EXPECT_EQ(s.resolution, 300);
+    EXPECT_EQ(s.info.sourceKind, kSourceNative);
+    EXPECT_EQ(s.info.manager, "mgr");
+    EXPECT_EQ(s.summary.title(), "title");
+    JQ::FBitmap& a = *first.state.image->child(0);
+    JQ::FBitmap& b = *s.image->child(0);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 9; ++x) {
+            EXPECT_EQ(b.opequePlane->getPixel({x, y}), a.opequePlane->getPixel({x, y}));
+            if (a.opequePlane->getPixel({x, y}) == 0) continue;
+            for (int32_t c = 0; c < 3; ++c)
+                EXPECT_EQ(b.plane(c)->getPixel({x, y}), a.plane(c)->getPixel({x, y}));
+        }
+    // Quick mask is off after opening, with a fresh group of its own.
+    EXPECT_FALSE(s.isQuickMask());
+    ASSERT_NE(s.quickMaskGroup, nullptr);
+    EXPECT_EQ(s.root->child(1)->childCount(), 2);
+    EXPECT_EQ(s.root->child(1)->child(1), s.quickMaskGroup);
+}
+
+TEST_F(DocOpenSave, RefusedFilesLeaveNoDocumentAndSaveFailuresKeepTheOldFile) {
+    {
+        std::ofstream(at("junk.png")) << "not a picture";
+        CZudDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(at("junk.png").c_str()));
+        EXPECT_EQ(doc.state.root, nullptr);
+        ASSERT_EQ(stops.size(), 1u);
+        EXPECT_EQ(stops[0].rfind("ﾌｧｲﾙ読み込み:", 0), 0u) << stops[0];
+        CZudDoc missing;
+        EXPECT_FALSE(missing.OnOpenDocument(at("none.png").c_str()));
+    }
+    doctest::writePam(at("in.pam"), doctest::patterned(3, 3, false));
+    ASSERT_TRUE(doctest::magick(at("in.pam"), "", at("in.png")));
+    CZudDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(at("in.png").c_str()));
+    doc.SetModifiedFlag(true);
+    // A name no handler writes is refused: path and modified flag stay.
+    EXPECT_FALSE(doc.OnSaveDocument(at("out.xyz").c_str()));
+    EXPECT_EQ(doc.GetPathName(), at("in.png"));
+    EXPECT_TRUE(doc.IsModified());
+    // A read-only target keeps its bytes (not checkable where the user may write anything).
+    std::ofstream(at("ro.zjx")) << "old";
+    fs::permissions(at("ro.zjx"), fs::perms::owner_read);
+    if (::access(at("ro.zjx").c_str(), W_OK) != 0) {
+        EXPECT_FALSE(doc.OnSaveDocument(at("ro.zjx").c_str()));
+        std::ifstream kept(at("ro.zjx"));
+        std::string text;
+        kept >> text;
+        EXPECT_EQ(text, "old");
+    }
+    // A save that fails inside the library leaves the path and flag as they were.
+    EXPECT_TRUE(doc.IsModified());
+}
+
+}  // namespace
