@@ -1,0 +1,147 @@
+// The image view of a 4000 x 3000 RGB document in an offscreen 1600 x 1000 window: the first
+// complete paint at the opening divisor (target under 300 ms), a full redraw at 100 % (target:
+// within one 50 ms tick) and one brush move of radius 15 through the engine and drawRegionNow
+// (target under 16 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <memory>
+
+#include "books/shell/doc_image_state.h"
+#include "engine/display/display_settings.h"
+#include "engine/tree/render/render_tile.h"
+#include "tests/engine/display/view_cache_fixture.h"
+#include "ui/view/view_tools.h"
+#include "ui/view/zud_view.h"
+
+namespace {
+
+constexpr int32_t kDocWidth = 4000;
+constexpr int32_t kDocHeight = 3000;
+constexpr int kViewWidth = 1600;
+constexpr int kViewHeight = 1000;
+
+void benchApp() {
+    if (QApplication::instance()) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_app";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+}
+
+// A photo-like document: smooth gradients with a little noise, fully opaque.
+JQ::testing::ViewDocument& benchDocument() {
+    static JQ::testing::ViewDocument doc(kDocWidth, kDocHeight, [](int32_t x, int32_t y) {
+        const uint32_t noise = (uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u) >> 24;
+        return JQ::testing::ViewRgba{uint16_t(x * 16 + noise), uint16_t(y * 21 + noise),
+                                     uint16_t((x + y) * 9), 0xFFFF};
+    });
+    return doc;
+}
+
+class BenchDocState : public DocImageState {
+  public:
+    BookView* view() override { return shown; }
+    BookView* shown = nullptr;
+};
+
+struct BenchView {
+    explicit BenchView(double zoom) {
+        benchApp();
+        JQ::setDisplayColorMode(JQ::displayModeNone);
+        JQ::testing::ViewDocument& doc = benchDocument();
+        view = std::make_unique<CZudView>();
+        state.shown = view.get();
+        ViewDocumentLink link;
+        link.state = &state;
+        link.image = &doc.root;
+        link.targetLayer = doc.layer;
+        view->setDocumentLink(link);
+        view->resize(kViewWidth, kViewHeight);
+        view->show();
+        view->initialUpdate(zoom > 0 ? 0 : kViewWidth, zoom > 0 ? 0 : kViewHeight);
+        if (zoom > 0) view->applyZoom(zoom);
+        CZudView::lastActivatedView = view.get();
+        view->setActive(true);
+    }
+    // Paint (marks what the buffer lacks), then the tiles until none is left.
+    int32_t completePaint() {
+        view->grab();
+        int32_t tiles = 0;
+        for (int32_t n; (n = view->drawProgressive(1 << 20, false)) > 0;) tiles += n;
+        return tiles;
+    }
+    BenchDocState state;
+    std::unique_ptr<CZudView> view;
+};
+
+void BM_FirstCompletePaintAtOpeningDivisor(benchmark::State& state) {
+    benchDocument();
+    int32_t divisor = 0;
+    for (auto _ : state) {
+        BenchView bench(0);
+        divisor = bench.view->cache.getZoomDiv();
+        benchmark::DoNotOptimize(bench.completePaint());
+    }
+    state.counters["divisor"] = divisor;
+}
+BENCHMARK(BM_FirstCompletePaintAtOpeningDivisor)->Unit(benchmark::kMillisecond);
+
+// Everything visible recomposed and drawn at 100 %, against one 50 ms tick.
+void BM_FullRedrawAt100Percent(benchmark::State& state) {
+    BenchView bench(1.0);
+    bench.completePaint();
+    int32_t tiles = 0, inOneTick = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.view->cache.current()->markAll(true);
+        state.ResumeTiming();
+        tiles = bench.view->drawProgressive(1 << 20, false);
+        state.PauseTiming();
+        bench.view->cache.current()->markAll(true);
+        inOneTick = bench.view->drawProgressive(50, false);
+        while (bench.view->drawProgressive(1 << 20, false) > 0) {
+        }
+        state.ResumeTiming();
+    }
+    state.counters["tiles"] = tiles;
+    state.counters["tilesInOneTick"] = inOneTick;
+}
+BENCHMARK(BM_FullRedrawAt100Percent)->Unit(benchmark::kMillisecond);
+
+// One move of a radius-15 brush stroke: the engine lays the dabs and composites, then the view
+// redraws the changed part at once.
+void BM_BrushMoveRadius15(benchmark::State& state) {
+    BenchView bench(1.0);
+    bench.completePaint();
+    CCommandPanel& panel = getCommandPanel();
+    panel.selectTool(kToolBrush);
+    panel.setBrushRadius(15.0f);
+    CZudView& view = *bench.view;
+    const auto send = [&](QEvent::Type type, QPoint at) {
+        QMouseEvent e(type, QPointF(at), view.mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(&view, &e);
+    };
+    send(QEvent::MouseButtonPress, {200, 300});
+    int x = 200;
+    int direction = 12;
+    for (auto _ : state) {
+        x += direction;
+        if (x > 1400 || x < 200) direction = -direction;
+        send(QEvent::MouseMove, {x, 300 + (x / 12) % 40});
+    }
+    send(QEvent::MouseButtonRelease, {x, 300});
+    // The stroke reached the layer: the brush's black replaced the gradient under its path.
+    JQ::RgbTiles colour;
+    JQ::PixBlk16 coverage;
+    JQ::renderTile(benchDocument().root, colour, coverage, {192, 256}, 1, 1.0f);
+    state.counters["strokeRedAt200x300"] = colour.r.getPix(200 - 192, 300 - 256);
+}
+BENCHMARK(BM_BrushMoveRadius15)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,75 @@
+#pragma once
+// A view over a one-layer document made from a PNG's pixels, shown offscreen, with a document
+// state whose view is the view under test.
+
+#include <QApplication>
+#include <QImage>
+#include <memory>
+
+#include "books/shell/doc_image_state.h"
+#include "engine/display/display_settings.h"
+#include "tests/engine/display/view_cache_fixture.h"
+#include "ui/view/zud_view.h"
+
+namespace viewtest {
+
+inline void app() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "test_ui";
+    static char* argv[] = {name, nullptr};
+    static QApplication instance(argc, argv);
+}
+
+class ViewDocState : public DocImageState {
+  public:
+    BookView* view() override { return shown; }
+    bool hasDocument() const override { return true; }
+    void setModifiedFlag() override { modified = true; }
+    BookView* shown = nullptr;
+    bool modified = false;
+};
+
+// The document's 8-bit pixels widened to 16 bits as a file's 8-bit samples are.
+inline JQ::testing::ViewDocument documentOf(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    return JQ::testing::ViewDocument(rgb.width(), rgb.height(), [&](int32_t x, int32_t y) {
+        const QRgb p = rgb.pixel(x, y);
+        return JQ::testing::ViewRgba{uint16_t(qRed(p) * 257), uint16_t(qGreen(p) * 257),
+                                     uint16_t(qBlue(p) * 257), 0xFFFF};
+    });
+}
+
+// A view of the document, sized, shown, active and attached.
+struct ShownView {
+    ShownView(JQ::testing::ViewDocument& doc, int width, int height) {
+        app();
+        // Without the display's colour correction the screen shows the file's own samples.
+        JQ::setDisplayColorMode(JQ::displayModeNone);
+        view = std::make_unique<CZudView>();
+        state.shown = view.get();
+        ViewDocumentLink link;
+        link.state = &state;
+        link.image = &doc.root;
+        link.targetLayer = doc.layer;
+        link.busy = &busy;
+        view->setDocumentLink(link);
+        view->resize(width, height);
+        view->show();
+        view->initialUpdate(0, 0);
+        CZudView::lastActivatedView = view.get();
+        view->setActive(true);
+    }
+    // Paints (which marks what the buffer lacks), then draws every dirty tile.
+    QImage settle() {
+        view->grab();
+        for (int i = 0; i < 1000 && view->drawProgressive(1000, false) > 0; ++i) {
+        }
+        return view->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    }
+    ViewDocState state;
+    int32_t busy = 0;
+    std::unique_ptr<CZudView> view;
+};
+
+}  // namespace viewtest

@@ -1,0 +1,186 @@
+// The view's arithmetic: zoom steps, the opening divisor, coordinate conversions with their
+// truncations, centring, bars and their steps, zoom to a rectangle and the zoom box.
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include "tests/ui/view/view_test_support.h"
+#include "ui/view/view_tools.h"
+
+namespace {
+
+JQ::testing::ViewDocument flatDocument(int32_t w, int32_t h) {
+    return JQ::testing::ViewDocument(w, h, [](int32_t, int32_t) {
+        return JQ::testing::ViewRgba{0x4000, 0x8000, 0xC000, 0xFFFF};
+    });
+}
+
+struct ZoomStepCase {
+    int32_t setting;
+    double from;
+    bool up;
+    double want;
+};
+
+TEST(ZudViewZoom, NextZoomFactorFollowsTheStepSettingAndClamps) {
+    const ZoomStepCase cases[] = {
+        {1, 1.0, true, 2.0},
+        {1, 1.0, false, 0.5},
+        {1, 0.5, false, 1.0 / 3.0},
+        {1, 1.0 / 3.0, true, 0.5},
+        {1, 2.5, false, 1.0},
+        {1, 16.0, true, 16.0},
+        {1, 1.0 / 32.0, false, 1.0 / 16.0},
+        {0, 1.0, true, 1.5},
+        {0, 1.0, false, 2.0 / 3.0},
+        {0, 0.5, true, 2.0 / 3.0},
+        {4, 1.0, false, 0.25},
+        {2, 3.0, true, 4.0},
+    };
+    CCommandPanel& panel = getCommandPanel();
+    const int32_t saved = panel.zoomStepSetting;
+    for (const ZoomStepCase& c : cases) {
+        panel.zoomStepSetting = c.setting;
+        EXPECT_DOUBLE_EQ(panel.nextZoomFactor(c.from, c.up), c.want)
+            << "setting " << c.setting << " from " << c.from << (c.up ? " up" : " down");
+    }
+    panel.zoomStepSetting = saved;
+}
+
+TEST(ZudViewZoom, OpeningDivisorFitsTheImageIntoTheClient) {
+    struct Case {
+        int32_t w, h, cw, ch, want;
+    } cases[] = {
+        {4000, 3000, 1600, 1000, 4},   // max(2.5, 3.0) + 1
+        {800, 600, 1600, 1000, 1},     // fits: no divisor
+        {1601, 10, 1600, 1000, 2},     // one pixel too wide
+        {100000, 10, 1000, 1000, 16},  // at most 16
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CZudView::openingDivisor(c.w, c.h, c.cw, c.ch), c.want) << c.w << "x" << c.h;
+}
+
+TEST(ZudViewCoordinates, ConversionsTruncateTowardZeroAndRoundUpOnlyWhenAsked) {
+    JQ::testing::ViewDocument doc = flatDocument(1000, 800);
+    viewtest::ShownView shown(doc, 300, 200);
+    CZudView& v = *shown.view;
+    v.applyZoom(1.5);
+    v.scrollToPosition(10, 20);
+    ASSERT_EQ(v.scrollOrigin(), (ViewPoint{10, 20}));
+    EXPECT_EQ(v.docToClient({7, 3}), (ViewPoint{10 - 10, 4 - 20}));  // trunc(10.5), trunc(4.5)
+    EXPECT_EQ(v.clientToDoc({0, 0}), (ViewPoint{6, 13}));            // 10 / 1.5, 20 / 1.5
+    EXPECT_EQ(v.clientSizeToDoc({3, 1}), (ViewPoint{2, 1}));         // 2 + 0.99, 0.67 + 0.99
+    EXPECT_EQ(v.docRectToClient({1, 1, 3, 3}, false), (ViewRect{-9, -19, -6, -16}));
+    EXPECT_EQ(v.docRectToClient({1, 1, 3, 3}, true), (ViewRect{-8, -18, -5, -15}));
+    EXPECT_EQ(v.clientRectToDoc({0, 0, 5, 5}, true), (ViewRect{7, 14, 10, 17}));
+    const TmpPoint f = v.clientToDocF({5, 1});
+    EXPECT_FLOAT_EQ(f.x, 10.0f);
+    EXPECT_FLOAT_EQ(f.y, 14.0f);
+}
+
+TEST(ZudViewScroll, SmallImageIsCentredAndOnePixelTooWideGetsABarFromTheLeft) {
+    JQ::testing::ViewDocument small = flatDocument(100, 50);
+    viewtest::ShownView a(small, 300, 200);
+    EXPECT_FALSE(a.view->horizontalBarShown());
+    EXPECT_FALSE(a.view->verticalBarShown());
+    EXPECT_EQ(a.view->centringOffset(), (ViewPoint{-100, -75}));
+
+    JQ::testing::ViewDocument wide = flatDocument(301, 50);
+    viewtest::ShownView b(wide, 300, 200);
+    EXPECT_TRUE(b.view->horizontalBarShown());
+    EXPECT_FALSE(b.view->verticalBarShown());
+    EXPECT_EQ(b.view->centringOffset().x, 0) << "shown from the left edge";
+    EXPECT_EQ(b.view->horizontalLimit(), 1);
+}
+
+TEST(ZudViewScroll, LargeZoomedWidthUsesAStepThatKeepsPositionsBelow32000) {
+    JQ::testing::ViewDocument doc = flatDocument(10000, 100);
+    viewtest::ShownView shown(doc, 300, 200);
+    shown.view->applyZoom(4.0);  // 40000 zoomed pixels
+    EXPECT_EQ(shown.view->scrollStep().x, 4 * 10000 / 32000 + 1);
+    EXPECT_EQ(shown.view->scrollStep().y, 1);
+    EXPECT_LT(shown.view->horizontalLimit(), 32000);
+    shown.view->onHScroll(7, 0);
+    EXPECT_EQ(shown.view->scrollOrigin().x,
+              shown.view->horizontalLimit() * shown.view->scrollStep().x);
+    EXPECT_GE(int64_t(shown.view->scrollOrigin().x) + shown.view->clientWidth(), 40000 - 2)
+        << "the far end comes into sight";
+}
+
+TEST(ZudViewScroll, WheelScrollsAPageUnlessShiftOrCtrlAndPagesLeftWithOnlyAHorizontalBar) {
+    JQ::testing::ViewDocument tall = flatDocument(100, 2000);
+    viewtest::ShownView a(tall, 300, 200);
+    QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(a.view.get(), &down);
+    EXPECT_EQ(a.view->scrollOrigin().y, 200 / 4) << "page down: page / (step x 4)";
+    QWheelEvent ctrl(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(a.view.get(), &ctrl);
+    EXPECT_EQ(a.view->scrollOrigin().y, 50) << "Ctrl: no scroll";
+
+    JQ::testing::ViewDocument wide = flatDocument(2000, 100);
+    viewtest::ShownView b(wide, 300, 200);
+    b.view->onHScroll(7, 0);
+    const int32_t end = b.view->scrollOrigin().x;
+    QWheelEvent away(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(b.view.get(), &away);
+    EXPECT_EQ(b.view->scrollOrigin().x, end - 300 / 4) << "away from the user pages left";
+}
+
+TEST(ZudViewZoom, ZoomToRectAndTheZoomBox) {
+    JQ::testing::ViewDocument doc = flatDocument(400, 300);
+    viewtest::ShownView shown(doc, 300, 200);
+    CZudView& v = *shown.view;
+    v.zoomToRect(ViewRect{500, 0, 600, 100});
+    EXPECT_EQ(v.zoomFactor(), 1.0) << "wholly right of the image: nothing";
+    v.zoomToRect(ViewRect{10, 10, 10, 10});
+    EXPECT_EQ(v.zoomFactor(), 16.0) << "an empty rectangle zooms to 16";
+    v.zoomToRect(ViewRect{100, 50, 0, 0});
+    const double want =
+        std::min(double(v.clientWidth()) / 100.0, double(float(v.clientHeight()) / 50.0f));
+    EXPECT_DOUBLE_EQ(v.zoomFactor(), want) << "normalised, the smaller ratio";
+
+    v.resetZoom();
+    for (const char* ignored : {"4", "1700", "abc"}) {
+        v.applyZoomBoxText(ignored);
+        EXPECT_EQ(v.zoomFactor(), 1.0) << ignored;
+    }
+    const double previous = v.cache.previousZoom();
+    v.applyZoomBoxText("100");
+    EXPECT_EQ(v.cache.previousZoom(), previous) << "the current percentage changes nothing";
+    v.applyZoomBoxText("33");
+    EXPECT_EQ(v.zoomFactor(), 1.0 / 3.0);
+    v.applyZoomBoxText("1600");
+    EXPECT_EQ(v.zoomFactor(), 16.0);
+}
+
+TEST(ZudViewCaption, ShowsNameLayerZoomModelAndDepth) {
+    ViewCaptionLayer layer;
+    layer.exists = true;
+    layer.name = QStringLiteral("背景");
+    layer.kindText = QStringLiteral(",背景,");
+    EXPECT_EQ(CZudView::buildCaption("sample.zjx", layer, 0.5),
+              QStringLiteral("sample.zjx (背景,背景,50%,RGB,8)"));
+    layer.cmyk = true;
+    layer.bits8 = false;
+    EXPECT_EQ(CZudView::buildCaption("a.png", layer, 16.0),
+              QStringLiteral("a.png (背景,背景,1600%,CMYK,16)"));
+    EXPECT_EQ(CZudView::buildCaption("名称未設定1", ViewCaptionLayer{}, 1.0),
+              QStringLiteral("名称未設定1"))
+        << "without layers only the name";
+}
+
+TEST(ZudViewPrint, RenderBitmapSizesIn64BitsAndRefusesWhatCannotBeHad) {
+    QImage out;
+    EXPECT_FALSE(CZudView::allocateRenderBitmap(0, 10, out));
+    EXPECT_FALSE(CZudView::allocateRenderBitmap(100000, 100000, out)) << "3e10 bytes";
+    EXPECT_FALSE(CZudView::allocateRenderBitmap(int64_t(1) << 33, 1, out));
+    EXPECT_TRUE(CZudView::allocateRenderBitmap(64, 32, out));
+    EXPECT_EQ(out.size(), QSize(64, 32));
+}
+
+}  // namespace

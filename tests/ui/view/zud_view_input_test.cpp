@@ -1,0 +1,203 @@
+// Input through the view: a brush stroke reaches the layer, one undo record and the screen at
+// once; the right button lends the eyedropper and the hand and gives the tool back; a right
+// press without a current tool and a click that activates the view do nothing.
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QScrollBar>
+#include <QTabletEvent>
+
+#include "books/pinsel/uzud_pinsel.h"
+#include "engine/tree/render/render_tile.h"
+#include "platform/docview/message_event.h"
+#include "tests/ui/view/view_test_support.h"
+#include "ui/view/view_tools.h"
+
+namespace {
+
+JQ::testing::ViewDocument whiteDocument(int32_t w, int32_t h) {
+    return JQ::testing::ViewDocument(w, h, [](int32_t, int32_t) {
+        return JQ::testing::ViewRgba{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    });
+}
+
+void mouse(CZudView& view, QEvent::Type type, QPoint at, Qt::MouseButton button,
+           Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+    QMouseEvent e(type, QPointF(at), view.mapToGlobal(QPointF(at)), button, held, mods);
+    QApplication::sendEvent(&view, &e);
+}
+
+// The composite's red sample at a document pixel.
+uint16_t compositeRed(JQ::FBitmap& root, int32_t x, int32_t y) {
+    JQ::RgbTiles colour;
+    JQ::PixBlk16 coverage;
+    JQ::renderTile(root, colour, coverage, {x & ~63, y & ~63}, 1, 1.0f);
+    return colour.r.getPix(x & 63, y & 63);
+}
+
+// Device point of a document point of a centred image at 100 %.
+QPoint devicePoint(const CZudView& view, int32_t x, int32_t y) {
+    const ViewPoint o = view.centringOffset();
+    return {x - o.x, y - o.y};
+}
+
+class ZudViewInput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CCommandPanel& panel = getCommandPanel();
+        panel.selectTool(kToolBrush);
+        panel.setBrushRadius(4.0f);
+        panel.setDrawingColor(0, 0, 0);
+    }
+    void TearDown() override { getCommandPanel().selectTool(kToolBrush); }
+};
+
+TEST_F(ZudViewInput, BrushStrokePaintsTheLayerLeavesOneUndoRecordAndShowsAtOnce) {
+    JQ::testing::ViewDocument doc = whiteDocument(160, 100);
+    viewtest::ShownView shown(doc, 300, 200);
+    CZudView& view = *shown.view;
+    shown.settle();
+    const int32_t before = shown.state.undo.undoCount();
+    mouse(view, QEvent::MouseButtonPress, devicePoint(view, 20, 50), Qt::LeftButton);
+    mouse(view, QEvent::MouseMove, devicePoint(view, 80, 50), Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, devicePoint(view, 80, 50), Qt::LeftButton);
+    const uint16_t painted = compositeRed(doc.root, 50, 50);
+    EXPECT_LT(painted, 0x2000) << "dark on the stroke's middle";
+    EXPECT_EQ(compositeRed(doc.root, 50, 80), 0xFFFF) << "white away from it";
+    EXPECT_EQ(shown.state.undo.undoCount(), before + 1);
+    EXPECT_TRUE(shown.state.modified);
+    // The engine's redraw request drew the stroke into the back buffer without the timer.
+    const QPoint p = devicePoint(view, 50, 50);
+    const int shownLevel = painted >> 8;
+    EXPECT_EQ(view.backBuffer().pixel(p), qRgb(shownLevel, shownLevel, shownLevel));
+}
+
+TEST_F(ZudViewInput, RightButtonLendsTheEyedropperAndGivesTheBrushBack) {
+    JQ::testing::ViewDocument doc = JQ::testing::ViewDocument(64, 64, [](int32_t x, int32_t) {
+        return JQ::testing::ViewRgba{uint16_t(x < 32 ? 0x1111 : 0x9999), 0x2222, 0x3333, 0xFFFF};
+    });
+    viewtest::ShownView shown(doc, 300, 200);
+    CZudView& view = *shown.view;
+    mouse(view, QEvent::MouseButtonPress, devicePoint(view, 40, 10), Qt::RightButton);
+    EXPECT_EQ(view.temporaryTool(), kToolEyedropper);
+    EXPECT_EQ(getCommandPanel().currentTool()->id, kToolEyedropper);
+    mouse(view, QEvent::MouseButtonRelease, devicePoint(view, 40, 10), Qt::RightButton);
+    EXPECT_EQ(view.temporaryTool(), 0);
+    EXPECT_EQ(getCommandPanel().currentTool()->id, kToolBrush);
+    EXPECT_EQ(getCommandPanel().drawingColor(), (std::array<uint16_t, 3>{0x9999, 0x2222, 0x3333}));
+}
+
+TEST_F(ZudViewInput, ShiftRightDragMovesTheImageWithThePointer) {
+    JQ::testing::ViewDocument doc = whiteDocument(1000, 1000);
+    viewtest::ShownView shown(doc, 300, 200);
+    CZudView& view = *shown.view;
+    view.scrollToPosition(100, 100);
+    mouse(view, QEvent::MouseButtonPress, {150, 100}, Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_EQ(view.temporaryTool(), kToolHandId);
+    EXPECT_TRUE(view.handDragging());
+    mouse(view, QEvent::MouseMove, {120, 90}, Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_EQ(view.scrollOrigin(), (ViewPoint{130, 110}));
+    mouse(view, QEvent::MouseButtonRelease, {120, 90}, Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_FALSE(view.handDragging());
+    EXPECT_EQ(getCommandPanel().currentTool()->id, kToolBrush);
+}
+
+TEST_F(ZudViewInput, RightPressWithoutACurrentToolAndTheActivatingClickDoNothing) {
+    JQ::testing::ViewDocument doc = whiteDocument(64, 64);
+    viewtest::ShownView shown(doc, 300, 200);
+    CZudView& view = *shown.view;
+    getCommandPanel().selectTool(0);
+    ASSERT_EQ(getCommandPanel().currentTool(), nullptr);
+    mouse(view, QEvent::MouseButtonPress, devicePoint(view, 10, 10), Qt::RightButton);
+    EXPECT_EQ(view.temporaryTool(), 0);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    mouse(view, QEvent::MouseButtonRelease, devicePoint(view, 10, 10), Qt::RightButton);
+
+    getCommandPanel().selectTool(kToolBrush);
+    CZudView::lastActivatedView = nullptr;
+    view.setActive(false);
+    view.setActive(true);
+    ASSERT_TRUE(view.activationPending());
+    mouse(view, QEvent::MouseButtonPress, devicePoint(view, 10, 10), Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, devicePoint(view, 10, 10), Qt::LeftButton);
+    EXPECT_EQ(compositeRed(doc.root, 10, 10), 0xFFFF) << "the activating click paints nothing";
+    EXPECT_EQ(shown.state.undo.undoCount(), 0);
+}
+
+TEST_F(ZudViewInput, AutoScrollMovesByTheDistanceOutsideAndStopsInside) {
+    JQ::testing::ViewDocument doc = whiteDocument(1000, 120);
+    viewtest::ShownView shown(doc, 300, 200);
+    CZudView& view = *shown.view;
+    view.scrollToPosition(50, 0);
+    view.autoScrollTick({view.clientWidth() + 30, -10});
+    EXPECT_EQ(view.scrollOrigin(), (ViewPoint{80, 0})) << "the vertical axis fits: stays 0";
+    view.autoScrollTick({-20, 5});
+    EXPECT_EQ(view.scrollOrigin().x, 60);
+    view.autoScrollTick({5, 5});
+    EXPECT_EQ(view.scrollOrigin().x, 60);
+    EXPECT_FALSE(view.autoScrollArmed());
+}
+
+TEST(ZudViewInputRules, TextResolutionAndKeyCodes) {
+    for (auto [given, want] : {std::pair{0, 72}, {-5, 72}, {1, 1}, {300, 300}})
+        EXPECT_EQ(CZudView::textResolution(given), want) << given;
+    const std::pair<int, int32_t> keys[] = {{Qt::Key_Tab, 9},         {Qt::Key_Shift, 2000},
+                                            {Qt::Key_Control, 2001},  {Qt::Key_PageUp, 2007},
+                                            {Qt::Key_PageDown, 2008}, {Qt::Key_A, 0}};
+    for (auto [key, want] : keys) EXPECT_EQ(CZudView::engineKeyCode(key), want) << key;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZudViewMessages, WorkerMessagesSetAndClearBusyRedrawAndAlwaysAcknowledge) {
+    JQ::testing::ViewDocument doc(100, 60, [](int32_t, int32_t) {
+        return JQ::testing::ViewRgba{0x7F7F, 0x7F7F, 0x7F7F, 0xFFFF};
+    });
+    viewtest::ShownView shown(doc, 300, 200);
+    CZudView& view = *shown.view;
+    int acknowledged = 0;
+    CZudView::acknowledgeProgress = [&] { ++acknowledged; };
+    MessageEvent busy(CZudView::kMsgBusy, 0, 1);
+    QApplication::sendEvent(&view, &busy);
+    EXPECT_EQ(shown.busy, 1);
+    view.grab();
+    EXPECT_EQ(view.drawProgressive(1000, false), 0) << "the timer leaves a busy document alone";
+    MessageEvent progress(CZudView::kMsgProgress, 10, 100);
+    QApplication::sendEvent(&view, &progress);
+    EXPECT_EQ(acknowledged, 1);
+    const QPoint centre(150, 100);
+    EXPECT_EQ(view.backBuffer().pixel(centre), qRgb(0x7F, 0x7F, 0x7F))
+        << "the preview's redraw draws while busy";
+    MessageEvent done(CZudView::kMsgDone, 0, 0);
+    QApplication::sendEvent(&view, &done);
+    EXPECT_EQ(shown.busy, 0);
+    CZudView::acknowledgeProgress = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZudViewTablet, PenPressureReachesThePointerEvents) {
+    JQ::testing::ViewDocument doc(64, 64, [](int32_t, int32_t) {
+        return JQ::testing::ViewRgba{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    });
+    viewtest::ShownView shown(doc, 300, 200);
+    CZudView& view = *shown.view;
+    const QPointingDevice pen("pen", 201, QInputDevice::DeviceType::Stylus,
+                              QPointingDevice::PointerType::Pen, QInputDevice::Capability::Pressure,
+                              1, 2);
+    TabletInput::setLastPressure(TabletInput::kFullPressure);
+    // The pen touching the surface (a hovering pen's moves carry no pressure).
+    QTabletEvent tablet(QEvent::TabletMove, &pen, QPointF(150, 100), QPointF(150, 100), 0.25, 0, 0,
+                        0, 0, 0, Qt::NoModifier, Qt::NoButton, Qt::LeftButton);
+    QApplication::sendEvent(&view, &tablet);
+    mouse(view, QEvent::MouseMove, {150, 100}, Qt::NoButton);
+    EXPECT_EQ(TabletInput::lastPressure(), 16384) << "0.25 of the full axis, rounded";
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The view's side of its document: what it reads of the document and how it sizes its frame
+// when it first shows.
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
+
+#include "app/doc/zud_doc.h"
+#include "app/prefs/zud_regist.h"
+#include "books/shell/doc_image_state.h"
+#include "platform/docview/document.h"
+#include "platform/docview/mdi_child_wnd.h"
+#include "platform/host/cp932_text.h"
+#include "ui/frame/gauge.h"
+#include "ui/frame/zud_child_frame.h"
+#include "ui/view/zud_view.h"
+
+namespace {
+
+JQ::FBitmap* viewDocCurrentLayer(const ZudDocImageState& state) {
+    JQ::FBitmap* folder = state.folder;
+    if (!folder || folder->childCount() == 0) return nullptr;
+    const int32_t index = std::min(state.currentLayer, folder->childCount() - 1);
+    return index >= 0 ? folder->child(index) : nullptr;
+}
+
+QString viewDocLayerName(const JQ::FBitmap& layer) {
+    const char* bytes = layer.name.c_str();
+    if (JQ::isUtf8(bytes)) return QString::fromUtf8(bytes);
+    return QString::fromStdString(JQ::utf8FromCp932(bytes));
+}
+
+}  // namespace
+
+ViewDocumentLink CZudView::linkOf(CZudDoc& doc) {
+    ViewDocumentLink link;
+    ZudDocImageState& state = doc.state;
+    link.state = &state;
+    link.image = state.root.get();
+    link.targetLayer = viewDocCurrentLayer(state);
+    link.busy = &doc.busy;
+    CZudDoc* owner = &doc;
+    link.name = [owner] {
+        const std::string& path = owner->GetPathName();
+        if (!path.empty()) return QFileInfo(QString::fromStdString(path)).fileName();
+        return QStringLiteral("名称未設定1");
+    };
+    link.layer = [owner] {
+        ViewCaptionLayer out;
+        const JQ::FBitmap* layer = viewDocCurrentLayer(owner->state);
+        if (!layer) return out;
+        out.exists = true;
+        out.name = viewDocLayerName(*layer);
+        out.kindText =
+            layer->kind() == JQ::kindGroup ? QStringLiteral(",ｸﾞﾙｰﾌﾟ,") : QStringLiteral(",背景,");
+        out.cmyk = owner->state.info.colorMode == 1;
+        out.bits8 = owner->state.info.bitsPerChannel != 16;
+        return out;
+    };
+    return link;
+}
+
+void CZudView::OnInitialUpdate() {
+    CZudViewBase::OnInitialUpdate();
+    if (auto* doc = dynamic_cast<CZudDoc*>(GetDocument())) {
+        ViewDocumentLink link = linkOf(*doc);
+        CDocument* framework = GetDocument();
+        link.setTitle = [framework](const QString& caption) {
+            framework->SetTitle(caption.toStdString());
+        };
+        setDocumentLink(link);
+    }
+    CMDIChildWnd* frame = GetParentFrame();
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    const QSize client = area ? area->viewport()->size() : QSize();
+    initialUpdate(client.width(), client.height());
+    if (!frame || !area) return;
+    // The frame fits the zoomed image plus 4 pixels, moved left or up when it would pass the
+    // client area's right or bottom edge.
+    const QSize extra = frame->size() - size();
+    const int32_t w = int32_t(std::min<int64_t>(zoomedWidth() + 4 + extra.width(), 1 << 20));
+    const int32_t h = int32_t(std::min<int64_t>(zoomedHeight() + 4 + extra.height(), 1 << 20));
+    const auto place = [](int32_t at, int32_t size, int32_t room, int32_t& outAt,
+                          int32_t& outSize) {
+        outAt = at;
+        outSize = size;
+        if (at + size <= room) return;
+        outAt = room - size;
+        if (outAt < 0) {
+            outAt = 0;
+            outSize = room;
+        }
+    };
+    int32_t x, y, fw, fh;
+    place(frame->x(), w, client.width(), x, fw);
+    place(frame->y(), h, client.height(), y, fh);
+    frame->setGeometry(x, y, fw, fh);
+}
+
+void CZudView::OnActivateView(bool activate) {
+    setActive(activate);
+    CZudViewBase::OnActivateView(activate);
+}
+
+void CZudView::updateRulers() {
+    auto* frame = dynamic_cast<CZudChildFrame*>(GetParentFrame());
+    if (!frame || !frame->rulersShown()) return;
+    const TmpPoint corner = clientToDocF(deviceToLogical({0, 0}));
+    const bool millimetres = getRegist().unit != 0;
+    const int32_t dpi = link_.state ? link_.state->resolution : 72;
+    const auto zoom = float(zoomFactor());
+    if (CGaugeH* h = frame->horizontalRuler()) h->setValues(millimetres, corner.x, zoom, dpi);
+    if (CGaugeV* v = frame->verticalRuler()) v->setValues(millimetres, corner.y, zoom, dpi);
+}

@@ -1,0 +1,228 @@
+// The view's drawing: the back buffer the paint handler copies, the frame around the image, and
+// the tile redraws within a time budget.
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+#include "app/env/app_environment.h"
+#include "books/shell/book_shell.h"
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/display/wdc/wdc.h"
+#include "engine/tree/render/render_tile.h"
+#include "platform/surface/qimage_surface.h"
+#include "ui/view/zud_view.h"
+
+namespace {
+
+const QColor kViewBackground(192, 192, 192);
+
+}  // namespace
+
+void CZudView::ensureBackBuffer() {
+    const QSize size(std::max(1, clientWidth()), std::max(1, clientHeight()));
+    if (backBuffer_.size() == size) return;
+    backBuffer_ = QImage(size, QImage::Format_RGB32);
+    backBuffer_.fill(kViewBackground);
+    held_ = QRegion();
+}
+
+void CZudView::invalidateAll() {
+    held_ = QRegion();
+    update();
+}
+
+bool CZudView::deviceRectToDocBounds(const QRect& device, int32_t grow, ViewRect& out) const {
+    if (device.isEmpty() || !link_.image) return false;
+    const ViewPoint o = centringOffset();
+    const ViewRect logical{device.left() + o.x, device.top() + o.y, device.right() + 1 + o.x,
+                           device.bottom() + 1 + o.y};
+    ViewRect doc = clientRectToDoc(logical, true);
+    doc.left = std::max(doc.left - grow, 0);
+    doc.top = std::max(doc.top - grow, 0);
+    doc.right = std::min(doc.right + grow, imageWidth() - 1);
+    doc.bottom = std::min(doc.bottom + grow, imageHeight() - 1);
+    out = doc;
+    return doc.left <= doc.right && doc.top <= doc.bottom;
+}
+
+void CZudView::onDraw(const QRegion& region) {
+    if (memoryWarningShown()) return;
+    QPainter painter(&backBuffer_);
+    painter.setClipRegion(region);
+    painter.fillRect(region.boundingRect(), kViewBackground);
+    held_ += region;
+    if (!link_.image) return;
+    const ViewPoint o = centringOffset();
+    const int32_t cw = clientWidth(), ch = clientHeight();
+    // The frame only for image edges within one client size of the visible part, so that its
+    // coordinates stay small however far the zoomed image reaches.
+    ViewRect near = clientRectToDoc({o.x - cw, o.y - ch, o.x + 2 * cw, o.y + 2 * ch}, true);
+    near.left = std::max(near.left, 0);
+    near.top = std::max(near.top, 0);
+    near.right = std::min(near.right, imageWidth());
+    near.bottom = std::min(near.bottom, imageHeight());
+    if (near.left < near.right && near.top < near.bottom) {
+        const ViewRect c = docRectToClient(near, true);
+        // A 1-pixel black outline just outside the image, white inside until tiles arrive.
+        const QRect frame(c.left - 1 - o.x, c.top - 1 - o.y, c.right - c.left + 2,
+                          c.bottom - c.top + 2);
+        painter.fillRect(frame, Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    }
+    ViewRect doc;
+    if (deviceRectToDocBounds(region.boundingRect(), 1, doc) && cache.current()) {
+        BoundRect marked;
+        marked.set(doc.left, doc.top, doc.right, doc.bottom, false);
+        cache.current()->markPlaneRect(marked, true);
+    }
+}
+
+void CZudView::paintEvent(QPaintEvent* e) {
+    ensureBackBuffer();
+    const QRegion wanted = e->region() & QRegion(backBuffer_.rect());
+    const QRegion missing = wanted - held_;
+    if (!missing.isEmpty()) onDraw(missing);
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), backBuffer_);
+    // The corner between two bars.
+    if (horizontalBarShown() && verticalBarShown())
+        painter.fillRect(QRect(clientWidth(), clientHeight(), width(), height()),
+                         palette().window());
+}
+
+int32_t CZudView::drawTiles(const ViewRect& doc, int32_t budget) {
+    JQ::CacheView* view = cache.current();
+    if (!view) return 0;
+    const double z = zoomFactor();
+    const auto tileOf = [](double v) { return static_cast<int32_t>(std::floor(v)) / 64; };
+    JQ::TileRange tiles;
+    tiles.left = tileOf(z * doc.left);
+    tiles.top = tileOf(z * doc.top);
+    tiles.right = tileOf(std::ceil(z * (double(doc.right) + 1.0)) - 1.0);
+    tiles.bottom = tileOf(std::ceil(z * (double(doc.bottom) + 1.0)) - 1.0);
+    view->setActiveRange(tiles);
+    const ViewPoint o = centringOffset();
+    int32_t drawn = 0;
+    try {
+        JQ::QImageSurface surface(backBuffer_);
+        JQ::WDC dc(surface);
+        drawn = dc.drawCacheRegion({-scrollOrigin_.x - o.x, -scrollOrigin_.y - o.y}, *view, budget);
+    } catch (const JQ::Err&) {
+        return 0;
+    }
+    if (drawn > 0) {
+        bookShell().stopIdleTimers();
+        update();
+    }
+    return drawn;
+}
+
+int32_t CZudView::drawProgressive(int32_t budget, bool force) {
+    if (memoryWarningShown() || (busy() && !force) || runningFilter_ || isPreparingPrint ||
+        !link_.image || !cache.current())
+        return 0;
+    ensureBackBuffer();
+    ViewRect doc;
+    if (!deviceRectToDocBounds(backBuffer_.rect(), 1, doc)) return 0;
+    return drawTiles(doc, budget);
+}
+
+int32_t CZudView::drawRegionNow(const ViewRect& docRect, int32_t budget) {
+    if (memoryWarningShown() || !link_.image || !cache.current()) return 0;
+    ensureBackBuffer();
+    ViewRect doc;
+    if (!deviceRectToDocBounds(backBuffer_.rect(), 0, doc)) return 0;
+    doc.left = std::max(doc.left, docRect.left);
+    doc.top = std::max(doc.top, docRect.top);
+    doc.right = std::min(doc.right, docRect.right);
+    doc.bottom = std::min(doc.bottom, docRect.bottom);
+    if (doc.left > doc.right || doc.top > doc.bottom) return 0;
+    return drawTiles(doc, budget);
+}
+
+void CZudView::redrawFromCache(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                               int32_t tileBudget) {
+    drawRegionNow({std::min(left, right), std::min(top, bottom), std::max(left, right),
+                   std::max(top, bottom)},
+                  tileBudget);
+}
+
+bool CZudView::allocateRenderBitmap(int64_t width, int64_t height, QImage& out) {
+    if (width <= 0 || height <= 0) return false;
+    // Rows of 3 bytes per pixel rounded to 4, in 64 bits: the product must fit what QImage and
+    // the address space can take.
+    const int64_t stride = (width * 3 + 3) / 4 * 4;
+    if (width > std::numeric_limits<int32_t>::max() ||
+        height > std::numeric_limits<int32_t>::max() ||
+        stride > std::numeric_limits<int32_t>::max() / height)
+        return false;
+    try {
+        out = QImage(int(width), int(height), QImage::Format_RGB888);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (out.isNull()) return false;
+    out.fill(Qt::white);
+    return true;
+}
+
+bool CZudView::drawImageToDevice(QPainter& target, const ViewRect& dest, const ViewRect& source,
+                                 bool printing) {
+    if (memoryWarningShown() || !link_.image) return false;
+    const int64_t sw = int64_t(source.right) - source.left;
+    const int64_t sh = int64_t(source.bottom) - source.top;
+    QImage bitmap;
+    if (!allocateRenderBitmap(sw, sh, bitmap)) return false;
+    try {
+        JQ::RgbTiles colour;
+        JQ::PixBlk16 coverage;
+        for (int32_t ty = source.top & ~63; ty < source.bottom; ty += 64) {
+            for (int32_t tx = source.left & ~63; tx < source.right; tx += 64) {
+                JQ::renderTile(*link_.image, colour, coverage, {tx, ty}, 1, 1.0f);
+                for (int32_t y = std::max(ty, source.top); y < std::min(ty + 64, source.bottom);
+                     ++y) {
+                    uchar* row = bitmap.scanLine(y - source.top);
+                    for (int32_t x = std::max(tx, source.left); x < std::min(tx + 64, source.right);
+                         ++x) {
+                        const int lx = x - tx, ly = y - ty;
+                        const uint32_t a = coverage.getPix(lx, ly);
+                        // Over white paper, by the composite's coverage.
+                        const auto over = [&](uint16_t v) {
+                            return uchar((uint32_t(v >> 8) * a + 255u * (0xFFFFu - a)) / 0xFFFFu);
+                        };
+                        uchar* px = row + size_t(x - source.left) * 3;
+                        px[0] = over(colour.r.getPix(lx, ly));
+                        px[1] = over(colour.g.getPix(lx, ly));
+                        px[2] = over(colour.b.getPix(lx, ly));
+                    }
+                }
+            }
+        }
+    } catch (const JQ::Err&) {
+        return false;
+    }
+    const int64_t dw = int64_t(dest.right) - dest.left;
+    const int64_t dh = int64_t(dest.bottom) - dest.top;
+    if ((sw < 1024 && sh < 1024) || printing) {
+        target.drawImage(QRect(dest.left, dest.top, int(dw), int(dh)), bitmap);
+        return true;
+    }
+    // Banded in 1024-pixel pieces, each source band a pixel longer so that no gaps appear.
+    const int64_t rows = sh / 1024 + 1, cols = sw / 1024 + 1;
+    for (int64_t r = 0; r < rows; ++r) {
+        for (int64_t c = 0; c < cols; ++c) {
+            const int64_t dx0 = c * dw / cols, dx1 = (c + 1) * dw / cols;
+            const int64_t dy0 = r * dh / rows, dy1 = (r + 1) * dh / rows;
+            const int64_t sx0 = c * sw / cols, sx1 = std::min(sw, (c + 1) * sw / cols + 1);
+            const int64_t sy0 = r * sh / rows, sy1 = std::min(sh, (r + 1) * sh / rows + 1);
+            target.drawImage(
+                QRect(int(dest.left + dx0), int(dest.top + dy0), int(dx1 - dx0), int(dy1 - dy0)),
+                bitmap, QRect(int(sx0), int(sy0), int(sx1 - sx0), int(sy1 - sy0)));
+        }
+    }
+    return true;
+}

@@ -1,0 +1,385 @@
+// The view's input: mouse, pen and keys to the painting engine through the display cache, the
+// hand and eyedropper lent to the right button, auto-scroll while a drag leaves the window,
+// cursors, and the filter worker's messages.
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTabletEvent>
+#include <QTimerEvent>
+#include <algorithm>
+
+#include "app/env/app_environment.h"
+#include "app/prefs/zud_regist.h"
+#include "books/pinsel/uzud_pinsel.h"
+#include "books/shell/book_shell.h"
+#include "books/shell/doc_image_state.h"
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/display/cache/view_input.h"
+#include "engine/tree/root/fbitmap_root.h"
+#include "platform/docview/message_event.h"
+#include "platform/host/virtual_keys.h"
+#include "ui/frame/zud_child_frame.h"
+#include "ui/view/view_cursors.h"
+#include "ui/view/view_tools.h"
+#include "ui/view/zud_view.h"
+
+namespace {
+
+// The engine as the display cache forwards input to it: the cache lends its grid for the call.
+class ViewEngineInput : public JQ::PaintInput {
+  public:
+    ViewEngineInput(UZudPinsel& engine, DocImageState* doc) : engine_(engine), doc_(doc) {}
+    void setGrid(float x, float y, bool snap) override {
+        engine_.gridX = x;
+        engine_.gridY = y;
+        engine_.gridSnap = snap ? 1 : 0;
+    }
+    void setDrafterOverlay(JQ::FStroke::View*) override {}
+    void buttonDown(int32_t, TmpPoint p, int32_t pressure, int32_t eraser, int32_t hit) override {
+        engine_.buttonDown(doc_, p.x, p.y, pressure, eraser, hit);
+    }
+    void buttonUp(int32_t, TmpPoint p, int32_t pressure, int32_t eraser, int32_t hit) override {
+        engine_.buttonUp(doc_, p.x, p.y, pressure, eraser, hit);
+    }
+    void mouseMove(int32_t, TmpPoint p, int32_t pressure, int32_t eraser, int32_t hit) override {
+        engine_.mouseMove(doc_, p.x, p.y, pressure, eraser, hit);
+    }
+    void keyDown(int32_t key, int32_t repeat, int32_t) override {
+        engine_.keyDown(doc_, key, repeat);
+    }
+    void keyUp(int32_t key, int32_t repeat, int32_t) override { engine_.keyUp(doc_, key, repeat); }
+
+  private:
+    UZudPinsel& engine_;
+    DocImageState* doc_;
+};
+
+// Pen pressure and the second-cursor flag of one pointer event.
+struct ViewPenState {
+    int32_t pressure = TabletInput::kFullPressure;
+    int32_t eraser = 0;
+};
+
+ViewPenState readPen(TabletInput& tablet) {
+    uint16_t pressure = TabletInput::kFullPressure;
+    bool second = false;
+    tablet.readPressure(&pressure, &second);
+    return {pressure, second ? 1 : 0};
+}
+
+ViewPoint devicePointOf(const QMouseEvent& e) {
+    const QPoint p = e.position().toPoint();
+    return {p.x(), p.y()};
+}
+
+uint8_t engineModifiers(Qt::KeyboardModifiers mods) {
+    uint8_t bits = 0;
+    if (mods & Qt::ShiftModifier) bits |= JQ::Pinsel::modShift;
+    if (mods & Qt::ControlModifier) bits |= JQ::Pinsel::modControl;
+    return bits;
+}
+
+}  // namespace
+
+int32_t CZudView::textResolution(int32_t documentResolution) {
+    return documentResolution < 1 ? 72 : documentResolution;
+}
+
+void CZudView::placeTextAt(int32_t, int32_t) {
+    // The text dialog has not landed: the click is taken and nothing is placed.
+}
+
+int32_t CZudView::engineKeyCode(int qtKey) {
+    return JQ::libraryKeyFromVirtual(JQ::virtualKeyFromQt(qtKey));
+}
+
+void CZudView::bindEngine() {
+    UZudPinsel& engine = getPinsel();
+    engine.target = link_.targetLayer;
+    engine.displayRoot = link_.image;
+    engine.documentRoot = dynamic_cast<JQ::FBitmapRoot*>(link_.image);
+}
+
+void CZudView::captureMouse() {
+    grabMouse();
+}
+
+void CZudView::updateCursor() {
+    ViewCursorQuery q;
+    q.busy = busy();
+    q.active = isActive;
+    if (!q.busy && q.active) q.engineState = getPinsel().currentCursor();
+    const DataCmdParaBase* tool = getCommandPanel().currentTool();
+    q.toolId = tool ? tool->id : 0;
+    q.brushCursorPlain = getRegist().mouseBrushType != 0;
+    q.selectionCursorPlain = getRegist().mouseSelectType != 0;
+    setCursor(viewCursorOf(viewCursorNumber(q)));
+}
+
+void CZudView::pressCommon(ViewPoint device, bool) {
+    pressPoint_ = device;
+    pressScroll_ = {hBar_->value(), vBar_->value()};
+    if (link_.inputView) *link_.inputView = this;
+}
+
+void CZudView::mousePressEvent(QMouseEvent* e) {
+    const ViewPoint device = devicePointOf(*e);
+    UZudPinsel& engine = getPinsel();
+    CCommandPanel& panel = getCommandPanel();
+    engine.modifiers = engineModifiers(e->modifiers());
+    if (e->button() == Qt::LeftButton) {
+        if (memoryWarningShown() || !isActive || busy() || activationPending_) return;
+        pressCommon(device, false);
+        const TmpPoint p = clientToDocF(deviceToLogical(device));
+        const ViewPenState pen = readPen(tablet);
+        DataCmdParaBase* tool = panel.currentTool();
+        if (tool) tool->penInput = !cache.snap();
+        ViewEngineInput input(engine, link_.state);
+        if ((tool && tool->kind == kInputEngine) || engine.pendingAid()) {
+            bookShell().stopIdleTimers();
+            if (cache.current()) cache.current()->buttonDown(input, 1, p, pen.pressure, pen.eraser);
+        } else if (tool && tool->kind == kInputHand) {
+            handDragging_ = true;
+            grabMouse();
+        } else if (tool && tool->kind == kInputEyedropper) {
+            grabMouse();
+            if (cache.current()) cache.current()->buttonDown(input, 1, p, pen.pressure, pen.eraser);
+        }
+        return;
+    }
+    if (e->button() != Qt::RightButton) return;
+    if (!isActive || busy()) return;
+    pressCommon(device, true);
+    const ViewPoint docPoint = clientToDoc(deviceToLogical(device));
+    const TmpPoint p{float(docPoint.x), float(docPoint.y)};
+    const ViewPenState pen = readPen(tablet);
+    DataCmdParaBase* tool = panel.currentTool();
+    // Without a current tool the right button has nothing to lend or forward.
+    if (!tool) return;
+    if (tool->id == kToolLoupe || tool->id == kToolAutoMask || engine.pendingAid()) {
+        engine.rightButtonDown(link_.state, p.x, p.y, pen.pressure, pen.eraser, -1);
+        return;
+    }
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    ViewEngineInput input(engine, link_.state);
+    if (shift && !ctrl) {
+        temporaryTool_ = kToolHandId;
+        panel.switchToolTemporarily(kToolHandId);
+        handDragging_ = true;
+        grabMouse();
+    } else if (ctrl) {
+        temporaryTool_ = kToolLoupe;
+        panel.switchToolTemporarily(kToolLoupe);
+        if (cache.current()) cache.current()->buttonDown(input, 1, p, pen.pressure, pen.eraser);
+    } else {
+        temporaryTool_ = kToolEyedropper;
+        panel.switchToolTemporarily(kToolEyedropper);
+        grabMouse();
+        if (cache.current()) {
+            cache.current()->buttonDown(input, 1, p, pen.pressure, pen.eraser);
+            cache.current()->mouseMove(input, 1, p, pen.pressure, pen.eraser);
+        }
+    }
+    updateCursor();
+}
+
+void CZudView::mouseMoveEvent(QMouseEvent* e) {
+    if (memoryWarningShown()) return;
+    updateCursor();
+    if (!isActive || busy()) return;
+    const ViewPoint device = devicePointOf(*e);
+    UZudPinsel& engine = getPinsel();
+    engine.modifiers = engineModifiers(e->modifiers());
+    DataCmdParaBase* tool = getCommandPanel().currentTool();
+    const bool outside =
+        device.x < 0 || device.y < 0 || device.x >= clientWidth() || device.y >= clientHeight();
+    if ((!tool || tool->kind != kInputHand) && mouseGrabber() == this && outside &&
+        !autoScrollArmed_) {
+        autoScrollTimer_ = startTimer(100);
+        autoScrollArmed_ = true;
+    }
+    const TmpPoint p = clientToDocF(deviceToLogical(device));
+    const ViewPenState pen = readPen(tablet);
+    if (link_.inputView) *link_.inputView = this;
+    if (auto* frame = dynamic_cast<CZudChildFrame*>(GetParentFrame())) frame->updateRulerMarks();
+    ViewEngineInput input(engine, link_.state);
+    if ((tool && (tool->kind == kInputEngine || tool->kind == kInputEyedropper)) ||
+        engine.pendingAid()) {
+        if (cache.current()) cache.current()->mouseMove(input, 0, p, pen.pressure, pen.eraser);
+    } else if (tool && tool->kind == kInputHand && handDragging_) {
+        const auto axis = [&](int32_t press, int32_t scroll, int32_t step, int32_t now,
+                              int64_t zoomed, int32_t client, int32_t limit) {
+            if (zoomed <= client) return 0;
+            return std::clamp((press + scroll * step - now) / step, 0, limit);
+        };
+        scrollToPosition(axis(pressPoint_.x, pressScroll_.x, scrollStep_.x, device.x, zoomedWidth(),
+                              clientWidth(), horizontalLimit()),
+                         axis(pressPoint_.y, pressScroll_.y, scrollStep_.y, device.y,
+                              zoomedHeight(), clientHeight(), verticalLimit()));
+        updateRulers();
+    }
+}
+
+void CZudView::mouseReleaseEvent(QMouseEvent* e) {
+    const ViewPoint device = devicePointOf(*e);
+    UZudPinsel& engine = getPinsel();
+    CCommandPanel& panel = getCommandPanel();
+    engine.modifiers = engineModifiers(e->modifiers());
+    ViewEngineInput input(engine, link_.state);
+    if (e->button() == Qt::LeftButton) {
+        if (memoryWarningShown() || !isActive || busy()) return;
+        if (autoScrollArmed_) {
+            killTimer(autoScrollTimer_);
+            autoScrollTimer_ = 0;
+            autoScrollArmed_ = false;
+        }
+        const TmpPoint p = clientToDocF(deviceToLogical(device));
+        const ViewPenState pen = readPen(tablet);
+        if (link_.inputView) *link_.inputView = this;
+        DataCmdParaBase* tool = panel.currentTool();
+        if ((tool && tool->kind == kInputEngine) || engine.pendingAid()) {
+            if (cache.current()) cache.current()->buttonUp(input, 1, p, pen.pressure, pen.eraser);
+        } else if (tool && tool->kind == kInputHand) {
+            if (handDragging_) releaseMouse();
+            handDragging_ = false;
+            if (tool->moveToClick && device == pressPoint_) {
+                const auto axis = [&](int32_t press, int32_t client, int32_t scroll, int32_t step,
+                                      int64_t zoomed, int32_t limit) {
+                    if (zoomed <= client) return 0;
+                    return std::clamp((press - client / 2 + scroll * step) / step, 0, limit);
+                };
+                scrollToPosition(axis(pressPoint_.x, clientWidth(), pressScroll_.x, scrollStep_.x,
+                                      zoomedWidth(), horizontalLimit()),
+                                 axis(pressPoint_.y, clientHeight(), pressScroll_.y, scrollStep_.y,
+                                      zoomedHeight(), verticalLimit()));
+                updateRulers();
+            }
+        } else if (tool && tool->kind == kInputEyedropper) {
+            if (cache.current()) cache.current()->buttonUp(input, 1, p, pen.pressure, pen.eraser);
+            releaseMouse();
+        }
+        return;
+    }
+    if (e->button() != Qt::RightButton) return;
+    if (!isActive || busy()) return;
+    const ViewPoint docPoint = clientToDoc(deviceToLogical(device));
+    const TmpPoint p{float(docPoint.x), float(docPoint.y)};
+    const ViewPenState pen = readPen(tablet);
+    if (link_.inputView) *link_.inputView = this;
+    if (temporaryTool_ != 0) {
+        if (temporaryTool_ == kToolEyedropper) {
+            if (cache.current()) cache.current()->buttonUp(input, 1, p, pen.pressure, pen.eraser);
+            releaseMouse();
+        } else if (temporaryTool_ == kToolLoupe) {
+            if (cache.current()) cache.current()->buttonUp(input, 1, p, pen.pressure, pen.eraser);
+        } else if (temporaryTool_ == kToolHandId) {
+            if (handDragging_) releaseMouse();
+            handDragging_ = false;
+        }
+        panel.restoreSwitchedTool();
+        temporaryTool_ = 0;
+        updateCursor();
+        return;
+    }
+    const DataCmdParaBase* tool = panel.currentTool();
+    if (tool && tool->kind == kInputEngine)
+        engine.rightButtonUp(link_.state, p.x, p.y, pen.pressure, pen.eraser, -1);
+}
+
+void CZudView::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !isActive || busy()) return;
+    const ViewPoint docPoint = clientToDoc(deviceToLogical(devicePointOf(*e)));
+    const ViewPenState pen = readPen(tablet);
+    if (link_.inputView) *link_.inputView = this;
+    const DataCmdParaBase* tool = getCommandPanel().currentTool();
+    if (tool && tool->kind == kInputEngine)
+        getPinsel().doubleClick(link_.state, float(docPoint.x), float(docPoint.y), pen.pressure,
+                                pen.eraser, -1);
+}
+
+void CZudView::keyPressEvent(QKeyEvent* e) {
+    ViewEngineInput input(getPinsel(), link_.state);
+    if (cache.current())
+        cache.current()->keyDown(input, engineKeyCode(e->key()), e->isAutoRepeat() ? 2 : 1, 0);
+}
+
+void CZudView::keyReleaseEvent(QKeyEvent* e) {
+    ViewEngineInput input(getPinsel(), link_.state);
+    if (cache.current())
+        cache.current()->keyUp(input, engineKeyCode(e->key()), e->isAutoRepeat() ? 2 : 1, 0);
+}
+
+void CZudView::tabletEvent(QTabletEvent* e) {
+    tabletSource.feed(*e);
+    // Ignored, so Qt delivers the same motion as mouse events, which read the fed pressure.
+    e->ignore();
+}
+
+void CZudView::autoScrollTick(ViewPoint cursor) {
+    const int32_t cw = clientWidth(), ch = clientHeight();
+    if (cursor.x >= 0 && cursor.y >= 0 && cursor.x < cw && cursor.y < ch) {
+        if (autoScrollTimer_) killTimer(autoScrollTimer_);
+        autoScrollTimer_ = 0;
+        autoScrollArmed_ = false;
+        return;
+    }
+    const int32_t dx = cursor.x < 0 ? cursor.x : (cursor.x >= cw ? cursor.x - cw : 0);
+    const int32_t dy = cursor.y < 0 ? cursor.y : (cursor.y >= ch ? cursor.y - ch : 0);
+    const auto axis = [](int32_t now, int32_t d, int64_t zoomed, int32_t client, int32_t limit) {
+        if (zoomed <= client) return 0;
+        return std::clamp(now + d, 0, limit);
+    };
+    scrollToPosition(axis(hBar_->value(), dx, zoomedWidth(), cw, horizontalLimit()),
+                     axis(vBar_->value(), dy, zoomedHeight(), ch, verticalLimit()));
+}
+
+void CZudView::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == autoScrollTimer_ && autoScrollTimer_ != 0) {
+        const QPoint c = mapFromGlobal(QCursor::pos());
+        autoScrollTick({c.x(), c.y()});
+        return;
+    }
+    if (e->timerId() == activationTimer_ && activationTimer_ != 0) {
+        killTimer(activationTimer_);
+        activationTimer_ = 0;
+        activationPending_ = false;
+        lastActivatedView = this;
+        return;
+    }
+    CZudViewBase::timerEvent(e);
+}
+
+bool CZudView::event(QEvent* e) {
+    const auto* message = dynamic_cast<const MessageEvent*>(e);
+    if (!message) return CZudViewBase::event(e);
+    switch (message->message()) {
+        case kMsgProgress:
+            // A preview's redraw; every message ends acknowledged so that the worker goes on.
+            if (!memoryWarningShown() && !runningFilter_) {
+                ViewRect doc;
+                ensureBackBuffer();
+                if (deviceRectToDocBounds(backBuffer_.rect(), 1, doc)) drawTiles(doc, 1000);
+            }
+            if (!memoryWarningShown())
+                bookShell().showProgress(int32_t(message->wParam()), int32_t(message->lParam()));
+            if (acknowledgeProgress) acknowledgeProgress();
+            return true;
+        case kMsgBusy:
+            if (link_.busy) *link_.busy = int32_t(message->lParam());
+            bookShell().showProgress(0, 0);
+            return true;
+        case kMsgDone:
+            if (link_.busy) *link_.busy = 0;
+            runningFilter_ = false;
+            bookShell().showProgress(0, 0);
+            return true;
+        case kMsgNewFromFloat:
+            if (newDocumentFromPending) newDocumentFromPending();
+            return true;
+        default:
+            return CZudViewBase::event(e);
+    }
+}
