@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/doc/new_doc_request.h"
+#include "app/doc/zud_doc.h"
 #include "app/env/app_environment.h"
 #include "app/env/program_folder.h"
 #include "app/native/page_setup_defaults.h"
@@ -25,6 +27,7 @@
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
 #include "platform/settings/user_settings.h"
+#include "ui/app/app_links.h"
 #include "ui/app/dde_server.h"
 #include "ui/app/file_drop.h"
 #include "ui/app/help_request.h"
@@ -207,7 +210,8 @@ bool CZudApp::InitInstance() {
     libraryStarted_ = true;
     readOptionFiles();
     // 6-9: the memory cushion, the in-house library's environment, new-document defaults.
-    ensureEngineServices();
+    ensureDocumentServices();
+    installApplicationLinks(*this);
     TXWGlobalEnv& environment = zudAppEnvironment();
     environment.allocateCushion();
     installUndoRelease(environment);
@@ -241,6 +245,12 @@ bool CZudApp::InitInstance() {
         delete frame;
         return false;
     }
+    frame->setDialogDataStore(&dialogData_);
+    frame->restoreWindowRect(dialogData_);
+    if (!idleHooks_.setPackTimer)
+        idleHooks_.setPackTimer = [this](bool arm) {
+            if (auto* main = dynamic_cast<CZudMainFrame*>(m_pMainWnd)) main->setPackTimer(arm);
+        };
     m_pMainWnd = frame;
     QObject::connect(frame, &QObject::destroyed, [this] { m_pMainWnd = nullptr; });
     // Dropped local files open as documents.
@@ -334,18 +344,31 @@ void CZudApp::recordMenuCommand(uint32_t commandId, const DialogParams* dialog) 
     ::recordMenuCommand(*recordingHost_, static_cast<int32_t>(commandId), block);
 }
 
-int32_t CZudApp::newDocument(bool /*showDialog*/, bool /*storeParams*/, uint8_t* /*params*/,
-                             int32_t /*paramSize*/) {
-    if (templates().empty()) return 2;
-    return templates().front()->OpenDocumentFile(nullptr) ? 1 : 2;
+int32_t CZudApp::newDocument(bool showDialog, bool storeParams, uint8_t* params,
+                             int32_t paramSize) {
+    NewDocumentRequest& request = newDocumentRequest();
+    request.showDialog = showDialog;
+    request.storeParams = storeParams;
+    request.params = params;
+    request.paramSize = paramSize;
+    request.result = kNewDocFailed;
+    if (templates().empty()) return kNewDocFailed;
+    // The document reads the request and answers through it.
+    CDocument* made = templates().front()->OpenDocumentFile(nullptr);
+    if (!made && request.result == kNewDocCreated) request.result = kNewDocFailed;
+    return request.result;
 }
 
 void CZudApp::OnFileNew() {
+    currentMenuCommand() = kCmdAppFileNew;
     newDocument(true, false, nullptr, 0);
+    currentMenuCommand() = 0;
 }
 
 void CZudApp::OnFileOpen() {
+    currentMenuCommand() = kCmdAppFileOpen;
     openFiles();
+    currentMenuCommand() = 0;
 }
 
 bool CZudApp::openFiles() {

@@ -1,8 +1,8 @@
 #include "ui/app/zud_doc_template.h"
 
-#include "platform/docview/document.h"
-#include "platform/docview/view.h"
+#include "app/doc/zud_doc.h"
 #include "ui/frame/zud_child_frame.h"
+#include "ui/view/zud_view.h"
 
 ZudDocTemplate::ZudDocTemplate() : ZudDocTemplate(zudDocFactories()) {}
 
@@ -11,8 +11,9 @@ ZudDocTemplate::ZudDocTemplate(Factories factories)
 
 CDocTemplate::Factories zudDocFactories() {
     return {
-        .document = [] { return std::make_unique<CDocument>(); },
+        .document = []() -> std::unique_ptr<CDocument> { return std::make_unique<CZudDoc>(); },
+        // Frames and views belong to their window parents once placed.
         .frame = []() -> CMDIChildWnd* { return new CZudChildFrame(); },
-        .view = []() -> CView* { return new CView(); },
+        .view = []() -> CView* { return new CZudView(); },
     };
 }

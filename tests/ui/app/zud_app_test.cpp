@@ -9,6 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include "app/doc/new_doc_request.h"
+#include "app/doc/zud_doc.h"
 #include "app/prefs/zud_regist.h"
 #include "books/recorder/macro_recording.h"
 #include "platform/docview/doc_template.h"
@@ -181,8 +183,16 @@ TEST_F(ZudAppTest, CommandsNobodyCanRunAreGreyed) {
 TEST_F(ZudAppTest, FileNewMakesAnUntitledDocumentWithoutAsking) {
     ASSERT_TRUE(start());
     EXPECT_TRUE(app->m_pMainWnd->routeCommand(57600));
-    ASSERT_EQ(app->docTemplate()->documents().size(), 1u);
-    EXPECT_EQ(app->docTemplate()->documents()[0]->GetTitle(), "名称未設定1");
+    // Played back with its four values it answers "created".
+    EXPECT_EQ(app->playAppCommand(100, 1, 0, nullptr, 0), 1);
+    ASSERT_EQ(app->docTemplate()->documents().size(), 2u);
+    const auto* first = dynamic_cast<const CZudDoc*>(app->docTemplate()->documents()[0].get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetTitle().rfind("名称未設定1", 0), 0u) << first->GetTitle();
+    // The defaults of a new document, taken without a dialog.
+    EXPECT_EQ(first->state.info.width, 640);
+    EXPECT_EQ(first->state.info.height, 480);
+    EXPECT_EQ(currentMenuCommand(), 0);
 }
 
 TEST_F(ZudAppTest, FileOpenOpensEveryChosenFileAndRemembersTheFirstFolder) {
