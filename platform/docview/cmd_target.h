@@ -59,7 +59,8 @@ class CCmdTarget {
     // handler but no update handler is enabled.
     virtual bool OnCmdMsg(uint32_t id, CCmdUI* ui);
 
-    // The message-map entries of this target: one id or an inclusive range.
+    // The message-map entries of this target: one id or an inclusive range. An entry added later
+    // takes precedence (a derived target's entries over its base's).
     void onCommand(uint32_t id, CommandHandler handler) {
         onCommandRange(id, id, std::move(handler));
     }
@@ -74,10 +75,12 @@ class CCmdTarget {
   private:
     struct Range {
         uint32_t last;
+        uint64_t order;
         CommandHandler command;
         UpdateHandler update;
     };
     // Keyed by the first id of each range.
     std::multimap<uint32_t, Range> commands_;
     std::multimap<uint32_t, Range> updates_;
+    uint64_t added_ = 0;
 };

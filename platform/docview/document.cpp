@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr uint32_t kFileCloseCommand = 57602, kFileSaveCommand = 57603, kFileSaveAsCommand = 57604;
+
 CDocument::SavePrompt& documentSavePrompt() {
     static CDocument::SavePrompt prompt;
     return prompt;
@@ -19,6 +21,14 @@ CDocument::SaveAsPrompt& documentSaveAsPrompt() {
 }
 
 }  // namespace
+
+CDocument::CDocument() {
+    onCommand(kFileCloseCommand, [this](uint32_t) {
+        if (SaveModified()) OnCloseDocument();
+    });
+    onCommand(kFileSaveCommand, [this](uint32_t) { DoFileSave(); });
+    onCommand(kFileSaveAsCommand, [this](uint32_t) { DoSaveAs(); });
+}
 
 CDocument::~CDocument() {
     // Views that outlive their document (its template went first) must not reach back.
@@ -98,14 +108,17 @@ bool CDocument::SaveModified() {
 }
 
 bool CDocument::DoFileSave() {
-    std::string path = pathName_;
-    if (path.empty()) {
-        const SaveAsPrompt& prompt = documentSaveAsPrompt();
-        if (!prompt) return false;
-        path = prompt(*this);
-        if (path.empty()) return false;
-    }
-    if (!OnSaveDocument(path)) return false;
+    if (pathName_.empty()) return DoSaveAs();
+    if (!OnSaveDocument(pathName_)) return false;
+    modified_ = false;
+    return true;
+}
+
+bool CDocument::DoSaveAs() {
+    const SaveAsPrompt& prompt = documentSaveAsPrompt();
+    if (!prompt) return false;
+    const std::string path = prompt(*this);
+    if (path.empty() || !OnSaveDocument(path)) return false;
     SetPathName(path);
     modified_ = false;
     return true;

@@ -14,7 +14,8 @@ class CView;
 
 class CDocument : public CCmdTarget {
   public:
-    CDocument() = default;
+    // The framework's file commands: Close (57602), Save (57603), Save As (57604).
+    CDocument();
     ~CDocument() override;
 
     const std::string& GetPathName() const { return pathName_; }
@@ -43,6 +44,8 @@ class CDocument : public CCmdTarget {
     virtual bool SaveModified();
     // Saves under the current path (or asks through the save-as hook when there is none).
     virtual bool DoFileSave();
+    // Saves under a path the save-as hook asks for (false when none is given).
+    bool DoSaveAs();
 
     // The answers of the save prompt.
     enum class SavePromptAnswer { save, discard, cancel };

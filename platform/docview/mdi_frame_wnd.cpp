@@ -8,12 +8,16 @@
 #include <QTimerEvent>
 #include <QToolBar>
 
+#include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/view.h"
 #include "platform/docview/win_app.h"
 
 namespace {
+
+constexpr uint32_t kWindowNewCommand = 57648, kWindowArrangeCommand = 57649,
+                   kWindowCascadeCommand = 57650, kWindowTileCommand = 57651;
 
 // The text of a recent-file item: its number as mnemonic and the file's path.
 QString frameRecentFileText(size_t index, const std::string& path) {
@@ -27,6 +31,7 @@ CMDIFrameWnd::CMDIFrameWnd() {
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
+    registerWindowCommands();
     QObject::connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         // A null activation also comes while the application loses focus: keep the last child
         // then, unless it left the area.
@@ -34,6 +39,22 @@ CMDIFrameWnd::CMDIFrameWnd() {
         if (!child && lastActive_ && mdiArea_->subWindowList().contains(lastActive_)) return;
         OnActivateChild(child);
     });
+}
+
+void CMDIFrameWnd::registerWindowCommands() {
+    // New window: another frame and view of the active document.
+    onCommand(kWindowNewCommand, [this](uint32_t) {
+        CDocument* document = GetActiveDocument();
+        CDocTemplate* docTemplate = document ? document->GetDocTemplate() : nullptr;
+        if (!docTemplate) return;
+        if (CMDIChildWnd* child = docTemplate->CreateNewFrame(*document))
+            docTemplate->InitialUpdateFrame(*child, *document, true);
+    });
+    onCommand(kWindowArrangeCommand, [this](uint32_t) { mdiArea_->tileSubWindows(); });
+    onCommand(kWindowCascadeCommand, [this](uint32_t) { mdiArea_->cascadeSubWindows(); });
+    onCommand(kWindowTileCommand, [this](uint32_t) { mdiArea_->tileSubWindows(); });
+    onUpdateRange(kWindowNewCommand, kWindowTileCommand,
+                  [this](CCmdUI& ui) { ui.Enable(MDIGetActive() != nullptr); });
 }
 
 CMDIFrameWnd::~CMDIFrameWnd() {

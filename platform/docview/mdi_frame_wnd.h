@@ -76,6 +76,8 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
     void timerEvent(QTimerEvent* event) override;
 
   private:
+    // The framework's Window menu: new window, arrange, cascade, tile (57648 to 57651).
+    void registerWindowCommands();
     // Visits the items of the shown menu bar (submenus included) until visit answers true;
     // answers that item.
     QAction* findShownMenuAction(const std::function<bool(QAction&)>& visit) const;

@@ -15,6 +15,9 @@ namespace {
 
 CWinApp* winAppCurrent = nullptr;
 
+// The framework's exit command: closing the main window ends the loop.
+constexpr uint32_t kAppExitCommand = 57665;
+
 // The event that makes the loop turn once more for idle work.
 const QEvent::Type winAppIdleWake = static_cast<QEvent::Type>(QEvent::registerEventType());
 
@@ -65,6 +68,9 @@ class CWinApp::EventHook : public QObject {
 
 CWinApp::CWinApp() {
     winAppCurrent = this;
+    onCommand(kAppExitCommand, [this](uint32_t) {
+        if (m_pMainWnd) m_pMainWnd->close();
+    });
     onCommandRange(kRecentFileFirst, kRecentFileLast, [this](uint32_t id) {
         const size_t index = id - kRecentFileFirst;
         if (index >= recentFiles_.size()) return;

@@ -221,3 +221,38 @@ TEST(DocviewIdle, OnIdleRunsOncePerLoopTurnUntilItAnswersFalse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocviewDocuments, TheFrameworksFileCommandsSaveAndClose) {
+    DocumentsWorld world;
+    const std::string a = world.touch("a.png");
+    CDocument* document = world.app.OpenDocumentFile(a.c_str());
+    ASSERT_NE(document, nullptr);
+    DocumentsFileDoc::saves = 0;
+    document->SetModifiedFlag();
+    EXPECT_TRUE(world.frame.routeCommand(57603));
+    EXPECT_EQ(DocumentsFileDoc::saves, 1) << "Save writes to the document's own path";
+    EXPECT_FALSE(document->IsModified());
+
+    const std::string other = (world.folder / "b.png").string();
+    int asked = 0;
+    CDocument::setSaveAsPrompt([&](CDocument&) {
+        ++asked;
+        return other;
+    });
+    EXPECT_TRUE(world.frame.routeCommand(57604));
+    EXPECT_EQ(asked, 1) << "Save As always asks";
+    EXPECT_EQ(document->GetPathName(), other);
+    CDocument::setSaveAsPrompt(nullptr);
+
+    document->SetModifiedFlag();
+    CDocument::setSavePrompt([](CDocument&) { return CDocument::SavePromptAnswer::cancel; });
+    world.frame.routeCommand(57602);
+    EXPECT_EQ(world.docTemplate->documents().size(), 1u) << "a cancelled question keeps it open";
+    CDocument::setSavePrompt([](CDocument&) { return CDocument::SavePromptAnswer::discard; });
+    world.frame.routeCommand(57602);
+    EXPECT_TRUE(world.docTemplate->documents().empty());
+}
+
+}  // namespace

@@ -154,3 +154,40 @@ TEST(DocviewRouting, TheMenuBarFollowsTheActiveChild) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocviewRouting, AnEntryAddedLaterTakesPrecedence) {
+    CCmdTarget target;
+    std::vector<int> ran;
+    target.onCommandRange(100, 200, [&ran](uint32_t) { ran.push_back(1); });
+    target.onCommand(150, [&ran](uint32_t) { ran.push_back(2); });
+    target.onUpdate(150, [](CCmdUI& ui) { ui.Enable(false); });
+    target.onUpdate(150, [](CCmdUI& ui) { ui.Enable(true); });
+    for (uint32_t id : {100u, 150u, 200u, 201u}) target.OnCmdMsg(id, nullptr);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 1}));
+    CCmdUI ui(150);
+    EXPECT_TRUE(target.OnCmdMsg(150, &ui));
+    EXPECT_TRUE(ui.enabled());
+}
+
+TEST(DocviewRouting, TheFrameworksWindowCommandsAndExit) {
+    RoutingWorld world;
+    world.frame.show();
+    EXPECT_FALSE(world.frame.queryCommand(57648).enabled()) << "no child: no new window";
+    CDocument* document = world.docTemplate->OpenDocumentFile(nullptr);
+    QApplication::processEvents();
+    for (uint32_t id : {57648u, 57649u, 57650u, 57651u})
+        EXPECT_TRUE(world.frame.queryCommand(id).enabled()) << id;
+    ASSERT_TRUE(world.frame.routeCommand(57648));
+    ASSERT_EQ(document->views().size(), 2u);
+    EXPECT_EQ(world.frame.children().size(), 2u);
+    EXPECT_EQ(document->views()[1]->GetParentFrame()->windowTitle(), "Image1:2");
+    EXPECT_TRUE(world.frame.routeCommand(57650));
+    EXPECT_TRUE(world.frame.routeCommand(57651));
+
+    EXPECT_TRUE(world.frame.routeCommand(57665));
+    EXPECT_FALSE(world.frame.isVisible()) << "exit closes the main window";
+}
+
+}  // namespace
