@@ -13,6 +13,8 @@ class Engine;
 }
 class ZudDocImageState;
 class CZudDoc;
+class CView;
+class BookView;
 
 // What the views of a document are told.
 enum class DocViewEvent : int32_t {
@@ -61,5 +63,7 @@ struct DocHost {
     void* (*mainWindow)() = nullptr;
     // The active document, or null.
     CZudDoc* (*activeDocument)() = nullptr;
+    // The books' side of one of the document's views (null when it has none).
+    BookView* (*bookViewOf)(CView* view) = nullptr;
 };
 DocHost& docHost();

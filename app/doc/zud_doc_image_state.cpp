@@ -315,6 +315,22 @@ bool ZudDocImageState::setQuickMask(bool on) {
     return true;
 }
 
+BookView* ZudDocImageState::view() {
+    auto* bookView = docHost().bookViewOf;
+    if (!document || !bookView) return nullptr;
+    for (CView* v : document->views())
+        if (BookView* found = bookView(v)) return found;
+    return nullptr;
+}
+
+void ZudDocImageState::forEachView(void (*visit)(BookView&, const void*), const void* context) {
+    auto* bookView = docHost().bookViewOf;
+    if (!document || !bookView) return;
+    const std::vector<CView*> views = document->views();
+    for (CView* v : views)
+        if (BookView* found = bookView(v)) visit(*found, context);
+}
+
 void ZudDocImageState::setModifiedFlag() {
     if (document) document->SetModifiedFlag(true);
 }

@@ -69,6 +69,8 @@ class ZudDocImageState : public DocImageState {
 
     // --- the books' view of the state ---
     bool hasDocument() const override { return document != nullptr; }
+    BookView* view() override;
+    void forEachView(void (*visit)(BookView&, const void*), const void* context) override;
     void setModifiedFlag() override;
     void reselectTarget() override { selectLayer(-1, -1); }
     JQ::FBitmap* switchRoot(JQ::FBitmap* tree, int32_t& depthCode, bool& cmyk) override;

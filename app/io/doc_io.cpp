@@ -50,9 +50,11 @@ int DocIO::getInfo(int, int, PixInfo_t& info) {
     info.reserved = 0;
     info.xResolution = info.yResolution = record_.info.resolution;
     info.hasAlpha = 1;
+    // The paper colour with alpha 0: transparent pixels stay transparent in formats with alpha
+    // (an opaque background would turn them into paper-coloured ones).
     const ColorSpec& paper = record_.info.paperColor;
     RGB64_t rgb{static_cast<uint16_t>(paper.blue), static_cast<uint16_t>(paper.green),
-                static_cast<uint16_t>(paper.red), 0xFFFF};
+                static_cast<uint16_t>(paper.red), 0};
     CMY64_t ink{static_cast<uint16_t>(std::max(paper.black, 0)),
                 static_cast<uint16_t>(std::max(paper.yellow, 0)),
                 static_cast<uint16_t>(std::max(paper.magenta, 0)),

@@ -18,7 +18,7 @@ class DocIO : public iPIXIO, public iUI {
     // 15000 pixels a side, 16 bits, a layer and its mask per image, CMYK and masks accepted.
     int getCaps(PixCaps_t& caps) override;
     // The record's image: size of the tree's first group, RGB 32 or CMYK 40 bits, the record's
-    // resolution and paper colour as the opaque background.
+    // resolution and paper colour as the background (with alpha 0, so transparency survives).
     int getInfo(int image, int layer, PixInfo_t& info) override;
     // Refuses: the plain source builds nothing.
     int setInfo(int image, const ImgInfo_t& img, PixInfo_t& dst, const PixInfo_t& src,

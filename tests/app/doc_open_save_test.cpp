@@ -79,8 +79,20 @@ TEST_F(DocOpenSave, PngOpensIntoOneLayerWithItsAlphaAndSavesBack) {
     const Picture back = doctest::readPam(at("out.pam"));
     ASSERT_EQ(back.width, 7);
     ASSERT_EQ(back.height, 5);
-    for (int32_t y = 0; y < 5; ++y)
+    for (int32_t y = 0; y < 5; ++y) {
+        EXPECT_EQ(back.at(0, y).a, 0) << "transparent pixels stay transparent, row " << y;
         for (int32_t x = 1; x < 7; ++x) EXPECT_EQ(back.at(x, y), source.at(x, y)) << x << "," << y;
+    }
+    // A format without alpha: transparent pixels become the paper colour, half-transparent ones
+    // keep their colour.
+    ASSERT_TRUE(doc.OnSaveDocument(at("out.bmp").c_str()));
+    ASSERT_TRUE(doctest::magick(at("out.bmp"), "-alpha on -depth 8", "PAM:" + at("bmp.pam")));
+    const Picture flat = doctest::readPam(at("bmp.pam"));
+    ASSERT_EQ(flat.width, 7);
+    for (int32_t y = 0; y < 5; ++y) {
+        EXPECT_EQ(flat.at(0, y), (Rgba{255, 255, 255, 255})) << y;
+        EXPECT_EQ(flat.at(3, y), source.at(3, y)) << y;
+    }
     EXPECT_TRUE(stops.empty());
 }
 
@@ -144,6 +156,32 @@ TEST_F(DocOpenSave, NativeFileRoundTripsTreeSettingsAndSummary) {
     ASSERT_NE(s.quickMaskGroup, nullptr);
     EXPECT_EQ(s.root->child(1)->childCount(), 2);
     EXPECT_EQ(s.root->child(1)->child(1), s.quickMaskGroup);
+}
+
+TEST_F(DocOpenSave, CmykDocumentSavesAsRgbPicture) {
+    // A CMYK document with a cyan block: the library's RGB writer gets the layer converted.
+    docHost().runNewDocDialog = [](NewDocSettings& s) {
+        s.width = 8;
+        s.height = 4;
+        s.imageType = 2;
+        return true;
+    };
+    CZudDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_EQ(doc.state.info.colorMode, 1);
+    JQ::FBitmap& layer = *doc.state.image->child(0);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x) layer.plane(0)->setPixel({x, y}, 0xFFFF, false);
+    ASSERT_TRUE(doc.OnSaveDocument(at("cmyk.png")));
+    ASSERT_TRUE(doctest::magick(at("cmyk.png"), "-alpha on -depth 8", "PAM:" + at("cmyk.pam")));
+    const Picture back = doctest::readPam(at("cmyk.pam"));
+    ASSERT_EQ(back.width, 8);
+    EXPECT_EQ(back.at(6, 2), (Rgba{255, 255, 255, 255}));  // no ink: white
+    const Rgba cyan = back.at(1, 1);
+    EXPECT_LT(cyan.r, 64);  // full cyan takes the red away
+    EXPECT_GT(cyan.g, 128);
+    EXPECT_GT(cyan.b, 128);
+    EXPECT_EQ(cyan.a, 255);
 }
 
 TEST_F(DocOpenSave, RefusedFilesLeaveNoDocumentAndSaveFailuresKeepTheOldFile) {

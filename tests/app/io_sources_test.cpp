@@ -40,7 +40,7 @@ TEST(DocSource, DescribesTheRecordsImage) {
     EXPECT_EQ(info.xResolution, 200);
     EXPECT_EQ(info.yResolution, 200);
     EXPECT_EQ(info.hasAlpha, 1);
-    EXPECT_EQ(info.background.col, (RGB64_t{0x3000, 0x2000, 0x1000, 0xFFFF}));
+    EXPECT_EQ(info.background.col, (RGB64_t{0x3000, 0x2000, 0x1000, 0}));
     record.info.colorMode = 1;
     source.getInfo(0, 0, info);
     EXPECT_EQ(info.model, PIXMODEL_CMYK);

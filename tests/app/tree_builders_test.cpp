@@ -11,10 +11,14 @@
 #include "app_test_support.h"
 #include "engine/bitmap/values/fcolor_list.h"
 #include "engine/bitmap/values/pix_vec.h"
+#include "engine/display/wdc/wdc.h"
 #include "engine/tree/multi/fbitmap_filter_pix_blk.h"
 #include "engine/tree/root/fbitmap_group.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "imgcore/core/dlgopt.h"
+#include "platform/surface/qimage_surface.h"
+
+#include <QImage>
 
 namespace {
 
@@ -251,6 +255,43 @@ TEST_F(ZarvoExports, FrameIsTheCompositeInOneLayer) {
     EXPECT_EQ(back.plane(0)->getPixel({5, 5}), 0xFFFF);
     EXPECT_EQ(back.plane(1)->getPixel({5, 5}), 0);
     EXPECT_EQ(back.opequePlane->getPixel({6, 5}), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RenderTreeToDC, DrawsTheRectangleFlattenedOverWhite) {
+    ensureEngineServices();
+    std::unique_ptr<JQ::FBitmapRoot> tree = createRootTree(10, 8);
+    std::unique_ptr<JQ::FBitmap> layer = createRgbLayer(10, 8, true, false, 8);
+    JQ::PixVec red;
+    red.add(0xFFFF);
+    red.add(0);
+    red.add(0);
+    layer->fill(red, 0);
+    for (int32_t y = 0; y < 8; ++y)  // opaque in columns 0 to 4 only
+        for (int32_t x = 0; x < 5; ++x) layer->opequePlane->setPixel({x, y}, 0xFFFF, false);
+    dataGroupOf(*tree)->appendChild(layer.release(), false);
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    JQ::QImageSurface surface(image);
+    JQ::WDC dc(surface);
+    BoundRect rect;
+    rect.left = 2;
+    rect.top = 3;
+    rect.right = 7;  // inclusive: 6 x 4
+    rect.bottom = 6;
+    rect.flags = BoundRect::kValid;
+    EXPECT_FALSE(renderTreeToDC(dc, nullptr, rect, false));
+    EXPECT_TRUE(renderTreeToDC(dc, tree.get(), rect, false));
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 6; ++x) {
+            const QRgb want = x + 2 < 5 ? qRgb(255, 0, 0) : qRgb(255, 255, 255);
+            EXPECT_EQ(image.pixel(x, y), want) << x << "," << y;
+        }
+    EXPECT_EQ(tree->offset.x, 0);  // the tree's offset is put back
+    EXPECT_EQ(tree->offset.y, 0);
 }
 
 }  // namespace

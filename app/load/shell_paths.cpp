@@ -1,0 +1,32 @@
+#include "app/load/shell_paths.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <system_error>
+
+std::filesystem::path normalizeShellPath(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) return path.lexically_normal();
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+    return error ? absolute.lexically_normal() : resolved;
+}
+
+int32_t listFilesByExtension(const std::filesystem::path& folder, const std::string& extension,
+                             std::vector<std::string>& names) {
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error) return 0;
+    const std::string suffix = "." + extension;
+    std::vector<std::string> found;
+    for (const std::filesystem::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= suffix.size()) continue;
+        if (strcasecmp(name.c_str() + name.size() - suffix.size(), suffix.c_str()) == 0)
+            found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    names.insert(names.end(), found.begin(), found.end());
+    return static_cast<int32_t>(found.size());
+}
