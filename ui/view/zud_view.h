@@ -163,6 +163,11 @@ class CZudView : public CZudViewBase, public BookView {
     // not fit the address space or the allocation fails.
     static bool allocateRenderBitmap(int64_t width, int64_t height, QImage& out);
 
+    // true takes the cache off the image (its tree is being replaced); false attaches it to
+    // the document's current tree and starts over at the top left.
+    void setCacheDetached(bool detached);
+    void refreshAfterImageChange();
+
     // --- caption and rulers ---
     QString updateTitle();
     static QString buildCaption(const QString& name, const ViewCaptionLayer& layer, double zoom);

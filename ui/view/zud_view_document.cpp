@@ -37,7 +37,7 @@ ViewDocumentLink CZudView::linkOf(CZudDoc& doc) {
     ZudDocImageState& state = doc.state;
     link.state = &state;
     link.image = state.root.get();
-    link.targetLayer = viewDocCurrentLayer(state);
+    // The document points the engine at its current layer itself when it becomes active.
     link.busy = &doc.busy;
     CZudDoc* owner = &doc;
     link.name = [owner] {
@@ -111,4 +111,19 @@ void CZudView::updateRulers() {
     const auto zoom = float(zoomFactor());
     if (CGaugeH* h = frame->horizontalRuler()) h->setValues(millimetres, corner.x, zoom, dpi);
     if (CGaugeV* v = frame->verticalRuler()) v->setValues(millimetres, corner.y, zoom, dpi);
+}
+
+void CZudView::setCacheDetached(bool detached) {
+    if (detached) {
+        cache.build(nullptr, false);
+        return;
+    }
+    if (auto* doc = dynamic_cast<CZudDoc*>(GetDocument())) link_.image = doc->state.root.get();
+    cache.build(link_.image, false);
+    refreshAfterImageChange();
+}
+
+void CZudView::refreshAfterImageChange() {
+    updateScrollBars();
+    scrollToDocPoint(0, 0);
 }

@@ -97,9 +97,10 @@ int32_t CZudView::engineKeyCode(int qtKey) {
 
 void CZudView::bindEngine() {
     UZudPinsel& engine = getPinsel();
+    engine.documentRoot = dynamic_cast<JQ::FBitmapRoot*>(link_.image);
+    if (!link_.targetLayer) return;
     engine.target = link_.targetLayer;
     engine.displayRoot = link_.image;
-    engine.documentRoot = dynamic_cast<JQ::FBitmapRoot*>(link_.image);
 }
 
 void CZudView::captureMouse() {

@@ -7,11 +7,15 @@
 #include <QPointingDevice>
 #include <QScrollBar>
 #include <QTabletEvent>
+#include <QTemporaryDir>
 
+#include "app/doc/zud_doc.h"
 #include "books/pinsel/uzud_pinsel.h"
+#include "engine/display/display_settings.h"
 #include "engine/tree/render/render_tile.h"
 #include "platform/docview/message_event.h"
 #include "tests/ui/view/view_test_support.h"
+#include "ui/view/view_links.h"
 #include "ui/view/view_tools.h"
 
 namespace {
@@ -198,6 +202,106 @@ TEST(ZudViewTablet, PenPressureReachesThePointerEvents) {
     QApplication::sendEvent(&view, &tablet);
     mouse(view, QEvent::MouseMove, {150, 100}, Qt::NoButton);
     EXPECT_EQ(TabletInput::lastPressure(), 16384) << "0.25 of the full axis, rounded";
+}
+
+}  // namespace
+
+namespace {
+
+class ViewTestShell : public BookShell {
+  public:
+    BookView* activeView() override { return active; }
+    BookView* active = nullptr;
+};
+
+TEST(ZudViewTools, LoupeClickZoomsInOneStepCentredOnThePoint) {
+    JQ::testing::ViewDocument doc(1000, 800, [](int32_t, int32_t) {
+        return JQ::testing::ViewRgba{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    });
+    viewtest::ShownView shown(doc, 300, 200);
+    CZudView& view = *shown.view;
+    ViewTestShell shell;
+    shell.active = &view;
+    setBookShell(&shell);
+    getCommandPanel().selectTool(kToolLoupe);
+    mouse(view, QEvent::MouseButtonPress, {100, 80}, Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, {100, 80}, Qt::LeftButton);
+    EXPECT_EQ(view.zoomFactor(), 2.0);
+    // Document point (100, 80) is now at the client centre (within a pixel of zoom).
+    const ViewPoint centre = view.clientToDoc({view.clientWidth() / 2, view.clientHeight() / 2});
+    EXPECT_NEAR(centre.x, 100, 1);
+    EXPECT_NEAR(centre.y, 80, 1);
+    setBookShell(nullptr);
+    getCommandPanel().selectTool(kToolBrush);
+}
+
+TEST(ZudViewTools, HandClickWithMoveToClickCentresTheClickedPoint) {
+    JQ::testing::ViewDocument doc(1000, 800, [](int32_t, int32_t) {
+        return JQ::testing::ViewRgba{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    });
+    viewtest::ShownView shown(doc, 300, 200);
+    CZudView& view = *shown.view;
+    CCommandPanel& panel = getCommandPanel();
+    panel.selectTool(kToolHandId);
+    panel.currentTool()->moveToClick = true;
+    view.scrollToPosition(300, 200);
+    mouse(view, QEvent::MouseButtonPress, {40, 30}, Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, {40, 30}, Qt::LeftButton);
+    // The clicked zoomed-image point (340, 230) comes to the client centre.
+    EXPECT_EQ(view.scrollOrigin(),
+              (ViewPoint{340 - view.clientWidth() / 2, 230 - view.clientHeight() / 2}));
+    view.scrollToPosition(50, 50);
+    mouse(view, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton);
+    EXPECT_EQ(view.scrollOrigin().x, 0) << "limited at the left edge";
+    panel.currentTool()->moveToClick = false;
+    panel.selectTool(kToolBrush);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZudViewDocument, BrushOnAnOpenedDocumentPaintsItsCurrentLayerAndRedrawsAtOnce) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath("white.png");
+    QImage white(120, 90, QImage::Format_RGB888);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(png));
+    installViewLinks();
+    CZudDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(png.toLocal8Bit().constData()));
+    viewtest::app();
+    JQ::setDisplayColorMode(JQ::displayModeNone);
+    CCommandPanel& panel = getCommandPanel();
+    panel.selectTool(kToolBrush);
+    panel.setBrushRadius(4.0f);
+    panel.setDrawingColor(0, 0, 0);
+    {
+        CZudView view;
+        view.attachDocument(&doc);
+        view.resize(300, 200);
+        view.show();
+        view.OnInitialUpdate();
+        CZudView::lastActivatedView = &view;
+        view.OnActivateView(true);
+        const QString caption = view.updateTitle();
+        EXPECT_TRUE(caption.startsWith(QStringLiteral("white.png ("))) << caption.toStdString();
+        EXPECT_TRUE(caption.endsWith(QStringLiteral(",背景,100%,RGB,8)"))) << caption.toStdString();
+        EXPECT_EQ(doc.GetTitle(), caption.toStdString()) << "the caption is the document's title";
+        view.grab();
+        while (view.drawProgressive(1000, false) > 0) {
+        }
+        mouse(view, QEvent::MouseButtonPress, devicePoint(view, 20, 45), Qt::LeftButton);
+        mouse(view, QEvent::MouseMove, devicePoint(view, 90, 45), Qt::LeftButton);
+        mouse(view, QEvent::MouseButtonRelease, devicePoint(view, 90, 45), Qt::LeftButton);
+        EXPECT_LT(compositeRed(*doc.state.root, 50, 45), 0x2000);
+        EXPECT_EQ(doc.state.undo.undoCount(), 1);
+        EXPECT_TRUE(doc.IsModified());
+        const int level = compositeRed(*doc.state.root, 50, 45) >> 8;
+        EXPECT_EQ(view.backBuffer().pixel(devicePoint(view, 50, 45)), qRgb(level, level, level))
+            << "redrawn through the document's view at once";
+    }
 }
 
 }  // namespace

@@ -1,4 +1,10 @@
-#include "ui/view/view_frame_links.h"
+#include "ui/view/view_links.h"
+
+#include "app/doc/doc_host.h"
+#include "app/doc/zud_doc.h"
+#include "books/pinsel/uzud_pinsel.h"
+#include "platform/docview/document.h"
+#include "ui/view/view_tools.h"
 
 #include "ui/frame/frame_links.h"
 #include "ui/frame/main_tool_bar.h"
@@ -16,9 +22,42 @@ CcMainToolBar* toolBarOf(QWidget& view) {
     return frame ? &frame->mainToolBar() : nullptr;
 }
 
+// Every image view of the document's state.
+template <typename Visit>
+void forEachImageView(ZudDocImageState& state, const Visit& visit) {
+    if (!state.document) return;
+    const std::vector<CView*> views = state.document->views();
+    for (CView* v : views)
+        if (CZudView* image = imageViewOf(*v)) visit(*image);
+}
+
+void tellImageViews(ZudDocImageState& state, DocViewEvent event) {
+    forEachImageView(state, [&](CZudView& view) {
+        switch (event) {
+            case DocViewEvent::detachCaches:
+                view.setCacheDetached(true);
+                break;
+            case DocViewEvent::attachCaches:
+                view.setCacheDetached(false);
+                break;
+            case DocViewEvent::imageChanged:
+                view.refreshAfterImageChange();
+                break;
+            case DocViewEvent::maskOverlay:
+            case DocViewEvent::linkFirstPath:
+                break;
+        }
+    });
+}
+
 }  // namespace
 
-void installViewFrameLinks() {
+void installViewLinks() {
+    DocHost& host = docHost();
+    host.engine = []() -> JQ::Pinsel::Engine* { return &getPinsel(); };
+    host.bookViewOf = [](CView* view) -> BookView* { return view ? imageViewOf(*view) : nullptr; };
+    host.tellViews = tellImageViews;
+
     FrameLinks& links = frameLinks();
     links.isImageView = [](CView& view) { return imageViewOf(view) != nullptr; };
     links.drawProgressive = [](CView& view, int32_t budget) {

@@ -3,12 +3,12 @@
 
 #include "tests/ui/view/view_test_support.h"
 #include "ui/frame/frame_links.h"
-#include "ui/view/view_frame_links.h"
+#include "ui/view/view_links.h"
 
 namespace {
 
 TEST(ViewFrameLinks, TheRedrawTimerDrawsImageViewsAndSkipsOtherViews) {
-    installViewFrameLinks();
+    installViewLinks();
     FrameLinks& links = frameLinks();
     JQ::testing::ViewDocument doc(130, 70, [](int32_t, int32_t) {
         return JQ::testing::ViewRgba{0, 0, 0, 0xFFFF};
