@@ -4,12 +4,10 @@
 
 #include "app/doc/doc_host.h"
 #include "app/doc/zud_doc.h"
-#include "books/pinsel/uzud_pinsel.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "ui/app/zud_app.h"
 #include "ui/frame/frame_links.h"
-#include "ui/view/view_frame_links.h"
-#include "ui/view/view_tools.h"
+#include "ui/view/view_links.h"
 
 namespace {
 
@@ -20,9 +18,8 @@ CZudDoc* appLinksDocumentOf(CDocument& document) {
 }  // namespace
 
 void installApplicationLinks(CZudApp&) {
-    installViewFrameLinks();
+    installViewLinks();
     DocHost& host = docHost();
-    host.engine = []() -> JQ::Pinsel::Engine* { return &getPinsel(); };
     host.mainWindow = []() -> void* {
         CZudApp* app = zudApp();
         return app ? static_cast<QWidget*>(app->m_pMainWnd) : nullptr;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <clocale>
@@ -258,6 +259,9 @@ bool CZudApp::InitInstance() {
     frame->installEventFilter(new FileDropFilter(
         frame, [this](const std::string& path) { OpenDocumentFile(path.c_str()); }));
     frame->show();
+    // Shown and laid out now, as a window that was shown and updated is: the first documents
+    // size their frames by the client area.
+    if (QLayout* layout = frame->layout()) layout->activate();
     // 20: TWAIN.
     twainInstalled = TwainLIB::IsInstall();
     // 23: the command line's files open while it is parsed; never an empty document.

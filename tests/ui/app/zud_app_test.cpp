@@ -15,7 +15,9 @@
 #include "books/recorder/macro_recording.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
+#include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "platform/docview/view.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/file_drop.h"
 #include "ui/app/instance_lock.h"
@@ -104,7 +106,13 @@ TEST_F(ZudAppTest, StartUpOpensTheCommandLineFilesInOrderAndBecomesReady) {
     EXPECT_EQ(documentPaths(), (std::vector<std::string>{a, (files() / "b c.png").string()}));
     ASSERT_NE(app->m_pMainWnd, nullptr);
     EXPECT_TRUE(app->m_pMainWnd->isVisible());
-    EXPECT_EQ(app->m_pMainWnd->children().size(), 2u);
+    ASSERT_EQ(app->m_pMainWnd->children().size(), 2u);
+    // Each frame fits its picture (6 x 4) although the main window had only just been shown.
+    for (CMDIChildWnd* child : app->m_pMainWnd->children()) {
+        ASSERT_NE(child->GetActiveView(), nullptr);
+        EXPECT_GE(child->GetActiveView()->width(), 6);
+        EXPECT_GE(child->GetActiveView()->height(), 4);
+    }
     EXPECT_EQ(CZudSplashDlg::shown(), nullptr);  // "-nosplash"
     // Ready: the lock is held, the socket listens.
     EXPECT_FALSE(InstanceLock::tryTake(firstInstanceLockPath(runtime())).has_value());
