@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 #include <sstream>
 #include <thread>
@@ -334,6 +335,36 @@ TEST_F(ZudAppTest, DroppedLocalFilesOpenOthersAreRefused) {
     QDropEvent drop(at, Qt::CopyAction, &mixed, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(frame, &drop);
     EXPECT_EQ(documentPaths(), std::vector<std::string>{a});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZudAppTest, TheApplicationsFilterTakesThePressThatEndsTheSplash) {
+    ASSERT_TRUE(start());
+    // A widget that counts the presses it receives.
+    class PressCounter : public QWidget {
+      public:
+        int presses = 0;
+
+      protected:
+        void mousePressEvent(QMouseEvent*) override { ++presses; }
+    } target;
+    CZudSplashDlg::enable(true);
+    CZudSplashDlg::showSplash();
+    ASSERT_NE(CZudSplashDlg::shown(), nullptr);
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &press);
+    EXPECT_EQ(CZudSplashDlg::shown(), nullptr);
+    EXPECT_EQ(target.presses, 0);  // swallowed
+    QMouseEvent again(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &again);
+    EXPECT_EQ(target.presses, 1);  // without a splash presses pass
+    CZudSplashDlg::enable(false);
 }
 
 }  // namespace
