@@ -14,12 +14,16 @@
 #include "app/doc/zud_doc.h"
 #include "app/env/app_environment.h"
 #include "app/env/program_folder.h"
+#include "app/io/device_sinks.h"
+#include "app/native/fbitmap_file_io.h"
+#include "app/native/file_io.h"
 #include "app/native/page_setup_defaults.h"
 #include "app/native/zjx_io.h"
 #include "app/prefs/zud_regist.h"
 #include "app/shell_seams.h"
 #include "books/recorder/macro_recording.h"
 #include "books/undo/undo_ring.h"
+#include "engine/tree/root/fbitmap_root.h"
 #include "imgcore/core/image_lib.h"
 #include "imgcore/core/jqw32lib.h"
 #include "imgcore/dialogs/file_dialog.h"
@@ -398,8 +402,68 @@ void CZudApp::OnTwainSelect() {
 }
 
 int32_t CZudApp::acquireTwainImages() {
-    // The pixel sink that turns scanned rows into a document is not there yet.
-    return kMacroDoesNotApply;
+    QWidget* owner = m_pMainWnd;
+    auto showError = [owner](const iXERR& error) {
+        if (const char* text = error.xmsg(); text && *text)
+            QMessageBox::critical(owner, QStringLiteral("TWAIN読み込み"), QString::fromUtf8(text));
+    };
+    // Without a source manager (a recorder played where none is installed) there is nothing to
+    // ask for, and no box to stop the playback.
+    if (!TwainLIB::IsInstall()) return kMacroDoesNotApply;
+    FBitmapFileIO record;
+    setLastReadResolution(72);
+    TwainLIB twain(nullptr);
+    try {
+        twain.setAppName(owner, 256, "Corvane", "Lumicraft");
+    } catch (const iXERR& error) {
+        showError(error);
+        return kMacroDoesNotApply;
+    }
+    const auto mode = getRegist().twainTrans ? TwainLIB::XFER_MEMORY : TwainLIB::XFER_NATIVE;
+    int last = 0;
+    try {
+        while (twain.open(owner, 9999, mode, ImageLIB::METHOD_DEFAULT) == 1) {
+            try {
+                TwainIO sink(record);
+                last = twain.xfer(owner, sink);
+            } catch (const iXERR&) {
+                // A failed transfer drops what came of the image and ends without a message.
+                record.takeTree();
+                twain.close(owner);
+                return kMacroDoesNotApply;
+            }
+            if (last == 0) {
+                record.takeTree();
+                break;
+            }
+            std::unique_ptr<JQ::FBitmap> image = record.takeTree();
+            if (!image) continue;
+            auto* root = dynamic_cast<JQ::FBitmapRoot*>(image.get());
+            if (!root) continue;
+            std::unique_ptr<JQ::FBitmapRoot> tree(root);
+            image.release();
+            // The document takes the image in place of asking for a size.
+            NewDocumentRequest& request = newDocumentRequest();
+            request.pendingPageSetup = defaultPageSetup();
+            request.pendingPageSetup.imageWidth = record.info.width;
+            request.pendingPageSetup.imageHeight = record.info.height;
+            request.pendingPageSetup.imageResolution = 72;
+            request.pendingTree = std::move(tree);
+            request.pendingResolution = lastReadResolution();
+            newDocument(true, false, nullptr, 0);
+            request.pendingTree.reset();
+            setLastReadResolution(72);
+            if (m_pMainWnd)
+                if (CDocument* active = m_pMainWnd->GetActiveDocument())
+                    active->SetModifiedFlag(true);
+        }
+    } catch (const iXERR& error) {
+        twain.close(owner);
+        showError(error);
+        return kMacroDoesNotApply;
+    }
+    twain.close(owner);
+    return last == 1 ? 1 : kMacroDoesNotApply;
 }
 
 void CZudApp::OnTwainAcquire() {

@@ -46,6 +46,8 @@ class PrivateFoldersTest : public ::testing::Test {
         ::setenv("LUMICRAFT_ENV", (folder / "env").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
+        // No scanner unless a test scripts one.
+        ::setenv("IMGCORE_TWAIN_DIR", (folder / "no-scanner").c_str(), 1);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 

@@ -2,6 +2,8 @@
 // against it, its commands with their greying, recording and playback, idle work and drops.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
@@ -14,6 +16,7 @@
 #include "app/doc/zud_doc.h"
 #include "app/prefs/zud_regist.h"
 #include "books/recorder/macro_recording.h"
+#include "imgcore/twain/fake_dsm/fake_dsm.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_child_wnd.h"
@@ -365,6 +368,57 @@ TEST_F(ZudAppTest, TheApplicationsFilterTakesThePressThatEndsTheSplash) {
     QCoreApplication::sendEvent(&target, &again);
     EXPECT_EQ(target.presses, 1);  // without a splash presses pass
     CZudSplashDlg::enable(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The scripted scanner module beside the build's library (built with the image library).
+class ScriptedScanner {
+  public:
+    explicit ScriptedScanner(const std::string& script) {
+        folder_ =
+            (QCoreApplication::applicationDirPath() + QStringLiteral("/../../imgcore/twain/fake"))
+                .toStdString();
+        module_ = ::dlopen((folder_ + "/twain_32.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module_) return;
+        ::setenv("IMGCORE_TWAIN_DIR", folder_.c_str(), 1);
+        auto configure =
+            reinterpret_cast<FakeTwainConfigureFn>(::dlsym(module_, "FakeTwain_Configure"));
+        configure(script.c_str());
+    }
+    ~ScriptedScanner() {
+        if (module_) ::dlclose(module_);
+    }
+    bool loaded() const { return module_ != nullptr; }
+
+  private:
+    std::string folder_;
+    void* module_ = nullptr;
+};
+
+TEST_F(ZudAppTest, TwainAcquisitionMakesOneModifiedDocumentPerImage) {
+    ScriptedScanner scanner("events=scan,close;images=3;width=8;height=6");
+    if (!scanner.loaded()) GTEST_SKIP() << "the scripted scanner module is not built";
+    ASSERT_TRUE(start());
+    ASSERT_EQ(app->twainInstalled, 1);
+    EXPECT_TRUE(app->m_pMainWnd->queryCommand(33007).enabled());
+    EXPECT_TRUE(app->m_pMainWnd->routeCommand(33007));
+    const auto& documents = app->docTemplate()->documents();
+    ASSERT_EQ(documents.size(), 3u);
+    for (const auto& document : documents) {
+        const auto* doc = dynamic_cast<const CZudDoc*>(document.get());
+        ASSERT_NE(doc, nullptr);
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(doc->state.info.width, 8);
+        EXPECT_EQ(doc->state.info.height, 6);
+    }
+    // Acquisition records its step (code 110); the request keeps no tree behind.
+    EXPECT_EQ(recorder.codes, std::vector<int32_t>{110});
+    EXPECT_EQ(newDocumentRequest().pendingTree, nullptr);
+    // Played back it answers 2 whatever happened.
+    EXPECT_EQ(app->playAppCommand(110, 0, 0, nullptr, 0), 2);
 }
 
 }  // namespace
