@@ -19,6 +19,14 @@ namespace {
 
 constexpr uint16_t kQuickMaskOpacity = 0xC000;
 
+// The state the book box shows, so that destroying another document leaves it alone.
+ZudDocImageState* gStateInBooks = nullptr;
+
+void showInBooks(ZudDocImageState* state) {
+    gStateInBooks = state;
+    if (auto* show = docHost().showInBooks) show(state);
+}
+
 void tellViews(ZudDocImageState& state, DocViewEvent event) {
     if (auto* tell = docHost().tellViews) tell(state, event);
 }
@@ -58,11 +66,15 @@ DocHost& docHost() {
 ZudDocImageState::ZudDocImageState(CZudDoc* owner) : document(owner) {}
 
 ZudDocImageState::~ZudDocImageState() {
-    detachFromBooks();
+    if (gStateInBooks == this) showInBooks(nullptr);
+    if (auto* forget = docHost().forgetInBooks) forget(*this);
     if (root) {
         root->removeListener(&stat);
-        if (JQ::Pinsel::Engine* engine = paintingEngine();
-            engine && engine->displayRoot == root.get()) {
+        JQ::Pinsel::Engine* engine = paintingEngine();
+        auto inTree = [&](JQ::FBitmap* node) {
+            return node && (node == root.get() || node->root == root.get());
+        };
+        if (engine && (inTree(engine->displayRoot) || inTree(engine->target))) {
             engine->displayRoot = nullptr;
             engine->target = nullptr;
         }
@@ -71,7 +83,7 @@ ZudDocImageState::~ZudDocImageState() {
 }
 
 void ZudDocImageState::detachFromBooks() {
-    if (auto* show = docHost().showInBooks) show(nullptr);
+    showInBooks(nullptr);
     if (auto* forget = docHost().forgetInBooks) forget(*this);
 }
 
@@ -153,7 +165,7 @@ int ZudDocImageState::attachRoot(std::unique_ptr<JQ::FBitmapRoot> tree) {
     info.resolution = 72;
     info.bitsPerChannel = 8;
     info.colorMode = 0;
-    if (auto* show = docHost().showInBooks) show(this);
+    showInBooks(this);
     return 1;
 }
 
@@ -173,7 +185,7 @@ int ZudDocImageState::setRootWithUndo(std::unique_ptr<JQ::FBitmapRoot> tree, int
     currentLayer = 0;
     currentChannel = 0;
     selectionBookEntry = -1;
-    if (auto* show = docHost().showInBooks) show(this);
+    showInBooks(this);
     info.width = getWidth();
     info.height = getHeight();
     activate();
@@ -202,7 +214,7 @@ std::unique_ptr<JQ::FBitmapRoot> ZudDocImageState::swapRoot(std::unique_ptr<JQ::
     currentLayer = 0;
     currentChannel = 0;
     selectionBookEntry = -1;
-    if (auto* show = docHost().showInBooks) show(this);
+    showInBooks(this);
     tellViews(*this, DocViewEvent::attachCaches);
     activate();
     return old;
@@ -220,7 +232,7 @@ JQ::FBitmap* ZudDocImageState::switchRoot(JQ::FBitmap* tree, int32_t& depthCode,
 }
 
 void ZudDocImageState::activate() {
-    if (auto* show = docHost().showInBooks) show(this);
+    showInBooks(this);
     selectLayer(-1, -1);
     if (auto* refresh = docHost().refreshPanel)
         refresh(info.paperColor, info.bitsPerChannel, info.colorMode == 1);

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/io/pixel_samples.h"
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
 #include "engine/bitmap/values/fcolor_convert.h"
@@ -15,22 +16,18 @@ constexpr int kDocCapsCmyk = 0x20;
 constexpr int kDocCapsMask = 0x800;
 constexpr int kDocCapsKind14 = 0x2000;
 
-template <typename T>
-T narrowSample(uint16_t v) {
-    if constexpr (sizeof(T) == 1)
-        return static_cast<T>(v >> 8);
-    else
-        return v;
-}
-
 }  // namespace
 
-int DocIO::getCaps(PixCaps_t& caps) {
+void setDocSinkCaps(PixCaps_t& caps) {
     caps.maxWidth = caps.maxHeight = kDocSinkMaxSide;
     caps.maxBitsPerSample = 16;
     caps.maxLayers = 2;
     caps.maxImages = 0x7FFFFFFF;
     caps.flags = (caps.flags | kDocCapsCmyk | kDocCapsMask) & ~kDocCapsKind14;
+}
+
+int DocIO::getCaps(PixCaps_t& caps) {
+    setDocSinkCaps(caps);
     return 1;
 }
 

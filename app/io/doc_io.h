@@ -9,13 +9,17 @@
 #include "imgcore/core/imgio.h"
 #include "imgcore/core/pixio.h"
 
+// The limits of the program's sinks: 15000 pixels a side, 16 bits, a layer and its mask per
+// image, CMYK and masks accepted, kind 14 not.
+void setDocSinkCaps(PixCaps_t& caps);
+
 class DocIO : public iPIXIO, public iUI {
   public:
     explicit DocIO(FBitmapFileIO& record) : record_(record) {}
     using iPIXIO::getPix;
     using iPIXIO::putPix;
 
-    // 15000 pixels a side, 16 bits, a layer and its mask per image, CMYK and masks accepted.
+    // setDocSinkCaps.
     int getCaps(PixCaps_t& caps) override;
     // The record's image: size of the tree's first group, RGB 32 or CMYK 40 bits, the record's
     // resolution and paper colour as the background (with alpha 0, so transparency survives).

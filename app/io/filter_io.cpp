@@ -2,37 +2,11 @@
 
 #include <type_traits>
 
-namespace {
-
-constexpr int32_t kFilterBlockMaxSide = 15000;
-constexpr int kFilterCapsCmyk = 0x20;
-constexpr int kFilterCapsMask = 0x800;
-constexpr int kFilterCapsKind14 = 0x2000;
-
-template <typename T>
-T filterSample(uint16_t v) {
-    if constexpr (sizeof(T) == 1)
-        return static_cast<T>(v >> 8);
-    else
-        return v;
-}
-
-template <typename T>
-uint16_t filterWide(T v) {
-    if constexpr (sizeof(T) == 1)
-        return static_cast<uint16_t>(v * 257);
-    else
-        return v;
-}
-
-}  // namespace
+#include "app/io/doc_io.h"
+#include "app/io/pixel_samples.h"
 
 int FilterIO::getCaps(PixCaps_t& caps) {
-    caps.maxWidth = caps.maxHeight = kFilterBlockMaxSide;
-    caps.maxBitsPerSample = 16;
-    caps.maxLayers = 2;
-    caps.maxImages = 0x7FFFFFFF;
-    caps.flags = (caps.flags | kFilterCapsCmyk | kFilterCapsMask) & ~kFilterCapsKind14;
+    setDocSinkCaps(caps);
     return 1;
 }
 
@@ -75,9 +49,9 @@ int FilterIO::readRow(int x, int y, int count, Px* px) {
             px[i] = Px{};
             continue;
         }
-        px[i].r = filterSample<Sample>(block_.samples[at[0]]);
-        px[i].g = filterSample<Sample>(block_.samples[at[1]]);
-        px[i].b = filterSample<Sample>(block_.samples[at[2]]);
+        px[i].r = narrowSample<Sample>(block_.samples[at[0]]);
+        px[i].g = narrowSample<Sample>(block_.samples[at[1]]);
+        px[i].b = narrowSample<Sample>(block_.samples[at[2]]);
         px[i].a = static_cast<Sample>(block_.samples[at[3]] != 0 ? full : 0);
     }
     return count;
@@ -91,9 +65,9 @@ int FilterIO::writeRow(int x, int y, int count, const Px* px, int rowFlags) {
         bool inside = true;
         for (int k = 0; k < 3 && inside; ++k) inside = sampleAt(x + i, y, k, at[k]);
         if (!inside) continue;
-        block_.samples[at[0]] = filterWide(px[i].r);
-        block_.samples[at[1]] = filterWide(px[i].g);
-        block_.samples[at[2]] = filterWide(px[i].b);
+        block_.samples[at[0]] = widenSample(px[i].r);
+        block_.samples[at[1]] = widenSample(px[i].g);
+        block_.samples[at[2]] = widenSample(px[i].b);
     }
     return count;
 }

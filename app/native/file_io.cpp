@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/io/pixel_samples.h"
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
 #include "engine/color/matching/color_lookups.h"
@@ -44,14 +45,6 @@ int32_t composeModeOfBlendCode(int32_t code) {
         default:
             return 1;
     }
-}
-
-template <typename T>
-uint16_t wide(T v) {
-    if constexpr (sizeof(T) == 1)
-        return static_cast<uint16_t>(v * 257);
-    else
-        return v;
 }
 
 }  // namespace
@@ -142,20 +135,21 @@ int FileIO::writeRow(int x, int y, int count, const Px* px, int rowFlags) {
     for (int i = 0; i < n; ++i) {
         const Px& p = px[first - x + i];
         if constexpr (cmyk) {
-            rows[0][size_t(i)] = wide(p.c);
-            rows[1][size_t(i)] = wide(p.m);
-            rows[2][size_t(i)] = wide(p.y);
-            rows[3][size_t(i)] = wide(p.k);
+            rows[0][size_t(i)] = widenSample(p.c);
+            rows[1][size_t(i)] = widenSample(p.m);
+            rows[2][size_t(i)] = widenSample(p.y);
+            rows[3][size_t(i)] = widenSample(p.k);
         } else {
-            rows[0][size_t(i)] = wide(p.r);
-            rows[1][size_t(i)] = wide(p.g);
-            rows[2][size_t(i)] = wide(p.b);
+            rows[0][size_t(i)] = widenSample(p.r);
+            rows[1][size_t(i)] = widenSample(p.g);
+            rows[2][size_t(i)] = widenSample(p.b);
             if (colorCorrection_)
                 if (const uint8_t* grid = JQ::cmm::rgbGrid(JQ::cmm::RgbTable::scanner))
                     JQ::cmm::matchRgb16(grid, &rows[0][size_t(i)], &rows[1][size_t(i)],
                                         &rows[2][size_t(i)]);
         }
-        rows[4][size_t(i)] = rowFlags != 1 && layer->opequePlane ? wide(p.a) : uint16_t(0xFFFF);
+        rows[4][size_t(i)] =
+            rowFlags != 1 && layer->opequePlane ? widenSample(p.a) : uint16_t(0xFFFF);
     }
     try {
         uint16_t* planeRows[4] = {rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data()};
@@ -178,7 +172,7 @@ int FileIO::putPix(int x, int y, int, int count, const unsigned char* px, int ro
     const int last = std::min(x + count, layer->width);
     if (first >= last) return count;
     std::vector<uint16_t> row(static_cast<size_t>(last - first));
-    for (int i = first; i < last; ++i) row[size_t(i - first)] = wide(px[i - x]);
+    for (int i = first; i < last; ++i) row[size_t(i - first)] = widenSample(px[i - x]);
     uint16_t* rows[1] = {row.data()};
     layer->mask->putRow({first, y}, last - first, rows, false);
     return count;

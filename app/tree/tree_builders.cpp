@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/env/bitmap_tree_files.h"
+#include "app/shell_seams.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/bitmap/values/fcolor_list.h"
@@ -158,6 +159,7 @@ std::unique_ptr<JQ::FBitmapRoot> createZarvoLayout(int32_t width, int32_t height
 }
 
 int writeZarvoFrame(JQ::ARCBase& arc, JQ::FBitmap& tree) {
+    ensureEngineServices();
     std::unique_ptr<JQ::FBitmapRoot> root = createRoot(kZarvoWidth, kZarvoHeight);
     std::unique_ptr<JQ::FBitmap> layer = zarvoLayer(true);
     if (!root || !layer) return 0;
@@ -168,6 +170,7 @@ int writeZarvoFrame(JQ::ARCBase& arc, JQ::FBitmap& tree) {
 }
 
 int writeZarvoDesign(JQ::ARCBase& arc, JQ::FBitmap& tree) {
+    ensureEngineServices();
     std::unique_ptr<JQ::FBitmapRoot> root = createRoot(kZarvoWidth, kZarvoHeight);
     if (!root) return 0;
     JQ::FBitmap* layers[kZarvoLayers] = {};

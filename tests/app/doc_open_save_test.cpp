@@ -9,6 +9,7 @@
 #include "app/doc/zud_doc.h"
 #include "app/tree/tree_builders.h"
 #include "app_test_support.h"
+#include "doc_host_test_support.h"
 #include "doc_magick.h"
 #include "engine/tree/root/fbitmap_root.h"
 
@@ -25,23 +26,12 @@ Rgba layerPixel(JQ::FBitmap& layer, int32_t x, int32_t y) {
             high(layer.plane(2)->getPixel({x, y})), high(a)};
 }
 
-class DocOpenSave : public apptest::TempFolderTest {
+class DocOpenSave : public doctest::StopCollectingTest {
   protected:
     void SetUp() override {
-        TempFolderTest::SetUp();
+        StopCollectingTest::SetUp();
         if (!doctest::haveMagick()) GTEST_SKIP() << "ImageMagick is not installed";
-        docHost() = DocHost{};
-        stops.clear();
-        docHost().showStop = [](const std::string& text, const std::string& title) {
-            stops.push_back(title + ":" + text);
-        };
     }
-    void TearDown() override {
-        docHost() = DocHost{};
-        TempFolderTest::TearDown();
-    }
-    std::string at(const char* name) const { return (folder / name).string(); }
-    static inline std::vector<std::string> stops;
 };
 
 TEST_F(DocOpenSave, PngOpensIntoOneLayerWithItsAlphaAndSavesBack) {

@@ -368,3 +368,26 @@ TEST_F(DocState, TreeListenerRelaysStructureChangesOfContainersOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocStateBooks, ClosingAnotherDocumentLeavesTheBookBoxAlone) {
+    static std::vector<const ZudDocImageState*> shown;
+    shown.clear();
+    docHost() = DocHost{};
+    docHost().showInBooks = [](ZudDocImageState* s) { shown.push_back(s); };
+    auto first = std::make_unique<CZudDoc>();
+    auto second = std::make_unique<CZudDoc>();
+    ASSERT_TRUE(first->OnNewDocument());
+    ASSERT_TRUE(second->OnNewDocument());
+    ASSERT_EQ(shown.back(), &second->state);
+    const size_t calls = shown.size();
+    first.reset();  // not shown: nothing is told
+    EXPECT_EQ(shown.size(), calls);
+    second.reset();  // shown: the book box shows no document
+    ASSERT_EQ(shown.size(), calls + 1);
+    EXPECT_EQ(shown.back(), nullptr);
+    docHost() = DocHost{};
+}
+
+}  // namespace

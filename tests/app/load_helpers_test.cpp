@@ -10,29 +10,14 @@
 #include "app/load/bmp_file_load_io.h"
 #include "app/tree/tree_builders.h"
 #include "app_test_support.h"
+#include "doc_host_test_support.h"
 #include "doc_magick.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/tree/root/fbitmap_root.h"
 
 namespace {
 
-class LoadHelpers : public apptest::TempFolderTest {
-  protected:
-    void SetUp() override {
-        TempFolderTest::SetUp();
-        docHost() = DocHost{};
-        stops.clear();
-        docHost().showStop = [](const std::string& text, const std::string& title) {
-            stops.push_back(title + ":" + text);
-        };
-    }
-    void TearDown() override {
-        docHost() = DocHost{};
-        TempFolderTest::TearDown();
-    }
-    std::string at(const char* name) const { return (folder / name).string(); }
-    static inline std::vector<std::string> stops;
-};
+class LoadHelpers : public doctest::StopCollectingTest {};
 
 TEST_F(LoadHelpers, DialogRecordRules) {
     CBmpFileLoadIo loader;
