@@ -31,6 +31,7 @@
 #include "platform/docview/command_line_info.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
+#include "platform/docview/mdi_child_wnd.h"
 #include "platform/settings/user_settings.h"
 #include "ui/app/app_links.h"
 #include "ui/app/dde_server.h"
@@ -219,8 +220,13 @@ bool CZudApp::InitInstance() {
     installApplicationLinks(*this);
     TXWGlobalEnv& environment = zudAppEnvironment();
     environment.allocateCushion();
-    installUndoRelease(environment);
-    initLibraryEnvironment(environment);
+    // The library takes its environment (and allocates its reserve) once per process.
+    static bool environmentStarted = false;
+    if (!environmentStarted) {
+        installUndoRelease(environment);
+        initLibraryEnvironment(environment);
+        environmentStarted = true;
+    }
     initNewDocumentSettings(defaultPageSetup());
     std::setlocale(LC_ALL, "");
     // 11: settings under Corvane/Lumicraft with four recent files.
@@ -295,7 +301,7 @@ int CZudApp::ExitInstance() {
     mainInstanceServer_.reset();
     // Documents and windows go while the application still stands: views reach their documents
     // and the application as they close.
-    CloseAllDocuments(true);
+    closeEveryDocument(true);
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
     if (firstInstanceMutex_ && libraryStarted_)
@@ -485,8 +491,16 @@ void CZudApp::OnIccSettings() {
     if (dialogs_.runIccDialog) dialogs_.runIccDialog();
 }
 
+void CZudApp::closeEveryDocument(bool endSession) {
+    // The frames go first and at once, while their documents' trees still stand: a view lets go
+    // of its display cache as it is deleted, and its document closes after its last view.
+    if (m_pMainWnd)
+        while (!m_pMainWnd->children().empty()) delete m_pMainWnd->children().front();
+    CloseAllDocuments(endSession);
+}
+
 void CZudApp::OnCloseAll() {
-    if (SaveAllModified()) CloseAllDocuments(false);
+    if (SaveAllModified()) closeEveryDocument(false);
 }
 
 void CZudApp::OnAppAbout() {

@@ -129,6 +129,7 @@ class CZudApp : public CWinApp {
     void writeOptionFiles();
     void wireCommands();
     void bringMainWindowForward();
+    void closeEveryDocument(bool endSession);
 
     QStringList arguments_;
     AppDialogs dialogs_;
