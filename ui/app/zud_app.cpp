@@ -1,0 +1,531 @@
+#include "ui/app/zud_app.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "app/doc/new_doc_request.h"
+#include "app/doc/zud_doc.h"
+#include "app/env/app_environment.h"
+#include "app/env/program_folder.h"
+#include "app/io/device_sinks.h"
+#include "app/native/fbitmap_file_io.h"
+#include "app/native/file_io.h"
+#include "app/native/page_setup_defaults.h"
+#include "app/native/zjx_io.h"
+#include "app/prefs/zud_regist.h"
+#include "app/shell_seams.h"
+#include "books/recorder/macro_recording.h"
+#include "books/undo/undo_ring.h"
+#include "engine/tree/root/fbitmap_root.h"
+#include "imgcore/core/image_lib.h"
+#include "imgcore/core/jqw32lib.h"
+#include "imgcore/dialogs/file_dialog.h"
+#include "imgcore/twain/twain_lib.h"
+#include "platform/docview/command_line_info.h"
+#include "platform/docview/doc_template.h"
+#include "platform/docview/document.h"
+#include "platform/docview/mdi_child_wnd.h"
+#include "platform/settings/user_settings.h"
+#include "ui/app/app_links.h"
+#include "ui/app/dde_server.h"
+#include "ui/app/file_drop.h"
+#include "ui/app/help_request.h"
+#include "ui/app/icc_display_choice.h"
+#include "ui/app/instance_names.h"
+#include "ui/app/instance_role.h"
+#include "ui/app/zud_command_line_info.h"
+#include "ui/app/zud_doc_template.h"
+#include "ui/app/zud_splash_dlg.h"
+#include "ui/frame/zud_main_frame.h"
+
+namespace {
+
+constexpr char kImgcoreOptionsFile[] = "Imgcore.dat";
+constexpr char kBatchOptionsFile[] = "BatchFile.dat";
+// The macro codes of the recorder steps aimed at the application.
+enum AppMacroCode : int32_t {
+    kMacroFileNew = 100,
+    kMacroFileOpen = 101,
+    kMacroTwainSelect = 109,
+    kMacroTwainAcquire = 110,
+    kMacroSetup = 115,
+    kMacroAbout = 1001,
+};
+constexpr int32_t kMacroDoesNotApply = 2;
+
+// The library's environment lives as long as the process: the library keeps it.
+TXWGlobalEnv& zudAppEnvironment() {
+    static TXWGlobalEnv environment;
+    return environment;
+}
+
+// The path's full file-system form: absolute, without "." and "..".
+std::string zudAppFullPath(const char* path) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return (ec ? std::filesystem::path(path) : full.lexically_normal()).string();
+}
+
+// The library's open dialog with multiple selection over every format and the native one.
+std::vector<std::string> zudAppChooseFiles(QWidget* owner, const std::string& startFolder) {
+    ImageLIB::FileDlg request;
+    request.maxFiles = 256;
+    request.title = "開く";
+    request.folder = startFolder.empty() ? nullptr : startFolder.c_str();
+    ImageLIB::FileBuf files(260);
+    ZJXxIO native;
+    ImageLIB::FileIO handlers;
+    handlers.io[handlers.count++] = &native;
+    ImageLIB library;
+    std::vector<std::string> chosen;
+    if (library.openDlg(owner, request, files, handlers, 1) <= 0) return chosen;
+    for (int i = 0; i < files.num(); ++i)
+        if (const char* name = files[i]) chosen.emplace_back(name);
+    return chosen;
+}
+
+// With LUMICRAFT_REPORT_DOCUMENTS set (tests from outside), the open documents' paths, one a
+// line in opening order, are kept in that file whenever idle work starts.
+void zudAppReportDocuments(const CWinApp& app) {
+    const char* target = std::getenv("LUMICRAFT_REPORT_DOCUMENTS");
+    if (!target || !*target) return;
+    std::string text;
+    for (const auto& docTemplate : app.templates())
+        for (const auto& document : docTemplate->documents())
+            text +=
+                (document->GetPathName().empty() ? document->GetTitle() : document->GetPathName()) +
+                "\n";
+    static std::string reported = "\x01";  // nothing reported yet
+    if (text == reported) return;
+    reported = text;
+    const std::filesystem::path path(target);
+    const std::filesystem::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+}
+
+void zudAppSelectTwainSource(QWidget* owner) {
+    TwainLIB twain(nullptr);
+    try {
+        twain.setAppName(owner, 256, "Corvane", "Lumicraft");
+        twain.select(owner);
+    } catch (const iXERR& error) {
+        if (const char* text = error.xmsg(); text && *text)
+            QMessageBox::critical(owner, QStringLiteral("TWAINｿｰｽｾﾚｸﾄ"), QString::fromUtf8(text));
+    }
+}
+
+void zudAppAbout() {
+    QMessageBox::about(QApplication::activeWindow(), QStringLiteral("Lumicraft"),
+                       QStringLiteral("Corvane Lumicraft\nVersion 1.0.0"));
+}
+
+}  // namespace
+
+CZudApp* zudApp() {
+    return dynamic_cast<CZudApp*>(AfxGetApp());
+}
+
+CZudApp::CZudApp() {
+    dialogs_.chooseFilesToOpen = zudAppChooseFiles;
+    dialogs_.runAboutDialog = zudAppAbout;
+    dialogs_.selectTwainSource = zudAppSelectTwainSource;
+    wireCommands();
+}
+
+CZudApp::~CZudApp() = default;
+
+void CZudApp::wireCommands() {
+    onCommand(kCmdAppFileNew, [this](uint32_t) { OnFileNew(); });
+    onCommand(kCmdAppFileOpen, [this](uint32_t) { OnFileOpen(); });
+    onCommand(kCmdAppTwainSelect, [this](uint32_t) { OnTwainSelect(); });
+    onCommand(kCmdAppTwainAcquire, [this](uint32_t) { OnTwainAcquire(); });
+    auto updateTwain = [this](CCmdUI& ui) { ui.Enable(twainInstalled != 0); };
+    onUpdate(kCmdAppTwainSelect, updateTwain);
+    onUpdate(kCmdAppTwainAcquire, updateTwain);
+    onCommand(kCmdAppSetup, [this](uint32_t) { OnSetup(); });
+    onUpdate(kCmdAppSetup, [this](CCmdUI& ui) { ui.Enable(bool(dialogs_.runSetupDialog)); });
+    onCommand(kCmdAppIccSettings, [this](uint32_t) { OnIccSettings(); });
+    onUpdate(kCmdAppIccSettings, [this](CCmdUI& ui) { ui.Enable(bool(dialogs_.runIccDialog)); });
+    onCommand(kCmdAppCloseAll, [this](uint32_t) { OnCloseAll(); });
+    onCommand(kCmdAppAbout, [this](uint32_t) { OnAppAbout(); });
+    onCommand(kCmdAppSuspend, [](uint32_t) {});
+    onUpdate(kCmdAppSuspend, [](CCmdUI& ui) { ui.Enable(false); });
+}
+
+bool CZudApp::becomeRunningInstance() {
+    std::vector<std::string> arguments;
+    for (qsizetype i = 1; i < arguments_.size(); ++i)
+        arguments.push_back(arguments_[i].toLocal8Bit().toStdString());
+    InstanceRole role = takeInstanceRole(arguments, secondInstanceTiming_, std::cerr);
+    instanceFolder_ = role.folder;
+    firstInstanceMutex_ = std::move(role.lock);
+    secondInstanceExit_ = role.exitCode;
+    return firstInstanceMutex_.has_value();
+}
+
+void CZudApp::readOptionFiles() {
+    const std::filesystem::path env = envFolder();
+    ZJXxIO native;
+    ImageLIB::FileIO handlers;
+    handlers.io[handlers.count++] = &native;
+    try {
+        ImageLIB::initFileDLGOPT(handlers, true);
+        ImageLIB::readFileDLGOPT((env / kImgcoreOptionsFile).c_str(), &currentFileDLGOPT(0),
+                                 &currentFileDLGOPT(1));
+        ImageLIB::readFileDLGOPT((env / kBatchOptionsFile).c_str(), &batchOpenOptions,
+                                 &batchSaveOptions);
+    } catch (const iXERR&) {
+        // A missing or bad file leaves the defaults.
+    }
+}
+
+void CZudApp::writeOptionFiles() {
+    const std::filesystem::path env = envFolder();
+    try {
+        ImageLIB::writeFileDLGOPT((env / kImgcoreOptionsFile).c_str(), &currentFileDLGOPT(0),
+                                  &currentFileDLGOPT(1));
+        ImageLIB::writeFileDLGOPT((env / kBatchOptionsFile).c_str(), &batchOpenOptions,
+                                  &batchSaveOptions);
+    } catch (const iXERR&) {
+    }
+}
+
+bool CZudApp::InitInstance() {
+    if (arguments_.isEmpty()) arguments_ = QCoreApplication::arguments();
+    // 1-3: the running instance holds the lock until the process ends.
+    twainInstalled = 0;
+    bookBoxDetached = 0;
+    colorMatchScanner = colorMatchPrinter = 0;
+    if (!becomeRunningInstance()) return false;
+    // 4-5: the image library and its remembered file-dialog options.
+    if (!JQW32LIB::Init("Lumicraft", "Corvane Lumicraft Ver1.0", JQW32LIB::INTERFACE_VERSION))
+        return false;
+    libraryStarted_ = true;
+    readOptionFiles();
+    // 6-9: the memory cushion, the in-house library's environment, new-document defaults.
+    ensureDocumentServices();
+    installApplicationLinks(*this);
+    TXWGlobalEnv& environment = zudAppEnvironment();
+    environment.allocateCushion();
+    // The library takes its environment (and allocates its reserve) once per process.
+    static bool environmentStarted = false;
+    if (!environmentStarted) {
+        installUndoRelease(environment);
+        initLibraryEnvironment(environment);
+        environmentStarted = true;
+    }
+    initNewDocumentSettings(defaultPageSetup());
+    std::setlocale(LC_ALL, "");
+    // 11: settings under Corvane/Lumicraft with four recent files.
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Lumicraft"));
+    LoadStdProfileSettings();
+    // 12: the splash, unless started without it.
+    CCommandLineInfo splashLine;
+    ParseCommandLine(splashLine, arguments_);
+    CZudSplashDlg::enable(splashLine.m_bShowSplash);
+    CZudSplashDlg::showSplash();
+    // 13-16: preferences, dialog data, plug-ins, display colour mode.
+    getRegist().read(platform::UserSettings());
+    dialogData_.readDialogPositions(envFolder() / kDialogDataFileName);
+    plugins_ = scanPlugins(getRegist(), dialogs_.readPluginEntries);
+    IccDisplayChoice icc = readIccDisplayChoice(dialogData_.findDialogData(kIccDialogId));
+    applyIccDisplayChoice(icc);
+    colorMatchScanner = icc.scannerMode == 1;
+    colorMatchPrinter = icc.printerMode == 1;
+    // 17-19: the document template and the main frame.
+    auto docTemplate = std::make_unique<ZudDocTemplate>();
+    docTemplate_ = docTemplate.get();
+    AddDocTemplate(std::move(docTemplate));
+    auto* frame = new CZudMainFrame();  // a top-level window, deleted with its close
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    if (frame->OnCreate() != 0) {
+        delete frame;
+        return false;
+    }
+    frame->setDialogDataStore(&dialogData_);
+    frame->restoreWindowRect(dialogData_);
+    if (!idleHooks_.setPackTimer)
+        idleHooks_.setPackTimer = [this](bool arm) {
+            if (auto* main = dynamic_cast<CZudMainFrame*>(m_pMainWnd)) main->setPackTimer(arm);
+        };
+    m_pMainWnd = frame;
+    QObject::connect(frame, &QObject::destroyed, [this] { m_pMainWnd = nullptr; });
+    // Dropped local files open as documents.
+    frame->setAcceptDrops(true);
+    frame->installEventFilter(new FileDropFilter(
+        frame, [this](const std::string& path) { OpenDocumentFile(path.c_str()); }));
+    frame->show();
+    // Shown and laid out now, as a window that was shown and updated is: the first documents
+    // size their frames by the client area.
+    if (QLayout* layout = frame->layout()) layout->activate();
+    // 20: TWAIN.
+    twainInstalled = TwainLIB::IsInstall();
+    // 23: the command line's files open while it is parsed; never an empty document.
+    CZudCommandLineInfo commandLine(
+        [this](const std::string& path) { OpenDocumentFile(path.c_str()); });
+    ParseCommandLine(commandLine, arguments_);
+    if (commandLine.m_nShellCommand == CCommandLineInfo::FileNew)
+        commandLine.m_nShellCommand = CCommandLineInfo::FileNothing;
+    // 24: ready: second starts may talk to us now.
+    mainInstanceServer_ = std::make_unique<DdeServer>(DdeServerHooks{
+        .bringForward = [this] { bringMainWindowForward(); },
+        .openDocument = [this](const std::filesystem::path& p) { OpenDocumentFile(p.c_str()); },
+    });
+    if (!mainInstanceServer_->listen(mainInstanceSocketPath(instanceFolder_)))
+        std::cerr << "Lumicraft: cannot listen on the instance socket\n";
+    return true;
+}
+
+void CZudApp::bringMainWindowForward() {
+    if (!m_pMainWnd) return;
+    if (m_pMainWnd->isMinimized()) m_pMainWnd->showNormal();
+    m_pMainWnd->raise();
+    m_pMainWnd->activateWindow();
+}
+
+int CZudApp::ExitInstance() {
+    mainInstanceServer_.reset();
+    // Documents and windows go while the application still stands: views reach their documents
+    // and the application as they close.
+    closeEveryDocument(true);
+    delete m_pMainWnd;
+    m_pMainWnd = nullptr;
+    if (firstInstanceMutex_ && libraryStarted_)
+        dialogData_.writeDialogPositions(envFolder() / kDialogDataFileName);
+    dialogData_.clearDialogData();
+    plugins_.clear();
+    if (firstInstanceMutex_ && libraryStarted_) {
+        writeOptionFiles();
+        JQW32LIB::Exit();
+    }
+    // The lock itself stays held until the process ends, as the named mutex did.
+    return CWinApp::ExitInstance();
+}
+
+bool CZudApp::PreTranslateMessage(QObject* receiver, QEvent* event) {
+    if (event && CZudSplashDlg::filterAppMessage(*event)) return true;
+    return CWinApp::PreTranslateMessage(receiver, event);
+}
+
+bool CZudApp::OnIdle(long count) {
+    const bool base = CWinApp::OnIdle(count);
+    if (memoryWarningShown()) return base;
+    try {
+        if (count == 0) {
+            zudAppReportDocuments(*this);
+            if (idleHooks_.advanceThumbnails) idleHooks_.advanceThumbnails();
+        }
+        if (count == 100 && idleHooks_.engineIdleOutsideView) idleHooks_.engineIdleOutsideView();
+    } catch (...) {
+        // A library error ends this idle call quietly.
+        return false;
+    }
+    if (idleHooks_.setPackTimer) idleHooks_.setPackTimer(true);
+    return count != 1000 ? true : base;
+}
+
+CDocument* CZudApp::OpenDocumentFile(const char* path) {
+    if (!path || !*path) return nullptr;
+    return CWinApp::OpenDocumentFile(zudAppFullPath(path).c_str());
+}
+
+void CZudApp::WinHelp(uint32_t data, uint32_t command) {
+    // No help file ships with the program: the mapped request goes nowhere.
+    (void)mapHelpRequest({data, command});
+}
+
+void CZudApp::recordMenuCommand(uint32_t commandId, const DialogParams* dialog) {
+    if (!recordingHost_) return;
+    std::vector<uint8_t> block;
+    if (dialog && dialog->paramSize() > 0) {
+        block.resize(size_t(dialog->paramSize()));
+        dialog->saveParams(block);
+    }
+    ::recordMenuCommand(*recordingHost_, static_cast<int32_t>(commandId), block);
+}
+
+int32_t CZudApp::newDocument(bool showDialog, bool storeParams, uint8_t* params,
+                             int32_t paramSize) {
+    NewDocumentRequest& request = newDocumentRequest();
+    request.showDialog = showDialog;
+    request.storeParams = storeParams;
+    request.params = params;
+    request.paramSize = paramSize;
+    request.result = kNewDocFailed;
+    if (templates().empty()) return kNewDocFailed;
+    // The document reads the request and answers through it.
+    CDocument* made = templates().front()->OpenDocumentFile(nullptr);
+    if (!made && request.result == kNewDocCreated) request.result = kNewDocFailed;
+    return request.result;
+}
+
+void CZudApp::OnFileNew() {
+    currentMenuCommand() = kCmdAppFileNew;
+    newDocument(true, false, nullptr, 0);
+    currentMenuCommand() = 0;
+}
+
+void CZudApp::OnFileOpen() {
+    currentMenuCommand() = kCmdAppFileOpen;
+    openFiles();
+    currentMenuCommand() = 0;
+}
+
+bool CZudApp::openFiles() {
+    if (!dialogs_.chooseFilesToOpen) return false;
+    CZudRegist& regist = getRegist();
+    std::vector<std::string> chosen = dialogs_.chooseFilesToOpen(m_pMainWnd, regist.loadDirName);
+    if (chosen.empty()) return false;
+    for (const std::string& path : chosen) OpenDocumentFile(path.c_str());
+    std::string folder =
+        std::filesystem::path(zudAppFullPath(chosen.front().c_str())).parent_path();
+    if (folder.size() <= CZudRegist::kMaxFolderText) regist.loadDirName = folder;
+    return true;
+}
+
+int32_t CZudApp::selectTwainSource() {
+    if (dialogs_.selectTwainSource) dialogs_.selectTwainSource(m_pMainWnd);
+    return kMacroDoesNotApply;
+}
+
+void CZudApp::OnTwainSelect() {
+    selectTwainSource();
+    recordMenuCommand(kCmdAppTwainSelect);
+}
+
+int32_t CZudApp::acquireTwainImages() {
+    QWidget* owner = m_pMainWnd;
+    auto showError = [owner](const iXERR& error) {
+        if (const char* text = error.xmsg(); text && *text)
+            QMessageBox::critical(owner, QStringLiteral("TWAIN読み込み"), QString::fromUtf8(text));
+    };
+    // Without a source manager (a recorder played where none is installed) there is nothing to
+    // ask for, and no box to stop the playback.
+    if (!TwainLIB::IsInstall()) return kMacroDoesNotApply;
+    FBitmapFileIO record;
+    setLastReadResolution(72);
+    TwainLIB twain(nullptr);
+    try {
+        twain.setAppName(owner, 256, "Corvane", "Lumicraft");
+    } catch (const iXERR& error) {
+        showError(error);
+        return kMacroDoesNotApply;
+    }
+    const auto mode = getRegist().twainTrans ? TwainLIB::XFER_MEMORY : TwainLIB::XFER_NATIVE;
+    int last = 0;
+    try {
+        while (twain.open(owner, 9999, mode, ImageLIB::METHOD_DEFAULT) == 1) {
+            try {
+                TwainIO sink(record);
+                last = twain.xfer(owner, sink);
+            } catch (const iXERR&) {
+                // A failed transfer drops what came of the image and ends without a message.
+                record.takeTree();
+                twain.close(owner);
+                return kMacroDoesNotApply;
+            }
+            if (last == 0) {
+                record.takeTree();
+                break;
+            }
+            std::unique_ptr<JQ::FBitmap> image = record.takeTree();
+            if (!image) continue;
+            auto* root = dynamic_cast<JQ::FBitmapRoot*>(image.get());
+            if (!root) continue;
+            std::unique_ptr<JQ::FBitmapRoot> tree(root);
+            image.release();
+            // The document takes the image in place of asking for a size.
+            NewDocumentRequest& request = newDocumentRequest();
+            request.pendingPageSetup = defaultPageSetup();
+            request.pendingPageSetup.imageWidth = record.info.width;
+            request.pendingPageSetup.imageHeight = record.info.height;
+            request.pendingPageSetup.imageResolution = 72;
+            request.pendingTree = std::move(tree);
+            request.pendingResolution = lastReadResolution();
+            newDocument(true, false, nullptr, 0);
+            request.pendingTree.reset();
+            setLastReadResolution(72);
+            if (m_pMainWnd)
+                if (CDocument* active = m_pMainWnd->GetActiveDocument())
+                    active->SetModifiedFlag(true);
+        }
+    } catch (const iXERR& error) {
+        twain.close(owner);
+        showError(error);
+        return kMacroDoesNotApply;
+    }
+    twain.close(owner);
+    return last == 1 ? 1 : kMacroDoesNotApply;
+}
+
+void CZudApp::OnTwainAcquire() {
+    if (acquireTwainImages() == 1) recordMenuCommand(kCmdAppTwainAcquire);
+}
+
+int32_t CZudApp::runSetupDialog() {
+    if (!dialogs_.runSetupDialog || !dialogs_.runSetupDialog()) return 0;
+    if (idleHooks_.setPackTimer) idleHooks_.setPackTimer(false);
+    return 1;
+}
+
+void CZudApp::OnSetup() {
+    if (runSetupDialog() == 1) recordMenuCommand(kCmdAppSetup);
+}
+
+void CZudApp::OnIccSettings() {
+    // Not recorded.
+    if (dialogs_.runIccDialog) dialogs_.runIccDialog();
+}
+
+void CZudApp::closeEveryDocument(bool endSession) {
+    // The frames go first and at once, while their documents' trees still stand: a view lets go
+    // of its display cache as it is deleted, and its document closes after its last view.
+    if (m_pMainWnd)
+        while (!m_pMainWnd->children().empty()) delete m_pMainWnd->children().front();
+    CloseAllDocuments(endSession);
+}
+
+void CZudApp::OnCloseAll() {
+    if (SaveAllModified()) closeEveryDocument(false);
+}
+
+void CZudApp::OnAppAbout() {
+    if (dialogs_.runAboutDialog) dialogs_.runAboutDialog();
+    recordMenuCommand(kCmdAppAbout);
+}
+
+int32_t CZudApp::playAppCommand(int32_t code, int32_t a, int32_t b, uint8_t* c, int32_t d) {
+    switch (code) {
+        case kMacroFileNew:
+            return newDocument(a != 0, b != 0, c, d);
+        case kMacroFileOpen:
+            return openFiles() ? 1 : 0;
+        case kMacroTwainSelect:
+            selectTwainSource();
+            return kMacroDoesNotApply;
+        case kMacroTwainAcquire:
+            acquireTwainImages();
+            return kMacroDoesNotApply;
+        case kMacroSetup:
+            return runSetupDialog();
+        case kMacroAbout:
+            if (dialogs_.runAboutDialog) dialogs_.runAboutDialog();
+            return 1;
+        default:
+            return kMacroDoesNotApply;
+    }
+}
