@@ -47,6 +47,7 @@ void CView::documentTitleChanged() {
 }
 
 void CView::destroyFrame() {
+    OnDocumentClosing();
     document_ = nullptr;
     if (CMDIChildWnd* frame = GetParentFrame()) frame->destroyNow();
 }

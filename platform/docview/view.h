@@ -30,6 +30,9 @@ class CView : public QWidget, public CCmdTarget {
     virtual void OnUpdate(CView* sender, intptr_t hint);
     // The view became (true) or stopped being (false) the active view of the main frame.
     virtual void OnActivateView(bool activate);
+    // The document is closing and will be gone before the frame is: drop everything that points
+    // into it now.
+    virtual void OnDocumentClosing() {}
 
     // The document's title changed: the frame's caption follows.
     void documentTitleChanged();

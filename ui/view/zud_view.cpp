@@ -40,6 +40,15 @@ CZudView::~CZudView() {
     if (activationTimer_) killTimer(activationTimer_);
     if (link_.inputView && *link_.inputView == this) *link_.inputView = nullptr;
     if (lastActivatedView == this) lastActivatedView = nullptr;
+    detachFromDocument();
+    tablet.open(nullptr, nullptr);
+}
+
+void CZudView::OnDocumentClosing() {
+    detachFromDocument();
+}
+
+void CZudView::detachFromDocument() {
     // The engine must not keep pointing into a document this view was its way to.
     UZudPinsel& engine = ::getPinsel();
     if (link_.image && engine.displayRoot == link_.image) {
@@ -47,8 +56,11 @@ CZudView::~CZudView() {
         engine.displayRoot = nullptr;
         engine.documentRoot = nullptr;
     }
+    // The cache unhooks itself from the tree, so it goes while the tree is still there.
     cache.build(nullptr, false);
-    tablet.open(nullptr, nullptr);
+    CZudView** inputView = link_.inputView;
+    link_ = {};
+    link_.inputView = inputView;
 }
 
 void CZudView::setDocumentLink(const ViewDocumentLink& link) {

@@ -85,6 +85,7 @@ class CZudView : public CZudViewBase, public BookView {
     // The link to a document: its state, root, current layer, busy flag and caption parts.
     static ViewDocumentLink linkOf(CZudDoc& doc);
     void OnInitialUpdate() override;
+    void OnDocumentClosing() override;
     void OnActivateView(bool activate) override;
     const ViewDocumentLink& documentLink() const { return link_; }
     DocImageState* getDocState() const { return link_.state; }
@@ -242,6 +243,8 @@ class CZudView : public CZudViewBase, public BookView {
     void timerEvent(QTimerEvent* e) override;
 
   private:
+    // Leaves the document: the engine, the cache and the links stop pointing into it.
+    void detachFromDocument();
     // Points the engine at this view's document: target, shown tree and root.
     void bindEngine();
     // Erases the region, draws the frame just outside the image and marks the region dirty.

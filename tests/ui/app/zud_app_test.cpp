@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
@@ -293,6 +294,25 @@ TEST_F(ZudAppTest, CloseAllAsksFirstAndStopsOnCancel) {
     app->m_pMainWnd->routeCommand(33801);
     pumpUntil([] { return false; }, 50);
     EXPECT_TRUE(app->docTemplate()->documents().empty());
+}
+
+// File > Close takes the active document down while its frame is only deleted later: the view
+// must let go of the document's tree first (the sanitizer build catches a late touch).
+TEST_F(ZudAppTest, FileCloseTakesTheActiveDocumentAndItsFrameDown) {
+    std::string a = picture("a.png").string();
+    std::string b = picture("b.png").string();
+    ASSERT_TRUE(start({a, b}));
+    ASSERT_EQ(app->m_pMainWnd->children().size(), 2u);
+    app->m_pMainWnd->routeCommand(57602);
+    pumpUntil([] { return false; }, 50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(documentPaths().size(), 1u);
+    EXPECT_EQ(app->m_pMainWnd->children().size(), 1u);
+    app->m_pMainWnd->routeCommand(57602);
+    pumpUntil([] { return false; }, 50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(documentPaths().empty());
+    EXPECT_TRUE(app->m_pMainWnd->children().empty());
 }
 
 TEST_F(ZudAppTest, IdleRunsThroughCount1000AndRearmsThePackTimer) {
