@@ -10,25 +10,14 @@
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/values/fcolor_convert.h"
+#include "tests/tools/params/record_bytes.h"
 #include "tools/params/color_spec.h"
 
 namespace {
 
 using JQ::ColorSpec;
 
-// Little-endian writer of the stored form, independent of ColorSpec::save.
-struct SpecBytes {
-    std::vector<uint8_t> bytes;
-    SpecBytes& i32(int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(uint32_t(v) >> (8 * i)));
-        return *this;
-    }
-    SpecBytes& f32(float v) {
-        int32_t bits;
-        std::memcpy(&bits, &v, 4);
-        return i32(bits);
-    }
-};
+using SpecBytes = paramstest::RecordBytes;
 
 std::vector<uint8_t> saved(const ColorSpec& c) {
     std::vector<uint8_t> out(ColorSpec::kStoredSize + 8, 0xEE);
