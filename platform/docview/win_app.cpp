@@ -161,8 +161,18 @@ void CWinApp::CloseAllDocuments(bool endSession) {
     for (auto& docTemplate : templates_) docTemplate->CloseAllDocuments(endSession);
 }
 
+namespace {
+
+// The one INI file the preferences are read from too.
+QSettings userSettingsFile() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Corvane"),
+                     QStringLiteral("Lumicraft"));
+}
+
+}  // namespace
+
 void CWinApp::LoadStdProfileSettings() {
-    QSettings settings(QStringLiteral("Corvane"), QStringLiteral("Lumicraft"));
+    QSettings settings = userSettingsFile();
     recentFiles_.clear();
     for (int32_t i = 1; i <= kRecentFileCount; ++i) {
         const QString path =
@@ -185,7 +195,7 @@ void CWinApp::removeRecentFile(size_t index) {
 }
 
 void CWinApp::saveRecentFiles() const {
-    QSettings settings(QStringLiteral("Corvane"), QStringLiteral("Lumicraft"));
+    QSettings settings = userSettingsFile();
     settings.beginGroup(QStringLiteral("Recent File List"));
     settings.remove(QString());
     for (size_t i = 0; i < recentFiles_.size(); ++i)

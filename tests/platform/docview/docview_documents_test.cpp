@@ -16,6 +16,7 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
 #include "platform/docview/win_app.h"
+#include "platform/settings/user_settings.h"
 
 namespace {
 
@@ -166,6 +167,8 @@ TEST(DocviewDocuments, RecentFilesKeepFourNewestFirstAcrossRuns) {
 
     world.app.LoadStdProfileSettings();
     EXPECT_EQ(world.app.recentFiles(), want);
+    // The list shares the one settings file the preferences read.
+    EXPECT_EQ(platform::UserSettings().readString("Recent File List", "File1"), paths[2]);
 
     // A recent file that no longer opens leaves the list.
     world.app.CloseAllDocuments(false);
