@@ -2,8 +2,8 @@
 
 #include <QMessageBox>
 
-#include "app/doc/doc_host.h"
-#include "app/doc/zud_doc.h"
+#include "document/doc_host.h"
+#include "document/zud_doc.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "ui/app/zud_app.h"
 #include "ui/frame/frame_links.h"

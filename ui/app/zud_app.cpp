@@ -10,8 +10,6 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/doc/new_doc_request.h"
-#include "app/doc/zud_doc.h"
 #include "app/env/app_environment.h"
 #include "app/env/program_folder.h"
 #include "app/io/device_sinks.h"
@@ -23,6 +21,8 @@
 #include "app/shell_seams.h"
 #include "books/recorder/macro_recording.h"
 #include "books/undo/undo_ring.h"
+#include "document/new_doc_request.h"
+#include "document/zud_doc.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "imgcore/core/image_lib.h"
 #include "imgcore/core/jqw32lib.h"

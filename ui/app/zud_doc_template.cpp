@@ -1,6 +1,6 @@
 #include "ui/app/zud_doc_template.h"
 
-#include "app/doc/zud_doc.h"
+#include "document/zud_doc.h"
 #include "ui/frame/zud_child_frame.h"
 #include "ui/view/zud_view.h"
 

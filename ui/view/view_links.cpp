@@ -1,8 +1,8 @@
 #include "ui/view/view_links.h"
 
-#include "app/doc/doc_host.h"
-#include "app/doc/zud_doc.h"
 #include "books/pinsel/uzud_pinsel.h"
+#include "document/doc_host.h"
+#include "document/zud_doc.h"
 #include "platform/docview/document.h"
 #include "ui/view/view_tools.h"
 

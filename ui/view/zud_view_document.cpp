@@ -5,9 +5,9 @@
 #include <QMdiSubWindow>
 #include <algorithm>
 
-#include "app/doc/zud_doc.h"
 #include "app/prefs/zud_regist.h"
 #include "books/shell/doc_image_state.h"
+#include "document/zud_doc.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/host/cp932_text.h"
@@ -79,7 +79,8 @@ void CZudView::OnInitialUpdate() {
     // client area's right or bottom edge.
     // The frame's title bar and borders from its margins: it has not laid out its view yet.
     const QMargins decoration = frame->contentsMargins();
-    const QSize extra(decoration.left() + decoration.right(), decoration.top() + decoration.bottom());
+    const QSize extra(decoration.left() + decoration.right(),
+                      decoration.top() + decoration.bottom());
     const int32_t w = int32_t(std::min<int64_t>(zoomedWidth() + 4 + extra.width(), 1 << 20));
     const int32_t h = int32_t(std::min<int64_t>(zoomedHeight() + 4 + extra.height(), 1 << 20));
     const auto place = [](int32_t at, int32_t size, int32_t room, int32_t& outAt,

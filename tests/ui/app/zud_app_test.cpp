@@ -13,10 +13,10 @@
 #include <sstream>
 #include <thread>
 
-#include "app/doc/new_doc_request.h"
-#include "app/doc/zud_doc.h"
 #include "app/prefs/zud_regist.h"
 #include "books/recorder/macro_recording.h"
+#include "document/new_doc_request.h"
+#include "document/zud_doc.h"
 #include "imgcore/twain/fake_dsm/fake_dsm.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"

@@ -9,8 +9,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include "app/doc/zud_doc.h"
 #include "app/prefs/zud_regist.h"
+#include "document/zud_doc.h"
 #include "tests/ui/view/view_test_support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <QTabletEvent>
 #include <QTemporaryDir>
 
-#include "app/doc/zud_doc.h"
 #include "books/pinsel/uzud_pinsel.h"
+#include "document/zud_doc.h"
 #include "engine/display/display_settings.h"
 #include "engine/tree/render/render_tile.h"
 #include "platform/docview/message_event.h"

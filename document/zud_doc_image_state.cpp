@@ -1,12 +1,12 @@
-#include "app/doc/zud_doc_image_state.h"
+#include "document/zud_doc_image_state.h"
 
 #include <utility>
 
-#include "app/doc/doc_host.h"
-#include "app/doc/zud_doc.h"
 #include "app/prefs/zud_regist.h"
 #include "app/tree/tree_builders.h"
 #include "books/undo/undo_records.h"
+#include "document/doc_host.h"
+#include "document/zud_doc.h"
 #include "engine/bitmap/node/fbitmap_links.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/filter/adjust/adjustment_filter.h"

@@ -3,10 +3,10 @@
 
 #include <fstream>
 
-#include "app/doc/cw_tmp_pinsel.h"
 #include "app/load/shell_paths.h"
-#include "app_test_support.h"
+#include "document/cw_tmp_pinsel.h"
 #include "engine/tree/undo/undo_list.h"
+#include "tests/app/app_test_support.h"
 
 namespace {
 

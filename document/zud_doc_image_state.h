@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/doc/cwb_stat.h"
 #include "app/native/doc_file_info.h"
 #include "app/summary/summary_info.h"
 #include "books/shell/doc_image_state.h"
+#include "document/cwb_stat.h"
 #include "engine/tree/root/fbitmap_root.h"
 
 class CZudDoc;

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/doc/zud_doc_image_state.h"
 #include "app/native/fbitmap_file_io.h"
+#include "document/zud_doc_image_state.h"
 #include "platform/docview/document.h"
 
 inline constexpr char kLoadTitle[] = "ﾌｧｲﾙ読み込み";

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/doc/doc_host.h"
-#include "app_test_support.h"
+#include "document/doc_host.h"
+#include "tests/app/app_test_support.h"
 
 namespace doctest {
 

@@ -1,4 +1,4 @@
-#include "app/doc/zud_doc.h"
+#include "document/zud_doc.h"
 
 #include <strings.h>
 #include <chrono>
@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/doc/doc_host.h"
-#include "app/doc/new_doc_request.h"
 #include "app/io/doc_io.h"
 #include "app/io/library_handlers.h"
 #include "app/native/file_io.h"
 #include "app/native/page_setup_defaults.h"
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
+#include "document/doc_host.h"
+#include "document/new_doc_request.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/filter/adjust/adjustment_filter.h"
 #include "engine/stroke/path_record.h"

@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "app/doc/doc_host.h"
-#include "app/doc/zud_doc.h"
 #include "app/env/program_folder.h"
-#include "app/load/bmp_file_load_io.h"
 #include "app/tree/tree_builders.h"
-#include "app_test_support.h"
 #include "doc_host_test_support.h"
 #include "doc_magick.h"
+#include "document/bmp_file_load_io.h"
+#include "document/doc_host.h"
+#include "document/zud_doc.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/tree/root/fbitmap_root.h"
+#include "tests/app/app_test_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/doc/cw_tmp_pinsel.h"
+#include "document/cw_tmp_pinsel.h"
 
 #include "engine/pinsel/drafter.h"
 #include "engine/tree/undo/undo_list.h"

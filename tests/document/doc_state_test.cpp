@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/doc/cwb_stat.h"
-#include "app/doc/doc_host.h"
-#include "app/doc/new_doc_request.h"
-#include "app/doc/zud_doc.h"
 #include "app/tree/tree_builders.h"
-#include "app_test_support.h"
+#include "document/cwb_stat.h"
+#include "document/doc_host.h"
+#include "document/new_doc_request.h"
+#include "document/zud_doc.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/pinsel/engine.h"
+#include "tests/app/app_test_support.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "app/load/bmp_file_load_io.h"
+#include "document/bmp_file_load_io.h"
 
 #include <filesystem>
 
-#include "app/doc/doc_host.h"
-#include "app/doc/zud_doc.h"
 #include "app/env/program_folder.h"
 #include "app/io/device_sinks.h"
 #include "app/io/library_handlers.h"
 #include "app/native/file_io.h"
 #include "app/tree/tree_builders.h"
+#include "document/doc_host.h"
+#include "document/zud_doc.h"
 #include "engine/tree/ops/transfer.h"
 #include "imgcore/dialogs/file_dialog.h"
 #include "imgcore/twain/twain_lib.h"

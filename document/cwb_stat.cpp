@@ -1,4 +1,4 @@
-#include "app/doc/cwb_stat.h"
+#include "document/cwb_stat.h"
 
 #include "engine/bitmap/node/fbitmap.h"
 
