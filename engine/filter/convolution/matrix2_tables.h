@@ -3,6 +3,7 @@
 // weight costs one multiplication per sum, for the full kernel and for the two difference kernels
 // that move a pixel's sums one grid step to the right or down.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
