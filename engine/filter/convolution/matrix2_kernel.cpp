@@ -1,7 +1,7 @@
 #include "engine/filter/convolution/matrix2_kernel.h"
 
 #include <algorithm>
-#include <utility>
+#include <array>
 #include <vector>
 
 #include "engine/filter/convolution/convolution_divisor.h"
@@ -10,11 +10,70 @@ namespace JQ::Pinsel {
 
 namespace {
 
-struct Matrix2Sums {
-    std::vector<double> s;  // per channel; double covers both the 64-bit and the wide-kernel path
-    double so = 0;
-    int64_t wc = 0, wo = 0;
-};
+// Adds a table's weighted sums around pixel x to sums (channels, opacity, Wc, Wo): per channel
+// weight x sample over the cells with coverage and source opacity, weight x opacity over the
+// cells with coverage, and the weights of each. Each group of equal weights is summed first and
+// multiplied once.
+template <int N>
+void matrix2Accumulate(const Matrix2Table& t, const FilterRows& rows, int64_t x, int32_t,
+                       int64_t* sums) {
+    const uint16_t* cov = rows.coverage + x;
+    const uint16_t* opacity = rows.sourceOpacity + x;
+    std::array<const uint16_t*, N> src;
+    for (int c = 0; c < N; ++c) src[c] = rows.source[static_cast<size_t>(c)] + x;
+    const int64_t* offsets = t.offsets.data();
+    for (const Matrix2Group& g : t.groups) {
+        std::array<int64_t, N> s{};
+        int64_t so = 0, nc = 0, no = 0;
+        for (uint32_t i = g.begin; i < g.end; ++i) {
+            const int64_t o = offsets[i];
+            if (cov[o] == 0) continue;
+            const uint32_t a = opacity[o];
+            ++no;
+            so += a;
+            if (a == 0) continue;
+            ++nc;
+            for (int c = 0; c < N; ++c) s[c] += src[c][o];
+        }
+        for (int c = 0; c < N; ++c) sums[c] += g.weight * s[c];
+        sums[N] += g.weight * so;
+        sums[N + 1] += g.weight * nc;
+        sums[N + 2] += g.weight * no;
+    }
+}
+
+// The same for any channel count, cell by cell.
+void matrix2AccumulateAny(const Matrix2Table& t, const FilterRows& rows, int64_t x,
+                          int32_t channels, int64_t* sums) {
+    for (const Matrix2Group& g : t.groups)
+        for (uint32_t i = g.begin; i < g.end; ++i) {
+            const int64_t o = x + t.offsets[i];
+            if (rows.coverage[o] == 0) continue;
+            const int64_t a = rows.sourceOpacity[o];
+            sums[channels] += g.weight * a;
+            sums[channels + 2] += g.weight;
+            if (a == 0) continue;
+            sums[channels + 1] += g.weight;
+            for (int32_t c = 0; c < channels; ++c)
+                sums[c] += g.weight * int64_t{rows.source[static_cast<size_t>(c)][o]};
+        }
+}
+
+using Matrix2AccumulateFn = void (*)(const Matrix2Table&, const FilterRows&, int64_t, int32_t,
+                                     int64_t*);
+
+Matrix2AccumulateFn matrix2AccumulateFor(int32_t channels) {
+    switch (channels) {
+        case 1:
+            return matrix2Accumulate<1>;
+        case 3:
+            return matrix2Accumulate<3>;
+        case 4:
+            return matrix2Accumulate<4>;
+        default:
+            return matrix2AccumulateAny;
+    }
+}
 
 uint16_t matrix2Clamp(int64_t v) {
     return static_cast<uint16_t>(std::clamp<int64_t>(v, 0, 0xFFFF));
@@ -67,54 +126,78 @@ std::vector<int16_t> Matrix2Kernel::spreadWeights(const MatrixKernel& k) const {
     return w;
 }
 
+void Matrix2Kernel::prepareTables(const MatrixKernel& k, const std::vector<int16_t>& weights,
+                                  int64_t stride) {
+    const int32_t extents[4] = {k.top(), k.bottom(), k.left(), k.right()};
+    if (stride == tablesStride_ && stepX() == tablesStepX_ && stepY() == tablesStepY_ &&
+        std::equal(extents, extents + 4, tablesExtents_) && weights == tablesWeights_)
+        return;
+    tables_.prepare(weights, k.top(), k.bottom(), k.left(), k.right(), stepX(), stepY(), stride);
+    tablesWeights_ = weights;
+    std::copy(extents, extents + 4, tablesExtents_);
+    tablesStepX_ = stepX();
+    tablesStepY_ = stepY();
+    tablesStride_ = stride;
+    // Sums cached under other tables are no base for these.
+    cacheValid_ = false;
+}
+
 bool Matrix2Kernel::processRow(const MatrixKernel& k, const FilterRows& rows, int32_t workTop) {
     if (!k.hasWeights()) return false;
     const int32_t sx = stepX(), sy = stepY();
     if ((rows.y - workTop) % sy != 0) return true;
     const int64_t d = convolutionDivisorFor(k.divisorMode(), k.weightSum(), k.divisor());
     const ConvolutionDivisor divisor(d);
-    const std::vector<int16_t> w = spreadWeights(k);
-    int64_t weightSum = 0;
-    for (int16_t v : w) weightSum += v;
-    const bool wide = weightSum > 32000;
-    const int32_t channels = rows.channelCount();
     const int64_t st = rows.stride;
+    prepareTables(k, spreadWeights(k), st);
+    const bool wide = tables_.full.weightSum > 32000;
+    const int32_t channels = rows.channelCount();
     const int32_t columns = (rows.width + sx - 1) / sx;
+    const auto entries = static_cast<size_t>(channels) + 3;
+    const Matrix2AccumulateFn accumulate = matrix2AccumulateFor(channels);
 
-    // The cells that carry a weight, as buffer offsets from the pixel: the zeros the grid's
-    // spreading leaves cost nothing.
-    std::vector<std::pair<int64_t, int16_t>> cells;
-    for (int32_t ky = -k.top(); ky <= k.bottom(); ++ky)
-        for (int32_t kx = -k.left(); kx <= k.right(); ++kx) {
-            const int16_t weight =
-                w[static_cast<size_t>((ky + k.top()) * k.width() + kx + k.left())];
-            if (weight != 0) cells.emplace_back(ky * st + kx, weight);
-        }
+    // The column cache holds the sums of the grid row sy above when this row follows on.
+    const bool followsOn = incrementalSums && cacheValid_ && cacheStride_ == st &&
+                           cacheX_ == rows.x && cacheY_ + sy == rows.y &&
+                           cacheColumns_ == columns && cacheChannels_ == channels;
+    if (!followsOn) cache_.assign(static_cast<size_t>(columns) * entries, 0);
+    cacheValid_ = incrementalSums;
+    cacheStride_ = st;
+    cacheX_ = rows.x;
+    cacheY_ = rows.y;
+    cacheColumns_ = columns;
+    cacheChannels_ = channels;
+    // A difference kernel pays only where it has fewer cells than the whole kernel (box-like
+    // kernels, not every rounded profile).
+    const size_t fullCells = tables_.full.cellCount();
+    const bool down = followsOn && tables_.vertical.cellCount() < fullCells;
+    const bool across = incrementalSums && tables_.horizontal.cellCount() < fullCells;
 
-    Matrix2Sums sums;
+    std::vector<int64_t> finish(entries);
     for (int32_t g = 0; g < columns; ++g) {
         const int64_t x = int64_t{g} * sx;
-        sums.s.assign(static_cast<size_t>(channels), 0.0);
-        sums.so = 0, sums.wc = 0, sums.wo = 0;
-        for (const auto& [cell, weight] : cells) {
-            const int64_t off = x + cell;
-            if (rows.coverage[off] == 0) continue;
-            sums.so += double(weight) * rows.sourceOpacity[off];
-            sums.wo += weight;
-            if (rows.sourceOpacity[off] == 0) continue;
-            sums.wc += weight;
-            for (int32_t c = 0; c < channels; ++c)
-                sums.s[static_cast<size_t>(c)] += double(weight) * rows.source[c][off];
+        int64_t* sums = cache_.data() + static_cast<size_t>(g) * entries;
+        if (down) {
+            accumulate(tables_.vertical, rows, x, channels, sums);
+        } else if (across && g > 0) {
+            std::copy_n(sums - entries, entries, sums);
+            accumulate(tables_.horizontal, rows, x, channels, sums);
+        } else {
+            std::fill_n(sums, entries, 0);
+            accumulate(tables_.full, rows, x, channels, sums);
         }
+        std::copy_n(sums, entries, finish.begin());
+        const int64_t so = finish[static_cast<size_t>(channels)];
+        const int64_t wc = finish[static_cast<size_t>(channels) + 1];
+        const int64_t wo = finish[static_cast<size_t>(channels) + 2];
         if (rows.uniform) {
             const uint8_t* u = rows.uniform + x * (channels + 1);
             for (int32_t c = 0; c < channels; ++c)
-                if (u[1 + c])
-                    sums.s[static_cast<size_t>(c)] = double(rows.source[c][x]) * double(sums.wc);
+                if (u[1 + c]) finish[static_cast<size_t>(c)] = rows.source[c][x] * wc;
         }
         const bool renormalise = wide || unsharp ||
                                  (k.divisorMode() == static_cast<int32_t>(DivisorMode::weightSum) &&
-                                  (sums.wc != d || sums.wo != d));
+                                  (wc != d || wo != d));
         const auto offset = [&](int32_t c) -> int64_t {
             if (!k.addOffsets) return 0;
             if (c < 0) return k.opacityOffset;
@@ -122,14 +205,16 @@ bool Matrix2Kernel::processRow(const MatrixKernel& k, const FilterRows& rows, in
                        ? k.channelOffsets[static_cast<size_t>(c)]
                        : 0;
         };
+        // Wide kernels divide in floating point, as their sums were once held; the integer
+        // sums convert exactly (below 2^53). Mixed-sign weights can cancel to 0: that gives 0.
+        const auto quotient = [&](int64_t s, int64_t w) -> int64_t {
+            if (w == 0) return 0;
+            return wide ? static_cast<int64_t>(double(s) / double(w)) : s / w;
+        };
         if (renormalise) {
-            if (sums.wc == 0) continue;
+            if (wc == 0) continue;
             for (int32_t c = 0; c < channels; ++c) {
-                const double sum = sums.s[static_cast<size_t>(c)];
-                // Exact integer sums divide as integers; wide kernels in floating point.
-                int64_t v = (wide ? static_cast<int64_t>(sum / double(sums.wc))
-                                  : static_cast<int64_t>(sum) / sums.wc) +
-                            offset(c);
+                int64_t v = quotient(finish[static_cast<size_t>(c)], wc) + offset(c);
                 if (divisor.negative()) v = -v;
                 uint16_t out = matrix2Clamp(v);
                 if (k.invert) out = static_cast<uint16_t>(0xFFFF - out);
@@ -140,21 +225,15 @@ bool Matrix2Kernel::processRow(const MatrixKernel& k, const FilterRows& rows, in
                     t = matrix2Clamp(2 * int64_t{t} - out);
                 }
             }
-            if (!unsharp)
-                rows.resultOpacity[x] =
-                    matrix2Clamp((wide ? static_cast<int64_t>(sums.so / double(sums.wo))
-                                       : static_cast<int64_t>(sums.so) / sums.wo) +
-                                 offset(-1));
+            if (!unsharp) rows.resultOpacity[x] = matrix2Clamp(quotient(so, wo) + offset(-1));
         } else {
             for (int32_t c = 0; c < channels; ++c) {
-                uint16_t out = matrix2Clamp(
-                    divisor.divide(static_cast<int64_t>(sums.s[static_cast<size_t>(c)])) +
-                    offset(c));
+                uint16_t out =
+                    matrix2Clamp(divisor.divide(finish[static_cast<size_t>(c)]) + offset(c));
                 if (k.invert) out = static_cast<uint16_t>(0xFFFF - out);
                 rows.result[c][x] = out;
             }
-            rows.resultOpacity[x] =
-                matrix2Clamp(divisor.divide(static_cast<int64_t>(sums.so)) + offset(-1));
+            rows.resultOpacity[x] = matrix2Clamp(divisor.divide(so) + offset(-1));
         }
     }
 
