@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/bitmap/node/fbitmap.h"
-#include "tools/params/color_spec.h"
+#include "tools/params/color_value.h"
 
 namespace JQ {
 

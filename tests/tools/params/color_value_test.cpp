@@ -11,7 +11,7 @@
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/values/fcolor_convert.h"
 #include "tests/tools/params/record_bytes.h"
-#include "tools/params/color_spec.h"
+#include "tools/params/color_value.h"
 
 namespace {
 

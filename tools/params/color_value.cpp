@@ -1,4 +1,4 @@
-#include "tools/params/color_spec.h"
+#include "tools/params/color_value.h"
 
 #include <algorithm>
 #include <cmath>
