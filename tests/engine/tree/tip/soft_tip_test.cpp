@@ -1,6 +1,7 @@
 // Soft brush tips: the falloff curve and the round and turned tip planes. Expected coverages
 // are worked out by hand from the falloff formula (a Gaussian fade from the hard core to the
 // rim), never read back from the code under test.
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -28,10 +29,14 @@ TEST(SoftBrushFalloff, CoreFadeAndRim) {
         {10.0, 10.0, 0, 0xFFFF, 729, "at the rim: (65534 e^-4.5) + 1"},
         {7.5, 10.0, 50, 0xFFFF, 21276, "half way through the fade: (65534 e^-1.125) + 1"},
         {0.0, 10.0, 0, 255, 255, "the centre of a soft dab is full on another scale"},
-        {std::numeric_limits<double>::quiet_NaN(), 10.0, 0, 0xFFFF, 0, "no distance: outside"},
+        {std::numeric_limits<double>::quiet_NaN(), 10.0, 0, 0xFFFF, 0xFFFF,
+         "no distance: full ink"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(softBrushFalloff(c.distance, c.radius, c.hardness, c.full), c.want) << c.why;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    softBrushFalloff(std::numeric_limits<double>::quiet_NaN(), 10.0, 50, 255);
+    EXPECT_FALSE(std::fetestexcept(FE_INVALID)) << "a distance that is not a number stays quiet";
 }
 
 // Records what the pen was asked to prepare.
