@@ -272,6 +272,23 @@ QString CZudView::buildCaption(const QString& name, const ViewCaptionLayer& laye
            (layer.bits8 ? QStringLiteral("8)") : QStringLiteral("16)"));
 }
 
+ViewLayerTraits CZudView::layerTraits(const JQ::FBitmap& layer) {
+    ViewLayerTraits t;
+    t.group = layer.kind() == JQ::kindGroup;
+    t.adjustment = layer.kind() == JQ::kindFilter;
+    t.text = layer.path != nullptr;
+    t.transparent = layer.opequePlane != nullptr;
+    return t;
+}
+
+QString CZudView::captionKindText(const ViewLayerTraits& traits) {
+    if (traits.group) return QStringLiteral(",ｸﾞﾙｰﾌﾟ,");
+    if (traits.adjustment) return QStringLiteral(",ｱｼﾞｬｽﾄ,");
+    if (traits.text) return QStringLiteral(",文字,");
+    if (traits.transparent) return QStringLiteral(",透明,");
+    return QStringLiteral(",背景,");
+}
+
 QString CZudView::updateTitle() {
     const QString name = link_.name ? link_.name() : QStringLiteral("名称未設定1");
     const QString caption =

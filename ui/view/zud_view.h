@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "books/shell/book_shell.h"
+#include "engine/bitmap/node/fbitmap.h"
 #include "engine/display/tablet/tablet_input.h"
 #include "platform/tablet/qt_tablet_source.h"
 #include "ui/view/ccache_view.h"
@@ -49,6 +50,23 @@ struct ViewCaptionLayer {
     QString kindText;  // ",ｸﾞﾙｰﾌﾟ,", ",ｱｼﾞｬｽﾄ,", ",文字,", ",透明," or ",背景,"
     bool cmyk = false;
     bool bits8 = true;
+};
+
+// A probed colour: black (kind 1), 16-bit red, green, blue (kind 2) or 16-bit cyan, magenta,
+// yellow, black inks (kind 3).
+struct ViewSampledColour {
+    static constexpr int32_t kBlack = 1, kRgb = 2, kCmyk = 3;
+    int32_t kind = kBlack;
+    std::array<uint16_t, 4> value{};
+    friend bool operator==(const ViewSampledColour&, const ViewSampledColour&) = default;
+};
+
+// What the caption tells of a layer; the first that holds, in this order, names its kind.
+struct ViewLayerTraits {
+    bool group = false;
+    bool adjustment = false;
+    bool text = false;         // a layer with an attached path
+    bool transparent = false;  // a layer with an opacity plane
 };
 
 // What the view reads of its document: the image state, the image tree shown, the busy flag of
@@ -182,13 +200,28 @@ class CZudView : public CZudViewBase, public BookView {
     // The composite's colour at a screen point as 0x00BBGGRR; 0 outside the client area.
     uint32_t colourAtScreenPoint(QPoint screen) const;
     // The average of the opaque pixels of a w x h block centred on the screen point's document
-    // pixel (16-bit RGB); false, with black, outside the client area or when nothing is opaque.
-    bool averageColourAtScreenPoint(QPoint screen, std::array<uint16_t, 3>& rgb, int32_t w,
+    // pixel: RGB, or CMYK when only ink sums are non-zero; false, with black, outside the client
+    // area or when no sum is non-zero.
+    bool averageColourAtScreenPoint(QPoint screen, ViewSampledColour& colour, int32_t w,
                                     int32_t h) const;
 
     // --- caption and rulers ---
     QString updateTitle();
     static QString buildCaption(const QString& name, const ViewCaptionLayer& layer, double zoom);
+    static ViewLayerTraits layerTraits(const JQ::FBitmap& layer);
+    // ",ｸﾞﾙｰﾌﾟ,", ",ｱｼﾞｬｽﾄ,", ",文字,", ",透明," or ",背景,".
+    static QString captionKindText(const ViewLayerTraits& traits);
+
+    // --- floats dropped on the view (zud_view_drop.cpp) ---
+    // Centres the bitmap on the document point under the client centre and makes it the only
+    // float of the engine's current target, as one undo step.
+    void placeFloatAtCentre(std::unique_ptr<JQ::FBitmap> bitmap);
+    // An image dropped on this view: placed from (0, 0) as a float at the centre of a document
+    // made current, and the view's child frame brought to the front.
+    void acceptDroppedImage(std::unique_ptr<JQ::FBitmap> image);
+    // The image goes to the view under the global point; anywhere else it is deleted.
+    // Answers whether a view took it.
+    static bool dropImageAtPoint(QPoint global, std::unique_ptr<JQ::FBitmap> image);
     // Shows the zoom in the main tool bar's zoom box; the frame installs it.
     static inline std::function<void(CZudView&, double)> zoomShown;
     // The worker's acknowledgement of a progress message (the main frame's event), and the

@@ -51,8 +51,7 @@ ViewDocumentLink CZudView::linkOf(CZudDoc& doc) {
         if (!layer) return out;
         out.exists = true;
         out.name = viewDocLayerName(*layer);
-        out.kindText =
-            layer->kind() == JQ::kindGroup ? QStringLiteral(",ｸﾞﾙｰﾌﾟ,") : QStringLiteral(",背景,");
+        out.kindText = captionKindText(layerTraits(*layer));
         out.cmyk = owner->state.info.colorMode == 1;
         out.bits8 = owner->state.info.bitsPerChannel != 16;
         return out;

@@ -11,6 +11,7 @@
 #include "books/shell/book_shell.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/display/wdc/wdc.h"
+#include "engine/tree/ops/composite_tiles.h"
 #include "engine/tree/render/render_tile.h"
 #include "platform/surface/qimage_surface.h"
 #include "ui/frame/zud_main_frame.h"
@@ -247,6 +248,31 @@ ViewProbeSample viewProbe(JQ::FBitmap& tree, int32_t x, int32_t y) {
             coverage.getPix(lx, ly)};
 }
 
+// The composite's four ink samples at a document pixel, one tile read per 64 x 64 tile.
+class ViewInkTileReader {
+  public:
+    // False where the composite is wholly transparent.
+    bool sample(JQ::FBitmap& image, int32_t x, int32_t y, std::array<uint16_t, 4>& ink) {
+        const IntPoint origin{x & ~63, y & ~63};
+        if (!loaded_ || origin.x != origin_.x || origin.y != origin_.y) {
+            tiles_ = JQ::TileList();
+            JQ::readCompositeTiles(image, tiles_, opacity_, origin);
+            origin_ = origin;
+            loaded_ = true;
+        }
+        const int lx = x & 63, ly = y & 63;
+        if (opacity_.getPix(lx, ly) == 0 || tiles_.size() < 4) return false;
+        for (int32_t i = 0; i < 4; ++i) ink[size_t(i)] = tiles_[i].getPix(lx, ly);
+        return true;
+    }
+
+  private:
+    JQ::TileList tiles_;
+    JQ::PixBlk16 opacity_;
+    IntPoint origin_;
+    bool loaded_ = false;
+};
+
 }  // namespace
 
 uint32_t CZudView::colourAtScreenPoint(QPoint screen) const {
@@ -258,27 +284,48 @@ uint32_t CZudView::colourAtScreenPoint(QPoint screen) const {
     return uint32_t(p.r >> 8) | uint32_t(p.g >> 8) << 8 | uint32_t(p.b >> 8) << 16;
 }
 
-bool CZudView::averageColourAtScreenPoint(QPoint screen, std::array<uint16_t, 3>& rgb, int32_t w,
+bool CZudView::averageColourAtScreenPoint(QPoint screen, ViewSampledColour& colour, int32_t w,
                                           int32_t h) const {
-    rgb = {0, 0, 0};
+    colour = {};
     const QPoint c = mapFromGlobal(screen);
     if (!link_.image || c.x() < 0 || c.y() < 0 || c.x() >= clientWidth() || c.y() >= clientHeight())
         return false;
     const ViewPoint d = clientToDoc(deviceToLogical({c.x(), c.y()}));
-    uint64_t sum[3] = {0, 0, 0};
+    JQ::FBitmap& image = *link_.image;
+    JQ::refreshChannelColors(image);
+    // Ink samples are summed as inks; every other layout as the composite's display colour.
+    const bool inks = image.channelColors.colorKind() == 3;
+    ViewInkTileReader inkTiles;
+    uint64_t rgbSum[3] = {0, 0, 0};
+    uint64_t inkSum[4] = {0, 0, 0, 0};
     uint64_t count = 0;
     for (int32_t y = d.y - h / 2; y < d.y - h / 2 + h; ++y) {
         for (int32_t x = d.x - w / 2; x < d.x - w / 2 + w; ++x) {
             if (x < 0 || y < 0 || x >= imageWidth() || y >= imageHeight()) continue;
-            const ViewProbeSample p = viewProbe(*link_.image, x, y);
-            if (p.a == 0) continue;
-            sum[0] += p.r;
-            sum[1] += p.g;
-            sum[2] += p.b;
+            if (inks) {
+                std::array<uint16_t, 4> ink{};
+                if (!inkTiles.sample(image, x, y, ink)) continue;
+                for (size_t i = 0; i < 4; ++i) inkSum[i] += ink[i];
+            } else {
+                const ViewProbeSample p = viewProbe(image, x, y);
+                if (p.a == 0) continue;
+                rgbSum[0] += p.r;
+                rgbSum[1] += p.g;
+                rgbSum[2] += p.b;
+            }
             ++count;
         }
     }
-    if (count == 0 || (sum[0] == 0 && sum[1] == 0 && sum[2] == 0)) return false;
-    rgb = {uint16_t(sum[0] / count), uint16_t(sum[1] / count), uint16_t(sum[2] / count)};
-    return true;
+    if (rgbSum[0] || rgbSum[1] || rgbSum[2]) {
+        colour.kind = ViewSampledColour::kRgb;
+        for (size_t i = 0; i < 3; ++i) colour.value[i] = uint16_t(rgbSum[i] / count);
+        colour.value[3] = 0xFFFF;
+        return true;
+    }
+    if (inkSum[0] || inkSum[1] || inkSum[2] || inkSum[3]) {
+        colour.kind = ViewSampledColour::kCmyk;
+        for (size_t i = 0; i < 4; ++i) colour.value[i] = uint16_t(inkSum[i] / count);
+        return true;
+    }
+    return false;
 }

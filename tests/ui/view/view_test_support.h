@@ -51,7 +51,9 @@ inline JQ::testing::ViewDocument documentOf(const QImage& picture) {
 // A view of the document, sized, shown, active and attached.
 struct ShownView {
     // mdiClient: the area the view opens in (empty: no opening divisor).
-    ShownView(JQ::testing::ViewDocument& doc, int width, int height, QSize mdiClient = {}) {
+    ShownView(JQ::testing::ViewDocument& doc, int width, int height, QSize mdiClient = {})
+        : ShownView(doc.root, doc.layer, width, height, mdiClient) {}
+    ShownView(JQ::FBitmap& root, JQ::FBitmap* layer, int width, int height, QSize mdiClient = {}) {
         app();
         // Without the display's colour correction the screen shows the file's own samples.
         JQ::setDisplayColorMode(JQ::displayModeNone);
@@ -59,8 +61,8 @@ struct ShownView {
         state.shown = view.get();
         ViewDocumentLink link;
         link.state = &state;
-        link.image = &doc.root;
-        link.targetLayer = doc.layer;
+        link.image = &root;
+        link.targetLayer = layer;
         link.busy = &busy;
         view->setDocumentLink(link);
         view->resize(width, height);

@@ -6,6 +6,9 @@
 #include <QStyle>
 #include <QWheelEvent>
 
+#include "engine/tree/multi/fbitmap_cmyk.h"
+#include "engine/tree/root/fbitmap_group.h"
+#include "engine/tree/scans/tree_services.h"
 #include "tests/ui/view/view_test_support.h"
 #include "ui/view/view_tools.h"
 
@@ -196,11 +199,69 @@ TEST(ZudViewProbes, ColourAndAverageUnderAScreenPoint) {
     const auto screenOf = [&](int x, int y) { return v.mapToGlobal(QPoint(x - o.x, y - o.y)); };
     EXPECT_EQ(v.colourAtScreenPoint(screenOf(40, 5)), 0xFF2030u) << "0x00BBGGRR of high bytes";
     EXPECT_EQ(v.colourAtScreenPoint(v.mapToGlobal(QPoint(-5, 5))), 0u) << "outside the client";
-    std::array<uint16_t, 3> rgb{};
-    ASSERT_TRUE(v.averageColourAtScreenPoint(screenOf(32, 10), rgb, 4, 1));
-    EXPECT_EQ(rgb, (std::array<uint16_t, 3>{0x2000, 0x2000, 0xFF00})) << "x 30..33: two of each";
-    ASSERT_TRUE(v.averageColourAtScreenPoint(screenOf(16, 10), rgb, 4, 1));
-    EXPECT_EQ(rgb[0], 0x1000) << "the transparent pixels 14 and 15 are skipped";
+    ViewSampledColour c;
+    ASSERT_TRUE(v.averageColourAtScreenPoint(screenOf(32, 10), c, 4, 1));
+    EXPECT_EQ(c.kind, ViewSampledColour::kRgb);
+    EXPECT_EQ(c.value, (std::array<uint16_t, 4>{0x2000, 0x2000, 0xFF00, 0xFFFF}))
+        << "x 30..33: two of each, full alpha";
+    ASSERT_TRUE(v.averageColourAtScreenPoint(screenOf(16, 10), c, 4, 1));
+    EXPECT_EQ(c.value[0], 0x1000) << "the transparent pixels 14 and 15 are skipped";
+    EXPECT_FALSE(v.averageColourAtScreenPoint(screenOf(14, 10), c, 2, 1))
+        << "x 13, 14: none opaque";
+    EXPECT_EQ(c, ViewSampledColour{}) << "black of kind 1";
+    EXPECT_FALSE(v.averageColourAtScreenPoint(v.mapToGlobal(QPoint(-5, 5)), c, 3, 3));
+    EXPECT_EQ(c, ViewSampledColour{});
+}
+
+// A document of one 16-bit CMYK layer whose inks follow the pixel.
+struct InkDocument {
+    using InkFn = std::function<std::array<uint16_t, 4>(int32_t, int32_t)>;
+    InkDocument(int32_t w, int32_t h, const InkFn& ink) : root(w, h) {
+        JQ::installTreeServices();
+        root.initDefaults();
+        auto* data = new JQ::FBitmapGroup(w, h, 0);
+        root.appendChild(data, false);
+        layer = JQ::FBitmapCMYK::withPlanes(w, h, 0, 16);
+        std::array<std::vector<uint16_t>, 4> rows;
+        for (auto& r : rows) r.resize(size_t(w));
+        for (int32_t y = 0; y < h; ++y) {
+            for (int32_t x = 0; x < w; ++x) {
+                const std::array<uint16_t, 4> p = ink(x, y);
+                for (size_t c = 0; c < 4; ++c) rows[c][size_t(x)] = p[c];
+            }
+            uint16_t* planes[4] = {rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data()};
+            layer->putRow({0, y}, w, planes, false);
+        }
+        data->appendChild(layer, false);
+    }
+    JQ::FBitmapRoot root;
+    JQ::FBitmap* layer = nullptr;
+};
+
+TEST(ZudViewProbes, AverageOfInkSamplesIsCmyk) {
+    InkDocument doc(64, 64, [](int32_t x, int32_t) {
+        return std::array<uint16_t, 4>{uint16_t(x < 32 ? 0x1000 : 0x3000), 0x2000, 0, 0x0800};
+    });
+    viewtest::ShownView shown(doc.root, doc.layer, 300, 200);
+    CZudView& v = *shown.view;
+    const ViewPoint o = v.centringOffset();
+    const auto screenOf = [&](int x, int y) { return v.mapToGlobal(QPoint(x - o.x, y - o.y)); };
+    struct Row {
+        int x, w;
+        std::array<uint16_t, 4> inks;
+        const char* why;
+    };
+    const Row rows[] = {
+        {32, 4, {0x2000, 0x2000, 0, 0x0800}, "x 30..33: two of each side"},
+        {33, 3, {0x3000, 0x2000, 0, 0x0800}, "x 32..34: right side only"},
+        {0, 4, {0x1000, 0x2000, 0, 0x0800}, "x -2..1: only the pixels inside count"},
+    };
+    for (const Row& r : rows) {
+        ViewSampledColour c;
+        ASSERT_TRUE(v.averageColourAtScreenPoint(screenOf(r.x, 10), c, r.w, 1)) << r.why;
+        EXPECT_EQ(c.kind, ViewSampledColour::kCmyk) << r.why;
+        EXPECT_EQ(c.value, r.inks) << r.why;
+    }
 }
 
 }  // namespace

@@ -263,7 +263,8 @@ TEST(ZudViewDocument, BrushOnAnOpenedDocumentPaintsItsCurrentLayerAndRedrawsAtOn
         view.OnActivateView(true);
         const QString caption = view.updateTitle();
         EXPECT_TRUE(caption.startsWith(QStringLiteral("white.png ("))) << caption.toStdString();
-        EXPECT_TRUE(caption.endsWith(QStringLiteral(",背景,100%,RGB,8)"))) << caption.toStdString();
+        // An opened file's layer carries an opacity plane, so it shows as transparent.
+        EXPECT_TRUE(caption.endsWith(QStringLiteral(",透明,100%,RGB,8)"))) << caption.toStdString();
         EXPECT_EQ(doc.GetTitle(), caption.toStdString()) << "the caption is the document's title";
         view.grab();
         while (view.drawProgressive(1000, false) > 0) {

@@ -1,0 +1,42 @@
+// Images dropped on a view become its document's float, centred in the window.
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "books/pinsel/uzud_pinsel.h"
+#include "books/shell/doc_image_state.h"
+#include "engine/pinsel/actions/aid_edit.h"
+#include "ui/view/zud_view.h"
+
+void CZudView::placeFloatAtCentre(std::unique_ptr<JQ::FBitmap> bitmap) {
+    if (!bitmap) return;
+    const ViewPoint centre = clientToDoc(deviceToLogical({clientWidth() / 2, clientHeight() / 2}));
+    bitmap->offset = {centre.x - bitmap->width / 2, centre.y - bitmap->height / 2};
+    UZudPinsel& engine = getPinsel();
+    // The action owns the bitmap from here, and deletes it when the target cannot take a float.
+    engine.runAid(new JQ::Pinsel::AidSetFloat(link_.state, engine.target, bitmap.release(), 0), 0);
+}
+
+void CZudView::acceptDroppedImage(std::unique_ptr<JQ::FBitmap> image) {
+    if (!image) return;
+    image->offset = {0, 0};
+    if (link_.state) link_.state->activate();
+    bindEngine();
+    placeFloatAtCentre(std::move(image));
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        auto* frame = qobject_cast<QMdiSubWindow*>(w);
+        if (!frame) continue;
+        if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
+        break;
+    }
+}
+
+bool CZudView::dropImageAtPoint(QPoint global, std::unique_ptr<JQ::FBitmap> image) {
+    for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget()) {
+        if (auto* view = dynamic_cast<CZudView*>(w)) {
+            view->acceptDroppedImage(std::move(image));
+            return true;
+        }
+    }
+    return false;
+}
