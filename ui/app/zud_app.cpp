@@ -6,8 +6,8 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 
 #include "app/env/app_environment.h"
@@ -32,6 +32,7 @@
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_child_wnd.h"
+#include "platform/files/replacing_file.h"
 #include "platform/settings/user_settings.h"
 #include "ui/app/app_links.h"
 #include "ui/app/dde_server.h"
@@ -105,15 +106,10 @@ void zudAppReportDocuments(const CWinApp& app) {
     static std::string reported = "\x01";  // nothing reported yet
     if (text == reported) return;
     reported = text;
-    const std::filesystem::path path(target);
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) return;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
+    platform::ReplacingFile out{std::filesystem::path(target)};
+    if (!out.isOpen()) return;
+    if (std::fwrite(text.data(), 1, text.size(), out.file()) != text.size()) return;
+    out.commit();
 }
 
 void zudAppSelectTwainSource(QWidget* owner) {
