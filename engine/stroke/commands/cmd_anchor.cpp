@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/stroke/commands/cmd_support.h"
+#include "engine/stroke/commands/undo_set_pt_in_place.h"
 #include "engine/stroke/path_ops.h"
 #include "engine/stroke/path_undo.h"
 
@@ -57,8 +58,8 @@ void CmdPtIns::buttonDown(DocImageState* doc, Drafter& d, const TmpPoint& point)
         if (p) d.insert(p, true);
     Pt* oldControl = s->pts[2];
     Pt* oldEnd = s->pts[3];
-    d.addUndo(s->setPt(2, a, true));
-    d.addUndo(s->setPt(3, m, true));
+    d.addUndo(setPtInPlace(s, 2, a));
+    d.addUndo(setPtInPlace(s, 3, m));
     // Texts stay on the left half.
     auto* right = new UnitBez(m2 ? m2 : m, b, oldControl, oldEnd);
     d.insert(right, true);
@@ -89,8 +90,8 @@ void anchorMerge(Drafter& d, UnitBez* first, UnitBez* second) {
     unlink->apply();  // joins second's neighbours; undoing links it back
     d.addUndo(unlink);
     Pt* oldControl = first->pts[2];
-    d.addUndo(first->setPt(2, second->pts[2], true));
-    d.addUndo(first->setPt(3, second->pts[3], true));
+    d.addUndo(setPtInPlace(first, 2, second->pts[2]));
+    d.addUndo(setPtInPlace(first, 3, second->pts[3]));
     d.addUndo(d.path->removeCascade(oldControl, true, true));
     d.addUndo(d.path->removeCascade(second, true, true));
 }

@@ -1,5 +1,6 @@
 // The drafter's joins of open path ends, its control polygons and its text editing.
 
+#include "engine/stroke/commands/undo_set_pt_in_place.h"
 #include "engine/stroke/commands/undo_unit_bez_cnct.h"
 #include "engine/stroke/drafter/drafter.h"
 #include "engine/stroke/path_ops.h"
@@ -61,7 +62,7 @@ bool Drafter::connect(bool test, DocImageState* doc, bool curve) {
         emptySelection(true);
         if (e1.atStart) addUndo(u1->reverseChain(true));
         if (u2->pts[3] == p2 && !u1->chainReaches(u2)) addUndo(u2->reverseChain(true));
-        addUndo(u2->setPt(0, p1, true));
+        addUndo(setPtInPlace(u2, 0, p1));
         addUndo(new UndoUnitBezCnct(u1, 2));
         u1->smoothEnd = 0;
         addUndo(new UndoUnitBezCnct(u2, 1));
