@@ -21,6 +21,7 @@
 #include "engine/stroke/path_undo.h"
 #include "engine/tree/scan/polygon_spans.h"
 #include "tests/tools/engine_probe/engine_probe.h"
+#include "tests/tools/engine_probe/path_tool_script.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ int pathUsage(const char* why) {
     std::fprintf(stderr,
                  "engine_probe path: %s\n"
                  "usage: engine_probe path SCRIPT [record=OUT.bin] [read=IN.bin] "
-                 "[points=OUT.txt] [fill=W,H,OUT.pam] [dump=OUT.txt]\n",
+                 "[points=OUT.txt] [fill=W,H,OUT.pam] [dump=OUT.txt] [scale=S]\n",
                  why);
     return exitUsage;
 }
@@ -51,6 +52,13 @@ struct PathScript {
     UnitBez* chainFirst = nullptr;
     UnitBez* last = nullptr;
     std::vector<std::unique_ptr<Undo>> done, undone;
+    float scale = 0;                   // the view scale of the tools' events; 0 without a view
+    std::unique_ptr<PathTools> tools;  // after the undo lists: pen records outlive the pen
+
+    PathTools& toolsFor() {
+        if (!tools) tools = std::make_unique<PathTools>(*path, done, undone, scale);
+        return *tools;
+    }
 
     void record(Undo* r) {
         if (!r) return;
@@ -85,6 +93,10 @@ bool runLine(PathScript& s, const std::string& text) {
     std::string word;
     if (!(in >> word) || word[0] == '#') return true;
     Basis& path = *s.path;
+    if (PathTools::isToolWord(word) && (word != "move" || (s.tools && s.tools->hasTool()))) {
+        std::string rest;
+        return s.toolsFor().runLine(word, in) && !(in >> rest);
+    }
     if (word == "seg") {
         float v[8];
         if (!readNumbers(in, v, 8)) return false;
@@ -277,7 +289,7 @@ bool writeFill(const char* fillOption, const std::vector<PathChain>& chains) {
 
 int engine_probe::pathCommand(int argc, char** argv) {
     const char *script = nullptr, *recordOut = nullptr, *readIn = nullptr, *pointsOut = nullptr,
-               *fill = nullptr, *dumpOut = nullptr;
+               *fill = nullptr, *dumpOut = nullptr, *scaleArg = nullptr;
     for (int i = 0; i < argc; ++i) {
         const char* a = argv[i];
         auto option = [a](const char* name, const char*& value) {
@@ -287,7 +299,7 @@ int engine_probe::pathCommand(int argc, char** argv) {
             return true;
         };
         if (option("record", recordOut) || option("read", readIn) || option("points", pointsOut) ||
-            option("fill", fill) || option("dump", dumpOut))
+            option("fill", fill) || option("dump", dumpOut) || option("scale", scaleArg))
             continue;
         if (std::strchr(a, '=') || script) return pathUsage("unknown argument");
         script = a;
@@ -298,6 +310,8 @@ int engine_probe::pathCommand(int argc, char** argv) {
     try {
         installPathRecordReader();
         PathScript s;
+        if (scaleArg && !(std::sscanf(scaleArg, "%f", &s.scale) == 1 && s.scale > 0))
+            return pathUsage("scale must be a positive number");
         if (readIn) {
             std::ifstream in(readIn, std::ios::binary);
             if (!in) return pathUsage("cannot read the record");
