@@ -17,6 +17,7 @@
 #include "document/new_doc_request.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/filter/adjust/adjustment_filter.h"
+#include "engine/stroke/drafter/pinsel_drafter.h"
 #include "engine/stroke/path_record.h"
 #include "engine/tree/ops/transfer.h"
 
@@ -119,6 +120,8 @@ void ensureDocumentServices() {
     if (!JQ::FBitmapFilterPixBlk::hasFilterReader()) JQ::Pinsel::installAdjustmentFilters();
     // Every document tree carries a path: reading it back needs the path reader.
     JQ::FStroke::installPathRecordReader();
+    // Engines made from now on edit paths through the path drafter.
+    JQ::Pinsel::installPathDrafter();
 }
 
 CZudDoc::CZudDoc() : createdTick(tickCount()), state(this) {
