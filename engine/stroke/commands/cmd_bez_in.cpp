@@ -223,20 +223,12 @@ void CmdBezIn::releaseOnEnd(Drafter& d) {
     joinHandle->setPosition(segControl2, false);
     d.addUndo(path->deactivateAll(true));
     // The continued segment is the selection.
-    auto selection = std::make_unique<UndoAry>();
     Array<Base*> around;
     tail->collectUsers(around);
     Array<Pt*> points;
     tail->collectPts(points);
     for (Pt* p : points) around.add(p);
-    for (Base* o : around)
-        if (path->isActive(o)) selection->add(path->deactivate(o, true));
-    if (!path->isActive(tail)) {
-        path->active.add(tail);
-        selection->add(new UndoActive(path, tail, true));
-    }
-    path->invalidateViews(true);
-    d.addUndo(selection.release());
+    d.selectAmong(tail, around);
 }
 
 void CmdBezIn::releaseFirst(Drafter& d) {

@@ -180,6 +180,18 @@ void Drafter::refreshSelectionSets() {
     path->guidesDirty = 1;
 }
 
+void Drafter::selectAmong(Base* object, const Array<Base*>& neighbours) {
+    auto selection = std::make_unique<UndoAry>();
+    for (Base* o : neighbours)
+        if (path->isActive(o)) selection->add(path->deactivate(o, true));
+    if (!path->isActive(object)) {
+        path->active.add(object);
+        selection->add(new UndoActive(path, object, true));
+    }
+    path->invalidateViews(true);
+    addUndo(selection.release());
+}
+
 void Drafter::emptySelection(bool withUndo) {
     Undo* record = path->deactivateAll(true);
     if (withUndo)

@@ -88,6 +88,9 @@ class Drafter {
     // unchanged) while snapping is off.
     bool snapToGrid(TmpPoint& p) const;
     bool hasSelection() const;
+    // Deactivates the active ones of the neighbours and activates the object when it is not
+    // active, as one record of the group.
+    void selectAmong(Base* object, const Array<Base*>& neighbours);
     // The derived selection sets of the path, rebuilt when the selection changed. The guides
     // stay marked dirty for the views.
     void refreshSelectionSets();

@@ -71,17 +71,9 @@ bool Drafter::connect(bool test, DocImageState* doc, bool curve) {
         u1->chainNext = u2;
         u2->chainPrev = u1;
         addUndo(new UndoChainSet(u1, false));
-        auto selection = std::make_unique<UndoAry>();
         Array<Base*> users;
         p1->collectUsers(users);
-        for (Base* s : users)
-            if (path->isActive(s)) selection->add(path->deactivate(s, true));
-        if (!path->isActive(p1)) {
-            path->active.add(p1);
-            selection->add(new UndoActive(path, p1, true));
-        }
-        path->invalidateViews(true);
-        addUndo(selection.release());
+        selectAmong(p1, users);
     } else {
         TmpPoint c1 = q1, c2 = q2;
         if (curve) {

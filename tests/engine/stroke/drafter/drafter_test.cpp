@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "drafter_fixture.h"
+#include "engine/pinsel/cmd.h"
 #include "engine/pinsel/engine.h"
 #include "engine/stroke/actions/aid.h"
 #include "engine/stroke/drafter/pinsel_drafter.h"
@@ -368,6 +369,34 @@ TEST(PathDrafter, ForwardsServicesToTheEngine) {
     d.dropPathClipboard();
     EXPECT_EQ(d.clipboard.count, 0) << "copying pixels empties the path clipboard";
     d.setActivePath(nullptr);
+}
+
+// An engine tool that is a path tool.
+class DrafterPathTool : public JQ::Pinsel::Cmd {
+  public:
+    JQ::FStroke::Cmd* pathCommand() override { return &tool; }
+    DrafterCountingCmd tool;
+};
+
+TEST(PathDrafter, TheEnginesPathModeEditsReachIt) {
+    JQ::Pinsel::installPathDrafter();
+    DrafterPathTool tool;
+    JQ::Pinsel::Engine engine(nullptr, &tool);
+    JQ::Pinsel::installDrafterMaker(nullptr);
+    auto* d = dynamic_cast<JQ::Pinsel::PathDrafter*>(engine.drafter.get());
+    ASSERT_NE(d, nullptr) << "the installed maker made the engine's drafter";
+    Basis path;
+    d->setActivePath(&path);
+    UnitBez* s = addLine(path, {0, 0}, {10, 0});
+    delete path.activate(s, false, true);
+    ASSERT_TRUE(engine.isPathMode());
+    engine.copy(nullptr, nullptr);
+    EXPECT_EQ(d->clipboard.count, 5);
+    engine.duplicate(nullptr);
+    EXPECT_EQ(segmentsOf(path).size(), 2u);
+    engine.paste(nullptr, nullptr, nullptr, false, nullptr);
+    EXPECT_EQ(segmentsOf(path).size(), 3u);
+    d->setActivePath(nullptr);
 }
 
 }  // namespace
