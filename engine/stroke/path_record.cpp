@@ -7,6 +7,7 @@
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/runtime/record_end.h"
 #include "engine/stroke/path_ops.h"
+#include "engine/stroke/text/attr_string_body.h"
 
 namespace JQ::FStroke {
 
@@ -233,6 +234,7 @@ std::unique_ptr<Basis> readPath(ARCBase& arc) {
 
 void installPathRecordReader() {
     pathRecordServices().readPath = [](ARCBase& arc) -> Basis* { return readPath(arc).release(); };
+    installTextRecord();
 }
 
 }  // namespace JQ::FStroke
