@@ -23,9 +23,9 @@ bool isVerticalDirection(int32_t direction);
 
 // What measure finds.
 struct TextMeasure {
-    float width = 0;       // advances and gaps, without a gap after the last character
+    float width = 0;        // advances and gaps, without a gap after the last character
     float height = 100.0f;  // the largest size value, 100 when the stream has none
-    float advanceSum = 0;  // the advances alone
+    float advanceSum = 0;   // the advances alone
     int32_t count = 0;
 };
 

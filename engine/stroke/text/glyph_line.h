@@ -32,9 +32,9 @@ struct CharStyle {
     uint8_t italic = 0;
     String face;  // CP932 bytes; empty for no face
     float size = 30.0f;
-    float spacing = 0.0f;  // extra space after the character; may be negative
-    int32_t height = 0;    // set by GlyphLine::measure
-    int32_t advance = 0;   // set by GlyphLine::measure, spacing included
+    float spacing = 0.0f;   // extra space after the character; may be negative
+    int32_t height = 0;     // set by GlyphLine::measure
+    int32_t advance = 0;    // set by GlyphLine::measure, spacing included
     int32_t sameMask = -1;  // in a styleOf answer: the attributes the whole range shares
 };
 

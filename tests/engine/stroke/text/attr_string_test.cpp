@@ -74,10 +74,10 @@ TEST(AttrStringMeasure, WidthsGapsAndHeights) {
 
 TEST(AttrStringMeasure, FontsAreMadeOnlyWhenAFontValueChanged) {
     TableFont font;
-    auto text = textOf(alignLeft, chars("a"), std::make_unique<FatCharSpace>(3),
-                       std::make_unique<FatColor>(1, 2, 3), chars("b"),
-                       std::make_unique<FatFontName>("F"), std::make_unique<FatFontSize>(12.9f),
-                       std::make_unique<FatItalic>(1), chars("c"));
+    auto text =
+        textOf(alignLeft, chars("a"), std::make_unique<FatCharSpace>(3),
+               std::make_unique<FatColor>(1, 2, 3), chars("b"), std::make_unique<FatFontName>("F"),
+               std::make_unique<FatFontSize>(12.9f), std::make_unique<FatItalic>(1), chars("c"));
     text->measure();
     ASSERT_EQ(font.fonts.size(), 2u);
     EXPECT_EQ(font.fonts[0].face, kDefaultTextFace);
@@ -215,10 +215,10 @@ TEST(AttrStringCopies, CloneAndScaledCopies) {
 }
 
 TEST(AttrStringItems, TheRendererSeesTheStreamWithoutOpacity) {
-    auto text = textOf(alignLeft, std::make_unique<FatFontName>("F"),
-                       std::make_unique<FatFontSize>(9), std::make_unique<FatOpeque>(3),
-                       std::make_unique<FatItalic>(1), std::make_unique<FatColor>(1, 2, 3),
-                       std::make_unique<FatCharSpace>(2), chars("ab"));
+    auto text =
+        textOf(alignLeft, std::make_unique<FatFontName>("F"), std::make_unique<FatFontSize>(9),
+               std::make_unique<FatOpeque>(3), std::make_unique<FatItalic>(1),
+               std::make_unique<FatColor>(1, 2, 3), std::make_unique<FatCharSpace>(2), chars("ab"));
     const auto items = text->items();
     ASSERT_EQ(items.size(), 6u);
     EXPECT_EQ(items[0].kind, TextItem::faceName);
@@ -237,7 +237,9 @@ TEST(AttrStringItems, TheRendererSeesTheStreamWithoutOpacity) {
 
 TEST(TextRequest, Cp932CodesAndTheHostsAnswer) {
     // "あa" in CP932 is 82 A0 61; a lone lead byte at the end stands alone.
-    EXPECT_EQ(codesFromCp932("\x82\xA0" "a\x82"), (std::vector<uint16_t>{0x82A0, 'a', 0x82}));
+    EXPECT_EQ(codesFromCp932("\x82\xA0"
+                             "a\x82"),
+              (std::vector<uint16_t>{0x82A0, 'a', 0x82}));
 
     TextRequest request;
     request.codes = {0x82A0, 'b'};
