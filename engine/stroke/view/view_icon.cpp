@@ -69,17 +69,20 @@ int32_t ViewIcon::render(int32_t maxChains) {
     int32_t drawn = 1;
     uint8_t* planes = picture.data();
     const size_t plane = static_cast<size_t>(width) * static_cast<size_t>(height);
+    // One walk numbers every chain, as asking for each chain by its number would.
+    TmpPolyPolygon chains;
+    if (maxChains > 0) path->chainPolylines(chains, -1);
     for (int32_t i = 0; i < maxChains; ++i) {
-        TmpPolyPolygon chain;
-        if (!path->chainPolylines(chain, nextChain++) || chain.count == 0) {
+        if (nextChain >= chains.count) {
             pending = FRectF{};
             nextChain = 0;
             break;
         }
+        TmpPolygon& chain = chains[nextChain++];
         ++drawn;
-        chain[0].scale(static_cast<float>(scale));
+        chain.scale(static_cast<float>(scale));
         TmpPolygon dots;
-        flattenBezierChain(chain[0], dots, 1.0f, 16);
+        flattenBezierChain(chain, dots, 1.0f, 16);
         for (const TmpPoint& p : dots) {
             // Negative and NaN coordinates fail these tests too.
             if (!(p.x >= 0 && p.x < pageWidth && p.y >= 0 && p.y < pageHeight)) continue;
