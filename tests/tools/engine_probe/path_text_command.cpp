@@ -1,8 +1,10 @@
 #include "tests/tools/engine_probe/path_text_command.h"
 
+#include <fontconfig/fontconfig.h>
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <iomanip>
@@ -47,7 +49,10 @@ class PathTextFonts : public JQGlobal::Env {
 void pathTextUseFonts() {
     static const bool started = GlyphFont::create(kDefaultTextFace, 0, false, 1) != nullptr;
     static PathTextFonts fonts;
+    // Fontconfig keeps its configuration until told to let it go.
+    static const int released = std::atexit(FcFini);
     (void)started;
+    (void)released;
     JQGlobal::setEnvironment(&fonts);
 }
 
