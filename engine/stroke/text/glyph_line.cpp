@@ -12,13 +12,13 @@ namespace JQ::FStroke {
 namespace {
 
 // Indexes as the text tools pass them: -1 stands for the count; others are kept within it.
-int32_t glyphIndex(int32_t i, size_t count) {
+int32_t glyphLineIndex(int32_t i, size_t count) {
     const auto n = static_cast<int32_t>(count);
     if (i < 0) return n;
     return std::min(i, n);
 }
 
-bool sameFace(const String& a, const String& b) {
+bool glyphSameFace(const String& a, const String& b) {
     if (a.empty() || b.empty()) return a.empty() && b.empty();
     const char* p = a.text;
     const char* q = b.text;
@@ -31,7 +31,7 @@ bool sameFace(const String& a, const String& b) {
 }
 
 // Copies the attributes the bits select from one record to another.
-void copyAttributes(CharStyle& to, const CharStyle& from, int32_t bits) {
+void glyphCopyAttributes(CharStyle& to, const CharStyle& from, int32_t bits) {
     if (bits & styleColour) to.colour = from.colour;
     if (bits & styleOpacity) to.opacity = from.opacity;
     if (bits & styleItalic) to.italic = from.italic;
@@ -50,7 +50,7 @@ void GlyphLine::layout(const StyledText& source, int32_t flags) {
     for (const CharStyle& s : source) {
         CharStyle& r = emplace_back();
         r.code = s.code;
-        copyAttributes(r, s, flags);
+        glyphCopyAttributes(r, s, flags);
     }
 }
 
@@ -102,14 +102,14 @@ int32_t GlyphLine::indexAtX(int32_t x) const {
 }
 
 void GlyphLine::erase(int32_t a, int32_t b) {
-    const int32_t from = glyphIndex(std::max(std::min(a, b), 0), size());
-    const int32_t to = glyphIndex(std::max(a, b), size());
+    const int32_t from = glyphLineIndex(std::max(std::min(a, b), 0), size());
+    const int32_t to = glyphLineIndex(std::max(a, b), size());
     if (from < to) std::vector<CharStyle>::erase(begin() + from, begin() + to);
 }
 
 void StyledText::styleOf(int32_t begin, int32_t end, CharStyle& out) const {
-    const int32_t b = glyphIndex(begin, size());
-    const int32_t e = glyphIndex(end, size());
+    const int32_t b = glyphLineIndex(begin, size());
+    const int32_t e = glyphLineIndex(end, size());
     if (b == e) {
         if (empty()) {
             out = CharStyle{};
@@ -126,7 +126,7 @@ void StyledText::styleOf(int32_t begin, int32_t end, CharStyle& out) const {
             if (c.opacity != out.opacity) out.sameMask &= ~styleOpacity;
             if (!(c.colour == out.colour)) out.sameMask &= ~styleColour;
             if (c.italic != out.italic) out.sameMask &= ~styleItalic;
-            if (!sameFace(c.face, out.face)) out.sameMask &= ~styleFace;
+            if (!glyphSameFace(c.face, out.face)) out.sameMask &= ~styleFace;
             if (c.size != out.size) out.sameMask &= ~styleSize;
             if (c.spacing != out.spacing) out.sameMask &= ~styleSpacing;
         }
@@ -135,10 +135,10 @@ void StyledText::styleOf(int32_t begin, int32_t end, CharStyle& out) const {
 }
 
 void StyledText::applyStyle(int32_t begin, int32_t end, const CharStyle& style) {
-    const int32_t b = glyphIndex(begin, size());
-    const int32_t e = glyphIndex(end, size());
+    const int32_t b = glyphLineIndex(begin, size());
+    const int32_t e = glyphLineIndex(end, size());
     for (int32_t i = std::max(std::min(b, e), 0); i < std::max(b, e); ++i)
-        copyAttributes((*this)[static_cast<size_t>(i)], style, style.sameMask);
+        glyphCopyAttributes((*this)[static_cast<size_t>(i)], style, style.sameMask);
 }
 
 }  // namespace JQ::FStroke

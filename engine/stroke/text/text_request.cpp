@@ -6,7 +6,7 @@ namespace JQ::FStroke {
 
 namespace {
 
-bool isCp932Lead(uint8_t b) {
+bool requestIsCp932Lead(uint8_t b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
@@ -16,7 +16,7 @@ std::vector<uint16_t> codesFromCp932(std::string_view bytes) {
     std::vector<uint16_t> codes;
     for (size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<uint8_t>(bytes[i]);
-        if (isCp932Lead(b) && i + 1 < bytes.size()) {
+        if (requestIsCp932Lead(b) && i + 1 < bytes.size()) {
             codes.push_back(static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(bytes[++i])));
         } else {
             codes.push_back(b);

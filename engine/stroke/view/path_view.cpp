@@ -9,23 +9,23 @@ namespace JQ::FStroke {
 
 namespace {
 
-constexpr int32_t kGuideRoom = 300;
+constexpr int32_t kPathViewGuideRoom = 300;
 
 // The list drawShape takes, borrowing the view's outlines.
-Array<GStroke*> borrowedOutlines(const View::Objects& objects) {
+Array<GStroke*> pathViewBorrowed(const View::Objects& objects) {
     Array<GStroke*> list(static_cast<int32_t>(objects.size()), 16);
     for (const auto& o : objects) list.add(o.get());
     return list;
 }
 
-TmpPoint originPoint(IntPoint origin) {
+TmpPoint pathViewOrigin(IntPoint origin) {
     return {static_cast<float>(origin.x), static_cast<float>(origin.y)};
 }
 
 }  // namespace
 
 void rebuildViewHandles(View& view) {
-    Array<Guide*> fresh(kGuideRoom, 16);
+    Array<Guide*> fresh(kPathViewGuideRoom, 16);
     if (view.path) {
         view.path->rebuildGuides(view.path->guides, view.style != 0);
         for (Guide* g : view.path->guides) fresh.add(g->clone());
@@ -56,7 +56,7 @@ void FStroke::View::drawPath(WDC& dc, IntPoint origin, uint32_t colour) {
     const auto factor = static_cast<float>(scale);
     for (TmpPolygon& chain : chains) {
         chain.scale(factor);
-        chain.offset(FStroke::originPoint(origin));
+        chain.offset(FStroke::pathViewOrigin(origin));
         dc.drawBezier(chain, colour);
     }
 }
@@ -72,16 +72,16 @@ void FStroke::View::drawHandles(WDC& dc, IntPoint origin, uint32_t colour) {
         c->copyPlacement(*g->outline);
         list.add(c);
     }
-    dc.drawShape(list, FStroke::originPoint(origin), static_cast<float>(scale), colour);
+    dc.drawShape(list, FStroke::pathViewOrigin(origin), static_cast<float>(scale), colour);
 }
 
 void FStroke::View::drawShownOutlines(WDC& dc, IntPoint origin, uint32_t colour) {
-    dc.drawShape(FStroke::borrowedOutlines(committed), FStroke::originPoint(origin),
+    dc.drawShape(FStroke::pathViewBorrowed(committed), FStroke::pathViewOrigin(origin),
                  static_cast<float>(scale), colour);
 }
 
 int32_t FStroke::View::drawPendingOutlines(WDC& dc, IntPoint origin, uint32_t colour) {
-    dc.drawShape(FStroke::borrowedOutlines(pending), FStroke::originPoint(origin),
+    dc.drawShape(FStroke::pathViewBorrowed(pending), FStroke::pathViewOrigin(origin),
                  static_cast<float>(scale), colour);
     const auto drawn = static_cast<int32_t>(pending.size());
     pending.clear();

@@ -4,8 +4,8 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iomanip>
 #include <memory>
@@ -172,7 +172,7 @@ bool pathTextWrite(const char* file, const std::string& bytes) {
            std::fclose(f.release()) == 0;
 }
 
-bool writeIcon(Basis& path, const char* option, std::string& why) {
+bool pathTextWriteIcon(Basis& path, const char* option, std::string& why) {
     int w = 0, h = 0, dw = 0, dh = 0, used = 0;
     if (std::sscanf(option, "%d,%d,%d,%d,%n", &w, &h, &dw, &dh, &used) != 4 || used == 0 || w < 1 ||
         h < 1 || w > 4096 || h > 4096 || dw < 0 || dh < 0) {
@@ -202,7 +202,7 @@ void pathTextPoint(std::string& out, const TmpPoint& p) {
     out += text;
 }
 
-bool writeHandles(Basis& path, const char* file, std::string& why) {
+bool pathTextWriteHandles(Basis& path, const char* file, std::string& why) {
     installPathViews();
     path.guidesDirty = 1;
     View view(&path, 0);
@@ -287,7 +287,7 @@ bool engine_probe::probeAskTextAttributes(Array<Attr*>& list) {
 
 bool engine_probe::writePathTextOutputs(Basis& path, std::string& why) {
     const PathTextState& state = pathTextState();
-    if (state.icon && !writeIcon(path, state.icon, why)) return false;
-    if (state.handles && !writeHandles(path, state.handles, why)) return false;
+    if (state.icon && !pathTextWriteIcon(path, state.icon, why)) return false;
+    if (state.handles && !pathTextWriteHandles(path, state.handles, why)) return false;
     return true;
 }

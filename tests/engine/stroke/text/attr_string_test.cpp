@@ -17,7 +17,7 @@ using namespace JQ;
 using namespace JQ::FStroke;
 using text_test::TableFont;
 
-std::unique_ptr<Fat> chars(const char* ascii) {
+std::unique_ptr<Fat> asciiChars(const char* ascii) {
     std::vector<uint16_t> codes;
     for (const char* c = ascii; *c; ++c) codes.push_back(static_cast<uint8_t>(*c));
     return std::make_unique<FatString>(codes);
@@ -41,20 +41,21 @@ TEST(AttrStringMeasure, WidthsGapsAndHeights) {
         const char* why;
     };
     Case cases[] = {
-        {textOf(alignLeft, std::make_unique<FatCharSpace>(10), chars("ab")), 60, 100, 50, 2,
+        {textOf(alignLeft, std::make_unique<FatCharSpace>(10), asciiChars("ab")), 60, 100, 50, 2,
          "no gap after the last character; no size value measures 100"},
-        {textOf(alignLeft, std::make_unique<FatCharSpace>(-50), chars("www")), 40 * 3 - 32 * 2, 100,
-         120, 3, "a negative gap takes at most 80 % of the advance"},
-        {textOf(alignJustify, std::make_unique<FatCharSpace>(-50), chars("www")), 40 * 3 - 50 * 2,
-         100, 120, 3, "justified text keeps the whole negative spacing"},
-        {textOf(alignLeft, std::make_unique<FatCharSpace>(-5), chars("ww")), 75, 100, 80, 2,
+        {textOf(alignLeft, std::make_unique<FatCharSpace>(-50), asciiChars("www")), 40 * 3 - 32 * 2,
+         100, 120, 3, "a negative gap takes at most 80 % of the advance"},
+        {textOf(alignJustify, std::make_unique<FatCharSpace>(-50), asciiChars("www")),
+         40 * 3 - 50 * 2, 100, 120, 3, "justified text keeps the whole negative spacing"},
+        {textOf(alignLeft, std::make_unique<FatCharSpace>(-5), asciiChars("ww")), 75, 100, 80, 2,
          "a small negative spacing is kept"},
         {textOf(alignLeft), 0, 100, 0, 0, "an empty stream"},
-        {textOf(alignLeft, std::make_unique<FatFontSize>(12), chars("a"),
-                std::make_unique<FatFontSize>(40), std::make_unique<FatFontSize>(20), chars("a")),
+        {textOf(alignLeft, std::make_unique<FatFontSize>(12), asciiChars("a"),
+                std::make_unique<FatFontSize>(40), std::make_unique<FatFontSize>(20),
+                asciiChars("a")),
          40, 40, 40, 2, "the height is the largest size value"},
-        {textOf(alignLeft, chars("a"), std::make_unique<FatCharSpace>(5), chars("b")), 50, 100, 50,
-         2, "spacing changes apply to what follows"},
+        {textOf(alignLeft, asciiChars("a"), std::make_unique<FatCharSpace>(5), asciiChars("b")), 50,
+         100, 50, 2, "spacing changes apply to what follows"},
     };
     for (const Case& c : cases) {
         const TextMeasure m = c.text->measure();
@@ -74,10 +75,10 @@ TEST(AttrStringMeasure, WidthsGapsAndHeights) {
 
 TEST(AttrStringMeasure, FontsAreMadeOnlyWhenAFontValueChanged) {
     TableFont font;
-    auto text =
-        textOf(alignLeft, chars("a"), std::make_unique<FatCharSpace>(3),
-               std::make_unique<FatColor>(1, 2, 3), chars("b"), std::make_unique<FatFontName>("F"),
-               std::make_unique<FatFontSize>(12.9f), std::make_unique<FatItalic>(1), chars("c"));
+    auto text = textOf(alignLeft, asciiChars("a"), std::make_unique<FatCharSpace>(3),
+                       std::make_unique<FatColor>(1, 2, 3), asciiChars("b"),
+                       std::make_unique<FatFontName>("F"), std::make_unique<FatFontSize>(12.9f),
+                       std::make_unique<FatItalic>(1), asciiChars("c"));
     text->measure();
     ASSERT_EQ(font.fonts.size(), 2u);
     EXPECT_EQ(font.fonts[0].face, kDefaultTextFace);
@@ -127,7 +128,8 @@ TEST(AttrStringBounds, AlongAStraightChain) {
         {alignJustify, 0, last},
     };
     for (const Case& c : cases) {
-        auto text = textOf(c.alignment, std::make_unique<FatFontSize>(10), chars("aaaaaaaaaa"));
+        auto text =
+            textOf(c.alignment, std::make_unique<FatFontSize>(10), asciiChars("aaaaaaaaaa"));
         font.advances['a'] = 20;
         const FRectF r = text->pathBounds(chain);
         ASSERT_TRUE(r.valid());
@@ -137,7 +139,7 @@ TEST(AttrStringBounds, AlongAStraightChain) {
         EXPECT_FLOAT_EQ(r.y1, 15);
     }
     // A text shorter than the path only grows the line's box by 1.5 x the height.
-    auto shortText = textOf(alignLeft, chars("a"));
+    auto shortText = textOf(alignLeft, asciiChars("a"));
     const FRectF r = shortText->pathBounds(chain);
     EXPECT_FLOAT_EQ(r.x0, -150);
     EXPECT_FLOAT_EQ(r.x1, last + 150);
@@ -145,14 +147,14 @@ TEST(AttrStringBounds, AlongAStraightChain) {
 }
 
 TEST(AttrStringGlyphs, RecordsCarryTheAttributesInForce) {
-    auto text = textOf(alignLeft, chars("a"), std::make_unique<FatFontName>("G"),
+    auto text = textOf(alignLeft, asciiChars("a"), std::make_unique<FatFontName>("G"),
                        std::make_unique<FatFontSize>(12), std::make_unique<FatCharSpace>(-2),
                        std::make_unique<FatColor>(100, 200, 300), std::make_unique<FatOpeque>(7),
-                       std::make_unique<FatItalic>(1), chars("b"));
+                       std::make_unique<FatItalic>(1), asciiChars("b"));
     auto otherMode = std::make_unique<FatColor>(9, 9, 9);
     otherMode->mode = 1;
     text->append(std::move(otherMode));
-    text->append(chars("c"));
+    text->append(asciiChars("c"));
     GlyphLine line;
     line.emplace_back();  // emptied first
     text->buildGlyphs(line);
@@ -174,7 +176,7 @@ TEST(AttrStringGlyphs, RecordsCarryTheAttributesInForce) {
 
 TEST(AttrStringCopies, CloneAndScaledCopies) {
     auto text = textOf(alignRight, std::make_unique<FatFontSize>(20),
-                       std::make_unique<FatCharSpace>(4), chars("xy"));
+                       std::make_unique<FatCharSpace>(4), asciiChars("xy"));
     text->dir = 3;
     text->spare1 = 11;
     text->spare2 = 12;
@@ -215,10 +217,10 @@ TEST(AttrStringCopies, CloneAndScaledCopies) {
 }
 
 TEST(AttrStringItems, TheRendererSeesTheStreamWithoutOpacity) {
-    auto text =
-        textOf(alignLeft, std::make_unique<FatFontName>("F"), std::make_unique<FatFontSize>(9),
-               std::make_unique<FatOpeque>(3), std::make_unique<FatItalic>(1),
-               std::make_unique<FatColor>(1, 2, 3), std::make_unique<FatCharSpace>(2), chars("ab"));
+    auto text = textOf(alignLeft, std::make_unique<FatFontName>("F"),
+                       std::make_unique<FatFontSize>(9), std::make_unique<FatOpeque>(3),
+                       std::make_unique<FatItalic>(1), std::make_unique<FatColor>(1, 2, 3),
+                       std::make_unique<FatCharSpace>(2), asciiChars("ab"));
     const auto items = text->items();
     ASSERT_EQ(items.size(), 6u);
     EXPECT_EQ(items[0].kind, TextItem::faceName);

@@ -32,7 +32,7 @@ TEST(PathView, DrawPathGivesOneCurvePerChainScaledAndMoved) {
     EXPECT_EQ(surface.calls.size(), 2u);
 }
 
-bool holds(const FRectF& r, TmpPoint p) {
+bool rectHolds(const FRectF& r, TmpPoint p) {
     FRectF ordered;
     ordered.assign(r, true);
     return ordered.contains(p);
@@ -47,8 +47,8 @@ TEST(PathView, HandlesAreRebuiltAndTheirChangesCollected) {
     FRectF dirty, margin;
     view.takeDirtyBounds(dirty, &margin);
     ASSERT_TRUE(dirty.valid());
-    EXPECT_TRUE(holds(dirty, {0, 0}));
-    EXPECT_TRUE(holds(dirty, {100, 0}));
+    EXPECT_TRUE(rectHolds(dirty, {0, 0}));
+    EXPECT_TRUE(rectHolds(dirty, {100, 0}));
     EXPECT_TRUE(margin.valid());
     ASSERT_GT(view.guides.count, 0);
     EXPECT_EQ(view.guides.count, path.guides.count);
@@ -63,8 +63,8 @@ TEST(PathView, HandlesAreRebuiltAndTheirChangesCollected) {
     path.invalidateViews(true);
     view.takeDirtyBounds(dirty, nullptr);
     ASSERT_TRUE(dirty.valid());
-    EXPECT_TRUE(holds(dirty, {0, 0})) << "where the handles were";
-    EXPECT_TRUE(holds(dirty, {110, 5})) << "and where they are";
+    EXPECT_TRUE(rectHolds(dirty, {0, 0})) << "where the handles were";
+    EXPECT_TRUE(rectHolds(dirty, {110, 5})) << "and where they are";
 }
 
 TEST(PathView, HiddenHandlesAreRebuiltButNotDrawn) {

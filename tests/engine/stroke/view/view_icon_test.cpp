@@ -12,7 +12,7 @@ namespace {
 using namespace path_test;
 
 // The picture as the panel sees it: byte of plane c at (x, y).
-uint8_t at(ViewIcon& icon, int32_t c, int32_t x, int32_t y) {
+uint8_t iconByte(ViewIcon& icon, int32_t c, int32_t x, int32_t y) {
     int32_t w = 0, h = 0;
     const uint8_t* planes = icon.pixels(w, h, 0);
     return planes[static_cast<size_t>(c) * w * h + static_cast<size_t>(y) * w + x];
@@ -48,7 +48,7 @@ TEST(ViewIcon, SetupFitsThePageAndClearsThePicture) {
                 for (int32_t x = 0; x < c.width; ++x) {
                     const bool page = x >= c.pageX && x < c.pageX + c.pageWidth && y >= c.pageY &&
                                       y < c.pageY + c.pageHeight;
-                    ASSERT_EQ(at(icon, plane, x, y), page ? 0xFF : 0x80)
+                    ASSERT_EQ(iconByte(icon, plane, x, y), page ? 0xFF : 0x80)
                         << c.why << " at " << x << "," << y;
                 }
     }
