@@ -7,6 +7,8 @@
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/runtime/record_end.h"
 #include "engine/stroke/path_ops.h"
+#include "engine/stroke/text/attr_string_body.h"
+#include "engine/stroke/view/path_view.h"
 
 namespace JQ::FStroke {
 
@@ -233,6 +235,8 @@ std::unique_ptr<Basis> readPath(ARCBase& arc) {
 
 void installPathRecordReader() {
     pathRecordServices().readPath = [](ARCBase& arc) -> Basis* { return readPath(arc).release(); };
+    installTextRecord();
+    installPathViews();  // the views' handle rebuild comes with the path code
 }
 
 }  // namespace JQ::FStroke

@@ -1,7 +1,7 @@
-// Fuzz target of the path record reader, over an archive that knows its length and one that
-// hides it. Every input either reads or raises JQ::Err 100005; a path that reads is written
-// again, walked, edited with undo and toggled back and forth, so that whatever links a record
-// can make are exercised by the operations that follow them.
+// Fuzz target of the path record reader (texts along paths included), over an archive that
+// knows its length and one that hides it. Every input either reads or raises JQ::Err 100005; a path
+// that reads is written again, walked, edited with undo and toggled back and forth, so that
+// whatever links a record can make are exercised by the operations that follow them.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,9 @@
 #include "engine/stroke/path_ops.h"
 #include "engine/stroke/path_record.h"
 #include "engine/stroke/path_undo.h"
+#include "engine/stroke/text/attr_string_body.h"
+#include "engine/stroke/text/glyph_line.h"
+#include "engine/stroke/view/view_icon.h"
 #include "tests/fuzz/hidden_length_arc.h"
 
 namespace {
@@ -27,7 +30,32 @@ class SinkArc : public ARCBase {
     int32_t read(void*, int32_t) override { throwError(errMalformed); }
 };
 
+// Texts along the path: measured, bounded along their chain, laid out and copied; then the
+// path's thumbnail drawn to the end.
+void exerciseTexts(Basis& path) {
+    path.forEach([](Base* o) {
+        const auto* text = dynamic_cast<const AttrStringBody*>(o);
+        if (!text) return;
+        Array<Base*> holders;
+        text->collectHolders(holders);
+        TmpPolyPolygon chain;
+        if (holders.count > 0 && holders[0]->isUnit())
+            chainPolyline(*static_cast<Unit*>(holders[0]), chain);
+        (void)text->pathBounds(chain);
+        GlyphLine line;
+        text->buildGlyphs(line);
+        line.measure();
+        (void)line.indexAtX(line.totalAdvance() / 2);
+        (void)text->items();
+        std::unique_ptr<AttrStringBody> scaled = text->transformed(0.5f, 2.0f);
+    });
+    ViewIcon icon(&path, 32, 32, 640, 480);
+    while (icon.render(5) != 0) {
+    }
+}
+
 void exercise(Basis& path) {
+    exerciseTexts(path);
     SinkArc sink;
     path.write(sink);
     path.markDirty();
@@ -70,6 +98,7 @@ void readOne(ARCBase& arc) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
+    JQ::FStroke::installPathRecordReader();  // with the text reader
     JQ::MemArc known(static_cast<const void*>(data), static_cast<int32_t>(size));
     readOne(known);
     JQ::MemArc inner(static_cast<const void*>(data), static_cast<int32_t>(size));

@@ -41,10 +41,20 @@ View::View(Basis* viewed, uint8_t drawStyle) : path(viewed), style(drawStyle) {
 
 View::~View() {
     if (path) path->removeView(*this);
+    for (Guide* g : guides) delete g;
+}
+
+ViewServices& viewServices() {
+    static ViewServices services;
+    return services;
 }
 
 void View::rebuild() {
     if (stale == 0) return;
+    if (const auto handles = viewServices().rebuild) {
+        handles(*this);
+        return;
+    }
     std::vector<GStroke*> fresh;
     if (path) path->rebuildOutlines(fresh, style);
     Objects collected;

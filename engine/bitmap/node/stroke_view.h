@@ -14,6 +14,9 @@
 #include "engine/bitmap/node/fbitmap.h"
 
 namespace JQ {
+
+class WDC;
+
 namespace FStroke {
 
 // What a view draws on: polygons of the path and lists of outline objects.
@@ -57,6 +60,19 @@ class View {
     virtual void unitChanged(Unit* unit);
     virtual void setStale(int32_t n) { stale = n; }
 
+    // When stale: refreshes the view's copies (its handles once the path code installed its
+    // rebuild, else the path's outline objects); the changed area goes through rectChanged.
+    void rebuild();
+
+    // --- drawing through the device-context wrapper (the path code, engine/stroke/view) ---
+    // Each chain's control polygon, scaled and moved by origin, as one Bezier poly-curve.
+    void drawPath(WDC& dc, IntPoint origin, uint32_t colour);
+    // Rebuilds; when handlesShown, draws clones of the handles' outlines.
+    void drawHandles(WDC& dc, IntPoint origin, uint32_t colour);
+    void drawShownOutlines(WDC& dc, IntPoint origin, uint32_t colour);
+    // Draws the pending outlines, then deletes them; returns how many there were.
+    int32_t drawPendingOutlines(WDC& dc, IntPoint origin, uint32_t colour);
+
     int32_t generation = 0;
     Basis* path = nullptr;  // not owned
     double scale = 1.0;
@@ -67,12 +83,15 @@ class View {
     Objects outlines;  // the view's copies of the path's outline objects
     FRectF dirtyBounds;
     int32_t stale = 0;
-
-  protected:
-    // When stale: the path's current outlines replace the copies, and the area of the old and
-    // the new ones goes through rectChanged.
-    void rebuild();
+    uint8_t handlesShown = 1;
+    Array<Guide*> guides{300, 16};  // owned: the view's copy of the path's edit handles
 };
+
+// The path code's handle refresh for every view (installed by engine/stroke); it clears stale.
+struct ViewServices {
+    void (*rebuild)(View& view) = nullptr;
+};
+ViewServices& viewServices();
 
 }  // namespace FStroke
 

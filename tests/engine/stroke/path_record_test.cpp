@@ -141,7 +141,10 @@ TEST(PathRecord, UnknownKindsAndDanglingSerials) {
     const auto bytes = pathRecord(
         {{2, pointRecord(1, 1, {-1, -1, 5, 2})}, {99, junk}, {2, pointRecord(2, 2)}, {514, junk}},
         {0, 7, -5});
+    const PathRecordServices saved = pathRecordServices();
+    pathRecordServices().readText = nullptr;  // the path code installs one with its reader
     auto path = read(bytes);
+    pathRecordServices() = saved;
     const auto objects = listOf(*path);
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0]->userCount(), 0);  // serial 2 names a point, which backs nothing

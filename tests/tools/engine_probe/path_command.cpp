@@ -22,6 +22,7 @@
 #include "engine/tree/scan/polygon_spans.h"
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/path_tool_script.h"
+#include "tests/tools/engine_probe/path_text_command.h"
 
 namespace {
 
@@ -208,6 +209,8 @@ bool runLine(PathScript& s, const std::string& text) {
         from.back()->apply();
         to.push_back(std::move(from.back()));
         from.pop_back();
+    } else if (const int textLine = runPathTextLine(path, word, in); textLine >= 0) {
+        return textLine == 1;
     } else {
         return false;
     }
@@ -301,6 +304,7 @@ int engine_probe::pathCommand(int argc, char** argv) {
         if (option("record", recordOut) || option("read", readIn) || option("points", pointsOut) ||
             option("fill", fill) || option("dump", dumpOut) || option("scale", scaleArg))
             continue;
+        if (pathTextOption(a)) continue;
         if (std::strchr(a, '=') || script) return pathUsage("unknown argument");
         script = a;
     }
@@ -355,6 +359,7 @@ int engine_probe::pathCommand(int argc, char** argv) {
         if (fill && !writeFill(fill, chains)) return pathUsage("fill must be W,H,OUT.pam");
         if (dumpOut && !writeText(dumpOut, describePath(*s.path)))
             return pathUsage("cannot write the dump");
+        if (std::string why; !writePathTextOutputs(*s.path, why)) return pathUsage(why.c_str());
     } catch (Err code) {
         std::fprintf(stderr, "engine_probe path: error %d\n", static_cast<int>(code));
         return exitEngineError;
