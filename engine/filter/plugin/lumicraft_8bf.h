@@ -63,6 +63,11 @@ typedef struct L8bfResource {
 
 #define L8BF_RESOURCE_TABLE_SYMBOL "lumicraft_8bf_resources"
 
+/* Resource types. The older form's "_8BFM" type has five characters; its code is '8BFM'. */
+#define L8BF_RESOURCE_PIPL L8BF_CODE('P', 'i', 'P', 'L')
+#define L8BF_RESOURCE_PIMI L8BF_CODE('P', 'i', 'M', 'I')
+#define L8BF_RESOURCE_8BFM L8BF_CODE('8', 'B', 'F', 'M')
+
 /* ---- Selectors, results, modes ------------------------------------------------------------ */
 
 enum {
