@@ -8,51 +8,12 @@
 #include <vector>
 
 #include "engine/filter/plugin/pipl_parse.h"
+#include "plugin_test_support.h"
 
 using namespace JQ::Pinsel;
+using plugintest::PiplWriter;
 
 namespace {
-
-// A tiny writer of the property-list bytes, independent of the reader.
-struct PiplWriter {
-    std::vector<uint8_t> bytes{1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    uint32_t count = 0;
-
-    static void le32(std::vector<uint8_t>& out, uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-    static uint32_t code(const char* c) {
-        return static_cast<uint32_t>(static_cast<uint8_t>(c[0])) << 24 |
-               static_cast<uint32_t>(static_cast<uint8_t>(c[1])) << 16 |
-               static_cast<uint32_t>(static_cast<uint8_t>(c[2])) << 8 | static_cast<uint8_t>(c[3]);
-    }
-    PiplWriter& property(const char* key, std::vector<uint8_t> data) {
-        le32(bytes, code("8BIM"));
-        le32(bytes, code(key));
-        le32(bytes, 0);
-        le32(bytes, static_cast<uint32_t>(data.size()));
-        bytes.insert(bytes.end(), data.begin(), data.end());
-        ++count;
-        for (int i = 0; i < 4; ++i) bytes[6 + i] = static_cast<uint8_t>(count >> (8 * i));
-        return *this;
-    }
-    PiplWriter& kind(const char* k) {
-        std::vector<uint8_t> d;
-        le32(d, code(k));
-        return property("kind", d);
-    }
-    PiplWriter& cstring(const char* key, const std::string& s) {
-        std::vector<uint8_t> d(s.begin(), s.end());
-        d.push_back(0);
-        return property(key, d);
-    }
-    PiplWriter& pascal(const char* key, const std::string& s) {
-        std::vector<uint8_t> d{static_cast<uint8_t>(s.size())};
-        d.insert(d.end(), s.begin(), s.end());
-        return property(key, d);
-    }
-    PiplWriter& filter(const std::string& entry) { return kind("8BFM").cstring("wx86", entry); }
-};
 
 PluginResource resource(uint32_t type, std::vector<uint8_t> data) {
     PluginResource r;

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,95 @@ namespace plugintest {
 
 using namespace JQ;
 using namespace JQ::Pinsel;
+
+// A tiny writer of the property-list bytes, independent of the reader.
+struct PiplWriter {
+    std::vector<uint8_t> bytes{1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    uint32_t count = 0;
+
+    static void le32(std::vector<uint8_t>& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+    static uint32_t code(const char* c) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(c[0])) << 24 |
+               static_cast<uint32_t>(static_cast<uint8_t>(c[1])) << 16 |
+               static_cast<uint32_t>(static_cast<uint8_t>(c[2])) << 8 | static_cast<uint8_t>(c[3]);
+    }
+    PiplWriter& property(const char* key, std::vector<uint8_t> data) {
+        le32(bytes, code("8BIM"));
+        le32(bytes, code(key));
+        le32(bytes, 0);
+        le32(bytes, static_cast<uint32_t>(data.size()));
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        ++count;
+        for (int i = 0; i < 4; ++i) bytes[6 + i] = static_cast<uint8_t>(count >> (8 * i));
+        return *this;
+    }
+    PiplWriter& kind(const char* k) {
+        std::vector<uint8_t> d;
+        le32(d, code(k));
+        return property("kind", d);
+    }
+    PiplWriter& cstring(const char* key, const std::string& s) {
+        std::vector<uint8_t> d(s.begin(), s.end());
+        d.push_back(0);
+        return property(key, d);
+    }
+    PiplWriter& pascal(const char* key, const std::string& s) {
+        std::vector<uint8_t> d{static_cast<uint8_t>(s.size())};
+        d.insert(d.end(), s.begin(), s.end());
+        return property(key, d);
+    }
+    PiplWriter& filter(const std::string& entry) { return kind("8BFM").cstring("wx86", entry); }
+};
+
+// A module whose one entry "Scripted" runs a function of the test: plug-in behaviour that no
+// built module shows, written next to its check.
+class ScriptedModule : public PluginModule {
+  public:
+    using Script = std::function<int16_t(int16_t selector, FilterRecord& record, intptr_t& data)>;
+    Script script;
+    std::vector<int16_t> selectors;  // every call, in order
+    L8bfAboutRecord aboutSeen{};
+    uint64_t aboutWindow = 0;
+
+    bool open(const std::filesystem::path&) override {
+        PluginResource r;
+        r.type = L8BF_RESOURCE_PIPL;
+        r.id = 16000;
+        r.data = PiplWriter().filter("Scripted").pascal("name", "Scripted").bytes;
+        table_ = {r};
+        return true;
+    }
+    std::span<const PluginResource> resources() const override { return table_; }
+    bool hasEntry(const std::string& name) const override { return name == "Scripted"; }
+    int16_t callFilter(const std::string&, int16_t selector, FilterRecord& record,
+                       intptr_t& data) override {
+        selectors.push_back(selector);
+        return script ? script(selector, record, data) : int16_t{0};
+    }
+    int16_t callAbout(const std::string&, L8bfAboutRecord& about) override {
+        selectors.push_back(0);
+        aboutSeen = about;
+        aboutWindow = about.platformData ? about.platformData->windowId : 0;
+        return 0;
+    }
+    void close() override { table_.clear(); }
+
+  private:
+    std::vector<PluginResource> table_;
+};
+
+// A plug-in object over a scripted module; the module stays reachable through `module`.
+struct ScriptedPlugin {
+    ScriptedModule* module;
+    std::unique_ptr<FilterPSPlugin> plugin;
+    ScriptedPlugin() {
+        auto m = std::make_unique<ScriptedModule>();
+        module = m.get();
+        plugin = std::make_unique<FilterPSPlugin>(std::move(m), "scripted", 0x77, 0);
+    }
+};
 
 inline std::filesystem::path testPlugin(const std::string& name) {
     return std::filesystem::path(LUMICRAFT_TEST_PLUGIN_DIR) / (name + ".8bf");
