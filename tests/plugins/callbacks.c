@@ -9,11 +9,8 @@ L8BF_EXPORT L8bfResource lumicraft_8bf_resources[2];
 
 __attribute__((constructor)) static void callbacks_resources(void) {
     kit_pipl_filter(&callbacksPipl, "ReportCallbacks", "Callbacks", "Lumicraft Tests");
-    const L8bfResource table[2] = {
-        {L8BF_RESOURCE_PIPL, 16000, 0, callbacksPipl.bytes, callbacksPipl.size},
-        {0, 0, 0, 0, 0},
-    };
-    memcpy(lumicraft_8bf_resources, table, sizeof table);
+    const KitPipl* const lists[] = {&callbacksPipl};
+    kit_pipl_table(lumicraft_8bf_resources, lists, 1);
 }
 
 static uint32_t bytes4(const uint8_t* b) {

@@ -1,8 +1,6 @@
 /* "CancelInDialog" refuses at the parameters call, as a user's Cancel would. "EndlessInvert"
  * never ends by itself: it keeps asking for the first tile and reporting progress, ignoring the
  * abort callback, so only the host can stop it. Calls are counted per selector. */
-#include <string.h>
-
 #include "plugin_kit.h"
 
 static KitPipl dialogPipl, endlessPipl;
@@ -12,12 +10,8 @@ L8BF_EXPORT int32_t lumicraft_test_selector_calls[6];
 __attribute__((constructor)) static void cancel_resources(void) {
     kit_pipl_filter(&dialogPipl, "CancelInDialog", "Cancel", "Lumicraft Tests");
     kit_pipl_filter(&endlessPipl, "EndlessInvert", "Endless", "Lumicraft Tests");
-    const L8bfResource table[3] = {
-        {L8BF_RESOURCE_PIPL, 16000, 0, dialogPipl.bytes, dialogPipl.size},
-        {L8BF_RESOURCE_PIPL, 16001, 0, endlessPipl.bytes, endlessPipl.size},
-        {0, 0, 0, 0, 0},
-    };
-    memcpy(lumicraft_8bf_resources, table, sizeof table);
+    const KitPipl* const lists[] = {&dialogPipl, &endlessPipl};
+    kit_pipl_table(lumicraft_8bf_resources, lists, 2);
 }
 
 static void count(int16_t selector) {

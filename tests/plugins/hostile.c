@@ -21,14 +21,12 @@ static KitPipl hostilePipl[HOSTILE_KINDS];
 L8BF_EXPORT L8bfResource lumicraft_8bf_resources[HOSTILE_KINDS + 1];
 
 __attribute__((constructor)) static void hostile_resources(void) {
-    memset(lumicraft_8bf_resources, 0, sizeof lumicraft_8bf_resources);
+    const KitPipl* lists[HOSTILE_KINDS];
     for (int i = 0; i < HOSTILE_KINDS; ++i) {
         kit_pipl_filter(&hostilePipl[i], hostileNames[i], hostileNames[i], "Lumicraft Tests");
-        lumicraft_8bf_resources[i].type = L8BF_RESOURCE_PIPL;
-        lumicraft_8bf_resources[i].id = 16000 + i;
-        lumicraft_8bf_resources[i].data = hostilePipl[i].bytes;
-        lumicraft_8bf_resources[i].size = hostilePipl[i].size;
+        lists[i] = &hostilePipl[i];
     }
+    kit_pipl_table(lumicraft_8bf_resources, lists, HOSTILE_KINDS);
 }
 
 static void scribble(FilterRecord* r) {

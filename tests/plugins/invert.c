@@ -10,13 +10,8 @@ __attribute__((constructor)) static void invert_resources(void) {
     kit_pipl_filter(&passPipl, "PassThrough", "Pass", "Lumicraft Tests");
     kit_pipl_filter(&rgbPipl, "InvertTiles", "Invert RGB", "Lumicraft Tests");
     kit_pipl_modes(&rgbPipl, L8BF_MODE_RGB);
-    const L8bfResource table[4] = {
-        {L8BF_RESOURCE_PIPL, 16000, 0, invertPipl.bytes, invertPipl.size},
-        {L8BF_RESOURCE_PIPL, 16001, 0, passPipl.bytes, passPipl.size},
-        {L8BF_RESOURCE_PIPL, 16002, 0, rgbPipl.bytes, rgbPipl.size},
-        {0, 0, 0, 0, 0},
-    };
-    for (int i = 0; i < 4; ++i) lumicraft_8bf_resources[i] = table[i];
+    const KitPipl* const lists[] = {&invertPipl, &passPipl, &rgbPipl};
+    kit_pipl_table(lumicraft_8bf_resources, lists, 3);
 }
 
 static void invert_tile(FilterRecord* r) {

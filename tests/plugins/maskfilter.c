@@ -1,8 +1,6 @@
 /* "MaskToColour" writes the host's selection mask into every colour plane; "LayerMaskInvert"
  * filters the layer mask plane only (inverted); "LayerMaskInvertFails" does the same and then
  * fails at finish. */
-#include <string.h>
-
 #include "plugin_kit.h"
 
 static KitPipl maskPipl, layerMaskPipl, failingPipl;
@@ -21,13 +19,8 @@ __attribute__((constructor)) static void mask_resources(void) {
     kit_pipl_cases(&layerMaskPipl, cases);
     kit_pipl_filter(&failingPipl, "LayerMaskInvertFails", "Layer Mask Fails", "Lumicraft Tests");
     kit_pipl_cases(&failingPipl, cases);
-    const L8bfResource table[4] = {
-        {L8BF_RESOURCE_PIPL, 16000, 0, maskPipl.bytes, maskPipl.size},
-        {L8BF_RESOURCE_PIPL, 16001, 0, layerMaskPipl.bytes, layerMaskPipl.size},
-        {L8BF_RESOURCE_PIPL, 16002, 0, failingPipl.bytes, failingPipl.size},
-        {0, 0, 0, 0, 0},
-    };
-    memcpy(lumicraft_8bf_resources, table, sizeof table);
+    const KitPipl* const lists[] = {&maskPipl, &layerMaskPipl, &failingPipl};
+    kit_pipl_table(lumicraft_8bf_resources, lists, 3);
 }
 
 L8BF_EXPORT void MaskToColour(int16_t selector, FilterRecord* r, intptr_t* data, int16_t* result) {

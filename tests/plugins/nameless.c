@@ -1,6 +1,4 @@
 /* A filter list without "name" or "catg". */
-#include <string.h>
-
 #include "plugin_kit.h"
 
 static KitPipl nameless;
@@ -8,11 +6,8 @@ L8BF_EXPORT L8bfResource lumicraft_8bf_resources[2];
 
 __attribute__((constructor)) static void nameless_resources(void) {
     kit_pipl_filter(&nameless, "NamelessPass", 0, 0);
-    const L8bfResource table[2] = {
-        {L8BF_RESOURCE_PIPL, 16000, 0, nameless.bytes, nameless.size},
-        {0, 0, 0, 0, 0},
-    };
-    memcpy(lumicraft_8bf_resources, table, sizeof table);
+    const KitPipl* const lists[] = {&nameless};
+    kit_pipl_table(lumicraft_8bf_resources, lists, 1);
 }
 
 L8BF_EXPORT void NamelessPass(int16_t selector, FilterRecord* r, intptr_t* data, int16_t* result) {

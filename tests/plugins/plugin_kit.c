@@ -103,3 +103,14 @@ int kit_tile_rects(FilterRecord* record, int32_t index, int32_t lo, int32_t hi) 
     record->inHiPlane = record->outHiPlane = hi;
     return 1;
 }
+
+void kit_pipl_table(L8bfResource* table, const KitPipl* const* lists, int count) {
+    for (int i = 0; i < count; ++i) {
+        table[i].type = L8BF_RESOURCE_PIPL;
+        table[i].id = 16000 + i;
+        table[i].name = 0;
+        table[i].data = lists[i]->bytes;
+        table[i].size = lists[i]->size;
+    }
+    memset(&table[count], 0, sizeof table[count]);
+}

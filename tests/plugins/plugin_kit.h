@@ -26,6 +26,9 @@ void kit_pipl_cases(KitPipl* pipl, const L8bfFilterCaseInfo cases[7]);
 /* A filter list: kind "8BFM", the entry and, when not NULL, the name and category. */
 void kit_pipl_filter(KitPipl* pipl, const char* entryName, const char* name, const char* category);
 
+/* Fills table with one "PiPL" record per list (ids 16000 on) and the ending record. */
+void kit_pipl_table(L8bfResource* table, const KitPipl* const* lists, int count);
+
 /* Colour planes of the record (layer planes or non-layer planes). */
 int32_t kit_colour_planes(const FilterRecord* record);
 

@@ -1,7 +1,5 @@
 /* Beside one good filter: a list of another plug-in kind, a list naming a missing export, and
  * a list whose property count runs past its bytes. Only the good one is offered. */
-#include <string.h>
-
 #include "plugin_kit.h"
 
 static KitPipl otherKind, missingExport, good, overlong;
@@ -16,14 +14,8 @@ __attribute__((constructor)) static void refused_resources(void) {
     kit_pipl_filter(&overlong, "GoodPass", "Overlong", "Lumicraft Tests");
     overlong.bytes[6] = 0xFF; /* count 255 + ...: far more properties than bytes */
     overlong.bytes[9] = 0x7F;
-    const L8bfResource table[5] = {
-        {L8BF_RESOURCE_PIPL, 16000, 0, otherKind.bytes, otherKind.size},
-        {L8BF_RESOURCE_PIPL, 16001, 0, missingExport.bytes, missingExport.size},
-        {L8BF_RESOURCE_PIPL, 16002, 0, good.bytes, good.size},
-        {L8BF_RESOURCE_PIPL, 16003, 0, overlong.bytes, overlong.size},
-        {0, 0, 0, 0, 0},
-    };
-    memcpy(lumicraft_8bf_resources, table, sizeof table);
+    const KitPipl* const lists[] = {&otherKind, &missingExport, &good, &overlong};
+    kit_pipl_table(lumicraft_8bf_resources, lists, 4);
 }
 
 L8BF_EXPORT void GoodPass(int16_t selector, FilterRecord* r, intptr_t* data, int16_t* result) {

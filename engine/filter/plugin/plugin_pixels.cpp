@@ -70,6 +70,14 @@ int16_t checkRequest(const PluginRunState& s, const L8bfRect& rect, int32_t lo, 
     return L8BF_NO_ERR;
 }
 
+// Where a served buffer and its strides go in the record.
+struct PlanesBuffer {
+    const void** data;
+    int32_t* rowBytes;
+    int32_t* columnBytes;
+    int32_t* planeBytes;
+};
+
 // Source coordinate of sample i: nearest pixel at the rate (16.16).
 int64_t sourceOf(int32_t start, int64_t i, int32_t rate) {
     return start + (i << 16) / rate;
@@ -207,49 +215,48 @@ int16_t advanceStateUnguarded() {
     FilterRecord& r = s.record;
     pluginWriteBack(s);
 
-    if (!pluginRectEmpty(r.inRect)) {
-        PixelsRequest q;
-        if (int16_t e =
-                checkRequest(s, r.inRect, r.inLoPlane, r.inHiPlane, r.inputRate, s.planes, q))
-            return e;
-        fillPlanes(s, q, s.caseInfo.inputHandling, s.inBuffer);
+    PixelsRequest q;
+    const auto serve = [&](const L8bfRect& rect, int32_t lo, int32_t hi, int32_t rate,
+                           int32_t handling, std::vector<uint8_t>& buffer,
+                           PlanesBuffer out) -> int16_t {
+        *out.data = nullptr;
+        if (pluginRectEmpty(rect)) return L8BF_NO_ERR;
+        if (int16_t e = checkRequest(s, rect, lo, hi, rate, s.planes, q)) return e;
+        fillPlanes(s, q, handling, buffer);
         const auto planes = static_cast<int32_t>(q.hi - q.lo + 1);
-        r.inData = s.inBuffer.data();
-        r.inColumnBytes = planes;
-        r.inPlaneBytes = 1;
-        r.inRowBytes = static_cast<int32_t>(q.width) * planes;
-    } else {
-        r.inData = nullptr;
-    }
+        *out.data = buffer.data();
+        *out.columnBytes = planes;
+        *out.planeBytes = 1;
+        *out.rowBytes = static_cast<int32_t>(q.width) * planes;
+        return L8BF_NO_ERR;
+    };
+    if (int16_t e =
+            serve(r.inRect, r.inLoPlane, r.inHiPlane, r.inputRate, s.caseInfo.inputHandling,
+                  s.inBuffer, {&r.inData, &r.inRowBytes, &r.inColumnBytes, &r.inPlaneBytes}))
+        return e;
 
+    r.maskData = nullptr;
     if (!pluginRectEmpty(r.maskRect)) {
-        PixelsRequest q;
         if (int16_t e = checkRequest(s, r.maskRect, 0, 0, r.maskRate, 1, q)) return e;
         fillMask(s, q, s.maskBuffer);
         r.maskData = s.maskBuffer.data();
         r.maskRowBytes = static_cast<int32_t>(q.width);
-    } else {
-        r.maskData = nullptr;
     }
 
-    if (!pluginRectEmpty(r.outRect)) {
-        PixelsRequest q;
-        if (int16_t e =
-                checkRequest(s, r.outRect, r.outLoPlane, r.outHiPlane, 0x10000, s.planes, q))
-            return e;
-        fillPlanes(s, q, s.caseInfo.outputHandling, s.outBuffer);
-        const auto planes = static_cast<int32_t>(q.hi - q.lo + 1);
-        r.outData = s.outBuffer.data();
-        r.outColumnBytes = planes;
-        r.outPlaneBytes = 1;
-        r.outRowBytes = static_cast<int32_t>(q.width) * planes;
+    void* outData = nullptr;
+    const void* served = nullptr;
+    if (int16_t e =
+            serve(r.outRect, r.outLoPlane, r.outHiPlane, 0x10000, s.caseInfo.outputHandling,
+                  s.outBuffer, {&served, &r.outRowBytes, &r.outColumnBytes, &r.outPlaneBytes}))
+        return e;
+    if (served) {
+        outData = s.outBuffer.data();
         s.keptOutRect = q.rect;
         s.keptOutLo = q.lo;
         s.keptOutHi = q.hi;
         s.keptOutput = true;
-    } else {
-        r.outData = nullptr;
     }
+    r.outData = outData;
     return L8BF_NO_ERR;
 }
 
