@@ -11,8 +11,11 @@ constexpr size_t kMaxHandleBlocks = 65536;
 
 uint64_t PluginHandleTable::allocate(int64_t size) {
     if (size < 0 || size > maxBlockBytes_ || blocks_.size() >= kMaxHandleBlocks) return 0;
+    // Zeroed blocks are real memory: a plug-in that never releases stops at the budget.
+    if (totalBytes_ + size > maxBlockBytes_ * kBlocksPerBudget) return 0;
     const uint64_t token = nextToken_++;
     blocks_[token].assign(static_cast<size_t>(size), 0);
+    totalBytes_ += size;
     return token;
 }
 
@@ -24,7 +27,11 @@ uint64_t PluginHandleTable::allocateCopy(const void* bytes, int64_t size) {
 }
 
 bool PluginHandleTable::release(uint64_t token) {
-    return blocks_.erase(token) != 0;
+    auto it = blocks_.find(token);
+    if (it == blocks_.end()) return false;
+    totalBytes_ -= static_cast<int64_t>(it->second.size());
+    blocks_.erase(it);
+    return true;
 }
 
 std::vector<uint8_t>* PluginHandleTable::block(uint64_t token) {
@@ -45,7 +52,10 @@ int64_t PluginHandleTable::size(uint64_t token) const {
 bool PluginHandleTable::resize(uint64_t token, int64_t size) {
     std::vector<uint8_t>* b = block(token);
     if (!b || size < 0 || size > maxBlockBytes_) return false;
+    const int64_t grown = size - static_cast<int64_t>(b->size());
+    if (totalBytes_ + grown > maxBlockBytes_ * kBlocksPerBudget) return false;
     b->resize(static_cast<size_t>(size), 0);
+    totalBytes_ += grown;
     return true;
 }
 

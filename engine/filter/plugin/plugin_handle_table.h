@@ -12,7 +12,9 @@ namespace JQ::Pinsel {
 
 class PluginHandleTable {
   public:
+    // Each block at most maxBlockBytes; all blocks together at most kBlocksPerBudget times that.
     explicit PluginHandleTable(int64_t maxBlockBytes) : maxBlockBytes_(maxBlockBytes) {}
+    static constexpr int64_t kBlocksPerBudget = 8;
 
     // A new zeroed block; 0 when the size is negative, above the limit or the table is full.
     uint64_t allocate(int64_t size);
@@ -27,12 +29,16 @@ class PluginHandleTable {
     // False for an unknown token or a size the table refuses; the block may move.
     bool resize(uint64_t token, int64_t size);
     std::vector<uint8_t>* block(uint64_t token);
-    void clear() { blocks_.clear(); }
+    void clear() {
+        blocks_.clear();
+        totalBytes_ = 0;
+    }
     int64_t maxBlockBytes() const { return maxBlockBytes_; }
 
   private:
     int64_t maxBlockBytes_;
     uint64_t nextToken_ = 1;
+    int64_t totalBytes_ = 0;
     std::map<uint64_t, std::vector<uint8_t>> blocks_;
 };
 

@@ -86,3 +86,15 @@ TEST(PluginLoad, FilterCaseOfTheTarget) {
     fillSelectionPlane(*doc.root, 0, 0);
     EXPECT_EQ(FilterPSPlugin::currentFilterCase(engine, true), 6);
 }
+
+TEST(PluginLoad, TransparentTilesSkippedUnlessTheCaseSaysSo) {
+    PluginDoc doc(8, 8);
+    PluginEngine engine(doc.layer);
+    ScriptedPlugin sp;
+    EXPECT_TRUE(sp.plugin->skipsTransparentFor(engine));
+    sp.plugin->entries.front().caseInfo[0].flags1 = 0x02;
+    EXPECT_FALSE(sp.plugin->skipsTransparentFor(engine)) << "case 1 keeps transparent tiles";
+    doc.select(0, 0, 4, 4);
+    EXPECT_TRUE(sp.plugin->skipsTransparentFor(engine)) << "case 2 does not";
+    EXPECT_FALSE(sp.plugin->needsTransparencyFor(engine));
+}
