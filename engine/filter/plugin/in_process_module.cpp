@@ -67,7 +67,7 @@ class InProcessPluginModule final : public PluginModule {
     std::vector<PluginResource> resources_;
 };
 
-PluginModuleFactory& installedModuleFactory() {
+PluginModuleFactory& inProcessInstalledFactory() {
     static PluginModuleFactory factory;
     return factory;
 }
@@ -95,11 +95,11 @@ std::unique_ptr<PluginModule> makeInProcessPluginModule() {
 }
 
 void installPluginModuleFactory(PluginModuleFactory factory) {
-    installedModuleFactory() = std::move(factory);
+    inProcessInstalledFactory() = std::move(factory);
 }
 
 std::unique_ptr<PluginModule> makePluginModule() {
-    const PluginModuleFactory& factory = installedModuleFactory();
+    const PluginModuleFactory& factory = inProcessInstalledFactory();
     return factory ? factory() : makeInProcessPluginModule();
 }
 

@@ -9,15 +9,15 @@ namespace JQ::Pinsel {
 
 namespace {
 
-constexpr uint32_t kPropertyKind = L8BF_CODE('k', 'i', 'n', 'd');
-constexpr uint32_t kPropertyEntry = L8BF_CODE('w', 'x', '8', '6');
-constexpr uint32_t kPropertyName = L8BF_CODE('n', 'a', 'm', 'e');
-constexpr uint32_t kPropertyCategory = L8BF_CODE('c', 'a', 't', 'g');
-constexpr uint32_t kPropertyModes = L8BF_CODE('m', 'o', 'd', 'e');
-constexpr uint32_t kPropertyCaseInfo = L8BF_CODE('f', 'i', 'c', 'i');
-constexpr uint32_t kKindFilter = L8BF_CODE('8', 'B', 'F', 'M');
-constexpr size_t kPiPLHeaderBytes = 10;
-constexpr size_t kPropertyHeaderBytes = 16;
+constexpr uint32_t kPiplKind = L8BF_CODE('k', 'i', 'n', 'd');
+constexpr uint32_t kPiplEntry = L8BF_CODE('w', 'x', '8', '6');
+constexpr uint32_t kPiplName = L8BF_CODE('n', 'a', 'm', 'e');
+constexpr uint32_t kPiplCategory = L8BF_CODE('c', 'a', 't', 'g');
+constexpr uint32_t kPiplModes = L8BF_CODE('m', 'o', 'd', 'e');
+constexpr uint32_t kPiplCaseInfo = L8BF_CODE('f', 'i', 'c', 'i');
+constexpr uint32_t kPiplKindFilter = L8BF_CODE('8', 'B', 'F', 'M');
+constexpr size_t kPiplHeaderBytes = 10;
+constexpr size_t kPiplPropertyHeaderBytes = 16;
 
 // A little-endian reader that refuses to run past its bytes.
 class PiplReader {
@@ -50,20 +50,20 @@ class PiplReader {
     size_t at_ = 0;
 };
 
-uint32_t littleU32(std::span<const uint8_t> b) {
+uint32_t piplLittleU32(std::span<const uint8_t> b) {
     return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
            static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
 }
 
 // Text up to the first NUL; none when the data holds no NUL.
-std::optional<std::string> terminatedText(std::span<const uint8_t> bytes) {
+std::optional<std::string> piplTerminatedText(std::span<const uint8_t> bytes) {
     const auto nul = std::find(bytes.begin(), bytes.end(), uint8_t{0});
     if (nul == bytes.end()) return std::nullopt;
     return std::string(bytes.begin(), nul);
 }
 
 // A text whose first byte is its length; none when the length runs past the data.
-std::optional<std::string> lengthPrefixedText(std::span<const uint8_t> bytes) {
+std::optional<std::string> piplLengthPrefixedText(std::span<const uint8_t> bytes) {
     if (bytes.empty() || bytes[0] > bytes.size() - 1) return std::nullopt;
     return std::string(bytes.begin() + 1, bytes.begin() + 1 + bytes[0]);
 }
@@ -93,7 +93,7 @@ std::optional<PluginFilterEntry> parsePiPLData(std::span<const uint8_t> data) {
     if (!reader.readU16(leading) || leading != 1) return std::nullopt;
     if (!reader.readU32(version) || !reader.readU32(count)) return std::nullopt;
     // Each property takes at least its header: a larger count cannot be honest.
-    if (count > (data.size() - kPiPLHeaderBytes) / kPropertyHeaderBytes) return std::nullopt;
+    if (count > (data.size() - kPiplHeaderBytes) / kPiplPropertyHeaderBytes) return std::nullopt;
     PluginFilterEntry entry;
     bool haveEntryPoint = false;
     for (uint32_t i = 0; i < count; ++i) {
@@ -103,33 +103,33 @@ std::optional<PluginFilterEntry> parsePiPLData(std::span<const uint8_t> data) {
             !reader.readU32(length) || !reader.take(length, body))
             return std::nullopt;
         switch (key) {
-            case kPropertyKind:
-                if (body.size() < 4 || littleU32(body) != kKindFilter) return std::nullopt;
+            case kPiplKind:
+                if (body.size() < 4 || piplLittleU32(body) != kPiplKindFilter) return std::nullopt;
                 break;
-            case kPropertyEntry: {
-                auto name = terminatedText(body);
+            case kPiplEntry: {
+                auto name = piplTerminatedText(body);
                 if (!name) return std::nullopt;
                 entry.entryPointName = *name;
                 haveEntryPoint = !name->empty();
                 break;
             }
-            case kPropertyName: {
-                auto text = lengthPrefixedText(body);
+            case kPiplName: {
+                auto text = piplLengthPrefixedText(body);
                 if (!text) return std::nullopt;
                 entry.name = *text;
                 break;
             }
-            case kPropertyCategory: {
-                auto text = lengthPrefixedText(body);
+            case kPiplCategory: {
+                auto text = piplLengthPrefixedText(body);
                 if (!text) return std::nullopt;
                 entry.category = *text;
                 break;
             }
-            case kPropertyModes:
+            case kPiplModes:
                 if (body.size() < 2) return std::nullopt;
                 entry.layoutMask = layoutMaskOfModes(static_cast<uint16_t>(body[0] << 8 | body[1]));
                 break;
-            case kPropertyCaseInfo:
+            case kPiplCaseInfo:
                 if (body.size() < sizeof(L8bfFilterCaseInfo) * kFilterCaseCount)
                     return std::nullopt;
                 for (int32_t c = 0; c < kFilterCaseCount; ++c) {
@@ -147,7 +147,7 @@ std::optional<PluginFilterEntry> parsePiPLData(std::span<const uint8_t> data) {
 
 std::optional<std::string> olderResourceText(std::span<const uint8_t> data) {
     if (data.size() < 2) return std::nullopt;
-    return terminatedText(data.subspan(2));
+    return piplTerminatedText(data.subspan(2));
 }
 
 std::vector<PluginFilterEntry> readPluginEntries(

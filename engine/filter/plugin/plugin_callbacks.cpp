@@ -18,11 +18,11 @@ namespace JQ::Pinsel {
 
 namespace {
 
-constexpr int32_t kBufferSpace = 0x7FFFFFFF;
-constexpr int32_t kBlockSizeUnknown = 0;
+constexpr int32_t kCallbackBufferSpace = 0x7FFFFFFF;
+constexpr int32_t kCallbackBlockSizeUnknown = 0;
 
 template <typename R, typename Fn>
-R guarded(R fallback, Fn&& fn) {
+R callbackGuarded(R fallback, Fn&& fn) {
     try {
         return fn();
     } catch (...) {
@@ -60,7 +60,7 @@ int16_t callbackAdvanceState() {
 
 int16_t callbackDisplayPixels(const L8bfPixelMap* source, const L8bfRect* srcRect, int32_t dstRow,
                               int32_t dstCol, L8bfDisplayTarget* target) {
-    return guarded<int16_t>(0, [&] {
+    return callbackGuarded<int16_t>(0, [&] {
         if (source && srcRect && target)
             drawPluginPixels(*source, *srcRect, dstRow, dstCol, *target);
         return int16_t{0};
@@ -70,7 +70,7 @@ int16_t callbackDisplayPixels(const L8bfPixelMap* source, const L8bfRect* srcRec
 // ---- colour services ----
 
 int16_t callbackColorServices(L8bfColorServicesInfo* info) {
-    return guarded<int16_t>(-1, [&] {
+    return callbackGuarded<int16_t>(-1, [&] {
         PluginRunState* s = activePluginRun();
         if (!info) return int16_t{-1};
         PluginColourResult result;
@@ -123,7 +123,7 @@ int16_t callbackColorServices(L8bfColorServicesInfo* info) {
 
 // ---- properties ----
 
-PluginRgb8 interfaceColourAt(int32_t index) {
+PluginRgb8 callbackInterfaceColourAt(int32_t index) {
     PluginHostUi& ui = pluginHostUi();
     switch (index) {
         case 0:
@@ -154,7 +154,7 @@ PluginRgb8 interfaceColourAt(int32_t index) {
 
 int16_t callbackGetProperty(uint32_t, uint32_t key, int32_t index, intptr_t* simple,
                             L8bfHandle* complex) {
-    return guarded<int16_t>(-1, [&]() -> int16_t {
+    return callbackGuarded<int16_t>(-1, [&]() -> int16_t {
         PluginRunState* s = activePluginRun();
         const auto setSimple = [&](intptr_t v) {
             if (simple) *simple = v;
@@ -167,7 +167,7 @@ int16_t callbackGetProperty(uint32_t, uint32_t key, int32_t index, intptr_t* sim
                 return 0;
             case L8BF_CODE('i', 'c', 'l', 'r'): {
                 if (!s || !complex) return -1;
-                const PluginRgb8 c = interfaceColourAt(index);
+                const PluginRgb8 c = callbackInterfaceColourAt(index);
                 const uint8_t bytes[4] = {0, c.red, c.green, c.blue};
                 *complex = s->handles.allocateCopy(bytes, sizeof bytes);
                 return 0;
@@ -200,7 +200,7 @@ int16_t callbackSetProperty(uint32_t, uint32_t key, int32_t, intptr_t, L8bfHandl
 // ---- buffer suite ----
 
 int16_t bufferAllocate(int32_t size, L8bfBufferId* id) {
-    return guarded<int16_t>(L8BF_ERR_MEM_FULL, [&]() -> int16_t {
+    return callbackGuarded<int16_t>(L8BF_ERR_MEM_FULL, [&]() -> int16_t {
         PluginRunState* s = activePluginRun();
         if (!s || !id) return L8BF_ERR_PARAM;
         const uint64_t token = s->handles.allocate(size);
@@ -222,13 +222,13 @@ void bufferFree(L8bfBufferId id) {
 }
 
 int32_t bufferSpace() {
-    return kBufferSpace;
+    return kCallbackBufferSpace;
 }
 
 // ---- handle suite ----
 
 L8bfHandle handleNew(int32_t size) {
-    return guarded<L8bfHandle>(0, [&] {
+    return callbackGuarded<L8bfHandle>(0, [&] {
         PluginRunState* s = activePluginRun();
         return s ? s->handles.allocate(size) : L8bfHandle{0};
     });
@@ -241,11 +241,11 @@ void handleDispose(L8bfHandle h) {
 int32_t handleGetSize(L8bfHandle h) {
     PluginRunState* s = activePluginRun();
     const int64_t size = s ? s->handles.size(h) : -1;
-    return size < 0 ? kBlockSizeUnknown : static_cast<int32_t>(size);
+    return size < 0 ? kCallbackBlockSizeUnknown : static_cast<int32_t>(size);
 }
 
 int16_t handleSetSize(L8bfHandle h, int32_t size) {
-    return guarded<int16_t>(-1, [&]() -> int16_t {
+    return callbackGuarded<int16_t>(-1, [&]() -> int16_t {
         PluginRunState* s = activePluginRun();
         if (!s || !s->handles.contains(h)) return -1;
         return s->handles.resize(h, size) ? 0 : L8BF_ERR_MEM_FULL;
@@ -272,7 +272,7 @@ int16_t resourceCount(uint32_t type) {
 }
 
 L8bfHandle resourceGet(uint32_t type, int16_t index) {
-    return guarded<L8bfHandle>(0, [&]() -> L8bfHandle {
+    return callbackGuarded<L8bfHandle>(0, [&]() -> L8bfHandle {
         PluginRunState* s = activePluginRun();
         if (!s || !s->module) return 0;
         for (const PluginResource& r : s->module->resources())
@@ -290,25 +290,26 @@ int16_t resourceAdd(uint32_t, L8bfHandle) {
 
 // ---- image services ----
 
-int16_t interpolateNothing(const void*, void*, const L8bfRect*, const int32_t*, int16_t) {
+int16_t callbackInterpolateNothing(const void*, void*, const L8bfRect*, const int32_t*, int16_t) {
     return 0;
 }
 
-constexpr L8bfBufferProcs kBufferProcs{
+constexpr L8bfBufferProcs kCallbackBufferProcs{
     2, 5, bufferAllocate, bufferLock, bufferUnlock, bufferFree, bufferSpace};
-constexpr L8bfHandleProcs kHandleProcs{1,
-                                       7,
-                                       handleNew,
-                                       handleDispose,
-                                       handleGetSize,
-                                       handleSetSize,
-                                       handleLock,
-                                       handleUnlock,
-                                       handleRecoverSpace};
-constexpr L8bfResourceProcs kResourceProcs{
+constexpr L8bfHandleProcs kCallbackHandleProcs{1,
+                                               7,
+                                               handleNew,
+                                               handleDispose,
+                                               handleGetSize,
+                                               handleSetSize,
+                                               handleLock,
+                                               handleUnlock,
+                                               handleRecoverSpace};
+constexpr L8bfResourceProcs kCallbackResourceProcs{
     3, 4, resourceCount, resourceGet, resourceDelete, resourceAdd};
-constexpr L8bfImageServicesProcs kImageServicesProcs{1, 2, interpolateNothing, interpolateNothing};
-constexpr L8bfPropertyProcs kPropertyProcs{1, 2, callbackGetProperty, callbackSetProperty};
+constexpr L8bfImageServicesProcs kCallbackImageServicesProcs{1, 2, callbackInterpolateNothing,
+                                                             callbackInterpolateNothing};
+constexpr L8bfPropertyProcs kCallbackPropertyProcs{1, 2, callbackGetProperty, callbackSetProperty};
 
 }  // namespace
 
@@ -320,11 +321,11 @@ void fillPluginCallbacks(FilterRecord& r) {
     r.advanceState = callbackAdvanceState;
     r.colorServices = callbackColorServices;
     r.getPropertyObsolete = callbackGetProperty;
-    r.bufferProcs = &kBufferProcs;
-    r.handleProcs = &kHandleProcs;
-    r.resourceProcs = &kResourceProcs;
-    r.imageServicesProcs = &kImageServicesProcs;
-    r.propertyProcs = &kPropertyProcs;
+    r.bufferProcs = &kCallbackBufferProcs;
+    r.handleProcs = &kCallbackHandleProcs;
+    r.resourceProcs = &kCallbackResourceProcs;
+    r.imageServicesProcs = &kCallbackImageServicesProcs;
+    r.propertyProcs = &kCallbackPropertyProcs;
 }
 
 }  // namespace JQ::Pinsel

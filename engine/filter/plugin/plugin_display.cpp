@@ -15,7 +15,7 @@ struct DisplayLayout {
     int32_t bytesPerSample = 1;
 };
 
-bool layoutOf(int32_t mode, DisplayLayout& out) {
+bool displayLayoutOf(int32_t mode, DisplayLayout& out) {
     switch (mode) {
         case L8BF_IMAGE_GRAY:
             out = {1, 1};
@@ -49,7 +49,7 @@ uint16_t displaySample(const uint8_t* p, int32_t bytes) {
 void drawPluginPixels(const L8bfPixelMap& map, const L8bfRect& srcRect, int32_t dstRow,
                       int32_t dstCol, L8bfDisplayTarget& target) {
     DisplayLayout layout;
-    if (!layoutOf(map.imageMode, layout) || !map.baseAddr || !target.pixels) return;
+    if (!displayLayoutOf(map.imageMode, layout) || !map.baseAddr || !target.pixels) return;
     if (target.width <= 0 || target.height <= 0 || target.rowBytes < 4LL * target.width) return;
     if (map.rowBytes <= 0 || map.colBytes <= 0 || map.planeBytes < 0) return;
     // The source rectangle within the map's bounds.

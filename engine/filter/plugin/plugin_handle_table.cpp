@@ -6,11 +6,11 @@ namespace JQ::Pinsel {
 
 namespace {
 // A plug-in that keeps allocating without releasing is stopped here rather than by the system.
-constexpr size_t kMaxHandleBlocks = 65536;
+constexpr size_t kHandleTableMaxBlocks = 65536;
 }  // namespace
 
 uint64_t PluginHandleTable::allocate(int64_t size) {
-    if (size < 0 || size > maxBlockBytes_ || blocks_.size() >= kMaxHandleBlocks) return 0;
+    if (size < 0 || size > maxBlockBytes_ || blocks_.size() >= kHandleTableMaxBlocks) return 0;
     // Zeroed blocks are real memory: a plug-in that never releases stops at the budget.
     if (totalBytes_ + size > maxBlockBytes_ * kBlocksPerBudget) return 0;
     const uint64_t token = nextToken_++;

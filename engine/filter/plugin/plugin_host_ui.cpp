@@ -26,7 +26,7 @@ class HeadlessPluginHostUi final : public PluginHostUi {
     }
 };
 
-PluginHostUi*& installedHostUi() {
+PluginHostUi*& hostUiInstalled() {
     static PluginHostUi* ui = nullptr;
     return ui;
 }
@@ -34,12 +34,12 @@ PluginHostUi*& installedHostUi() {
 }  // namespace
 
 void installPluginHostUi(PluginHostUi* ui) {
-    installedHostUi() = ui;
+    hostUiInstalled() = ui;
 }
 
 PluginHostUi& pluginHostUi() {
     static HeadlessPluginHostUi headless;
-    PluginHostUi* ui = installedHostUi();
+    PluginHostUi* ui = hostUiInstalled();
     return ui ? *ui : headless;
 }
 

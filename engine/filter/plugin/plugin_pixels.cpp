@@ -15,7 +15,7 @@ namespace {
 
 constexpr int32_t kPixelsMaxRate = 16 << 16;
 
-uint16_t matteValue(int32_t handling) {
+uint16_t pixelsMatteValue(int32_t handling) {
     switch (handling) {
         case 2:
         case 6:
@@ -30,7 +30,7 @@ uint16_t matteValue(int32_t handling) {
 
 // The plane behind plug-in plane p: the working image's channels, its transparency, the copy
 // of the layer mask; null for a plane the run does not have.
-FBitmap* planeNode(PluginRunState& s, int32_t p) {
+FBitmap* pixelsPlaneNode(PluginRunState& s, int32_t p) {
     if (p < s.colourPlanes) return pluginChannelPlane(*s.working, p);
     int32_t next = s.colourPlanes;
     if (s.workingHasTransparency) {
@@ -51,8 +51,8 @@ struct PixelsRequest {
     int32_t rate = 0x10000;
 };
 
-int16_t checkRequest(const PluginRunState& s, const L8bfRect& rect, int32_t lo, int32_t hi,
-                     int32_t rate, int32_t planes, PixelsRequest& out) {
+int16_t pixelsCheckRequest(const PluginRunState& s, const L8bfRect& rect, int32_t lo, int32_t hi,
+                           int32_t rate, int32_t planes, PixelsRequest& out) {
     if (lo < 0 || lo > hi || hi >= planes) return L8BF_ERR_PARAM;
     if (rate <= 0 || rate > kPixelsMaxRate) return L8BF_ERR_PARAM;
     const int64_t w = static_cast<int64_t>(rect.right) - rect.left;
@@ -71,7 +71,7 @@ int16_t checkRequest(const PluginRunState& s, const L8bfRect& rect, int32_t lo, 
 }
 
 // Where a served buffer and its strides go in the record.
-struct PlanesBuffer {
+struct PixelsPlanesBuffer {
     const void** data;
     int32_t* rowBytes;
     int32_t* columnBytes;
@@ -79,37 +79,69 @@ struct PlanesBuffer {
 };
 
 // Source coordinate of sample i: nearest pixel at the rate (16.16).
-int64_t sourceOf(int32_t start, int64_t i, int32_t rate) {
+int64_t pixelsSourceOf(int32_t start, int64_t i, int32_t rate) {
     return start + (i << 16) / rate;
+}
+
+// The source columns (or rows) of a request's samples inside the working image, relative to
+// the first one used; -1 outside. first and count give the span to read.
+struct PixelsSourceSpan {
+    std::vector<int32_t> at;
+    int32_t first = 0;
+    int32_t count = 0;
+};
+
+PixelsSourceSpan pixelsSourceSpan(int32_t start, int64_t samples, int32_t rate, int32_t limit) {
+    PixelsSourceSpan span;
+    span.at.assign(static_cast<size_t>(samples), -1);
+    int64_t lo = limit, hi = -1;
+    for (int64_t i = 0; i < samples; ++i) {
+        const int64_t x = pixelsSourceOf(start, i, rate);
+        if (x < 0 || x >= limit) continue;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+        span.at[static_cast<size_t>(i)] = static_cast<int32_t>(x);
+    }
+    if (hi < lo) return span;
+    span.first = static_cast<int32_t>(lo);
+    span.count = static_cast<int32_t>(hi - lo + 1);
+    for (int32_t& x : span.at)
+        if (x >= 0) x -= span.first;
+    return span;
+}
+
+// Whether the handling changes colour samples by the transparency.
+bool pixelsHandlingMattes(int32_t handling) {
+    return (handling >= 2 && handling <= 8) || handling == 10 || handling == 11;
 }
 
 // Fills an interleaved 8-bit buffer from planes lo .. hi of the working image, matting colour
 // planes by the handling; samples outside the working image read 0.
-void fillPlanes(PluginRunState& s, const PixelsRequest& q, int32_t handling,
-                std::vector<uint8_t>& buffer) {
+void pixelsFillPlanes(PluginRunState& s, const PixelsRequest& q, int32_t handling,
+                      std::vector<uint8_t>& buffer) {
     const int64_t planes = q.hi - q.lo + 1;
     buffer.assign(static_cast<size_t>(q.width * q.height * planes), 0);
-    std::vector<uint16_t> row(static_cast<size_t>(s.areaWidth));
-    std::vector<uint16_t> alpha(static_cast<size_t>(s.areaWidth));
-    std::vector<int32_t> columns(static_cast<size_t>(q.width));
-    for (int64_t i = 0; i < q.width; ++i) {
-        const int64_t x = sourceOf(q.rect.left, i, q.rate);
-        columns[static_cast<size_t>(i)] = x >= 0 && x < s.areaWidth ? static_cast<int32_t>(x) : -1;
-    }
+    const PixelsSourceSpan columns = pixelsSourceSpan(q.rect.left, q.width, q.rate, s.areaWidth);
+    const PixelsSourceSpan rowsAt = pixelsSourceSpan(q.rect.top, q.height, q.rate, s.areaHeight);
+    if (columns.count == 0 || rowsAt.count == 0) return;
+    std::vector<uint16_t> row(static_cast<size_t>(columns.count));
+    std::vector<uint16_t> alpha(static_cast<size_t>(columns.count), 0xFFFF);
+    const bool matting = pixelsHandlingMattes(handling);
     for (int64_t j = 0; j < q.height; ++j) {
-        const int64_t y = sourceOf(q.rect.top, j, q.rate);
-        if (y < 0 || y >= s.areaHeight) continue;
-        const auto yy = static_cast<int32_t>(y);
-        s.target->getOpequeRow({s.origin.x, s.origin.y + yy}, s.areaWidth, alpha.data());
+        if (rowsAt.at[static_cast<size_t>(j)] < 0) continue;
+        const int32_t y = rowsAt.first + rowsAt.at[static_cast<size_t>(j)];
+        if (matting)
+            s.target->getOpequeRow({s.origin.x + columns.first, s.origin.y + y}, columns.count,
+                                   alpha.data());
         uint8_t* out = buffer.data() + j * q.width * planes;
         for (int32_t p = q.lo; p <= q.hi; ++p) {
-            FBitmap* node = planeNode(s, p);
+            FBitmap* node = pixelsPlaneNode(s, p);
             if (!node) continue;
             uint16_t* rows[1] = {row.data()};
-            node->getRow({0, yy}, s.areaWidth, rows);
-            const bool colour = p < s.colourPlanes;
+            node->getRow({columns.first, y}, columns.count, rows);
+            const bool colour = matting && p < s.colourPlanes;
             for (int64_t i = 0; i < q.width; ++i) {
-                const int32_t x = columns[static_cast<size_t>(i)];
+                const int32_t x = columns.at[static_cast<size_t>(i)];
                 if (x < 0) continue;
                 uint16_t v = row[static_cast<size_t>(x)];
                 if (colour) v = pluginMatteSample(v, alpha[static_cast<size_t>(x)], handling);
@@ -120,18 +152,21 @@ void fillPlanes(PluginRunState& s, const PixelsRequest& q, int32_t handling,
 }
 
 // The mask buffer: the product of the selection masks over the sampled rectangle.
-void fillMask(PluginRunState& s, const PixelsRequest& q, std::vector<uint8_t>& buffer) {
+void pixelsFillMask(PluginRunState& s, const PixelsRequest& q, std::vector<uint8_t>& buffer) {
     buffer.assign(static_cast<size_t>(q.width * q.height), 0);
+    const PixelsSourceSpan columns = pixelsSourceSpan(q.rect.left, q.width, q.rate, s.areaWidth);
+    const PixelsSourceSpan rowsAt = pixelsSourceSpan(q.rect.top, q.height, q.rate, s.areaHeight);
+    if (columns.count == 0 || rowsAt.count == 0) return;
     ValueGrid grid;
-    readRectCoverageProduct(grid, s.masks, s.origin, s.areaWidth, s.areaHeight);
+    readRectCoverageProduct(grid, s.masks, {s.origin.x + columns.first, s.origin.y + rowsAt.first},
+                            columns.count, rowsAt.count);
     for (int64_t j = 0; j < q.height; ++j) {
-        const int64_t y = sourceOf(q.rect.top, j, q.rate);
-        if (y < 0 || y >= s.areaHeight) continue;
+        const int32_t y = rowsAt.at[static_cast<size_t>(j)];
+        if (y < 0) continue;
         for (int64_t i = 0; i < q.width; ++i) {
-            const int64_t x = sourceOf(q.rect.left, i, q.rate);
-            if (x < 0 || x >= s.areaWidth) continue;
-            const uint16_t v = grid.at(static_cast<int32_t>(x), static_cast<int32_t>(y));
-            buffer[static_cast<size_t>(j * q.width + i)] = static_cast<uint8_t>(v >> 8);
+            const int32_t x = columns.at[static_cast<size_t>(i)];
+            if (x < 0) continue;
+            buffer[static_cast<size_t>(j * q.width + i)] = static_cast<uint8_t>(grid.at(x, y) >> 8);
         }
     }
 }
@@ -144,7 +179,7 @@ FBitmap* pluginChannelPlane(FBitmap& layer, int32_t c) {
 }
 
 uint16_t pluginMatteSample(uint16_t value, uint16_t transparency, int32_t handling) {
-    const uint32_t m = matteValue(handling);
+    const uint32_t m = pixelsMatteValue(handling);
     switch (handling) {
         case 2:
         case 3:
@@ -166,7 +201,7 @@ uint16_t pluginMatteSample(uint16_t value, uint16_t transparency, int32_t handli
 
 uint16_t pluginUnmatteSample(uint16_t value, uint16_t transparency, int32_t handling) {
     if (handling < 2 || handling > 4 || transparency == 0) return value;
-    const int64_t m = matteValue(handling);
+    const int64_t m = pixelsMatteValue(handling);
     const int64_t v = m + (static_cast<int64_t>(value) - m) * 65535 / transparency;
     return static_cast<uint16_t>(std::clamp<int64_t>(v, 0, 65535));
 }
@@ -192,7 +227,7 @@ void pluginWriteBack(PluginRunState& s) {
                                alpha.data());
         const uint8_t* in = s.outBuffer.data() + ((y - r.top) * width + (x0 - r.left)) * planes;
         for (int32_t p = s.keptOutLo; p <= s.keptOutHi; ++p) {
-            FBitmap* node = planeNode(s, p);
+            FBitmap* node = pixelsPlaneNode(s, p);
             if (!node || !node->visible || !node->editable) continue;
             const bool colour = p < s.colourPlanes;
             for (int32_t i = 0; i < length; ++i) {
@@ -218,11 +253,11 @@ int16_t advanceStateUnguarded() {
     PixelsRequest q;
     const auto serve = [&](const L8bfRect& rect, int32_t lo, int32_t hi, int32_t rate,
                            int32_t handling, std::vector<uint8_t>& buffer,
-                           PlanesBuffer out) -> int16_t {
+                           PixelsPlanesBuffer out) -> int16_t {
         *out.data = nullptr;
         if (pluginRectEmpty(rect)) return L8BF_NO_ERR;
-        if (int16_t e = checkRequest(s, rect, lo, hi, rate, s.planes, q)) return e;
-        fillPlanes(s, q, handling, buffer);
+        if (int16_t e = pixelsCheckRequest(s, rect, lo, hi, rate, s.planes, q)) return e;
+        pixelsFillPlanes(s, q, handling, buffer);
         const auto planes = static_cast<int32_t>(q.hi - q.lo + 1);
         *out.data = buffer.data();
         *out.columnBytes = planes;
@@ -237,8 +272,8 @@ int16_t advanceStateUnguarded() {
 
     r.maskData = nullptr;
     if (!pluginRectEmpty(r.maskRect)) {
-        if (int16_t e = checkRequest(s, r.maskRect, 0, 0, r.maskRate, 1, q)) return e;
-        fillMask(s, q, s.maskBuffer);
+        if (int16_t e = pixelsCheckRequest(s, r.maskRect, 0, 0, r.maskRate, 1, q)) return e;
+        pixelsFillMask(s, q, s.maskBuffer);
         r.maskData = s.maskBuffer.data();
         r.maskRowBytes = static_cast<int32_t>(q.width);
     }

@@ -31,9 +31,9 @@ constexpr uint8_t kHandlingWhiteMatte = 4;
 constexpr int32_t kRunTileSize = 128;
 constexpr int32_t kRunDefaultResolution = 0x47FFB4;
 
-std::atomic<PluginRunState*> runningState{nullptr};
+std::atomic<PluginRunState*> runActiveState{nullptr};
 
-int32_t imageModeOf(int32_t channels) {
+int32_t runImageModeOf(int32_t channels) {
     switch (channels) {
         case 0:
             return L8BF_IMAGE_NONE;
@@ -49,7 +49,7 @@ int32_t imageModeOf(int32_t channels) {
 }
 
 // The first values of a colour in the layer's model, high bytes.
-void colourBytes(const FColorValue& colour, int32_t channels, uint8_t out[4]) {
+void runColourBytes(const FColorValue& colour, int32_t channels, uint8_t out[4]) {
     std::fill(out, out + 4, uint8_t{0});
     const int32_t model = channels == 1   ? FColorValue::modelGrey
                           : channels == 3 ? FColorValue::modelRgb
@@ -65,16 +65,16 @@ void colourBytes(const FColorValue& colour, int32_t channels, uint8_t out[4]) {
         out[i] = static_cast<uint8_t>(values[i] >> 8);
 }
 
-L8bfRGBColor rgbOf(const FColorValue& colour) {
+L8bfRGBColor runRgbOf(const FColorValue& colour) {
     return {colour.rgb.red, colour.rgb.green, colour.rgb.blue};
 }
 
-FColorValue paintColour(const Paint& paint) {
+FColorValue runPaintColour(const Paint& paint) {
     return FColorValue(FColor16(paint.color[0], paint.color[1], paint.color[2], 0xFFFF));
 }
 
-void fillRecord(PluginRunState& s, FilterPSPlugin& plugin, int32_t filterCase, bool haveMask,
-                IntPoint floatCoord) {
+void runFillRecord(PluginRunState& s, FilterPSPlugin& plugin, int32_t filterCase, bool haveMask,
+                   IntPoint floatCoord) {
     FilterRecord& r = s.record;
     FBitmap& layer = *s.target;
     r.size = sizeof(FilterRecord);
@@ -83,15 +83,15 @@ void fillRecord(PluginRunState& s, FilterPSPlugin& plugin, int32_t filterCase, b
     r.imageSize = {s.areaHeight, s.areaWidth};
     r.filterRect = {0, 0, s.areaHeight, s.areaWidth};
     r.planes = s.planes;
-    r.foreground = rgbOf(plugin.foregroundColour);
-    r.background = rgbOf(plugin.backgroundColour);
-    colourBytes(plugin.foregroundColour, s.colourPlanes, r.foreColor);
-    colourBytes(plugin.backgroundColour, s.colourPlanes, r.backColor);
+    r.foreground = runRgbOf(plugin.foregroundColour);
+    r.background = runRgbOf(plugin.backgroundColour);
+    runColourBytes(plugin.foregroundColour, s.colourPlanes, r.foreColor);
+    runColourBytes(plugin.backgroundColour, s.colourPlanes, r.backColor);
     r.maxSpace = kPluginMaxSpace;
     r.haveMask = haveMask ? 1 : 0;
     r.autoMask = (s.caseInfo.flags1 & kCaseWritesOutside) ? 0 : 1;
     r.hostSig = L8BF_CODE('8', 'B', 'I', 'M');
-    r.imageMode = imageModeOf(s.colourPlanes);
+    r.imageMode = runImageModeOf(s.colourPlanes);
     r.imageHRes = kRunDefaultResolution;
     r.imageVRes = kRunDefaultResolution;
     r.floatCoord = {floatCoord.y, floatCoord.x};
@@ -123,7 +123,7 @@ void fillRecord(PluginRunState& s, FilterPSPlugin& plugin, int32_t filterCase, b
 }
 
 // Copies the area's pixels into the working image (and the old mask into its copy).
-void prefillWorking(PluginRunState& s) {
+void runPrefillWorking(PluginRunState& s) {
     FBitmap& layer = *s.target;
     std::vector<uint16_t> row(static_cast<size_t>(s.areaWidth));
     for (int32_t y = 0; y < s.areaHeight; ++y) {
@@ -152,7 +152,7 @@ void prefillWorking(PluginRunState& s) {
 }
 
 // The filtered mask copy enters the layer's mask, recorded for undo.
-void commitMaskCopy(PluginRunState& s) {
+void runCommitMaskCopy(PluginRunState& s) {
     FBitmap* mask = s.target->mask;
     if (!mask || !s.maskCopy) return;
     auto* record = new FBitmap::Undo(mask, false);
@@ -168,25 +168,25 @@ void commitMaskCopy(PluginRunState& s) {
     s.engine->addUndo(record);
 }
 
-int16_t callSelector(PluginRunState& s, const std::string& entryName, int16_t selector,
-                     intptr_t& data) {
+int16_t runCallSelector(PluginRunState& s, const std::string& entryName, int16_t selector,
+                        intptr_t& data) {
     return s.module->callFilter(entryName, selector, s.record, data);
 }
 
 }  // namespace
 
 PluginRunState* activePluginRun() {
-    return runningState.load();
+    return runActiveState.load();
 }
 
 PluginRunClaim::PluginRunClaim() {
     auto fresh = std::make_unique<PluginRunState>();
     PluginRunState* expected = nullptr;
-    if (runningState.compare_exchange_strong(expected, fresh.get())) state_ = std::move(fresh);
+    if (runActiveState.compare_exchange_strong(expected, fresh.get())) state_ = std::move(fresh);
 }
 
 PluginRunClaim::~PluginRunClaim() {
-    if (state_) runningState.store(nullptr);
+    if (state_) runActiveState.store(nullptr);
 }
 
 void FilterPSPlugin::run(Engine& engine, std::span<FBitmap* const> runMasks) {
@@ -211,8 +211,8 @@ void FilterPSPlugin::run(Engine& engine, std::span<FBitmap* const> runMasks) {
     }
     s.colourPlanes = channels;
 
-    foregroundColour = paintColour(engine.paint);
-    backgroundColour = paintColour(engine.subPaint);
+    foregroundColour = runPaintColour(engine.paint);
+    backgroundColour = runPaintColour(engine.subPaint);
 
     FBitmapRoot* root = engine.root();
     const bool floating = root && isFloat(root, layer);
@@ -262,10 +262,10 @@ void FilterPSPlugin::run(Engine& engine, std::span<FBitmap* const> runMasks) {
                                               layer->mask->sampleBits(8), nullptr));
         s.workingHasLayerMask = s.maskCopy != nullptr;
     }
-    if (!(info.flags1 & kCaseNoPrefill)) prefillWorking(s);
+    if (!(info.flags1 & kCaseNoPrefill)) runPrefillWorking(s);
     s.planes = channels + (s.workingHasTransparency ? 1 : 0) + (s.workingHasLayerMask ? 1 : 0);
 
-    fillRecord(s, *this, filterCase, haveMask, floatCoord);
+    runFillRecord(s, *this, filterCase, haveMask, floatCoord);
     int32_t savedSize = 0;
     if (const uint8_t* saved = getParams(&savedSize); saved && savedSize > 0)
         s.record.parameters = s.handles.allocateCopy(saved, savedSize);
@@ -274,14 +274,14 @@ void FilterPSPlugin::run(Engine& engine, std::span<FBitmap* const> runMasks) {
     const std::string& entryName = entry->entryPointName;
     intptr_t data = 0;
     bool success = false;
-    int16_t result = callSelector(s, entryName, L8BF_SELECTOR_PARAMETERS, data);
-    if (result == 0) result = callSelector(s, entryName, L8BF_SELECTOR_PREPARE, data);
+    int16_t result = runCallSelector(s, entryName, L8BF_SELECTOR_PARAMETERS, data);
+    if (result == 0) result = runCallSelector(s, entryName, L8BF_SELECTOR_PREPARE, data);
     if (result == 0) {
         engine.begin(1000, entryString(currentEntry, 0).c_str());
         s.progressBegun = true;
         s.progressPosition = 0;
         s.abortRequested = false;
-        result = callSelector(s, entryName, L8BF_SELECTOR_START, data);
+        result = runCallSelector(s, entryName, L8BF_SELECTOR_START, data);
         while (result == 0) {
             if (s.abortRequested) {
                 // The user cancelled: no further continue call, the run ends as a cancel.
@@ -295,10 +295,10 @@ void FilterPSPlugin::run(Engine& engine, std::span<FBitmap* const> runMasks) {
             }
             result = pluginAdvanceState();
             if (result != 0) break;
-            result = callSelector(s, entryName, L8BF_SELECTOR_CONTINUE, data);
+            result = runCallSelector(s, entryName, L8BF_SELECTOR_CONTINUE, data);
         }
     }
-    const int16_t finish = callSelector(s, entryName, L8BF_SELECTOR_FINISH, data);
+    const int16_t finish = runCallSelector(s, entryName, L8BF_SELECTOR_FINISH, data);
     if (finish != 0) success = false;
     lastResult = result != 0 ? result : finish;
 
@@ -312,7 +312,7 @@ void FilterPSPlugin::run(Engine& engine, std::span<FBitmap* const> runMasks) {
         s.working->setOffset(s.origin, false);
         transferFrom(*layer, transferReplace, *s.working, runMasks, s.workingHasTransparency, true,
                      0, nullptr);
-        commitMaskCopy(s);
+        runCommitMaskCopy(s);
     }
 }
 

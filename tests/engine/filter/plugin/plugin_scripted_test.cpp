@@ -237,3 +237,47 @@ TEST(PluginScripted, FilteredLayerMaskIsOneUndoStep) {
     engine.committed[0]->apply(true);
     EXPECT_EQ(doc.snapshot(), before);
 }
+
+TEST(PluginScripted, TransparencyPlaneHandedOverWithoutMatting) {
+    // Editable transparency, handling 1 both ways: the plug-in gets the transparency as plane 3
+    // and its output replaces the layer's transparency.
+    PluginDoc doc(12, 9);
+    const PluginDoc before(12, 9);
+    doc.layer->newOpeque(0xFFFF, 16);
+    for (int32_t y = 0; y < 9; ++y)
+        for (int32_t x = 0; x < 12; ++x)
+            doc.layer->opequePlane->setPixel({x, y}, static_cast<uint16_t>(x * 5000 + 7), false);
+    ScriptedPlugin sp;
+    for (auto& c : sp.plugin->entries.front().caseInfo) c = {1, 1, 0, 0};
+    FilterRecord seen{};
+    std::vector<uint8_t> transparency;
+    sp.module->script = [&](int16_t selector, FilterRecord& r, intptr_t& data) -> int16_t {
+        if (selector == L8BF_SELECTOR_START) {
+            seen = r;
+            r.inRect = r.outRect = r.filterRect;
+            r.inLoPlane = r.inHiPlane = r.outLoPlane = r.outHiPlane = 3;
+        } else if (selector == L8BF_SELECTOR_CONTINUE && data++ == 0) {
+            const auto* in = static_cast<const uint8_t*>(r.inData);
+            transparency.assign(in, in + 12 * 9);
+            std::memset(r.outData, 0x80, 12 * 9);
+            std::memset(&r.inRect, 0, sizeof r.inRect);
+            std::memset(&r.outRect, 0, sizeof r.outRect);
+        }
+        return 0;
+    };
+    PluginEngine engine(doc.layer);
+    doc.run(*sp.plugin, engine);
+    EXPECT_EQ(seen.planes, 4);
+    EXPECT_EQ(seen.inLayerPlanes, 3);
+    EXPECT_EQ(seen.inTransparencyMask, 1);
+    EXPECT_EQ(seen.inNonLayerPlanes, 0);
+    EXPECT_EQ(seen.filterCase, 4);
+    ASSERT_EQ(transparency.size(), 108u);
+    for (int32_t x = 0; x < 12; ++x)
+        EXPECT_EQ(transparency[static_cast<size_t>(x)], static_cast<uint8_t>((x * 5000 + 7) >> 8));
+    for (int32_t y = 0; y < 9; ++y)
+        for (int32_t x = 0; x < 12; ++x) {
+            ASSERT_EQ(doc.layer->opequePlane->getPixel({x, y}), 0x8080) << x << "," << y;
+            ASSERT_EQ(doc.at(x, y), before.at(x, y)) << "colours copied back unchanged";
+        }
+}
