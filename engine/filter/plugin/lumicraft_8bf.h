@@ -292,31 +292,31 @@ typedef struct FilterRecord {
     uint32_t interfaceVersion; /* L8BF_INTERFACE_VERSION */
 
     /* Filled by the host. */
-    int32_t serialNumber;
-    L8bfAbortProc abortProc;
-    L8bfProgressProc progressProc;
-    L8bfHandle parameters; /* the plug-in's saved parameters; it may replace the handle */
+    int32_t serialNumber;          /* 0 */
+    L8bfAbortProc abortProc;       /* nonzero once the user cancelled: finish soon */
+    L8bfProgressProc progressProc; /* done of total; total <= 0 reports nothing */
+    L8bfHandle parameters;         /* the plug-in's saved parameters; it may replace the handle */
 
-    L8bfPoint imageSize;
-    int32_t planes;
-    L8bfRect filterRect;
+    L8bfPoint imageSize; /* the filtered area: v its height, h its width */
+    int32_t planes;      /* colour planes, + 1 transparency, + 1 layer mask (see below) */
+    L8bfRect filterRect; /* (0, 0) to imageSize: the rectangles below are relative to it */
 
-    L8bfRGBColor background;
+    L8bfRGBColor background; /* the drawing colours as 16-bit RGB */
     L8bfRGBColor foreground;
-    uint8_t backColor[4];
+    uint8_t backColor[4]; /* the same in the image's mode, 8 bits a value */
     uint8_t foreColor[4];
 
-    int32_t maxSpace;
+    int32_t maxSpace; /* the largest buffer or handle the host grants */
     uint32_t hostSig; /* L8BF_CODE('8','B','I','M') */
-    uint8_t haveMask;
-    uint8_t autoMask;
+    uint8_t haveMask; /* the document has a selection (maskRect may be asked for) */
+    uint8_t autoMask; /* the host composes the output through the selection */
     uint8_t reserved0[2];
 
-    int32_t imageMode;
+    int32_t imageMode; /* L8BF_IMAGE_GRAY, _RGB, _CMYK, _MULTICHANNEL or _NONE */
     int32_t imageHRes; /* 16.16 dots per inch */
     int32_t imageVRes;
-    L8bfPoint floatCoord;
-    L8bfPoint wholeSize;
+    L8bfPoint floatCoord; /* a floating selection's place in the image */
+    L8bfPoint wholeSize;  /* the whole layer */
     L8bfMonitor monitor;
     const L8bfPlatformData* platformData;
 
@@ -337,9 +337,12 @@ typedef struct FilterRecord {
     uint8_t supportsPadding;
     uint8_t samplingSupport; /* 2: any rate */
     uint8_t reserved1[3];
-    int32_t filterCase; /* 1 .. 7 */
-    int32_t dummyPlaneValue;
-    int32_t depth; /* 8 */
+    int32_t filterCase;      /* 1 .. 7, as the "fici" property lists them */
+    int32_t dummyPlaneValue; /* -1 */
+    int32_t depth;           /* 8: every buffer holds 8-bit samples */
+
+    /* How the planes divide: layer planes and a transparency plane when the image has
+     * transparency the filter sees, non-layer planes otherwise, then the layer mask. */
 
     int32_t inLayerPlanes, inTransparencyMask, inLayerMasks, inInvertedLayerMasks, inNonLayerPlanes;
     int32_t outLayerPlanes, outTransparencyMask, outLayerMasks, outInvertedLayerMasks,
@@ -351,7 +354,8 @@ typedef struct FilterRecord {
     int32_t absTileHeight, absTileWidth;
     int32_t maskTileHeight, maskTileWidth;
 
-    /* Set by the plug-in before advanceState or selector 4 returns to the host. */
+    /* Set by the plug-in before advanceState or selector 4 returns to the host. An empty
+     * rectangle asks for nothing; empty in and out rectangles after a call end the loop. */
     L8bfRect inRect;
     int32_t inLoPlane;
     int32_t inHiPlane;
@@ -365,7 +369,10 @@ typedef struct FilterRecord {
     int32_t outputPadding;
     int32_t maskPadding;
 
-    /* Set by the host after each advance: the buffers and their byte strides. */
+    /* Set by the host after each advance: interleaved 8-bit buffers of the requested planes,
+     * their byte strides (column = number of planes, plane = 1), valid until the next advance.
+     * The output buffer comes filled with the current pixels and is written back at the next
+     * advance or at the end; parts outside the image read 0 and are not written back. */
     const void* inData;
     int32_t inRowBytes;
     int32_t inColumnBytes;
