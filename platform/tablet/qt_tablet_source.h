@@ -3,6 +3,7 @@
 // TabletInput drains them on the next pointer event. Pressure comes on an axis 0..65535; the
 // pen's eraser end is cursor 2.
 
+#include <cstddef>
 #include <deque>
 
 #include "engine/display/tablet/tablet_packet_source.h"
