@@ -1,5 +1,6 @@
 #include "engine/filter/point/filter_replace.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "engine/bitmap/runtime/arc_base.h"
