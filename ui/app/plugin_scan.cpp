@@ -1,11 +1,12 @@
 #include "ui/app/plugin_scan.h"
 
 #include "app/prefs/zud_regist.h"
+#include "engine/filter/plugin/scan/plugin_entry_reader.h"
 
 std::vector<PluginEntry> scanPlugins(const CZudRegist& regist, const PluginEntryReader& reader) {
     std::vector<PluginFolder> folders{
         {regist.pluginDirEnable1 != 0, regist.pluginDirName1},
         {regist.pluginDirEnable2 != 0, regist.pluginDirName2},
     };
-    return scanPluginFolders(folders, reader);
+    return scanPluginFolders(folders, reader ? reader : JQ::Pinsel::readPluginEntriesThroughRunner);
 }

@@ -1,5 +1,6 @@
 #include "engine/filter/plugin/runner/runner_buffers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/filter/plugin/runner/runner_process.h"
@@ -28,7 +29,8 @@ uint64_t runnerAlign(uint64_t n) {
 
 int64_t runnerSampledExtent(int64_t extent, int32_t rate) {
     if (extent <= 0 || rate <= 0) return 0;
-    return (extent * rate + 0xFFFF) >> 16;
+    // At least one sample, however small the rate.
+    return std::max<int64_t>(1, extent * rate >> 16);
 }
 
 void RunnerBuffers::takeHostBuffers(const FilterRecord& record, RunnerProcess& process) {
