@@ -1,11 +1,12 @@
 /* "MaskToColour" writes the host's selection mask into every colour plane; "LayerMaskInvert"
- * filters the layer mask plane only (inverted). */
+ * filters the layer mask plane only (inverted); "LayerMaskInvertFails" does the same and then
+ * fails at finish. */
 #include <string.h>
 
 #include "plugin_kit.h"
 
-static KitPipl maskPipl, layerMaskPipl;
-L8BF_EXPORT L8bfResource lumicraft_8bf_resources[3];
+static KitPipl maskPipl, layerMaskPipl, failingPipl;
+L8BF_EXPORT L8bfResource lumicraft_8bf_resources[4];
 
 __attribute__((constructor)) static void mask_resources(void) {
     kit_pipl_filter(&maskPipl, "MaskToColour", "Mask To Colour", "Lumicraft Tests");
@@ -18,9 +19,12 @@ __attribute__((constructor)) static void mask_resources(void) {
         cases[i].flags2 = 0;
     }
     kit_pipl_cases(&layerMaskPipl, cases);
-    const L8bfResource table[3] = {
+    kit_pipl_filter(&failingPipl, "LayerMaskInvertFails", "Layer Mask Fails", "Lumicraft Tests");
+    kit_pipl_cases(&failingPipl, cases);
+    const L8bfResource table[4] = {
         {L8BF_RESOURCE_PIPL, 16000, 0, maskPipl.bytes, maskPipl.size},
         {L8BF_RESOURCE_PIPL, 16001, 0, layerMaskPipl.bytes, layerMaskPipl.size},
+        {L8BF_RESOURCE_PIPL, 16002, 0, failingPipl.bytes, failingPipl.size},
         {0, 0, 0, 0, 0},
     };
     memcpy(lumicraft_8bf_resources, table, sizeof table);
@@ -73,4 +77,10 @@ L8BF_EXPORT void LayerMaskInvert(int16_t selector, FilterRecord* r, intptr_t* da
                 out[y * r->outRowBytes + x] = (uint8_t)(255 - in[y * r->inRowBytes + x]);
         kit_empty_rects(r);
     }
+}
+
+L8BF_EXPORT void LayerMaskInvertFails(int16_t selector, FilterRecord* r, intptr_t* data,
+                                      int16_t* result) {
+    LayerMaskInvert(selector, r, data, result);
+    if (selector == L8BF_SELECTOR_FINISH) *result = L8BF_ERR_FAILED;
 }

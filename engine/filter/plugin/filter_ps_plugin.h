@@ -25,6 +25,9 @@ class FilterPSPlugin : public Filter {
     FColorValue foregroundColour{FColor16(0, 0, 0, 0xFFFF)};
     FColorValue backgroundColour{FColor16(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF)};
     std::vector<PluginFilterEntry> entries;
+    // The plug-in's answer to the last run: 0 when it succeeded or was not called, else the
+    // first nonzero result (a cancel included).
+    int16_t lastResult = 0;
 
     // Loads the module through the installed module factory and reads its entries; a module
     // that cannot be loaded leaves the object without entries and not loaded.

@@ -55,7 +55,7 @@ void callbackProgress(int32_t done, int32_t total) {
 void callbackProcessEvent(void*) {}
 
 int16_t callbackAdvanceState() {
-    return guarded<int16_t>(L8BF_ERR_MEM_FULL, [] { return pluginAdvanceState(); });
+    return pluginAdvanceState();
 }
 
 int16_t callbackDisplayPixels(const L8bfPixelMap* source, const L8bfRect* srcRect, int32_t dstRow,

@@ -15,6 +15,7 @@ struct ColourRgb {
     double r = 0, g = 0, b = 0;  // 0 .. 1
 };
 
+// The reference white the colour services use.
 constexpr double kWhiteX = 0.964, kWhiteY = 1.0, kWhiteZ = 0.325;
 
 double unit(int16_t v) {
@@ -39,15 +40,15 @@ double gammaOf(double c) {
 
 void rgbToXyz(const ColourRgb& c, double& x, double& y, double& z) {
     const double r = linearOf(c.r), g = linearOf(c.g), b = linearOf(c.b);
-    x = 0.4124 * r + 0.3576 * g + 0.1805 * b;
-    y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-    z = 0.0193 * r + 0.1192 * g + 0.9505 * b;
+    x = 0.4361 * r + 0.3851 * g + 0.1431 * b;
+    y = 0.2225 * r + 0.7169 * g + 0.0606 * b;
+    z = 0.0139 * r + 0.0971 * g + 0.7141 * b;
 }
 
 ColourRgb xyzToRgb(double x, double y, double z) {
-    const double r = 3.2406 * x - 1.5372 * y - 0.4986 * z;
-    const double g = -0.9689 * x + 1.8758 * y + 0.0415 * z;
-    const double b = 0.0557 * x - 0.2040 * y + 1.0570 * z;
+    const double r = 3.1339 * x - 1.6169 * y - 0.4906 * z;
+    const double g = -0.9788 * x + 1.9161 * y + 0.0335 * z;
+    const double b = 0.0719 * x - 0.2290 * y + 1.4052 * z;
     return {std::clamp(gammaOf(std::max(r, 0.0)), 0.0, 1.0),
             std::clamp(gammaOf(std::max(g, 0.0)), 0.0, 1.0),
             std::clamp(gammaOf(std::max(b, 0.0)), 0.0, 1.0)};

@@ -63,6 +63,8 @@ int16_t checkRequest(const PluginRunState& s, const L8bfRect& rect, int32_t lo, 
     out.rate = rate;
     out.width = std::max<int64_t>(1, w * rate >> 16);
     out.height = std::max<int64_t>(1, h * rate >> 16);
+    // Each side alone first, so that the product below cannot overflow.
+    if (out.width > s.record.maxSpace || out.height > s.record.maxSpace) return L8BF_ERR_MEM_FULL;
     const int64_t bytes = out.width * out.height * (hi - lo + 1);
     if (bytes > s.record.maxSpace) return L8BF_ERR_MEM_FULL;
     return L8BF_NO_ERR;
@@ -196,7 +198,9 @@ void pluginWriteBack(PluginRunState& s) {
     }
 }
 
-int16_t pluginAdvanceState() {
+namespace {
+
+int16_t advanceStateUnguarded() {
     PluginRunState* run = activePluginRun();
     if (!run || !run->working) return L8BF_ERR_FAILED;
     PluginRunState& s = *run;
@@ -247,6 +251,17 @@ int16_t pluginAdvanceState() {
         r.outData = nullptr;
     }
     return L8BF_NO_ERR;
+}
+
+}  // namespace
+
+int16_t pluginAdvanceState() {
+    // Called from the plug-in's frames as well as the host's: nothing may unwind through them.
+    try {
+        return advanceStateUnguarded();
+    } catch (...) {
+        return L8BF_ERR_MEM_FULL;
+    }
 }
 
 }  // namespace JQ::Pinsel

@@ -190,6 +190,7 @@ PluginRunClaim::~PluginRunClaim() {
 }
 
 void FilterPSPlugin::run(Engine& engine, std::span<FBitmap* const> runMasks) {
+    lastResult = 0;
     const PluginFilterEntry* entry = current();
     if (!loaded || !entry || !module_) return;
     FBitmap* layer = target ? target : engine.target;
@@ -297,7 +298,9 @@ void FilterPSPlugin::run(Engine& engine, std::span<FBitmap* const> runMasks) {
             result = callSelector(s, entryName, L8BF_SELECTOR_CONTINUE, data);
         }
     }
-    if (callSelector(s, entryName, L8BF_SELECTOR_FINISH, data) != 0) success = false;
+    const int16_t finish = callSelector(s, entryName, L8BF_SELECTOR_FINISH, data);
+    if (finish != 0) success = false;
+    lastResult = result != 0 ? result : finish;
 
     if (s.progressBegun) engine.end();
     if (const int64_t size = s.handles.size(s.record.parameters); size >= 0) {

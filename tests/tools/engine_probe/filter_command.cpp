@@ -7,6 +7,7 @@
 #include "tests/tools/engine_probe/filter_command.h"
 #include "tests/tools/engine_probe/filter_buffered_command.h"
 #include "tests/tools/engine_probe/filter_input_layer.h"
+#include "tests/tools/engine_probe/filter_plugin_command.h"
 #include "tests/tools/engine_probe/filter_tone_command.h"
 
 #include <array>
@@ -282,6 +283,7 @@ void registerProbeFilterClasses() {
         {"FilterMozaic2", filterProbeMake<FilterMozaic2>, filterProbeMosaicKey});
     registerProbeToneCurve();
     registerProbeBufferedFilters();
+    registerProbePluginFilter();
 }
 
 namespace {
