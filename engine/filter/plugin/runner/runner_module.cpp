@@ -188,7 +188,15 @@ class RunnerPluginModule final : public PluginModule {
             call.fields.applyTo(record);
             if (call.kind == CallbackKind::advanceState) buffers_.giveOutputBack(process_);
             WireWriter answer;
-            if (!runForwardedCall(call, in, record, answer)) return lose();
+            bool wellFormed = false;
+            try {
+                wellFormed = runForwardedCall(call, in, record, answer);
+            } catch (...) {
+                // The host's callback failed: the runner waits for an answer that will not come.
+                lose();
+                throw;
+            }
+            if (!wellFormed) return lose();
             if (call.kind == CallbackKind::advanceState) {
                 WireReader result(answer.bytes());
                 if (result.i16() == L8BF_NO_ERR)

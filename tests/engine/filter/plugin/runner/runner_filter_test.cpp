@@ -40,7 +40,8 @@ struct RunnerFilterDoc {
             for (int32_t x = 0; x < kW; ++x) {
                 PixVec v;
                 for (int32_t c = 0; c < 3; ++c)
-                    v.add(static_cast<uint16_t>((x * 2311 + y * 977 + c * 15013 + 0x0123) & 0xFFFF));
+                    v.add(
+                        static_cast<uint16_t>((x * 2311 + y * 977 + c * 15013 + 0x0123) & 0xFFFF));
                 layer->setColor({x, y}, v, false);
             }
         fillSelectionPlane(*root, 0, 0);
@@ -115,9 +116,9 @@ TEST_F(RunnerFilterTest, RunnerGivesTheLayerAndParametersOfTheInProcessRun) {
         bool changes;  // whether the run changes the layer at all
     };
     const Case cases[] = {
-        {"invert", 0, true},     {"invert", 1, false},    {"callbacks", 0, false},
-        {"maskfilter", 0, true}, {"hostile", 0, false},   {"hostile", 1, false},
-        {"hostile", 2, false},   {"hostile", 3, false},   {"hostile", 4, false},
+        {"invert", 0, true},     {"invert", 1, false},  {"callbacks", 0, false},
+        {"maskfilter", 0, true}, {"hostile", 0, false}, {"hostile", 1, false},
+        {"hostile", 2, false},   {"hostile", 3, false}, {"hostile", 4, false},
         {"hostile", 5, false},   {"older", 0, false},
     };
     for (const Case& c : cases) {
