@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/filter/plugin/runner/runner_module.h"
 #include "engine/filter/plugin/runner/runner_process.h"
 #include "engine/filter/plugin/scan/plugin_entry_reader.h"
 #include "engine/filter/plugin/scan/plugin_folder_scan.h"
@@ -13,6 +14,11 @@ namespace engine_probe {
 void usePluginRunnerOfTheBuild() {
     const char* env = std::getenv("LUMICRAFT_8BF_RUNNER");
     if (env == nullptr || *env == 0) JQ::Pinsel::setPluginRunnerPath(LUMICRAFT_PROBE_RUNNER);
+}
+
+std::unique_ptr<JQ::Pinsel::PluginModule> runnerModuleOfTheBuild() {
+    usePluginRunnerOfTheBuild();
+    return JQ::Pinsel::makeRunnerPluginModule();
 }
 
 int pluginsCommand(int argc, char** argv) {
