@@ -353,10 +353,7 @@ int16_t RunnerSession::displayPixels(const L8bfPixelMap* source, const L8bfRect*
     const int64_t rows = int64_t(source->bounds.bottom) - source->bounds.top;
     WireWriter args;
     args.i32(source->version);
-    args.i32(source->bounds.top);
-    args.i32(source->bounds.left);
-    args.i32(source->bounds.bottom);
-    args.i32(source->bounds.right);
+    writeRect(args, source->bounds);
     args.i32(source->imageMode);
     args.i32(source->rowBytes);
     args.i32(source->colBytes);
@@ -375,10 +372,7 @@ int16_t RunnerSession::displayPixels(const L8bfPixelMap* source, const L8bfRect*
         args.i32(m->colBytes);
         args.blob(runnerCopyRows(m->maskData, rows, m->rowBytes));
     }
-    args.i32(srcRect->top);
-    args.i32(srcRect->left);
-    args.i32(srcRect->bottom);
-    args.i32(srcRect->right);
+    writeRect(args, *srcRect);
     args.i32(dstRow);
     args.i32(dstCol);
     args.i32(target->width);

@@ -12,15 +12,6 @@ constexpr int16_t kHostCallFailed = L8BF_ERR_FAILED;
 // A display map or target wider or taller than this is refused before anything is allocated.
 constexpr int64_t kHostCallMaxDisplayExtent = 1 << 15;
 
-L8bfRect hostCallReadRect(WireReader& in) {
-    L8bfRect r{};
-    r.top = in.i32();
-    r.left = in.i32();
-    r.bottom = in.i32();
-    r.right = in.i32();
-    return r;
-}
-
 // A copy of plug-in rows with zeros after them, so that reads at the map's last row stay inside.
 struct HostCallRows {
     std::vector<uint8_t> bytes;
@@ -43,7 +34,7 @@ HostCallRows hostCallRows(std::vector<uint8_t> rows, int64_t rowCount, int64_t r
 int16_t hostCallDisplayPixels(WireReader& in, FilterRecord& record, WireWriter& reply, bool& ok) {
     L8bfPixelMap map{};
     map.version = in.i32();
-    map.bounds = hostCallReadRect(in);
+    map.bounds = readRect(in);
     map.imageMode = in.i32();
     map.rowBytes = in.i32();
     map.colBytes = in.i32();
@@ -67,7 +58,7 @@ int16_t hostCallDisplayPixels(WireReader& in, FilterRecord& record, WireWriter& 
         m.bytes = in.blob();
         masksIn.push_back(std::move(m));
     }
-    L8bfRect srcRect = hostCallReadRect(in);
+    L8bfRect srcRect = readRect(in);
     int32_t dstRow = in.i32(), dstCol = in.i32();
     L8bfDisplayTarget target{};
     target.width = in.i32();

@@ -6,22 +6,6 @@ namespace JQ::Pinsel::PluginWire {
 
 namespace {
 
-void protocolWriteRect(WireWriter& out, const L8bfRect& r) {
-    out.i32(r.top);
-    out.i32(r.left);
-    out.i32(r.bottom);
-    out.i32(r.right);
-}
-
-L8bfRect protocolReadRect(WireReader& in) {
-    L8bfRect r{};
-    r.top = in.i32();
-    r.left = in.i32();
-    r.bottom = in.i32();
-    r.right = in.i32();
-    return r;
-}
-
 void protocolWriteBuffer(WireWriter& out, const SharedBuffer& b) {
     out.u8(b.present ? 1 : 0);
     out.u64(b.offset);
@@ -37,6 +21,22 @@ SharedBuffer protocolReadBuffer(WireReader& in) {
 }
 
 }  // namespace
+
+void writeRect(WireWriter& out, const L8bfRect& r) {
+    out.i32(r.top);
+    out.i32(r.left);
+    out.i32(r.bottom);
+    out.i32(r.right);
+}
+
+L8bfRect readRect(WireReader& in) {
+    L8bfRect r{};
+    r.top = in.i32();
+    r.left = in.i32();
+    r.bottom = in.i32();
+    r.right = in.i32();
+    return r;
+}
 
 PluginSetFields PluginSetFields::from(const FilterRecord& r) {
     PluginSetFields f;
@@ -71,9 +71,9 @@ void PluginSetFields::applyTo(FilterRecord& r) const {
 }
 
 void PluginSetFields::write(WireWriter& out) const {
-    protocolWriteRect(out, inRect);
-    protocolWriteRect(out, outRect);
-    protocolWriteRect(out, maskRect);
+    writeRect(out, inRect);
+    writeRect(out, outRect);
+    writeRect(out, maskRect);
     for (int32_t v : {inLoPlane, inHiPlane, outLoPlane, outHiPlane, inputRate, maskRate,
                       inputPadding, outputPadding, maskPadding})
         out.i32(v);
@@ -81,9 +81,9 @@ void PluginSetFields::write(WireWriter& out) const {
 
 PluginSetFields PluginSetFields::read(WireReader& in) {
     PluginSetFields f;
-    f.inRect = protocolReadRect(in);
-    f.outRect = protocolReadRect(in);
-    f.maskRect = protocolReadRect(in);
+    f.inRect = readRect(in);
+    f.outRect = readRect(in);
+    f.maskRect = readRect(in);
     for (int32_t* v : {&f.inLoPlane, &f.inHiPlane, &f.outLoPlane, &f.outHiPlane, &f.inputRate,
                        &f.maskRate, &f.inputPadding, &f.outputPadding, &f.maskPadding})
         *v = in.i32();

@@ -47,6 +47,10 @@ enum class CallbackKind : uint32_t {
     addResource = 10,
 };
 
+// A rectangle as four int32: top, left, bottom, right.
+void writeRect(WireWriter& out, const L8bfRect& r);
+L8bfRect readRect(WireReader& in);
+
 // The fields of the record a plug-in sets between calls.
 struct PluginSetFields {
     L8bfRect inRect{}, outRect{}, maskRect{};
