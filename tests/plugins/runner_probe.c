@@ -1,6 +1,7 @@
 /* A test module for the plug-in runner: "Probe" inverts its input and reports what the host's
  * callbacks and suites answered in its parameters; "Spin" never returns from a continue; "Crash"
- * writes through a null pointer at a continue. Uses only the plug-in interface header. */
+ * writes through a null pointer at a continue; "Chatter" reports progress without end and never
+ * looks at the abort flag. Uses only the plug-in interface header. */
 #include "lumicraft_8bf.h"
 
 #define PROBE_PIPL(textLength, propertyLength, name, entryLength, entry) \
@@ -23,12 +24,14 @@
 static const char probePipl[] = PROBE_PIPL("\x05", "\x06", "Probe", "\x0C", "probe_entry");
 static const char spinPipl[] = PROBE_PIPL("\x04", "\x05", "Spin", "\x0B", "spin_entry");
 static const char crashPipl[] = PROBE_PIPL("\x05", "\x06", "Crash", "\x0C", "crash_entry");
+static const char chatterPipl[] = PROBE_PIPL("\x07", "\x08", "Chatter", "\x0E", "chatter_entry");
 static const char probeText[] = "hello";
 
 L8BF_EXPORT const L8bfResource lumicraft_8bf_resources[] = {
     {L8BF_RESOURCE_PIPL, 16000, 0, probePipl, sizeof probePipl - 1},
     {L8BF_RESOURCE_PIPL, 16001, "spin", spinPipl, sizeof spinPipl - 1},
     {L8BF_RESOURCE_PIPL, 16002, 0, crashPipl, sizeof crashPipl - 1},
+    {L8BF_RESOURCE_PIPL, 16003, 0, chatterPipl, sizeof chatterPipl - 1},
     {L8BF_CODE('T', 'E', 'X', 'T'), 7, 0, probeText, sizeof probeText - 1},
     {0, 0, 0, 0, 0},
 };
@@ -146,4 +149,12 @@ L8BF_EXPORT void crash_entry(int16_t selector, FilterRecord* r, intptr_t* data, 
     *result = 0;
     if (selector == L8BF_SELECTOR_START) probeAskForImage(r);
     if (selector == L8BF_SELECTOR_CONTINUE) *(volatile int*)(intptr_t)r->serialNumber = 1;
+}
+
+L8BF_EXPORT void chatter_entry(int16_t selector, FilterRecord* r, intptr_t* data, int16_t* result) {
+    (void)data;
+    *result = 0;
+    if (selector == L8BF_SELECTOR_START) probeAskForImage(r);
+    if (selector == L8BF_SELECTOR_CONTINUE)
+        for (int32_t done = 0;; done = (done + 1) % 1000) r->progressProc(done, 1000);
 }

@@ -83,6 +83,7 @@ class RunnerPluginModule final : public PluginModule {
     int16_t callFilter(const std::string& entryName, int16_t selector, FilterRecord& record,
                        intptr_t& data) override {
         if (!process_.running()) return lost_;
+        escapedAt_.reset();
         // The host advanced just before a continue; at other selectors its buffers may be gone.
         if (selector == L8BF_SELECTOR_CONTINUE)
             buffers_.takeHostBuffers(record, process_);
@@ -112,6 +113,7 @@ class RunnerPluginModule final : public PluginModule {
 
     int16_t callAbout(const std::string& entryName, L8bfAboutRecord& about) override {
         if (!process_.running()) return lost_;
+        escapedAt_.reset();
         WireWriter out;
         out.text(entryName);
         out.u64(about.platformData != nullptr ? about.platformData->windowId : 0);
@@ -136,17 +138,16 @@ class RunnerPluginModule final : public PluginModule {
                sendFrame(process_.socket(), static_cast<uint32_t>(kind), payload.bytes());
     }
 
-    // Waits for the runner's next message. While a plug-in runs, the user's Esc gives the
-    // runner the grace time to answer; then it is ended.
+    // Waits for the runner's next message. Once the user pressed Esc during a selector, the
+    // runner has the grace time to finish it, callbacks or not; then it is ended.
     bool receive(Frame& frame, std::chrono::milliseconds timeout, bool watchEscape) {
         WireWait wait;
         wait.timeoutMs = static_cast<int32_t>(timeout.count());
-        std::optional<std::chrono::steady_clock::time_point> escapedAt;
         if (watchEscape)
-            wait.giveUp = [&] {
+            wait.giveUp = [this] {
                 auto now = std::chrono::steady_clock::now();
-                if (!escapedAt && runnerEscapeRequested()) escapedAt = now;
-                return escapedAt && now - *escapedAt >= options_.escapeGrace;
+                if (!escapedAt_ && runnerEscapeRequested()) escapedAt_ = now;
+                return escapedAt_ && now - *escapedAt_ >= options_.escapeGrace;
             };
         WireStatus status = receiveFrame(process_.socket(), frame, wait);
         if (status == WireStatus::ok) return true;
@@ -226,6 +227,8 @@ class RunnerPluginModule final : public PluginModule {
     RunnerBuffers buffers_;
     std::vector<PluginResource> resources_;
     int16_t lost_ = kRunnerLostResult;
+    // When the user's Esc was first seen during the selector now running.
+    std::optional<std::chrono::steady_clock::time_point> escapedAt_;
 };
 
 }  // namespace

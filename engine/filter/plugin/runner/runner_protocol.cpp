@@ -120,9 +120,37 @@ HostState HostState::read(WireReader& in) {
     return state;
 }
 
+namespace {
+
+// Every pointer and token of the record: what means something in one process only.
+void protocolCopyProcessFields(const FilterRecord& from, FilterRecord& to) {
+    to.abortProc = from.abortProc;
+    to.progressProc = from.progressProc;
+    to.parameters = from.parameters;
+    to.platformData = from.platformData;
+    to.bufferProcs = from.bufferProcs;
+    to.resourceProcs = from.resourceProcs;
+    to.processEvent = from.processEvent;
+    to.displayPixels = from.displayPixels;
+    to.handleProcs = from.handleProcs;
+    to.advanceState = from.advanceState;
+    to.colorServices = from.colorServices;
+    to.getPropertyObsolete = from.getPropertyObsolete;
+    to.imageServicesProcs = from.imageServicesProcs;
+    to.propertyProcs = from.propertyProcs;
+    to.inData = from.inData;
+    to.outData = from.outData;
+    to.maskData = from.maskData;
+}
+
+}  // namespace
+
 std::vector<uint8_t> recordBytes(const FilterRecord& record) {
-    const auto* p = reinterpret_cast<const uint8_t*>(&record);
-    return {p, p + sizeof record};
+    // The host's addresses stay in the host.
+    FilterRecord copy = record;
+    protocolCopyProcessFields(FilterRecord{}, copy);
+    const auto* p = reinterpret_cast<const uint8_t*>(&copy);
+    return {p, p + sizeof copy};
 }
 
 bool loadHostRecord(std::span<const uint8_t> bytes, FilterRecord& local) {
@@ -130,25 +158,8 @@ bool loadHostRecord(std::span<const uint8_t> bytes, FilterRecord& local) {
     if (bytes.size() != sizeof host) return false;
     std::memcpy(&host, bytes.data(), sizeof host);
     if (host.size != sizeof host || host.interfaceVersion != L8BF_INTERFACE_VERSION) return false;
-    // The runner's own callbacks, suites, handles and buffers stay; the host's would mean
-    // nothing in this process.
-    host.abortProc = local.abortProc;
-    host.progressProc = local.progressProc;
-    host.parameters = local.parameters;
-    host.platformData = local.platformData;
-    host.bufferProcs = local.bufferProcs;
-    host.resourceProcs = local.resourceProcs;
-    host.processEvent = local.processEvent;
-    host.displayPixels = local.displayPixels;
-    host.handleProcs = local.handleProcs;
-    host.advanceState = local.advanceState;
-    host.colorServices = local.colorServices;
-    host.getPropertyObsolete = local.getPropertyObsolete;
-    host.imageServicesProcs = local.imageServicesProcs;
-    host.propertyProcs = local.propertyProcs;
-    host.inData = local.inData;
-    host.outData = local.outData;
-    host.maskData = local.maskData;
+    // The runner's own callbacks, suites, handles and buffers stay.
+    protocolCopyProcessFields(local, host);
     local = host;
     return true;
 }

@@ -127,6 +127,8 @@ WireStatus wireReadExactly(int fd, uint8_t* p, size_t n, const WireWait& wait,
 WireStatus receiveFrame(int fd, Frame& frame, const WireWait& wait) {
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::milliseconds(wait.timeoutMs < 0 ? 0 : wait.timeoutMs);
+    // A peer that keeps talking never lets the wait time out, so the reader is asked here too.
+    if (wait.giveUp && wait.giveUp()) return WireStatus::cancelled;
     uint8_t head[8];
     WireStatus status = wireReadExactly(fd, head, sizeof head, wait, deadline);
     if (status != WireStatus::ok) return status;

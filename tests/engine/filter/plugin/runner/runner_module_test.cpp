@@ -67,7 +67,7 @@ TEST_F(RunnerModuleTest, ProbeAnswersAlikeInProcessAndThroughTheRunner) {
         runnertest::FakeHost host;
         ASSERT_TRUE(form.module->open(LUMICRAFT_TEST_RUNNER_PROBE));
         auto resources = form.module->resources();
-        ASSERT_EQ(resources.size(), 4u);
+        ASSERT_EQ(resources.size(), 5u);
         if (firstResources.empty()) {
             firstResources.assign(resources.begin(), resources.end());
         } else {
@@ -108,6 +108,8 @@ TEST_F(RunnerModuleTest, CrashOrEscEndsTheRunAsAPluginError) {
     const Case cases[] = {
         {"crash_entry", false, JQ::Pinsel::kRunnerLostResult},
         {"spin_entry", true, JQ::Pinsel::kRunnerStoppedResult},
+        // Busy with callbacks is still busy.
+        {"chatter_entry", true, JQ::Pinsel::kRunnerStoppedResult},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);

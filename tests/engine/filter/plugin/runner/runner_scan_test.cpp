@@ -34,7 +34,7 @@ TEST(RunnerScanTest, ListsEachLoadableModuleOnceAndSurvivesTheRest) {
         int32_t index;
         const char* name;
     };
-    const Want want[] = {{0, "Probe"}, {1, "Spin"}, {2, "Crash"}};
+    const Want want[] = {{0, "Probe"}, {1, "Spin"}, {2, "Crash"}, {3, "Chatter"}};
     ASSERT_EQ(entries.size(), std::size(want));
     for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].path, std::filesystem::canonical(top / "a" / "deeper" / "probe.8BF"));
