@@ -148,7 +148,8 @@ TEST_F(RunnerModuleTest, MalformedRunnerMessagesArePluginErrors) {
         SCOPED_TRACE(c.mode);
         ::setenv("LUMICRAFT_FAKE_RUNNER_MODE", c.mode, 1);
         JQ::Pinsel::RunnerModuleOptions options;
-        options.openTimeout = std::chrono::milliseconds(300);
+        // Long enough for a slow (sanitizer) start; the silent runner waits it out.
+        options.openTimeout = std::chrono::milliseconds(c.opens ? 10000 : 1000);
         auto module = JQ::Pinsel::makeRunnerPluginModule(options);
         ASSERT_EQ(module->open("/nowhere/fake.8bf"), c.opens);
         EXPECT_TRUE(module->resources().empty());
