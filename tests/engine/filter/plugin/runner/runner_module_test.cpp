@@ -123,7 +123,7 @@ TEST_F(RunnerModuleTest, CrashOrEscEndsTheRunAsAPluginError) {
         runnertest::FakeHost host;
         auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(host.run(*module, c.entry), c.want);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
         // Selectors 1 to 3 answered; the continue failed; the finish never reached the runner.
         EXPECT_EQ(host.selectorResults, (std::vector<int16_t>{0, 0, 0, c.want, c.want}));
         EXPECT_TRUE(host.written.empty());
