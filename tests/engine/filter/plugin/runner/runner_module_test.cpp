@@ -80,6 +80,10 @@ TEST_F(RunnerModuleTest, ProbeAnswersAlikeInProcessAndThroughTheRunner) {
         }
         EXPECT_TRUE(form.module->hasEntry("probe_entry"));
         EXPECT_FALSE(form.module->hasEntry("no_such_entry"));
+        L8bfPlatformData window{7};
+        L8bfAboutRecord about{sizeof(L8bfAboutRecord), L8BF_INTERFACE_VERSION, &window, {}};
+        EXPECT_EQ(form.module->callAbout("probe_entry", about), 0);
+        EXPECT_NE(form.module->callAbout("no_such_entry", about), 0);
 
         EXPECT_EQ(host.run(*form.module, "probe_entry"), 0);
         std::vector<uint8_t> inverted;
