@@ -132,6 +132,7 @@ std::vector<uint8_t> runnerCopyRows(const uint8_t* base, int64_t rows, int64_t r
 
 RunnerSession::RunnerSession(int socketFd, int sharedFd) : socket_(socketFd), sharedFd_(sharedFd) {
     runnerActiveSession = this;
+    installCallbacks();
 }
 
 RunnerSession::~RunnerSession() {
