@@ -1,75 +1,12 @@
 #include "ui/app/plugin_scan.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <set>
-#include <utility>
-
 #include "app/prefs/zud_regist.h"
-
-namespace {
-
-bool pluginScanSameTextIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-
-using PluginScanFolderId = std::pair<dev_t, ino_t>;
-
-int32_t pluginScanFolder(const std::filesystem::path& folder, const std::string& extension,
-                         std::vector<std::filesystem::path>& paths,
-                         std::set<PluginScanFolderId>& visited) {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
-    // A link back into a folder already searched would otherwise repeat it without end.
-    if (!visited.insert({st.st_dev, st.st_ino}).second) return 0;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec), end;
-    int32_t added = 0;
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::filesystem::path& entry = it->path();
-        std::error_code typeError;
-        if (it->is_directory(typeError)) {
-            added += pluginScanFolder(entry, extension, paths, visited);
-            continue;
-        }
-        if (!pluginScanSameTextIgnoringCase(entry.extension().string(), extension)) continue;
-        // Two spellings of one file are one plug-in; two files whose names differ only in case
-        // are two plug-ins on this file system.
-        std::filesystem::path canonical = std::filesystem::weakly_canonical(entry, typeError);
-        if (typeError) canonical = entry;
-        if (std::find(paths.begin(), paths.end(), canonical) != paths.end()) continue;
-        paths.push_back(canonical);
-        ++added;
-    }
-    return added;
-}
-
-}  // namespace
-
-int32_t collectFilesRecursive(const std::filesystem::path& folder, const std::string& extension,
-                              std::vector<std::filesystem::path>& paths) {
-    std::set<PluginScanFolderId> visited;
-    return pluginScanFolder(folder, extension, paths, visited);
-}
+#include "engine/filter/plugin/scan/plugin_entry_reader.h"
 
 std::vector<PluginEntry> scanPlugins(const CZudRegist& regist, const PluginEntryReader& reader) {
-    std::vector<std::filesystem::path> paths;
-    if (regist.pluginDirEnable1 && !regist.pluginDirName1.empty())
-        collectFilesRecursive(regist.pluginDirName1, ".8bf", paths);
-    if (regist.pluginDirEnable2 && !regist.pluginDirName2.empty())
-        collectFilesRecursive(regist.pluginDirName2, ".8bf", paths);
-    std::vector<PluginEntry> entries;
-    if (!reader) return entries;
-    for (const std::filesystem::path& path : paths) {
-        std::vector<PluginEntryText> texts = reader(path);
-        for (size_t j = 0; j < texts.size(); ++j)
-            entries.push_back({path, static_cast<int32_t>(j),
-                               texts[j].name.empty() ? "PSPlugin" : texts[j].name,
-                               texts[j].category});
-    }
-    return entries;
+    std::vector<PluginFolder> folders{
+        {regist.pluginDirEnable1 != 0, regist.pluginDirName1},
+        {regist.pluginDirEnable2 != 0, regist.pluginDirName2},
+    };
+    return scanPluginFolders(folders, reader ? reader : JQ::Pinsel::readPluginEntriesThroughRunner);
 }

@@ -4,36 +4,14 @@
 // id 35201 + j.
 
 #include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <string>
-#include <vector>
+
+#include "engine/filter/plugin/scan/plugin_folder_scan.h"
 
 class CZudRegist;
 
 inline constexpr int32_t kFirstPluginCommand = 35201;
 
-struct PluginEntry {
-    std::filesystem::path path;  // the .8bf file
-    int32_t index = 0;           // the entry's index among the file's filter entries
-    std::string name;            // "PSPlugin" when the entry has none
-    std::string category;
-};
-
-// The name and category texts of one filter entry of a plug-in file.
-struct PluginEntryText {
-    std::string name;
-    std::string category;
-};
-// Loads a plug-in file and answers its filter entries; none for a file that cannot be loaded.
-using PluginEntryReader = std::function<std::vector<PluginEntryText>(const std::filesystem::path&)>;
-
-// Appends the files below the folder whose extension (with its dot) equals the wanted one,
-// ignoring case, depth first in the order the file system gives; answers how many were added.
-// A file already in the list under the same canonical path is not added again; a folder reached
-// again (through a link) is not searched again.
-int32_t collectFilesRecursive(const std::filesystem::path& folder, const std::string& extension,
-                              std::vector<std::filesystem::path>& paths);
-
-// The plug-in list of the preferences' enabled folders, in list order.
+// The plug-in list of the preferences' enabled folders, in list order. Without a reader each file
+// is loaded as an image-filter plug-in in its own runner process, so a broken module lists
+// nothing and leaves the program running.
 std::vector<PluginEntry> scanPlugins(const CZudRegist& regist, const PluginEntryReader& reader);

@@ -23,6 +23,7 @@
 #include "books/undo/undo_ring.h"
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"
+#include "engine/filter/plugin/runner/runner_module.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "imgcore/core/image_lib.h"
 #include "imgcore/core/jqw32lib.h"
@@ -237,6 +238,8 @@ bool CZudApp::InitInstance() {
     // 13-16: preferences, dialog data, plug-ins, display colour mode.
     getRegist().read(platform::UserSettings());
     dialogData_.readDialogPositions(envFolder() / kDialogDataFileName);
+    // Every plug-in runs in a runner process of its own, so a faulty one cannot end the program.
+    JQ::Pinsel::installRunnerPluginModules();
     plugins_ = scanPlugins(getRegist(), dialogs_.readPluginEntries);
     IccDisplayChoice icc = readIccDisplayChoice(dialogData_.findDialogData(kIccDialogId));
     applyIccDisplayChoice(icc);

@@ -12,6 +12,7 @@
 #include "tests/tools/engine_probe/icon_command.h"
 #include "tests/tools/engine_probe/filter_command.h"
 #include "tests/tools/engine_probe/paint_command.h"
+#include "tests/tools/engine_probe/plugins_command.h"
 #include "tests/tools/engine_probe/region_command.h"
 #include "tests/tools/engine_probe/render_command.h"
 #include "tests/tools/engine_probe/resize_command.h"
@@ -72,6 +73,7 @@ constexpr Subcommand kSubcommands[] = {
     {"recorder", engine_probe::recorderCommand, "dump FILE | copy IN OUT | codes"},
     {"undo-ring", engine_probe::undoRingCommand, "SCRIPT|-"},
     {"filter", engine_probe::filterCommand, "CLASS IN.pam OUT.pam [name=value ...]"},
+    {"plugins", engine_probe::pluginsCommand, "DIR..."},
 };
 
 int usage() {

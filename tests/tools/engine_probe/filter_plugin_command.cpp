@@ -8,6 +8,7 @@
 #include "engine/filter/plugin/filter_ps_plugin.h"
 #include "engine/pinsel/engine.h"
 #include "tests/tools/engine_probe/filter_command.h"
+#include "tests/tools/engine_probe/plugins_command.h"
 #include "tests/tools/engine_probe/probe_input.h"
 
 namespace engine_probe {
@@ -51,7 +52,7 @@ bool pluginProbeColour(const std::string& value, uint16_t out[3]) {
 bool pluginProbeKey(Filter& f, const std::string& key, const std::string& value) {
     auto& p = static_cast<ProbePluginFilter&>(f);
     if (key == "plugin") {
-        p.plugin = std::make_unique<FilterPSPlugin>(value, 0, 0);
+        p.plugin = std::make_unique<FilterPSPlugin>(runnerModuleOfTheBuild(), value, 0, 0);
         if (p.plugin->loaded) return true;
         std::fprintf(stderr, "engine_probe filter: %s offers no plug-in entry\n", value.c_str());
         return false;
