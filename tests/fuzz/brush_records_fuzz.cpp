@@ -51,21 +51,6 @@ void brushFuzzStable(const Bytes& written, Read read, Write write) {
     if (brushFuzzWritten([&](ARCBase& a) { return write(*again, a); }) != written) std::abort();
 }
 
-std::unique_ptr<ArrayBrushParaBase> brushFuzzList(int32_t kind) {
-    switch (kind) {
-        case brushKindSoft:
-            return std::make_unique<ArrayBrushParaSoft>();
-        case brushKindAir:
-            return std::make_unique<ArrayBrushParaAir>();
-        case brushKindBitmap:
-            return std::make_unique<ArrayBrushParaBitmap>();
-        case brushKindHard:
-            return std::make_unique<ArrayBrushParaHard>();
-        default:
-            return std::make_unique<ArrayBrushParaLine>();
-    }
-}
-
 void brushFuzzToolBlock(const uint8_t* body, size_t n) {
     if (n < 2) return;
     // The available length is told apart from the bytes, as a recorder step's int32 would.
@@ -130,12 +115,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 4:
         case 5:
         case 6: {
-            auto list = brushFuzzList((mode & 0x7F) - 1);
+            auto list = createBrushList((mode & 0x7F) - 1);
             const bool read = list->load(arc);
             if (list->current() < -1 || list->current() >= std::max(list->count(), 1)) std::abort();
             if (!read) break;
             const Bytes written = brushFuzzWritten([&](ARCBase& a) { return list->save(a); });
-            auto again = brushFuzzList(list->kind());
+            auto again = createBrushList(list->kind());
             MemArc back(written.data(), static_cast<int32_t>(written.size()));
             if (!again->load(back)) std::abort();
             // A list without current preset but with records reads back with the first current, so

@@ -56,7 +56,12 @@ TEST(BrushLists, KindsAndWorkingRecord) {
     ArrayBrushParaHard hard;
     ArrayBrushParaLine line;
     const ArrayBrushParaBase* lists[] = {&soft, &air, &bitmap, &hard, &line};
-    for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(lists[k]->kind(), k + 1);
+    for (int32_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(lists[k]->kind(), k + 1);
+        EXPECT_EQ(createBrushList(k + 1)->kind(), k + 1);
+    }
+    EXPECT_FALSE(createBrushList(0));
+    EXPECT_FALSE(createBrushList(6));
     ASSERT_TRUE(bitmap.at(-1));
     EXPECT_EQ(bitmap.at(-1)->kind, brushKindBitmap);
     EXPECT_EQ(soft.current(), -1);

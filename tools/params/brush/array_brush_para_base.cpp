@@ -120,6 +120,23 @@ bool ArrayBrushParaBase::clear() {
     return true;
 }
 
+std::unique_ptr<ArrayBrushParaBase> createBrushList(int32_t kind) {
+    switch (kind) {
+        case brushKindSoft:
+            return std::make_unique<ArrayBrushParaSoft>();
+        case brushKindAir:
+            return std::make_unique<ArrayBrushParaAir>();
+        case brushKindBitmap:
+            return std::make_unique<ArrayBrushParaBitmap>();
+        case brushKindHard:
+            return std::make_unique<ArrayBrushParaHard>();
+        case brushKindLine:
+            return std::make_unique<ArrayBrushParaLine>();
+        default:
+            return nullptr;
+    }
+}
+
 void ArrayBrushParaBase::setWorkingFromBlock(const BrushParaBase* block) {
     if (block && working_) working_->setBlock(block);
 }

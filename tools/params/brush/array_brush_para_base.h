@@ -74,4 +74,7 @@ using ArrayBrushParaBitmap = ArrayBrushParaOf<brushKindBitmap>;
 using ArrayBrushParaHard = ArrayBrushParaOf<brushKindHard>;
 using ArrayBrushParaLine = ArrayBrushParaOf<brushKindLine>;
 
+// An empty list of kind 1 to 5; null for any other kind.
+std::unique_ptr<ArrayBrushParaBase> createBrushList(int32_t kind);
+
 }  // namespace JQ
