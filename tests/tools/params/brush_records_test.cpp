@@ -203,6 +203,13 @@ TEST(BrushRecords, ImagesAreCopiedNotShared) {
     auto previous = hose.setImage(brushPicture(3, 3));
     ASSERT_TRUE(previous);
     EXPECT_EQ(previous->width, 2);
+    // A record that cannot be read drops its image: the tool must hand the change on.
+    hose.imageChanged = 0;
+    const auto shortRecord = RecordBytes{}.i32(1).bytes;
+    MemArc arc(shortRecord.data(), static_cast<int32_t>(shortRecord.size()));
+    EXPECT_FALSE(hose.load(arc));
+    EXPECT_FALSE(hose.image());
+    EXPECT_EQ(hose.imageChanged, 1);
 }
 
 TEST(BrushRecords, ForeignBlocksAreRefused) {

@@ -98,6 +98,12 @@ std::unique_ptr<FBitmap> DataBrushParaImage::setImage(std::unique_ptr<FBitmap> i
     return image;
 }
 
+bool DataBrushParaImage::load(ARCBase& arc) {
+    const bool read = DataBrushParaWith::load(arc);
+    imageChanged = 1;
+    return read;
+}
+
 void DataBrushParaImage::takeValues(ImageValues&& v) {
     values = std::move(v);
     imageChanged = 1;

@@ -99,6 +99,8 @@ class DataBrushParaImage : public DataBrushParaWith<ImageValues> {
     uint8_t imageChanged = 1;
 
     DataBrushParaImage() : DataBrushParaWith(brushKindImage) {}
+    // The image is replaced (or dropped, when the record cannot be read) either way.
+    bool load(ARCBase& arc) override;
     std::unique_ptr<FBitmap> setImage(std::unique_ptr<FBitmap> image) override;
     FBitmap* image() const override { return values.image.get(); }
     void setStep(int32_t v) override { values.step = v; }
