@@ -23,10 +23,7 @@ Pinsel::Cmd* DataCmdParaDragShape<Form>::buildTool(Pinsel::Engine*, DataBrushPar
     setupComposeColor(comp, colour, tone, values.opacity, values.blendMode);
     applyDragOptions(gesture, values.operation, values.condition, values.fixedWidth,
                      values.fixedHeight);
-    if constexpr (kCornerRadius)
-        shape.cornerRadius = static_cast<float>(values.corner);
-    else
-        shape.cornerCount = values.corner;
+    applyShapeCorner(shape, values.corner);
     if constexpr (kFrame) shape.lineWidth = static_cast<float>(brush->diameter());
     return &assembleCommand(command_, &comp, &gesture, &shape);
 }
@@ -37,10 +34,7 @@ void DataCmdParaDragShape<Form>::fillOptionBox(OptionBoxSeam& box) {
     box.setCondition(toolId, values.condition);
     box.setOpacity(toolId, values.opacity);
     box.setBlendMode(toolId, values.blendMode);
-    if constexpr (kCornerRadius)
-        box.setCornerRadius(toolId, values.corner);
-    else
-        box.setCornerCount(toolId, values.corner);
+    fillShapeCorner(box, toolId, static_cast<const Form*>(nullptr), values.corner);
     box.setFixedSize(toolId, values.fixedWidth, values.fixedHeight);
 }
 

@@ -3,7 +3,6 @@
 #include "tools/params/brush/data_brush_para_base.h"
 #include "tools/params/data_color_para_base.h"
 #include "tools/params/records/record_parts.h"
-#include "tools/params/seams/option_box.h"
 
 namespace JQ {
 
@@ -57,12 +56,7 @@ void DataCmdParaRotpen::fillOptionBox(OptionBoxSeam& box) {
     box.setOpacity(toolId, values.opacity);
     box.setBlendMode(toolId, values.blendMode);
     box.setDuplicate(toolId, values.duplicate);
-    box.setNoise(toolId, values.noise);
-    box.setTexture(toolId, values.texture.data());
-    box.setTouch(toolId, values.touch.data());
-    box.setFade(toolId, values.fade);
-    box.setTransparent(toolId, values.transparent);
-    box.setShrink(toolId, values.shrink);
+    fillPenOptions(box);
 }
 
 DataCmdParaAir::DataCmdParaAir() : DataCmdParaPenTool(kToolId) {}
@@ -93,12 +87,7 @@ void DataCmdParaAir::fillOptionBox(OptionBoxSeam& box) {
     box.setOperation(toolId, values.operation);
     box.setOpacity(toolId, values.opacity);
     box.setBlendMode(toolId, values.blendMode);
-    box.setNoise(toolId, values.noise);
-    box.setTexture(toolId, values.texture.data());
-    box.setTouch(toolId, values.touch.data());
-    box.setFade(toolId, values.fade);
-    box.setTransparent(toolId, values.transparent);
-    box.setShrink(toolId, values.shrink);
+    fillPenOptions(box);
 }
 
 DataCmdParaStamp::DataCmdParaStamp() : DataCmdParaPenTool(kToolId) {}
@@ -125,12 +114,7 @@ Pinsel::Cmd* DataCmdParaStamp::buildTool(Pinsel::Engine*, DataBrushParaBase* bru
 
 void DataCmdParaStamp::fillOptionBox(OptionBoxSeam& box) {
     box.setOpacity(toolId, values.opacity);
-    box.setNoise(toolId, values.noise);
-    box.setTexture(toolId, values.texture.data());
-    box.setTouch(toolId, values.touch.data());
-    box.setFade(toolId, values.fade);
-    box.setTransparent(toolId, values.transparent);
-    box.setShrink(toolId, values.shrink);
+    fillPenOptions(box);
 }
 
 }  // namespace JQ

@@ -14,6 +14,7 @@
 #include "tools/params/cmd/pen_patterns.h"
 #include "tools/params/records/data_cmd_para_fields.h"
 #include "tools/params/records/record_parts.h"
+#include "tools/params/seams/option_box.h"
 
 namespace JQ {
 
@@ -51,6 +52,17 @@ class DataCmdParaPenTool : public DataCmdParaFields<Block> {
         if (values.fade >= 1) pen.block.fadeLength = values.fade;
         form.pressureToOpacity = static_cast<uint8_t>(values.transparent);
         form.pressureToSize = static_cast<uint8_t>(values.shrink);
+    }
+    // The option box calls every pen record ends with: noise, the patterns, fade, transparent and
+    // shrink.
+    void fillPenOptions(OptionBoxSeam& box) {
+        const int32_t id = this->toolId;
+        box.setNoise(id, values.noise);
+        box.setTexture(id, values.texture.data());
+        box.setTouch(id, values.touch.data());
+        box.setFade(id, values.fade);
+        box.setTransparent(id, values.transparent);
+        box.setShrink(id, values.shrink);
     }
     // The command over the compositor, the pen and this build's tip form.
     Pinsel::Cmd* penCommand(Pinsel::FormPen& form) {

@@ -19,10 +19,7 @@ Pinsel::Cmd* DataCmdParaSelDrag<Form>::buildTool(Pinsel::Engine*, DataBrushParaB
     comp.featherRadius = values.blur;
     applyDragOptions(gesture, values.operation, values.condition, values.fixedWidth,
                      values.fixedHeight);
-    if constexpr (kCornerRadius)
-        shape.cornerRadius = static_cast<float>(values.corner);
-    else
-        shape.cornerCount = values.corner;
+    applyShapeCorner(shape, values.corner);
     return &assembleCommand(command_, &comp, &gesture, &shape);
 }
 
@@ -32,10 +29,7 @@ void DataCmdParaSelDrag<Form>::fillOptionBox(OptionBoxSeam& box) {
     box.setCondition(toolId, values.condition);
     box.setBlur(toolId, values.blur);
     box.setFunction(toolId, values.function);
-    if constexpr (kCornerRadius)
-        box.setCornerRadius(toolId, values.corner);
-    else
-        box.setCornerCount(toolId, values.corner);
+    fillShapeCorner(box, toolId, static_cast<const Form*>(nullptr), values.corner);
     box.setFixedSize(toolId, values.fixedWidth, values.fixedHeight);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/tree/solid/fbitmap_simple_color.h"
 #include "tools/params/brush/data_brush_para_base.h"
 #include "tools/params/cmd/build_conventions.h"
+#include "tools/params/seams/option_box.h"
 
 namespace JQ {
 
@@ -19,6 +20,22 @@ void applyDragOptions(Pinsel::UIDrag& drag, int32_t operation, int32_t condition
     drag.sizeMode = condition >= 1 && condition <= 4 ? condition : Pinsel::sizeFree;
     drag.fixedWidth = static_cast<float>(fixedWidth);
     drag.fixedHeight = static_cast<float>(fixedHeight);
+}
+
+void applyShapeCorner(Pinsel::FormRect& form, int32_t corner) {
+    form.cornerRadius = static_cast<float>(corner);
+}
+
+void applyShapeCorner(Pinsel::FormOval& form, int32_t corner) {
+    form.cornerCount = corner;
+}
+
+void fillShapeCorner(OptionBoxSeam& box, int32_t toolId, const Pinsel::FormRect*, int32_t corner) {
+    box.setCornerRadius(toolId, corner);
+}
+
+void fillShapeCorner(OptionBoxSeam& box, int32_t toolId, const Pinsel::FormOval*, int32_t corner) {
+    box.setCornerCount(toolId, corner);
 }
 
 void applyComposeOpacity(Pinsel::Compose& compose, int32_t opacity) {

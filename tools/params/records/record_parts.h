@@ -14,6 +14,8 @@
 #include "engine/pinsel/compose.h"
 #include "engine/pinsel/coverage/ref_bitmap.h"
 #include "engine/pinsel/fill/form_flood.h"
+#include "engine/pinsel/forms/form_oval.h"
+#include "engine/pinsel/forms/form_rect.h"
 #include "engine/pinsel/pen/form_pen.h"
 #include "engine/pinsel/pen/ui_pen.h"
 #include "tools/params/records/block_fields.h"
@@ -21,6 +23,7 @@
 namespace JQ {
 
 class DataBrushParaBase;
+class OptionBoxSeam;
 
 // The compositor's selection mode of a function option: 1 add, 2 remove, anything else replace.
 int32_t selectionFunction(int32_t function);
@@ -29,6 +32,13 @@ int32_t selectionFunction(int32_t function);
 // fixed size in pixels.
 void applyDragOptions(Pinsel::UIDrag& drag, int32_t operation, int32_t condition,
                       int32_t fixedWidth, int32_t fixedHeight);
+
+// The corner field of a rectangle form (its corner radius) or of an ellipse form (its point
+// count), and the option box call that shows it.
+void applyShapeCorner(Pinsel::FormRect& form, int32_t corner);
+void applyShapeCorner(Pinsel::FormOval& form, int32_t corner);
+void fillShapeCorner(OptionBoxSeam& box, int32_t toolId, const Pinsel::FormRect*, int32_t corner);
+void fillShapeCorner(OptionBoxSeam& box, int32_t toolId, const Pinsel::FormOval*, int32_t corner);
 
 // The opacity (low 16 bits) and, below 65535, a uniform opacity plane; the old plane dropped.
 void applyComposeOpacity(Pinsel::Compose& compose, int32_t opacity);
