@@ -1,7 +1,8 @@
 #pragma once
-// Pieces that several tool records build the same way: the selection function, the drag
-// gesture's options, a compositor's opacity, the brush tip prepared as a plain line tip, the
-// three point-list commands, and the flood forms' reference layer.
+// What several tool records build the same way: the selection function, the drag gesture's
+// options, the shape forms' corner, a compositor's opacity, the brush tip prepared as a plain
+// line tip, the pen gesture's view options, the three point-list commands, and the flood forms'
+// reference layer and options.
 
 #include <array>
 #include <cstdint>
