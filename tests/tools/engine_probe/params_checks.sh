@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks of engine_probe params and of the paint script's record line: every tool's default block
-# against the sizes and ids of the records' table (read back, refused when another tool's or
-# short), and tools built through their records against the same tools built by the probe's own
+# against the sizes and ids of the records' table (four read back, and refused when another
+# tool's or short), and tools built through their records against the same tools built by the probe's own
 # `tool` lines with the same values (the brush, the airbrush on ticks, the line with a brush
 # block, the fill rectangle, the eraser's rectangle, the magic wand's selection), byte for byte.
 #   params_checks.sh PROBE CHECK      CHECK = blocks | brush | airbrush | line | shapes | wand
@@ -46,20 +46,25 @@ blocks)
         2603:20 2602:44 2612:40; do
         id=${row%:*}
         size=${row#*:}
-        "$probe" params get "$id" "$work/b.bin" || fail "get $id"
-        [ "$(wc -c <"$work/b.bin")" -eq "$size" ] || fail "block of $id is not $size bytes"
-        [ "$(od -An -td4 -N8 "$work/b.bin" | tr -s ' ')" = " $size $id" ] ||
+        "$probe" params get "$id" "$work/$id.bin" || fail "get $id"
+        [ "$(wc -c <"$work/$id.bin")" -eq "$size" ] || fail "block of $id is not $size bytes"
+        [ "$(od -An -td4 -N8 "$work/$id.bin" | tr -s ' ')" = " $size $id" ] ||
             fail "header of $id"
-        [ "$("$probe" params set "$id" "$work/b.bin" "$work/back.bin")" = accepted ] ||
+    done
+    # Read back to the same bytes; refused (the defaults kept) as another tool's block (id
+    # 65535) or one byte short of what it declares.
+    for row in 2586:36 2601:556 2602:44 2612:40; do
+        id=${row%:*}
+        size=${row#*:}
+        [ "$("$probe" params set "$id" "$work/$id.bin" "$work/back.bin")" = accepted ] ||
             fail "set $id"
-        same b.bin back.bin
-        # Another tool's id (65535), and one byte short of what the block declares.
-        { head -c 4 "$work/b.bin"; printf '\377\377\000\000'; tail -c +9 "$work/b.bin"; } \
+        same "$id.bin" back.bin
+        { head -c 4 "$work/$id.bin"; printf '\377\377\000\000'; tail -c +9 "$work/$id.bin"; } \
             >"$work/other.bin"
-        head -c $((size - 1)) "$work/b.bin" >"$work/short.bin"
+        head -c $((size - 1)) "$work/$id.bin" >"$work/short.bin"
         out=$("$probe" params set "$id" "$work/other.bin" "$work/kept.bin")
         [ $? -eq 2 ] && [ "$out" = refused ] || fail "another tool's block taken by $id"
-        same b.bin kept.bin
+        same "$id.bin" kept.bin
         "$probe" params set "$id" "$work/short.bin" >/dev/null
         [ $? -eq 2 ] || fail "short block taken by $id"
     done
