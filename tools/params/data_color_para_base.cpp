@@ -75,7 +75,11 @@ bool DataColorParaBase::writeTagged(DataColorParaBase& record, ARCBase& arc) {
 }
 
 std::unique_ptr<DataColorParaBase> DataColorParaBase::readTagged(ARCBase& arc) {
-    return readTaggedRecord<DataColorParaBase>(arc, &DataColorParaBase::create);
+    auto record = readTaggedRecord<DataColorParaBase>(arc, &DataColorParaBase::create);
+    // The block carries its own kind, which the writer tags it with: one that the record cannot
+    // hold would not read back.
+    if (record && !create(record->colorBlock().kind)) return nullptr;
+    return record;
 }
 
 }  // namespace JQ

@@ -44,7 +44,11 @@ bool DataToneParaBase::writeTagged(DataToneParaBase& record, ARCBase& arc) {
 }
 
 std::unique_ptr<DataToneParaBase> DataToneParaBase::readTagged(ARCBase& arc) {
-    return readTaggedRecord<DataToneParaBase>(arc, &DataToneParaBase::create);
+    auto record = readTaggedRecord<DataToneParaBase>(arc, &DataToneParaBase::create);
+    // The block carries its own kind, which the writer tags it with: one that the record cannot
+    // hold would not read back.
+    if (record && !create(record->toneBlock().kind)) return nullptr;
+    return record;
 }
 
 }  // namespace JQ

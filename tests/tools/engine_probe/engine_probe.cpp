@@ -13,6 +13,7 @@
 #include "tests/tools/engine_probe/filter_command.h"
 #include "tests/tools/engine_probe/paint_command.h"
 #include "tests/tools/engine_probe/plugins_command.h"
+#include "tests/tools/engine_probe/params_command.h"
 #include "tests/tools/engine_probe/region_command.h"
 #include "tests/tools/engine_probe/render_command.h"
 #include "tests/tools/engine_probe/resize_command.h"
@@ -70,6 +71,7 @@ constexpr Subcommand kSubcommands[] = {
      "IN.pam ZOOM OUT.pam [smooth=0|1] [direct=0|1] [mode=0|1|2] [gamma=G]\n"
      "[dither=0|1] [truedither=0|1] [grid=N]"},
     {"paint", engine_probe::paintCommand, "IN.pam SCRIPT OUT.pam [selection=SEL.pam]"},
+    {"params", engine_probe::paramsCommand, "get ID OUT.bin | set ID IN.bin [OUT.bin]"},
     {"recorder", engine_probe::recorderCommand, "dump FILE | copy IN OUT | codes"},
     {"undo-ring", engine_probe::undoRingCommand, "SCRIPT|-"},
     {"filter", engine_probe::filterCommand, "CLASS IN.pam OUT.pam [name=value ...]"},

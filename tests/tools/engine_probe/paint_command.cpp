@@ -40,6 +40,7 @@
 #include "tests/tools/engine_probe/paint_action_tools.h"
 #include "tests/tools/engine_probe/paint_fill_tools.h"
 #include "tests/tools/engine_probe/paint_pen_tools.h"
+#include "tests/tools/engine_probe/paint_record_tools.h"
 #include "tests/tools/engine_probe/probe_input.h"
 #include "tests/tools/imgcore_probe/pam.h"
 
@@ -225,6 +226,7 @@ struct PaintRun {
     std::unique_ptr<FBitmapSimpleColor> source;
     std::vector<std::unique_ptr<PaintTool>> tools;  // kept: the engine may still point at one
     PaintTool* tool = nullptr;
+    PaintRecordTools records;  // tools built through their parameter records
 
     uint16_t widen(long v) const { return static_cast<uint16_t>(maxval == 255 ? v * 257 : v); }
 };
@@ -389,6 +391,7 @@ bool runLine(PaintRun& run, const std::vector<std::string>& w) {
         return true;
     }
     if (verb == "tool") return w.size() >= 2 && buildTool(run, w);
+    if (verb == "record") return run.records.run(e, run.colour, w);
     if (verb == "source") return pickCloneSource(e, w);
     if (verb == "action") return runPaintAction(run.engine, w);
     static const std::map<std::string, int> pointer{
