@@ -43,6 +43,9 @@ class Drafter {
     virtual void editCut(DocImageState*) {}
     virtual void editClear(DocImageState*) {}
     virtual void editPaste(DocImageState*) {}
+    virtual void editDuplicate(DocImageState*) {}
+    // Copying pixels empties the path clipboard: the two clipboards exclude each other.
+    virtual void dropPathClipboard() {}
     virtual bool canPaste() { return false; }
     // The control polygons of the active path's selected segments (appended).
     virtual void controlPolygons(TmpPolyPolygon&) {}

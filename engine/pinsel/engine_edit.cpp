@@ -275,6 +275,7 @@ bool Engine::copy(DocImageState* /*doc*/, void* window) {
         return true;
     }
     if (!target) return true;
+    drafter->dropPathClipboard();
     FBitmapRoot* r = root();
     JQGlobal::Env* env = JQGlobal::environment();
     if (r && r->editList.count > 1) {
@@ -339,7 +340,10 @@ void Engine::clear(DocImageState* doc, bool deselect) {
 }
 
 void Engine::duplicate(DocImageState* doc) {
-    if (isPathMode()) return;  // the drafter duplicates paths through its own action
+    if (isPathMode()) {
+        drafter->editDuplicate(doc);
+        return;
+    }
     FBitmapRoot* r = root();
     if (!target || target->path || !r) return;
     beginUndo(doc);
