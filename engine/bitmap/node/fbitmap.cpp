@@ -222,12 +222,26 @@ void FBitmap::markBoundsStale() {
 }
 
 BoundRect& FBitmap::contentBounds(BoundRect& out, uint16_t value) {
-    if (!isPlane()) return getBounds(out);
-    return installed(services().contentBounds)(*this, out, value);
+    if (isPlane()) return installed(services().contentBounds)(*this, out, value);
+    if (!isMultiPlane()) return getBounds(out);
+    // Colour under a fully transparent sample is not seen, so an opacity plane alone says
+    // where the content is; without one every colour plane counts.
+    if (opequePlane) return opequePlane->contentBounds(out, value);
+    out = BoundRect{};
+    for (int32_t i = 0; i < planeCount(); ++i) {
+        FBitmap* p = plane(i);
+        if (!p) continue;
+        BoundRect one;
+        p->contentBounds(one, value);
+        if (!one.valid()) continue;
+        one.normalize();
+        out.unite(one);
+    }
+    return out;
 }
 
 BoundRect& FBitmap::redrawArea(BoundRect& out) {
-    if (isPlane() && !services().contentBounds) return getBounds(out);
+    if (!isPlane() || !services().contentBounds) return getBounds(out);
     return contentBounds(out, 0);
 }
 

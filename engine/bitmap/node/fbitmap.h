@@ -337,8 +337,8 @@ class FBitmap {
     bool findInRootList(int32_t& slot) const;
     FBitmapRootLists* rootLists() const;
     void markBoundsStale();
-    // Content bounds against a value (a plane's scan, a service; any other node answers
-    // getBounds).
+    // Content bounds against a value: a plane's scan (a service); a multi-plane node's opacity
+    // plane, or without one the union of its planes; any other node answers getBounds.
     BoundRect& contentBounds(BoundRect& out, uint16_t value);
     // Widens area (normalized first when valid) by the bounds of every visible child, moved
     // by the child's offset; an invalid area becomes the first child's bounds.

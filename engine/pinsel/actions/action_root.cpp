@@ -50,21 +50,4 @@ BoundRect floatsBounds(FBitmapRoot& root) {
     return actionRootUnion(root, false);
 }
 
-std::vector<IntPoint> edgePoints(FBitmap& plane, bool inner) {
-    std::vector<IntPoint> out;
-    auto set = [&plane](int32_t x, int32_t y) {
-        return plane.contains({x, y}) && plane.getPixel({x, y}) >= 1;
-    };
-    for (int32_t y = 0; y < plane.height; ++y) {
-        for (int32_t x = 0; x < plane.width; ++x) {
-            if (set(x, y) != inner) continue;
-            const bool anyOther =
-                inner ? (!set(x - 1, y) || !set(x + 1, y) || !set(x, y - 1) || !set(x, y + 1))
-                      : (set(x - 1, y) || set(x + 1, y) || set(x, y - 1) || set(x, y + 1));
-            if (anyOther) out.push_back({x, y});
-        }
-    }
-    return out;
-}
-
 }  // namespace JQ::Pinsel

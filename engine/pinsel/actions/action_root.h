@@ -1,8 +1,6 @@
 #pragma once
 // Where an edit action finds its document, shared by every action family.
 
-#include <vector>
-
 #include "engine/pinsel/engine.h"
 #include "engine/tree/root/fbitmap_root.h"
 
@@ -23,10 +21,5 @@ BoundRect floatsContentBounds(FBitmapRoot& root);
 
 // Union of the visible floats' whole bounds, in root coordinates.
 BoundRect floatsBounds(FBitmapRoot& root);
-
-// The four-neighbour edge of a plane's covered samples (at least 1), in its coordinates: inner,
-// the covered samples with an uncovered neighbour; outer, the uncovered samples with a covered
-// one. Outside the plane counts as uncovered.
-std::vector<IntPoint> edgePoints(FBitmap& plane, bool inner);
 
 }  // namespace JQ::Pinsel

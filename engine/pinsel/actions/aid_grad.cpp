@@ -6,6 +6,7 @@
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/display/wdc/outline_shapes.h"
 #include "engine/pinsel/actions/action_root.h"
+#include "engine/pinsel/capture/ui_drag.h"
 #include "engine/pinsel/cmd.h"
 #include "engine/pinsel/compose_bitmap.h"
 #include "engine/pinsel/info.h"
@@ -136,6 +137,10 @@ void AidGrad::buttonDown(DocImageState* doc, Engine& engine, const TmpPoint& poi
     engine.setInfo(new InfoDist(0, 0));
     engine.capturePointer(doc, 0);
     dragging = true;
+    // Control continues from where the tool's last drag started
+    auto* drag = engine.command ? dynamic_cast<UIDrag*>(engine.command->ui()) : nullptr;
+    if ((engine.modifiers & modControl) && drag && drag->usedBefore)
+        startPoint = endPoint = gradTrunc(drag->start);
     constrained = false;
     lastPointer = {static_cast<float>(startPoint.x), static_cast<float>(startPoint.y)};
 }

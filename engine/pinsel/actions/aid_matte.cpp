@@ -7,6 +7,7 @@
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/pinsel/actions/action_root.h"
+#include "engine/storage/region/outline_mask.h"
 #include "engine/storage/region/remove_matte.h"
 #include "engine/tree/ops/transfer.h"
 #include "engine/tree/undo/undo_tiles.h"
@@ -16,25 +17,14 @@ namespace JQ::Pinsel {
 namespace {
 
 // A 1-bit plane of the opacity plane's size set where the opacity reaches threshold, built a
-// 64 x 64 tile at a time; uniform blocks stay uniform.
-std::unique_ptr<FBitmap> matteThresholdMask(FBitmap& opacity, uint16_t threshold) {
+// 64 x 64 tile at a time; uniform blocks give uniform tiles, which leave uniform areas unstored.
+std::unique_ptr<FBitmap1Bit> matteThresholdMask(FBitmap& opacity, uint16_t threshold) {
     auto m = std::make_unique<FBitmap1Bit>(opacity.width, opacity.height, 0);
     for (int32_t ty = 0; ty < opacity.height; ty += kTileSide) {
         for (int32_t tx = 0; tx < opacity.width; tx += kTileSide) {
             PixBlk16 block;
             opacity.getBlkChecked(block, {tx, ty});
-            PixBlk16 bits;
-            if (!block.data) {
-                bits.load(nullptr, block.value >= threshold ? 0xFFFF : 0);
-            } else {
-                std::vector<uint16_t> samples(kTileSamples);
-                for (int32_t y = 0; y < kTileSide; ++y)
-                    for (int32_t x = 0; x < kTileSide; ++x)
-                        samples[static_cast<size_t>(y * kTileSide + x)] =
-                            block.getPix(x, y) >= threshold ? 0xFFFF : 0;
-                bits.load(samples.data(), 0);
-            }
-            m->putTileChecked(bits, {tx, ty}, false);
+            m->putTile(tx / kTileSide, ty / kTileSide, PixBlk1(block, threshold));
         }
     }
     return m;
@@ -43,13 +33,13 @@ std::unique_ptr<FBitmap> matteThresholdMask(FBitmap& opacity, uint16_t threshold
 }  // namespace
 
 void AidFloatRemoveMat::run(Engine& engine, FBitmap& f, FBitmap& opacity) {
-    std::unique_ptr<FBitmap> m;
+    std::unique_ptr<FBitmap1Bit> m;
     if (edgeMode == semiTransparent || edgeMode == innerBand) {
         m = matteThresholdMask(opacity, 1);
         m->offset = opacity.offset;
     }
     if (edgeMode == semiTransparent) {
-        std::unique_ptr<FBitmap> opaque = matteThresholdMask(opacity, 0xFFFF);
+        std::unique_ptr<FBitmap1Bit> opaque = matteThresholdMask(opacity, 0xFFFF);
         opaque->offset = m->offset;
         transferFrom(*m, 3, *opaque, {}, true, true, 0, nullptr);
     } else if (edgeMode == innerBand) {
@@ -58,7 +48,9 @@ void AidFloatRemoveMat::run(Engine& engine, FBitmap& f, FBitmap& opacity) {
         c->offset = m->offset;
         for (int32_t i = 0; i < edgeWidth; ++i) {
             // the covered region shrinks by its inner outline each pass
-            for (IntPoint p : edgePoints(*c, true)) c->putPixelChecked(p, 0, false);
+            Array<IntPoint> outline;
+            edgePoints(*c, outline, 1, false, 4);
+            for (IntPoint p : outline) c->putPixelChecked(p, 0, false);
         }
         composeFrom(*m, 3, *c, false);
     }

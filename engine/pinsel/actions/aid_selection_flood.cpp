@@ -7,6 +7,7 @@
 #include "engine/pinsel/compose_selection.h"
 #include "engine/pinsel/engine.h"
 #include "engine/pinsel/fill/form_flood.h"
+#include "engine/storage/region/outline_mask.h"
 #include "engine/tree/ops/transfer.h"
 
 namespace JQ::Pinsel {
@@ -23,7 +24,9 @@ FBitmap* AidSelectionFlood::makeMask(Engine& engine, FBitmap& c) {
     form.edgeWidth = edgeWidth;
     ComposeSelection compose;
     compose.channel = channel;
-    const std::vector<IntPoint> seeds = edgePoints(c, false);
+    // the unselected samples beside the selection
+    Array<IntPoint> seeds;
+    edgePoints(c, seeds, 1, true, 4);
     std::unique_ptr<FBitmap> r(
         c.copyWithAttributes(c.width, c.height, c.tag, c.opequePlane != nullptr));
     r->copyPixelsFrom(c);
@@ -32,7 +35,7 @@ FBitmap* AidSelectionFlood::makeMask(Engine& engine, FBitmap& c) {
     layer->absoluteOffset(at, false);
     engine.currentCompose = &compose;
     engine.currentForm = nullptr;
-    engine.begin(static_cast<int32_t>(seeds.size()), "");
+    engine.begin(seeds.count, "");
     try {
         for (IntPoint s : seeds) {
             engine.step(1);

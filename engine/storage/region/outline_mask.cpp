@@ -133,4 +133,10 @@ void listOutlinePoints(FBitmap& plane, Array<IntPoint>& points, uint16_t thresho
     forEachTileOf(plane, [&](IntPoint o) { walk.tile(o, points, codes); });
 }
 
+void edgePoints(FBitmap& mask, Array<IntPoint>& points, uint16_t threshold, bool outer,
+                int32_t neighbours) {
+    // the outer edge is the inverted outline: the uncovered samples are its inside
+    listOutlinePoints(mask, points, threshold, outer, outer ? neighbours : 4, nullptr);
+}
+
 }  // namespace JQ

@@ -23,4 +23,10 @@ inline constexpr IntPoint kOutlineNeighbours[8] = {{0, -1},  {-1, 0}, {1, 0},  {
 void listOutlinePoints(FBitmap& plane, Array<IntPoint>& points, uint16_t threshold, bool inverted,
                        int32_t connectivity, Array<uint8_t>* codes);
 
+// The outline of a mask as the edit actions ask for it, appended to points: outer, the samples
+// below threshold with a neighbour at or above it (4 or 8 neighbours; outside the mask nothing
+// is covered); inner, the samples at or above it with a 4-neighbour below it or outside.
+void edgePoints(FBitmap& mask, Array<IntPoint>& points, uint16_t threshold, bool outer,
+                int32_t neighbours);
+
 }  // namespace JQ

@@ -27,10 +27,6 @@ bool boxesOverlap(float ax0, float ay0, float ax1, float ay1, float bx0, float b
     return ax0 <= bx1 && bx0 <= ax1 && ay0 <= by1 && by0 <= ay1;
 }
 
-struct Box {
-    float x0, y0, x1, y1;
-};
-
 Box edgeBox(const Edge& e) {
     return {std::min(e.topX, e.bottomX), e.topY, std::max(e.topX, e.bottomX), e.bottomY};
 }
@@ -98,43 +94,69 @@ void ScanConverter::addPolygon(const TmpPolygon& polygon) {
 }
 
 // Edges are searched in groups of 64 consecutive table entries with a box per group, so long
-// outlines test only the pairs of groups that can meet.
+// outlines test only the pairs of groups that can meet. Within a pair of groups, runs of 8
+// edges carry boxes too, and an edge skips the runs its box misses. The pairs left are tested
+// in the same order as before, so the crossing events enter the table in the same order.
 void ScanConverter::findEdgeCrossings() {
     constexpr int32_t kGroup = 64;
+    constexpr int32_t kRun = 8;
     const int32_t edgeCount = m_edges.size();
+    m_edgeBoxes.clear();
+    m_edgeBoxes.reserve(edgeCount);
+    for (int32_t i = 0; i < edgeCount; ++i) m_edgeBoxes.push(edgeBox(m_edges[i]));
+    auto unite = [](const Box& a, const Box& b) {
+        return Box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                   std::max(a.y1, b.y1)};
+    };
+    auto boxOf = [&](int32_t first, int32_t end) {
+        Box box = m_edgeBoxes[first];
+        for (int32_t i = first + 1; i < end; ++i) box = unite(box, m_edgeBoxes[i]);
+        return box;
+    };
+    const int32_t runs = (edgeCount + kRun - 1) / kRun;
+    m_runBoxes.clear();
+    m_runBoxes.reserve(runs);
+    for (int32_t r = 0; r < runs; ++r)
+        m_runBoxes.push(boxOf(r * kRun, std::min(edgeCount, (r + 1) * kRun)));
     const int32_t groups = (edgeCount + kGroup - 1) / kGroup;
     JQ::InlineArray<Box, 4> boxes;
     for (int32_t g = 0; g < groups; ++g) {
-        Box box = edgeBox(m_edges[g * kGroup]);
-        for (int32_t i = g * kGroup + 1; i < std::min(edgeCount, (g + 1) * kGroup); ++i) {
-            const Box e = edgeBox(m_edges[i]);
-            box = {std::min(box.x0, e.x0), std::min(box.y0, e.y0), std::max(box.x1, e.x1),
-                   std::max(box.y1, e.y1)};
-        }
+        Box box = m_runBoxes[g * (kGroup / kRun)];
+        for (int32_t r = g * (kGroup / kRun) + 1; r < std::min(runs, (g + 1) * (kGroup / kRun));
+             ++r)
+            box = unite(box, m_runBoxes[r]);
         boxes.push(box);
     }
+    auto overlap = [](const Box& a, const Box& b) {
+        return boxesOverlap(a.x0, a.y0, a.x1, a.y1, b.x0, b.y0, b.x1, b.y1);
+    };
     for (int32_t g1 = 0; g1 < groups; ++g1) {
         const int32_t end1 = std::min(edgeCount, (g1 + 1) * kGroup);
         for (int32_t g2 = g1; g2 < groups; ++g2) {
-            const Box& b1 = boxes[g1];
-            const Box& b2 = boxes[g2];
-            if (!boxesOverlap(b1.x0, b1.y0, b1.x1, b1.y1, b2.x0, b2.y0, b2.x1, b2.y1)) continue;
+            if (!overlap(boxes[g1], boxes[g2])) continue;
             const int32_t end2 = std::min(edgeCount, (g2 + 1) * kGroup);
             for (int32_t a = g1 * kGroup; a < end1; ++a) {
                 // Table neighbours are tested too: a skipped horizontal edge or the seam
                 // between two polygons of an outline separates them, and they may cross.
-                for (int32_t b = g1 == g2 ? a + 1 : g2 * kGroup; b < end2; ++b) testCrossing(a, b);
+                const Box& boxA = m_edgeBoxes[a];
+                int32_t b = g1 == g2 ? a + 1 : g2 * kGroup;
+                while (b < end2) {
+                    const int32_t runEnd = std::min(end2, (b / kRun + 1) * kRun);
+                    if (overlap(boxA, m_runBoxes[b / kRun])) {
+                        for (; b < runEnd; ++b)
+                            if (overlap(boxA, m_edgeBoxes[b])) testCrossing(a, b);
+                    }
+                    b = runEnd;
+                }
             }
         }
     }
 }
 
+// The boxes of both edges overlap.
 void ScanConverter::testCrossing(int32_t a, int32_t b) {
     const Edge& A = m_edges[a];
     const Edge& B = m_edges[b];
-    const Box ba = edgeBox(A);
-    const Box bb = edgeBox(B);
-    if (!boxesOverlap(ba.x0, ba.y0, ba.x1, ba.y1, bb.x0, bb.y0, bb.x1, bb.y1)) return;
     // Edges that share an end point meet only there, where an event exists already.
     auto same = [](float x0, float y0, float x1, float y1) { return x0 == x1 && y0 == y1; };
     if (same(A.topX, A.topY, B.topX, B.topY) || same(A.topX, A.topY, B.bottomX, B.bottomY) ||

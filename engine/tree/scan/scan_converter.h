@@ -30,6 +30,11 @@ struct Event {
     int32_t ending;    // edge index or -1
 };
 
+// An edge's extent: x0 <= x1, y0 <= y1.
+struct Box {
+    float x0, y0, x1, y1;
+};
+
 struct ActiveEntry {
     float x;  // the edge's x at the middle of the current band, the sort key
     int32_t edge;
@@ -76,6 +81,9 @@ class ScanConverter {
     JQ::InlineArray<Edge, kInlineEntries> m_edges;
     JQ::InlineArray<Event, kInlineEntries> m_events;
     JQ::InlineArray<ActiveEntry, kInlineEntries> m_active;
+    // The crossing search's boxes of every edge and of every run of 8 edges.
+    JQ::InlineArray<Box, kInlineEntries> m_edgeBoxes;
+    JQ::InlineArray<Box, kInlineEntries> m_runBoxes;
     // Under the non-zero rule, the edge that opened the current span, kept across strips.
     int32_t m_spanLeft = -1;
 

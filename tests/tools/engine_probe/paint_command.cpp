@@ -36,11 +36,12 @@
 #include "engine/tree/solid/fbitmap_simple_color.h"
 #include "engine/tree/undo/undo_list.h"
 #include "tests/tools/engine_probe/engine_probe.h"
-#include "tests/tools/engine_probe/pam_layer.h"
 #include "tests/tools/engine_probe/paint_action_tools.h"
 #include "tests/tools/engine_probe/paint_fill_tools.h"
 #include "tests/tools/engine_probe/paint_pen_tools.h"
 #include "tests/tools/engine_probe/paint_record_tools.h"
+#include "tests/tools/engine_probe/paint_tool_extra_tools.h"
+#include "tests/tools/engine_probe/pam_layer.h"
 #include "tests/tools/engine_probe/probe_input.h"
 #include "tests/tools/imgcore_probe/pam.h"
 
@@ -56,7 +57,8 @@ constexpr int exitBadLine = 3;
 int paintUsage(const char* why) {
     std::fprintf(stderr,
                  "engine_probe paint: %s\n"
-                 "usage: engine_probe paint IN.pam SCRIPT OUT.pam [selection=SEL.pam]\n",
+                 "usage: engine_probe paint IN.pam SCRIPT OUT.pam [selection=SEL.pam] "
+                 "[layer=IMG.pam]...\n",
                  why);
     return exitUsage;
 }
@@ -80,6 +82,9 @@ struct PaintEngine : Engine {
         standing = ring.size();
     }
     int32_t clock() override { return now; }
+    void zoom(int32_t kind, const TmpPoint& from, const TmpPoint& to) override {
+        printZoomRequest(kind, from, to);
+    }
 };
 
 // One tool: its gesture, form and compositor, owned together as a tool record owns them.
@@ -227,6 +232,7 @@ struct PaintRun {
     std::vector<std::unique_ptr<PaintTool>> tools;  // kept: the engine may still point at one
     PaintTool* tool = nullptr;
     PaintRecordTools records;  // tools built through their parameter records
+    ExtraTools extras;
 
     uint16_t widen(long v) const { return static_cast<uint16_t>(maxval == 255 ? v * 257 : v); }
 };
@@ -261,6 +267,7 @@ bool buildTool(PaintRun& run, const std::vector<std::string>& w) {
         if (eq == std::string::npos) return false;
         keys[w[i].substr(0, eq)] = w[i].substr(eq + 1);
     }
+    if (isExtraTool(name)) return buildExtraTool(name, keys, run.engine, run.extras);
     if (isFillTool(name)) {
         FillToolParts fill;
         if (!buildFillTool(name, keys, run.source.get(), run.mode, fill)) return false;
@@ -513,16 +520,23 @@ bool runLine(PaintRun& run, const std::vector<std::string>& w) {
 
 int paintCommand(int argc, char** argv) {
     if (argc < 3) return paintUsage("three files are needed");
-    const char* selPath = nullptr;
-    if (argc == 4) {
-        selPath = optionValue(argv[3], "selection");
-        if (!selPath) return paintUsage("the fourth argument is selection=SEL.pam");
-    } else if (argc != 3) {
-        return paintUsage("too many arguments");
-    }
     installTreeServices();
     installStorageServices();
     PaintRun run;
+    const char* selPath = nullptr;
+    for (int i = 3; i < argc; ++i) {
+        std::string why;
+        if (const char* sel = optionValue(argv[i], "selection"); sel && !selPath) {
+            selPath = sel;
+        } else if (const char* img = optionValue(argv[i], "layer")) {
+            if (!run.extras.addSourceLayer(img, why)) {
+                std::fprintf(stderr, "%s: %s\n", img, why.c_str());
+                return exitUsage;
+            }
+        } else {
+            return paintUsage("options are selection=SEL.pam and layer=IMG.pam");
+        }
+    }
     JQGlobal::setEnvironment(&run.env);
     struct EnvReset {
         ~EnvReset() { JQGlobal::setEnvironment(nullptr); }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/pinsel/actions/aid_grad.h"
+#include "engine/pinsel/capture/ui_drag.h"
+#include "engine/pinsel/cmd.h"
 #include "engine/pinsel/compose_bitmap.h"
 #include "engine/storage/gradient/gradient_drawing.h"
 #include "engine/tree/solid/fbitmap_grad.h"
@@ -67,6 +69,40 @@ TEST(GradientAction, ADragPlacesTheGradientAndUsesUpTheShape) {
     EXPECT_EQ(g.directionY, 0.0f) << "constrained to the horizontal";
     EXPECT_EQ(rig.doc.layer->floating, nullptr);
     EXPECT_EQ(rig.e.activeAid(), nullptr);
+}
+
+TEST(GradientAction, ControlStartsTheLineWhereTheToolsLastDragStarted) {
+    struct Case {
+        const char* what;
+        uint8_t modifiers;
+        bool dragUsed;
+        IntPoint want;
+    };
+    const Case cases[] = {
+        {"control after a drag", modControl, true, {5, 7}},
+        {"control before any drag", modControl, false, {30, 20}},
+        {"no control", 0, true, {30, 20}},
+    };
+    for (const Case& c : cases) {
+        EnvScope scope;
+        GradRig rig;
+        UIDrag drag;
+        drag.usedBefore = c.dragUsed;
+        drag.start = {5.6f, 7.2f};
+        CmdStd cmd(rig.e.defaultCompose, &drag, nullptr);
+        rig.e.command = &cmd;
+        auto* aid = new AidGrad(nullptr, true);
+        rig.e.startAid(aid, 7);
+        rig.e.modifiers = c.modifiers;
+        rig.e.buttonDown(nullptr, 30, 20, 0xFFFF, 0, -1);
+        EXPECT_EQ(aid->startPoint.x, c.want.x) << c.what;
+        EXPECT_EQ(aid->startPoint.y, c.want.y) << c.what;
+        EXPECT_EQ(aid->endPoint.x, c.want.x) << c.what;
+        rig.e.mouseMove(nullptr, 50, 20, 0xFFFF, 0, -1);
+        rig.e.buttonUp(nullptr, 50, 20, 0xFFFF, 0, -1);
+        EXPECT_EQ(rig.e.activeAid(), nullptr) << c.what << ": placed and applied";
+        rig.e.command = nullptr;
+    }
 }
 
 }  // namespace

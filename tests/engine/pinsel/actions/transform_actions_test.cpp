@@ -103,9 +103,10 @@ TEST(TransformActions, OneShotsPlaceTheirResultAndUndoRestoresTheBytes) {
         int32_t width, height;
         IntPoint offset;
     };
-    // content in the left 6 of 10 columns: the mirror keeps the content box where it was
+    // Opaque in the left 6 of 10 columns (20..25 on the document): mirrored, the opaque part
+    // lies in columns 4..9, so the offset moves to 20 - 4 = 16 to keep it at 20..25.
     const std::vector<Case> cases{
-        {"mirror", [] { return new AidModifyRev(nullptr, true, false); }, 10, 4, {20, 30}},
+        {"mirror", [] { return new AidModifyRev(nullptr, true, false); }, 10, 4, {16, 30}},
         {"quarter", [] { return new AidModifyRot90(nullptr, 1); }, 4, 10, {23, 27}},
         {"scale", [] { return new AidModifyScale(nullptr, 0.5f, 2.0f, 1); }, 5, 8, {22, 28}},
     };
@@ -138,6 +139,26 @@ TEST(TransformActions, OneShotsPlaceTheirResultAndUndoRestoresTheBytes) {
         EXPECT_EQ(mirrored->opequePlane->getPixel({9, 0}), 0xFFFF);
         EXPECT_EQ(mirrored->opequePlane->getPixel({0, 0}), 0);
     }
+}
+
+TEST(TransformActions, MirrorKeepsTheColouredColumnsOfAFloatWithoutOpacityInPlace) {
+    EnvScope scope;
+    Doc doc(64, 64);
+    auto* f = new FBitmapRGB(10, 4, 0, 16, true);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 6; ++x)
+            f->setColor({x, y}, PixVec(FColor16(0x8000, 0x4000, 0x2000, 0xFFFF)), false);
+    f->offset = {20, 30};
+    doc.layer->appendChild(f, false);
+    doc.root->addToEditList(f, false);
+    TestEngine e;
+    doc.aim(e);
+    e.runAid(new AidModifyRev(nullptr, true, false), 0);
+    // columns 0..5 become 4..9; 20..25 on the document stay coloured
+    EXPECT_EQ(f->offset.x, 16);
+    EXPECT_EQ(f->offset.y, 30);
+    EXPECT_EQ(f->getPixel({4, 0}), 0x8000);
+    EXPECT_EQ(f->getPixel({3, 0}), 0);
 }
 
 TEST(TransformActions, AScaleThatTruncatesToNothingLeavesTheFloat) {

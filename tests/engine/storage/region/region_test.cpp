@@ -129,6 +129,49 @@ TEST(OutlinePoints, EightConnectivityAndCodes) {
     }
 }
 
+TEST(EdgePoints, OuterAndInnerEdgesMatchABruteForceReference) {
+    // The reference asks each sample's neighbours directly; the outside counts as uncovered.
+    auto reference = [](const Grid& g, bool outer, int32_t neighbours) {
+        Points out;
+        for (int32_t y = 0; y < g.h; ++y)
+            for (int32_t x = 0; x < g.w; ++x) {
+                if (bool(g.at(x, y)) == outer) continue;
+                bool edge = false;
+                for (int32_t dy = -1; dy <= 1; ++dy)
+                    for (int32_t dx = -1; dx <= 1; ++dx) {
+                        const bool diagonal = dx != 0 && dy != 0;
+                        if ((dx == 0 && dy == 0) || (diagonal && (!outer || neighbours == 4)))
+                            continue;
+                        const bool covered = g.at(x + dx, y + dy) != 0;
+                        edge = edge || (outer ? covered : !covered);
+                    }
+                if (edge) out.emplace_back(x, y);
+            }
+        return out;
+    };
+    Grid notch{6, 6, std::vector<uint8_t>(36, 0)};  // a 3 x 3 block without its corner (3, 3)
+    for (int32_t y = 1; y <= 3; ++y)
+        for (int32_t x = 1; x <= 3; ++x) notch.v[size_t(y * 6 + x)] = !(x == 3 && y == 3);
+    const Grid grids[] = {notch, noiseGrid(130, 70, 5), noiseGrid(3, 200, 6)};
+    for (const Grid& g : grids) {
+        auto p = maskOf(g, 1);
+        for (const bool outer : {true, false})
+            for (const int32_t neighbours : {4, 8}) {
+                JQ::Array<IntPoint> points;
+                JQ::edgePoints(*p, points, 1, outer, neighbours);
+                EXPECT_EQ(sorted(points), reference(g, outer, neighbours))
+                    << g.w << "x" << g.h << (outer ? " outer " : " inner ") << neighbours;
+            }
+    }
+    // Counted on the notch: 3 above, 3 left, 2 right, 2 below and the notch itself; the
+    // diagonals add (0, 0), (4, 0), (0, 4), (4, 3) and (3, 4).
+    JQ::Array<IntPoint> four, eight;
+    JQ::edgePoints(*maskOf(notch, 1), four, 1, true, 4);
+    JQ::edgePoints(*maskOf(notch, 1), eight, 1, true, 8);
+    EXPECT_EQ(four.count, 11);
+    EXPECT_EQ(eight.count, 16);
+}
+
 TEST(Create1BitMask, HoldsTheOutlineOfThePlaneOrItsOpacity) {
     const Grid g = noiseGrid(100, 70, 5);
     auto p = maskOf(g);

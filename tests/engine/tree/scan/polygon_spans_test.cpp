@@ -456,6 +456,46 @@ TEST(PolygonSpans, CrossingsAndLongPolygonsMatchExactArea) {
     EXPECT_EQ(shape.text(), polygon.text());
 }
 
+TEST(PolygonSpans, SelfCrossingStarAgreesWithSupersampledEvenOdd) {
+    // 150 points around the centre three times with a wobbling radius: crossings between edges
+    // far apart in the edge table, in different groups of the crossing search.
+    Points star;
+    for (int i = 0; i < 150; ++i) {
+        const double a = i * 3 * 6.283185307179586 / 150;
+        const double r = 30 + 12 * std::sin(i * 0.9);
+        star.emplace_back(float(50 + r * std::cos(a)), float(50 + r * std::sin(a)));
+    }
+    // Even-odd inside test at 16 x 16 points a pixel.
+    auto inside = [&star](double x, double y) {
+        bool in = false;
+        for (size_t i = 0, j = star.size() - 1; i < star.size(); j = i++) {
+            const double xi = star[i].first, yi = star[i].second;
+            const double xj = star[j].first, yj = star[j].second;
+            if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+        }
+        return in;
+    };
+    std::vector<int> want;
+    for (int y = 5; y < 95; ++y)
+        for (int x = 5; x < 95; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < 16; ++sy)
+                for (int sx = 0; sx < 16; ++sx)
+                    hits += inside(x + (sx + 0.5) / 16, y + (sy + 0.5) / 16);
+            want.push_back(hits * 65535 / 256);
+        }
+    for (Converter converter : {Converter::polygon, Converter::outline}) {
+        CoverageGrid grid;
+        fill(converter, {star}, false, grid);
+        EXPECT_TRUE(grid.inOrder);
+        int far = 0;
+        for (int y = 5, i = 0; y < 95; ++y)
+            for (int x = 5; x < 95; ++x, ++i)
+                if (std::abs(std::max(grid.at(x, y), 0) - want[size_t(i)]) > 4096) ++far;
+        EXPECT_EQ(far, 0);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
+#include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/scans/scans_test_support.h"
 #include "engine/tree/scans/tree_services.h"
 
@@ -136,5 +137,46 @@ TEST(ContentBounds, MatchesPixelByPixelOnRandomPlanes) {
             expectBounds(got, true, want.left, want.top, want.right, want.bottom);
         else
             expectBounds(got, false, 0, 0, 0, 0);
+    }
+}
+
+TEST(ContentBounds, MultiPlaneNodesAnswerTheirPlanesContent) {
+    installTreeServices();
+    struct Colour {
+        int32_t plane, x, y;
+    };
+    struct Case {
+        const char* what;
+        bool opacityPlane;
+        std::vector<Colour> colours;   // set to 0x1234 in the named colour plane
+        std::vector<IntPoint> opaque;  // set to 0xFFFF in the opacity plane
+        bool valid;
+        int32_t l, t, r, b;
+    };
+    // colour beyond the opaque part is not seen: the opacity plane alone decides
+    const std::vector<Case> cases{
+        {"opacity decides", true, {{0, 1, 1}, {2, 90, 70}}, {{10, 3}, {15, 8}}, true, 10, 3, 15, 8},
+        {"nothing opaque", true, {{0, 1, 1}}, {}, false, 0, 0, 0, 0},
+        {"union of colour planes",
+         false,
+         {{0, 70, 2}, {1, 4, 66}, {2, 80, 9}},
+         {},
+         true,
+         4,
+         2,
+         80,
+         66},
+        {"all black", false, {}, {}, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FBitmapRGB node(100, 80, 0, 16, true);
+        if (c.opacityPlane) node.newOpeque(0, 16);
+        for (const Colour& px : c.colours)
+            node.plane(px.plane)->setPixel({px.x, px.y}, 0x1234, false);
+        for (const IntPoint& p : c.opaque) node.opequePlane->setPixel(p, 0xFFFF, false);
+        BoundRect out;
+        out.set(5, 5, 6, 6, false);
+        expectBounds(node.contentBounds(out, 0), c.valid, c.l, c.t, c.r, c.b);
     }
 }
