@@ -178,12 +178,17 @@ bool CZudDoc::OnNewDocument() {
     return true;
 }
 
-int CZudDoc::loadFile(const std::filesystem::path& path, FBitmapFileIO& record) {
+int CZudDoc::loadFile(const std::filesystem::path& path, FBitmapFileIO& record,
+                      ImageLIB::DLGOPT* options) {
     if (!ensureImageLibrary()) return 0;
     NativeHandlerList handlers(record);
     FileIO sink(record);
     try {
-        return ImageLIB().load(path.c_str(), sink, handlers.list, true, nullptr, false) ? 1 : 0;
+        ImageLIB::DLGOPT* used =
+            ImageLIB().load(path.c_str(), sink, handlers.list, true, options, false);
+        if (!used) return 0;
+        lastLoadOptions = used;
+        return 1;
     } catch (const iXERR& e) {
         if (e.xmsg()) showStop(e.xmsg(), kLoadTitle);
     } catch (const JQ::Err&) {
@@ -213,7 +218,8 @@ bool CZudDoc::OnOpenDocument(const std::string& path) {
     return true;
 }
 
-void CZudDoc::saveTo(const std::filesystem::path& path, const void*) {
+ImageLIB::DLGOPT* CZudDoc::saveTo(const std::filesystem::path& path,
+                                  ImageLIB::DLGOPT* saveOptions) {
     if (!state.root || !state.image) throw ImageLIB::Err(IXERR_PROGRAM);
     if (!ensureImageLibrary()) throw ImageLIB::Err(IXERR_PROGRAM);
     FBitmapFileIO record;
@@ -237,14 +243,19 @@ void CZudDoc::saveTo(const std::filesystem::path& path, const void*) {
     }
     NativeHandlerList handlers(record);
     DocIO source(record);
-    if (!ImageLIB().save(path.c_str(), source, handlers.list, true, nullptr, false))
-        throw ImageLIB::Err(IXERR_NO_TYPE);
+    ImageLIB::DLGOPT* used =
+        ImageLIB().save(path.c_str(), source, handlers.list, true, saveOptions, false);
+    if (!used) throw ImageLIB::Err(IXERR_NO_TYPE);
+    return used;
 }
 
 bool CZudDoc::OnSaveDocument(const std::string& path) {
     if (path.empty()) return false;
+    // The document's own save options when they take this name, else the library's current.
+    ImageLIB::DLGOPT* kept = lastSaveOptions.blob();
+    if (kept && !kept->verifyName(path.c_str(), false)) kept = nullptr;
     try {
-        saveTo(path);
+        lastSaveOptions = saveTo(path, kept);
     } catch (const iXERR& e) {
         if (e.xmsg()) showStop(e.xmsg(), kSaveTitle);
         return false;
