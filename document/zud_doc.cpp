@@ -1,6 +1,7 @@
 #include "document/zud_doc.h"
 
 #include <strings.h>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
 #include "document/doc_host.h"
+#include "document/new_doc_params.h"
 #include "document/new_doc_request.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/filter/adjust/adjustment_filter.h"
@@ -101,6 +103,26 @@ class PathsHiddenFromWrite {
     int32_t count_;
 };
 
+// The new-document dialog on the settings: its block stored in the application's dialog data
+// first, then the request's block; shown when the request asks. False when it was cancelled.
+bool runNewDocDialog(NewDocSettings& settings) {
+    NewDocumentRequest& request = newDocumentRequest();
+    NewDocDialogParams params(settings);
+    DialogDataList* store = docHost().dialogData ? docHost().dialogData() : nullptr;
+    if (store) store->loadDialogData(params, kNewDocDialogId);
+    if (request.params && request.paramSize > 0)
+        params.loadParams({request.params, static_cast<size_t>(request.paramSize)});
+    if (!request.showDialog) return true;
+    auto* run = docHost().runNewDocDialog;
+    if (!run) return true;
+    if (!run(settings)) return false;
+    // Confirmed: the dialog's block is remembered, and handed back when the caller asked.
+    if (store) store->storeDialogData(params, kNewDocDialogId);
+    if (request.storeParams && request.params && request.paramSize == params.paramSize())
+        params.saveParams({request.params, static_cast<size_t>(request.paramSize)});
+    return true;
+}
+
 }  // namespace
 
 NewDocumentRequest& newDocumentRequest() {
@@ -147,14 +169,16 @@ bool CZudDoc::OnNewDocument() {
     } else {
         NewDocSettings settings;
         settings.resolution = setup.imageResolution;
-        if (request.showDialog)
-            if (auto* run = docHost().runNewDocDialog; run && !run(settings)) {
-                request.result = kNewDocCancelled;
-                return false;
-            }
+        if (!runNewDocDialog(settings)) {
+            request.result = kNewDocCancelled;
+            return false;
+        }
         tree = buildNewTree(settings);
-        if (tree && currentMenuCommand() == kCmdFileNew)
-            recordMenuCommand(kCmdFileNew, request.params, request.params ? request.paramSize : 0);
+        if (tree && currentMenuCommand() == kCmdFileNew) {
+            std::array<uint8_t, kNewDocParamSize> block{};
+            NewDocDialogParams(settings).saveParams(block);
+            recordMenuCommand(kCmdFileNew, block.data(), kNewDocParamSize);
+        }
         paper = settings.white ? ColorSpec::rgb(0xFFFF, 0xFFFF, 0xFFFF) : settings.background;
         resolution = settings.resolution < 1 ? 72 : settings.resolution;
         bits = settings.imageType == 1 || settings.imageType == 3 ? 16 : 8;
