@@ -8,6 +8,7 @@
 #include "app/io/pixel_samples.h"
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
+#include "engine/bitmap/values/pix_vec.h"
 #include "engine/color/matching/color_lookups.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "imgcore/core/image_lib.h"
@@ -171,11 +172,14 @@ int FileIO::writeRow(int x, int y, int count, const Px* px, int rowFlags) {
     try {
         if (layer->planeCount() >= planes) layer->putRow({first, y}, n, rows, false);
         if (layer->opequePlane) {
-            if (!alphaRow)
-                std::fill_n(rows[4], width, uint16_t{0xFFFF});
-            else if constexpr (!std::is_same_v<Px, RGB32_t>)
-                for (size_t i = 0; i < width; ++i) rows[4][i] = widenSample(src[i].a);
-            layer->opequePlane->putRow({first, y}, n, &rows[4], false);
+            if (!alphaRow) {
+                // An opaque row: the same samples as a row of 0xFFFF, without converting them.
+                layer->opequePlane->fillRow({first, y}, n, JQ::PixVec(uint16_t{0xFFFF}), false);
+            } else {
+                if constexpr (!std::is_same_v<Px, RGB32_t>)
+                    for (size_t i = 0; i < width; ++i) rows[4][i] = widenSample(src[i].a);
+                layer->opequePlane->putRow({first, y}, n, &rows[4], false);
+            }
         }
     } catch (const JQ::Err&) {
         throw ImageLIB::Err(IXERR_MEMORY);
