@@ -36,8 +36,8 @@ constexpr int32_t kBenchStreamVersion = 2;
 constexpr int32_t kBenchSaveLevel = 14;
 constexpr int32_t kBenchInfoBlockSize = 644;
 
-// Loads are compared warm and over a fixed count. The first load of a process takes its tiles'
-// memory fresh from the system, and on a machine where page faults are slow (measured here:
+// Saves and loads are compared warm and over a fixed count. The first load of a process takes its
+// tiles' memory fresh from the system, and on a machine where page faults are slow (measured here:
 // about 1.3 s for 96 MB of fresh tiles against 0.08 s for the load itself) that one load
 // outweighs the rest; whichever benchmark ran first paid it, and the library then timed a single
 // iteration per repetition. One untimed load before timing gives both readers the same warm
@@ -45,6 +45,14 @@ constexpr int32_t kBenchInfoBlockSize = 644;
 // ensureEngineServices (app/env/heap_policy.h) keeps that memory between loads.
 constexpr int kLoadRuns = 4;
 constexpr int kLoadRepetitions = 5;
+
+void comparedWarm(benchmark::internal::Benchmark* run) {
+    run->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(kLoadRuns)
+        ->Repetitions(kLoadRepetitions)
+        ->ReportAggregatesOnly(true);
+}
 
 // A 16-bit document of one opaque layer with smooth gradients and a little noise, so that tiles
 // are neither uniform nor incompressible.
@@ -111,20 +119,23 @@ void fillBenchRecord(FBitmapFileIO& record, JQ::FBitmap& tree) {
 void BM_NativeSave16(benchmark::State& state) {
     JQ::FBitmapRoot& tree = sharedBenchTree();
     const std::filesystem::path path = benchFile("lumicraft_bench_native.zjx");
-    for (auto _ : state) {
+    const auto save = [&] {
         FBitmapFileIO record;
         fillBenchRecord(record, tree);
         benchmark::DoNotOptimize(writeNativeFile(path, record));
-    }
+    };
+    save();  // untimed, as for the loads
+    for (auto _ : state) save();
 }
-BENCHMARK(BM_NativeSave16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NativeSave16)->Apply(comparedWarm);
 
 void BM_FlatStreamSave16(benchmark::State& state) {
     JQ::FBitmapRoot& tree = sharedBenchTree();
     const std::filesystem::path path = benchFile("lumicraft_bench_flat.zjs");
+    writeFlatStream(tree, path);
     for (auto _ : state) writeFlatStream(tree, path);
 }
-BENCHMARK(BM_FlatStreamSave16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FlatStreamSave16)->Apply(comparedWarm);
 
 void BM_NativeLoad16(benchmark::State& state) {
     const std::filesystem::path path = benchFile("lumicraft_bench_native.zjx");
@@ -139,12 +150,7 @@ void BM_NativeLoad16(benchmark::State& state) {
     load();  // untimed: see kLoadRuns
     for (auto _ : state) load();
 }
-BENCHMARK(BM_NativeLoad16)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(kLoadRuns)
-    ->Repetitions(kLoadRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_NativeLoad16)->Apply(comparedWarm);
 
 void BM_FlatStreamLoad16(benchmark::State& state) {
     const std::filesystem::path path = benchFile("lumicraft_bench_flat.zjs");
@@ -157,12 +163,7 @@ void BM_FlatStreamLoad16(benchmark::State& state) {
     load();  // untimed: see kLoadRuns
     for (auto _ : state) load();
 }
-BENCHMARK(BM_FlatStreamLoad16)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(kLoadRuns)
-    ->Repetitions(kLoadRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FlatStreamLoad16)->Apply(comparedWarm);
 
 }  // namespace
 
@@ -275,12 +276,7 @@ void BM_LibraryDecodePng(benchmark::State& state) {
     load();
     for (auto _ : state) load();
 }
-BENCHMARK(BM_LibraryDecodePng)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(kLoadRuns)
-    ->Repetitions(kLoadRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LibraryDecodePng)->Apply(comparedWarm);
 
 void BM_FileIOLoadPng(benchmark::State& state) {
     const std::filesystem::path path = benchPng();
@@ -301,11 +297,6 @@ void BM_FileIOLoadPng(benchmark::State& state) {
     load();  // untimed: the first load's fresh tile memory, as for the native loads above
     for (auto _ : state) load();
 }
-BENCHMARK(BM_FileIOLoadPng)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(kLoadRuns)
-    ->Repetitions(kLoadRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FileIOLoadPng)->Apply(comparedWarm);
 
 }  // namespace
