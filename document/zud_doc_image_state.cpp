@@ -336,13 +336,18 @@ void ZudDocImageState::pushQuickMaskRecord(uint8_t flag) {
 void ZudDocImageState::runSelectionAid(JQ::Pinsel::Engine& engine, JQ::Pinsel::Aid* aid) {
     // The selection belongs to the root, whatever layer is current: the action runs with the
     // root as the engine's document and no target, and the targets come back afterwards.
-    JQ::FBitmap* const target = engine.target;
-    JQ::FBitmapRoot* const documentRoot = engine.documentRoot;
+    struct Restore {
+        JQ::Pinsel::Engine& engine;
+        JQ::FBitmap* target;
+        JQ::FBitmapRoot* documentRoot;
+        ~Restore() {
+            engine.target = target;
+            engine.documentRoot = documentRoot;
+        }
+    } restore{engine, engine.target, engine.documentRoot};
     engine.target = nullptr;
     engine.documentRoot = root.get();
     engine.runAid(aid, 0);
-    engine.target = target;
-    engine.documentRoot = documentRoot;
 }
 
 void ZudDocImageState::quickMaskOn() {
