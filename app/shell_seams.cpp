@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/env/heap_policy.h"
 #include "engine/display/cache/cache_selection2.h"
 #include "engine/display/resource_images.h"
 #include "engine/storage/storage_services.h"
@@ -15,6 +16,7 @@ ShellSeams& shellSeams() {
 void ensureEngineServices() {
     static std::once_flag once;
     std::call_once(once, [] {
+        keepFreedTileMemory();
         JQ::installTreeServices();
         JQ::installStorageServices();
         JQ::installResourceImages();

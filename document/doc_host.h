@@ -8,6 +8,8 @@
 
 #include "app/native/doc_file_info.h"
 
+class DialogDataList;
+
 namespace JQ::Pinsel {
 class Engine;
 }
@@ -29,11 +31,14 @@ enum class DocViewEvent : int32_t {
 struct NewDocSettings {
     int32_t width = 640;
     int32_t height = 480;
+    int32_t widthUnit = 0;  // 0 pixels, 1 millimetres
+    int32_t heightUnit = 0;
     int32_t resolution = 72;
     int32_t imageType = 0;       // 0 RGB 8, 1 RGB 16, 2 CMYK 8, 3 CMYK 16, 4 the Zarvo layout
+    int32_t sizePreset = 0;      // row of the dialog's size list, 0 free size
     int32_t backgroundKind = 0;  // 0 or 1 filled, 2 transparent
     bool white = true;
-    ColorSpec background = ColorSpec::rgb(0xFFFF, 0xFFFF, 0xFFFF);
+    ColorSpec background = ColorSpec::rgb(0, 0, 0);
 };
 
 struct DocHost {
@@ -61,6 +66,9 @@ struct DocHost {
     bool (*recorderPlaying)() = nullptr;
     // The main window, owner of the library's dialogs (null: none).
     void* (*mainWindow)() = nullptr;
+    // The application's dialog-data store (null: none), where the new-document dialog's block
+    // is kept between uses.
+    DialogDataList* (*dialogData)() = nullptr;
     // The active document, or null.
     CZudDoc* (*activeDocument)() = nullptr;
     // The books' side of one of the document's views (null when it has none).

@@ -1,6 +1,7 @@
 #include "document/zud_doc.h"
 
 #include <strings.h>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
 #include "document/doc_host.h"
+#include "document/new_doc_params.h"
 #include "document/new_doc_request.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/filter/adjust/adjustment_filter.h"
@@ -102,6 +104,26 @@ class PathsHiddenFromWrite {
     int32_t count_;
 };
 
+// The new-document dialog on the settings: its block stored in the application's dialog data
+// first, then the request's block; shown when the request asks. False when it was cancelled.
+bool runNewDocDialog(NewDocSettings& settings) {
+    NewDocumentRequest& request = newDocumentRequest();
+    NewDocDialogParams params(settings);
+    DialogDataList* store = docHost().dialogData ? docHost().dialogData() : nullptr;
+    if (store) store->loadDialogData(params, kNewDocDialogId);
+    if (request.params && request.paramSize > 0)
+        params.loadParams({request.params, static_cast<size_t>(request.paramSize)});
+    if (!request.showDialog) return true;
+    auto* run = docHost().runNewDocDialog;
+    if (!run) return true;
+    if (!run(settings)) return false;
+    // Confirmed: the dialog's block is remembered, and handed back when the caller asked.
+    if (store) store->storeDialogData(params, kNewDocDialogId);
+    if (request.storeParams && request.params && request.paramSize == params.paramSize())
+        params.saveParams({request.params, static_cast<size_t>(request.paramSize)});
+    return true;
+}
+
 }  // namespace
 
 NewDocumentRequest& newDocumentRequest() {
@@ -150,14 +172,16 @@ bool CZudDoc::OnNewDocument() {
     } else {
         NewDocSettings settings;
         settings.resolution = setup.imageResolution;
-        if (request.showDialog)
-            if (auto* run = docHost().runNewDocDialog; run && !run(settings)) {
-                request.result = kNewDocCancelled;
-                return false;
-            }
+        if (!runNewDocDialog(settings)) {
+            request.result = kNewDocCancelled;
+            return false;
+        }
         tree = buildNewTree(settings);
-        if (tree && currentMenuCommand() == kCmdFileNew)
-            recordMenuCommand(kCmdFileNew, request.params, request.params ? request.paramSize : 0);
+        if (tree && currentMenuCommand() == kCmdFileNew) {
+            std::array<uint8_t, kNewDocParamSize> block{};
+            NewDocDialogParams(settings).saveParams(block);
+            recordMenuCommand(kCmdFileNew, block.data(), kNewDocParamSize);
+        }
         paper = settings.white ? ColorSpec::rgb(0xFFFF, 0xFFFF, 0xFFFF) : settings.background;
         resolution = settings.resolution < 1 ? 72 : settings.resolution;
         bits = settings.imageType == 1 || settings.imageType == 3 ? 16 : 8;
@@ -181,12 +205,17 @@ bool CZudDoc::OnNewDocument() {
     return true;
 }
 
-int CZudDoc::loadFile(const std::filesystem::path& path, FBitmapFileIO& record) {
+int CZudDoc::loadFile(const std::filesystem::path& path, FBitmapFileIO& record,
+                      ImageLIB::DLGOPT* options) {
     if (!ensureImageLibrary()) return 0;
     NativeHandlerList handlers(record);
     FileIO sink(record);
     try {
-        return ImageLIB().load(path.c_str(), sink, handlers.list, true, nullptr, false) ? 1 : 0;
+        ImageLIB::DLGOPT* used =
+            ImageLIB().load(path.c_str(), sink, handlers.list, true, options, false);
+        if (!used) return 0;
+        lastLoadOptions = used;
+        return 1;
     } catch (const iXERR& e) {
         if (e.xmsg()) showStop(e.xmsg(), kLoadTitle);
     } catch (const JQ::Err&) {
@@ -216,7 +245,8 @@ bool CZudDoc::OnOpenDocument(const std::string& path) {
     return true;
 }
 
-void CZudDoc::saveTo(const std::filesystem::path& path, const void*) {
+ImageLIB::DLGOPT* CZudDoc::saveTo(const std::filesystem::path& path,
+                                  ImageLIB::DLGOPT* saveOptions) {
     if (!state.root || !state.image) throw ImageLIB::Err(IXERR_PROGRAM);
     if (!ensureImageLibrary()) throw ImageLIB::Err(IXERR_PROGRAM);
     FBitmapFileIO record;
@@ -240,14 +270,19 @@ void CZudDoc::saveTo(const std::filesystem::path& path, const void*) {
     }
     NativeHandlerList handlers(record);
     DocIO source(record);
-    if (!ImageLIB().save(path.c_str(), source, handlers.list, true, nullptr, false))
-        throw ImageLIB::Err(IXERR_NO_TYPE);
+    ImageLIB::DLGOPT* used =
+        ImageLIB().save(path.c_str(), source, handlers.list, true, saveOptions, false);
+    if (!used) throw ImageLIB::Err(IXERR_NO_TYPE);
+    return used;
 }
 
 bool CZudDoc::OnSaveDocument(const std::string& path) {
     if (path.empty()) return false;
+    // The document's own save options when they take this name, else the library's current.
+    ImageLIB::DLGOPT* kept = lastSaveOptions.blob();
+    if (kept && !kept->verifyName(path.c_str(), false)) kept = nullptr;
     try {
-        saveTo(path);
+        lastSaveOptions = saveTo(path, kept);
     } catch (const iXERR& e) {
         if (e.xmsg()) showStop(e.xmsg(), kSaveTitle);
         return false;

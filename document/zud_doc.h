@@ -9,6 +9,7 @@
 
 #include "app/native/fbitmap_file_io.h"
 #include "document/zud_doc_image_state.h"
+#include "imgcore/core/dlgopt.h"
 #include "platform/docview/document.h"
 
 inline constexpr char kLoadTitle[] = "ﾌｧｲﾙ読み込み";
@@ -36,11 +37,16 @@ class CZudDoc : public CDocument {
     // False (stay open) while a recorder plays; otherwise the framework's question.
     bool SaveModified() override;
 
-    // Reads an image file into the record through the image library with the native handler;
-    // 1 done, 0 failed (the library's text shown titled "ﾌｧｲﾙ読み込み").
-    int loadFile(const std::filesystem::path& path, FBitmapFileIO& record);
-    // Saves without touching the path or modified flag; throws the library's error.
-    void saveTo(const std::filesystem::path& path, const void* saveOptions = nullptr);
+    // Reads an image file into the record through the image library with the native handler
+    // and the given load options (null: the library's current ones); 1 done, keeping the
+    // options the library answers in lastLoadOptions, 0 failed (the library's text shown titled
+    // "ﾌｧｲﾙ読み込み").
+    int loadFile(const std::filesystem::path& path, FBitmapFileIO& record,
+                 ImageLIB::DLGOPT* options = nullptr);
+    // Saves without touching the path or modified flag, with the given save options (null: the
+    // library's current ones); answers the options the library used. Throws the library's error.
+    ImageLIB::DLGOPT* saveTo(const std::filesystem::path& path,
+                             ImageLIB::DLGOPT* saveOptions = nullptr);
     // 2 without a path, 0 when the load failed or the user said No, 1 reverted (undoable).
     int revert();
 
@@ -48,6 +54,10 @@ class CZudDoc : public CDocument {
     // Nothing for an empty text or one of 260 bytes or more; the block is 260 bytes.
     void recordMenuCommandText(int32_t commandId, const std::string& text);
 
+    // The options of the last successful load into this document, and of its last save; a
+    // save reuses the latter when they take the file's name.
+    ImageLIB::FileDLGOPT lastLoadOptions;
+    ImageLIB::FileDLGOPT lastSaveOptions;
     uint32_t createdTick = 0;
     ZudDocImageState state;
     int32_t busy = 0;  // a filter works on the document

@@ -4,6 +4,7 @@
 
 #include "app/prefs/zud_regist.h"
 #include "app/tree/tree_builders.h"
+#include "books/pinsel/uzud_pinsel.h"
 #include "books/undo/undo_records.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
@@ -11,8 +12,10 @@
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/filter/adjust/adjustment_filter.h"
 #include "engine/filter/point/point_filters.h"
+#include "engine/pinsel/actions/aid_selection.h"
 #include "engine/pinsel/engine.h"
 #include "engine/tree/multi/fbitmap_filter_pix_blk.h"
+#include "engine/tree/ops/transfer.h"
 #include "engine/tree/root/fbitmap_group.h"
 
 namespace {
@@ -311,20 +314,87 @@ int32_t ZudDocImageState::getHeight() const {
 
 bool ZudDocImageState::setQuickMask(bool on) {
     if (on == isQuickMask()) return false;
-    JQ::FBitmap* plane = quickMaskPlane();
-    if (on) {
-        if (plane) plane->fill(JQ::PixVec(uint16_t{0xFFFF}), 0);
-        if (quickMaskBitmap) fillWithQuickMaskColour(*quickMaskBitmap);
-        quickMask = 1;
-        undo.push(std::make_unique<UZudUndoQuickMask>(this, 1));
-        if (quickMaskBitmap) quickMaskBitmap->setVisible(true);
-    } else {
-        quickMask = 0;
-        if (quickMaskBitmap) quickMaskBitmap->setVisible(false);
-        undo.push(std::make_unique<UZudUndoQuickMask>(this, 0));
-    }
-    selectLayer(-1, 0);
+    if (on)
+        quickMaskOn();
+    else
+        quickMaskOff();
     return true;
+}
+
+void ZudDocImageState::groupQuickMaskUndo(bool open) {
+    if (auto* adapter = dynamic_cast<UZudPinsel*>(paintingEngine())) adapter->groupUndo(this, open);
+}
+
+void ZudDocImageState::pushQuickMaskRecord(uint8_t flag) {
+    auto record = std::make_unique<UZudUndoQuickMask>(this, flag);
+    if (auto* adapter = dynamic_cast<UZudPinsel*>(paintingEngine()))
+        adapter->addUndo(this, std::move(record));
+    else
+        undo.push(std::move(record));
+}
+
+void ZudDocImageState::runSelectionAid(JQ::Pinsel::Engine& engine, JQ::Pinsel::Aid* aid) {
+    // The selection belongs to the root, whatever layer is current: the action runs with the
+    // root as the engine's document and no target, and the targets come back afterwards.
+    struct Restore {
+        JQ::Pinsel::Engine& engine;
+        JQ::FBitmap* target;
+        JQ::FBitmapRoot* documentRoot;
+        ~Restore() {
+            engine.target = target;
+            engine.documentRoot = documentRoot;
+        }
+    } restore{engine, engine.target, engine.documentRoot};
+    engine.target = nullptr;
+    engine.documentRoot = root.get();
+    engine.runAid(aid, 0);
+}
+
+void ZudDocImageState::quickMaskOn() {
+    JQ::FBitmap* plane = quickMaskPlane();
+    if (plane) plane->fill(JQ::PixVec(uint16_t{0xFFFF}), 0);
+    if (quickMaskBitmap) fillWithQuickMaskColour(*quickMaskBitmap);
+    JQ::Pinsel::Engine* engine = paintingEngine();
+    std::unique_ptr<JQ::FBitmap> selection(engine ? engine->copySelectionMask() : nullptr);
+    groupQuickMaskUndo(true);
+    if (selection) {
+        // The selection moves into the plane; releasing it is an undoable step of its own.
+        if (plane) JQ::composeFrom(*plane, 1, *selection, false);
+        selection.reset();
+        runSelectionAid(*engine, new JQ::Pinsel::AidSelectionOff(this, 0, false));
+    } else if (plane) {
+        plane->fill(JQ::PixVec(uint16_t{0xFFFF}), 0);
+    }
+    quickMask = 1;
+    pushQuickMaskRecord(1);
+    groupQuickMaskUndo(false);
+    if (quickMaskBitmap) quickMaskBitmap->setVisible(true);
+    selectLayer(-1, 0);
+}
+
+void ZudDocImageState::quickMaskOff() {
+    quickMask = 0;
+    if (quickMaskBitmap) quickMaskBitmap->setVisible(false);
+    selectLayer(-1, 0);
+    // The plane, as it stands, becomes the selection.
+    JQ::FBitmap* plane = quickMaskPlane();
+    std::unique_ptr<JQ::FBitmap> selection;
+    if (plane)
+        selection.reset(plane->copyWithAttributes(plane->width, plane->height, plane->tag,
+                                                  plane->opequePlane != nullptr));
+    if (selection) {
+        selection->copyPixelsFrom(*plane);
+        selection->offset = plane->offset;
+        selection->fill(JQ::PixVec(uint16_t{0xFFFF}), 0);
+        JQ::composeFrom(*selection, 1, *plane, false);
+    }
+    groupQuickMaskUndo(true);
+    pushQuickMaskRecord(0);
+    JQ::Pinsel::Engine* engine = paintingEngine();
+    if (selection && engine)
+        runSelectionAid(*engine,
+                        new JQ::Pinsel::AidSelectionSwap(this, 0, false, selection.release()));
+    groupQuickMaskUndo(false);
 }
 
 BookView* ZudDocImageState::view() {

@@ -15,6 +15,10 @@
 #include "engine/tree/root/fbitmap_root.h"
 
 class CZudDoc;
+namespace JQ::Pinsel {
+class Aid;
+class Engine;
+}  // namespace JQ::Pinsel
 
 // Text of the path a document tree gets when it has none.
 inline constexpr char kNewPathName[] = "新規ﾊﾟｽﾚｲﾔ";
@@ -58,7 +62,9 @@ class ZudDocImageState : public DocImageState {
     int32_t getWidth() const;
     int32_t getHeight() const;
     bool isQuickMask() const { return quickMask != 0; }
-    // Switches quick mask; false when nothing changed.
+    // Switches quick mask; false when nothing changed. On: the selection moves into the
+    // quick-mask plane and is released; off: the plane becomes the selection. Either is one
+    // undo step when the painting engine is the application's adapter.
     bool setQuickMask(bool on);
     // The quick-mask group of a document: a hidden colour layer (opacity 0xC000, the
     // preferences' quick-mask colour) whose mask shows the inverse of its plane.
@@ -77,6 +83,13 @@ class ZudDocImageState : public DocImageState {
     void keepEmptyCopy(JQ::FBitmap* bitmap) override;
 
   private:
+    void quickMaskOn();
+    void quickMaskOff();
+    // Opens or closes an undo group on the application's engine adapter (none: nothing).
+    void groupQuickMaskUndo(bool open);
+    void pushQuickMaskRecord(uint8_t flag);
+    // Runs a selection action of the root's channel 0 through the engine (taking the action).
+    void runSelectionAid(JQ::Pinsel::Engine& engine, JQ::Pinsel::Aid* aid);
     // attachRoot's steps 2 to 4: pointers into the tree, a fresh quick-mask group.
     void takeTree(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t bitsCode, bool cmyk);
     // Gives the root a path when it has none, and links the views to its first path.

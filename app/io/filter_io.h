@@ -3,6 +3,7 @@
 // colour-reduction filter runs the library's colour reduction: rows are read from and written to
 // red, green and blue; the fourth plane (the mask) only says which pixels are opaque.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "imgcore/core/imgio.h"

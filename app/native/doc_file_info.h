@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "app/native/page_setup_data.h"
@@ -25,6 +26,13 @@ struct ColorSpec {
     }
     bool operator==(const ColorSpec&) const = default;
 };
+
+// A colour's stored form: 44 bytes, little-endian, in field order (model, red, green, blue,
+// hue, saturation and brightness as floats, cyan, magenta, yellow, black).
+inline constexpr size_t kColorSpecStoredSize = 44;
+// Both need at least kColorSpecStoredSize bytes.
+void storeColorSpec(std::span<uint8_t> bytes, const ColorSpec& colour);
+ColorSpec loadColorSpec(std::span<const uint8_t> bytes);
 
 // How the image was obtained.
 enum SourceKind : int32_t {

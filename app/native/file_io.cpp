@@ -4,9 +4,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/io/pixel_rows.h"
 #include "app/io/pixel_samples.h"
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
+#include "engine/bitmap/values/pix_vec.h"
 #include "engine/color/matching/color_lookups.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "imgcore/core/image_lib.h"
@@ -119,6 +121,11 @@ JQ::FBitmap* FileIO::lastLayer() const {
     return data->child(data->childCount() - 1);
 }
 
+uint16_t* FileIO::scratchRows(size_t width, size_t count) {
+    if (rowScratch_.size() < width * count) rowScratch_.resize(width * count);
+    return rowScratch_.data();
+}
+
 template <typename Px>
 int FileIO::writeRow(int x, int y, int count, const Px* px, int rowFlags) {
     if ((rowFlags & 2) && !(rowFlags & 1)) return count;  // a row with nothing to show
@@ -128,35 +135,51 @@ int FileIO::writeRow(int x, int y, int count, const Px* px, int rowFlags) {
     const int last = std::min(x + count, layer->width);
     if (first >= last) return count;
     const int n = last - first;
+    const size_t width = static_cast<size_t>(n);
     constexpr bool cmyk = std::is_same_v<Px, CMY40_t> || std::is_same_v<Px, CMY80_t>;
     constexpr int planes = cmyk ? 4 : 3;
-    std::vector<uint16_t> rows[5];
-    for (auto& r : rows) r.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const Px& p = px[first - x + i];
-        if constexpr (cmyk) {
-            rows[0][size_t(i)] = widenSample(p.c);
-            rows[1][size_t(i)] = widenSample(p.m);
-            rows[2][size_t(i)] = widenSample(p.y);
-            rows[3][size_t(i)] = widenSample(p.k);
-        } else {
-            rows[0][size_t(i)] = widenSample(p.r);
-            rows[1][size_t(i)] = widenSample(p.g);
-            rows[2][size_t(i)] = widenSample(p.b);
-            if (colorCorrection_)
-                if (const uint8_t* grid = JQ::cmm::rgbGrid(JQ::cmm::RgbTable::scanner))
-                    JQ::cmm::matchRgb16(grid, &rows[0][size_t(i)], &rows[1][size_t(i)],
-                                        &rows[2][size_t(i)]);
+    // One buffer for every row of the span, kept between rows: a load writes thousands.
+    uint16_t* const base = scratchRows(width, 5);
+    uint16_t* rows[5];
+    for (size_t c = 0; c < 5; ++c) rows[c] = base + c * width;
+    const Px* src = px + (first - x);
+    // The row's alpha goes to the opacity plane, unless the row says it is opaque.
+    const bool alphaRow = layer->opequePlane && rowFlags != 1;
+    if constexpr (cmyk) {
+        for (size_t i = 0; i < width; ++i) {
+            rows[0][i] = widenSample(src[i].c);
+            rows[1][i] = widenSample(src[i].m);
+            rows[2][i] = widenSample(src[i].y);
+            rows[3][i] = widenSample(src[i].k);
         }
-        rows[4][size_t(i)] =
-            rowFlags != 1 && layer->opequePlane ? widenSample(p.a) : uint16_t(0xFFFF);
+    } else {
+        if constexpr (std::is_same_v<Px, RGB32_t>) {
+            fastPixelRowKernels().splitRgb32(src, width, rows[0], rows[1], rows[2],
+                                             alphaRow ? rows[4] : nullptr);
+        } else {
+            for (size_t i = 0; i < width; ++i) {
+                rows[0][i] = widenSample(src[i].r);
+                rows[1][i] = widenSample(src[i].g);
+                rows[2][i] = widenSample(src[i].b);
+            }
+        }
+        std::fill_n(rows[3], width, uint16_t{0});  // no fourth plane: written as 0 if there is one
+        if (colorCorrection_)
+            if (const uint8_t* grid = JQ::cmm::rgbGrid(JQ::cmm::RgbTable::scanner))
+                for (size_t i = 0; i < width; ++i)
+                    JQ::cmm::matchRgb16(grid, &rows[0][i], &rows[1][i], &rows[2][i]);
     }
     try {
-        uint16_t* planeRows[4] = {rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data()};
-        if (layer->planeCount() >= planes) layer->putRow({first, y}, n, planeRows, false);
+        if (layer->planeCount() >= planes) layer->putRow({first, y}, n, rows, false);
         if (layer->opequePlane) {
-            uint16_t* opacity[1] = {rows[4].data()};
-            layer->opequePlane->putRow({first, y}, n, opacity, false);
+            if (!alphaRow) {
+                // An opaque row: the same samples as a row of 0xFFFF, without converting them.
+                layer->opequePlane->fillRow({first, y}, n, JQ::PixVec(uint16_t{0xFFFF}), false);
+            } else {
+                if constexpr (!std::is_same_v<Px, RGB32_t>)
+                    for (size_t i = 0; i < width; ++i) rows[4][i] = widenSample(src[i].a);
+                layer->opequePlane->putRow({first, y}, n, &rows[4], false);
+            }
         }
     } catch (const JQ::Err&) {
         throw ImageLIB::Err(IXERR_MEMORY);
@@ -171,10 +194,9 @@ int FileIO::putPix(int x, int y, int, int count, const unsigned char* px, int ro
     const int first = std::max(x, 0);
     const int last = std::min(x + count, layer->width);
     if (first >= last) return count;
-    std::vector<uint16_t> row(static_cast<size_t>(last - first));
-    for (int i = first; i < last; ++i) row[size_t(i - first)] = widenSample(px[i - x]);
-    uint16_t* rows[1] = {row.data()};
-    layer->mask->putRow({first, y}, last - first, rows, false);
+    uint16_t* row = scratchRows(static_cast<size_t>(last - first), 1);
+    for (int i = first; i < last; ++i) row[i - first] = widenSample(px[i - x]);
+    layer->mask->putRow({first, y}, last - first, &row, false);
     return count;
 }
 

@@ -5,6 +5,7 @@
 // for a background with alpha 0, so the layer's opacity plane holds every pixel's alpha.
 
 #include <cstdint>
+#include <vector>
 
 #include "app/io/doc_io.h"
 
@@ -40,4 +41,8 @@ class FileIO : public DocIO {
     // colour-correction flag RGB pixels pass through the scanner's colour correction first.
     template <typename Px>
     int writeRow(int x, int y, int count, const Px* px, int rowFlags);
+    // count rows of width samples, one after another, reused from row to row.
+    uint16_t* scratchRows(size_t width, size_t count);
+
+    std::vector<uint16_t> rowScratch_;
 };

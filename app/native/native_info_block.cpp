@@ -1,7 +1,5 @@
 #include "app/native/native_info_block.h"
 
-#include <bit>
-
 #include "app/native/block_fields.h"
 
 namespace {
@@ -24,19 +22,7 @@ void fillNativeInfoBlock(NativeInfoBlock& block, const DocFileInfo& info) {
     storeBlockInt(block, 12, info.resolution);
     storeBlockInt(block, 16, info.bitsPerChannel);
     storeBlockInt(block, 20, info.colorMode);
-    const ColorSpec& c = info.paperColor;
-    const int32_t paper[11] = {c.model,
-                               c.red,
-                               c.green,
-                               c.blue,
-                               std::bit_cast<int32_t>(c.hue),
-                               std::bit_cast<int32_t>(c.saturation),
-                               std::bit_cast<int32_t>(c.brightness),
-                               c.cyan,
-                               c.magenta,
-                               c.yellow,
-                               c.black};
-    for (size_t i = 0; i < 11; ++i) storeBlockInt(block, kInfoPaperAt + 4 * i, paper[i]);
+    storeColorSpec(std::span(block).subspan(kInfoPaperAt), info.paperColor);
     for (size_t i = 0; i < info.page.size(); ++i)
         storeBlockInt(block, kInfoPageAt + 4 * i, info.page[i]);
     JQ::storeLE16(block.data() + kInfoPageShortAt, static_cast<uint16_t>(info.pageShort));
@@ -51,20 +37,7 @@ void applyNativeInfoBlock(DocFileInfo& info, const NativeInfoBlock& block) {
     info.resolution = loadBlockInt(block, 12);
     info.bitsPerChannel = loadBlockInt(block, 16);
     info.colorMode = loadBlockInt(block, 20);
-    ColorSpec& c = info.paperColor;
-    int32_t paper[11];
-    for (size_t i = 0; i < 11; ++i) paper[i] = loadBlockInt(block, kInfoPaperAt + 4 * i);
-    c.model = paper[0];
-    c.red = paper[1];
-    c.green = paper[2];
-    c.blue = paper[3];
-    c.hue = std::bit_cast<float>(paper[4]);
-    c.saturation = std::bit_cast<float>(paper[5]);
-    c.brightness = std::bit_cast<float>(paper[6]);
-    c.cyan = paper[7];
-    c.magenta = paper[8];
-    c.yellow = paper[9];
-    c.black = paper[10];
+    info.paperColor = loadColorSpec(std::span(block).subspan(kInfoPaperAt));
     for (size_t i = 0; i < info.page.size(); ++i)
         info.page[i] = loadBlockInt(block, kInfoPageAt + 4 * i);
     info.pageShort = static_cast<int16_t>(JQ::loadLE16(block.data() + kInfoPageShortAt));

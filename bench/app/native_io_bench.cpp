@@ -36,6 +36,24 @@ constexpr int32_t kBenchStreamVersion = 2;
 constexpr int32_t kBenchSaveLevel = 14;
 constexpr int32_t kBenchInfoBlockSize = 644;
 
+// Saves and loads are compared warm and over a fixed count. The first load of a process takes its
+// tiles' memory fresh from the system, and on a machine where page faults are slow (measured here:
+// about 1.3 s for 96 MB of fresh tiles against 0.08 s for the load itself) that one load
+// outweighs the rest; whichever benchmark ran first paid it, and the library then timed a single
+// iteration per repetition. One untimed load before timing gives both readers the same warm
+// heap, as a running program has after its first document; the heap policy of
+// ensureEngineServices (app/env/heap_policy.h) keeps that memory between loads.
+constexpr int kLoadRuns = 4;
+constexpr int kLoadRepetitions = 5;
+
+void comparedWarm(benchmark::internal::Benchmark* run) {
+    run->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(kLoadRuns)
+        ->Repetitions(kLoadRepetitions)
+        ->ReportAggregatesOnly(true);
+}
+
 // A 16-bit document of one opaque layer with smooth gradients and a little noise, so that tiles
 // are neither uniform nor incompressible.
 std::unique_ptr<JQ::FBitmapRoot> nativeBenchTree() {
@@ -101,44 +119,51 @@ void fillBenchRecord(FBitmapFileIO& record, JQ::FBitmap& tree) {
 void BM_NativeSave16(benchmark::State& state) {
     JQ::FBitmapRoot& tree = sharedBenchTree();
     const std::filesystem::path path = benchFile("lumicraft_bench_native.zjx");
-    for (auto _ : state) {
+    const auto save = [&] {
         FBitmapFileIO record;
         fillBenchRecord(record, tree);
         benchmark::DoNotOptimize(writeNativeFile(path, record));
-    }
+    };
+    save();  // untimed, as for the loads
+    for (auto _ : state) save();
 }
-BENCHMARK(BM_NativeSave16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NativeSave16)->Apply(comparedWarm);
 
 void BM_FlatStreamSave16(benchmark::State& state) {
     JQ::FBitmapRoot& tree = sharedBenchTree();
     const std::filesystem::path path = benchFile("lumicraft_bench_flat.zjs");
+    writeFlatStream(tree, path);
     for (auto _ : state) writeFlatStream(tree, path);
 }
-BENCHMARK(BM_FlatStreamSave16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FlatStreamSave16)->Apply(comparedWarm);
 
 void BM_NativeLoad16(benchmark::State& state) {
     const std::filesystem::path path = benchFile("lumicraft_bench_native.zjx");
     FBitmapFileIO written;
     fillBenchRecord(written, sharedBenchTree());
     writeNativeFile(path, written);
-    for (auto _ : state) {
+    const auto load = [&] {
         FBitmapFileIO record;
         if (!openNativeFile(path, record)) state.SkipWithError("the native file did not open");
         benchmark::DoNotOptimize(record.takeTree());
-    }
+    };
+    load();  // untimed: see kLoadRuns
+    for (auto _ : state) load();
 }
-BENCHMARK(BM_NativeLoad16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NativeLoad16)->Apply(comparedWarm);
 
 void BM_FlatStreamLoad16(benchmark::State& state) {
     const std::filesystem::path path = benchFile("lumicraft_bench_flat.zjs");
     writeFlatStream(sharedBenchTree(), path);
-    for (auto _ : state) {
+    const auto load = [&] {
         std::unique_ptr<JQ::FBitmap> tree = readFlatStream(path);
         if (!tree) state.SkipWithError("the flat stream did not read");
         benchmark::DoNotOptimize(tree);
-    }
+    };
+    load();  // untimed: see kLoadRuns
+    for (auto _ : state) load();
 }
-BENCHMARK(BM_FlatStreamLoad16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FlatStreamLoad16)->Apply(comparedWarm);
 
 }  // namespace
 
@@ -244,18 +269,20 @@ void BM_LibraryDecodePng(benchmark::State& state) {
     if (!benchLibraryStarted()) state.SkipWithError("the image library did not start");
     ImageLIB::FileIO io;
     ImageLIB::initFileDLGOPT(io, true);
-    for (auto _ : state) {
+    const auto load = [&] {
         BenchRowSink sink;
         if (!ImageLIB().load(path.c_str(), sink, io, 1)) state.SkipWithError("no handler");
-    }
+    };
+    load();
+    for (auto _ : state) load();
 }
-BENCHMARK(BM_LibraryDecodePng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibraryDecodePng)->Apply(comparedWarm);
 
 void BM_FileIOLoadPng(benchmark::State& state) {
     const std::filesystem::path path = benchPng();
     if (!benchLibraryStarted()) state.SkipWithError("the image library did not start");
     ensureEngineServices();
-    for (auto _ : state) {
+    const auto load = [&] {
         ZJXxIO native;
         FBitmapFileIO record;
         ImageLIB::FileIO handlers;
@@ -266,8 +293,10 @@ void BM_FileIOLoadPng(benchmark::State& state) {
         FileIO sink(record);
         if (!ImageLIB().load(path.c_str(), sink, handlers, 1)) state.SkipWithError("no handler");
         benchmark::DoNotOptimize(record.takeTree());
-    }
+    };
+    load();  // untimed: the first load's fresh tile memory, as for the native loads above
+    for (auto _ : state) load();
 }
-BENCHMARK(BM_FileIOLoadPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FileIOLoadPng)->Apply(comparedWarm);
 
 }  // namespace

@@ -208,4 +208,35 @@ TEST_F(DocOpenSave, RefusedFilesLeaveNoDocumentAndSaveFailuresKeepTheOldFile) {
     EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(DocOpenSave, LastLoadAndSaveOptionsAreKeptOnTheDocument) {
+    doctest::writePam(at("in.pam"), doctest::patterned(4, 3, true));
+    ASSERT_TRUE(doctest::magick(at("in.pam"), "", at("in.png")));
+    std::ofstream(at("junk.png")) << "not a picture";
+    CZudDoc refused;
+    EXPECT_FALSE(refused.OnOpenDocument(at("junk.png").c_str()));
+    EXPECT_EQ(refused.lastLoadOptions.blob(), nullptr);
+    stops.clear();  // the refusal's message
+
+    CZudDoc doc;
+    EXPECT_EQ(doc.lastLoadOptions.blob(), nullptr);
+    EXPECT_EQ(doc.lastSaveOptions.blob(), nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(at("in.png").c_str()));
+    const ImageLIB::DLGOPT* load = doc.lastLoadOptions.blob();
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->magic, ImageLIB::DLGOPT::MAGIC);
+    EXPECT_EQ(load->kind(), 0);  // open options
+    EXPECT_TRUE(load->verifyName("x.png", false));
+
+    ASSERT_TRUE(doc.OnSaveDocument(at("a.png").c_str()));
+    const ImageLIB::DLGOPT* save = doc.lastSaveOptions.blob();
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->kind(), 1);  // save options
+    // A native save goes on with the library's own options; the next picture save reuses the
+    // kept ones and writes the same bytes.
+    ASSERT_TRUE(doc.OnSaveDocument(at("a.zjx").c_str()));
+    ASSERT_TRUE(doc.OnSaveDocument(at("b.png").c_str()));
+    EXPECT_EQ(apptest::readBytes(at("b.png")), apptest::readBytes(at("a.png")));
+    EXPECT_TRUE(stops.empty());
+}
+
 }  // namespace

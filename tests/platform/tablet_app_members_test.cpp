@@ -48,6 +48,30 @@ TEST(QtTabletFeed, PressureOnFullAxisAndEraserAsCursor2) {
     EXPECT_EQ(pressure, 65535);
 }
 
+TEST(QtTabletFeed, CloseEndsTheContextUntilTheViewOpensItAgain) {
+    const QPointingDevice pen("pen", 103, QInputDevice::DeviceType::Stylus,
+                              QPointingDevice::PointerType::Pen, QInputDevice::Capability::Pressure,
+                              1, 2);
+    TabletInput::setLastPressure(TabletInput::kFullPressure);
+    JQ::QtTabletSource source;
+    TabletInput input;
+    input.close();  // nothing open yet: nothing happens
+    ASSERT_TRUE(input.open(&source, nullptr));
+    source.feed(penEvent(pen, 0.5));
+    input.close();
+    source.feed(penEvent(pen, 0.25));  // the closed context takes no packets
+    uint16_t pressure = 0;
+    bool cursor2 = true;
+    EXPECT_FALSE(input.readPressure(&pressure, &cursor2));
+    EXPECT_EQ(pressure, 65535);  // the packet queued before the close was dropped with it
+    input.close();               // closing twice is harmless
+
+    ASSERT_TRUE(input.open(&source, nullptr));
+    source.feed(penEvent(pen, 0.25));
+    EXPECT_TRUE(input.readPressure(&pressure, &cursor2));
+    EXPECT_EQ(pressure, 16384);  // 0.25 x 65535 rounded
+}
+
 class CountedHandler : public iIMGIO {
   public:
     explicit CountedHandler(int& deleted) : deleted_(deleted) {}

@@ -30,6 +30,10 @@ void installApplicationLinks(CZudApp&) {
             app && app->m_pMainWnd ? app->m_pMainWnd->GetActiveDocument() : nullptr;
         return document ? appLinksDocumentOf(*document) : nullptr;
     };
+    host.dialogData = []() -> DialogDataList* {
+        CZudApp* app = zudApp();
+        return app ? &app->dialogData() : nullptr;
+    };
     host.askYesNo = [](const std::string& text) {
         CZudApp* app = zudApp();
         return QMessageBox::question(app ? app->m_pMainWnd : nullptr, QStringLiteral("Lumicraft"),

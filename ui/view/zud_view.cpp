@@ -9,6 +9,7 @@
 #include "app/prefs/zud_regist.h"
 #include "books/pinsel/uzud_pinsel.h"
 #include "books/shell/doc_image_state.h"
+#include "document/zud_doc.h"
 #include "ui/view/view_tools.h"
 
 namespace {
@@ -33,6 +34,17 @@ CZudView::CZudView(QWidget* parent) : CZudViewBase(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Edit > Quick mask: the document switches it; the item is ticked while it is on.
+    constexpr uint32_t kQuickMaskCommand = 33123;
+    onCommand(kQuickMaskCommand, [this](uint32_t) {
+        if (auto* doc = dynamic_cast<CZudDoc*>(GetDocument()))
+            doc->state.setQuickMask(!doc->state.isQuickMask());
+    });
+    onUpdate(kQuickMaskCommand, [this](CCmdUI& ui) {
+        auto* doc = dynamic_cast<CZudDoc*>(GetDocument());
+        ui.Enable(true);
+        ui.SetCheck(doc && doc->state.isQuickMask() ? 1 : 0);
+    });
 }
 
 CZudView::~CZudView() {

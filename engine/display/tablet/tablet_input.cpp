@@ -18,17 +18,17 @@ int32_t tabletLibraryClock() {
 TabletInput::TabletInput(Clock clock) : clock_(clock ? clock : tabletLibraryClock) {}
 
 TabletInput::~TabletInput() {
-    closeSource();
+    close();
 }
 
-void TabletInput::closeSource() {
+void TabletInput::close() {
     if (usable_ && source_) source_->closeContext();
     usable_ = false;
     source_ = nullptr;
 }
 
 bool TabletInput::open(TabletPacketSource* source, void* window) {
-    closeSource();
+    close();
     if (!source) return false;
     source_ = source;
     usable_ = source->usable();

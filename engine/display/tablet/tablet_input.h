@@ -26,6 +26,9 @@ class TabletInput {
     // Drains the queue: true when at least one packet was read in this call. pressure gets the
     // newest pressure (shared by every view), cursor2 whether any packet came from cursor 2.
     bool readPressure(uint16_t* pressure, bool* cursor2);
+    // Closes an open context and lets go of the source; reads then answer the shared pressure
+    // without draining anything. Safe to call when nothing is open.
+    void close();
 
     // Raw pressure scaled to 0..65535 over the axis; an empty or inverted axis gives full
     // pressure, values outside the axis are clamped to it.
@@ -35,8 +38,6 @@ class TabletInput {
     static void setLastPressure(uint16_t pressure);
 
   private:
-    void closeSource();
-
     Clock clock_;
     TabletPacketSource* source_ = nullptr;
     bool usable_ = false;
