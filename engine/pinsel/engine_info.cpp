@@ -75,13 +75,7 @@ void Engine::showPointerInfo(float x, float y) {
     clearInfo();
     setInfoColor(x, y);
     setInfoPoint(x, y, 4);
-    FBitmapRoot* r = nullptr;
-    if (target) {
-        if (target->parent && target->parent->kind() == kindRoot)
-            r = static_cast<FBitmapRoot*>(target->parent);
-    } else {
-        r = documentRoot;
-    }
+    FBitmapRoot* r = root();
     if (!r) return;
     BoundRect size;
     bool visibleChannel = false;

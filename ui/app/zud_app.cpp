@@ -142,7 +142,9 @@ CZudApp::CZudApp() {
     wireCommands();
 }
 
-CZudApp::~CZudApp() = default;
+CZudApp::~CZudApp() {
+    JQ::Pinsel::installPluginHostUi(nullptr);
+}
 
 void CZudApp::wireCommands() {
     onCommand(kCmdAppFileNew, [this](uint32_t) { OnFileNew(); });
@@ -240,6 +242,7 @@ bool CZudApp::InitInstance() {
     dialogData_.readDialogPositions(envFolder() / kDialogDataFileName);
     // Every plug-in runs in a runner process of its own, so a faulty one cannot end the program.
     JQ::Pinsel::installRunnerPluginModules();
+    JQ::Pinsel::installPluginHostUi(&pluginHostUi_);
     plugins_ = scanPlugins(getRegist(), dialogs_.readPluginEntries);
     IccDisplayChoice icc = readIccDisplayChoice(dialogData_.findDialogData(kIccDialogId));
     applyIccDisplayChoice(icc);
@@ -262,6 +265,7 @@ bool CZudApp::InitInstance() {
             if (auto* main = dynamic_cast<CZudMainFrame*>(m_pMainWnd)) main->setPackTimer(arm);
         };
     m_pMainWnd = frame;
+    pluginHostUi_.setParentWindow(frame);
     QObject::connect(frame, &QObject::destroyed, [this] { m_pMainWnd = nullptr; });
     // Dropped local files open as documents.
     frame->setAcceptDrops(true);

@@ -16,6 +16,7 @@
 #include "app/env/dialog_data.h"
 #include "imgcore/core/dlgopt.h"
 #include "platform/docview/win_app.h"
+#include "platform/host/qt_plugin_host_ui.h"
 #include "ui/app/dde_client.h"
 #include "ui/app/instance_lock.h"
 #include "ui/app/plugin_scan.h"
@@ -146,6 +147,7 @@ class CZudApp : public CWinApp {
     bool libraryStarted_ = false;
 
     DialogDataList dialogData_;
+    JQ::QtPluginHostUi pluginHostUi_;  // plug-ins' colour dialog, screen sample and colours
     std::vector<PluginEntry> plugins_;
     ZudDocTemplate* docTemplate_ = nullptr;
 };

@@ -53,7 +53,7 @@ CZudView::~CZudView() {
     if (link_.inputView && *link_.inputView == this) *link_.inputView = nullptr;
     if (lastActivatedView == this) lastActivatedView = nullptr;
     detachFromDocument();
-    tablet.open(nullptr, nullptr);
+    tablet.close();
 }
 
 void CZudView::OnDocumentClosing() {

@@ -3,8 +3,17 @@
 namespace JQ::Pinsel {
 
 FBitmapRoot* actionRoot(Engine& engine) {
-    if (engine.target) return dynamic_cast<FBitmapRoot*>(engine.target->parent);
-    return engine.documentRoot;
+    // The tree's root, not the target's parent: a document's layers sit in its "Data" group.
+    return engine.root();
+}
+
+FBitmapRoot* layerRoot(FBitmap* layer) {
+    // A document layer hangs under the root or a group; a child of a layer (a float, a mask) is
+    // no document layer.
+    FBitmap* parent = layer ? layer->parent : nullptr;
+    if (!parent || (parent->kind() != kindRoot && parent->kind() != kindGroup)) return nullptr;
+    FBitmap* r = layer->root;
+    return r && r->kind() == kindRoot ? static_cast<FBitmapRoot*>(r) : nullptr;
 }
 
 bool channelUniform(FBitmap& channel, uint16_t& value) {

@@ -6,9 +6,11 @@
 
 namespace JQ::Pinsel {
 
-// The document root of the engine's target: the target's parent when that parent is a root,
-// else (without a target) the root the engine holds; null otherwise.
+// The document root of the engine's target: the root of the target's tree, else (without a
+// target) the root the engine holds; null otherwise.
 FBitmapRoot* actionRoot(Engine& engine);
+// The document root of a layer that hangs under the root or a group; null otherwise.
+FBitmapRoot* layerRoot(FBitmap* layer);
 
 // Whether a channel holds one value everywhere, and which.
 bool channelUniform(FBitmap& channel, uint16_t& value);

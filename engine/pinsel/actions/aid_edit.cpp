@@ -47,7 +47,7 @@ AidSetFloat::~AidSetFloat() {
 }
 
 void AidSetFloat::start(Engine& engine) {
-    auto* r = layer ? dynamic_cast<FBitmapRoot*>(layer->parent) : nullptr;
+    FBitmapRoot* r = layerRoot(layer);
     if (!r || !floatBitmap) {
         finished = true;
         return;

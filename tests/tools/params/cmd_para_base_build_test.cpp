@@ -225,8 +225,13 @@ TEST_F(BrushBuild, PenOptionsMakeThePenWithoutABuild) {
     ASSERT_NE(tool.pen(), nullptr);
     EXPECT_EQ(tool.penOptions.sizeCursor, 1);
     EXPECT_EQ(tool.penOptions.cursorAlways, 0);
+    EXPECT_EQ(tool.pen()->block.showOutline, 1) << "the size cursor reaches the pen";
+    EXPECT_EQ(tool.pen()->block.outlineWhileDrawing, 0);
     tool.setSnapOff(false);
     EXPECT_EQ(tool.penOptions.snapOff, 0);
+    EXPECT_EQ(tool.pen()->block.smooth, 0) << "no smoothing while the grid snaps";
+    tool.setSnapOff(true);
+    EXPECT_EQ(tool.pen()->block.smooth, 1);
 }
 
 }  // namespace

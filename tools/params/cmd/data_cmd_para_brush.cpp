@@ -4,6 +4,7 @@
 #include "engine/pinsel/pen/ui_pen.h"
 #include "tools/params/cmd/build_conventions.h"
 #include "tools/params/cmd/pen_patterns.h"
+#include "tools/params/records/record_parts.h"
 #include "tools/params/seams/option_box.h"
 
 namespace JQ {
@@ -97,12 +98,14 @@ int32_t DataCmdParaBrush::getBlock(uint8_t* out) {
 void DataCmdParaBrush::setSnapOff(bool off) {
     makeOnce(pen_);
     penOptions.snapOff = off ? 1 : 0;
+    applyPenSnapOff(*pen_, off);
 }
 
 void DataCmdParaBrush::setPenOptions(bool sizeCursor, bool alwaysShow) {
     makeOnce(pen_);
     penOptions.sizeCursor = sizeCursor ? 1 : 0;
     penOptions.cursorAlways = alwaysShow ? 1 : 0;
+    applyPenCursorOptions(*pen_, sizeCursor, alwaysShow);
 }
 
 }  // namespace JQ

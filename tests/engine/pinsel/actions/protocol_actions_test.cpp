@@ -40,6 +40,22 @@ TEST(ActionProtocol, SetFloatOnALayerInsideAGroupOnlyFinishes) {
     EXPECT_EQ(e.pendingAid(), nullptr);
 }
 
+TEST(ActionProtocol, SetFloatOnALayerInTheDataGroupLiftsIt) {
+    auto root = std::make_unique<FBitmapRoot>(16, 16);
+    auto* data = new FBitmapGroup(16, 16, 0);
+    root->appendChild(data, false);
+    auto* layer = new FBitmapRGB(16, 16, 0, 16, true);
+    data->appendChild(layer, false);
+    TestEngine e;
+    e.target = layer;
+    e.documentRoot = root.get();
+    e.displayRoot = root.get();
+    e.runAid(new AidSetFloat(nullptr, layer, new FBitmapRGB(4, 4, 0, 16, true), 0), 0);
+    EXPECT_EQ(layer->childCount(), 1);
+    EXPECT_EQ(root->editList.count, 1);
+    EXPECT_EQ(e.committed.size(), 1u);
+}
+
 TEST(ActionProtocol, AvailabilityFollowsFloatsSelectionAndLinkedFloats) {
     EnvScope scope;
     Doc doc(32, 32);

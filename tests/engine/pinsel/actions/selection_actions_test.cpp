@@ -195,4 +195,29 @@ TEST(SelectionActions, ToFloatLiftsTheSelectionAsOneStepOrReportsNothing) {
     EXPECT_EQ(samples(*doc.layer), layerBefore);
 }
 
+// A document's layers sit in its "Data" group, not directly under the root: the actions find
+// the root through the layer's tree.
+TEST(SelectionActions, ALayerInsideAGroupReachesTheDocumentRoot) {
+    EnvScope scope;
+    auto root = std::make_unique<FBitmapRoot>(40, 20);
+    auto* data = new FBitmapGroup(40, 20, 0);
+    root->appendChild(data, false);
+    auto* layer = new FBitmapRGB(40, 20, 0, 16, true);
+    layer->fill(PixVec(FColor16(0x1000, 0x2000, 0x3000, 0xFFFF)), 0);
+    layer->newOpeque(0xFFFF, 8);
+    data->appendChild(layer, false);
+    ASSERT_EQ(layer->root, root.get());
+    TestEngine e;
+    e.target = layer;
+    e.displayRoot = root.get();
+    e.documentRoot = root.get();
+
+    e.runAid(new AidSelectionAll(nullptr, 0, false), 0);
+    ASSERT_NE(root->plane(0), nullptr);
+    EXPECT_EQ(bytes(*root->plane(0), 40, 20), std::vector<uint8_t>(40 * 20, 0xFF));
+    e.runAid(new AidSelectionToFloat(nullptr, 0), 0);
+    EXPECT_EQ(root->editList.count, 1) << "the float joins the document root's list";
+    EXPECT_EQ(e.committed.size(), 2u);
+}
+
 }  // namespace
