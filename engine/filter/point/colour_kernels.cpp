@@ -2,15 +2,12 @@
 #include <algorithm>
 
 #include "engine/bitmap/tiles/tile_arith.h"
+#include "engine/filter/point/pair_coverage.h"
 #include "engine/filter/point/point_filters.h"
 
 namespace JQ::Pinsel {
 
 namespace {
-
-bool colourPairCovered(const uint16_t* transparency, const uint16_t* mask, int32_t i) {
-    return (mask[i] | mask[i + 1]) != 0 && (transparency[i] | transparency[i + 1]) != 0;
-}
 
 // scale() for a factor that may come from an archive beyond the sample range.
 int64_t colourScaleWide(int64_t a, int64_t b) {
@@ -61,9 +58,9 @@ int32_t FilterColorBrance::applyPixels(Engine&, int32_t width, int32_t height, i
     if (planeCount < 3) return mergeNothing;
     const int64_t a = saturation, e = brightness, k = curve;
     const int32_t n = width * height;
-    for (int32_t i = 0; i + 1 < n; i += 2) {
-        if (!colourPairCovered(transparency, mask, i)) continue;
-        for (int32_t j = i; j < i + 2; ++j) {
+    for (int32_t i = 0; i < n; i += 2) {
+        if (!pairCovered(transparency, mask, i, n)) continue;
+        for (int32_t j = i; j < pairEnd(i, n); ++j) {
             int64_t c[3] = {planes[0][j], planes[1][j], planes[2][j]};
             if (a != 0) {
                 const int64_t l = (c[1] * 151 + c[0] * 76 + c[2] * 29) / 256;
@@ -94,9 +91,9 @@ int32_t FilterHLS::applyPixels(Engine&, int32_t width, int32_t height, int32_t, 
                                uint16_t* mask) {
     if (planeCount < 3) return mergeNothing;
     const int32_t n = width * height;
-    for (int32_t i = 0; i + 1 < n; i += 2) {
-        if (!colourPairCovered(transparency, mask, i)) continue;
-        for (int32_t j = i; j < i + 2; ++j) {
+    for (int32_t i = 0; i < n; i += 2) {
+        if (!pairCovered(transparency, mask, i, n)) continue;
+        for (int32_t j = i; j < pairEnd(i, n); ++j) {
             const uint16_t r = planes[0][j], g = planes[1][j], b = planes[2][j];
             const int64_t mx = std::max({r, g, b});
             const int64_t mn = std::min({r, g, b});

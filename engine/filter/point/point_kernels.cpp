@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/filter/point/pair_coverage.h"
 #include "engine/filter/point/point_filters.h"
 
 namespace JQ::Pinsel {
@@ -10,11 +11,6 @@ namespace {
 
 bool kernelCovered(const uint16_t* transparency, const uint16_t* mask, int32_t i) {
     return mask[i] != 0 && transparency[i] != 0;
-}
-
-// The two-pixel test: the mask pair and the transparency pair must both be non-zero.
-bool kernelPairCovered(const uint16_t* transparency, const uint16_t* mask, int32_t i) {
-    return (mask[i] | mask[i + 1]) != 0 && (transparency[i] | transparency[i + 1]) != 0;
 }
 
 int64_t kernelColourBalanceTarget(int32_t mode, bool negative, int64_t f) {
@@ -153,9 +149,9 @@ int32_t FilterColorBrance3::applyPixels(Engine&, int32_t width, int32_t height, 
         const int32_t s = strengths[static_cast<size_t>(c)];
         const int64_t w = std::abs(static_cast<int64_t>(s));
         uint16_t* row = planes[c];
-        for (int32_t i = 0; i + 1 < n; i += 2) {
-            if (!kernelPairCovered(transparency, mask, i)) continue;
-            for (int32_t k = i; k < i + 2; ++k) {
+        for (int32_t i = 0; i < n; i += 2) {
+            if (!pairCovered(transparency, mask, i, n)) continue;
+            for (int32_t k = i; k < pairEnd(i, n); ++k) {
                 const int64_t f = row[k];
                 const int64_t t = kernelColourBalanceTarget(mode, s < 0, f);
                 row[k] = clampSample(f + (t - f) * w / 256);

@@ -138,6 +138,15 @@ TEST(PointKernels, ColourBalanceByRange) {
     pair.run(f);
     EXPECT_EQ(pair.planes[0], (std::vector<uint16_t>{2000, 2000, 1000, 1000}))
         << "pixels are tested in pairs";
+    // An odd block ends in a pair of one, tested and changed on its own.
+    Row odd({{1000, 1000, 1000}});
+    odd.mask = {0, 0, 1};
+    odd.run(f);
+    EXPECT_EQ(odd.planes[0], (std::vector<uint16_t>{1000, 1000, 2000}));
+    Row oddOff({{1000, 1000, 1000}});
+    oddOff.mask = {1, 0, 0};
+    oddOff.run(f);
+    EXPECT_EQ(oddOff.planes[0], (std::vector<uint16_t>{2000, 2000, 1000}));
 }
 
 }  // namespace
