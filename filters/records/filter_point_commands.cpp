@@ -1,0 +1,51 @@
+#include "filters/records/filter_point_commands.h"
+
+#include <algorithm>
+
+#include "filters/filter_factory.h"
+
+namespace {
+
+// Amounts and contrast beyond these leave every sample clamped anyway; bounding them keeps the
+// kernel's 64-bit products far from overflow.
+constexpr int64_t kPointAmountLimit = 1 << 20;
+
+template <class Command>
+std::unique_ptr<CFilterBase> makePointCommand() {
+    return std::make_unique<Command>();
+}
+
+}  // namespace
+
+int32_t CFilterColorBalance::amountOf(int32_t percent) {
+    const int64_t amount = static_cast<int64_t>(percent) * 256 / 100;
+    return static_cast<int32_t>(std::clamp(amount, -kPointAmountLimit, kPointAmountLimit));
+}
+
+std::unique_ptr<JQ::Pinsel::FilterColorBrance3> CFilterColorBalance::buildEngine(
+    const Record& record) {
+    auto engine = std::make_unique<JQ::Pinsel::FilterColorBrance3>();
+    const int32_t range = record.fields[1];
+    engine->mode = (range >= 0 && range <= 2) ? range : 1;
+    engine->strengths = {amountOf(record.fields[2]), amountOf(record.fields[3]),
+                         amountOf(record.fields[4])};
+    engine->growthStep = 16;
+    return engine;
+}
+
+std::unique_ptr<JQ::Pinsel::FilterBrightContrast> CFilterContrast::buildEngine(
+    const Record& record) {
+    auto engine = std::make_unique<JQ::Pinsel::FilterBrightContrast>();
+    engine->contrast = static_cast<int32_t>(
+        std::clamp<int64_t>(record.fields[1], -kPointAmountLimit, kPointAmountLimit));
+    engine->brightness = static_cast<int32_t>(
+        std::clamp<int64_t>(record.fields[2], -kPointAmountLimit, kPointAmountLimit));
+    return engine;
+}
+
+void registerPointFilterMakers() {
+    registerFilterMaker(CFilterColorBalance::kCommandId, &makePointCommand<CFilterColorBalance>);
+    registerFilterMaker(CFilterContrast::kCommandId, &makePointCommand<CFilterContrast>);
+    registerFilterMaker(CFilterNichi::kCommandId, &makePointCommand<CFilterNichi>);
+    registerFilterMaker(CFilterPostalization::kCommandId, &makePointCommand<CFilterPostalization>);
+}
