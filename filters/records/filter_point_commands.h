@@ -2,6 +2,7 @@
 // Record parts of the colour balance, brightness-contrast, two-tone and posterisation commands.
 
 #include "engine/filter/point/point_filters.h"
+#include "filters/engines/filter_common_buff.h"
 #include "filters/engines/filter_nichi.h"
 #include "filters/engines/filter_posterize.h"
 #include "filters/records/filter_record_command.h"
@@ -32,26 +33,31 @@ class CFilterContrast
 };
 
 // Tag, threshold (8-bit scale), method 0..7.
-class CFilterNichi : public FilterRecordCommand<CFilterNichi, 3, FilterNichi> {
+using FilterNichiWithData = FilterBlockEngine<FilterNichi>;
+using FilterPostalizationWithData = FilterBlockEngine<FilterPosterize>;
+
+class CFilterNichi : public FilterRecordCommand<CFilterNichi, 3, FilterNichiWithData> {
   public:
     static constexpr int32_t kCommandId = 33403;
     static constexpr int32_t kMacroId = 502;
     static constexpr int32_t kTag = 3570;
     static Record defaultRecord() { return Record{{kTag, 128, 0}}; }
-    static std::unique_ptr<FilterNichi> buildEngine(const Record& record) {
-        return std::make_unique<FilterNichi>(record.fields[1], record.fields[2]);
+    static std::unique_ptr<FilterNichiWithData> buildEngine(const Record& record) {
+        return std::make_unique<FilterNichiWithData>("２値化", record.fields[1], record.fields[2]);
     }
 };
 
 // Tag, number of levels.
-class CFilterPostalization : public FilterRecordCommand<CFilterPostalization, 2, FilterPosterize> {
+class CFilterPostalization
+    : public FilterRecordCommand<CFilterPostalization, 2, FilterPostalizationWithData> {
   public:
     static constexpr int32_t kCommandId = 33404;
     static constexpr int32_t kMacroId = 503;
     static constexpr int32_t kTag = 3159;
     static Record defaultRecord() { return Record{{kTag, 4}}; }
-    static std::unique_ptr<FilterPosterize> buildEngine(const Record& record) {
-        return std::make_unique<FilterPosterize>(record.fields[1]);
+    static std::unique_ptr<FilterPostalizationWithData> buildEngine(const Record& record) {
+        return std::make_unique<FilterPostalizationWithData>("ポスタリゼーション",
+                                                             record.fields[1]);
     }
 };
 

@@ -46,8 +46,8 @@ TEST(FilterPointRecords, LoadChecksTheSizeAndSaveZeroFills) {
     for (size_t i = 12; i < 16; ++i) EXPECT_EQ(saved[i], 0) << i;
     auto engine = command.applyLast();
     ASSERT_TRUE(engine);
-    EXPECT_EQ(engine->threshold16(), 200 * 257);
-    EXPECT_EQ(engine->method(), 3);
+    EXPECT_EQ(engine->kernel().threshold16(), 200 * 257);
+    EXPECT_EQ(engine->kernel().method(), 3);
 }
 
 TEST(FilterPointRecords, MistaggedRecordsBuildNoEngine) {
@@ -56,7 +56,7 @@ TEST(FilterPointRecords, MistaggedRecordsBuildNoEngine) {
     EXPECT_FALSE(CFilterColorBalance::apply({{0, 0, 0, 0, 0}}));
     EXPECT_FALSE(CFilterContrast::apply({{3264, 0, 0}}));
     EXPECT_TRUE(CFilterPostalization::apply({{3159, 300}}));
-    EXPECT_EQ(CFilterPostalization::apply({{3159, 300}})->levels(), 255);
+    EXPECT_EQ(CFilterPostalization::apply({{3159, 300}})->kernel().levels(), 255);
 }
 
 TEST(FilterPointRecords, ColourBalanceScalesPercentagesAndKeepsKnownRanges) {
@@ -145,4 +145,37 @@ TEST(FilterPointRecords, MakersAreRegistered) {
         EXPECT_NE(dynamic_cast<FilterRecordPart*>(command.get()), nullptr);
     }
     EXPECT_EQ(createFilter(33407)->macroId(), 506);
+}
+
+// The row-wise base hands 32-row blocks of the result rows, clipped at the work area's bottom.
+TEST(FilterPointRecords, BlockEngineRewritesResultRowsUpToTheWorkBottom) {
+    auto engine = CFilterPostalization::apply({{3159, 2}});
+    ASSERT_TRUE(engine);
+    EXPECT_STREQ(engine->displayName(), "ポスタリゼーション");
+    JQ::Pinsel::FilterMargins margins;
+    engine->margins(margins);
+    EXPECT_EQ(margins.rowStep, 32);
+    constexpr int32_t kStride = 8, kRows = 40;
+    std::vector<uint16_t> source(kStride * kRows, 40000), result(source);
+    const uint16_t* sourceRow = source.data() + 32 * kStride + 1;
+    uint16_t* resultRow = result.data() + 32 * kStride + 1;
+    JQ::Pinsel::FilterRows rows;
+    rows.stride = kStride;
+    rows.width = 6;
+    rows.x = 1;
+    rows.y = 32;
+    rows.source = std::span<const uint16_t* const>(&sourceRow, 1);
+    rows.result = std::span<uint16_t* const>(&resultRow, 1);
+    BoundRect work;
+    work.left = 1;
+    work.right = 6;
+    work.top = 0;
+    work.bottom = 35;  // four rows of this band lie inside
+    JQ::Pinsel::Engine pinsel;
+    engine->processRows(pinsel, work, rows);
+    for (int32_t y = 32; y < kRows; ++y)
+        for (int32_t x = 0; x < kStride; ++x) {
+            const bool inside = y <= 35 && x >= 1 && x <= 6;
+            EXPECT_EQ(result[y * kStride + x], inside ? 65535 : 40000) << x << "," << y;
+        }
 }
