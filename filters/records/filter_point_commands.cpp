@@ -43,9 +43,37 @@ std::unique_ptr<JQ::Pinsel::FilterBrightContrast> CFilterContrast::buildEngine(
     return engine;
 }
 
+std::array<uint16_t, 4> CFilterScroll::colourOf(const Record& record, int32_t slot) {
+    const auto low = static_cast<uint32_t>(record.fields[4 + slot * 2]);
+    const auto high = static_cast<uint32_t>(record.fields[5 + slot * 2]);
+    return {static_cast<uint16_t>(low), static_cast<uint16_t>(low >> 16),
+            static_cast<uint16_t>(high), static_cast<uint16_t>(high >> 16)};
+}
+
+void CFilterScroll::setColors(const std::array<std::array<uint16_t, 4>, 3>& colours) {
+    Record& record = staticRecord();
+    for (int32_t slot = 0; slot < 3; ++slot) {
+        const auto& c = colours[static_cast<size_t>(slot)];
+        record.fields[4 + slot * 2] = static_cast<int32_t>(uint32_t{c[0]} | uint32_t{c[1]} << 16);
+        record.fields[5 + slot * 2] = static_cast<int32_t>(uint32_t{c[2]} | uint32_t{c[3]} << 16);
+    }
+}
+
+std::unique_ptr<FilterScroll> CFilterScroll::buildEngine(const Record& record) {
+    auto engine = std::make_unique<FilterScroll>();
+    const int32_t mode = record.fields[3];
+    // Background values outside 0..4 act as transparent; only colour modes read a slot.
+    const std::array<uint16_t, 4> colour = (mode >= kScrollColour1 && mode <= kScrollBackground)
+                                               ? colourOf(record, mode - kScrollColour1)
+                                               : std::array<uint16_t, 4>{0, 0, 0, 0xFFFF};
+    engine->setParams(record.fields[1], record.fields[2], mode, colour);
+    return engine;
+}
+
 void registerPointFilterMakers() {
     registerFilterMaker(CFilterColorBalance::kCommandId, &makePointCommand<CFilterColorBalance>);
     registerFilterMaker(CFilterContrast::kCommandId, &makePointCommand<CFilterContrast>);
     registerFilterMaker(CFilterNichi::kCommandId, &makePointCommand<CFilterNichi>);
     registerFilterMaker(CFilterPostalization::kCommandId, &makePointCommand<CFilterPostalization>);
+    registerFilterMaker(CFilterScroll::kCommandId, &makePointCommand<CFilterScroll>);
 }

@@ -5,6 +5,7 @@
 #include "filters/engines/filter_common_buff.h"
 #include "filters/engines/filter_nichi.h"
 #include "filters/engines/filter_posterize.h"
+#include "filters/engines/filter_scroll.h"
 #include "filters/records/filter_record_command.h"
 
 // Tag, tone range, cyan-red, magenta-green, yellow-blue (-100..100 in the dialog).
@@ -63,3 +64,22 @@ class CFilterPostalization
 
 // Registers the makers of these commands with the filter factory.
 void registerPointFilterMakers();
+
+// Tag, dx, dy, background 0..4, then three colours of four 16-bit words (red, green, blue,
+// opacity), two words to a field: first colour, second colour, background colour.
+class CFilterScroll : public FilterRecordCommand<CFilterScroll, 10, FilterScroll> {
+  public:
+    static constexpr int32_t kCommandId = 33455;
+    static constexpr int32_t kMacroId = 564;
+    static constexpr int32_t kTag = 3148;
+    static Record defaultRecord() {
+        // Black, fully opaque: the opacity word is the high half of the second field.
+        constexpr int32_t kOpaque = static_cast<int32_t>(0xFFFF0000u);
+        return Record{{kTag, 0, 0, 0, 0, kOpaque, 0, kOpaque, 0, kOpaque}};
+    }
+    // Colour slot 0..2 of the record as red, green, blue, opacity.
+    static std::array<uint16_t, 4> colourOf(const Record& record, int32_t slot);
+    // The drawing colours copied into the three slots.
+    static void setColors(const std::array<std::array<uint16_t, 4>, 3>& colours);
+    static std::unique_ptr<FilterScroll> buildEngine(const Record& record);
+};

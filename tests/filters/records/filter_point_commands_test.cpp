@@ -139,7 +139,7 @@ TEST(FilterPointRecords, BrightnessContrastValues) {
 
 TEST(FilterPointRecords, MakersAreRegistered) {
     registerPointFilterMakers();
-    for (int32_t id : {33403, 33404, 33407, 33408}) {
+    for (int32_t id : {33403, 33404, 33407, 33408, 33455}) {
         auto command = createFilter(id);
         ASSERT_TRUE(command) << id;
         EXPECT_NE(dynamic_cast<FilterRecordPart*>(command.get()), nullptr);
@@ -178,4 +178,29 @@ TEST(FilterPointRecords, BlockEngineRewritesResultRowsUpToTheWorkBottom) {
             const bool inside = y <= 35 && x >= 1 && x <= 6;
             EXPECT_EQ(result[y * kStride + x], inside ? 65535 : 40000) << x << "," << y;
         }
+}
+
+// The 40-byte scroll record: little-endian words, colours picked by the background value.
+TEST(FilterPointRecords, ScrollRecordPicksTheFillColour) {
+    CFilterScroll command;
+    EXPECT_EQ(command.paramSize(), 40);
+    CFilterScroll::setColors({{{1, 2, 3, 4}, {10, 20, 30, 40}, {100, 200, 300, 400}}});
+    std::array<uint8_t, 40> blob{};
+    command.saveParams(blob);
+    // Bytes 16..23 hold the first colour's four words.
+    const std::array<uint8_t, 8> first{1, 0, 2, 0, 3, 0, 4, 0};
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), blob.begin() + 16));
+    blob[4] = 0x30;  // dx 0x7530 = 30000, clamped to 15000
+    blob[5] = 0x75;
+    blob[12] = 3;  // second colour
+    ASSERT_TRUE(command.loadParams(blob));
+    auto engine = command.applyLast();
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->scrollX(), 15000);
+    EXPECT_EQ(engine->fillMode(), 3);
+    EXPECT_EQ(CFilterScroll::colourOf(CFilterScroll::staticRecord(), 1),
+              (std::array<uint16_t, 4>{10, 20, 30, 40}));
+    blob[12] = 7;
+    ASSERT_TRUE(command.loadParams(blob));
+    EXPECT_EQ(command.applyLast()->fillMode(), 0);
 }
