@@ -46,7 +46,7 @@ class CFilterBase {
     virtual void startPreview(std::unique_ptr<JQ::Pinsel::Filter> filter);
     virtual void stopPreview();
     virtual bool loadParams(const uint8_t* /*blob*/, int32_t /*size*/) { return true; }
-    virtual int32_t paramSize() const { return 0; }
+    virtual int32_t paramSize() { return 0; }
     virtual bool saveParams(uint8_t* /*blob*/, int32_t /*size*/) { return true; }
     virtual void applyLast() {}
     virtual int32_t macroId() const { return 0; }
