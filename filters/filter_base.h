@@ -1,11 +1,5 @@
 #pragma once
-// The part of a filter command object that the factory and the recorder's player need: it is
-// deleted through this base and answers the recorder code its command records.
+// The filter command's run interface, deleted through its base by the factory's and the
+// recorder's callers.
 
-#include <cstdint>
-
-class CFilterBase {
-  public:
-    virtual ~CFilterBase() = default;
-    virtual int32_t macroId() const { return 0; }
-};
+#include "filters/run/cfilter_base.h"

@@ -1,0 +1,81 @@
+#include "filters/run/filter_runner.h"
+
+#include "books/undo/undo_base.h"
+#include "books/undo/undo_ring.h"
+#include "filters/run/cfilter_dialog.h"
+#include "filters/run/filter_run_events.h"
+
+FilterCommandIds& filterCommandIds() {
+    static FilterCommandIds ids;
+    return ids;
+}
+
+FilterRunner::~FilterRunner() = default;
+
+void FilterRunner::releaseRetired() {
+    retired_.reset();
+}
+
+void FilterRunner::pushKeptList(CFilterBase& command) {
+    std::unique_ptr<JQ::FBitmap::UndoAry> list = command.engineContext.takeKeptList();
+    if (!list) return;
+    host_.setModified();
+    host_.undoRing().push(std::make_unique<UZudUndoDraw>(list.release()));
+}
+
+void FilterRunner::runFilter(std::unique_ptr<CFilterBase> command) {
+    retired_.reset();
+    if (!command) return;
+    JQ::FColor16 colours[3];
+    host_.drawingColours(colours);
+    command->setColors(colours[0], colours[1], colours[2]);
+    command->setTarget(host_.mainPinsel());
+    if (auto* dialog = dynamic_cast<CFilterDialog*>(command.get()))
+        dialog->setUp(host_.dialogStore(), true,
+                      dialog->templateId != CFilterDialog::kToneCurveTemplate);
+    handedOver_.reset();
+    if (command->runModal() != 1) {
+        command.reset();
+        host_.showProgress(0, 0);
+        return;
+    }
+    FilterCommandIds& ids = filterCommandIds();
+    ids.last = ids.current;
+    if (host_.isRecording()) {
+        std::vector<uint8_t> params(static_cast<size_t>(std::max(command->paramSize(), 0)), 0);
+        if (!params.empty())
+            command->saveParams(params.data(), static_cast<int32_t>(params.size()));
+        host_.appendRecorderStep(command->macroId(), std::move(params));
+    }
+    if (command->running.load() == 1) {
+        command->engineContext.handedOver = 1;
+        handedOver_ = std::move(command);
+        host_.setBusy(1);
+        host_.enableMainMenu(false);
+        return;
+    }
+    pushKeptList(*command);
+    command.reset();
+    host_.showProgress(0, 0);
+}
+
+void FilterRunner::onProgress(bool escapeDown) {
+    if (handedOver_ && escapeDown) {
+        filterRunEvents().stop.set();
+        filterRunEvents().cancelled.set();
+    }
+}
+
+void FilterRunner::onEnd() {
+    host_.setBusy(0);
+    if (handedOver_) {
+        if (filterRunEvents().cancelled.tryWait())
+            handedOver_->engineContext.rollBack();
+        else
+            pushKeptList(*handedOver_);
+        // The worker still waits for this message to be handled: delete the command later.
+        retired_ = std::move(handedOver_);
+    }
+    host_.showProgress(0, 0);
+    host_.enableMainMenu(true);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Runs a filter command for a view: shows its dialog while it previews, and on OK keeps the result
+// as one undo step (at once, or at the worker's end when the run still goes on: the runner then
+// owns the command until the end message). Esc during such a run rolls the layer back.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "filters/run/cfilter_base.h"
+
+class DialogDataList;
+class UndoRing;
+
+// What the runner needs of the document, the window and the recorder.
+class FilterRunHost {
+  public:
+    virtual ~FilterRunHost() = default;
+    virtual UndoRing& undoRing() = 0;
+    virtual void setModified() = 0;
+    virtual void setBusy(int flag) = 0;
+    // (0, 0) clears the status bar's progress.
+    virtual void showProgress(int32_t total, int32_t done) = 0;
+    virtual void enableMainMenu(bool enable) = 0;
+    virtual DialogDataList& dialogStore() = 0;
+    virtual bool isRecording() = 0;
+    virtual void appendRecorderStep(int32_t macroId, std::vector<uint8_t> params) = 0;
+    // The three drawing colours of the command panel.
+    virtual void drawingColours(JQ::FColor16 (&colours)[3]) = 0;
+    virtual UZudPinsel* mainPinsel() = 0;
+};
+
+// The repeat command (Ctrl+G) and the current command's id, shared by every view.
+struct FilterCommandIds {
+    int32_t current = -1;
+    int32_t last = -1;
+};
+FilterCommandIds& filterCommandIds();
+
+class FilterRunner {
+  public:
+    explicit FilterRunner(FilterRunHost& host) : host_(host) {}
+    ~FilterRunner();
+
+    // The target and tree are already set on the command's engine context; null does nothing.
+    void runFilter(std::unique_ptr<CFilterBase> command);
+    // A final run's progress message: Esc (with the view focused) stops it and marks it cancelled.
+    void onProgress(bool escapeDown);
+    // The worker's end message.
+    void onEnd();
+
+    bool hasHandedOver() const { return handedOver_ != nullptr; }
+    // Deletes a command whose run ended (joining its worker); call once the end message was
+    // handled. The next run and the runner's end do it too.
+    void releaseRetired();
+
+  private:
+    void pushKeptList(CFilterBase& command);
+
+    FilterRunHost& host_;
+    std::unique_ptr<CFilterBase> handedOver_;
+    std::unique_ptr<CFilterBase> retired_;
+};
+
+// Whether the repeat command is enabled: a run was confirmed.
+inline bool canRepeatFilter() {
+    return filterCommandIds().last != -1;
+}
