@@ -328,7 +328,9 @@ void sliderFill(QPainter& painter, const SliderRect& r, const QColor& colour) {
     if (r.right > r.left && r.bottom > r.top) painter.fillRect(r.toQRect(), colour);
 }
 
-void sliderDrawGroove(QPainter& painter, SliderRect t) {
+}  // namespace
+
+void FCustomSimpleSlider::drawGroove(QPainter& painter, SliderRect t) {
     sliderFill(painter, t, sysColor(platform::COLOR_BTNHIGHLIGHT));
     t.right -= 1;
     t.bottom -= 1;
@@ -340,6 +342,8 @@ void sliderDrawGroove(QPainter& painter, SliderRect t) {
     t.bottom -= 1;
     sliderFill(painter, t, Qt::black);
 }
+
+namespace {
 
 // One arrowhead with its point at p on the band edge a; drawn horizontally and transposed for a
 // vertical slider.
@@ -400,6 +404,6 @@ void FCustomSimpleSlider::drawSlider(QPainter& painter, const SliderRect& client
     fillBandStrip(painter, client, band);
     drawFocus(painter, client, band);
     drawTicks(painter, band);
-    sliderDrawGroove(painter, track);
+    drawGroove(painter, track);
     drawThumbs(painter, thumbs, band);
 }

@@ -89,6 +89,8 @@ class FCustomSimpleSlider : public QWidget {
     void drawTicks(QPainter& painter, const SliderRect& band);
     void drawThumbs(QPainter& painter, const SliderRect thumbs[3], const SliderRect& band);
     void drawDisabledOverlay(QPainter& painter);
+    // The sunken four-tone groove over the track.
+    static void drawGroove(QPainter& painter, SliderRect track);
 
   private:
     bool rangeUsable(const SliderRect& band) const;
