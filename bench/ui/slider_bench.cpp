@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWindow>
 #include <memory>
 
 #include "ui/controls/slider_custom_simple.h"
@@ -27,13 +28,29 @@ void sliderBenchMouse(QWidget& w, QEvent::Type type, int x) {
     QApplication::sendEvent(&w, &event);
 }
 
+// Counts its paints so the benchmark shows that every step really repaints.
+class CountingSlider : public FCustomSimpleSlider {
+  public:
+    using FCustomSimpleSlider::FCustomSimpleSlider;
+    int paints = 0;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        ++paints;
+        FCustomSimpleSlider::paintEvent(event);
+    }
+};
+
 void BM_SliderDragStep(benchmark::State& state) {
     sliderBenchApp();
     QWidget parent;
     parent.resize(320, 40);
-    FCustomSimpleSlider slider(&parent, 1);
+    CountingSlider slider(&parent, 1);
     slider.setGeometry(0, 0, 300, 24);
     parent.show();
+    for (int i = 0; i < 20 && !parent.windowHandle()->isExposed(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
     slider.value[0] = 0;
     sliderBenchMouse(slider, QEvent::MouseButtonPress, 6);
     int x = 6;
@@ -44,6 +61,8 @@ void BM_SliderDragStep(benchmark::State& state) {
         sliderBenchMouse(slider, QEvent::MouseMove, x);
     }
     sliderBenchMouse(slider, QEvent::MouseButtonRelease, x);
+    state.counters["paints_per_step"] =
+        benchmark::Counter(double(slider.paints) / double(state.iterations()));
 }
 BENCHMARK(BM_SliderDragStep)->Unit(benchmark::kMicrosecond);
 
