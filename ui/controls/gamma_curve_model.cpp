@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/controls/line_dda.h"
+
 namespace {
 
 // Channel counts of the three models, in curve-list order (RGB, gray, CMYK).
@@ -88,29 +90,15 @@ void GammaCurveModel::build(int samples) {
 void GammaCurveModel::drawLine(std::vector<CurvePoint>& table, int x0, int y0, int x1,
                                int y1) const {
     const int last = samples_ - 1;
-    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx - dy;
-    int x = x0, y = y0;
     bool first = true;
     int previousX = 0;
-    while (x != x1 || y != y1) {
+    platform::LineDDA(x0, y0, x1, y1, [&](int x, int y) {
         const int cx = std::clamp(x, 0, last);
-        if (first || cx != previousX) {
-            table[static_cast<size_t>(cx)] = {float(cx), float(std::clamp(y, 0, last))};
-            previousX = cx;
-            first = false;
-        }
-        const int e2 = 2 * err;
-        if (e2 > -dy) {
-            err -= dy;
-            x += sx;
-        }
-        if (e2 < dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+        if (!first && cx == previousX) return;
+        table[static_cast<size_t>(cx)] = {float(cx), float(std::clamp(y, 0, last))};
+        previousX = cx;
+        first = false;
+    });
 }
 
 void GammaCurveModel::splineInto(const ToneCurve& curve, std::vector<CurvePoint>& table) const {
