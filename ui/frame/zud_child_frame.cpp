@@ -5,7 +5,7 @@
 #include "platform/docview/view.h"
 #include "platform/docview/win_app.h"
 #include "ui/frame/frame_links.h"
-#include "ui/frame/gauge.h"
+#include "ui/controls/gauge.h"
 #include "ui/frame/main_tool_bar.h"
 #include "ui/frame/zud_main_frame.h"
 

@@ -11,7 +11,7 @@
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/host/cp932_text.h"
-#include "ui/frame/gauge.h"
+#include "ui/controls/gauge.h"
 #include "ui/frame/zud_child_frame.h"
 #include "ui/view/zud_view.h"
 
@@ -108,11 +108,11 @@ void CZudView::updateRulers() {
     auto* frame = dynamic_cast<CZudChildFrame*>(GetParentFrame());
     if (!frame || !frame->rulersShown()) return;
     const TmpPoint corner = clientToDocF(deviceToLogical({0, 0}));
-    const bool millimetres = getRegist().unit != 0;
+    const int32_t unit = getRegist().unit != 0 ? 1 : 0;
     const int32_t dpi = link_.state ? link_.state->resolution : 72;
     const auto zoom = float(zoomFactor());
-    if (CGaugeH* h = frame->horizontalRuler()) h->setValues(millimetres, corner.x, zoom, dpi);
-    if (CGaugeV* v = frame->verticalRuler()) v->setValues(millimetres, corner.y, zoom, dpi);
+    if (CGaugeH* h = frame->horizontalRuler()) h->setScale(unit, corner.x, zoom, dpi);
+    if (CGaugeV* v = frame->verticalRuler()) v->setScale(unit, corner.y, zoom, dpi);
 }
 
 void CZudView::setCacheDetached(bool detached) {

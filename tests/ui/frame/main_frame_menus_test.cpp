@@ -14,7 +14,7 @@
 #include "ui/frame/frame_menu_fill.h"
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/frame_test_world.h"
-#include "ui/frame/gauge.h"
+#include "ui/controls/gauge.h"
 #include "ui/frame/main_tool_bar.h"
 
 namespace {
@@ -243,14 +243,6 @@ TEST(ChildFrame, RulersToggleAndTheCaptionClickAppliesAChangedZoom) {
     ASSERT_NE(world.frame.mainToolBar().zoomBoxView(), view);
     child->onCaptionPress();
     EXPECT_TRUE(fakes().zoomApplied.empty());
-}
-
-TEST(Gauge, LabelStepsKeepLabelsApart) {
-    struct Case {
-        double pixelsPerUnit, want;
-    } cases[] = {{1.0, 50}, {16.0, 5}, {1.0 / 16, 1000}, {100.0, 1}, {0.3, 200}};
-    for (const Case& c : cases)
-        EXPECT_EQ(gaugeLabelStep(c.pixelsPerUnit, 50.0), c.want) << c.pixelsPerUnit;
 }
 
 TEST(MainFrameStatus, ReadoutsFillTheFirstFourPanesAndProgressUsesPaneOne) {
