@@ -160,14 +160,14 @@ TEST_F(PenPresetFiles, StartUpFallsBackToExactlyTheFactorySet) {
         fs::remove(user);
         if (c.present) writeBytes(user, c.bytes);
         PenPresetLists lists;
-        EXPECT_FALSE(loadStartupPenPresets(lists, folder / "Env", folder));
+        EXPECT_FALSE(loadStartupPenPresets(lists, user, folder / kDefaultPenPresetFileName));
         expectSameLists(lists, factory);
     }
 
     // A good user file is taken as it is, and the shut-down writes it back unchanged.
     ASSERT_TRUE(savePenPresets(mine, user));
     PenPresetLists lists;
-    EXPECT_TRUE(loadStartupPenPresets(lists, folder / "Env", folder));
+    EXPECT_TRUE(loadStartupPenPresets(lists, user, folder / kDefaultPenPresetFileName));
     expectSameLists(lists, mine);
     ASSERT_TRUE(saveShutdownPenPresets(lists, folder / "Env"));
     PenPresetLists again;

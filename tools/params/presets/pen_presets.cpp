@@ -70,10 +70,10 @@ bool resetPenPresets(PenPresetLists& lists, const std::filesystem::path& default
     return true;
 }
 
-bool loadStartupPenPresets(PenPresetLists& lists, const std::filesystem::path& envFolder,
-                           const std::filesystem::path& programFolder) {
-    if (loadPenPresetsReplace(lists, envFolder / kPenPresetFileName)) return true;
-    resetPenPresets(lists, programFolder / kDefaultPenPresetFileName);
+bool loadStartupPenPresets(PenPresetLists& lists, const std::filesystem::path& userFile,
+                           const std::filesystem::path& defaultsFile) {
+    if (loadPenPresetsReplace(lists, userFile)) return true;
+    resetPenPresets(lists, defaultsFile);
     return false;
 }
 

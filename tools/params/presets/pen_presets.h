@@ -42,10 +42,10 @@ bool loadPenPresetsAppend(PenPresetLists& lists, const std::filesystem::path& pa
 // Every list emptied, then the factory set in the replace form; always true.
 bool resetPenPresets(PenPresetLists& lists, const std::filesystem::path& defaultsFile);
 
-// Start-up: envFolder/PenBrush.dat in the replace form; when it does not read, exactly the
-// factory set from programFolder/DefPenBrush.dat. True when the user's file read.
-bool loadStartupPenPresets(PenPresetLists& lists, const std::filesystem::path& envFolder,
-                           const std::filesystem::path& programFolder);
+// Start-up: the user's file (Env/PenBrush.dat) in the replace form; when it does not read,
+// exactly the factory set (DefPenBrush.dat beside the program). True when the user's file read.
+bool loadStartupPenPresets(PenPresetLists& lists, const std::filesystem::path& userFile,
+                           const std::filesystem::path& defaultsFile);
 // Shut-down: the lists into envFolder/PenBrush.dat.
 bool saveShutdownPenPresets(PenPresetLists& lists, const std::filesystem::path& envFolder);
 
