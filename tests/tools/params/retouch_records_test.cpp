@@ -226,6 +226,14 @@ TEST(FilterPenGroup, BlockSelectsAndFillsTheCurrentPen) {
     EXPECT_EQ(group.currentId, 2766);
     EXPECT_EQ(in.build(group, in.soft.get()), nullptr);
     EXPECT_EQ(group.getBlock(nullptr), 12);
+    // That header alone reads back; with a pen's id it is refused.
+    const auto header = RecordBytes().i32(12).i32(2760).i32(2766).bytes;
+    DataCmdParaFilter other;
+    EXPECT_TRUE(other.setBlock(header.data(), header.size()));
+    EXPECT_EQ(other.currentId, 2766);
+    const auto penHeader = RecordBytes().i32(12).i32(2760).i32(2763).bytes;
+    EXPECT_FALSE(other.setBlock(penHeader.data(), penHeader.size()));
+    EXPECT_EQ(other.currentId, 2766);
 
     group.setFilterSubTool(2764);
     EXPECT_EQ(group.getBlock(nullptr), 24);
@@ -247,7 +255,7 @@ TEST(FilterPenGroup, RefusedBlocksAndTheInnerBlocksBytes) {
     const auto good =
         RecordBytes().i32(28).i32(2760).i32(2763).i32(16).i32(2763).i32(9).i32(5).bytes;
     EXPECT_FALSE(group.setBlock(nullptr, 28));
-    EXPECT_FALSE(group.setBlock(good.data(), 12));  // the header alone
+    EXPECT_FALSE(group.setBlock(good.data(), 11));
     auto wrongId = good;
     wrongId[4] = 0;
     EXPECT_FALSE(group.setBlock(wrongId.data(), wrongId.size()));

@@ -46,12 +46,15 @@ void DataCmdParaFilter::fillOptionBox(OptionBoxSeam& box) {
 }
 
 bool DataCmdParaFilter::setBlock(const uint8_t* block, size_t available) {
-    if (!block || available <= static_cast<size_t>(kHeaderSize)) return false;
+    if (!block || available < static_cast<size_t>(kHeaderSize)) return false;
     if (blockToolId(block) != kToolId) return false;
     const int32_t declared = blockDeclaredSize(block);
-    if (declared <= kHeaderSize || static_cast<size_t>(declared) > available) return false;
+    if (declared < kHeaderSize || static_cast<size_t>(declared) > available) return false;
     BlockReader r(block);
-    currentId = r.skip(8).int32();
+    const int32_t id = r.skip(8).int32();
+    // The header alone is what getBlock writes for an id without a pen; it reads back only so.
+    if (declared == kHeaderSize && pen(id)) return false;
+    currentId = id;
     if (DataCmdParaBase* record = current())
         record->setBlock(block + kHeaderSize, static_cast<size_t>(declared - kHeaderSize));
     return true;

@@ -22,7 +22,8 @@ class DataCmdParaFilter : public DataCmdParaBase {
     void fillOptionBox(OptionBoxSeam& box) override;
     // A block of the group longer than its header whose declared size fits what is available:
     // the current id is taken (even one outside 2761..2765) and the pen of that id reads the bytes
-    // after the header; its answer does not count.
+    // after the header; its answer does not count. The header alone (as getBlock writes it for
+    // an id without a pen) is taken only with such an id.
     bool setBlock(const uint8_t* block, size_t available) override;
     int32_t getBlock(uint8_t* out) override;
     void setOpacity(int32_t v) override;
