@@ -3,8 +3,6 @@
 #include <array>
 
 #include "tools/params/cmd/data_cmd_para_brush.h"
-#include "tools/params/path/data_cmd_para_helpers.h"
-#include "tools/params/path/data_cmd_para_path.h"
 #include "tools/params/records/data_cmd_para_auto_mask.h"
 #include "tools/params/records/data_cmd_para_drag_shape.h"
 #include "tools/params/records/data_cmd_para_eraser.h"
@@ -16,8 +14,6 @@
 #include "tools/params/records/data_cmd_para_sel_drag.h"
 #include "tools/params/records/data_cmd_para_sel_points.h"
 #include "tools/params/records/data_cmd_para_sel_stick.h"
-#include "tools/params/retouch/data_cmd_para_filter.h"
-#include "tools/params/retouch/data_cmd_para_retouch.h"
 
 namespace JQ {
 
@@ -50,13 +46,6 @@ constexpr std::array kToolRecordMakers{
     toolRecordRow<DataCmdParaAir>(),          toolRecordRow<DataCmdParaPaint>(),
     toolRecordRow<DataCmdParaEraser>(),       toolRecordRow<DataCmdParaStamp>(),
     toolRecordRow<DataCmdParaImage>(),        toolRecordRow<DataCmdParaAutoMask>(),
-    toolRecordRow<DataCmdParaFinger>(),       toolRecordRow<DataCmdParaFilter>(),
-    toolRecordRow<DataCmdParaWater>(),        toolRecordRow<DataCmdParaShoudo>(),
-    toolRecordRow<DataCmdParaSharp>(),        toolRecordRow<DataCmdParaMono>(),
-    toolRecordRow<DataCmdParaMozaic>(),       toolRecordRow<DataCmdParaPath>(),
-    toolRecordRow<DataCmdParaTextPath>(),     toolRecordRow<DataCmdParaText>(),
-    toolRecordRow<DataCmdParaSpoit>(),        toolRecordRow<DataCmdParaLupe>(),
-    toolRecordRow<DataCmdParaHand>(),
 };
 
 constexpr auto kToolRecordIds = [] {
