@@ -14,6 +14,7 @@
 #include "tests/tools/engine_probe/paint_command.h"
 #include "tests/tools/engine_probe/plugins_command.h"
 #include "tests/tools/engine_probe/params_command.h"
+#include "tests/tools/engine_probe/pen_presets_command.h"
 #include "tests/tools/engine_probe/region_command.h"
 #include "tests/tools/engine_probe/render_command.h"
 #include "tests/tools/engine_probe/resize_command.h"
@@ -72,6 +73,7 @@ constexpr Subcommand kSubcommands[] = {
      "[dither=0|1] [truedither=0|1] [grid=N]"},
     {"paint", engine_probe::paintCommand, "IN.pam SCRIPT OUT.pam [selection=SEL.pam]"},
     {"params", engine_probe::paramsCommand, "get ID OUT.bin | set ID IN.bin [OUT.bin]"},
+    {"pen-presets", engine_probe::penPresetsCommand, "IN [startup=1] [out=OUT]"},
     {"recorder", engine_probe::recorderCommand, "dump FILE | copy IN OUT | codes"},
     {"undo-ring", engine_probe::undoRingCommand, "SCRIPT|-"},
     {"filter", engine_probe::filterCommand, "CLASS IN.pam OUT.pam [name=value ...]"},
