@@ -2,7 +2,7 @@
 # Checks of the path tools in engine_probe path: hit tolerances at a view scale, handle drags,
 # anchor insertion, the pen, the shapes and the Edit operations against numbers worked out by
 # hand; every gesture undone and redone exactly; successive moves undone as one step.
-# The text tool has no text line here: it is the cancelled dialog, only a deselection.
+# The text tool has no text to lay out here: it is the cancelled dialog, only a deselection.
 #   path_tool_checks.sh PROBE CHECK   CHECK = hits | handles | anchors | pen | shapes | edit |
 #                                             undo | exits
 set -u
