@@ -37,6 +37,13 @@ class Drafter {
     virtual void setActivePath(FStroke::Basis*) {}
     // Whether the active path has selected objects (either selection count positive).
     virtual bool hasSelectedObjects() { return false; }
+    // Whether the active path holds at least one segment (select all has something to take).
+    virtual bool hasSegments() { return false; }
+    // Whether the active path has selected points (what clear and cut remove).
+    virtual bool hasSelectedPoints() { return false; }
+    // Whether the active path has selected segments or segments selected through all their
+    // anchors (what copy and duplicate take).
+    virtual bool hasSelectedSegments() { return false; }
     // Moves the active path's selected objects by a path move action of its own.
     virtual void moveSelection(DocImageState*, float /*dx*/, float /*dy*/) {}
     virtual void editCopy(DocImageState*) {}
@@ -44,6 +51,14 @@ class Drafter {
     virtual void editClear(DocImageState*) {}
     virtual void editPaste(DocImageState*) {}
     virtual void editDuplicate(DocImageState*) {}
+    virtual void editSelectAll(DocImageState*) {}
+    virtual void editSelectNone(DocImageState*) {}
+    // Transforms of the selected objects about their centre, each one undo step.
+    virtual void mirrorSelection(DocImageState*, bool /*leftRight*/, bool /*topBottom*/) {}
+    virtual void rotateSelection(DocImageState*, float /*radians*/) {}
+    virtual void scaleSelection(DocImageState*, float /*sx*/, float /*sy*/) {}
+    // Joins the two selected open ends, by a curved or a straight segment when apart.
+    virtual void connectEnds(DocImageState*, bool /*curve*/) {}
     // Copying pixels empties the path clipboard: the two clipboards exclude each other.
     virtual void dropPathClipboard() {}
     virtual bool canPaste() { return false; }

@@ -9,6 +9,7 @@
 #include "engine/stroke/path_ops.h"
 #include "engine/stroke/text/attr_string_body.h"
 #include "engine/stroke/view/path_view.h"
+#include "engine/tree/undo/undo_path.h"
 
 namespace JQ::FStroke {
 

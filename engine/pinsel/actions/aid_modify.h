@@ -98,6 +98,8 @@ class AidModifyRev : public AidModifySingle {
     AidModifyRev(DocImageState* doc, bool lr, bool tb)
         : AidModifySingle(doc), leftRight(lr), topBottom(tb) {}
     const char* title() override { return "鏡像反転"; }
+    // In path mode the current path's selection is transformed instead.
+    void start(Engine& engine) override;
     FBitmap* transform(Engine& engine, FBitmap& f, FBitmap& src, bool preview) override;
 };
 
@@ -115,6 +117,8 @@ class AidModifyRot : public AidModifySingle {
     float angle;  // radians
     AidModifyRot(DocImageState* doc, float radians) : AidModifySingle(doc), angle(radians) {}
     const char* title() override { return "回転"; }
+    // In path mode the current path's selection is transformed instead.
+    void start(Engine& engine) override;
     FBitmap* transform(Engine& engine, FBitmap& f, FBitmap& src, bool preview) override;
 };
 
@@ -126,6 +130,8 @@ class AidModifyScale : public AidModifySingle {
     AidModifyScale(DocImageState* doc, float scaleX, float scaleY, int32_t kind = 0)
         : AidModifySingle(doc), sx(scaleX), sy(scaleY), interpolation(kind) {}
     const char* title() override { return "拡大縮小"; }
+    // In path mode the current path's selection is transformed instead.
+    void start(Engine& engine) override;
     FBitmap* transform(Engine& engine, FBitmap& f, FBitmap& src, bool preview) override;
 };
 

@@ -38,6 +38,8 @@ class AidSelectionOff : public AidSelection {
   public:
     using AidSelection::AidSelection;
     const char* title() override { return "選択領域解除"; }
+    // In path mode the path's elements are deselected; the pixel selection stays.
+    void start(Engine& engine) override;
     void run(Engine& engine) override;
 };
 
@@ -78,6 +80,8 @@ class AidSelectionAll : public AidSelectionModify {
   public:
     using AidSelectionModify::AidSelectionModify;
     const char* title() override { return "全て選択"; }
+    // In path mode every segment of the path is selected instead.
+    void start(Engine& engine) override;
     FBitmap* makeMask(Engine& engine, FBitmap& channel) override;
 };
 

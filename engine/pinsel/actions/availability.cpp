@@ -30,6 +30,14 @@ bool availablePathSelection(Engine& e) {
     return e.drafter && e.drafter->hasSelectedObjects();
 }
 
+bool availablePathPoints(Engine& e) {
+    return e.drafter && e.drafter->hasSelectedPoints();
+}
+
+bool availablePathSegments(Engine& e) {
+    return e.drafter && e.drafter->hasSelectedSegments();
+}
+
 bool availableTargetPixels(Engine& e) {
     return e.target && e.target->hasPixels();
 }
@@ -53,7 +61,7 @@ bool canSelectionOpOrPath(Engine& e) {
 }
 
 bool canSelectAll(Engine& e) {
-    if (e.isPathMode()) return e.drafter && e.drafter->activePath();
+    if (e.isPathMode()) return e.drafter && e.drafter->hasSegments();
     return e.target && !availablePathLayer(e) && actionRoot(e);
 }
 
@@ -77,7 +85,7 @@ bool canEditWithTarget(Engine& e) {
 }
 
 bool canEditPixels(Engine& e) {
-    if (e.isPathMode()) return availablePathSelection(e);
+    if (e.isPathMode()) return availablePathPoints(e);
     FBitmapRoot* r = actionRoot(e);
     if (!r) return false;
     return availableFloats(*r) ||
@@ -89,7 +97,7 @@ bool canClear(Engine& e) {
 }
 
 bool canCut(Engine& e) {
-    if (e.isPathMode()) return availablePathSelection(e);
+    if (e.isPathMode()) return availablePathPoints(e);
     FBitmapRoot* r = actionRoot(e);
     // a linked float (one float on each of several layers) cannot go to the clipboard
     if (r && r->editList.count >= 2) return false;
@@ -97,11 +105,12 @@ bool canCut(Engine& e) {
 }
 
 bool canCopy(Engine& e) {
+    if (e.isPathMode()) return availablePathSegments(e);
     return canCut(e);
 }
 
 bool canDuplicate(Engine& e) {
-    if (e.isPathMode()) return availablePathSelection(e);
+    if (e.isPathMode()) return availablePathSegments(e);
     FBitmapRoot* r = actionRoot(e);
     return r && e.target && e.target->visible && availableSelection(*r) && availableTargetPixels(e);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the menu commands ask before they build an edit action. In path mode the questions go to
-// the path drafter, which only tells whether its active path has selected objects: that one
-// answer stands for selected points, units and chains.
+// the path drafter: whether its active path has segments, selected objects, selected points (for
+// clear and cut) or selected segments (for copy and duplicate).
 
 #include "engine/pinsel/engine.h"
 

@@ -38,6 +38,16 @@ class PathDrafter : public FStroke::Drafter, public Pinsel::Drafter {
     void editClear(DocImageState* doc) override;
     void editPaste(DocImageState* doc) override;
     void editDuplicate(DocImageState* doc) override;
+    // Selection queries and path actions (pinsel_drafter_paths.cpp).
+    bool hasSegments() override;
+    bool hasSelectedPoints() override;
+    bool hasSelectedSegments() override;
+    void editSelectAll(DocImageState* doc) override;
+    void editSelectNone(DocImageState* doc) override;
+    void mirrorSelection(DocImageState* doc, bool leftRight, bool topBottom) override;
+    void rotateSelection(DocImageState* doc, float radians) override;
+    void scaleSelection(DocImageState* doc, float sx, float sy) override;
+    void connectEnds(DocImageState* doc, bool curve) override;
     void dropPathClipboard() override { clearClipboard(); }
     bool canPaste() override { return FStroke::Drafter::canPaste(); }
     void controlPolygons(TmpPolyPolygon& out) override { FStroke::Drafter::controlPolygons(out); }

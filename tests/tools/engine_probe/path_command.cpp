@@ -21,8 +21,9 @@
 #include "engine/stroke/path_undo.h"
 #include "engine/tree/scan/polygon_spans.h"
 #include "tests/tools/engine_probe/engine_probe.h"
-#include "tests/tools/engine_probe/path_tool_script.h"
+#include "tests/tools/engine_probe/path_engine_script.h"
 #include "tests/tools/engine_probe/path_text_command.h"
+#include "tests/tools/engine_probe/path_tool_script.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ struct PathScript {
     std::vector<std::unique_ptr<Undo>> done, undone;
     float scale = 0;                   // the view scale of the tools' events; 0 without a view
     std::unique_ptr<PathTools> tools;  // after the undo lists: pen records outlive the pen
+    std::unique_ptr<PathEngineLines> engineLines;  // the engine's path mode, made on first use
 
     PathTools& toolsFor() {
         if (!tools) tools = std::make_unique<PathTools>(*path, done, undone, scale);
@@ -94,6 +96,12 @@ bool runLine(PathScript& s, const std::string& text) {
     std::string word;
     if (!(in >> word) || word[0] == '#') return true;
     Basis& path = *s.path;
+    if (PathEngineLines::isEngineWord(word)) {
+        if (!s.engineLines)
+            s.engineLines = std::make_unique<PathEngineLines>(path, s.done, s.undone);
+        std::string rest;
+        return s.engineLines->runLine(word, in) && !(in >> rest);
+    }
     if (PathTools::isToolWord(word) && (word != "move" || (s.tools && s.tools->hasTool()))) {
         std::string rest;
         return s.toolsFor().runLine(word, in) && !(in >> rest);

@@ -11,6 +11,7 @@
 #include "engine/stroke/commands/cmd_shape.h"
 #include "engine/stroke/drafter/drafter.h"
 #include "engine/stroke/path_undo.h"
+#include "tests/tools/engine_probe/path_text_command.h"
 
 namespace engine_probe {
 
@@ -35,6 +36,9 @@ class PathToolHost : public Drafter {
         view = nullptr;
         path = nullptr;
     }
+
+    // The path-text tool and edit text ask for the script's text line.
+    bool askTextAttributes(Array<Attr*>& list) override { return probeAskTextAttributes(list); }
 
     void commitUndo(DocImageState*, UndoAry* list) override {
         undone.clear();
@@ -137,6 +141,10 @@ bool PathTools::runLine(const std::string& word, std::istringstream& in) {
     if (word != "edit") return false;
     std::string what;
     if (!(in >> what)) return false;
+    if (what == "text") {
+        d.editText(nullptr);
+        return true;
+    }
     Aid* action = nullptr;
     if (what == "copy") action = new AidEditCopy(nullptr);
     if (what == "cut") action = new AidEditCut(nullptr);
