@@ -73,6 +73,9 @@ class FBitmapMLT : public FBitmap {
     void putRow(IntPoint p, int32_t length, uint16_t* const* rows, bool notify) override;
     void fillRow(IntPoint p, int32_t length, const PixVec& values, bool notify) override;
     void getRow(IntPoint p, int32_t length, uint16_t* const* rows) override;
+    // A run of samples into the opacity plane under the guard and clipping of putRowChecked;
+    // nothing without an opacity plane.
+    void putSpan16(IntPoint p, int32_t length, const uint16_t* samples, bool invalidate);
 
     // --- whole node ---
     bool isCompatible(const FBitmap& other) const override;

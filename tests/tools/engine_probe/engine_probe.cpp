@@ -9,6 +9,9 @@
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/gradient_command.h"
 #include "tests/tools/engine_probe/histogram_command.h"
+#include "tests/tools/engine_probe/gradation_command.h"
+#include "tests/tools/engine_probe/fractal_command.h"
+#include "tests/tools/engine_probe/zoom_step_command.h"
 #include "tests/tools/engine_probe/icon_command.h"
 #include "tests/tools/engine_probe/filter_command.h"
 #include "tests/tools/engine_probe/paint_command.h"
@@ -56,6 +59,11 @@ constexpr Subcommand kSubcommands[] = {
     {"region", engine_probe::regionCommand,
      "grow:N|shrink:N|border:OUT:IN|colour-range:R,G,B:RANGE IN.pam OUT.pam"},
     {"histogram", engine_probe::histogramCommand, "[per-channel=1] IN.pam"},
+    {"gradation", engine_probe::gradationCommand,
+     "kind=K stops=R,G,B[@POS];... [param1=N] [param2=N] [size=N] OUT.pam"},
+    {"fractal", engine_probe::fractalCommand,
+     "kind=K window=X0,X1,Y0,Y1 [k=RE,IM] [max=N] [size=N] OUT.pam"},
+    {"zoom-step", engine_probe::zoomStepCommand, "STEP SCALE up|down"},
     {"gradient", engine_probe::gradientCommand,
      "[smooth=0|1] SHAPE x0,y0 x1,y1 START END SPACE WxH OUT.pam"},
     {"dib-read", engine_probe::dibReadCommand, "IN.bmp OUT.pam"},
