@@ -13,7 +13,7 @@
 #include "tools/params/cmd/build_conventions.h"
 #include "tools/params/records/data_cmd_para_fields.h"
 #include "tools/params/records/record_parts.h"
-#include "tools/params/retouch/filter_sharp.h"
+#include "engine/filter/convolution/filter_sharp.h"
 #include "tools/params/retouch/retouch_blocks.h"
 
 namespace JQ {

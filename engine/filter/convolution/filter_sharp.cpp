@@ -1,4 +1,4 @@
-#include "tools/params/retouch/filter_sharp.h"
+#include "engine/filter/convolution/filter_sharp.h"
 
 namespace JQ::Pinsel {
 
