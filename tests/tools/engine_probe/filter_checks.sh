@@ -94,5 +94,21 @@ buffered)
     [ "$(head -1 "$work/progress.txt")" = "begin 1" ] || fail "progress begins with the passes"
     echo "buffered: box within 0.004 % of -morphology, orientation 3, grey, adjust, feather, preview"
     ;;
+command)
+    # A filter command from its record: two posterisation levels leave only 0 and 65535.
+    "$probe" filter CFilterPostalization "$work/in.pam" "$work/post.pam" levels=2 thread=1 \
+        rand=7 time=100 || fail "CFilterPostalization"
+    colours=$(convert "$work/post.pam" -alpha off -separate -append -unique-colors \
+        -depth 16 txt:- | grep -c -v '^#')
+    [ "$colours" = "2" ] || fail "two levels gave $colours values"
+    "$probe" filter CFilterPostalization "$work/in.pam" "$work/x.pam" tag=1
+    [ $? -eq 3 ] || fail "a record of another kind: want 3"
+    printf 'short' > "$work/short.bin"
+    "$probe" filter CFilterPostalization "$work/in.pam" "$work/x.pam" record="$work/short.bin"
+    [ $? -eq 3 ] || fail "a record of the wrong size: want 3"
+    "$probe" filter CFilterPostalization "$work/in.pam" "$work/x.pam" rand=-1
+    [ $? -eq 1 ] || fail "rand=-1: want 1"
+    echo "command: record keys, refused records"
+    ;;
 *) fail "unknown check $check" ;;
 esac

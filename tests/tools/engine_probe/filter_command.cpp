@@ -6,15 +6,20 @@
 // file, 2 the filter raised JQ::Err (its code on stderr), 3 an unknown class or key.
 #include "tests/tools/engine_probe/filter_command.h"
 #include "tests/tools/engine_probe/filter_buffered_command.h"
+#include "tests/tools/engine_probe/filter_command_class.h"
 #include "tests/tools/engine_probe/filter_input_layer.h"
 #include "tests/tools/engine_probe/filter_plugin_command.h"
 #include "tests/tools/engine_probe/filter_tone_command.h"
 
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "engine/bitmap/runtime/jq_err.h"
@@ -32,6 +37,8 @@
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
+#include "filters/common/filter_seed_source.h"
+#include "filters/common/runtime_random.h"
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/pam_layer.h"
 #include "tests/tools/engine_probe/probe_input.h"
@@ -319,13 +326,17 @@ int filterCommand(int argc, char** argv) {
     if (argc < 3) return filterUsage("missing arguments");
     if (std::strcmp(argv[0], "feather") == 0) return featherCommand(argc, argv);
     const ProbeFilterClass* row = filterProbeFind(argv[0]);
-    if (!row) {
+    const ProbeCommandClass* command = row ? nullptr : findProbeCommandClass(argv[0]);
+    if (!row && !command) {
         std::fprintf(stderr, "engine_probe filter: unknown class %s\n", argv[0]);
         return exitUnknown;
     }
     installTreeServices();
     installStorageServices();
-    std::unique_ptr<Filter> filter = row->make();
+    std::unique_ptr<Filter> filter = row ? row->make() : nullptr;
+    ProbeKeys commandKeys;
+    ProbeRunSetup setup;
+    std::optional<int32_t> colourModel;
     std::unique_ptr<FBitmap> selection;
     std::string dumpPath;
     BoundRect area;
@@ -362,12 +373,34 @@ int filterCommand(int argc, char** argv) {
         } else if (key == "model") {
             long model = 0;
             if (!parseInt(value, -128, 127, model)) return filterUsage("model=N");
-            filter->colourModel = static_cast<int32_t>(model);
+            colourModel = static_cast<int32_t>(model);
+        } else if (command) {
+            long n = 0;
+            if (key == "thread") {
+                if (value != "1") return filterUsage("thread=1");
+            } else if (key == "rand") {
+                if (!parseInt(value, 0, UINT32_MAX, n)) return filterUsage("rand=N");
+                setup.randomState = static_cast<uint32_t>(n);
+            } else if (key == "time") {
+                if (!parseInt(value, 0, LONG_MAX, n)) return filterUsage("time=S");
+                setup.timeSeconds = n;
+            } else {
+                commandKeys.emplace_back(key, value);
+            }
         } else if (!row->setKey(*filter, key, value)) {
             std::fprintf(stderr, "engine_probe filter: unknown key or value %s\n", argv[i]);
             return exitUnknown;
         }
     }
+    if (command) {
+        std::string buildError;
+        filter = command->build(commandKeys, setup, buildError);
+        if (!filter) {
+            std::fprintf(stderr, "engine_probe filter: %s\n", buildError.c_str());
+            return exitUnknown;
+        }
+    }
+    if (colourModel) filter->colourModel = *colourModel;
     if (archiveLevel >= 0) {
         BuffArc arc(256, 256);
         arc.formatLevel = archiveLevel;
@@ -410,9 +443,31 @@ int filterCommand(int argc, char** argv) {
     filter->progressShown = progress ? 1 : 0;
     std::vector<FBitmap*> masks;
     if (selection) masks.push_back(selection.get());
-    filter->begin(nullptr, engine);
-    filter->run(engine, masks, hasArea ? &area : nullptr);
-    filter->end(nullptr, engine);
+    const auto runFilter = [&] {
+        filter->begin(nullptr, engine);
+        filter->run(engine, masks, hasArea ? &area : nullptr);
+        filter->end(nullptr, engine);
+    };
+    if (command) {
+        // A command runs on a thread of its own, as a filter run does: the engines' random
+        // generator starts there at its first state unless rand= gives another.
+        std::optional<FixedFilterSeedSource> fixedTime;
+        if (setup.timeSeconds) setFilterSeedSource(&fixedTime.emplace(*setup.timeSeconds));
+        std::exception_ptr failure;
+        std::thread worker([&] {
+            try {
+                if (setup.randomState) seedRuntimeRandom(*setup.randomState);
+                runFilter();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        worker.join();
+        setFilterSeedSource(nullptr);
+        if (failure) std::rethrow_exception(failure);
+    } else {
+        runFilter();
+    }
     if (progress) JQGlobal::setEnvironment(nullptr);
     const bool written =
         ownLayout ? writeComposite(*layer, argv[2]) : writeFilterLayer(*layer, argv[2]);

@@ -1,0 +1,20 @@
+#include "filters/common/runtime_random.h"
+
+namespace {
+
+thread_local uint32_t runtimeRandomThreadState = 1;
+
+}  // namespace
+
+int32_t runtimeRandom() {
+    runtimeRandomThreadState = runtimeRandomThreadState * 214013u + 2531011u;
+    return static_cast<int32_t>((runtimeRandomThreadState >> 16) & 0x7FFF);
+}
+
+void seedRuntimeRandom(uint32_t state) {
+    runtimeRandomThreadState = state;
+}
+
+uint32_t runtimeRandomState() {
+    return runtimeRandomThreadState;
+}

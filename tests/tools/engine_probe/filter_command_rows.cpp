@@ -1,0 +1,14 @@
+// The filter command families' probe rows: each family registers its classes here.
+#include "tests/tools/engine_probe/filter_command_class.h"
+#include "tests/tools/engine_probe/filter_point_command_rows.h"
+
+namespace engine_probe {
+
+void registerProbeCommandClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerProbePointCommands();
+}
+
+}  // namespace engine_probe
