@@ -33,6 +33,12 @@ struct FilterBenchSource {
         for (auto& v : interleaved) v = static_cast<uint16_t>(rng());
         root = std::make_unique<JQ::FBitmapRoot>(kFilterBenchWidth, kFilterBenchHeight);
         layer = new JQ::FBitmapRGB(kFilterBenchWidth, kFilterBenchHeight, 0, 16, true);
+        restore();
+        root->appendChild(layer, false);
+    }
+
+    // Puts the noise back into the layer (after a filter changed it).
+    void restore() {
         std::vector<uint16_t> rows[3];
         for (auto& r : rows) r.resize(kFilterBenchWidth);
         for (int32_t y = 0; y < kFilterBenchHeight; ++y) {
@@ -42,7 +48,6 @@ struct FilterBenchSource {
             uint16_t* planes[3] = {rows[0].data(), rows[1].data(), rows[2].data()};
             layer->putRow({0, y}, kFilterBenchWidth, planes, false);
         }
-        root->appendChild(layer, false);
     }
 
     // An engine aimed at the layer.

@@ -1,0 +1,11 @@
+#include "filters/filter_makers.h"
+
+#include "filters/records/filter_point_commands.h"
+
+// One line per family of filter commands.
+void registerFilterCommandMakers() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerPointFilterMakers();
+}
