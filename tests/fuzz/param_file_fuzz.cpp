@@ -1,6 +1,7 @@
 // Fuzz target of the parameter preset files: the bytes as a profile file read into a
 // ParamFileData. A file that reads completely is written, and what is written reads again
-// completely with the same sets and value kinds (reals may move in their 15th digit).
+// completely with the same sets and value kinds (reals may move in their 15th digit). Every
+// gradation palette family imports it in each mode and keeps its 100 slots.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,12 +9,38 @@
 #include <string_view>
 
 #include "tools/params/files/param_file.h"
+#include "tools/params/gradation/gradation_palette.h"
+
+namespace {
+
+struct SilentPaletteAsker : JQ::GradationPaletteAsker {
+    bool answer = true;
+    void message(const std::string&, const char*, Icon) override {}
+    bool ask(const std::string&, const char*, Icon, bool) override { return answer = !answer; }
+};
+
+void importIntoEveryFamily(const ParamFileData& data) {
+    using Family = JQ::GradationPalette::Family;
+    SilentPaletteAsker asker;
+    for (Family family : {Family::twoColour, Family::fourColour, Family::multiColour})
+        for (int32_t mode = 0; mode < 3; ++mode) {
+            JQ::GradationPalette palette(family);
+            palette.shape = mode;
+            palette.emptyPalette();
+            palette.importPalette(data, mode, asker);
+            if (palette.slots.size() != JQ::GradationPalette::kSlots) std::abort();
+        }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProfileFile file;
     if (!file.parse(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
     ParamFileData first;
-    if (!first.read(file)) return 0;
+    const bool whole = first.read(file) != 0;
+    importIntoEveryFamily(first);
+    if (!whole) return 0;
     ProfileFile written;
     first.writeTo(written);
     ParamFileData second;
