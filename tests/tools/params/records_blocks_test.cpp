@@ -192,8 +192,13 @@ INSTANTIATE_TEST_SUITE_P(ToolRecords, RecordsBlockLayout, ::testing::ValuesIn(re
 TEST(RecordsBlocks, EveryIdOfTheTableHasARecord) {
     for (const RecordsLayout& layout : recordsLayouts())
         EXPECT_TRUE(createToolRecord(layout.toolId)) << layout.name;
-    EXPECT_FALSE(createToolRecord(2605)) << "the finger is not one of these records";
-    EXPECT_EQ(toolRecordIds().size(), recordsLayouts().size() + 1) << "and the brush";
+    // The retouch, path and helper records (the finger first) are made by id as well: every
+    // entry of the command panel's table.
+    EXPECT_TRUE(createToolRecord(2605));
+    EXPECT_FALSE(createToolRecord(2606));
+    EXPECT_FALSE(createToolRecord(2628)) << "a sub-tool id has no record of its own";
+    EXPECT_EQ(toolRecordIds().size(), 35u);
+    for (int32_t id : toolRecordIds()) EXPECT_EQ(createToolRecord(id)->toolId, id);
 }
 
 TEST(RecordsBlocks, FloodFlagIsTheOneByteAtItsOffset) {

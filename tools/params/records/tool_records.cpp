@@ -3,6 +3,8 @@
 #include <array>
 
 #include "tools/params/cmd/data_cmd_para_brush.h"
+#include "tools/params/path/data_cmd_para_helpers.h"
+#include "tools/params/path/data_cmd_para_path.h"
 #include "tools/params/records/data_cmd_para_auto_mask.h"
 #include "tools/params/records/data_cmd_para_drag_shape.h"
 #include "tools/params/records/data_cmd_para_eraser.h"
@@ -14,6 +16,8 @@
 #include "tools/params/records/data_cmd_para_sel_drag.h"
 #include "tools/params/records/data_cmd_para_sel_points.h"
 #include "tools/params/records/data_cmd_para_sel_stick.h"
+#include "tools/params/retouch/data_cmd_para_filter.h"
+#include "tools/params/retouch/data_cmd_para_retouch.h"
 
 namespace JQ {
 
@@ -44,8 +48,15 @@ constexpr std::array kToolRecordMakers{
     toolRecordRow<DataCmdParaFillOval>(),     toolRecordRow<DataCmdParaFillPolygon>(),
     toolRecordRow<DataCmdParaBrush>(),        toolRecordRow<DataCmdParaRotpen>(),
     toolRecordRow<DataCmdParaAir>(),          toolRecordRow<DataCmdParaPaint>(),
-    toolRecordRow<DataCmdParaEraser>(),       toolRecordRow<DataCmdParaStamp>(),
-    toolRecordRow<DataCmdParaImage>(),        toolRecordRow<DataCmdParaAutoMask>(),
+    toolRecordRow<DataCmdParaText>(),         toolRecordRow<DataCmdParaEraser>(),
+    toolRecordRow<DataCmdParaFinger>(),       toolRecordRow<DataCmdParaWater>(),
+    toolRecordRow<DataCmdParaStamp>(),        toolRecordRow<DataCmdParaShoudo>(),
+    toolRecordRow<DataCmdParaSharp>(),        toolRecordRow<DataCmdParaMono>(),
+    toolRecordRow<DataCmdParaMozaic>(),       toolRecordRow<DataCmdParaImage>(),
+    toolRecordRow<DataCmdParaSpoit>(),        toolRecordRow<DataCmdParaLupe>(),
+    toolRecordRow<DataCmdParaHand>(),         toolRecordRow<DataCmdParaPath>(),
+    toolRecordRow<DataCmdParaAutoMask>(),     toolRecordRow<DataCmdParaTextPath>(),
+    toolRecordRow<DataCmdParaFilter>(),
 };
 
 constexpr auto kToolRecordIds = [] {
