@@ -65,6 +65,11 @@ class Engine : public FBitmap::Progress, public FBitmap::Clock {
     std::unique_ptr<Drafter> drafter;
     Paint paint;
     Paint subPaint;
+    // How the path tool's fill and trace actions draw: opacity, a uniform opacity bitmap below
+    // full opacity (owned), and the blend code.
+    uint16_t pathOpacity = 0xFFFF;
+    std::unique_ptr<FBitmap> pathOpacityBitmap;
+    int32_t pathBlendCode = 1;
     String progressTitle;
     FBitmap::UndoAry* undoList = nullptr;  // the outermost open list
     int32_t undoDepth = 0;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/pinsel/engine.h"
+
 #include "engine/stroke/commands/cmd_anchor.h"
 #include "engine/stroke/commands/cmd_bez_in.h"
 #include "engine/stroke/commands/cmd_edit.h"
@@ -113,6 +115,27 @@ TEST(PathRecords, BlocksAndOptionBox) {
     EXPECT_EQ(box.calls, expected);
     path.reset();
     EXPECT_EQ(pathBlockOf(path), RecordBytes().i32(20).i32(2616).i32(65535).i32(0).i32(2628).bytes);
+}
+
+TEST(PathRecords, PathButtonsSetOpacityAndBlendEvenWithoutAnAction) {
+    DataCmdParaPath path;
+    JQ::Pinsel::Engine pinsel;
+    // No brush, no target: nothing runs, the path drawing settings are still taken.
+    path.setOpacity(30000);
+    path.setBlendMode(2);
+    EXPECT_TRUE(path.runPathCommand(1, &pinsel, nullptr, nullptr, nullptr));
+    EXPECT_EQ(pinsel.pathOpacity, 30000);
+    ASSERT_NE(pinsel.pathOpacityBitmap, nullptr);
+    EXPECT_EQ(pinsel.pathOpacityBitmap->getPixel({5, 5}), 30000);
+    EXPECT_EQ(pinsel.pathBlendCode, blendCode(2));
+    // Full opacity needs no opacity bitmap.
+    path.setOpacity(65535);
+    for (int32_t mode : {0, 2, 3, 4, 9}) {
+        EXPECT_TRUE(path.runPathCommand(mode, &pinsel, nullptr, nullptr, nullptr)) << mode;
+        EXPECT_EQ(pinsel.pathOpacityBitmap, nullptr) << mode;
+        EXPECT_EQ(pinsel.command, nullptr) << mode;
+    }
+    EXPECT_TRUE(path.runPathCommand(0, nullptr, nullptr, nullptr, nullptr));
 }
 
 TEST(HelperRecords, TextBlockIsItsHeaderAlone) {

@@ -1,9 +1,17 @@
 #include "tools/params/path/data_cmd_para_path.h"
 
+#include "engine/pinsel/actions/aid_path_connect.h"
+#include "engine/pinsel/actions/aid_path_trace.h"
+#include "engine/pinsel/engine.h"
+#include "engine/pinsel/pen/form_pen.h"
 #include "engine/stroke/commands/cmd_anchor.h"
 #include "engine/stroke/commands/cmd_bez_in.h"
 #include "engine/stroke/commands/cmd_edit.h"
 #include "engine/stroke/commands/cmd_shape.h"
+#include "engine/stroke/drafter/pinsel_drafter.h"
+#include "engine/tree/solid/fbitmap_simple_color.h"
+#include "tools/params/brush/data_brush_para_base.h"
+#include "tools/params/seams/active_document.h"
 #include "tools/params/seams/option_box.h"
 
 namespace JQ {
@@ -93,6 +101,67 @@ Pinsel::Cmd* DataCmdParaTextPath::buildTool(Pinsel::Engine*, DataBrushParaBase*,
 
 void DataCmdParaTextPath::fillOptionBox(OptionBoxSeam& box) {
     box.setTextPathSubTool(toolId, values.subTool);
+}
+
+}  // namespace JQ
+
+namespace JQ {
+
+namespace {
+
+// A layer with a path of its own is a text layer: path fills and traces do not draw on it.
+bool pathRecordTextLayer(const FBitmap* layer) {
+    return layer && layer->path != nullptr;
+}
+
+// The target can take a path's fill or trace and the drafter's path has at least one object.
+bool pathRecordDrawable(Pinsel::Engine& pinsel) {
+    FBitmap* target = pinsel.target;
+    if (!target || pathRecordTextLayer(target) || target->unbounded) return false;
+    FStroke::Basis* path = pinsel.drafter ? pinsel.drafter->activePath() : nullptr;
+    return path && path->next && path->next != path;
+}
+
+}  // namespace
+
+bool DataCmdParaPath::runPathCommand(int32_t mode, Pinsel::Engine* pinsel, DataBrushParaBase* brush,
+                                     DataColorParaBase*, DataToneParaBase*) {
+    if (!pinsel) return true;
+    const auto opacity = static_cast<uint16_t>(values.opacity);
+    pinsel->pathOpacity = opacity;
+    pinsel->pathOpacityBitmap.reset();
+    if (opacity < 0xFFFF) pinsel->pathOpacityBitmap = std::make_unique<FBitmapSimpleColor>(opacity);
+    pinsel->pathBlendCode = blendCode(values.blendMode);
+    DocImageState* doc = activeDocumentState();
+    switch (mode) {
+        case 0:
+            if (pathRecordDrawable(*pinsel)) pinsel->runAid(new Pinsel::AidPathTraceFill(doc), 0);
+            break;
+        case 1:
+            if (brush && pathRecordDrawable(*pinsel)) {
+                brush->buildTip();
+                if (Pinsel::FormPen* tip = brush->form()) {
+                    tip->block.density = 0xFFFF;
+                    pinsel->runAid(new Pinsel::AidPathTracePen(doc, tip), 0);
+                }
+            }
+            break;
+        case 2:
+            if (pathRecordDrawable(*pinsel))
+                pinsel->runAid(new Pinsel::AidPathTraceSelection(doc, 0), 0);
+            break;
+        case 3:
+        case 4: {
+            auto* drafter = dynamic_cast<Pinsel::PathDrafter*>(pinsel->drafter.get());
+            if (!pathRecordTextLayer(pinsel->target) && pinsel->isPathMode() && drafter &&
+                drafter->connect(true, nullptr, true))
+                pinsel->runAid(new Pinsel::AidPathConnect(doc, mode == 3), 0);
+            break;
+        }
+        default:
+            break;
+    }
+    return true;
 }
 
 }  // namespace JQ

@@ -24,6 +24,10 @@ class DataCmdParaPath : public DataCmdParaFields<PathBlock> {
     void reset() override { values = PathBlock{}; }
     Pinsel::Cmd* buildTool(Pinsel::Engine* pinsel, DataBrushParaBase* brush,
                            DataColorParaBase* colour, DataToneParaBase* tone) override;
+    // The option box's path buttons: 0 fill, 1 trace with the brush, 2 selection, 3 and 4 join
+    // (curved, straight); runs the action over the active document. Always true.
+    bool runPathCommand(int32_t mode, Pinsel::Engine* pinsel, DataBrushParaBase* brush,
+                        DataColorParaBase* colour, DataToneParaBase* tone) override;
     void fillOptionBox(OptionBoxSeam& box) override;
     void setOpacity(int32_t v) override { values.opacity = v; }
     void setBlendMode(int32_t v) override { values.blendMode = v; }

@@ -1,0 +1,23 @@
+#include "tools/params/seams/active_document.h"
+
+namespace JQ {
+
+namespace {
+
+ActiveDocumentSource& installedDocumentSource() {
+    static ActiveDocumentSource source;
+    return source;
+}
+
+}  // namespace
+
+void installActiveDocumentSource(ActiveDocumentSource source) {
+    installedDocumentSource() = std::move(source);
+}
+
+DocImageState* activeDocumentState() {
+    const ActiveDocumentSource& source = installedDocumentSource();
+    return source ? source() : nullptr;
+}
+
+}  // namespace JQ

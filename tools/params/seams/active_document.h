@@ -1,0 +1,16 @@
+#pragma once
+// The active document's state, which the path record's actions run over; the shell installs
+// where it comes from. Without a source (or without a document) there is none.
+
+#include <functional>
+
+class DocImageState;
+
+namespace JQ {
+
+using ActiveDocumentSource = std::function<DocImageState*()>;
+
+void installActiveDocumentSource(ActiveDocumentSource source);
+DocImageState* activeDocumentState();
+
+}  // namespace JQ
