@@ -10,6 +10,7 @@
 
 #include "engine/bitmap/node/stroke_view.h"
 #include "engine/stroke/path_undo.h"
+#include "engine/stroke/unit_bez.h"
 
 namespace JQ::FStroke {
 
@@ -98,9 +99,27 @@ Undo* Basis::transform(bool selectedOnly, bool flipX, bool flipY, float scaleX, 
         const float ry = y * k - x * s;
         p->setPosition(c + TmpPoint{rx, ry} + o, false);
     }
-    // Attribute transforms belong to the path text code; without it the texts stay.
-    (void)attributes;
     auto attributeRecords = std::make_unique<UndoAry>();
+    for (Base* a : attributes) {
+        if (a->kind() != kindAttrString) continue;
+        AttrString* changed = static_cast<AttrString*>(a)->transformed(flipX, flipY, scaleX, scaleY,
+                                                                       angle, offset, centre);
+        if (!changed) continue;
+        // The holders change while the segments take the new text.
+        Array<UnitBez*> segments;
+        if (a->holders)
+            for (Base* h : *a->holders)
+                if (h->kind() == kindUnitBez) segments.add(static_cast<UnitBez*>(h));
+        bool inserted = false;
+        for (UnitBez* segment : segments) {
+            attributeRecords->add(new UndoSetAttr(segment, 0));
+            if (!inserted) insert(changed);
+            inserted = true;
+            segment->setAttr(changed, 0);
+            if (Undo* fit = segment->fitToText(true)) attributeRecords->add(fit);
+        }
+        if (!inserted) delete changed;
+    }
     invalidateViews(true);
     if (!withUndo) return nullptr;
     auto records = std::make_unique<UndoAry>();

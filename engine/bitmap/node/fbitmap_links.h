@@ -234,6 +234,13 @@ class AttrString : public Attr {
     }
     // A new equal text outside any path; null when the text cannot be copied.
     virtual AttrString* clone() const { return nullptr; }
+    // The text as a path transform leaves it (a new text outside any path), or null when the
+    // transform does not change it.
+    virtual AttrString* transformed(bool /*flipX*/, bool /*flipY*/, float /*scaleX*/,
+                                    float /*scaleY*/, float /*angle*/, const TmpPoint* /*offset*/,
+                                    const TmpPoint* /*centre*/) const {
+        return nullptr;
+    }
 };
 
 // A unit as the path hands it out for rendering its text.

@@ -55,6 +55,10 @@ class AttrStringBody : public AttrString {
     // Null when both factors are exactly 1; else a copy whose spacing and size values are
     // multiplied by the smaller factor.
     std::unique_ptr<AttrStringBody> transformed(float scaleX, float scaleY) const;
+    AttrString* transformed(bool, bool, float scaleX, float scaleY, float, const TmpPoint*,
+                            const TmpPoint*) const override {
+        return transformed(scaleX, scaleY).release();
+    }
 
     void append(std::unique_ptr<Fat> value) { values.push_back(std::move(value)); }
 

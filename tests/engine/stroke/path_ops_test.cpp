@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/stroke/path_ops.h"
@@ -22,6 +23,12 @@ class FixedText : public AttrString {
         w = plain = width;
         glyphs = 1;
         return 1;
+    }
+    // Scaling by more than 1 widens the text by the smaller factor, as the stored texts do.
+    AttrString* transformed(bool, bool, float sx, float sy, float, const TmpPoint*,
+                            const TmpPoint*) const override {
+        if (sx == 1.0f && sy == 1.0f) return nullptr;
+        return new FixedText(width * std::min(sx, sy), align, dir);
     }
     float width;
     int32_t align, dir;
@@ -59,6 +66,31 @@ TEST(Transform, TurnFlipScaleAboutACentre) {
     record->apply();
     EXPECT_EQ(s->pts[0]->position(), (TmpPoint{0, 0}));
     EXPECT_EQ(s->pts[3]->position(), (TmpPoint{9, 9}));
+}
+
+TEST(Transform, TextsTakeTheirTransformedCopiesWithUndo) {
+    Basis path;
+    UnitBez* s = addLine(path, {0, 0}, {10, 0});
+    auto* text = new FixedText(10, 0, 0);
+    path.insert(text);
+    s->setAttr(text, 0);
+    const TmpPoint origin{0, 0};
+    // Scaled 3 x 2 about the origin: the segment is 30 long, the text 20 wide.
+    std::unique_ptr<Undo> record(
+        path.transform(false, false, false, 3, 2, 0, nullptr, &origin, true, true));
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(s->attrs[0], text);
+    EXPECT_FLOAT_EQ(static_cast<FixedText*>(s->attrs[0])->width, 20);
+    EXPECT_EQ(s->attrs[0]->owner, &path);
+    EXPECT_EQ(s->pts[3]->position(), (TmpPoint{30, 0}));
+    record->apply();
+    EXPECT_EQ(s->attrs[0], text);
+    EXPECT_EQ(s->pts[3]->position(), (TmpPoint{10, 0}));
+    // Without attributes, or at scale 1, the text stays.
+    delete path.transform(false, false, false, 2, 2, 0, nullptr, &origin, true, false);
+    EXPECT_EQ(s->attrs[0], text);
+    delete path.transform(false, false, false, 1, 1, 0.5f, nullptr, &origin, true, true);
+    EXPECT_EQ(s->attrs[0], text);
 }
 
 TEST(ConstrainDrag, AxesAndDiagonals) {
