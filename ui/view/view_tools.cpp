@@ -1,5 +1,7 @@
 #include "ui/view/view_tools.h"
 
+#include "tools/params/panel/zoom_step.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -171,38 +173,7 @@ void CCommandPanel::restoreSwitchedTool() {
 }
 
 double CCommandPanel::nextZoomFactor(double scale, bool up) const {
-    const int32_t setting = std::clamp(zoomStepSetting, 0, 4);
-    const double s = kZoomSteps[size_t(setting)];
-    const auto p = static_cast<int32_t>(scale * 100);
-    const auto step = static_cast<int32_t>(s);
-    double result = scale;
-    if (scale >= 1 && up) {
-        result = double((p / step + 1) * step) / 100.0;
-    } else if (scale == 1 && !up) {
-        static constexpr std::array<double, 5> kDown{2.0 / 3.0, 0.5, 0.5, 1.0 / 3.0, 0.25};
-        return kDown[size_t(setting)];
-    } else if (scale > 1 && !up) {
-        result = double((p / step - 1) * step) / 100.0;
-    } else if (scale < 1 && up) {
-        if (scale + 0.00001 >= 100.0 / s) {
-            result = 1.0;
-        } else {
-            for (int i = 1; i <= 31; ++i) {
-                if (scale < 100.0 / (s * i) && scale + 0.00001 >= 100.0 / (s * (i + 1))) {
-                    result = 100.0 / (s * i);
-                    break;
-                }
-            }
-        }
-    } else if (scale < 1 && !up) {
-        for (int i = 1; i <= 31; ++i) {
-            if (scale <= 100.0 / (s * i) + 0.00001 && scale > 100.0 / (s * (i + 1))) {
-                result = 100.0 / (s * (i + 1));
-                break;
-            }
-        }
-    }
-    return std::clamp(result, 1.0 / 16.0, 16.0);
+    return JQ::nextZoomFactor(scale, up, zoomStepSetting);
 }
 
 void CCommandPanel::setDrawingColor(uint16_t red, uint16_t green, uint16_t blue) {

@@ -42,9 +42,6 @@ struct DataCmdParaBase {
 
 class CCommandPanel {
   public:
-    // Percent steps indexed by the zoom tool's step setting.
-    static constexpr std::array<int32_t, 5> kZoomSteps{50, 100, 200, 300, 400};
-
     CCommandPanel();
     ~CCommandPanel();
     CCommandPanel(const CCommandPanel&) = delete;

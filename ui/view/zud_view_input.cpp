@@ -17,6 +17,8 @@
 #include "books/shell/doc_image_state.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/display/cache/view_input.h"
+#include "engine/pinsel/drafter.h"
+#include "engine/stroke/drafter/drafter.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/message_event.h"
 #include "platform/host/virtual_keys.h"
@@ -36,7 +38,11 @@ class ViewEngineInput : public JQ::PaintInput {
         engine_.gridY = y;
         engine_.gridSnap = snap ? 1 : 0;
     }
-    void setDrafterOverlay(JQ::FStroke::View*) override {}
+    // The path drafter measures its hit tolerances in screen pixels through the view's scale.
+    void setDrafterOverlay(JQ::FStroke::View* overlay) override {
+        if (auto* drafter = dynamic_cast<JQ::FStroke::Drafter*>(engine_.drafter.get()))
+            drafter->view = overlay;
+    }
     void buttonDown(int32_t, TmpPoint p, int32_t pressure, int32_t eraser, int32_t hit) override {
         engine_.buttonDown(doc_, p.x, p.y, pressure, eraser, hit);
     }
