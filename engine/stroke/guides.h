@@ -15,6 +15,7 @@ class GuidePt : public Guide {
     int32_t kind() const override { return 1; }
     bool equals(const Guide& other) const override;
     Guide* clone() const override { return new GuidePt(point, filled); }
+    const void* identity() const override { return point; }
     TmpPoint position;
     Pt* point = nullptr;
     uint8_t filled = 0;
@@ -26,6 +27,7 @@ class GuideBez : public Guide {
     int32_t kind() const override { return 2; }
     bool equals(const Guide& other) const override;
     Guide* clone() const override { return new GuideBez(segment); }
+    const void* identity() const override { return segment; }
     TmpPoint positions[4];
     UnitBez* segment = nullptr;
 };
@@ -36,6 +38,7 @@ class GuideLine : public Guide {
     int32_t kind() const override { return 3; }
     bool equals(const Guide& other) const override;
     Guide* clone() const override { return new GuideLine(anchor, control); }
+    const void* identity() const override { return control; }
     TmpPoint anchorPosition;
     TmpPoint controlPosition;
     Pt* anchor = nullptr;

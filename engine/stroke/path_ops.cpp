@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/bitmap/node/stroke_view.h"
 #include "engine/stroke/path_undo.h"
@@ -230,17 +232,32 @@ void Basis::rebuildGuides(Array<Guide*>& out, bool withChainUnits) {
             if (s->kind() == kindUnitBez) out.add(new GuideBez(static_cast<UnitBez*>(s)));
 }
 
-void diffGuides(const Array<Guide*>& oldGuides, const Array<Guide*>& newGuides,
-                Array<FRectF>& out) {
+void unmatchedGuideBounds(const Array<Guide*>& oldGuides, const Array<Guide*>& newGuides,
+                          Array<FRectF>& out) {
+    using GuideKey = std::pair<int32_t, const void*>;
+    struct GuideKeyHash {
+        size_t operator()(const GuideKey& k) const {
+            return std::hash<const void*>()(k.second) * 31u + static_cast<size_t>(k.first);
+        }
+    };
     auto unmatched = [&out](const Array<Guide*>& from, const Array<Guide*>& against) {
+        std::unordered_multimap<GuideKey, const Guide*, GuideKeyHash> byIdentity;
+        byIdentity.reserve(static_cast<size_t>(against.count));
+        for (const Guide* h : against) byIdentity.emplace(GuideKey{h->kind(), h->identity()}, h);
         for (Guide* g : from) {
+            const auto [first, last] = byIdentity.equal_range({g->kind(), g->identity()});
             bool same = false;
-            for (Guide* h : against) same = same || (h->kind() == g->kind() && h->equals(*g));
+            for (auto it = first; it != last && !same; ++it) same = it->second->equals(*g);
             if (!same && g->outline) out.add(g->outline->bounds());
         }
     };
     unmatched(oldGuides, newGuides);
     unmatched(newGuides, oldGuides);
+}
+
+void diffGuides(const Array<Guide*>& oldGuides, const Array<Guide*>& newGuides,
+                Array<FRectF>& out) {
+    unmatchedGuideBounds(oldGuides, newGuides, out);
     for (bool again = true; again;) {
         again = false;
         for (int32_t i = 0; i < out.count && !again; ++i) {

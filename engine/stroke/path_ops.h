@@ -10,6 +10,11 @@ namespace JQ::FStroke {
 // Copies of the segments with their points and slot-0 texts (shared ones stay shared) and the
 // chain links among them: new points, then segments, then texts. Nothing is inserted.
 void copySegments(const Array<Base*>& segments, Array<Base*>& out);
+// The outline bounds of the guides of either set that the other set has no equal of: old ones
+// first, each set in its order. Guides are matched through their identity, so large handle sets
+// compare in linear time.
+void unmatchedGuideBounds(const Array<Guide*>& oldGuides, const Array<Guide*>& newGuides,
+                          Array<FRectF>& out);
 // The areas to redraw between two handle sets, merged where they meet.
 void diffGuides(const Array<Guide*>& oldGuides, const Array<Guide*>& newGuides, Array<FRectF>& out);
 // The Shift constraint: to the axes, the diagonals or both; whole path units.

@@ -260,6 +260,8 @@ class Guide {
     virtual int32_t kind() const = 0;  // 1 point, 2 Bezier, 3 line
     // Compares with a guide of the same kind.
     virtual bool equals(const Guide& other) const = 0;
+    // The path object the guide is built from: equal guides of a kind share it (null: none).
+    virtual const void* identity() const { return nullptr; }
     // The same objects, positions read again.
     virtual Guide* clone() const = 0;
 

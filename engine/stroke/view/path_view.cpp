@@ -30,8 +30,9 @@ void rebuildViewHandles(View& view) {
         view.path->rebuildGuides(view.path->guides, view.style != 0);
         for (Guide* g : view.path->guides) fresh.add(g->clone());
     }
+    // The union of the changed handles' areas: merging them first would not change it.
     Array<FRectF> areas;
-    diffGuides(view.guides, fresh, areas);
+    unmatchedGuideBounds(view.guides, fresh, areas);
     FRectF changed;
     for (const FRectF& a : areas) changed.unite(a);
     view.rectChanged(changed);
