@@ -112,7 +112,19 @@ CurveRecord CurveRecord::defaults(int32_t mode) {
             r.fields[1] = 0, r.fields[2] = 0, r.fields[3] = 100, r.fields[4] = 100;
             break;
         default:
-            r.fields = {kFirstTag + kCurveRaster, 0, 1, 5, 20, 0, 5, 20, 0, kOpaque, 0, kOpaque, 0,
+            r.fields = {kFirstTag + kCurveRaster,
+                        0,
+                        1,
+                        5,
+                        20,
+                        0,
+                        5,
+                        20,
+                        0,
+                        kOpaque,
+                        0,
+                        kOpaque,
+                        0,
                         kOpaque};
             break;
     }

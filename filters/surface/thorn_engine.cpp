@@ -30,8 +30,8 @@ bool FilterThornWithData::processRows(JQ::Pinsel::Engine& engine, const ::BoundR
     planes.resultOpacity = rows.resultOpacity;
     planes.active = rows.active;
     const ThornKernel kernel(cellSize, strength, direction);
-    const bool ran = kernel.run(planes, {[&](int32_t n) { progressBegin(engine, n); },
-                                         [&] { progressStep(engine, 1); }});
+    const bool ran = kernel.run(
+        planes, {[&](int32_t n) { progressBegin(engine, n); }, [&] { progressStep(engine, 1); }});
     if (!ran) return true;
     // Every tile of the work area goes back to the layer.
     const int32_t firstColumn = thornFloorDiv(int64_t{work.left} - rows.bufferX, kThornTile);
