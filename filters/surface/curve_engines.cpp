@@ -7,7 +7,9 @@
 namespace {
 
 // The render loops' pixel access over the whole-region buffers; it owns the sampler's scratch
-// for the render call and sets the sampler's limits to the rectangle's right and bottom.
+// for the render call. The sampler's limits lie one past the rectangle's right and bottom, so
+// its last column and row sample themselves and a mapping that keeps every position keeps the
+// picture.
 class CurveBufferAccess {
   public:
     CurveBufferAccess(FilterCommonFunction& filter, JQ::Pinsel::Engine& engine,
@@ -15,8 +17,8 @@ class CurveBufferAccess {
         : filter_(filter),
           engine_(engine),
           scratch_(4 * static_cast<size_t>(std::max(filter.channelCount, 1))) {
-        filter_.sampleWidth = work.right;
-        filter_.sampleHeight = work.bottom;
+        filter_.sampleWidth = work.right + 1;
+        filter_.sampleHeight = work.bottom + 1;
         filter_.sampleScratch = scratch_.data();
     }
     ~CurveBufferAccess() { filter_.sampleScratch = nullptr; }

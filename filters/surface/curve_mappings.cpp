@@ -17,8 +17,10 @@ float curveCosDeg(float degrees) {
 float curveTanDeg(float degrees) {
     return std::tan(degrees * kDegToRad);
 }
+// Pixels at the rim of the ellipse can lie a fraction beyond the radius (the inside test
+// truncates the distance): the argument is held to -1..1 so they map to the rim, never to NaN.
 float curveAsinDeg(float value) {
-    return std::asin(value) * kRadToDeg;
+    return std::asin(std::clamp(value, -1.0f, 1.0f)) * kRadToDeg;
 }
 
 // A root that is 0 where rounding leaves the radicand below 0.

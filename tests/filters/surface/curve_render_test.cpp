@@ -102,6 +102,9 @@ TEST(CurveSphere, EveryTypeKeepsTheRimAndTheCentre) {
                 << type << " " << strength;
             EXPECT_NEAR(curve::sphereDistance(type, strength, 40.0f, 1e-6f), 0.0f, 1e-2)
                 << type << " " << strength;
+            // Rim pixels can lie a little beyond the radius: still a finite distance.
+            EXPECT_TRUE(std::isfinite(curve::sphereDistance(type, strength, 40.0f, 1.02f)))
+                << type << " " << strength;
         }
 }
 
