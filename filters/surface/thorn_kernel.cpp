@@ -19,13 +19,14 @@ bool thornInside(const SurfacePlanes& p, int32_t x, int32_t y) {
 }
 
 // Mixes the current colour of pixel (x, y) towards c by weight w (colour only, never opacity).
-void thornBlend(const SurfacePlanes& p, int32_t x, int32_t y, std::span<const uint16_t> c,
-                double w) {
+inline void thornBlend(const SurfacePlanes& p, int32_t x, int32_t y,
+                       const std::array<uint16_t, 3>& c, double w) {
     if (!thornInside(p, x, y)) return;
     const int64_t at = p.index(x, y);
-    for (size_t ch = 0; ch < c.size(); ++ch) {
+    const double keep = 1.0 - w;
+    for (size_t ch = 0; ch < 3; ++ch) {
         uint16_t& old = p.result[ch][at];
-        old = static_cast<uint16_t>(static_cast<double>(c[ch]) * w + old * (1.0 - w));
+        old = static_cast<uint16_t>(static_cast<double>(c[ch]) * w + old * keep);
     }
 }
 
@@ -92,7 +93,7 @@ std::vector<std::array<int32_t, 2>> thornVisitOrder(const ThornGrid& g, int32_t 
 }
 
 void thornFillTriangle(const SurfacePlanes& p, std::array<std::array<int32_t, 2>, 3> v,
-                       std::span<const uint16_t> colour, uint16_t opacity) {
+                       const std::array<uint16_t, 3>& colour, uint16_t opacity) {
     std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a[1] < b[1]; });
     const double xa = v[0][0], xb = v[1][0], xc = v[2][0];
     const int32_t ya = v[0][1], yb = v[1][1], yc = v[2][1];
@@ -143,7 +144,7 @@ void thornFillTriangle(const SurfacePlanes& p, std::array<std::array<int32_t, 2>
         const auto to = std::min<int64_t>(p.width, vInt);
         for (int64_t x = from; x < to; ++x) {
             const int64_t at = p.index(static_cast<int32_t>(x), y);
-            for (size_t ch = 0; ch < colour.size(); ++ch) p.result[ch][at] = colour[ch];
+            for (size_t ch = 0; ch < 3; ++ch) p.result[ch][at] = colour[ch];
             p.resultOpacity[at] = opacity;
         }
         m = fillStart;

@@ -36,9 +36,9 @@ ThornGrid thornGrid(int32_t width, int32_t height, int32_t cellSize);
 // The cells (column, row) in painting order for a direction (other values act as outwards).
 std::vector<std::array<int32_t, 2>> thornVisitOrder(const ThornGrid& grid, int32_t direction);
 
-// Anti-aliased triangle fill: colour per channel, opacity o, writes only inside W x H.
+// Anti-aliased triangle fill on three channels: colour, opacity o, writes only inside W x H.
 void thornFillTriangle(const SurfacePlanes& planes, std::array<std::array<int32_t, 2>, 3> vertices,
-                       std::span<const uint16_t> colour, uint16_t opacity);
+                       const std::array<uint16_t, 3>& colour, uint16_t opacity);
 
 struct ThornProgress {
     std::function<void(int32_t)> begin;

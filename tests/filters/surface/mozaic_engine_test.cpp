@@ -385,3 +385,77 @@ TEST(MozaicHexagon, LargeCellsSumInSixtyFourBits) {
     runMozaicBands(engine, f, 6 * 100 - 4);
     expectUniform(f, {65535, 65535, 65535}, "hexagon 100");
 }
+
+TEST(MozaicTriangle, CellsAverageTheirTrianglesUnderASelectionWithTransparency) {
+    // Variant 0 tiles without overlap: every pixel takes the averages of the one triangle it lies
+    // in. The reference finds that triangle geometrically: in band row r, the upward cell from s
+    // holds |x - (s + n - 1)| <= r, the downward one r <= x - s <= 2n - 2 - r; bands alternate
+    // their first cell between -n and -2n.
+    const int32_t n = 5, w = 31, h = 20;
+    SurfaceFixture f(w, h, 16);
+    std::mt19937 rng(11);
+    for (int32_t y = -16; y < h + 16; ++y)
+        for (int32_t x = -16; x < w + 16; ++x) {
+            for (size_t ch = 0; ch < 3; ++ch) f.source[ch][f.at(x, y)] = uint16_t(rng());
+            f.sourceOpacity[f.at(x, y)] = rng() % 4 == 0 ? 0 : uint16_t(rng() | 1);
+            f.coverage[f.at(x, y)] = rng() % 5 == 0 ? 0 : 0xFFFF;
+        }
+    f.reset();
+    const SurfaceFixture before = f;
+    FilterMozaics engine;
+    engine.shapeKind = kMozaicTriangle;
+    engine.cellWidth = engine.cellSize = n;
+    runMozaicBands(engine, f, n);
+    for (int32_t band = 0; band < h / n; ++band) {
+        const int32_t first = band % 2 ? -2 * n : -n;
+        bool upward = true;
+        for (int32_t s = first; s < w; s += n, upward = !upward) {
+            auto holds = [&](int32_t x, int32_t r) {
+                return upward ? std::abs(x - (s + n - 1)) <= r
+                              : (x - s >= r && x - s <= 2 * n - 2 - r);
+            };
+            uint64_t sums[3] = {}, opaque = 0, alpha = 0, taking = 0;
+            for (int32_t r = 0; r < n; ++r)
+                for (int32_t x = s; x < s + 2 * n; ++x) {
+                    const size_t i = before.at(x, band * n + r);
+                    if (!holds(x, r) || !before.coverage[i]) continue;
+                    ++taking;
+                    alpha += before.sourceOpacity[i];
+                    if (!before.sourceOpacity[i]) continue;
+                    ++opaque;
+                    for (size_t ch = 0; ch < 3; ++ch) sums[ch] += before.source[ch][i];
+                }
+            for (int32_t r = 0; r < n; ++r)
+                for (int32_t x = std::max(s, 0); x < std::min(s + 2 * n, w); ++x) {
+                    if (!holds(x, r)) continue;
+                    const size_t i = before.at(x, band * n + r);
+                    for (size_t ch = 0; ch < 3; ++ch)
+                        EXPECT_EQ(f.result[ch][i],
+                                  opaque ? sums[ch] / opaque : before.source[ch][i])
+                            << x << "," << band * n + r;
+                    EXPECT_EQ(f.resultOpacity[i], taking ? alpha / taking : before.sourceOpacity[i])
+                        << x << "," << band * n + r;
+                }
+        }
+    }
+}
+
+TEST(MozaicShapes, APitchThatTruncatesToZeroBecomesOne) {
+    // A 64 x 64 map with a lattice pitch of 1 reduced to 16 pixels: 1 x 16 / 64 truncates to 0.
+    MozShape shape;
+    shape.width = shape.height = 64;
+    shape.pitchA = shape.pitchB = 1;
+    shape.regions.assign(64 * 64, 1);
+    shape.shades.assign(64 * 64, 0);
+    FilterMozaics engine;
+    engine.shapeKind = kMozaicPolygon;
+    engine.cellSize = 16;
+    engine.useShape(shape);
+    EXPECT_EQ(engine.mapEnlarged, 0);
+    EXPECT_EQ(engine.pitchX, 1);
+    EXPECT_EQ(engine.pitchY, 1);
+    SurfaceFixture f(6, 3, 24);
+    fillUniform(f, {5, 6, 7});
+    runMozaicBands(engine, f, engine.pitchY);  // ends: one row of cells per band
+    expectUniform(f, {5, 6, 7}, "pitch 1");
+}
