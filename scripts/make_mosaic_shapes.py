@@ -10,8 +10,8 @@ gradation file W x H signed shade bytes (the painted value is the region's avera
 shade x 256).
 
 The designs are our own. Most cells are periodic Voronoi pictures: a few seeds inside one
-A x B period, each seed's region drawn whole in a 2A x 2B map and grown by two positions into
-the free ones around it, so the lattice of cells covers every point of the plane and
+A x B period, each seed's region drawn whole in a 2A x 2B map, grown by two positions into
+the free ones around it and the map cut to the box of its regions, so the lattice of cells covers every point of the plane and
 neighbouring cells overlap slightly (a scaled map at truncated pitches leaves no gaps). A few are whole-tile cells cut by
 straight lines. Shape 7 of the polygon file is a tile two vertical pitches tall with every
 position in a region, so it needs no seam markers.
@@ -56,7 +56,18 @@ def voronoi(period_a, period_b, seeds, metric="euclid", weights=None, scale=(1.0
             if k == 0 and l == 0:
                 regions[y * width + x] = index + 1
                 dist[y * width + x] = d
-    return width, height, period_a, period_b, grow(regions, width, height, 2), dist
+    return crop(width, height, period_a, period_b, grow(regions, width, height, 2), dist)
+
+
+def crop(width, height, period_a, period_b, regions, dist):
+    """Cuts the map to the box of its regions: the lattice is the same wherever its origin lies,
+    and a smaller map means fewer positions for every cell to walk."""
+    rows = [y for y in range(height) if any(regions[y * width:(y + 1) * width])]
+    cols = [x for x in range(width) if any(regions[y * width + x] for y in range(height))]
+    x0, x1, y0, y1 = cols[0], cols[-1] + 1, rows[0], rows[-1] + 1
+    keep = [y * width + x for y in range(y0, y1) for x in range(x0, x1)]
+    return (x1 - x0, y1 - y0, period_a, period_b, [regions[i] for i in keep],
+            [dist[i] for i in keep])
 
 
 def grow(regions, width, height, steps):

@@ -139,6 +139,30 @@ void FilterMozaics::useShape(const MozShape& shape) {
         pitchY = mozPitch(static_cast<float>(shape.pitchB) * ratioY);
         mapFixStepX = mapFixStepY = 0;
     }
+    // The map position of every cell row and column: gathering walks the float steps; painting
+    // the fixed-point steps of an enlarged map, else the float ones. A position at the map's
+    // end is its last row or column.
+    mapGatherRows.assign(static_cast<size_t>(scaledHeight), 0);
+    mapPaintRows.assign(static_cast<size_t>(scaledHeight), 0);
+    float rowF = 0;
+    int64_t rowFix = 0;
+    for (size_t i = 0; i < mapGatherRows.size(); ++i, rowF += mapStepY, rowFix += mapFixStepY) {
+        const int32_t gathered = std::min(static_cast<int32_t>(rowF), mapHeight - 1);
+        const int32_t painted =
+            mapEnlarged ? std::min(static_cast<int32_t>(rowFix >> 16), mapHeight - 1) : gathered;
+        mapGatherRows[i] = static_cast<size_t>(gathered) * static_cast<size_t>(mapWidth);
+        mapPaintRows[i] = static_cast<size_t>(painted) * static_cast<size_t>(mapWidth);
+    }
+    mapGatherColumns.assign(static_cast<size_t>(scaledWidth), 0);
+    mapPaintColumns.assign(static_cast<size_t>(scaledWidth), 0);
+    float colF = 0;
+    int64_t colFix = 0;
+    for (size_t j = 0; j < mapGatherColumns.size(); ++j, colF += mapStepX, colFix += mapFixStepX) {
+        const int32_t gathered = std::min(static_cast<int32_t>(colF), mapWidth - 1);
+        mapGatherColumns[j] = static_cast<size_t>(gathered);
+        mapPaintColumns[j] = static_cast<size_t>(
+            mapEnlarged ? std::min(static_cast<int32_t>(colFix >> 16), mapWidth - 1) : gathered);
+    }
 }
 
 void FilterMozaics::margins(JQ::Pinsel::FilterMargins& m) {
@@ -314,18 +338,14 @@ void FilterMozaics::mapCell(const MozaicBand& band, int32_t channel, int32_t x0,
     regionColourCount.fill(0);
     regionOpacityCount.fill(0);
     const uint16_t* src = p.source[static_cast<size_t>(channel)];
-    auto region = [&](int32_t my, int32_t mx) {
-        my = std::min(my, mapHeight - 1);
-        mx = std::min(mx, mapWidth - 1);
-        return static_cast<size_t>(cellMap[static_cast<size_t>(my) * mapWidth + mx]);
-    };
-    float rowPos = 0;
-    for (int32_t i = 0; i < scaledHeight; ++i, rowPos += mapStepY) {
-        float colPos = 0;
-        for (int32_t j = 0; j < scaledWidth; ++j, colPos += mapStepX) {
-            const int64_t at = p.index(x0 + j, y0 + i);
+    const auto width = static_cast<size_t>(scaledWidth);
+    for (int32_t i = 0; i < scaledHeight; ++i) {
+        const uint8_t* mapRow = cellMap.data() + mapGatherRows[static_cast<size_t>(i)];
+        const int64_t rowAt = p.index(x0, y0 + i);
+        for (size_t j = 0; j < width; ++j) {
+            const int64_t at = rowAt + static_cast<int64_t>(j);
             if (p.coverage[at] == 0) continue;
-            const size_t g = region(static_cast<int32_t>(rowPos), static_cast<int32_t>(colPos));
+            const size_t g = mapRow[mapGatherColumns[j]];
             regionOpacitySum[g] += p.sourceOpacity[at];
             ++regionOpacityCount[g];
             if (p.sourceOpacity[at] == 0) continue;
@@ -333,41 +353,37 @@ void FilterMozaics::mapCell(const MozaicBand& band, int32_t channel, int32_t x0,
             ++regionColourCount[g];
         }
     }
+    std::array<int64_t, MozShape::kRegions> colourAverage{};
+    std::array<uint16_t, MozShape::kRegions> opacityAverage{};
+    for (size_t g = 0; g < MozShape::kRegions; ++g) {
+        if (regionColourCount[g] != 0)
+            colourAverage[g] = static_cast<int64_t>(regionColourSum[g] / regionColourCount[g]);
+        if (regionOpacityCount[g] != 0)
+            opacityAverage[g] = static_cast<uint16_t>(regionOpacitySum[g] / regionOpacityCount[g]);
+    }
     // A layer of fewer than three channels closes the seams' opacity on its last channel.
     const int32_t seamChannel = std::min(2, p.channels() - 1);
     uint16_t* dst = p.result[static_cast<size_t>(channel)];
-    float rowF = 0;
-    int64_t rowFix = 0;
-    for (int32_t i = 0; i < scaledHeight; ++i, rowF += mapStepY, rowFix += mapFixStepY) {
-        float colF = 0;
-        int64_t colFix = 0;
-        const auto my =
-            mapEnlarged ? static_cast<int32_t>(rowFix >> 16) : static_cast<int32_t>(rowF);
-        for (int32_t j = 0; j < scaledWidth; ++j, colF += mapStepX, colFix += mapFixStepX) {
-            const auto mx =
-                mapEnlarged ? static_cast<int32_t>(colFix >> 16) : static_cast<int32_t>(colF);
-            const size_t g = region(my, mx);
+    for (int32_t i = 0; i < scaledHeight; ++i) {
+        const size_t mapRowAt = mapPaintRows[static_cast<size_t>(i)];
+        const int64_t rowAt = p.index(x0, y0 + i);
+        for (size_t j = 0; j < width; ++j) {
+            const size_t mapAt = mapRowAt + mapPaintColumns[j];
+            const size_t g = cellMap[mapAt];
             if (g == 0) continue;
-            const int64_t at = p.index(x0 + j, y0 + i);
+            const int64_t at = rowAt + static_cast<int64_t>(j);
             if (regionColourCount[g] != 0) {
-                const auto average =
-                    static_cast<int64_t>(regionColourSum[g] / regionColourCount[g]);
-                const size_t mapAt = static_cast<size_t>(std::min(my, mapHeight - 1)) * mapWidth +
-                                     static_cast<size_t>(std::min(mx, mapWidth - 1));
-                const auto value = static_cast<uint16_t>(
-                    std::clamp<int64_t>(average + int64_t{cellShade[mapAt]} * 256, 0, 65535));
+                const auto value = static_cast<uint16_t>(std::clamp<int64_t>(
+                    colourAverage[g] + int64_t{cellShade[mapAt]} * 256, 0, 65535));
                 dst[at] = value;
                 if (p.resultOpacity[at + 1] == kMozaicSeamMarker) dst[at + 1] = value;
                 if (p.resultOpacity[at - 1] == kMozaicSeamMarker) {
                     dst[at - 1] = value;
                     if (channel == seamChannel && regionOpacityCount[g] != 0)
-                        p.resultOpacity[at - 1] =
-                            static_cast<uint16_t>(regionOpacitySum[g] / regionOpacityCount[g]);
+                        p.resultOpacity[at - 1] = opacityAverage[g];
                 }
             }
-            if (channel == 0 && regionOpacityCount[g] != 0)
-                p.resultOpacity[at] =
-                    static_cast<uint16_t>(regionOpacitySum[g] / regionOpacityCount[g]);
+            if (channel == 0 && regionOpacityCount[g] != 0) p.resultOpacity[at] = opacityAverage[g];
         }
     }
 }

@@ -80,6 +80,8 @@ class FilterMozaics : public JQ::Pinsel::FilterBuff {
     void mapCell(const MozaicBand& band, int32_t channel, int32_t x0, int32_t y0);
     int32_t bandIndex(const MozaicBand& band, int32_t rows) const;
 
+    // Offsets into the map of every cell row and column, for gathering and for painting.
+    std::vector<size_t> mapGatherRows, mapPaintRows, mapGatherColumns, mapPaintColumns;
     std::array<double, MozShape::kRegions> regionColourSum{}, regionOpacitySum{};
     std::array<int32_t, MozShape::kRegions> regionColourCount{}, regionOpacityCount{};
 };
