@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "bench/filters/filter_command_bench.h"
+#include "filters/engines/filter_common_function.h"
 #include "filters/surface/curve_command.h"
 #include "filters/surface/surface_commands.h"
 
@@ -28,6 +29,19 @@ BENCHMARK_CAPTURE(BM_SurfaceCurve, raster, surfaceCurveRecord({3006, 1, 1, 5, 20
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SurfaceCurve, pipe, surfaceCurveRecord({3005, 0, 1, 100, 100}))
     ->Unit(benchmark::kMillisecond);
+
+// The whole-region base with an empty render: what loading the region and writing nothing back
+// costs, the floor under the curve engines.
+class SurfaceEmptyRender : public FilterCommonFunction {
+  public:
+    SurfaceEmptyRender() : FilterCommonFunction("empty") {}
+    void render(JQ::Pinsel::Engine&, const BoundRect&) override {}
+};
+
+void BM_SurfaceWholeRegionFloor(benchmark::State& state) {
+    runFilterCommandBench(state, [] { return std::make_unique<SurfaceEmptyRender>(); });
+}
+BENCHMARK(BM_SurfaceWholeRegionFloor)->Unit(benchmark::kMillisecond);
 
 void BM_SurfaceThorn(benchmark::State& state) {
     runFilterCommandBench(state, [] { return CFilterThorn::apply({{3183, 16, 15, 2}}); });
