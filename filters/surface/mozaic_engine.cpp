@@ -1,0 +1,411 @@
+#include "filters/surface/mozaic_engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A row of a cell's footprint: columns x0..x1 (inclusive) of band row y.
+struct MozSpan {
+    int32_t y, x0, x1;
+};
+
+// The averages of one cell on one channel; a plane without counted pixels is not written.
+struct MozAverage {
+    bool hasColour = false, hasOpacity = false;
+    uint16_t colour = 0, opacity = 0;
+};
+
+// Sums in 64 bits: a hexagon of n = 250 covers about a million pixels.
+MozAverage mozFootprintAverage(const SurfacePlanes& p, const std::vector<MozSpan>& spans,
+                               int32_t channel) {
+    uint64_t colour = 0, colourCount = 0, opacity = 0, opacityCount = 0;
+    const uint16_t* src = p.source[static_cast<size_t>(channel)];
+    for (const MozSpan& s : spans)
+        for (int32_t x = s.x0; x <= s.x1; ++x) {
+            const int64_t at = p.index(x, s.y);
+            if (p.coverage[at] == 0) continue;
+            opacity += p.sourceOpacity[at];
+            ++opacityCount;
+            if (p.sourceOpacity[at] == 0) continue;
+            colour += src[at];
+            ++colourCount;
+        }
+    MozAverage a;
+    if (colourCount) {
+        a.hasColour = true;
+        a.colour = static_cast<uint16_t>(colour / colourCount);
+    }
+    if (opacityCount) {
+        a.hasOpacity = true;
+        a.opacity = static_cast<uint16_t>(opacity / opacityCount);
+    }
+    return a;
+}
+
+// Writes a footprint's averages; `halved(span index, first pixel)` picks the pixels written as
+// the mean of the old value and the new one, colour only when the test opacity is not 0.
+template <class Halved>
+void mozPaintFootprint(const SurfacePlanes& p, const std::vector<MozSpan>& spans, int32_t channel,
+                       const MozAverage& a, uint16_t testOpacity, Halved halved) {
+    uint16_t* dst = p.result[static_cast<size_t>(channel)];
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const MozSpan& s = spans[i];
+        for (int32_t x = s.x0; x <= s.x1; ++x) {
+            const int64_t at = p.index(x, s.y);
+            const bool half = halved(i, x == s.x0, x == s.x1);
+            if (a.hasColour)
+                dst[at] = half && testOpacity != 0
+                              ? static_cast<uint16_t>((uint32_t{dst[at]} + a.colour) >> 1)
+                              : a.colour;
+            if (channel == 0 && a.hasOpacity)
+                p.resultOpacity[at] =
+                    half ? static_cast<uint16_t>((uint32_t{p.resultOpacity[at]} + a.opacity) >> 1)
+                         : a.opacity;
+        }
+    }
+}
+
+int32_t mozTrianglePitch(int32_t variant, int32_t n) {
+    if (variant == 1) return (n + 1) / 2;
+    if (variant == 2) return 2 * n - 1;
+    return n;
+}
+
+// A position bounded for the int conversion of a pitch.
+int32_t mozPitch(double v) {
+    return static_cast<int32_t>(std::clamp(v, 1.0, double(1 << 24)));
+}
+
+}  // namespace
+
+std::array<int32_t, 2> mozaicTriangleRow(int32_t variant, int32_t n, bool upward, int32_t r) {
+    const int32_t pitch = mozTrianglePitch(variant, n);
+    if (variant == 1) {
+        const int32_t width = upward ? 2 * ((r + 2) / 2) : 2 * ((n + 1 - r) / 2);
+        const int32_t a = upward ? pitch - 1 - r / 2 : (r + n % 2) / 2;
+        return {a, a + width - 1};
+    }
+    if (variant == 2)
+        return {upward ? pitch - 1 - 2 * r : 2 * r, upward ? pitch + 2 * r : 4 * n - 3 - 2 * r};
+    return {upward ? pitch - 1 - r : r, upward ? pitch - 1 + r : 2 * n - 2 - r};
+}
+
+int32_t mozaicTrianglePitch(int32_t variant, int32_t n) {
+    return mozTrianglePitch(variant, n);
+}
+
+const char* FilterMozaics::displayName() {
+    switch (shapeKind) {
+        case kMozaicSquare:
+            return "モザイク4角形";
+        case kMozaicHexagon:
+            return "モザイク6角形";
+        case kMozaicPolygon:
+            return "モザイク多角形";
+        case kMozaicGradation:
+            return "モザイク階調";
+        default:
+            return "モザイク3角形";
+    }
+}
+
+void FilterMozaics::useShape(const MozShape& shape) {
+    mapWidth = shape.width;
+    mapHeight = shape.height;
+    cellMap = shape.regions;
+    cellShade = shape.shades;
+    const int32_t s = std::max(cellSize, 1);
+    if (mapWidth > mapHeight) {
+        scaledHeight = s;
+        scaledWidth = s * mapWidth / mapHeight;
+    } else {
+        scaledWidth = s;
+        scaledHeight = s * mapHeight / mapWidth;
+    }
+    mapStepX = static_cast<float>(mapWidth) / static_cast<float>(scaledWidth);
+    mapStepY = static_cast<float>(mapHeight) / static_cast<float>(scaledHeight);
+    if (std::max(mapWidth, mapHeight) <= std::max(scaledWidth, scaledHeight)) {
+        mapEnlarged = 1;
+        pitchX = mozPitch(shape.pitchA / (static_cast<double>(mapWidth) / scaledWidth));
+        pitchY = mozPitch(static_cast<float>(shape.pitchB) / mapStepY);
+        mapFixStepX = static_cast<int32_t>((int64_t{mapWidth} << 16) / scaledWidth);
+        mapFixStepY = static_cast<int32_t>((int64_t{mapHeight} << 16) / scaledHeight);
+    } else {
+        mapEnlarged = 0;
+        const float ratioX = static_cast<float>(scaledWidth) / static_cast<float>(mapWidth);
+        const float ratioY = static_cast<float>(scaledHeight) / static_cast<float>(mapHeight);
+        pitchX = mozPitch(static_cast<float>(shape.pitchA) * ratioX);
+        pitchY = mozPitch(static_cast<float>(shape.pitchB) * ratioY);
+        mapFixStepX = mapFixStepY = 0;
+    }
+    // The map position of every cell row and column: gathering walks the float steps; painting
+    // the fixed-point steps of an enlarged map, else the float ones. A position at the map's
+    // end is its last row or column.
+    mapGatherRows.assign(static_cast<size_t>(scaledHeight), 0);
+    mapPaintRows.assign(static_cast<size_t>(scaledHeight), 0);
+    float rowF = 0;
+    int64_t rowFix = 0;
+    for (size_t i = 0; i < mapGatherRows.size(); ++i, rowF += mapStepY, rowFix += mapFixStepY) {
+        const int32_t gathered = std::min(static_cast<int32_t>(rowF), mapHeight - 1);
+        const int32_t painted =
+            mapEnlarged ? std::min(static_cast<int32_t>(rowFix >> 16), mapHeight - 1) : gathered;
+        mapGatherRows[i] = static_cast<size_t>(gathered) * static_cast<size_t>(mapWidth);
+        mapPaintRows[i] = static_cast<size_t>(painted) * static_cast<size_t>(mapWidth);
+    }
+    mapGatherColumns.assign(static_cast<size_t>(scaledWidth), 0);
+    mapPaintColumns.assign(static_cast<size_t>(scaledWidth), 0);
+    float colF = 0;
+    int64_t colFix = 0;
+    for (size_t j = 0; j < mapGatherColumns.size(); ++j, colF += mapStepX, colFix += mapFixStepX) {
+        const int32_t gathered = std::min(static_cast<int32_t>(colF), mapWidth - 1);
+        mapGatherColumns[j] = static_cast<size_t>(gathered);
+        mapPaintColumns[j] = static_cast<size_t>(
+            mapEnlarged ? std::min(static_cast<int32_t>(colFix >> 16), mapWidth - 1) : gathered);
+    }
+}
+
+void FilterMozaics::margins(JQ::Pinsel::FilterMargins& m) {
+    const int32_t n = cellSize;
+    switch (shapeKind) {
+        case kMozaicSquare:
+            m.top = 0;
+            m.bottom = n;
+            m.left = m.right = cellWidth;
+            m.rowStep = n;
+            break;
+        case kMozaicHexagon: {
+            const int32_t b = 4 * n - 2;
+            m.top = b;
+            m.bottom = 2 * b;
+            m.left = m.right = b;
+            m.rowStep = 2 * b - b / 2 - 1;
+            break;
+        }
+        case kMozaicPolygon:
+        case kMozaicGradation: {
+            const MozFileKind kind =
+                shapeKind == kMozaicGradation ? MozFileKind::kGradation : MozFileKind::kPolygon;
+            useShape(loadMozShape(mozShapeFile(kind), cellWidth - 1, kind));
+            m.top = m.bottom = scaledHeight;
+            m.left = m.right = scaledWidth + 2;
+            m.rowStep = pitchY;
+            break;
+        }
+        default: {
+            // The widest triangles start two pitches left of the band and reach 4n - 3 columns.
+            const int32_t reach = std::max(2 * n, 2 * mozTrianglePitch(shapeVariant & 3, n));
+            m.top = 0;
+            m.bottom = n;
+            m.left = m.right = reach;
+            m.rowStep = n;
+            break;
+        }
+    }
+    cellPitch = shapeKind == kMozaicPolygon || shapeKind == kMozaicGradation ? pitchX : cellWidth;
+    cellRows = m.rowStep;
+    bandCounter = 0;
+}
+
+bool FilterMozaics::processRows(JQ::Pinsel::Engine&, const ::BoundRect& work,
+                                const JQ::Pinsel::FilterRows& rows) {
+    MozaicBand band;
+    band.planes.stride = rows.stride;
+    band.planes.width = rows.width;
+    band.planes.height = cellRows;
+    band.planes.source = rows.source;
+    band.planes.sourceOpacity = rows.sourceOpacity;
+    band.planes.coverage = rows.coverage;
+    band.planes.result = rows.result;
+    band.planes.resultOpacity = rows.resultOpacity;
+    band.columnFlags = rows.active;
+    band.workTop = work.top;
+    band.workBottom = work.bottom;
+    band.bandTop = rows.y - work.top;
+    processBand(band);
+    return true;
+}
+
+int32_t FilterMozaics::bandIndex(const MozaicBand& band, int32_t rows) const {
+    return rows > 0 ? band.bandTop / rows : 0;
+}
+
+void FilterMozaics::processBand(const MozaicBand& band) {
+    switch (shapeKind) {
+        case kMozaicSquare:
+            squareBand(band);
+            break;
+        case kMozaicHexagon:
+            hexagonBand(band);
+            break;
+        case kMozaicPolygon:
+        case kMozaicGradation:
+            mapBand(band);
+            break;
+        default:
+            triangleBand(band);
+            break;
+    }
+    ++bandCounter;
+}
+
+void FilterMozaics::squareBand(const MozaicBand& band) {
+    const SurfacePlanes& p = band.planes;
+    const int32_t c = std::max(cellWidth, 1), n = std::max(cellSize, 1);
+    const bool shifted = (shapeVariant & kMozaicPhaseFlag) && bandIndex(band, n) % 2 == 1;
+    const int32_t x0 = shifted ? -(c / 2) : 0;
+    std::vector<MozSpan> spans(static_cast<size_t>(n));
+    for (int32_t ch = 0; ch < p.channels(); ++ch)
+        for (int32_t x = x0; x < p.width; x += c) {
+            if (band.columnFlags && band.columnFlags[x] == 0) continue;
+            for (int32_t r = 0; r < n; ++r) spans[static_cast<size_t>(r)] = {r, x, x + c - 1};
+            const MozAverage a = mozFootprintAverage(p, spans, ch);
+            mozPaintFootprint(p, spans, ch, a, 0, [](size_t, bool, bool) { return false; });
+        }
+}
+
+void FilterMozaics::triangleBand(const MozaicBand& band) {
+    const SurfacePlanes& p = band.planes;
+    const int32_t n = std::max(cellSize, 1);
+    const int32_t variant = (shapeVariant & 3) == 3 ? 0 : shapeVariant & 3;
+    const int32_t pitch = mozTrianglePitch(variant, n);
+    const bool phase = (shapeVariant & kMozaicPhaseFlag) != 0;
+    const int32_t x0 = !phase && bandIndex(band, n) % 2 == 1 ? -2 * pitch : -pitch;
+    std::vector<MozSpan> spans(static_cast<size_t>(n));
+    for (int32_t ch = 0; ch < p.channels(); ++ch) {
+        bool upward = true;
+        for (int32_t s = x0; s < p.width; s += pitch, upward = !upward) {
+            if (band.columnFlags && band.columnFlags[s] == 0 && band.columnFlags[s + pitch] == 0)
+                continue;
+            for (int32_t r = 0; r < n; ++r) {
+                const auto row = mozaicTriangleRow(variant, n, upward, r);
+                spans[static_cast<size_t>(r)] = {r, s + row[0], s + row[1]};
+            }
+            const MozAverage avg = mozFootprintAverage(p, spans, ch);
+            const int32_t testColumn = upward ? s + pitch - (variant == 1 ? 2 : 1) : s;
+            const uint16_t test = p.resultOpacity[p.index(testColumn, 0)];
+            mozPaintFootprint(p, spans, ch, avg, test, [&](size_t r, bool first, bool) {
+                if (!first || variant == 0) return false;
+                if (variant == 2) return true;
+                const auto row = static_cast<int32_t>(r);
+                return (upward ? row : n - 1 - row) % 2 == 0;
+            });
+        }
+    }
+}
+
+void FilterMozaics::hexagon(const MozaicBand& band, int32_t channel, int32_t x0, int32_t y0,
+                            bool between) {
+    const SurfacePlanes& p = band.planes;
+    const int32_t n = std::max(cellSize, 1);
+    const int32_t b = 4 * n - 2, e = 2 * n - 1;
+    std::vector<MozSpan> spans(static_cast<size_t>(b));
+    for (int32_t j = 0; j < b; ++j) {
+        const int32_t k = j < n ? j : b - 1 - j;
+        spans[static_cast<size_t>(j)] = (j < n || j >= b - n)
+                                            ? MozSpan{y0 + j, x0 + e - 1 - 2 * k, x0 + e + 2 * k}
+                                            : MozSpan{y0 + j, x0, x0 + b - 1};
+    }
+    const MozAverage a = mozFootprintAverage(p, spans, channel);
+    const uint16_t test = p.resultOpacity[p.index(x0, bandCounter != 0 ? y0 : y0 + b)];
+    mozPaintFootprint(p, spans, channel, a, test, [&](size_t j, bool first, bool last) {
+        const auto row = static_cast<int32_t>(j);
+        if (row < n) return first || (between && last);
+        return between && row >= b - n && first;
+    });
+}
+
+void FilterMozaics::hexagonBand(const MozaicBand& band) {
+    const SurfacePlanes& p = band.planes;
+    const int32_t n = std::max(cellSize, 1);
+    const int32_t b = 4 * n - 2, e = 2 * n - 1, lattice = 3 * n - 2;
+    const bool last =
+        int64_t{band.workBottom} - band.workTop < int64_t{2} * lattice * (bandCounter + 1);
+    for (int32_t ch = 0; ch < p.channels(); ++ch)
+        for (int32_t x = -e; x < p.width; x += b) {
+            if (band.columnFlags && band.columnFlags[x] == 0 && band.columnFlags[x + b] == 0)
+                continue;
+            hexagon(band, ch, x, 0, false);
+            hexagon(band, ch, x + e, -lattice, true);
+            if (last) hexagon(band, ch, x + e, lattice, true);
+        }
+}
+
+void FilterMozaics::mapCell(const MozaicBand& band, int32_t channel, int32_t x0, int32_t y0) {
+    const SurfacePlanes& p = band.planes;
+    regionColourSum.fill(0);
+    regionOpacitySum.fill(0);
+    regionColourCount.fill(0);
+    regionOpacityCount.fill(0);
+    const uint16_t* src = p.source[static_cast<size_t>(channel)];
+    const auto width = static_cast<size_t>(scaledWidth);
+    for (int32_t i = 0; i < scaledHeight; ++i) {
+        const uint8_t* mapRow = cellMap.data() + mapGatherRows[static_cast<size_t>(i)];
+        const int64_t rowAt = p.index(x0, y0 + i);
+        for (size_t j = 0; j < width; ++j) {
+            const int64_t at = rowAt + static_cast<int64_t>(j);
+            if (p.coverage[at] == 0) continue;
+            const size_t g = mapRow[mapGatherColumns[j]];
+            regionOpacitySum[g] += p.sourceOpacity[at];
+            ++regionOpacityCount[g];
+            if (p.sourceOpacity[at] == 0) continue;
+            regionColourSum[g] += src[at];
+            ++regionColourCount[g];
+        }
+    }
+    std::array<int64_t, MozShape::kRegions> colourAverage{};
+    std::array<uint16_t, MozShape::kRegions> opacityAverage{};
+    for (size_t g = 0; g < MozShape::kRegions; ++g) {
+        if (regionColourCount[g] != 0)
+            colourAverage[g] = static_cast<int64_t>(regionColourSum[g] / regionColourCount[g]);
+        if (regionOpacityCount[g] != 0)
+            opacityAverage[g] = static_cast<uint16_t>(regionOpacitySum[g] / regionOpacityCount[g]);
+    }
+    // A layer of fewer than three channels closes the seams' opacity on its last channel.
+    const int32_t seamChannel = std::min(2, p.channels() - 1);
+    uint16_t* dst = p.result[static_cast<size_t>(channel)];
+    for (int32_t i = 0; i < scaledHeight; ++i) {
+        const size_t mapRowAt = mapPaintRows[static_cast<size_t>(i)];
+        const int64_t rowAt = p.index(x0, y0 + i);
+        for (size_t j = 0; j < width; ++j) {
+            const size_t mapAt = mapRowAt + mapPaintColumns[j];
+            const size_t g = cellMap[mapAt];
+            if (g == 0) continue;
+            const int64_t at = rowAt + static_cast<int64_t>(j);
+            if (regionColourCount[g] != 0) {
+                const auto value = static_cast<uint16_t>(std::clamp<int64_t>(
+                    colourAverage[g] + int64_t{cellShade[mapAt]} * 256, 0, 65535));
+                dst[at] = value;
+                if (p.resultOpacity[at + 1] == kMozaicSeamMarker) dst[at + 1] = value;
+                if (p.resultOpacity[at - 1] == kMozaicSeamMarker) {
+                    dst[at - 1] = value;
+                    if (channel == seamChannel && regionOpacityCount[g] != 0)
+                        p.resultOpacity[at - 1] = opacityAverage[g];
+                }
+            }
+            if (channel == 0 && regionOpacityCount[g] != 0) p.resultOpacity[at] = opacityAverage[g];
+        }
+    }
+}
+
+void FilterMozaics::mapBand(const MozaicBand& band) {
+    const SurfacePlanes& p = band.planes;
+    const bool seven = shapeKind == kMozaicPolygon && cellWidth == 7;
+    if (!seven) {
+        for (int32_t r = bandCounter == 0 ? 0 : pitchY; r < scaledHeight; ++r)
+            std::fill_n(p.resultOpacity + p.index(0, r), p.stride, kMozaicSeamMarker);
+    }
+    // Cells wholly beyond the margins would only read outside the buffers.
+    const int32_t firstX = pitchX > scaledWidth + 1 ? 0 : -pitchX;
+    for (int32_t ch = 0; ch < p.channels(); ++ch) {
+        if (bandCounter == 0 && pitchY != scaledHeight) {
+            for (int32_t step = 1; step <= (seven ? 2 : 1); ++step) {
+                const int32_t y = -step * pitchY;
+                if (y < -scaledHeight) continue;
+                for (int32_t x = firstX; x < p.width; x += pitchX) mapCell(band, ch, x, y);
+            }
+        }
+        for (int32_t x = firstX; x < p.width; x += pitchX)
+            if (!band.columnFlags || band.columnFlags[x] != 0) mapCell(band, ch, x, 0);
+    }
+}
