@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "filters/engines/filter_scroll.h"
 
 namespace {
@@ -144,7 +146,9 @@ TEST(FilterScroll, ClampsOffsetsAndUnknownModes) {
 // The wrap mode equals ImageMagick's -roll on a 16-bit grey image, when the tool is installed.
 TEST(FilterScroll, WrapModeMatchesImageMagickRoll) {
     if (std::system("convert -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no convert";
-    const auto dir = std::filesystem::temp_directory_path() / "lumicraft_scroll_roll";
+    // A folder of this process's own: test runs of several checkouts may share the machine.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lumicraft_scroll_roll_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     constexpr int32_t kW = 37, kH = 23;
     std::mt19937 random(5);
