@@ -81,5 +81,13 @@ class CFilterScroll : public FilterRecordCommand<CFilterScroll, 10, FilterScroll
     static std::array<uint16_t, 4> colourOf(const Record& record, int32_t slot);
     // The drawing colours copied into the three slots.
     static void setColors(const std::array<std::array<uint16_t, 4>, 3>& colours);
+    // The runner's drawing colours: first, second and background colour.
+    void setColors(const JQ::FColor16& first, const JQ::FColor16& second,
+                   const JQ::FColor16& third) override {
+        const auto words = [](const JQ::FColor16& c) {
+            return std::array<uint16_t, 4>{c.red, c.green, c.blue, c.alpha};
+        };
+        setColors({words(first), words(second), words(third)});
+    }
     static std::unique_ptr<FilterScroll> buildEngine(const Record& record);
 };

@@ -147,7 +147,7 @@ TEST(FilterRetouchRecords, BlurRecordHoldsASingleAndLoadsExactly) {
     const std::array<uint8_t, 12> blob{0xCE, 0x0C, 0, 0, 0, 0, 0xC8, 0x41, 2, 0, 0, 0};
     EXPECT_FALSE(command.loadParams(std::span(blob.data(), 8)));
     ASSERT_TRUE(command.loadParams(blob));
-    auto engine = command.applyLast();
+    auto engine = command.lastEngine();
     ASSERT_TRUE(engine);
     EXPECT_EQ(engine->radius, 25.0f);
     EXPECT_EQ(engine->kernel.left(), 25);
