@@ -5,7 +5,7 @@
 #include "filters/engines/filter_common_buff.h"
 #include "filters/engines/filter_nichi.h"
 #include "filters/engines/filter_posterize.h"
-#include "filters/engines/filter_scroll.h"
+#include "filters/engines/filter_scroll_engine.h"
 #include "filters/records/filter_record_command.h"
 
 // Tag, tone range, cyan-red, magenta-green, yellow-blue (-100..100 in the dialog).
@@ -67,7 +67,7 @@ void registerPointFilterMakers();
 
 // Tag, dx, dy, background 0..4, then three colours of four 16-bit words (red, green, blue,
 // opacity), two words to a field: first colour, second colour, background colour.
-class CFilterScroll : public FilterRecordCommand<CFilterScroll, 10, FilterScroll> {
+class CFilterScroll : public FilterRecordCommand<CFilterScroll, 10, FilterScrollWithData> {
   public:
     static constexpr int32_t kCommandId = 33455;
     static constexpr int32_t kMacroId = 564;
@@ -89,5 +89,5 @@ class CFilterScroll : public FilterRecordCommand<CFilterScroll, 10, FilterScroll
         };
         setColors({words(first), words(second), words(third)});
     }
-    static std::unique_ptr<FilterScroll> buildEngine(const Record& record);
+    static std::unique_ptr<FilterScrollWithData> buildEngine(const Record& record);
 };

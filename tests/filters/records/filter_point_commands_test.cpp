@@ -196,11 +196,11 @@ TEST(FilterPointRecords, ScrollRecordPicksTheFillColour) {
     ASSERT_TRUE(command.loadParams(blob));
     auto engine = command.lastEngine();
     ASSERT_TRUE(engine);
-    EXPECT_EQ(engine->scrollX(), 15000);
-    EXPECT_EQ(engine->fillMode(), 3);
+    EXPECT_EQ(engine->kernel().scrollX(), 15000);
+    EXPECT_EQ(engine->kernel().fillMode(), 3);
     EXPECT_EQ(CFilterScroll::colourOf(CFilterScroll::staticRecord(), 1),
               (std::array<uint16_t, 4>{10, 20, 30, 40}));
     blob[12] = 7;
     ASSERT_TRUE(command.loadParams(blob));
-    EXPECT_EQ(command.lastEngine()->fillMode(), 0);
+    EXPECT_EQ(command.lastEngine()->kernel().fillMode(), 0);
 }
