@@ -36,9 +36,12 @@ class FilterRecordCommand : public CFilterBase, public FilterRecordPart {
     }
     // Runs the engine of the current record (none for another tag).
     void applyLast() override {
-        if constexpr (std::is_convertible_v<Engine*, JQ::Pinsel::Filter*>)
-            startPreview(lastEngine());
-        else
+        if constexpr (std::is_convertible_v<Engine*, JQ::Pinsel::Filter*>) {
+            std::unique_ptr<Engine> engine = lastEngine();
+            // The run reports its progress: the view redraws the preview and Esc can stop it.
+            if (engine) engine->progressShown = 1;
+            startPreview(std::move(engine));
+        } else
             startPreview(nullptr);  // a kernel not yet on a filter base runs nothing
     }
     // Until the dialog's controls come, the command confirms its current record at once.
