@@ -2,8 +2,11 @@
 # Checks of the filter commands in engine_probe against ImageMagick on a 16-bit plasma picture:
 # brightness maximum and minimum against -morphology Dilate / Erode Square:r (every sample exact),
 # interlace copying against -fx, wrapping scroll against -roll, the custom matrix's identity
-# kernel, add noise repeating exactly whatever the thread's random state, and the exit codes.
-#   filter_point_checks.sh PROBE CHECK    CHECK: extremes | interlace | scroll | custom | noise | exits
+# kernel, add noise repeating exactly whatever the thread's random state, the confirmed run
+# through the worker (thread=1: the same picture and the view's messages; cancel-at=K: Esc rolls
+# the layer back), and the exit codes.
+#   filter_point_checks.sh PROBE CHECK
+#   CHECK: extremes | interlace | scroll | custom | noise | worker | exits
 set -u
 probe=$1
 check=$2
@@ -73,6 +76,24 @@ noise)
     same "$work/a.pam" "$work/b.pam" || fail "noise depends on the thread's random state"
     same "$work/a.pam" "$work/in.pam" && fail "noise changes nothing"
     echo "noise: every band seeds itself, so runs repeat exactly"
+    ;;
+worker)
+    convert -seed 5 -size 400x300 plasma:green-yellow -depth 16 "$work/big.pam" ||
+        fail "convert big"
+    "$probe" filter CFilterShadingGauss "$work/big.pam" "$work/direct.pam" radius=6 ||
+        fail "direct run"
+    "$probe" filter CFilterShadingGauss "$work/big.pam" "$work/worker.pam" radius=6 thread=1 \
+        > "$work/messages.txt" || fail "thread=1"
+    same "$work/worker.pam" "$work/direct.pam" || fail "the worker's run differs"
+    [ "$(head -n 1 "$work/messages.txt")" = "1125" ] || fail "no start message first"
+    grep -q '^1124 1000 [0-9]*$' "$work/messages.txt" || fail "no progress message"
+    [ "$(tail -n 2 "$work/messages.txt" | tr '\n' ' ')" = "1126 push " ] || fail "no end and push"
+    "$probe" filter CFilterShadingGauss "$work/big.pam" "$work/cancel.pam" radius=6 cancel-at=2 \
+        > "$work/cancel.txt" || fail "cancel-at=2 must exit 0"
+    grep -q '^cancelled at 2$' "$work/cancel.txt" || fail "no line saying the run was cancelled"
+    [ "$(tail -n 1 "$work/cancel.txt")" = "rollback" ] || fail "cancel does not roll back"
+    same "$work/cancel.pam" "$work/big.pam" || fail "the cancelled run changed the layer"
+    echo "worker: thread=1 equals the direct run; cancel-at rolls the layer back"
     ;;
 exits)
     printf 'abc' > "$work/short.bin"
