@@ -2,6 +2,7 @@
 
 #include "filters/records/filter_point_commands.h"
 #include "filters/surface/surface_commands.h"
+#include "filters/records/filter_retouch_commands.h"
 
 // One line per family of filter commands.
 void registerFilterCommandMakers() {
@@ -10,4 +11,5 @@ void registerFilterCommandMakers() {
     done = true;
     registerPointFilterMakers();
     registerSurfaceFilterMakers();
+    registerRetouchFilterMakers();
 }

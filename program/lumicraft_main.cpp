@@ -2,10 +2,13 @@
 // line to the running instance and ends with the code of that hand-over.
 #include <QApplication>
 
+#include "filters/filter_makers.h"
 #include "ui/app/zud_app.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
+    // The Filter menu's command objects come from the makers each filter family registers.
+    registerFilterCommandMakers();
     CZudApp app;
     const int code = app.Run();
     return app.secondInstanceExitCode().value_or(code);

@@ -59,14 +59,14 @@ void CFilterScroll::setColors(const std::array<std::array<uint16_t, 4>, 3>& colo
     }
 }
 
-std::unique_ptr<FilterScroll> CFilterScroll::buildEngine(const Record& record) {
-    auto engine = std::make_unique<FilterScroll>();
+std::unique_ptr<FilterScrollWithData> CFilterScroll::buildEngine(const Record& record) {
+    auto engine = std::make_unique<FilterScrollWithData>();
     const int32_t mode = record.fields[3];
     // Background values outside 0..4 act as transparent; only colour modes read a slot.
     const std::array<uint16_t, 4> colour = (mode >= kScrollColour1 && mode <= kScrollBackground)
                                                ? colourOf(record, mode - kScrollColour1)
                                                : std::array<uint16_t, 4>{0, 0, 0, 0xFFFF};
-    engine->setParams(record.fields[1], record.fields[2], mode, colour);
+    engine->kernel().setParams(record.fields[1], record.fields[2], mode, colour);
     return engine;
 }
 

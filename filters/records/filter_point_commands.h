@@ -5,7 +5,7 @@
 #include "filters/engines/filter_common_buff.h"
 #include "filters/engines/filter_nichi.h"
 #include "filters/engines/filter_posterize.h"
-#include "filters/engines/filter_scroll.h"
+#include "filters/engines/filter_scroll_engine.h"
 #include "filters/records/filter_record_command.h"
 
 // Tag, tone range, cyan-red, magenta-green, yellow-blue (-100..100 in the dialog).
@@ -67,7 +67,7 @@ void registerPointFilterMakers();
 
 // Tag, dx, dy, background 0..4, then three colours of four 16-bit words (red, green, blue,
 // opacity), two words to a field: first colour, second colour, background colour.
-class CFilterScroll : public FilterRecordCommand<CFilterScroll, 10, FilterScroll> {
+class CFilterScroll : public FilterRecordCommand<CFilterScroll, 10, FilterScrollWithData> {
   public:
     static constexpr int32_t kCommandId = 33455;
     static constexpr int32_t kMacroId = 564;
@@ -81,5 +81,13 @@ class CFilterScroll : public FilterRecordCommand<CFilterScroll, 10, FilterScroll
     static std::array<uint16_t, 4> colourOf(const Record& record, int32_t slot);
     // The drawing colours copied into the three slots.
     static void setColors(const std::array<std::array<uint16_t, 4>, 3>& colours);
-    static std::unique_ptr<FilterScroll> buildEngine(const Record& record);
+    // The runner's drawing colours: first, second and background colour.
+    void setColors(const JQ::FColor16& first, const JQ::FColor16& second,
+                   const JQ::FColor16& third) override {
+        const auto words = [](const JQ::FColor16& c) {
+            return std::array<uint16_t, 4>{c.red, c.green, c.blue, c.alpha};
+        };
+        setColors({words(first), words(second), words(third)});
+    }
+    static std::unique_ptr<FilterScrollWithData> buildEngine(const Record& record);
 };

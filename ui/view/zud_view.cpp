@@ -45,9 +45,11 @@ CZudView::CZudView(QWidget* parent) : CZudViewBase(parent) {
         ui.Enable(true);
         ui.SetCheck(doc && doc->state.isQuickMask() ? 1 : 0);
     });
+    registerFilterCommands();
 }
 
 CZudView::~CZudView() {
+    endFilterRuns();
     if (autoScrollTimer_) killTimer(autoScrollTimer_);
     if (activationTimer_) killTimer(activationTimer_);
     if (link_.inputView && *link_.inputView == this) *link_.inputView = nullptr;

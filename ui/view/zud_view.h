@@ -22,7 +22,9 @@
 #include "ui/view/view_base.h"
 
 class QScrollBar;
+class CFilterBase;
 class CZudDoc;
+struct ViewFilterRun;
 class DocImageState;
 class UZudPinsel;
 class CZudView;
@@ -233,6 +235,17 @@ class CZudView : public CZudViewBase, public BookView {
     // The child frame's rulers (when shown) take unit, corner, zoom and resolution.
     void updateRulers();
 
+    // --- filter commands (zud_view_filter.cpp) ---
+    // The runner: colours, target, the dialog, the recorder step and the undo step (at once,
+    // or at the worker's end message when the run still goes on); null does nothing.
+    void runFilter(std::unique_ptr<CFilterBase> command);
+    // Stores the flag as the busy flag of the view's document.
+    void setBusy(int flag);
+    // 33401 (Ctrl+G): the last confirmed filter command again; off until a run was confirmed.
+    void onFilterRepeat();
+    // The generic Filter-menu command: the id as current, its command object, the runner.
+    void onFilterCommand(int32_t id);
+
     // --- input (zud_view_input.cpp) ---
     void updateCursor();
     // The text tool's click: a resolution below 1 is taken as 72.
@@ -296,6 +309,12 @@ class CZudView : public CZudViewBase, public BookView {
     // A scroll code's new bar position, limited to the bar.
     int32_t scrolledPosition(bool horizontal, int32_t code, int32_t thumb) const;
     void pressCommon(ViewPoint device, bool rightButton);
+    void registerFilterCommands();
+    // The worker's progress (Esc cancels a handed-over run) and end messages.
+    void onFilterProgressMessage();
+    void onFilterEndMessage();
+    // Stops a running filter and frees the runner while the view is still whole.
+    void endFilterRuns();
 
     ViewDocumentLink link_;
     QScrollBar* hBar_ = nullptr;
@@ -317,4 +336,5 @@ class CZudView : public CZudViewBase, public BookView {
     ViewPoint scrollStep_{1, 1};
     int autoScrollTimer_ = 0;
     int activationTimer_ = 0;
+    std::shared_ptr<ViewFilterRun> filterRun_;  // made by the first filter run
 };

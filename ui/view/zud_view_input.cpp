@@ -364,6 +364,7 @@ bool CZudView::event(QEvent* e) {
     if (!message) return CZudViewBase::event(e);
     switch (message->message()) {
         case kMsgProgress:
+            onFilterProgressMessage();
             // A preview's redraw; every message ends acknowledged so that the worker goes on.
             if (!memoryWarningShown() && !runningFilter_) {
                 ViewRect doc;
@@ -379,6 +380,7 @@ bool CZudView::event(QEvent* e) {
             bookShell().showProgress(0, 0);
             return true;
         case kMsgDone:
+            onFilterEndMessage();
             if (link_.busy) *link_.busy = 0;
             runningFilter_ = false;
             bookShell().showProgress(0, 0);

@@ -44,7 +44,7 @@ TEST(FilterPointRecords, LoadChecksTheSizeAndSaveZeroFills) {
     command.saveParams(saved);
     EXPECT_TRUE(std::equal(blob.begin(), blob.end(), saved.begin()));
     for (size_t i = 12; i < 16; ++i) EXPECT_EQ(saved[i], 0) << i;
-    auto engine = command.applyLast();
+    auto engine = command.lastEngine();
     ASSERT_TRUE(engine);
     EXPECT_EQ(engine->kernel().threshold16(), 200 * 257);
     EXPECT_EQ(engine->kernel().method(), 3);
@@ -194,13 +194,13 @@ TEST(FilterPointRecords, ScrollRecordPicksTheFillColour) {
     blob[5] = 0x75;
     blob[12] = 3;  // second colour
     ASSERT_TRUE(command.loadParams(blob));
-    auto engine = command.applyLast();
+    auto engine = command.lastEngine();
     ASSERT_TRUE(engine);
-    EXPECT_EQ(engine->scrollX(), 15000);
-    EXPECT_EQ(engine->fillMode(), 3);
+    EXPECT_EQ(engine->kernel().scrollX(), 15000);
+    EXPECT_EQ(engine->kernel().fillMode(), 3);
     EXPECT_EQ(CFilterScroll::colourOf(CFilterScroll::staticRecord(), 1),
               (std::array<uint16_t, 4>{10, 20, 30, 40}));
     blob[12] = 7;
     ASSERT_TRUE(command.loadParams(blob));
-    EXPECT_EQ(command.applyLast()->fillMode(), 0);
+    EXPECT_EQ(command.lastEngine()->kernel().fillMode(), 0);
 }

@@ -7,6 +7,7 @@
 #include "tests/tools/engine_probe/filter_command.h"
 #include "tests/tools/engine_probe/filter_buffered_command.h"
 #include "tests/tools/engine_probe/filter_command_class.h"
+#include "tests/tools/engine_probe/filter_command_run.h"
 #include "tests/tools/engine_probe/filter_input_layer.h"
 #include "tests/tools/engine_probe/filter_plugin_command.h"
 #include "tests/tools/engine_probe/filter_text_raster_command.h"
@@ -346,6 +347,8 @@ int filterCommand(int argc, char** argv) {
     int32_t archiveLevel = -1;
     bool progress = false;
     bool adjust = false;
+    bool threaded = false;  // thread=1 or cancel-at=: a confirmed run through the worker
+    int32_t cancelAt = 0;
     for (int i = 3; i < argc; ++i) {
         const char* eq = std::strchr(argv[i], '=');
         if (!eq) return filterUsage("options are name=value");
@@ -380,6 +383,11 @@ int filterCommand(int argc, char** argv) {
             long n = 0;
             if (key == "thread") {
                 if (value != "1") return filterUsage("thread=1");
+                threaded = true;
+            } else if (key == "cancel-at") {
+                if (!parseInt(value, 1, INT32_MAX, n)) return filterUsage("cancel-at=K");
+                cancelAt = static_cast<int32_t>(n);
+                threaded = true;
             } else if (key == "rand") {
                 if (!parseInt(value, 0, UINT32_MAX, n)) return filterUsage("rand=N");
                 setup.randomState = static_cast<uint32_t>(n);
@@ -450,7 +458,9 @@ int filterCommand(int argc, char** argv) {
         filter->run(engine, masks, hasArea ? &area : nullptr);
         filter->end(nullptr, engine);
     };
-    if (command) {
+    if (command && threaded) {
+        runProbeCommandFinal(std::move(filter), *layer, *root, cancelAt);
+    } else if (command) {
         // A command runs on a thread of its own, as a filter run does: the engines' random
         // generator starts there at its first state unless rand= gives another.
         std::optional<FixedFilterSeedSource> fixedTime;

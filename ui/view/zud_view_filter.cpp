@@ -1,0 +1,161 @@
+// The view's filter commands: the generic Filter-menu command, the runner that takes a command
+// through its dialog to one undo step (or hands a still running worker over until its end
+// message), the repeat command and the busy flag.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTimer>
+#include <atomic>
+
+#include "app/env/dialog_data.h"
+#include "books/shell/book_shell.h"
+#include "books/shell/doc_image_state.h"
+#include "document/doc_host.h"
+#include "document/zud_doc.h"
+#include "engine/tree/root/fbitmap_root.h"
+#include "filters/filter_factory.h"
+#include "filters/filter_table.h"
+#include "filters/run/filter_run_events.h"
+#include "filters/run/filter_runner.h"
+#include "filters/run/qt_filter_run_view.h"
+#include "ui/frame/frame_menus.h"
+#include "ui/view/view_tools.h"
+#include "ui/view/zud_view.h"
+
+namespace {
+
+// Whether Esc is held: the cancel key of a final run, watched for the whole application since
+// the progress message asks for it while the key's own events go elsewhere.
+class ViewEscapeWatch : public QObject {
+  public:
+    static std::atomic<bool>& down() {
+        static std::atomic<bool> held{false};
+        return held;
+    }
+    static void install() {
+        static ViewEscapeWatch* watch = nullptr;
+        if (watch || !qApp) return;
+        watch = new ViewEscapeWatch;
+        watch->setParent(qApp);
+        qApp->installEventFilter(watch);
+    }
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            if (key->key() == Qt::Key_Escape && !key->isAutoRepeat())
+                down() = e->type() == QEvent::KeyPress;
+        }
+        return QObject::eventFilter(object, e);
+    }
+};
+
+}  // namespace
+
+// What a view's filter runs share: the worker's message relay to the view, and the runner with
+// the view as its host. The relay is declared first so that it outlives the runner's commands,
+// whose destructors still wait for their workers' messages.
+struct ViewFilterRun : FilterRunHost {
+    CZudView& view;
+    QtFilterRunView relay;
+    FilterRunner runner{*this};
+    DialogDataList ownStore;  // when the application keeps none
+
+    ViewFilterRun(CZudView& v, int32_t* busy) : view(v), relay(&v, busy) {}
+
+    UndoRing& undoRing() override { return view.getDocState()->undo; }
+    void setModified() override {
+        if (auto* doc = dynamic_cast<CZudDoc*>(view.GetDocument())) doc->SetModifiedFlag(true);
+    }
+    void setBusy(int flag) override { view.setBusy(flag); }
+    void showProgress(int32_t total, int32_t done) override {
+        bookShell().showProgress(total, done);
+    }
+    void enableMainMenu(bool enable) override {
+        for (QWidget* w = view.window(); w; w = w->parentWidget())
+            if (auto* main = qobject_cast<QMainWindow*>(w)) {
+                if (main->menuBar()) main->menuBar()->setEnabled(enable);
+                return;
+            }
+    }
+    DialogDataList& dialogStore() override {
+        DialogDataList* store = docHost().dialogData ? docHost().dialogData() : nullptr;
+        return store ? *store : ownStore;
+    }
+    bool isRecording() override { return docHost().isRecording && docHost().isRecording(); }
+    void appendRecorderStep(int32_t macroId, std::vector<uint8_t> params) override {
+        if (!docHost().appendRecorderStep) return;
+        docHost().appendRecorderStep(macroId, params.empty() ? nullptr : params.data(),
+                                     static_cast<int32_t>(params.size()));
+    }
+    // The command panel holds the drawing colour; the second colour is black and the
+    // background white until the panel keeps them.
+    void drawingColours(JQ::FColor16 (&colours)[3]) override {
+        const std::array<uint16_t, 3> c = getCommandPanel().drawingColor();
+        colours[0] = JQ::FColor16(c[0], c[1], c[2], 0xFFFF);
+        colours[1] = JQ::FColor16(0, 0, 0, 0xFFFF);
+        colours[2] = JQ::FColor16(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
+    }
+    UZudPinsel* mainPinsel() override { return &getPinsel(); }
+};
+
+void CZudView::registerFilterCommands() {
+    ViewEscapeWatch::install();
+    if (!acknowledgeProgress) acknowledgeProgress = [] { filterRunEvents().acknowledge.set(); };
+    for (const FilterTableRow& row : FilterTable)
+        onCommand(static_cast<uint32_t>(row.id),
+                  [this](uint32_t id) { onFilterCommand(static_cast<int32_t>(id)); });
+    onCommand(kFilterRepeatCommand, [this](uint32_t) { onFilterRepeat(); });
+    onUpdate(kFilterRepeatCommand, [](CCmdUI& ui) { ui.Enable(canRepeatFilter()); });
+}
+
+void CZudView::setBusy(int flag) {
+    if (link_.busy) *link_.busy = flag;
+}
+
+void CZudView::onFilterCommand(int32_t id) {
+    filterCommandIds().current = id;
+    runFilter(createFilter(id));
+}
+
+void CZudView::onFilterRepeat() {
+    // The one-shot commands get their own handlers in the view; every other id runs the generic
+    // filter command (its dialog opens again).
+    const int32_t last = filterCommandIds().last;
+    if (last != -1) onFilterCommand(last);
+}
+
+void CZudView::runFilter(std::unique_ptr<CFilterBase> command) {
+    if (!command || !link_.state || busy()) return;
+    if (!filterRun_) filterRun_ = std::make_shared<ViewFilterRun>(*this, link_.busy);
+    // The engine's drawing target follows the document's current layer and channel: a colour
+    // plane, the mask or the layer itself.
+    command->engineContext.target = link_.targetLayer;
+    command->engineContext.displayRoot = link_.image;
+    command->engineContext.documentRoot = dynamic_cast<JQ::FBitmapRoot*>(link_.image);
+    command->engineContext.document = link_.state;
+    command->view = &filterRun_->relay;
+    filterRun_->runner.runFilter(std::move(command));
+    runningFilter_ = filterRun_->runner.hasHandedOver();
+}
+
+void CZudView::onFilterProgressMessage() {
+    if (!filterRun_) return;
+    filterRun_->runner.onProgress(ViewEscapeWatch::down().load() && hasFocus());
+}
+
+void CZudView::onFilterEndMessage() {
+    if (!filterRun_) return;
+    filterRun_->runner.onEnd();
+    // The worker waits until this message is handled: its command is deleted afterwards.
+    std::weak_ptr<ViewFilterRun> run = filterRun_;
+    QTimer::singleShot(0, this, [run] {
+        if (auto r = run.lock()) r->runner.releaseRetired();
+    });
+}
+
+void CZudView::endFilterRuns() {
+    filterRun_.reset();
+}
