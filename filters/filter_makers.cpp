@@ -1,6 +1,8 @@
 #include "filters/filter_makers.h"
 
+#include "filters/blurs/blur_commands.h"
 #include "filters/records/filter_point_commands.h"
+#include "filters/relief/relief_commands.h"
 
 // One line per family of filter commands.
 void registerFilterCommandMakers() {
@@ -8,4 +10,6 @@ void registerFilterCommandMakers() {
     if (done) return;
     done = true;
     registerPointFilterMakers();
+    registerBlurFilterMakers();
+    registerReliefFilterMakers();
 }
