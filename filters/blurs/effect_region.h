@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/filter/buffered/filter_rows.h"
-
 struct EffectRegion {
     int32_t width = 0, height = 0;
     int64_t stride = 0;
@@ -21,23 +19,6 @@ struct EffectRegion {
     int32_t channelCount() const { return static_cast<int32_t>(source.size()); }
     int64_t at(int32_t x, int32_t y) const { return int64_t{y} * stride + x; }
     bool inside(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-
-    // The region a whole-area driver call hands over: rows from the work area's top-left.
-    static EffectRegion fromRows(const JQ::Pinsel::FilterRows& rows, int32_t height, int32_t left,
-                                 int32_t top) {
-        EffectRegion r;
-        r.width = rows.width;
-        r.height = height;
-        r.stride = rows.stride;
-        r.left = left;
-        r.top = top;
-        r.source = rows.source;
-        r.sourceOpacity = rows.sourceOpacity;
-        r.mask = rows.coverage;
-        r.result = rows.result;
-        r.resultOpacity = rows.resultOpacity;
-        return r;
-    }
 };
 
 // Progress of an engine's run; the default reports nowhere.

@@ -1,11 +1,11 @@
 #include "filters/blurs/effect_whole_engine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <vector>
 
 namespace {
-
-constexpr int32_t kEffectTile = 64;
 
 // Reports an engine's progress through the filter's progress gate.
 class EffectWholeProgress : public EffectProgress {
@@ -27,16 +27,25 @@ class EffectWholeProgress : public EffectProgress {
 
 }  // namespace
 
-bool EffectWholeEngine::processWhole(JQ::Pinsel::Engine& engine, const ::BoundRect& work,
-                                     const JQ::Pinsel::FilterRows& rows) {
-    const int32_t height = work.bottom - work.top + 1;
-    if (rows.width <= 0 || height <= 0) return true;
+void EffectWholeEngine::render(JQ::Pinsel::Engine& engine, const BoundRect& work) {
+    if (!work.valid()) return;
+    EffectRegion region;
+    region.width = work.right - work.left + 1;
+    region.height = work.bottom - work.top + 1;
+    if (region.width <= 0 || region.height <= 0) return;
+    region.stride = stride;
+    region.left = work.left;
+    region.top = work.top;
+    std::vector<const uint16_t*> source(srcPlanes.size());
+    std::vector<uint16_t*> result(dstPlanes.size());
+    for (size_t c = 0; c < source.size(); ++c) source[c] = srcPlanes[c] + originIndex;
+    for (size_t c = 0; c < result.size(); ++c) result[c] = dstPlanes[c] + originIndex;
+    region.source = source;
+    region.result = result;
+    region.sourceOpacity = srcOpacity + originIndex;
+    region.resultOpacity = dstOpacity + originIndex;
+    region.mask = maskPlane + originIndex;
     EffectWholeProgress progress(*this, engine);
-    renderRegion(EffectRegion::fromRows(rows, height, work.left, work.top), progress);
-    // The buffers hold exactly the tiles that cover the area; marks past them are ignored.
-    const auto columns = static_cast<int32_t>(rows.stride / kEffectTile);
-    const int32_t tileRows = height / kEffectTile + 2;
-    for (int32_t r = 0; r < tileRows; ++r)
-        for (int32_t c = 0; c < columns; ++c) markChangedTile(c, r);
-    return true;
+    renderRegion(region, progress);
+    markRect(work, true);
 }

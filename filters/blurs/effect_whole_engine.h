@@ -1,23 +1,15 @@
 #pragma once
-// The base of the effect engines that need the whole work area at once: the buffered driver
-// loads every tile of the area, the engine renders the region in one call, and every tile of
-// the area is written back.
+// The whole-region effect engines that work over the region as plain planes: the region is
+// rendered in one call from its top-left corner, and every tile of the work rectangle is marked
+// for writing back.
 
-#include <string>
-
-#include "engine/filter/buffered/filter_buff.h"
 #include "filters/blurs/effect_region.h"
+#include "filters/engines/filter_common_function.h"
 
-class EffectWholeEngine : public JQ::Pinsel::FilterWhole {
+class EffectWholeEngine : public FilterCommonFunction {
   public:
-    // A null name leaves the name empty.
-    explicit EffectWholeEngine(const char* name) : name_(name ? name : "") {}
-    const char* displayName() override { return name_.c_str(); }
-    bool processWhole(JQ::Pinsel::Engine& engine, const ::BoundRect& work,
-                      const JQ::Pinsel::FilterRows& rows) override;
+    using FilterCommonFunction::FilterCommonFunction;
+    void render(JQ::Pinsel::Engine& engine, const BoundRect& work) override;
     // The engine's work over the region; the result planes start as the source.
     virtual void renderRegion(const EffectRegion& region, EffectProgress& progress) = 0;
-
-  private:
-    std::string name_;
 };
