@@ -75,25 +75,32 @@ class MotionRun {
         }
     }
 
-    void blend(int32_t line, int32_t p, int32_t step, int32_t a) {
-        const int64_t at = indexOf(line, p);
-        const int32_t o = read(at);
-        const auto e = static_cast<size_t>(p + 1);
-        const auto ne = static_cast<size_t>(p + 1 + step);
-        const int32_t l = opacity_[e], h = opacity_[ne];
-        const auto pOp = static_cast<uint16_t>(l + ((h - l) * a >> 14));
-        if (o + pOp != 0) {
-            uint16_t* f = history_.data() + e * static_cast<size_t>(channels_);
-            const uint16_t* nb = history_.data() + ne * static_cast<size_t>(channels_);
-            for (int32_t c = 0; c < channels_; ++c) {
-                const int32_t fc = f[c], cc = pixel_[static_cast<size_t>(c)];
-                f[c] = static_cast<uint16_t>(fc + ((cc - fc) * k_ >> 14));
-                const int32_t d = static_cast<uint16_t>(fc + ((nb[c] - fc) * a >> 14));
-                r_.result[c][at] = static_cast<uint16_t>(d + ((cc - d) * k_ >> 14));
+    // Blends every pixel of a line in the line's order; a is the sideways fraction (of 16384).
+    void blendLine(int32_t line, bool descending, int32_t a) {
+        const int64_t base = indexOf(line, 0);
+        const int64_t delta = t_.rows ? 1 : r_.stride;
+        const int32_t step = descending ? -1 : 1;
+        const auto channels = static_cast<size_t>(channels_);
+        for (int32_t j = 0, p = descending ? t_.n - 1 : 0; j < t_.n; ++j, p += step) {
+            const int64_t at = base + p * delta;
+            const int32_t o = r_.sourceOpacity[at];
+            const auto e = static_cast<size_t>(p + 1);
+            const auto ne = static_cast<size_t>(p + 1 + step);
+            const int32_t l = opacity_[e], h = opacity_[ne];
+            const auto pOp = static_cast<uint16_t>(l + ((h - l) * a >> 14));
+            if (o + pOp != 0) {
+                uint16_t* f = history_.data() + e * channels;
+                const uint16_t* nb = history_.data() + ne * channels;
+                for (size_t c = 0; c < channels; ++c) {
+                    const int32_t fc = f[c], cc = o != 0 ? r_.source[c][at] : 0;
+                    f[c] = static_cast<uint16_t>(fc + ((cc - fc) * k_ >> 14));
+                    const int32_t d = static_cast<uint16_t>(fc + ((nb[c] - fc) * a >> 14));
+                    r_.result[c][at] = static_cast<uint16_t>(d + ((cc - d) * k_ >> 14));
+                }
             }
+            opacity_[e] = static_cast<uint16_t>(l + ((o - l) * k_ >> 14));
+            r_.resultOpacity[at] = opacity_[e];
         }
-        opacity_[e] = static_cast<uint16_t>(l + ((o - l) * k_ >> 14));
-        r_.resultOpacity[at] = opacity_[e];
     }
 
   private:
@@ -122,7 +129,6 @@ void FilterMotionBlur::renderRegion(const EffectRegion& region, EffectProgress& 
     t.n = t.rows ? w : h;
     const float s = t.rows ? dirX / dirY : dirY / dirX;
     const bool descending = (q >= 1 && q <= 4) ? s > 0 : s <= 0;
-    const int32_t step = descending ? -1 : 1;
 
     progress.begin(t.lines);
     MotionRun run(region, t, kFixed);
@@ -133,11 +139,7 @@ void FilterMotionBlur::renderRegion(const EffectRegion& region, EffectProgress& 
         if (std::trunc(pos) != std::trunc(pos - slope)) run.shift(line, descending);
         const float frac = pos - std::trunc(pos);
         const auto fixedFrac = static_cast<int32_t>(frac * 16384);
-        if (descending) {
-            for (int32_t p = t.n - 1; p >= 0; --p) run.blend(line, p, step, fixedFrac);
-        } else {
-            for (int32_t p = 0; p < t.n; ++p) run.blend(line, p, step, fixedFrac);
-        }
+        run.blendLine(line, descending, fixedFrac);
         progress.step();
         pos += slope;
     }
