@@ -75,31 +75,22 @@ void FilterDash::pixel(const EffectRegion& r, const Geometry& g, int32_t px, int
 
 bool FilterDash::interpolate(const EffectRegion& r, const Geometry& g, int32_t px, int32_t py,
                              int32_t pass) {
-    // The line through the pixel and the centre, one row (column) farther out and one nearer.
-    float x1, y1, x2, y2;
-    if (pass == kDashTop || pass == kDashBottom) {
-        const int32_t out = pass == kDashTop ? -1 : 1;
-        const auto along = [&](int32_t row) {
-            return static_cast<float>(g.cx) + static_cast<float>(px - g.cx) *
-                                                  static_cast<float>(row - g.cy) /
-                                                  static_cast<float>(py - g.cy);
-        };
-        y1 = static_cast<float>(py + out);
-        y2 = static_cast<float>(py - out);
-        x1 = along(py + out);
-        x2 = along(py - out);
-    } else {
-        const int32_t out = pass == kDashLeft ? -1 : 1;
-        const auto along = [&](int32_t column) {
-            return static_cast<float>(g.cy) + static_cast<float>(py - g.cy) *
-                                                  static_cast<float>(column - g.cx) /
-                                                  static_cast<float>(px - g.cx);
-        };
-        x1 = static_cast<float>(px + out);
-        x2 = static_cast<float>(px - out);
-        y1 = along(px + out);
-        y2 = along(px - out);
-    }
+    // The line through the pixel and the centre, one row (column) farther out and one nearer:
+    // along the major axis the points step by one, the minor coordinate follows the line.
+    const bool vertical = pass == kDashTop || pass == kDashBottom;
+    const int32_t out = (pass == kDashTop || pass == kDashLeft) ? -1 : 1;
+    const int32_t major = vertical ? py : px, minor = vertical ? px : py;
+    const int32_t centreMajor = vertical ? g.cy : g.cx, centreMinor = vertical ? g.cx : g.cy;
+    const auto along = [&](int32_t at) {
+        return static_cast<float>(centreMinor) + static_cast<float>(minor - centreMinor) *
+                                                     static_cast<float>(at - centreMajor) /
+                                                     static_cast<float>(major - centreMajor);
+    };
+    const auto farMajor = static_cast<float>(major + out),
+               nearMajor = static_cast<float>(major - out);
+    const float farMinor = along(major + out), nearMinor = along(major - out);
+    float x1 = vertical ? farMinor : farMajor, y1 = vertical ? farMajor : farMinor;
+    float x2 = vertical ? nearMinor : nearMajor, y2 = vertical ? nearMajor : nearMinor;
     x1 += static_cast<float>(r.left);
     x2 += static_cast<float>(r.left);
     y1 += static_cast<float>(r.top);
