@@ -1,8 +1,10 @@
 #include "filters/filter_makers.h"
 
+#include "filters/blurs/blur_commands.h"
 #include "filters/records/filter_point_commands.h"
 #include "filters/surface/surface_commands.h"
 #include "filters/records/filter_retouch_commands.h"
+#include "filters/relief/relief_commands.h"
 
 // One line per family of filter commands.
 void registerFilterCommandMakers() {
@@ -12,4 +14,6 @@ void registerFilterCommandMakers() {
     registerPointFilterMakers();
     registerSurfaceFilterMakers();
     registerRetouchFilterMakers();
+    registerBlurFilterMakers();
+    registerReliefFilterMakers();
 }

@@ -1,4 +1,5 @@
 // The filter command families' probe rows: each family registers its classes here.
+#include "tests/tools/engine_probe/filter_blur_relief_command_rows.h"
 #include "tests/tools/engine_probe/filter_command_class.h"
 #include "tests/tools/engine_probe/filter_point_command_rows.h"
 #include "tests/tools/engine_probe/filter_surface_command_rows.h"
@@ -11,6 +12,7 @@ void registerProbeCommandClasses() {
     done = true;
     registerProbePointCommands();
     registerProbeSurfaceCommands();
+    registerProbeBlurReliefCommands();
 }
 
 }  // namespace engine_probe

@@ -1,0 +1,31 @@
+#pragma once
+// The whole work area of an effect engine as planar 16-bit buffers addressed from its top-left
+// corner: the source as the layer was, the result planes the engine writes (they start as a copy
+// of the source), the selection coverage, and where the corner lies in the image.
+
+#include <cstdint>
+#include <span>
+
+struct EffectRegion {
+    int32_t width = 0, height = 0;
+    int64_t stride = 0;
+    int32_t left = 0, top = 0;  // image coordinates of the corner
+    std::span<const uint16_t* const> source;
+    const uint16_t* sourceOpacity = nullptr;
+    const uint16_t* mask = nullptr;  // 0 not selected .. 0xFFFF fully selected
+    std::span<uint16_t* const> result;
+    uint16_t* resultOpacity = nullptr;
+
+    int32_t channelCount() const { return static_cast<int32_t>(source.size()); }
+    int64_t at(int32_t x, int32_t y) const { return int64_t{y} * stride + x; }
+    bool inside(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+};
+
+// Progress of an engine's run; the default reports nowhere.
+class EffectProgress {
+  public:
+    virtual ~EffectProgress() = default;
+    virtual void begin(int64_t /*total*/) {}
+    virtual void step(int64_t /*count*/ = 1) {}
+    virtual void end() {}
+};
