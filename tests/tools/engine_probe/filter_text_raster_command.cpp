@@ -1,6 +1,9 @@
 #include "tests/tools/engine_probe/filter_text_raster_command.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -93,6 +96,9 @@ int textRasterCommand(int argc, char** argv) {
     if (!hasText) return textRasterUsage("text= is required");
     JQ::installTreeServices();
     JQ::installStorageServices();
+    // Fontconfig keeps its configuration until told to let it go.
+    static const int released = std::atexit(FcFini);
+    (void)released;
     // The dialog's font height: the resolution times the size in tenths of a point over 720.
     const auto height = static_cast<int32_t>(-(dpi * points * 10 / 720));
     std::unique_ptr<JQ::GlyphFont> font =
