@@ -1,6 +1,8 @@
 #include "filters/filter_makers.h"
 
+#include "filters/light/light_commands.h"
 #include "filters/records/filter_point_commands.h"
+#include "filters/strokes/stroke_commands.h"
 
 // One line per family of filter commands.
 void registerFilterCommandMakers() {
@@ -8,4 +10,6 @@ void registerFilterCommandMakers() {
     if (done) return;
     done = true;
     registerPointFilterMakers();
+    registerLightFilterMakers();
+    registerStrokeFilterMakers();
 }
