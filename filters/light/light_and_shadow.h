@@ -35,17 +35,14 @@ class ShadowBand {
     // coverage points at the band's first pixel; rows -32 .. 63 and columns -32 .. map width - 33
     // around it are read. Keeps the buffer when the width has not changed.
     void buildMap(const uint16_t* coverage, int64_t stride, int32_t width, int32_t height);
-    // The map after buildMap (mapWidth x 96 bytes).
-    const std::vector<uint8_t>& map() const { return map_; }
     // Shades the band's rows into the channel rows (at the band's first pixel).
     void shade(const uint16_t* coverage, int64_t stride, int32_t width,
-               std::span<uint16_t* const> channels, int32_t stencil, int32_t factor,
-               double scale) const;
-    const uint8_t* bufferAddress() const { return map_.data(); }
+               std::span<uint16_t* const> channels, int32_t stencil, int32_t factor, double scale);
 
   private:
     std::vector<uint8_t> map_;
-    std::vector<int32_t> line_;
+    std::vector<uint8_t> same_, blurred_;  // scratch of the column pass
+    std::vector<int32_t> line_, runs_;     // scratch of the row pass and the shade
     int32_t width_ = 0;
     bool flat_ = false;  // the raw map was uniform: no shade anywhere
 };
