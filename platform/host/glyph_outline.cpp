@@ -178,7 +178,75 @@ class FreeTypeGlyphFont : public GlyphFont {
         if (advance) *advance = width;
     }
 
+    bool lineMetrics(int32_t& ascent, int32_t& descent) override {
+        if (!face_->size) return false;
+        const FT_Size_Metrics& m = face_->size->metrics;
+        ascent = static_cast<int32_t>((m.ascender + 63) / 64);
+        descent = static_cast<int32_t>((-m.descender + 63) / 64);
+        return ascent > 0 || descent > 0;
+    }
+
+    bool glyphImage(uint32_t character, GlyphImage::Kind kind, const GlyphMatrix& matrix,
+                    bool heavy, bool metricsOnly, GlyphImage& out) override {
+        out = GlyphImage{};
+        const char32_t unicode = unicodeFromCp932Code(character);
+        // A code the face lacks shows the face's missing-character glyph (index 0).
+        const FT_UInt index = unicode == 0 ? 0 : FT_Get_Char_Index(face_, unicode);
+        FT_Matrix m;
+        m.xx = static_cast<FT_Fixed>(std::lround(matrix.m11 * 65536.0f));
+        m.xy = static_cast<FT_Fixed>(std::lround(matrix.m21 * 65536.0f));
+        m.yx = static_cast<FT_Fixed>(std::lround(matrix.m12 * 65536.0f));
+        m.yy = static_cast<FT_Fixed>(std::lround(matrix.m22 * 65536.0f));
+        FT_Set_Transform(face_, &m, nullptr);
+        const bool loaded = loadImage(index, kind, heavy);
+        FT_Set_Transform(face_, nullptr, nullptr);
+        if (!loaded) return false;
+        const FT_GlyphSlot slot = face_->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        out.boxWidth = static_cast<int32_t>(bitmap.width);
+        out.boxHeight = static_cast<int32_t>(bitmap.rows);
+        out.originX = slot->bitmap_left;
+        out.originY = slot->bitmap_top;
+        out.cellIncX = static_cast<int32_t>((slot->advance.x + 32) >> 6);
+        out.cellIncY = static_cast<int32_t>((slot->advance.y + 32) >> 6);
+        const bool mono = kind == GlyphImage::Kind::mono;
+        out.stride = mono ? (out.boxWidth + 31) / 32 * 4 : (out.boxWidth + 3) / 4 * 4;
+        if (metricsOnly || out.boxWidth == 0 || out.boxHeight == 0) return true;
+        out.bits.assign(static_cast<size_t>(out.stride) * static_cast<size_t>(out.boxHeight), 0);
+        for (int32_t y = 0; y < out.boxHeight; ++y) {
+            const uint8_t* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
+            uint8_t* dst =
+                out.bits.data() + static_cast<size_t>(y) * static_cast<size_t>(out.stride);
+            if (mono) {
+                std::memcpy(dst, row, static_cast<size_t>((out.boxWidth + 7) / 8));
+            } else {
+                for (int32_t x = 0; x < out.boxWidth; ++x)
+                    dst[x] = static_cast<uint8_t>((row[x] * 64 + 127) / 255);
+            }
+        }
+        return true;
+    }
+
   private:
+    // Loads and renders the glyph; a heavy glyph of a regular face is emboldened by the
+    // amount synthetic bold faces take (a 24th of the em).
+    bool loadImage(FT_UInt index, GlyphImage::Kind kind, bool heavy) {
+        if (FT_Load_Glyph(face_, index, FT_LOAD_NO_BITMAP) != 0) return false;
+        const FT_GlyphSlot slot = face_->glyph;
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+        if (heavy && !(face_->style_flags & FT_STYLE_FLAG_BOLD)) {
+            const FT_Pos strength =
+                FT_MulFix(face_->units_per_EM, face_->size->metrics.y_scale) / 24;
+            FT_Outline_Embolden(&slot->outline, strength);
+        }
+        const FT_Render_Mode mode =
+            kind == GlyphImage::Kind::mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
+        return FT_Render_Glyph(slot, mode) == 0 &&
+               (slot->bitmap.width == 0 ||
+                slot->bitmap.pixel_mode ==
+                    (kind == GlyphImage::Kind::mono ? FT_PIXEL_MODE_MONO : FT_PIXEL_MODE_GRAY));
+    }
+
     // False when the code is no character of the font; out is then unchanged.
     bool singleGlyph(uint32_t code, TmpPolyPolygon& out, float& advance) {
         advance = 0;

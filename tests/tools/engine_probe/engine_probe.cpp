@@ -18,6 +18,8 @@
 #include "tests/tools/engine_probe/plugins_command.h"
 #include "tests/tools/engine_probe/params_command.h"
 #include "tests/tools/engine_probe/pen_presets_command.h"
+#include "tests/tools/engine_probe/palette_command.h"
+#include "tests/tools/engine_probe/presets_command.h"
 #include "tests/tools/engine_probe/region_command.h"
 #include "tests/tools/engine_probe/render_command.h"
 #include "tests/tools/engine_probe/resize_command.h"
@@ -82,6 +84,9 @@ constexpr Subcommand kSubcommands[] = {
     {"paint", engine_probe::paintCommand, "IN.pam SCRIPT OUT.pam [selection=SEL.pam]"},
     {"params", engine_probe::paramsCommand, "get ID OUT.bin | set ID IN.bin [OUT.bin]"},
     {"pen-presets", engine_probe::penPresetsCommand, "IN [startup=1] [out=OUT]"},
+    {"presets", engine_probe::presetsCommand, "read FILE"},
+    {"palette", engine_probe::paletteCommand,
+     "two0|two1|two2|two3|four|multi import FILE [mode=0|1|2] [answer=yes|no]"},
     {"recorder", engine_probe::recorderCommand, "dump FILE | copy IN OUT | codes"},
     {"undo-ring", engine_probe::undoRingCommand, "SCRIPT|-"},
     {"filter", engine_probe::filterCommand, "CLASS IN.pam OUT.pam [name=value ...]"},

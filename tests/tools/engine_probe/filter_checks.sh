@@ -110,5 +110,30 @@ command)
     [ $? -eq 1 ] || fail "rand=-1: want 1"
     echo "command: record keys, refused records"
     ;;
+text)
+    # The text rasteriser: the measured rectangle starts at the frame, two lines are taller
+    # than one, ink lands inside the rectangle and nowhere else.
+    convert -size 120x60 xc:'rgba(0,0,255,0)' -depth 16 "$work/clear.pam" || fail "convert"
+    one=$("$probe" filter TextRaster "$work/clear.pam" "$work/one.pam" text=ab points=20 \
+        frame=0,0,100,50) || fail "TextRaster one line"
+    two=$("$probe" filter TextRaster "$work/clear.pam" "$work/two.pam" "text=ab
+あ" points=20 frame=0,0,100,50 smooth=1) || fail "TextRaster two lines"
+    set -- $one
+    [ "$1 $2" = "0 0" ] || fail "rectangle $one does not start at the frame"
+    right=$3 bottom=$4
+    set -- $two
+    [ "$4" -gt "$bottom" ] || fail "two lines ($two) no taller than one ($one)"
+    inside=$(convert "$work/one.pam" -alpha extract -crop "${right}x${bottom}+0+0" +repage \
+        -format '%[fx:mean]' info:)
+    all=$(convert "$work/one.pam" -alpha extract -format '%[fx:mean*w*h]' info:)
+    awk -v m="$inside" 'BEGIN { exit !(m > 0.02) }' || fail "no ink ($inside)"
+    awk -v a="$all" -v m="$inside" -v w="$right" -v h="$bottom" \
+        'BEGIN { exit !(a - m * w * h < 0.5) }' || fail "ink outside the rectangle"
+    "$probe" filter TextRaster "$work/clear.pam" "$work/x.pam" points=20
+    [ $? -eq 1 ] || fail "no text=: want 1"
+    "$probe" filter TextRaster "$work/clear.pam" "$work/x.pam" text=a layout=9
+    [ $? -eq 3 ] || fail "layout=9: want 3"
+    echo "text: rectangles, ink inside, exits"
+    ;;
 *) fail "unknown check $check" ;;
 esac

@@ -9,6 +9,7 @@
 #include "tests/tools/engine_probe/filter_command_class.h"
 #include "tests/tools/engine_probe/filter_input_layer.h"
 #include "tests/tools/engine_probe/filter_plugin_command.h"
+#include "tests/tools/engine_probe/filter_text_raster_command.h"
 #include "tests/tools/engine_probe/filter_tone_command.h"
 
 #include <array>
@@ -325,6 +326,7 @@ int featherCommand(int argc, char** argv) {
 int filterCommand(int argc, char** argv) {
     if (argc < 3) return filterUsage("missing arguments");
     if (std::strcmp(argv[0], "feather") == 0) return featherCommand(argc, argv);
+    if (std::strcmp(argv[0], "TextRaster") == 0) return textRasterCommand(argc, argv);
     const ProbeFilterClass* row = filterProbeFind(argv[0]);
     const ProbeCommandClass* command = row ? nullptr : findProbeCommandClass(argv[0]);
     if (!row && !command) {
