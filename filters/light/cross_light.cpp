@@ -203,10 +203,10 @@ bool FilterCrossLightWithData::processRows(JQ::Pinsel::Engine& engine, const ::B
     renderCrossLight(params_, planes, [&](int32_t done) {
         // Rays reach back up to the size's reach; marking the rows so far by 32 lets a preview
         // show them.
-        if (done % 32 == 0) markRegionRows(*this, work, 0, done - 1);
+        if (done % 32 == 0) markRegionRows(*this, work, rows, 0, done - 1);
         progressStep(engine, 1);
     });
-    markRegionRows(*this, work, 0, planes.height - 1);
+    markRegionRows(*this, work, rows, 0, planes.height - 1);
     progressEnd(engine);
     return true;
 }

@@ -345,7 +345,7 @@ bool FilterLensFlareWithData::processRows(JQ::Pinsel::Engine& engine, const ::Bo
     LensFlareRender render(params_, planes, [&] { progressStep(engine, 1); });
     progressBegin(engine, flareProgressTotal(render.radius()));
     render.run();
-    markRegionRows(*this, work, 0, planes.height - 1);
+    markRegionRows(*this, work, rows, 0, planes.height - 1);
     progressEnd(engine);
     return true;
 }

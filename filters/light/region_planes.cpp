@@ -25,16 +25,15 @@ RegionPlanes regionPlanesOf(const ::BoundRect& work, const JQ::Pinsel::FilterRow
     return p;
 }
 
-void markRegionRows(JQ::Pinsel::FilterBuff& filter, const ::BoundRect& work, int32_t top,
-                    int32_t bottom) {
-    // The buffers start at the tile holding the work rectangle's corner, after the margin tiles.
-    const JQ::Pinsel::FilterMargins m = filter.effectiveMargins();
-    const int32_t firstColumn = JQ::Pinsel::marginTiles(m.left);
-    const int32_t firstRow = JQ::Pinsel::marginTiles(m.top);
-    const int32_t tileLeft = regionTileOf(work.left), tileTop = regionTileOf(work.top);
-    const int32_t rowFrom = regionTileOf(work.top + std::max(top, 0)) - tileTop;
-    const int32_t rowTo = regionTileOf(std::min(work.top + bottom, work.bottom)) - tileTop;
-    const int32_t columns = regionTileOf(work.right) - tileLeft + 1;
+void markRegionRows(JQ::Pinsel::FilterBuff& filter, const ::BoundRect& work,
+                    const JQ::Pinsel::FilterRows& rows, int32_t top, int32_t bottom) {
+    const int32_t first = std::max(top, 0);
+    const int32_t last = std::min(bottom, work.bottom - work.top);
+    if (first > last) return;
+    const int32_t rowFrom = regionTileOf(work.top + first - rows.bufferY);
+    const int32_t rowTo = regionTileOf(work.top + last - rows.bufferY);
+    const int32_t columnFrom = regionTileOf(work.left - rows.bufferX);
+    const int32_t columnTo = regionTileOf(work.right - rows.bufferX);
     for (int32_t r = rowFrom; r <= rowTo; ++r)
-        for (int32_t c = 0; c < columns; ++c) filter.markChangedTile(firstColumn + c, firstRow + r);
+        for (int32_t c = columnFrom; c <= columnTo; ++c) filter.markChangedTile(c, r);
 }

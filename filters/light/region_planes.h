@@ -29,5 +29,5 @@ RegionPlanes regionPlanesOf(const ::BoundRect& work, const JQ::Pinsel::FilterRow
 
 // Marks every buffer tile under rows top .. bottom (relative to the work rectangle) as changed,
 // so the driver writes them back; whole-region mode only.
-void markRegionRows(JQ::Pinsel::FilterBuff& filter, const ::BoundRect& work, int32_t top,
-                    int32_t bottom);
+void markRegionRows(JQ::Pinsel::FilterBuff& filter, const ::BoundRect& work,
+                    const JQ::Pinsel::FilterRows& rows, int32_t top, int32_t bottom);

@@ -91,7 +91,7 @@ bool FilterByLineWithData::processRows(JQ::Pinsel::Engine& engine, const ::Bound
     const RegionPlanes planes = regionPlanesOf(work, rows);
     progressBegin(engine, planes.height);
     renderByLines(params_, *table_, planes, [&] { progressStep(engine, 1); });
-    markRegionRows(*this, work, 0, planes.height - 1);
+    markRegionRows(*this, work, rows, 0, planes.height - 1);
     progressEnd(engine);
     return true;
 }

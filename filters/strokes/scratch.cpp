@@ -53,7 +53,7 @@ bool FilterScratchWithData::processRows(JQ::Pinsel::Engine& engine, const ::Boun
     const RegionPlanes planes = regionPlanesOf(work, rows);
     progressBegin(engine, planes.height / 20);
     renderScratches(params_, planes, [&] { progressStep(engine, 1); });
-    markRegionRows(*this, work, 0, planes.height - 1);
+    markRegionRows(*this, work, rows, 0, planes.height - 1);
     progressEnd(engine);
     return true;
 }

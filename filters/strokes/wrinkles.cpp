@@ -220,7 +220,7 @@ bool FilterWrinklesWithData::processRows(JQ::Pinsel::Engine& engine, const ::Bou
     WrinklesRender render(params_, planes, [&] { progressStep(engine, 1); });
     progressBegin(engine, static_cast<int32_t>(render.leafCount() / render.leavesPerStep()));
     render.run();
-    markRegionRows(*this, work, 0, planes.height - 1);
+    markRegionRows(*this, work, rows, 0, planes.height - 1);
     progressEnd(engine);
     return true;
 }
