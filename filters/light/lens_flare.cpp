@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "filters/common/runtime_random.h"
 
@@ -81,15 +82,24 @@ LensFlareRender::LensFlareRender(const LensFlareParams& params, const RegionPlan
     glowColour_ = preset[1];
 }
 
+template <class Paint, class RowDone>
+void LensFlareRender::eachInDisc(int64_t cx, int64_t cy, int64_t r, Paint&& paint,
+                                 RowDone&& rowDone) {
+    const int64_t left = std::max(-r, -cx), right = std::min(r, planes_.width - 1 - cx);
+    for (int64_t i = -r; i <= r; ++i) {
+        const int64_t y = cy + i;
+        if (y >= 0 && y < planes_.height)
+            for (int64_t j = left; j <= right; ++j) {
+                const double d = std::sqrt(static_cast<double>(i * i + j * j));
+                if (d < static_cast<double>(r)) paint(cx + j, y, d);
+            }
+        rowDone();
+    }
+}
+
 template <class Paint>
 void LensFlareRender::eachInDisc(int64_t cx, int64_t cy, int64_t r, Paint&& paint) {
-    const int64_t top = std::max(-r, -cy), bottom = std::min(r, planes_.height - 1 - cy);
-    const int64_t left = std::max(-r, -cx), right = std::min(r, planes_.width - 1 - cx);
-    for (int64_t i = top; i <= bottom; ++i)
-        for (int64_t j = left; j <= right; ++j) {
-            const double d = std::sqrt(static_cast<double>(i * i + j * j));
-            if (d < static_cast<double>(r)) paint(cx + j, cy + i, d);
-        }
+    eachInDisc(cx, cy, r, std::forward<Paint>(paint), [] {});
 }
 
 void LensFlareRender::run() {
@@ -103,38 +113,28 @@ void LensFlareRender::run() {
 void LensFlareRender::glow() {
     const auto table = flareGlowTable(params_.strength);
     const int64_t r = radius_;
-    for (int64_t i = -r; i <= r; ++i) {
-        const int64_t y = ly_ + i;
-        if (y >= 0 && y < planes_.height)
-            for (int64_t j = std::max(-r, -int64_t{lx_});
-                 j <= std::min(r, planes_.width - 1 - int64_t{lx_}); ++j) {
-                const double d = std::sqrt(static_cast<double>(i * i + j * j));
-                if (!(d < static_cast<double>(r))) continue;
-                const auto whole = static_cast<int64_t>(d);
-                const double f = d - static_cast<double>(whole);
-                const auto idx = static_cast<size_t>(whole * 255 / r);
-                const double v = table[idx] * (1 - f) + f * table[idx + 1];
-                flarePlot(planes_, lx_ + j, y, glowColour_,
-                          static_cast<float>(static_cast<int32_t>(v)) / 65535.0f);
-            }
-        step_();
-    }
+    eachInDisc(
+        lx_, ly_, r,
+        [&](int64_t x, int64_t y, double d) {
+            const auto whole = static_cast<int64_t>(d);
+            const double f = d - static_cast<double>(whole);
+            const auto idx = static_cast<size_t>(whole * 255 / r);
+            const double v = table[idx] * (1 - f) + f * table[idx + 1];
+            flarePlot(planes_, x, y, glowColour_,
+                      static_cast<float>(static_cast<int32_t>(v)) / 65535.0f);
+        },
+        step_);
 }
 
 void LensFlareRender::halo() {
     const int64_t r2 = flareTrunc(radius_ * 2.8);
-    for (int64_t i = -r2; i <= r2; ++i) {
-        const int64_t y = ly_ + i;
-        if (y >= 0 && y < planes_.height)
-            for (int64_t j = std::max(-r2, -int64_t{lx_});
-                 j <= std::min(r2, planes_.width - 1 - int64_t{lx_}); ++j) {
-                const double d = std::sqrt(static_cast<double>(i * i + j * j));
-                if (d < static_cast<double>(r2))
-                    flarePlot(planes_, lx_ + j, y, kHaloColour,
-                              static_cast<float>(1.0 - d / static_cast<double>(r2)));
-            }
-        step_();
-    }
+    eachInDisc(
+        lx_, ly_, r2,
+        [&](int64_t x, int64_t y, double d) {
+            flarePlot(planes_, x, y, kHaloColour,
+                      static_cast<float>(1.0 - d / static_cast<double>(r2)));
+        },
+        step_);
 }
 
 void LensFlareRender::ghosts() {

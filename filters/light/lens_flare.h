@@ -56,7 +56,10 @@ class LensFlareRender {
     void bubble(int32_t cx, int32_t cy, int32_t r);
     void rainbow(int32_t cx, int32_t cy, int32_t r);
     void polygon(int32_t cx, int32_t cy, int32_t r, const FlareColour& colour);
-    // paint(x, y, d) for every pixel of the region at distance d < r from (cx, cy).
+    // paint(x, y, d) for every pixel of the region at distance d < r from (cx, cy); rowDone
+    // after each of the 2r + 1 rows, inside the region or not.
+    template <class Paint, class RowDone>
+    void eachInDisc(int64_t cx, int64_t cy, int64_t r, Paint&& paint, RowDone&& rowDone);
     template <class Paint>
     void eachInDisc(int64_t cx, int64_t cy, int64_t r, Paint&& paint);
 
