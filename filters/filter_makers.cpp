@@ -5,6 +5,9 @@
 #include "filters/surface/surface_commands.h"
 #include "filters/records/filter_retouch_commands.h"
 #include "filters/relief/relief_commands.h"
+#include "filters/light/light_commands.h"
+#include "filters/records/filter_point_commands.h"
+#include "filters/strokes/stroke_commands.h"
 
 // One line per family of filter commands.
 void registerFilterCommandMakers() {
@@ -16,4 +19,6 @@ void registerFilterCommandMakers() {
     registerRetouchFilterMakers();
     registerBlurFilterMakers();
     registerReliefFilterMakers();
+    registerLightFilterMakers();
+    registerStrokeFilterMakers();
 }

@@ -1,6 +1,7 @@
 // The filter command families' probe rows: each family registers its classes here.
 #include "tests/tools/engine_probe/filter_blur_relief_command_rows.h"
 #include "tests/tools/engine_probe/filter_command_class.h"
+#include "tests/tools/engine_probe/filter_light_stroke_command_rows.h"
 #include "tests/tools/engine_probe/filter_point_command_rows.h"
 #include "tests/tools/engine_probe/filter_surface_command_rows.h"
 
@@ -13,6 +14,7 @@ void registerProbeCommandClasses() {
     registerProbePointCommands();
     registerProbeSurfaceCommands();
     registerProbeBlurReliefCommands();
+    registerProbeLightStrokeCommands();
 }
 
 }  // namespace engine_probe

@@ -1,0 +1,30 @@
+#pragma once
+// The scratch engine: short diagonal bands of colours picked at random from the image, crossing
+// at random, over the whole region.
+
+#include <cstdint>
+#include <functional>
+
+#include "filters/light/region_planes.h"
+
+// Stroke length base K = length + 3 and half band width K / 2 for a length of 1 .. 20.
+struct ScratchParams {
+    int32_t base = 10;
+    int32_t half = 5;
+};
+
+// Draws H / 20 rounds of W scratches with the thread's generator; step after each round.
+void renderScratches(const ScratchParams& params, const RegionPlanes& planes,
+                     const std::function<void()>& step);
+
+class FilterScratchWithData : public JQ::Pinsel::FilterBuffAll {
+  public:
+    explicit FilterScratchWithData(const ScratchParams& params) : params_(params) {}
+    const char* displayName() override { return "ひっかく"; }
+    bool processRows(JQ::Pinsel::Engine& engine, const ::BoundRect& work,
+                     const JQ::Pinsel::FilterRows& rows) override;
+    const ScratchParams& params() const { return params_; }
+
+  private:
+    ScratchParams params_;
+};
