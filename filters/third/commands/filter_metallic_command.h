@@ -1,10 +1,10 @@
 #pragma once
 // The metallic command's record part: tag, degree (1..20), base point (0..100).
 
-#include "filters/records/filter_record_command.h"
+#include "filters/third/base/effect_command.h"
 #include "filters/third/engines/filter_metallic.h"
 
-class CFilterMetallic : public FilterRecordCommand<CFilterMetallic, 3, FilterMetallicWithData> {
+class CFilterMetallic : public EffectFilterCommand<CFilterMetallic, 3, FilterMetallicWithData> {
   public:
     static constexpr int32_t kCommandId = 35161;
     static constexpr int32_t kMacroId = 584;

@@ -5,15 +5,6 @@
 #include "filters/filter_factory.h"
 #include "filters/third/commands/filter_metallic_command.h"
 
-namespace {
-
-template <class Command>
-std::unique_ptr<CFilterBase> makeTwoPassCommand() {
-    return std::make_unique<Command>();
-}
-
-}  // namespace
-
 void registerThirdTwoPassFilterMakers() {
-    registerFilterMaker(CFilterMetallic::kCommandId, &makeTwoPassCommand<CFilterMetallic>);
+    registerFilterMaker(CFilterMetallic::kCommandId, &CFilterMetallic::make);
 }

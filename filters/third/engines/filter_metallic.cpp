@@ -29,7 +29,7 @@ int32_t metallicScaled(int32_t position) {
 
 }  // namespace
 
-FilterMetallic::FilterMetallic(const char* name) : FilterCommonBuff(name) {
+FilterMetallic::FilterMetallic(const char* name) : EffectBandEngine(name) {
     setParams(10, 50);
 }
 
@@ -78,19 +78,20 @@ JQ::FColor16 FilterMetallic::rampColour(int32_t brightness) const {
                         mix(lower.colour.blue, upper.colour.blue), 0xFFFF);
 }
 
-void FilterMetallic::margins(JQ::Pinsel::FilterMargins& m) {
-    m.top = m.bottom = m.left = m.right = 0;
-    m.rowStep = 1;
-    m.commitMode = 1;
+void FilterMetallic::getMargins(int32_t& top, int32_t& bottom, int32_t& left, int32_t& right,
+                                int32_t& bandRows, int32_t& writeMode) {
+    top = bottom = left = right = 0;
+    bandRows = 1;
+    writeMode = 1;
     counter_ = 0;
 }
 
-bool FilterMetallic::processRows(JQ::Pinsel::Engine&, const ::BoundRect& work,
-                                 const JQ::Pinsel::FilterRows& rows) {
-    if (rows.channelCount() < 3) return true;
-    if (rows.y == work.top) counter_ = 0;
+bool FilterMetallic::processBand(JQ::Pinsel::Engine&, const EffectBand& band) {
+    if (band.channels < 3) return true;
+    const ::BoundRect& work = band.area;
+    if (band.originY == work.top) counter_ = 0;
     if (passIndex == 0) {
-        if (rows.y == work.top) {
+        if (band.originY == work.top) {
             width_ = work.right - work.left + 1;
             height_ = work.bottom - work.top + 1;
             rowBytes_ = (width_ + 3) / 4 * 4;
@@ -102,29 +103,29 @@ bool FilterMetallic::processRows(JQ::Pinsel::Engine&, const ::BoundRect& work,
                 JQ::throwError(JQ::errMemory);
             }
         }
-        storeRow(rows);
+        storeRow(band);
     } else {
-        writeRow(rows);
+        writeRow(band);
     }
     ++counter_;
     return true;
 }
 
-void FilterMetallic::storeRow(const JQ::Pinsel::FilterRows& rows) {
+void FilterMetallic::storeRow(const EffectBand& band) {
     if (counter_ >= height_ || shadeBuffer_.empty()) return;
     const size_t plane = static_cast<size_t>(rowBytes_) * static_cast<size_t>(height_);
     const size_t row = static_cast<size_t>(counter_) * static_cast<size_t>(rowBytes_);
-    const int32_t n = std::min(rows.width, width_);
+    const int32_t n = std::min(band.width, width_);
     for (size_t c = 0; c < 3; ++c) {
         uint8_t* out = shadeBuffer_.data() + c * plane + row;
-        const uint16_t* in = rows.source[c];
+        const uint16_t* in = band.src[c];
         for (int32_t x = 0; x < n; ++x) out[x] = static_cast<uint8_t>(in[x] >> 8);
     }
     if (counter_ == height_ - 1)
         gaussianBlurBytes(shadeBuffer_.data(), width_, 3 * height_, rowBytes_, kMetallicBlurRadius);
 }
 
-void FilterMetallic::writeRow(const JQ::Pinsel::FilterRows& rows) {
+void FilterMetallic::writeRow(const EffectBand& band) {
     if (shadeBuffer_.empty() || counter_ >= height_) return;
     if (rampTable_.empty()) {
         // Brightness of 8-bit values shifted up is 76 r + 151 g + 29 b <= 65280.
@@ -136,13 +137,13 @@ void FilterMetallic::writeRow(const JQ::Pinsel::FilterRows& rows) {
     const uint8_t* red = shadeBuffer_.data() + row;
     const uint8_t* green = red + plane;
     const uint8_t* blue = green + plane;
-    for (int32_t x = 0; x < rows.width; ++x) {
+    for (int32_t x = 0; x < band.width; ++x) {
         const auto bx = static_cast<size_t>(std::min(x, width_ - 1));
         const int32_t l =
             (76 * (red[bx] << 8) + 151 * (green[bx] << 8) + 29 * (blue[bx] << 8)) / 256;
         const uint16_t v = rampTable_[static_cast<size_t>(l)];
-        rows.result[0][x] = v;
-        rows.result[1][x] = v;
-        rows.result[2][x] = v;
+        band.dst[0][x] = v;
+        band.dst[1][x] = v;
+        band.dst[2][x] = v;
     }
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/bitmap/values/fcolor16.h"
-#include "filters/engines/filter_common_buff.h"
+#include "filters/third/base/effect_engine.h"
 
-class FilterMetallic : public FilterCommonBuff {
+class FilterMetallic : public EffectBandEngine {
   public:
     // One ramp entry: a position on the 0..1000 brightness scale and its colour.
     struct dataOfMetallic {
@@ -30,14 +30,14 @@ class FilterMetallic : public FilterCommonBuff {
     JQ::FColor16 rampColour(int32_t brightness) const;
 
     int32_t passCount() override { return 2; }
-    int32_t layoutMask() override { return JQ::Pinsel::layoutRGB; }
-    void margins(JQ::Pinsel::FilterMargins& m) override;
-    bool processRows(JQ::Pinsel::Engine&, const ::BoundRect& work,
-                     const JQ::Pinsel::FilterRows& rows) override;
+    int32_t channelLayouts() override { return kThreeChannels; }
+    void getMargins(int32_t& top, int32_t& bottom, int32_t& left, int32_t& right, int32_t& bandRows,
+                    int32_t& writeMode) override;
+    bool processBand(JQ::Pinsel::Engine&, const EffectBand& band) override;
 
   private:
-    void storeRow(const JQ::Pinsel::FilterRows& rows);
-    void writeRow(const JQ::Pinsel::FilterRows& rows);
+    void storeRow(const EffectBand& band);
+    void writeRow(const EffectBand& band);
 
     int32_t degree_ = 10;
     int32_t basePoint_ = 50;
