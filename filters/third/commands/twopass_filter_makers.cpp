@@ -3,8 +3,14 @@
 #include <memory>
 
 #include "filters/filter_factory.h"
+#include "filters/third/commands/filter_kaleidoscope2_command.h"
 #include "filters/third/commands/filter_metallic_command.h"
+#include "filters/third/commands/filter_radiation_grad_command.h"
+#include "filters/third/commands/filter_self_copy_command.h"
 
 void registerThirdTwoPassFilterMakers() {
     registerFilterMaker(CFilterMetallic::kCommandId, &CFilterMetallic::make);
+    registerFilterMaker(CFilterRadiationGrad::kCommandId, &CFilterRadiationGrad::make);
+    registerFilterMaker(CFilterKaleidoscope2::kCommandId, &CFilterKaleidoscope2::make);
+    registerFilterMaker(CFilterSelfCopy::kCommandId, &CFilterSelfCopy::make);
 }
