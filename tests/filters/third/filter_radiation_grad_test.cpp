@@ -71,7 +71,11 @@ Rgba gradReference(const AreaRef& area, const GradRecord& r, int32_t x, int32_t 
 }  // namespace
 
 TEST(FilterRadiationGrad, RandomLayersEqualTheReference) {
-    struct Case { GradRecord record; int32_t w, h; std::array<int32_t, 4> box; };
+    struct Case {
+        GradRecord record;
+        int32_t w, h;
+        std::array<int32_t, 4> box;
+    };
     const Case cases[] = {
         {{{3910, 50, 50, 1, 16, 50}}, 80, 60, {4, 3, 75, 57}},
         {{{3910, 30, 70, 0, 3, 7}}, 70, 50, {0, 0, 69, 49}},
@@ -87,13 +91,16 @@ TEST(FilterRadiationGrad, RandomLayersEqualTheReference) {
         const AreaRef area(s);
         expectNearReference(
             s, got, [&](int32_t x, int32_t y) { return gradReference(area, c.record, x, y); }, 1,
-            0.99, "centre " + std::to_string(c.record.fields[1]) + "," +
-                      std::to_string(c.record.fields[2]));
+            0.99,
+            "centre " + std::to_string(c.record.fields[1]) + "," +
+                std::to_string(c.record.fields[2]));
     }
 }
 
 TEST(FilterRadiationGrad, FieldsOutsideTheDialogAreHeld) {
-    struct Case { GradRecord outside, held; };
+    struct Case {
+        GradRecord outside, held;
+    };
     const Case cases[] = {
         {{{3910, 50, 50, 1, 16, 0}}, {{3910, 50, 50, 1, 16, 1}}},  // ring size 0 divided by zero
         {{{3910, 50, 50, 1, 0, 20}}, {{3910, 50, 50, 1, 1, 20}}},
@@ -111,13 +118,15 @@ TEST(FilterRadiationGrad, FieldsOutsideTheDialogAreHeld) {
 
 TEST(FilterRadiationGrad, BorderProjectionStaysFinite) {
     // A centre on the right border: corners straight right give infinite slopes; NaN counts as 0.
-    struct Case { float cx, cy, x, y, wantX, wantY; };
+    struct Case {
+        float cx, cy, x, y, wantX, wantY;
+    };
     const Case cases[] = {
-        {10, 5, 10, 20, 10, 9},    // straight down
-        {10, 5, 10, -20, 10, 0},   // straight up
-        {5, 5, 30, 5, 19, 5},      // right, through the right border
-        {5, 5, -30, 5, 0, 5},      // left border
-        {5, 5, 30, 30, 9, 9},      // down the diagonal: bottom border
+        {10, 5, 10, 20, 10, 9},   // straight down
+        {10, 5, 10, -20, 10, 0},  // straight up
+        {5, 5, 30, 5, 19, 5},     // right, through the right border
+        {5, 5, -30, 5, 0, 5},     // left border
+        {5, 5, 30, 30, 9, 9},     // down the diagonal: bottom border
     };
     for (const Case& c : cases) {
         float x = c.x, y = c.y;

@@ -51,8 +51,8 @@ struct AreaRef {
         auto get = [&](int32_t xx, int32_t yy) {
             return at(std::clamp(xx, 0, w - 1), std::clamp(yy, 0, h - 1));
         };
-        return blend({get(x0, y0), get(x0 + 1, y0), get(x0, y0 + 1), get(x0 + 1, y0 + 1)},
-                     x - x0, y - y0);
+        return blend({get(x0, y0), get(x0 + 1, y0), get(x0, y0 + 1), get(x0 + 1, y0 + 1)}, x - x0,
+                     y - y0);
     }
 };
 
@@ -82,13 +82,15 @@ inline void expectNearReference(const Scene& s, const std::vector<Rgba>& got,
             const Rgba want = reference(x - s.left, y - s.top);
             ++checked;
             const bool colour = want.a != 0 && out.a != 0;
-            const bool near =
-                std::abs(int(out.a) - int(want.a)) <= tolerance &&
-                (!colour || (std::abs(int(out.r) - int(want.r)) <= tolerance &&
-                             std::abs(int(out.g) - int(want.g)) <= tolerance &&
-                             std::abs(int(out.b) - int(want.b)) <= tolerance));
-            if (near) ++close;
-            else if (getenv("TWOPASS_DEBUG")) fprintf(stderr, "%d,%d got %u %u %u %u want %u %u %u %u\n", x - s.left, y - s.top, out.r, out.g, out.b, out.a, want.r, want.g, want.b, want.a);
+            const bool near = std::abs(int(out.a) - int(want.a)) <= tolerance &&
+                              (!colour || (std::abs(int(out.r) - int(want.r)) <= tolerance &&
+                                           std::abs(int(out.g) - int(want.g)) <= tolerance &&
+                                           std::abs(int(out.b) - int(want.b)) <= tolerance));
+            if (near)
+                ++close;
+            else if (getenv("TWOPASS_DEBUG"))
+                fprintf(stderr, "%d,%d got %u %u %u %u want %u %u %u %u\n", x - s.left, y - s.top,
+                        out.r, out.g, out.b, out.a, want.r, want.g, want.b, want.a);
         }
     ASSERT_GT(checked, 0) << what;
     EXPECT_GE(double(close), share * double(checked))
