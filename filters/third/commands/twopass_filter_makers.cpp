@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "filters/filter_factory.h"
+#include "filters/third/commands/filter_crack_command.h"
 #include "filters/third/commands/filter_kaleidoscope2_command.h"
 #include "filters/third/commands/filter_metallic_command.h"
 #include "filters/third/commands/filter_radiation_grad_command.h"
@@ -13,4 +14,5 @@ void registerThirdTwoPassFilterMakers() {
     registerFilterMaker(CFilterRadiationGrad::kCommandId, &CFilterRadiationGrad::make);
     registerFilterMaker(CFilterKaleidoscope2::kCommandId, &CFilterKaleidoscope2::make);
     registerFilterMaker(CFilterSelfCopy::kCommandId, &CFilterSelfCopy::make);
+    registerFilterMaker(CFilterCrack::kCommandId, &CFilterCrack::make);
 }
