@@ -7,6 +7,7 @@
 #include "filters/third/commands/filter_kaleidoscope2_command.h"
 #include "filters/third/commands/filter_metallic_command.h"
 #include "filters/third/commands/filter_radiation_grad_command.h"
+#include "filters/third/commands/filter_radiation_mozaic_command.h"
 #include "filters/third/commands/filter_self_copy_command.h"
 
 void registerThirdTwoPassFilterMakers() {
@@ -15,4 +16,5 @@ void registerThirdTwoPassFilterMakers() {
     registerFilterMaker(CFilterKaleidoscope2::kCommandId, &CFilterKaleidoscope2::make);
     registerFilterMaker(CFilterSelfCopy::kCommandId, &CFilterSelfCopy::make);
     registerFilterMaker(CFilterCrack::kCommandId, &CFilterCrack::make);
+    registerFilterMaker(CFilterRadiationMozaic::kCommandId, &CFilterRadiationMozaic::make);
 }
