@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "filters/filter_factory.h"
+#include "filters/third/commands/filter_color_quantize_command.h"
 #include "filters/third/commands/filter_crack_command.h"
 #include "filters/third/commands/filter_kaleidoscope2_command.h"
 #include "filters/third/commands/filter_metallic_command.h"
@@ -17,4 +18,5 @@ void registerThirdTwoPassFilterMakers() {
     registerFilterMaker(CFilterSelfCopy::kCommandId, &CFilterSelfCopy::make);
     registerFilterMaker(CFilterCrack::kCommandId, &CFilterCrack::make);
     registerFilterMaker(CFilterRadiationMozaic::kCommandId, &CFilterRadiationMozaic::make);
+    registerFilterMaker(CFilterColorQuantize::kCommandId, &CFilterColorQuantize::make);
 }
