@@ -1,0 +1,61 @@
+// The two-pass effect commands and the colour quantiser through the factory: each Filter-menu id
+// makes its command, whose recorder code is the table's, whose engine carries the undo label and
+// the hooks of the family table.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "filters/filter_factory.h"
+#include "filters/filter_makers.h"
+#include "filters/filter_table.h"
+#include "filters/third/commands/filter_color_quantize_command.h"
+#include "filters/third/commands/filter_crack_command.h"
+#include "filters/third/commands/filter_kaleidoscope2_command.h"
+#include "filters/third/commands/filter_metallic_command.h"
+#include "filters/third/commands/filter_radiation_grad_command.h"
+#include "filters/third/commands/filter_radiation_mozaic_command.h"
+#include "filters/third/commands/filter_self_copy_command.h"
+
+namespace {
+
+struct FamilyRow {
+    int32_t id, macro, recordBytes;
+    std::string label;
+    bool opaqueOnly;
+    int32_t passes;
+    std::unique_ptr<EffectBandEngine> (*engine)();
+};
+
+template <class Command>
+std::unique_ptr<EffectBandEngine> defaultEngine() {
+    return Command::apply(Command::staticRecord());
+}
+
+}  // namespace
+
+TEST(TwoPassMakers, FactoryAndFamilyTable) {
+    registerFilterCommandMakers();
+    const FamilyRow rows[] = {
+        {35161, 584, 12, "金属風", true, 2, defaultEngine<CFilterMetallic>},
+        {35165, 586, 24, "放射ｸﾞﾗﾃﾞｰｼｮﾝ", false, 2, defaultEngine<CFilterRadiationGrad>},
+        {35162, 585, 24, "万華鏡2", false, 2, defaultEngine<CFilterKaleidoscope2>},
+        {35150, 573, 28, "自己複製", false, 2, defaultEngine<CFilterSelfCopy>},
+        {35159, 582, 24, "放射", true, 2, defaultEngine<CFilterRadiationMozaic>},
+        {35146, 569, 16, "ヒビ", false, 1, defaultEngine<CFilterCrack>},
+        {35059, 587, 12, "", true, 2, defaultEngine<CFilterColorQuantize>},
+    };
+    for (const FamilyRow& row : rows) {
+        std::unique_ptr<CFilterBase> command = createFilter(row.id);
+        ASSERT_NE(command, nullptr) << row.id;
+        EXPECT_EQ(command->macroId(), row.macro) << row.id;
+        EXPECT_EQ(command->macroId(), filterRowOfId(row.id)->macroCode);
+        EXPECT_EQ(command->paramSize(), row.recordBytes) << row.id;
+        auto engine = row.engine();
+        ASSERT_NE(engine, nullptr) << row.id;
+        EXPECT_EQ(std::string(engine->displayName()), row.label) << row.id;
+        EXPECT_EQ(engine->opaqueOnly(), row.opaqueOnly) << row.id;
+        EXPECT_EQ(engine->passCount(), row.passes) << row.id;
+        EXPECT_EQ(engine->channelLayouts(), kThreeChannels) << row.id;
+    }
+}
