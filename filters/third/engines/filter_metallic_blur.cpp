@@ -34,25 +34,32 @@ void gaussianBlurBytes(uint8_t* buffer, int32_t width, int32_t rows, int32_t row
             at.push_back(t);
             weight.push_back(taps[t]);
         }
-    std::vector<uint8_t> line, across;
+    std::vector<uint8_t> line, across, quotient;
     try {
         line.assign(w + 2 * r, 255);
         across.resize(w * static_cast<size_t>(rows));
+        // Every weighted sum of bytes divided by the total, looked up.
+        quotient.resize(static_cast<size_t>(255 * total) + 1);
+        for (size_t v = 0; v < quotient.size(); ++v)
+            quotient[v] = static_cast<uint8_t>(v / static_cast<size_t>(total));
     } catch (const std::bad_alloc&) {
         JQ::throwError(JQ::errMemory);
     }
+    // Tap by tap over whole rows, so the inner loops run over contiguous bytes.
+    std::vector<int32_t> sums(w);
     for (int32_t y = 0; y < rows; ++y) {
         const uint8_t* row = buffer + static_cast<int64_t>(y) * rowBytes;
         std::copy(row, row + w, line.begin() + static_cast<std::ptrdiff_t>(r));
-        uint8_t* out = across.data() + static_cast<size_t>(y) * w;
-        for (size_t x = 0; x < w; ++x) {
-            int32_t sum = 0;
-            for (size_t k = 0; k < at.size(); ++k) sum += line[x + at[k]] * weight[k];
-            out[x] = static_cast<uint8_t>(sum / total);
+        std::fill(sums.begin(), sums.end(), 0);
+        for (size_t k = 0; k < at.size(); ++k) {
+            const uint8_t* in = line.data() + at[k];
+            const int32_t wk = weight[k];
+            for (size_t x = 0; x < w; ++x) sums[x] += in[x] * wk;
         }
+        uint8_t* out = across.data() + static_cast<size_t>(y) * w;
+        for (size_t x = 0; x < w; ++x) out[x] = quotient[static_cast<size_t>(sums[x])];
     }
     // Rows beyond the picture read as 255 (a blurred row of 255 stays 255).
-    std::vector<int32_t> sums(w);
     for (int32_t y = 0; y < rows; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
         for (size_t k = 0; k < at.size(); ++k) {
@@ -66,6 +73,6 @@ void gaussianBlurBytes(uint8_t* buffer, int32_t width, int32_t rows, int32_t row
             }
         }
         uint8_t* row = buffer + static_cast<int64_t>(y) * rowBytes;
-        for (size_t x = 0; x < w; ++x) row[x] = static_cast<uint8_t>(sums[x] / total);
+        for (size_t x = 0; x < w; ++x) row[x] = quotient[static_cast<size_t>(sums[x])];
     }
 }

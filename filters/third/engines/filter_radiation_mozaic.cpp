@@ -64,6 +64,7 @@ void FilterRadiationMozaic::getMargins(int32_t& top, int32_t& bottom, int32_t& l
     writeMode = 1;
     cellsLaid_ = false;
     cells_.clear();
+    bandCells_.clear();
 }
 
 std::vector<FilterRadiationMozaic::Cell> FilterRadiationMozaic::layCells(int32_t width,
@@ -134,8 +135,13 @@ std::array<uint16_t, 4> mozaicAverage(const std::array<std::array<uint16_t, 4>, 
 }  // namespace
 
 void FilterRadiationMozaic::scan(const TmpPolygon& polygon) {
-    fillPolygonSpans(polygon, &RadiationMozaicSpans::pixel, &RadiationMozaicSpans::run, this,
-                     0xFFFF, false);
+    // Quadrilaterals and triangles convert without allocating; circles take the general path.
+    if (polygon.size() <= 5)
+        fillShapeSpans(polygon, &RadiationMozaicSpans::pixel, &RadiationMozaicSpans::run, this,
+                       0xFFFF, false);
+    else
+        fillPolygonSpans(polygon, &RadiationMozaicSpans::pixel, &RadiationMozaicSpans::run, this,
+                         0xFFFF, false);
 }
 
 void FilterRadiationMozaic::paintCell(const Cell& cell, const EffectBand& band, int32_t bandTop) {
@@ -157,9 +163,9 @@ void FilterRadiationMozaic::paintCell(const Cell& cell, const EffectBand& band, 
         rowOffset_ = low < 0.0f ? static_cast<int32_t>(1.0f - low) : 0;
         if (type_ == kTypeSquare) {
             colour_ = mozaicAverage({corner(0), corner(1), corner(2), corner(3)});
-            TmpPolygon polygon(1);
-            for (size_t i : {0, 1, 3, 2}) polygon.add(shifted(p[i], rowOffset_));
-            scan(polygon);
+            polygon_.clear();
+            for (size_t i : {0, 1, 3, 2}) polygon_.add(shifted(p[i], rowOffset_));
+            scan(polygon_);
             return;
         }
         // The diagonal alternates from ring to ring.
@@ -172,9 +178,9 @@ void FilterRadiationMozaic::paintCell(const Cell& cell, const EffectBand& band, 
             const float my = (p[t[0]].y + p[t[1]].y + p[t[2]].y) * 0.33333334f;
             colour_ = mozaicAverage(
                 {sampleAt(mx, my, bandTop), corner(t[0]), corner(t[1]), corner(t[2])});
-            TmpPolygon polygon(1);
-            for (size_t i : t) polygon.add(shifted(p[i], rowOffset_));
-            scan(polygon);
+            polygon_.clear();
+            for (size_t i : t) polygon_.add(shifted(p[i], rowOffset_));
+            scan(polygon_);
         }
         return;
     }
@@ -198,12 +204,12 @@ void FilterRadiationMozaic::paintCell(const Cell& cell, const EffectBand& band, 
         {mx - radius, my}, {mx - radius, my - bulge}, {mx + radius, my - bulge}, {mx + radius, my}};
     const TmpPoint second[4] = {
         {mx + radius, my}, {mx + radius, my + bulge}, {mx - radius, my + bulge}, {mx - radius, my}};
-    TmpPolygon polygon(1);
+    polygon_.clear();
     for (const TmpPoint* curve : {first, second}) {
-        polygon.add(curve[0]);
-        JQ::subdivideBezier(std::span<const TmpPoint, 4>(curve, 4), polygon, 1.0f, 16, 16);
+        polygon_.add(curve[0]);
+        JQ::subdivideBezier(std::span<const TmpPoint, 4>(curve, 4), polygon_, 1.0f, 16, 16);
     }
-    scan(polygon);
+    scan(polygon_);
 }
 
 bool FilterRadiationMozaic::processBand(JQ::Pinsel::Engine&, const EffectBand& band) {
@@ -228,8 +234,28 @@ bool FilterRadiationMozaic::processBand(JQ::Pinsel::Engine&, const EffectBand& b
     if (!cellsLaid_) {
         cells_ = layCells(pixels_.width(), pixels_.height());
         cellsLaid_ = true;
+        // Sorting the cells into the bands their corners span (a band more on each side for
+        // the rounding of the painter's own test) skips the rest, as the painter would.
+        const int64_t bands = (int64_t{pixels_.height()} + kBandHeight - 1) / kBandHeight;
+        bandCells_.assign(static_cast<size_t>(bands), {});
+        for (size_t i = 0; i < cells_.size(); ++i) {
+            float low = cells_[i].corners[0].y, high = low;
+            for (const TmpPoint& q : cells_[i].corners) {
+                low = std::min(low, q.y);
+                high = std::max(high, q.y);
+            }
+            if (!std::isfinite(low) || !std::isfinite(high)) continue;
+            const auto first = static_cast<int64_t>(
+                std::clamp(std::floor(low / kBandHeight) - 1.0f, 0.0f, float(bands - 1)));
+            const auto last = static_cast<int64_t>(
+                std::clamp(std::floor(high / kBandHeight) + 1.0f, 0.0f, float(bands - 1)));
+            for (int64_t b = first; b <= last; ++b)
+                bandCells_[static_cast<size_t>(b)].push_back(static_cast<uint32_t>(i));
+        }
     }
-    for (const Cell& cell : cells_) paintCell(cell, band, bandTop);
+    const auto index = static_cast<size_t>(bandTop / kBandHeight);
+    if (index < bandCells_.size())
+        for (uint32_t i : bandCells_[index]) paintCell(cells_[i], band, bandTop);
     band_ = nullptr;
     return true;
 }

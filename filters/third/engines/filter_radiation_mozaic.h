@@ -51,11 +51,14 @@ class FilterRadiationMozaic : public EffectBandEngine {
     // Per run.
     RadialAreaPixels pixels_;
     std::vector<Cell> cells_;
+    // Per band, the cells that can reach its rows, in laying order (painting order matters).
+    std::vector<std::vector<uint32_t>> bandCells_;
     bool cellsLaid_ = false;
     // The cell being painted, for the span callbacks.
     const EffectBand* band_ = nullptr;
     int32_t rowOffset_ = 0;
     std::array<uint16_t, 4> colour_{};
+    TmpPolygon polygon_{1};  // the cell's outline, reused from cell to cell
 
     friend struct RadiationMozaicSpans;
 };

@@ -41,7 +41,24 @@ int32_t FilterSelfCopy::buildCopies(int32_t width, int32_t height) {
             break;
         }
     }
+    const float cx = copies_[0].centreX, cy = copies_[0].centreY;
+    const float far = std::hypot(std::max(cx, float(width) - cx), std::max(cy, float(height) - cy));
+    reach_ = far * 1.001f + 2.0f;
     return lastCopy_;
+}
+
+int32_t FilterSelfCopy::lastReaching(float distance) const {
+    // Scales fall with k: the copies that can reach form a prefix 0 .. result.
+    int32_t low = 0, high = lastCopy_;
+    if (copies_[0].scale * reach_ < distance) return -1;
+    while (low < high) {
+        const int32_t mid = (low + high + 1) / 2;
+        if (copies_[static_cast<size_t>(mid)].scale * reach_ >= distance)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
 }
 
 bool FilterSelfCopy::mapThrough(const Copy& c, float x, float y, float& sx, float& sy) const {
@@ -70,7 +87,9 @@ void FilterSelfCopy::renderRow(const EffectBand& band, int32_t y) {
                 sy = ty;
             }
         } else {
-            for (int32_t k = lastCopy_; k >= 0 && !found; --k)
+            const float dx = fx - copies_[0].centreX, dy = fy - copies_[0].centreY;
+            const int32_t first = lastReaching(std::sqrt(dx * dx + dy * dy));
+            for (int32_t k = first; k >= 0 && !found; --k)
                 found = mapThrough(copies_[static_cast<size_t>(k)], fx, fy, sx, sy);
         }
         if (!found) continue;

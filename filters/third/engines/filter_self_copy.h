@@ -39,7 +39,12 @@ class FilterSelfCopy : public RadialStoreEngine {
 
     int32_t centreXPercent_ = 50, centreYPercent_ = 50;
     int32_t ratio_ = 90, angle_ = 0, minRatio_ = 30, clip_ = 0;
+    // The last copy that can reach a pixel at distance d from the centre: copy k maps it
+    // d / scale away, beyond the farthest corner once scale x reach < d.
+    int32_t lastReaching(float distance) const;
+
     int32_t width_ = 0, height_ = 0;
+    float reach_ = 0;  // distance from the centre to the farthest corner, with a safety margin
     std::array<Copy, kCopyLimit + 1> copies_{};
     int32_t lastCopy_ = -1;
 };
