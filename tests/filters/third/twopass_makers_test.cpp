@@ -7,7 +7,6 @@
 #include <string>
 
 #include "filters/filter_factory.h"
-#include "filters/filter_makers.h"
 #include "filters/filter_table.h"
 #include "filters/third/commands/filter_color_quantize_command.h"
 #include "filters/third/commands/filter_crack_command.h"
@@ -16,6 +15,7 @@
 #include "filters/third/commands/filter_radiation_grad_command.h"
 #include "filters/third/commands/filter_radiation_mozaic_command.h"
 #include "filters/third/commands/filter_self_copy_command.h"
+#include "filters/third/commands/twopass_filter_makers.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ std::unique_ptr<EffectBandEngine> defaultEngine() {
 }  // namespace
 
 TEST(TwoPassMakers, FactoryAndFamilyTable) {
-    registerFilterCommandMakers();
+    registerThirdTwoPassFilterMakers();
     const FamilyRow rows[] = {
         {35161, 584, 12, "金属風", true, 2, defaultEngine<CFilterMetallic>},
         {35165, 586, 24, "放射ｸﾞﾗﾃﾞｰｼｮﾝ", false, 2, defaultEngine<CFilterRadiationGrad>},
@@ -58,4 +58,6 @@ TEST(TwoPassMakers, FactoryAndFamilyTable) {
         EXPECT_EQ(engine->passCount(), row.passes) << row.id;
         EXPECT_EQ(engine->channelLayouts(), kThreeChannels) << row.id;
     }
+    // Other tests of this program see the factory without these makers.
+    for (const FamilyRow& row : rows) registerFilterMaker(row.id, nullptr);
 }
