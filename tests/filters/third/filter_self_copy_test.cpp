@@ -90,3 +90,42 @@ TEST(FilterSelfCopy, NoUsableCopyLeavesThePicture) {
                 }
     }
 }
+
+TEST(FilterSelfCopy, TurnedCopiesEqualThePlainSearch) {
+    // Every usable copy tried from the smallest, as defined, against the engine's run.
+    struct Case {
+        int32_t ratio, angle, minRatio, cx, cy;
+    };
+    for (Case c : {Case{90, 10, 30, 50, 50}, Case{80, -25, 0, 20, 70}, Case{97, 3, 5, 100, 0}}) {
+        const Scene s = randomScene(70, 50, {4, 2, 65, 47}, uint32_t(c.ratio + c.angle * 3));
+        const auto got = runScene(s, *copyEngine(c.ratio, c.angle, c.minRatio, c.cx, c.cy, 0));
+        const AreaRef area(s);
+        const float r = float(c.ratio) * 0.01f, m = float(c.minRatio) * 0.01f;
+        const float cx = float(area.w * c.cx / 100), cy = float(area.h * c.cy / 100);
+        std::vector<std::array<float, 3>> copies;  // scale, sine, cosine
+        // The filter subtracts the negated angle kept in 0..359 (so 10 turns by -350 a copy).
+        const int32_t negated = -c.angle;
+        const int32_t stored = negated < 0 ? (359 - ((359 - negated) % 360)) % 360 : negated % 360;
+        long double scale = 1, turn = 0;
+        for (int k = 0; k < 200; ++k) {
+            scale *= r;
+            turn -= stored;
+            if (float(scale) < m || float(scale) < 0.005f) break;
+            const long double rad = turn * 0.01745329277777778L;
+            copies.push_back({float(scale), float(std::sin(rad)), float(std::cos(rad))});
+        }
+        expectNearReference(
+            s, got,
+            [&](int32_t x, int32_t y) {
+                for (auto k = copies.size(); k-- > 0;) {
+                    const float dx = float(x) - cx, dy = float(y) - cy;
+                    const float sx = cx + (dx * copies[k][2] - dy * copies[k][1]) / copies[k][0];
+                    const float sy = cy + (dx * copies[k][1] + dy * copies[k][2]) / copies[k][0];
+                    if (sx >= 0 && sx < float(area.w) && sy >= 0 && sy < float(area.h))
+                        return area.sampleClamped(sx, sy);
+                }
+                return area.at(x, y);
+            },
+            1, 0.99, "ratio " + std::to_string(c.ratio));
+    }
+}

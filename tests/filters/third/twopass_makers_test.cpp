@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "books/pinsel/uzud_pinsel.h"
+#include "engine/tree/root/fbitmap_root.h"
 #include "filters/filter_factory.h"
 #include "filters/filter_table.h"
 #include "filters/third/commands/filter_color_quantize_command.h"
@@ -60,4 +62,25 @@ TEST(TwoPassMakers, FactoryAndFamilyTable) {
     }
     // Other tests of this program see the factory without these makers.
     for (const FamilyRow& row : rows) registerFilterMaker(row.id, nullptr);
+}
+
+TEST(TwoPassMakers, SetTargetKeepsThePictureSize) {
+    CFilterRadiationGrad grad;
+    CFilterSelfCopy copy;
+    grad.setTarget(nullptr);
+    copy.setTarget(nullptr);
+    EXPECT_EQ(grad.preview.width, 500);
+    EXPECT_EQ(copy.preview.height, 500);
+    // A 1000 x 400 picture: its own size for the radial gradation, a thumbnail of at most
+    // 500 x 500 for the rotated copy.
+    JQ::FBitmapRoot root(1000, 400);
+    UZudPinsel pinsel;
+    pinsel.documentRoot = &root;
+    grad.setTarget(&pinsel);
+    copy.setTarget(&pinsel);
+    EXPECT_EQ(grad.preview.target, &pinsel);
+    EXPECT_EQ(grad.preview.width, 1000);
+    EXPECT_EQ(grad.preview.height, 400);
+    EXPECT_EQ(copy.preview.width, 500);
+    EXPECT_EQ(copy.preview.height, 200);
 }
