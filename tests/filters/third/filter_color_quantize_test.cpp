@@ -26,7 +26,7 @@ std::unique_ptr<FilterColorQuantizeWithData> quantizer(int32_t method, int32_t d
 }
 
 // Smooth colour ramps with a little noise: many distinct colours, a few dominant regions.
-Scene photoScene(int32_t w, int32_t h, bool transparentSpecks) {
+Scene quantizePhotoScene(int32_t w, int32_t h, bool transparentSpecks) {
     Scene s = uniformScene(w, h, {});
     std::mt19937 rng(12);
     for (int32_t y = 0; y < h; ++y)
@@ -46,7 +46,7 @@ Scene photoScene(int32_t w, int32_t h, bool transparentSpecks) {
     return s;
 }
 
-void writePpm(const std::filesystem::path& path, const Scene& s) {
+void quantizeWritePpm(const std::filesystem::path& path, const Scene& s) {
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << s.width << " " << s.height << "\n255\n";
     for (const Rgba& p : s.pixels) {
@@ -55,7 +55,7 @@ void writePpm(const std::filesystem::path& path, const Scene& s) {
     }
 }
 
-std::vector<std::array<int32_t, 3>> readPpm(const std::filesystem::path& path) {
+std::vector<std::array<int32_t, 3>> quantizeReadPpm(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::string magic;
     int32_t w = 0, h = 0, max = 0;
@@ -68,22 +68,22 @@ std::vector<std::array<int32_t, 3>> readPpm(const std::filesystem::path& path) {
 }
 
 // ImageMagick's reduction of the scene's 8-bit colours, or empty without ImageMagick.
-std::vector<std::array<int32_t, 3>> imageMagick(const Scene& s, const std::string& options,
-                                                const std::string& name) {
+std::vector<std::array<int32_t, 3>> quantizeImageMagick(const Scene& s, const std::string& options,
+                                                        const std::string& name) {
     if (std::system("convert -version > /dev/null 2>&1") != 0) return {};
     const auto dir = std::filesystem::temp_directory_path() /
                      ("quantize_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    writePpm(dir / "in.ppm", s);
+    quantizeWritePpm(dir / "in.ppm", s);
     const std::string command =
         "convert " + (dir / "in.ppm").string() + " " + options + " " + (dir / "out.ppm").string();
     if (std::system(command.c_str()) != 0) return {};
-    auto px = readPpm(dir / "out.ppm");
+    auto px = quantizeReadPpm(dir / "out.ppm");
     std::filesystem::remove_all(dir);
     return px;
 }
 
-double rmse(const Scene& s, const std::function<std::array<int32_t, 3>(size_t)>& out) {
+double quantizeRmse(const Scene& s, const std::function<std::array<int32_t, 3>(size_t)>& out) {
     double sum = 0;
     for (size_t i = 0; i < s.pixels.size(); ++i) {
         const auto o = out(i);
@@ -96,7 +96,7 @@ double rmse(const Scene& s, const std::function<std::array<int32_t, 3>(size_t)>&
 }  // namespace
 
 TEST(FilterColorQuantize, OpacityKeptAndColoursOnTheByteGrid) {
-    const Scene s = photoScene(50, 40, true);
+    const Scene s = quantizePhotoScene(50, 40, true);
     for (int32_t method = 0; method <= 7; ++method)
         for (int32_t dither : {0, 1}) {
             auto engine = quantizer(method, dither);
@@ -115,25 +115,26 @@ TEST(FilterColorQuantize, OpacityKeptAndColoursOnTheByteGrid) {
 }
 
 TEST(FilterColorQuantize, PaletteSizesAndImageMagickReferences) {
-    const Scene s = photoScene(64, 48, false);
+    const Scene s = quantizePhotoScene(64, 48, false);
     const int32_t colours[5] = {16, 32, 64, 128, 256};
     for (int32_t method = 0; method < 5; ++method) {
         const auto got = runScene(s, *quantizer(method, 0));
         std::set<std::array<int32_t, 3>> palette;
         for (const Rgba& p : got) palette.insert({p.r, p.g, p.b});
         EXPECT_LE(int32_t(palette.size()), colours[method]) << method;
-        const auto ref = imageMagick(s, "+dither -colors " + std::to_string(colours[method]),
-                                     "colors" + std::to_string(method));
+        const auto ref =
+            quantizeImageMagick(s, "+dither -colors " + std::to_string(colours[method]),
+                                "colors" + std::to_string(method));
         if (ref.empty()) GTEST_SKIP() << "no ImageMagick";
-        const double ours = rmse(s, [&](size_t i) {
+        const double ours = quantizeRmse(s, [&](size_t i) {
             return std::array<int32_t, 3>{got[i].r / 257, got[i].g / 257, got[i].b / 257};
         });
-        const double theirs = rmse(s, [&](size_t i) { return ref[i]; });
+        const double theirs = quantizeRmse(s, [&](size_t i) { return ref[i]; });
         EXPECT_LE(ours, 1.25 * theirs) << "method " << method << ": " << ours << " vs " << theirs;
     }
     // The web palette without dither: within one step of 51 of ImageMagick's netscape remap.
     const auto web = runScene(s, *quantizer(5, 0));
-    const auto ref = imageMagick(s, "-depth 8 +dither -remap netscape:", "web");
+    const auto ref = quantizeImageMagick(s, "-depth 8 +dither -remap netscape:", "web");
     if (ref.empty()) GTEST_SKIP() << "no ImageMagick";
     size_t close = 0;
     for (size_t i = 0; i < web.size(); ++i) {
@@ -155,7 +156,7 @@ TEST(FilterColorQuantize, LibraryErrorEndsTheRunUnreduced) {
         destination.putPix(0, 0, 4, black, 0);
         throw iXERR(IXERR_MEMORY, nullptr);
     });
-    const Scene s = photoScene(40, 30, false);
+    const Scene s = quantizePhotoScene(40, 30, false);
     const auto got = runScene(s, *quantizer(0, 0));
     FilterColorQuantize::setQuantizeFunction(nullptr);
     EXPECT_EQ(got, s.pixels);

@@ -15,7 +15,7 @@ namespace {
 
 using GradRecord = CFilterRadiationGrad::Record;
 // The degree-to-radian factor the filter is defined with (a little above pi / 180).
-constexpr double kDeg = 0.01745329277777778;
+constexpr double kGradDegreesToRadians = 0.01745329277777778;
 
 void projectRef(double cx, double cy, int32_t w, int32_t h, double& x, double& y) {
     if (x >= 0 && x < w && y >= 0 && y < h) return;
@@ -55,9 +55,10 @@ Rgba gradReference(const AreaRef& area, const GradRecord& r, int32_t x, int32_t 
     const double a = angleRef(dx, dy), e = 360.0 / sectors;
     const double start = std::floor(a / e) * e;
     const double radius = ring * (int32_t(std::sqrt(dx * dx + dy * dy)) / ring + 1);
-    double x1 = cx + radius * std::sin(start * kDeg), y1 = cy - radius * std::cos(start * kDeg);
-    double x2 = cx + radius * std::sin((start + e) * kDeg),
-           y2 = cy - radius * std::cos((start + e) * kDeg);
+    double x1 = cx + radius * std::sin(start * kGradDegreesToRadians),
+           y1 = cy - radius * std::cos(start * kGradDegreesToRadians);
+    double x2 = cx + radius * std::sin((start + e) * kGradDegreesToRadians),
+           y2 = cy - radius * std::cos((start + e) * kGradDegreesToRadians);
     // The corners are single-precision points.
     x1 = float(x1), y1 = float(y1), x2 = float(x2), y2 = float(y2);
     projectRef(cx, cy, area.w, area.h, x1, y1);

@@ -21,7 +21,7 @@
 
 namespace {
 
-struct FamilyRow {
+struct TwoPassFamilyRow {
     int32_t id, macro, recordBytes;
     std::string label;
     bool opaqueOnly;
@@ -30,7 +30,7 @@ struct FamilyRow {
 };
 
 template <class Command>
-std::unique_ptr<EffectBandEngine> defaultEngine() {
+std::unique_ptr<EffectBandEngine> twoPassDefaultEngine() {
     return Command::apply(Command::staticRecord());
 }
 
@@ -38,16 +38,16 @@ std::unique_ptr<EffectBandEngine> defaultEngine() {
 
 TEST(TwoPassMakers, FactoryAndFamilyTable) {
     registerThirdTwoPassFilterMakers();
-    const FamilyRow rows[] = {
-        {35161, 584, 12, "金属風", true, 2, defaultEngine<CFilterMetallic>},
-        {35165, 586, 24, "放射ｸﾞﾗﾃﾞｰｼｮﾝ", false, 2, defaultEngine<CFilterRadiationGrad>},
-        {35162, 585, 24, "万華鏡2", false, 2, defaultEngine<CFilterKaleidoscope2>},
-        {35150, 573, 28, "自己複製", false, 2, defaultEngine<CFilterSelfCopy>},
-        {35159, 582, 24, "放射", true, 2, defaultEngine<CFilterRadiationMozaic>},
-        {35146, 569, 16, "ヒビ", false, 1, defaultEngine<CFilterCrack>},
-        {35059, 587, 12, "", true, 2, defaultEngine<CFilterColorQuantize>},
+    const TwoPassFamilyRow rows[] = {
+        {35161, 584, 12, "金属風", true, 2, twoPassDefaultEngine<CFilterMetallic>},
+        {35165, 586, 24, "放射ｸﾞﾗﾃﾞｰｼｮﾝ", false, 2, twoPassDefaultEngine<CFilterRadiationGrad>},
+        {35162, 585, 24, "万華鏡2", false, 2, twoPassDefaultEngine<CFilterKaleidoscope2>},
+        {35150, 573, 28, "自己複製", false, 2, twoPassDefaultEngine<CFilterSelfCopy>},
+        {35159, 582, 24, "放射", true, 2, twoPassDefaultEngine<CFilterRadiationMozaic>},
+        {35146, 569, 16, "ヒビ", false, 1, twoPassDefaultEngine<CFilterCrack>},
+        {35059, 587, 12, "", true, 2, twoPassDefaultEngine<CFilterColorQuantize>},
     };
-    for (const FamilyRow& row : rows) {
+    for (const TwoPassFamilyRow& row : rows) {
         std::unique_ptr<CFilterBase> command = createFilter(row.id);
         ASSERT_NE(command, nullptr) << row.id;
         EXPECT_EQ(command->macroId(), row.macro) << row.id;
@@ -61,7 +61,7 @@ TEST(TwoPassMakers, FactoryAndFamilyTable) {
         EXPECT_EQ(engine->channelLayouts(), kThreeChannels) << row.id;
     }
     // Other tests of this program see the factory without these makers.
-    for (const FamilyRow& row : rows) registerFilterMaker(row.id, nullptr);
+    for (const TwoPassFamilyRow& row : rows) registerFilterMaker(row.id, nullptr);
 }
 
 TEST(TwoPassMakers, SetTargetKeepsThePictureSize) {
