@@ -8,6 +8,7 @@
 #include "filters/light/light_commands.h"
 #include "filters/records/filter_point_commands.h"
 #include "filters/strokes/stroke_commands.h"
+#include "filters/third/commands/twopass_filter_makers.h"
 
 // One line per family of filter commands.
 void registerFilterCommandMakers() {
@@ -21,4 +22,5 @@ void registerFilterCommandMakers() {
     registerReliefFilterMakers();
     registerLightFilterMakers();
     registerStrokeFilterMakers();
+    registerThirdTwoPassFilterMakers();
 }

@@ -4,6 +4,7 @@
 #include "tests/tools/engine_probe/filter_light_stroke_command_rows.h"
 #include "tests/tools/engine_probe/filter_point_command_rows.h"
 #include "tests/tools/engine_probe/filter_surface_command_rows.h"
+#include "tests/tools/engine_probe/filter_third_twopass_command_rows.h"
 
 namespace engine_probe {
 
@@ -15,6 +16,7 @@ void registerProbeCommandClasses() {
     registerProbeSurfaceCommands();
     registerProbeBlurReliefCommands();
     registerProbeLightStrokeCommands();
+    registerProbeThirdTwoPassCommands();
 }
 
 }  // namespace engine_probe
