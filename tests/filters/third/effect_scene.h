@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/pinsel/engine_support.h"
+#include "engine/storage/storage_services.h"
+#include "engine/tree/scans/tree_services.h"
 
 namespace effecttest {
 
@@ -53,6 +55,9 @@ struct EffectScene : EffectPixels {
 
     // The layer after the filter ran under the selection.
     EffectPixels run(JQ::Pinsel::Filter& filter) const {
+        // The opacity plane's tiles are read through the lower folders' services.
+        JQ::installTreeServices();
+        JQ::installStorageServices();
         pinseltest::Doc doc(width, height);
         doc.layer->newOpeque(0xFFFF, 16);
         auto sel = pinseltest::coverage(width, height, 0);
