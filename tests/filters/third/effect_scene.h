@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/pinsel/engine_support.h"
+#include "engine/pinsel/filter.h"
 #include "engine/storage/storage_services.h"
 #include "engine/tree/scans/tree_services.h"
 
