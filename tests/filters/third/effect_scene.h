@@ -13,6 +13,7 @@
 #include "engine/pinsel/filter.h"
 #include "engine/storage/storage_services.h"
 #include "engine/tree/scans/tree_services.h"
+#include "filters/common/filter_seed_source.h"
 
 namespace effecttest {
 
@@ -89,6 +90,15 @@ struct EffectScene : EffectPixels {
             }
         return out;
     }
+};
+
+// Fixes the seconds the engines seed from while it lives.
+struct EffectClock {
+    FixedFilterSeedSource source;
+    explicit EffectClock(int64_t seconds) : source(seconds) { setFilterSeedSource(&source); }
+    ~EffectClock() { setFilterSeedSource(nullptr); }
+    EffectClock(const EffectClock&) = delete;
+    EffectClock& operator=(const EffectClock&) = delete;
 };
 
 // Counts the pixels where the result differs from what the reference expects: selected pixels
