@@ -3,6 +3,7 @@
 // specks and a transparent patch) and a selection of random on/off cells whose corners are on,
 // so the work area is the whole picture. run() puts it through a filter and returns the layer.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -47,12 +48,39 @@ struct EffectScene : EffectPixels {
                 if (transparency) {
                     const uint32_t pick = rng() % 10;
                     opacity[i] = pick == 0 ? 0 : (pick < 3 ? uint16_t(rng()) : 0xFFFF);
-                    if (x >= w / 3 && x < w / 3 + 5 && y >= h / 2 && y < h / 2 + 4) opacity[i] = 0;
+                    if (inPatch(x, y)) opacity[i] = 0;
                 }
                 const bool corner = (x == 0 || x == w - 1) && (y == 0 || y == h - 1);
                 if (selectCells && !corner && !cells[size_t((y / 5) * (w / 6 + 1) + x / 6)])
                     selection[i] = 0;
             }
+    }
+
+    // Random gentle slopes of colour and opacity (neighbours a few hundred apart), the
+    // transparent patch and the selection cells.
+    static EffectScene smooth(int32_t w, int32_t h, uint32_t seed) {
+        EffectScene s(w, h, seed);
+        std::mt19937 rng(seed + 1);
+        std::uniform_real_distribution<double> slope(-400.0, 400.0);
+        for (size_t c = 0; c < 4; ++c) {
+            const double a = 20000 + rng() % 25000, bx = slope(rng), by = slope(rng);
+            const double bxy = slope(rng) / std::max(w, h);
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x) {
+                    const auto v =
+                        uint16_t(std::clamp(a + bx * x + by * y + bxy * x * y, 1.0, 65535.0));
+                    const size_t i = s.at(x, y);
+                    if (c < 3)
+                        s.colour[i][c] = v;
+                    else if (!s.inPatch(x, y))
+                        s.opacity[i] = v;
+                }
+        }
+        return s;
+    }
+
+    bool inPatch(int32_t x, int32_t y) const {
+        return x >= width / 3 && x < width / 3 + 5 && y >= height / 2 && y < height / 2 + 4;
     }
 
     // The layer after the filter ran under the selection.
