@@ -22,10 +22,15 @@ void FilterDisplace::render(JQ::Pinsel::Engine& engine, const BoundRect& work) {
             if (!(sy >= top)) sy = top;
             if (sy > bottom) sy = bottom;
             const uint16_t opacity = getPixBilinear(sx, sy, colour);
-            const IntPoint at{work.left + x, work.top + y};
-            putPix(at, colour);
-            putSingle(at, opacity);
+            const int64_t at = pixIndex({work.left + x, work.top + y});
+            for (int32_t c = 0; c < channelCount; ++c) dstPlanes[size_t(c)][at] = colour.get(c);
+            dstOpacity[at] = opacity;
         }
+        // The whole row is written: its tiles are marked after it (a periodic preview between
+        // rows writes the marked tiles back and clears the marks).
+        BoundRect row;
+        row.set(work.left, work.top + y, work.right, work.top + y, false);
+        markRect(row, true);
         progressStep(engine, 1);
     }
     progressEnd(engine);

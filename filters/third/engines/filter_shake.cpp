@@ -15,23 +15,31 @@ double shakeCos(double degrees) {
     return std::cos(degrees * kShakeRadians);
 }
 
-}  // namespace
-
-DisplacePoint FilterShake::shakeMap(double a, double f, int32_t width, int32_t height, int32_t x,
-                                    int32_t y) {
-    const double ax = f * x, by = f * y, l = f * (x + y);
-    const auto dx1 = static_cast<float>((a * shakeCos(ax) - a * shakeSin(l)) +
-                                        (a * shakeCos(l) - a * shakeSin(by)));
-    const auto dy1 = static_cast<float>(a * (shakeSin(ax) + shakeCos(2 * l)) +
-                                        (a * shakeSin(l) - a * shakeCos(by / 2)));
+// The fold of L / 2 at every other multiple of 360.
+double shakeFoldS(double l) {
     double s = l / 2;
-    int64_t k = static_cast<int64_t>(s / 360);
+    const auto k = static_cast<int64_t>(s / 360);
     if (k % 2 != 0) s = double(k + 1) * 360 - s;
-    double v = f * (y - x) / 2;
-    k = static_cast<int64_t>(v / 180);
+    return s;
+}
+
+// The fold of F (y - x) / 2 at every other multiple of 180.
+double shakeFoldV(double f, int32_t yMinusX) {
+    double v = f * yMinusX / 2;
+    const auto k = static_cast<int64_t>(v / 180);
     if (k % 2 != 0) v = double(k + 1) * 180 - v;
-    const auto s2 = static_cast<float>(a * shakeSin(s) - a * shakeCos(v));
-    const double m2 = a * (shakeSin(2 * v) + shakeCos(s));
+    return v;
+}
+
+// The radial damping and the final position from the wave terms.
+DisplacePoint shakeFinish(double a, int32_t width, int32_t height, int32_t x, int32_t y,
+                          double cosAx, double sinAx, double sinBy, double cosHalfBy, double sinL,
+                          double cosL, double cos2L, double sinS, double cosS, double sin2V,
+                          double cosV) {
+    const auto dx1 = static_cast<float>((a * cosAx - a * sinL) + (a * cosL - a * sinBy));
+    const auto dy1 = static_cast<float>(a * (sinAx + cos2L) + (a * sinL - a * cosHalfBy));
+    const auto s2 = static_cast<float>(a * sinS - a * cosV);
+    const double m2 = a * (sin2V + cosS);
     const int32_t halfW = width / 2, halfH = height / 2;
     const int32_t reach = std::min(halfW, halfH);
     // A one-pixel-wide or -high area has no reach: the damping is not a number, and the clamp
@@ -44,11 +52,60 @@ DisplacePoint FilterShake::shakeMap(double a, double f, int32_t width, int32_t h
             static_cast<float>(y + (damping * m2 + dy1))};
 }
 
+}  // namespace
+
+DisplacePoint FilterShake::shakeMap(double a, double f, int32_t width, int32_t height, int32_t x,
+                                    int32_t y) {
+    const double ax = f * x, by = f * y, l = f * (x + y);
+    const double s = shakeFoldS(l), v = shakeFoldV(f, y - x);
+    return shakeFinish(a, width, height, x, y, shakeCos(ax), shakeSin(ax), shakeSin(by),
+                       shakeCos(by / 2), shakeSin(l), shakeCos(l), shakeCos(2 * l), shakeSin(s),
+                       shakeCos(s), shakeSin(2 * v), shakeCos(v));
+}
+
 void FilterShake::prepareMap(int32_t width, int32_t height) {
     width_ = width;
     height_ = height;
+    const double f = frequency;
+    const auto w = size_t(std::max(width, 1)), h = size_t(std::max(height, 1));
+    cosAx_.resize(w);
+    sinAx_.resize(w);
+    for (size_t x = 0; x < w; ++x) {
+        cosAx_[x] = shakeCos(f * int32_t(x));
+        sinAx_[x] = shakeSin(f * int32_t(x));
+    }
+    sinBy_.resize(h);
+    cosHalfBy_.resize(h);
+    for (size_t y = 0; y < h; ++y) {
+        sinBy_[y] = shakeSin(f * int32_t(y));
+        cosHalfBy_[y] = shakeCos(f * int32_t(y) / 2);
+    }
+    const size_t diagonals = w + h - 1;
+    sinL_.resize(diagonals);
+    cosL_.resize(diagonals);
+    cos2L_.resize(diagonals);
+    sinS_.resize(diagonals);
+    cosS_.resize(diagonals);
+    for (size_t t = 0; t < diagonals; ++t) {
+        const double l = f * int32_t(t), s = shakeFoldS(l);
+        sinL_[t] = shakeSin(l);
+        cosL_[t] = shakeCos(l);
+        cos2L_[t] = shakeCos(2 * l);
+        sinS_[t] = shakeSin(s);
+        cosS_[t] = shakeCos(s);
+    }
+    sin2V_.resize(diagonals);
+    cosV_.resize(diagonals);
+    for (size_t u = 0; u < diagonals; ++u) {
+        const double v = shakeFoldV(f, int32_t(u) - int32_t(w - 1));
+        sin2V_[u] = shakeSin(2 * v);
+        cosV_[u] = shakeCos(v);
+    }
 }
 
 DisplacePoint FilterShake::mapPoint(int32_t x, int32_t y) const {
-    return shakeMap(amplitude, frequency, width_, height_, x, y);
+    const auto t = size_t(x + y), u = size_t(y - x + width_ - 1);
+    return shakeFinish(amplitude, width_, height_, x, y, cosAx_[size_t(x)], sinAx_[size_t(x)],
+                       sinBy_[size_t(y)], cosHalfBy_[size_t(y)], sinL_[t], cosL_[t], cos2L_[t],
+                       sinS_[t], cosS_[t], sin2V_[u], cosV_[u]);
 }

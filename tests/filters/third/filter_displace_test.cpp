@@ -233,3 +233,34 @@ TEST(FilterGlass, ExtremeRecordsRun) {
             scene.run(*CFilterGlass::apply(record));
         }
 }
+
+namespace {
+
+// The run's table form of the shake mapping, opened for comparison.
+class ShakeTables : public FilterShake {
+  public:
+    using FilterShake::mapPoint;
+    using FilterShake::prepareMap;
+};
+
+}  // namespace
+
+TEST(FilterShake, TheRunsTablesGiveTheFormulasPositionsExactly) {
+    for (auto [w, h, amp, rate] :
+         {std::array<int32_t, 4>{97, 83, 16, 40}, std::array<int32_t, 4>{1, 30, 50, 100},
+          std::array<int32_t, 4>{300, 7, 3, 1}}) {
+        ShakeTables tables;
+        tables.amplitude = amp;
+        tables.frequency = rate * 0.2;
+        tables.prepareMap(w, h);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const DisplacePoint a = tables.mapPoint(x, y);
+                const DisplacePoint b = FilterShake::shakeMap(amp, rate * 0.2, w, h, x, y);
+                // Not-a-number positions (no reach) compare by their kind.
+                ASSERT_TRUE((a.x == b.x || (a.x != a.x && b.x != b.x)) &&
+                            (a.y == b.y || (a.y != a.y && b.y != b.y)))
+                    << w << "x" << h << " at " << x << "," << y;
+            }
+    }
+}
