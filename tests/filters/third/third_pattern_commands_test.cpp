@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "effect_scene.h"
 #include "filters/filter_factory.h"
 #include "filters/filter_makers.h"
 #include "filters/third/commands/filter_bumpy_command.h"
@@ -199,4 +200,42 @@ TEST(ThirdPatternCommands, DrawingColoursReachTheRecords) {
     EXPECT_EQ(recordColourAt(CFilterPileup::staticRecord().fields, 4),
               (RecordColour{0, 0xFFFF, 0, 0xFFFF}));
     CFilterPileup::staticRecord() = CFilterPileup::defaultRecord();
+}
+
+namespace {
+
+// Runs the engine of every record whose fields (after the tag) take the extreme values, one field
+// at a time and all together, on a small picture.
+template <class Command>
+void runExtremeRecords(const effecttest::EffectScene& scene) {
+    constexpr int32_t kValues[] = {INT32_MIN, -1000, -1, 0, 1, 2, 7, 1000, INT32_MAX};
+    auto base = Command::defaultRecord();
+    const size_t n = base.fields.size();
+    for (int32_t v : kValues) {
+        for (size_t f = 1; f <= n; ++f) {
+            auto record = base;
+            if (f < n)
+                record.fields[f] = v;
+            else
+                for (size_t k = 1; k < n; ++k) record.fields[k] = v;
+            auto engine = Command::apply(record);
+            ASSERT_NE(engine, nullptr);
+            scene.run(*engine);
+        }
+    }
+}
+
+}  // namespace
+
+TEST(ThirdPatternCommands, ExtremeRecordsRunToTheEnd) {
+    const effecttest::EffectScene scene(37, 29, 31);
+    effecttest::EffectClock clock(4);
+    runExtremeRecords<CFilterMaze>(scene);
+    runExtremeRecords<CFilterLineGradation>(scene);
+    runExtremeRecords<CFilterBumpy>(scene);
+    runExtremeRecords<CFilterWoodcut>(scene);
+    runExtremeRecords<CFilterPileup>(scene);
+    runExtremeRecords<CFilterShake>(scene);
+    runExtremeRecords<CFilterGlass>(scene);
+    runExtremeRecords<CFilterStainedGlass>(scene);
 }
