@@ -9,6 +9,7 @@
 #include "filters/records/filter_point_commands.h"
 #include "filters/strokes/stroke_commands.h"
 #include "filters/third/commands/twopass_filter_makers.h"
+#include "filters/third/commands/third_pattern_makers.h"
 
 // One line per family of filter commands.
 void registerFilterCommandMakers() {
@@ -23,4 +24,5 @@ void registerFilterCommandMakers() {
     registerLightFilterMakers();
     registerStrokeFilterMakers();
     registerThirdTwoPassFilterMakers();
+    registerThirdPatternFilterMakers();
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/pinsel/engine.h"
 #include "filters/surface/curve_render.h"
 
 namespace {
