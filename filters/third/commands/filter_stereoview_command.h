@@ -44,7 +44,20 @@ class CFilterStereoview : public CFilterBase, public FilterRecordPart {
 
     // Null for a record of another kind.
     static std::unique_ptr<FilterStereoviewWithData> apply(const StereoviewRecord& record);
-    std::unique_ptr<FilterStereoviewWithData> applyLast() const { return apply(staticRecord()); }
+    // What the dialog calls: the record's engine runs; null or another kind stops the run.
+    void apply(const StereoviewRecord* record) {
+        startPreview(record ? apply(*record) : nullptr);
+    }
+    void applyLast() override { apply(&staticRecord()); }
+
+    // The run interface's view of the block: the same rules.
+    bool loadParams(const uint8_t* blob, int32_t size) override {
+        return blob && size >= 0 && loadParams(std::span(blob, static_cast<size_t>(size)));
+    }
+    bool saveParams(uint8_t* blob, int32_t size) override {
+        return blob && size >= 0 && staticRecord().save(std::span(blob, static_cast<size_t>(size)));
+    }
+    int32_t paramSize() override { return staticRecord().blockSize(); }
 };
 
 void registerStereoviewFilterMaker();

@@ -1,7 +1,14 @@
 #include "filters/third/commands/filter_third_picture_makers.h"
 
+#include "filters/filter_factory.h"
+#include "filters/third/commands/filter_kaleidoscope_command.h"
+#include "filters/third/commands/filter_kyoku_zahyo_command.h"
+#include "filters/third/commands/filter_spread_command.h"
 #include "filters/third/commands/filter_stereoview_command.h"
 
 void registerThirdPictureFilterMakers() {
     registerStereoviewFilterMaker();
+    registerFilterMaker(CFilterKaleidoscope::kCommandId, &CFilterKaleidoscope::make);
+    registerFilterMaker(CFilterSpread::kCommandId, &CFilterSpread::make);
+    registerFilterMaker(CFilterKyokuZahyo::kCommandId, &CFilterKyokuZahyo::make);
 }
