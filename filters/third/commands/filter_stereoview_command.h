@@ -45,9 +45,7 @@ class CFilterStereoview : public CFilterBase, public FilterRecordPart {
     // Null for a record of another kind.
     static std::unique_ptr<FilterStereoviewWithData> apply(const StereoviewRecord& record);
     // What the dialog calls: the record's engine runs; null or another kind stops the run.
-    void apply(const StereoviewRecord* record) {
-        startPreview(record ? apply(*record) : nullptr);
-    }
+    void apply(const StereoviewRecord* record) { startPreview(record ? apply(*record) : nullptr); }
     void applyLast() override { apply(&staticRecord()); }
 
     // The run interface's view of the block: the same rules.

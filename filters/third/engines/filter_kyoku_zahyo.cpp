@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/pinsel/engine.h"
+
 namespace {
 
 constexpr float kPolarRadiansPerDegree = 0.01745329277777778f;
