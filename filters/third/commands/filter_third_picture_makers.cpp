@@ -7,12 +7,14 @@
 #include "filters/third/commands/filter_pale_color_command.h"
 #include "filters/third/commands/filter_spread_command.h"
 #include "filters/third/commands/filter_stereoview_command.h"
+#include "filters/third/commands/filter_stone_pavement_command.h"
 
 void registerThirdPictureFilterMakers() {
     registerStereoviewFilterMaker();
     registerFilterMaker(CFilterKaleidoscope::kCommandId, &CFilterKaleidoscope::make);
     registerFilterMaker(CFilterSpread::kCommandId, &CFilterSpread::make);
     registerFilterMaker(CFilterKyokuZahyo::kCommandId, &CFilterKyokuZahyo::make);
+    registerFilterMaker(CFilterStonePavement::kCommandId, &CFilterStonePavement::make);
     registerFilterMaker(CFilterPaleColor::kCommandId, &CFilterPaleColor::make);
     registerFilterMaker(CFilterBlot::kCommandId, &CFilterBlot::make);
 }
