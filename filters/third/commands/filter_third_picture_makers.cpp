@@ -2,6 +2,7 @@
 
 #include "filters/filter_factory.h"
 #include "filters/third/commands/filter_blot_command.h"
+#include "filters/third/commands/filter_bubble_command.h"
 #include "filters/third/commands/filter_kaleidoscope_command.h"
 #include "filters/third/commands/filter_kyoku_zahyo_command.h"
 #include "filters/third/commands/filter_pale_color_command.h"
@@ -17,4 +18,5 @@ void registerThirdPictureFilterMakers() {
     registerFilterMaker(CFilterStonePavement::kCommandId, &CFilterStonePavement::make);
     registerFilterMaker(CFilterPaleColor::kCommandId, &CFilterPaleColor::make);
     registerFilterMaker(CFilterBlot::kCommandId, &CFilterBlot::make);
+    registerFilterMaker(CFilterBubble::kCommandId, &CFilterBubble::make);
 }
