@@ -1,0 +1,25 @@
+#pragma once
+// The shake engine: pixels move along a sum of sine waves damped by a radial cosine around the
+// area's centre, as if seen through rippling water.
+
+#include "filters/third/engines/filter_displace.h"
+
+class FilterShake : public FilterDisplace {
+  public:
+    double amplitude = 16;  // A, 1..50
+    double frequency = 8;   // F, the rate 1..100 times 0.2
+
+    FilterShake() : FilterDisplace("揺らぎ") {}
+    // The source position of (x, y) in an area of width x height.
+    static DisplacePoint shakeMap(double amplitude, double frequency, int32_t width, int32_t height,
+                                  int32_t x, int32_t y);
+
+  protected:
+    void prepareMap(int32_t width, int32_t height) override;
+    DisplacePoint mapPoint(int32_t x, int32_t y) const override;
+
+  private:
+    int32_t width_ = 1, height_ = 1;
+};
+
+class FilterShakeWithData final : public FilterShake {};
