@@ -1,6 +1,7 @@
 // The filter command families' probe rows: each family registers its classes here.
 #include "tests/tools/engine_probe/filter_command_class.h"
 #include "tests/tools/engine_probe/filter_point_command_rows.h"
+#include "tests/tools/engine_probe/filter_third_picture_command_rows.h"
 #include "tests/tools/engine_probe/filter_third_pattern_command_rows.h"
 
 namespace engine_probe {
@@ -10,6 +11,7 @@ void registerProbeCommandClasses() {
     if (done) return;
     done = true;
     registerProbePointCommands();
+    registerProbeThirdPictureCommands();
     registerProbeThirdPatternCommands();
 }
 
