@@ -62,50 +62,80 @@ void FilterBubble::setParams(int32_t size, int32_t variation, int32_t distortion
                                           : static_cast<float>((distortion_ - 60) * 3 + 30);
 }
 
+const std::vector<BubbleSpot>& FilterBubble::shapeFor(int32_t d) {
+    const int32_t r = d / 2;
+    const auto side = static_cast<size_t>(2 * r + 1);
+    const bool cached = d >= 0 && d < static_cast<int32_t>(shapes_.size());
+    std::vector<BubbleSpot>& shape = cached ? shapes_[static_cast<size_t>(d)] : scratchShape_;
+    if (cached && !shape.empty()) return shape;
+    const float radius = static_cast<float>(d) * 0.5f;
+    shape.assign(side * side, BubbleSpot{});
+    for (int32_t i = -r; i <= r; ++i)
+        for (int32_t hx = -r; hx <= r; ++hx) {
+            BubbleSpot& spot =
+                shape[static_cast<size_t>(i + r) * side + static_cast<size_t>(hx + r)];
+            const auto fh = static_cast<float>(hx), fi = static_cast<float>(i);
+            spot.dist = std::sqrt(fh * fh + fi * fi);
+            if (spot.dist >= radius) continue;
+            const BubbleVector normal = bubbleNormalize(
+                {fh, fi, radius * std::cos(spot.dist / radius * 90.0f * 0.017453292f)});
+            spot.diffuse = 0.2f;
+            for (size_t k = 0; k < bubbleLights().size(); ++k) {
+                const BubbleLight& light = bubbleLights()[k];
+                const float wn = bubbleDot(normal, light.direction);
+                spot.reflected[k] = {light.direction[0] - 2 * wn * normal[0],
+                                     light.direction[1] - 2 * wn * normal[1],
+                                     light.direction[2] - 2 * wn * normal[2]};
+                spot.diffuse += light.intensity * std::max(wn, 0.0f);
+            }
+            const float ratio = spot.dist / radius;
+            spot.m = std::acos(ratio) * 57.29578f * ratio / refractionDivisor_;
+        }
+    return shape;
+}
+
 void FilterBubble::drawBubble(const BoundRect& work, int32_t a, int32_t b) {
     const int32_t w = work.right - work.left + 1, h = work.bottom - work.top + 1;
     int32_t d =
         size_ - minDiameter_ >= 2 ? minDiameter_ + runtimeRandom() % (size_ - minDiameter_) : size_;
     d = std::min(d, size_);
     const int32_t r = d / 2;
+    const auto side = static_cast<size_t>(2 * r + 1);
     const float radius = static_cast<float>(d) * 0.5f;
+    const std::vector<BubbleSpot>& shape = shapeFor(d);
     JQ::PixVec colour;
     for (int32_t i = -r; i <= r; ++i)
         for (int32_t hx = -r; hx <= r; ++hx) {
+            const BubbleSpot& spot =
+                shape[static_cast<size_t>(i + r) * side + static_cast<size_t>(hx + r)];
+            if (spot.dist >= radius) continue;
+            const IntPoint p{work.left + a + hx, work.top + b + i};
+            // Nothing of a pixel outside the area is kept.
+            if (!inside(p)) continue;
             const BubbleVector view = bubbleNormalize({static_cast<float>(w / 2 - (a + hx)),
                                                        static_cast<float>(h / 2 - (b + i)),
                                                        static_cast<float>(-(std::max(w, h) / 2))});
-            const auto fh = static_cast<float>(hx), fi = static_cast<float>(i);
-            const float dist = std::sqrt(fh * fh + fi * fi);
-            if (dist >= radius) continue;
-            const BubbleVector normal =
-                bubbleNormalize({fh, fi, radius * std::cos(dist / radius * 90.0f * 0.017453292f)});
-            float diffuse = 0.2f, specular = 0.0f;
-            for (const BubbleLight& light : bubbleLights()) {
-                const float wn = bubbleDot(normal, light.direction);
-                const BubbleVector reflected{light.direction[0] - 2 * wn * normal[0],
-                                             light.direction[1] - 2 * wn * normal[1],
-                                             light.direction[2] - 2 * wn * normal[2]};
-                const float s = bubbleDot(reflected, view);
-                diffuse += light.intensity * std::max(wn, 0.0f);
-                if (s >= 0.0f) specular += light.intensity * bubblePower(s, light.exponent);
+            float specular = 0.0f;
+            for (size_t k = 0; k < bubbleLights().size(); ++k) {
+                const float s = bubbleDot(spot.reflected[k], view);
+                if (s >= 0.0f)
+                    specular +=
+                        bubbleLights()[k].intensity * bubblePower(s, bubbleLights()[k].exponent);
             }
-            const float ratio = dist / radius;
-            const float m = std::acos(ratio) * 57.29578f * ratio / refractionDivisor_;
+            const auto fh = static_cast<float>(hx), fi = static_cast<float>(i);
             const float sx =
-                std::clamp(static_cast<float>(a) + fh * m + static_cast<float>(work.left),
+                std::clamp(static_cast<float>(a) + fh * spot.m + static_cast<float>(work.left),
                            static_cast<float>(work.left), static_cast<float>(work.right));
             const float sy =
-                std::clamp(static_cast<float>(b) + fi * m + static_cast<float>(work.top),
+                std::clamp(static_cast<float>(b) + fi * spot.m + static_cast<float>(work.top),
                            static_cast<float>(work.top), static_cast<float>(work.bottom));
             colour.clear();
             colour.append(channelCount, 0);
             const uint16_t opacity = getPixBilinear(sx, sy, colour);
-            const IntPoint p{work.left + a + hx, work.top + b + i};
-            const float rim = radius - dist;
+            const float rim = radius - spot.dist;
             for (int32_t c = 0; c < channelCount; ++c) {
                 uint16_t& v = *colour.at(c);
-                float lit = std::trunc(static_cast<float>(v) * diffuse) + specular * 65535.0f;
+                float lit = std::trunc(static_cast<float>(v) * spot.diffuse) + specular * 65535.0f;
                 lit = std::min(std::trunc(lit), 65535.0f);
                 if (rim < 1.0f) {
                     // The rim blends into what the destination already shows there.
@@ -115,7 +145,6 @@ void FilterBubble::drawBubble(const BoundRect& work, int32_t a, int32_t b) {
                 }
                 v = static_cast<uint16_t>(std::clamp(lit, 0.0f, 65535.0f));
             }
-            if (!inside(p)) continue;
             putPix(p, colour);
             putSingle(p, opacity);
         }
@@ -131,6 +160,13 @@ void FilterBubble::render(JQ::Pinsel::Engine& engine, const BoundRect& work) {
         static_cast<int32_t>(static_cast<double>(size_) * 5.0 /
                              ((size_ - minDiameter_) * 0.5 + minDiameter_) * (w / size_ + 1));
     const float spacing = static_cast<float>(h) / static_cast<float>(rows);
+    // The shapes of every diameter are kept while they fit in a modest budget.
+    int64_t spots = 0;
+    for (int64_t d = minDiameter_; d <= size_; ++d) spots += (d + 1) * (d + 1);
+    shapes_.assign(spots * static_cast<int64_t>(sizeof(BubbleSpot)) <= kShapeBudget
+                       ? static_cast<size_t>(size_) + 1
+                       : 0,
+                   {});
     progressBegin(engine,
                   static_cast<int32_t>(std::min<int64_t>(int64_t{rows} * perRow, INT32_MAX)));
     JQ::PixVec black;

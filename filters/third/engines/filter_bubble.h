@@ -4,10 +4,21 @@
 // at its rim. The generator is not seeded: every run on a fresh worker thread draws the same
 // bubbles.
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "filters/engines/filter_common_function.h"
 #include "filters/third/base/effect_engine.h"
+
+// What a pixel of a bubble owes to its place in the disc alone: its distance from the centre, the
+// magnification, the diffuse light and each light's reflected direction.
+struct BubbleSpot {
+    float dist = 0.0f;
+    float m = 0.0f;
+    float diffuse = 0.0f;
+    std::array<std::array<float, 3>, 5> reflected{};
+};
 
 class FilterBubble : public EffectEngineHooks<FilterCommonFunction> {
   public:
@@ -25,7 +36,12 @@ class FilterBubble : public EffectEngineHooks<FilterCommonFunction> {
     void render(JQ::Pinsel::Engine& engine, const BoundRect& work) override;
 
   private:
+    static constexpr int64_t kShapeBudget = int64_t{64} << 20;
+    const std::vector<BubbleSpot>& shapeFor(int32_t d);
     void drawBubble(const BoundRect& work, int32_t a, int32_t b);
+
+    std::vector<std::vector<BubbleSpot>> shapes_;  // by diameter, when they fit the budget
+    std::vector<BubbleSpot> scratchShape_;
 
     int32_t size_ = 64;
     int32_t variation_ = 50;
