@@ -22,11 +22,15 @@ namespace {
 
 // The whole-region sampler: clamp, step 0 at the last column or row, weights on the 1/16384
 // scale; four non-transparent neighbours blend by weight alone, otherwise by weight and opacity.
-third_picture::Pixel polarSample(const Planes& in, float x, float y) {
-    x = std::fmin(std::fmax(x, 0.0f), float(in.w - 1));
-    y = std::fmin(std::fmax(y, 0.0f), float(in.h - 1));
+// limitW, limitH: the sampler's right and bottom limits (the area's right edge + 1).
+third_picture::Pixel polarSample(const Planes& in, float x, float y, int32_t limitW = 0,
+                                 int32_t limitH = 0) {
+    if (limitW == 0) limitW = in.w;
+    if (limitH == 0) limitH = in.h;
+    x = std::fmin(std::fmax(x, 0.0f), float(limitW - 1));
+    y = std::fmin(std::fmax(y, 0.0f), float(limitH - 1));
     const int32_t ix = int32_t(x), iy = int32_t(y);
-    const int32_t sx = ix + 1 == in.w ? 0 : 1, sy = iy + 1 == in.h ? 0 : 1;
+    const int32_t sx = ix + 1 == limitW ? 0 : 1, sy = iy + 1 == limitH ? 0 : 1;
     const third_picture::Pixel px[4] = {
         third_picture::pixelAt(in, ix, iy), third_picture::pixelAt(in, ix + sx, iy),
         third_picture::pixelAt(in, ix, iy + sy), third_picture::pixelAt(in, ix + sx, iy + sy)};
@@ -139,6 +143,37 @@ TEST(KyokuZahyoEngine, BothModesMatchTheReferenceOnWideTallAndSquareAreas) {
             EXPECT_LE(third_picture::shareBeyond(out, want, 1), 0.001)
                 << w << "x" << h << " " << mode;
         }
+    }
+}
+
+TEST(KyokuZahyoEngine, ASelectionIsTheArea) {
+    // The area is the selection's rectangle; everything outside it stays.
+    const Planes in = third_picture::randomPlanes(80, 60, 12);
+    const int32_t left = 7, top = 5, w = 50, h = 41;
+    std::vector<uint16_t> cover(size_t(in.w) * size_t(in.h), 0);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            cover[size_t(top + y) * size_t(in.w) + size_t(left + x)] = 0xFFFF;
+        }
+    for (int32_t mode : {0, 1}) {
+        third_picture::RunOptions options;
+        options.selection = &cover;
+        auto engine = polarEngine(mode);
+        const Planes out = third_picture::runFilter(*engine, in, options);
+        Planes want = in;
+        for (int32_t i = 0; i < h; ++i)
+            for (int32_t j = 0; j < w; ++j) {
+                float sx, sy;
+                polarReferencePoint(mode, w, h, j, i, sx, sy);
+                // The sample point is taken in the picture's coordinates, as the engine does.
+                const auto p =
+                    polarSample(in, sx + float(left), sy + float(top), left + w, top + h);
+                for (int c = 0; c < 4; ++c) want.at(c, left + j, top + i) = p[size_t(c)];
+                if (p[3] == 0)
+                    for (int c = 0; c < 3; ++c)
+                        want.at(c, left + j, top + i) = out.at(c, left + j, top + i);
+            }
+        EXPECT_LE(third_picture::shareBeyond(out, want, 1), 0.001) << mode;
     }
 }
 
