@@ -7,7 +7,7 @@
 #include "filters/third/base/sample_bilinear.h"
 
 void FilterBlot::setParams(int32_t size, int32_t threshold) {
-    size_ = std::clamp(size, 1, kMaxSize);
+    size_ = std::max(size, 1);
     threshold_ = threshold;
     thresholdFactor_ = static_cast<float>(threshold) * 0.4f;
 }
@@ -15,11 +15,14 @@ void FilterBlot::setParams(int32_t size, int32_t threshold) {
 void FilterBlot::getMargins(int32_t& top, int32_t& bottom, int32_t& left, int32_t& right,
                             int32_t& bandRows, int32_t&) {
     // The local mean reaches two pixels around the pixel: margins of 2 keep it in the buffers.
+    // A block taller than the layer reads no further than its last row: the margin and the band
+    // stop there, so a huge size allocates no huge buffers.
+    const int32_t reach = std::min(size_, target ? std::max(1, target->height) : kMaxReach);
     top = 2;
     left = 2;
     right = 2;
-    bottom = size_ + 3;
-    bandRows = size_;
+    bottom = reach + 3;
+    bandRows = reach;
 }
 
 bool FilterBlot::processBand(JQ::Pinsel::Engine&, const EffectBand& band) {
@@ -46,7 +49,8 @@ bool FilterBlot::processBand(JQ::Pinsel::Engine&, const EffectBand& band) {
         const std::array<const uint16_t*, 4> corners{corner[0].data(), corner[1].data(),
                                                      corner[2].data(), corner[3].data()};
         const int64_t x1 = std::min<int64_t>(x0 + size_, w);
-        for (int32_t i = 0; i < band.rows; ++i) {
+        const int64_t bandRows = std::min<int64_t>(band.rows, size_);
+        for (int64_t i = 0; i < bandRows; ++i) {
             const float fy = static_cast<float>(i) / static_cast<float>(size_);
             for (int64_t j = x0; j < x1; ++j) {
                 uint16_t c[4];

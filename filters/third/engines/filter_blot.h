@@ -9,8 +9,9 @@
 
 class FilterBlot : public EffectBandEngine {
   public:
-    // A block wider than this is never needed; the cap keeps the margins and bands sane.
-    static constexpr int32_t kMaxSize = 1 << 16;
+    // The rows a band reaches below its first row never pass the layer's last row; without a
+    // layer this bounds them.
+    static constexpr int32_t kMaxReach = 1 << 16;
 
     FilterBlot() : EffectBandEngine("にじむ") {}
     // size must be at least 1 (the command refuses smaller ones).

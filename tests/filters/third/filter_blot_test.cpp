@@ -80,7 +80,7 @@ TEST(BlotCommand, RefusesSizesBelowOne) {
     EXPECT_FALSE(CFilterBlot::apply({{3751, 50, 5}}));
     auto engine = CFilterBlot::apply({{3750, INT32_MAX, 3}});
     ASSERT_TRUE(engine);
-    EXPECT_EQ(engine->size(), FilterBlot::kMaxSize);
+    EXPECT_EQ(engine->size(), INT32_MAX);
     EXPECT_FLOAT_EQ(engine->thresholdFactor(), 1.2f);
     EXPECT_STREQ(engine->displayName(), "にじむ");
 }
