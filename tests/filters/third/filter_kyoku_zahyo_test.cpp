@@ -147,8 +147,15 @@ TEST(KyokuZahyoEngine, BothModesMatchTheReferenceOnWideTallAndSquareAreas) {
 }
 
 TEST(KyokuZahyoEngine, ASelectionIsTheArea) {
-    // The area is the selection's rectangle; everything outside it stays.
-    const Planes in = third_picture::randomPlanes(80, 60, 12);
+    // The area is the selection's rectangle; everything outside it stays. A smooth picture with
+    // transparent blocks, so the check is about the area, not the last bits of the trigonometry.
+    Planes in(80, 60);
+    for (int32_t y = 0; y < 60; ++y)
+        for (int32_t x = 0; x < 80; ++x) {
+            for (int c = 0; c < 3; ++c) in.at(c, x, y) = uint16_t(x * 700 + y * 300 + c * 5000);
+            in.at(3, x, y) = ((x / 9 + y / 7) % 5 == 0) ? 0 : uint16_t(40000 + x * 300);
+        }
+    in.at(3, 0, 0) = in.at(3, 79, 59) = 0xFFFF;
     const int32_t left = 7, top = 5, w = 50, h = 41;
     std::vector<uint16_t> cover(size_t(in.w) * size_t(in.h), 0);
     for (int32_t y = 0; y < h; ++y)
