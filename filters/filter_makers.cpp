@@ -1,14 +1,13 @@
 #include "filters/filter_makers.h"
 
 #include "filters/blurs/blur_commands.h"
-#include "filters/records/filter_point_commands.h"
-#include "filters/surface/surface_commands.h"
-#include "filters/records/filter_retouch_commands.h"
-#include "filters/relief/relief_commands.h"
 #include "filters/light/light_commands.h"
 #include "filters/records/filter_point_commands.h"
+#include "filters/records/filter_retouch_commands.h"
+#include "filters/relief/relief_commands.h"
 #include "filters/strokes/stroke_commands.h"
-#include "filters/third/commands/twopass_filter_makers.h"
+#include "filters/surface/surface_commands.h"
+#include "filters/third/commands/filter_third_picture_makers.h"
 #include "filters/third/commands/third_pattern_makers.h"
 
 // One line per family of filter commands.
@@ -24,5 +23,6 @@ void registerFilterCommandMakers() {
     registerLightFilterMakers();
     registerStrokeFilterMakers();
     registerThirdTwoPassFilterMakers();
+    registerThirdPictureFilterMakers();
     registerThirdPatternFilterMakers();
 }

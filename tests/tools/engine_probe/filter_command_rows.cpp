@@ -5,6 +5,7 @@
 #include "tests/tools/engine_probe/filter_point_command_rows.h"
 #include "tests/tools/engine_probe/filter_surface_command_rows.h"
 #include "tests/tools/engine_probe/filter_third_twopass_command_rows.h"
+#include "tests/tools/engine_probe/filter_third_picture_command_rows.h"
 #include "tests/tools/engine_probe/filter_third_pattern_command_rows.h"
 
 namespace engine_probe {
@@ -18,6 +19,7 @@ void registerProbeCommandClasses() {
     registerProbeBlurReliefCommands();
     registerProbeLightStrokeCommands();
     registerProbeThirdTwoPassCommands();
+    registerProbeThirdPictureCommands();
     registerProbeThirdPatternCommands();
 }
 

@@ -1,0 +1,74 @@
+#include "filters/third/engines/filter_kyoku_zahyo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/pinsel/engine.h"
+
+namespace {
+
+constexpr float kPolarRadiansPerDegree = 0.01745329277777778f;
+
+// A divisor of 0 (an area one pixel wide or high) counts as 1.
+float polarDivisor(float value) {
+    return value == 0.0f ? 1.0f : value;
+}
+
+}  // namespace
+
+PolarPoint polarSourcePoint(int32_t mode, int32_t w, int32_t h, int32_t j, int32_t i) {
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float radius = polarDivisor(static_cast<float>(std::max(w - 1, h - 1)) * 0.5f);
+    if (mode == FilterKyokuZahyo::kFromPolar) {
+        const float angle =
+            static_cast<float>(j) * 359.0f / polarDivisor(static_cast<float>(w - 1));
+        const float rho = static_cast<float>(i) * radius / polarDivisor(static_cast<float>(h - 1));
+        float dx = rho * std::sin(angle * kPolarRadiansPerDegree);
+        float dy = rho * std::cos(angle * kPolarRadiansPerDegree);
+        if (w > h)
+            dy = dy * fh / fw;
+        else
+            dx = dx * fw / fh;
+        return {fw * 0.5f - dx, fh * 0.5f - dy};
+    }
+    float wx = static_cast<float>(w / 2 - j), wy = static_cast<float>(h / 2 - i);
+    if (w > h)
+        wy = wy * fw / fh;
+    else
+        wx = wx * fh / fw;
+    float t = 0.0f;
+    if (wx != 0.0f || wy != 0.0f) {
+        t = std::atan2(wy, -wx);
+        if (t != 0.0f) t = t * (180.0f / 3.1415927f);
+        if (t < 0.0f) t += 360.0f;
+    }
+    float a = t + 270.0f;
+    if (a >= 360.0f) a -= 360.0f;
+    a = a * 0.9972222447395325f;
+    return {static_cast<float>(w - 1) * a * 0.0027777778f,
+            static_cast<float>(h - 1) * std::sqrt(wx * wx + wy * wy) / radius};
+}
+
+void FilterKyokuZahyo::render(JQ::Pinsel::Engine& engine, const BoundRect& work) {
+    const int32_t w = std::abs(work.right - work.left) + 1;
+    const int32_t h = std::abs(work.bottom - work.top) + 1;
+    sampleWidth = work.right + 1;
+    sampleHeight = work.bottom + 1;
+    progressBegin(engine, h);
+    JQ::PixVec colour;
+    for (int32_t i = 0; i < h; ++i) {
+        for (int32_t j = 0; j < w; ++j) {
+            const PolarPoint from = polarSourcePoint(mode, w, h, j, i);
+            colour.clear();
+            colour.append(channelCount, 0);
+            const uint16_t opacity = getPixBilinear(from.x + static_cast<float>(work.left),
+                                                    from.y + static_cast<float>(work.top), colour);
+            const IntPoint p{work.left + j, work.top + i};
+            putPix(p, colour);
+            putSingle(p, opacity);
+        }
+        progressStep(engine, 1);
+    }
+    progressEnd(engine);
+}
