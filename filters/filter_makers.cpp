@@ -9,6 +9,7 @@
 #include "filters/surface/surface_commands.h"
 #include "filters/third/commands/filter_third_picture_makers.h"
 #include "filters/third/commands/third_pattern_makers.h"
+#include "filters/third/commands/twopass_filter_makers.h"
 
 // One line per family of filter commands.
 void registerFilterCommandMakers() {
