@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "filters/blurs/effect_whole_engine.h"
+#include "filters/blurs/region_whole_engine.h"
 
 enum DashMode : int32_t { kDashRadial = 0, kDashSpin = 1, kDashTwist = 2 };
 
-class FilterDash : public EffectWholeEngine {
+class FilterDash : public RegionWholeEngine {
   public:
     int32_t mode = kDashRadial;
     int32_t precision = 1;  // 0 a quarter, 1 half, 2 all of the samples
@@ -18,7 +18,7 @@ class FilterDash : public EffectWholeEngine {
     int32_t clearRate = 35;
     int32_t angle = 20;
 
-    using EffectWholeEngine::EffectWholeEngine;
+    using RegionWholeEngine::RegionWholeEngine;
     void renderRegion(const EffectRegion& region, EffectProgress& progress) override;
 
   private:

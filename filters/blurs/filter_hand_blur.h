@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "filters/blurs/effect_whole_engine.h"
+#include "filters/blurs/region_whole_engine.h"
 
 // The offset of the first side pixel; the second lies opposite.
 struct HandBlurOffset {
@@ -12,13 +12,13 @@ struct HandBlurOffset {
     int32_t dx = 0, dy = 0;
 };
 
-class FilterHandBlur : public EffectWholeEngine {
+class FilterHandBlur : public RegionWholeEngine {
   public:
     int32_t direction = 45;       // degrees 0..359
     int32_t distanceFactor = 99;  // per mille of the area's longer side
     int32_t centreFactor = 5;     // centre weight in tens of percent
 
-    using EffectWholeEngine::EffectWholeEngine;
+    using RegionWholeEngine::RegionWholeEngine;
 
     // The distance (at least 1) and the offsets for an area of w x h; an offset that truncates
     // to 0 from a real value that is not 0 becomes 1 of that sign.

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "filters/blurs/effect_whole_engine.h"
+#include "filters/blurs/region_whole_engine.h"
 
 // When a new colour replaces a pixel.
 enum MirrageWriteMode : int32_t {
@@ -14,7 +14,7 @@ enum MirrageWriteMode : int32_t {
     kMirrageAlways = 2,
 };
 
-class FilterMirrage : public EffectWholeEngine {
+class FilterMirrage : public RegionWholeEngine {
   public:
     int32_t direction = 45;  // degrees 0..359
     int32_t width = 30;      // percent of the area's longer side
@@ -22,7 +22,7 @@ class FilterMirrage : public EffectWholeEngine {
     int32_t count = 5;       // echoes 1..9
     int32_t writeMode = kMirrageAlways;
 
-    using EffectWholeEngine::EffectWholeEngine;
+    using RegionWholeEngine::RegionWholeEngine;
 
     // Echo weights count, count - 1, ..., 1 (zeros after), and the pixel's own weight.
     std::array<int32_t, 10> echoWeights() const;

@@ -5,15 +5,15 @@
 
 #include <cstdint>
 
-#include "filters/blurs/effect_whole_engine.h"
+#include "filters/blurs/region_whole_engine.h"
 
-class FilterMotionBlur : public EffectWholeEngine {
+class FilterMotionBlur : public RegionWholeEngine {
   public:
     float angle = 90.0f;   // degrees 0..359
     float k = 0.02f;       // share of the new pixel in the average
     int32_t kFixed = 327;  // k on the scale 16384
 
-    using EffectWholeEngine::EffectWholeEngine;
+    using RegionWholeEngine::RegionWholeEngine;
     void renderRegion(const EffectRegion& region, EffectProgress& progress) override;
 };
 

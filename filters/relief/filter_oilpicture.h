@@ -4,15 +4,15 @@
 
 #include <cstdint>
 
-#include "filters/blurs/effect_whole_engine.h"
+#include "filters/blurs/region_whole_engine.h"
 
-class FilterOilpicture : public EffectWholeEngine {
+class FilterOilpicture : public RegionWholeEngine {
   public:
     static constexpr int32_t kShadow = 2560;  // how much darker a dab's shadow side is
     int32_t spread = 7;                       // dabs per sample and their scatter
     int32_t variant = 0;                      // stored with the record; no part in the result
 
-    FilterOilpicture() : EffectWholeEngine("油絵") {}
+    FilterOilpicture() : RegionWholeEngine("油絵") {}
     // Layers without three colour channels are left unchanged.
     void renderRegion(const EffectRegion& region, EffectProgress& progress) override;
 };

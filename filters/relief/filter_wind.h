@@ -5,17 +5,17 @@
 
 #include <cstdint>
 
-#include "filters/blurs/effect_whole_engine.h"
+#include "filters/blurs/region_whole_engine.h"
 
 // Where the streaks run.
 enum WindDirection : int32_t { kWindUp = 0, kWindDown = 1, kWindLeft = 2, kWindRight = 3 };
 
-class FilterWind : public EffectWholeEngine {
+class FilterWind : public RegionWholeEngine {
   public:
     int32_t direction = kWindLeft;
     int32_t strength = 16;  // 1..100: percent of half the longer side a streak may add
 
-    using EffectWholeEngine::EffectWholeEngine;
+    using RegionWholeEngine::RegionWholeEngine;
     void renderRegion(const EffectRegion& region, EffectProgress& progress) override;
 };
 

@@ -13,7 +13,7 @@
 #include "tests/filters/blurs/effect_test_picture.h"
 
 TEST(UniformBlurs, UniformOpaqueLayersStayUniform) {
-    std::vector<std::unique_ptr<EffectWholeEngine>> engines;
+    std::vector<std::unique_ptr<RegionWholeEngine>> engines;
     for (int32_t angle : {0, 45, 90, 200, 333}) {
         engines.push_back(CFilterBlur::apply({{3212, angle, 30, 8}}));
         engines.push_back(CFilterMirrage::apply({{3220, angle, 40, 4, 9, 0}}));

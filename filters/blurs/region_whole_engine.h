@@ -6,7 +6,7 @@
 #include "filters/blurs/effect_region.h"
 #include "filters/engines/filter_common_function.h"
 
-class EffectWholeEngine : public FilterCommonFunction {
+class RegionWholeEngine : public FilterCommonFunction {
   public:
     using FilterCommonFunction::FilterCommonFunction;
     void render(JQ::Pinsel::Engine& engine, const BoundRect& work) override;

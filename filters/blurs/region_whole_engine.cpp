@@ -1,4 +1,4 @@
-#include "filters/blurs/effect_whole_engine.h"
+#include "filters/blurs/region_whole_engine.h"
 
 #include <algorithm>
 #include <climits>
@@ -27,7 +27,7 @@ class EffectWholeProgress : public EffectProgress {
 
 }  // namespace
 
-void EffectWholeEngine::render(JQ::Pinsel::Engine& engine, const BoundRect& work) {
+void RegionWholeEngine::render(JQ::Pinsel::Engine& engine, const BoundRect& work) {
     if (!work.valid()) return;
     EffectRegion region;
     region.width = work.right - work.left + 1;
