@@ -124,6 +124,13 @@ void FilterBuff::markChangedTile(int32_t column, int32_t row) {
     if (at < changeMap_.size()) changeMap_[at] = 1;
 }
 
+void FilterBuff::clearChangedTile(int32_t column, int32_t row) {
+    if (column < 0 || row < 0 || column >= changeMapWidth_) return;
+    const size_t at = static_cast<size_t>(row) * static_cast<size_t>(changeMapWidth_) +
+                      static_cast<size_t>(column);
+    if (at < changeMap_.size()) changeMap_[at] = 0;
+}
+
 bool FilterBuff::changedTile(int32_t column, int32_t row) const {
     if (column < 0 || row < 0 || column >= changeMapWidth_) return false;
     const size_t at = static_cast<size_t>(row) * static_cast<size_t>(changeMapWidth_) +

@@ -70,6 +70,7 @@ class FilterBuff : public Filter {
 
     // Whole-image mode: the kernel marks each buffer tile (column, row) it changed.
     void markChangedTile(int32_t column, int32_t row);
+    void clearChangedTile(int32_t column, int32_t row);
     bool changedTile(int32_t column, int32_t row) const;
 
   protected:

@@ -417,6 +417,8 @@ FilterRows FilterBuffRun::rowsAt(int32_t y) {
     rows.width = work_.right - work_.left + 1;
     rows.x = work_.left;
     rows.y = y;
+    rows.bufferX = originX_;
+    rows.bufferY = originY_;
     rows.coverage = (area_ ? fullCoverage_ : coverage_).data() + at;
     rows.source = sourceRows_;
     rows.sourceOpacity = sourceOpacity_.data() + at;

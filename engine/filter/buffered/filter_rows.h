@@ -11,6 +11,7 @@ struct FilterRows {
     int64_t stride = 0;    // samples per buffer row
     int32_t width = 0;     // pixels of the row to process
     int32_t x = 0, y = 0;  // buffer position of the row's first pixel
+    int32_t bufferX = 0, bufferY = 0;  // position of the buffers' first sample
     const uint16_t* coverage = nullptr;
     std::span<const uint16_t* const> source;  // one pointer per channel, at (x, y)
     const uint16_t* sourceOpacity = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // The engine pattern of the effect filters: the hooks each effect engine answers, mapped onto the
 // buffered driver. A band engine derives from EffectBandEngine and overrides processBand; a
-// whole engine derives from EffectEngineHooks<FilterCommonFunction> and overrides render.
+// whole engine derives from EffectWholeEngine and overrides render (FilterCommonFunction's
+// access operations, progress stepped by the engine itself).
 //
 // Hooks (all optional except the band or whole kernel):
 //   opaqueOnly      false: the whole work area is processed even where the layer is transparent
@@ -18,6 +19,7 @@
 
 #include "engine/bitmap/values/fcolor_value.h"
 #include "filters/engines/filter_common_buff.h"
+#include "filters/engines/filter_common_function.h"
 
 // One band as the driver hands it. Coordinates are the buffers' (transposed under orientation 3).
 struct EffectBand {
@@ -98,4 +100,10 @@ class EffectBandEngine : public EffectEngineHooks<FilterCommonBuff> {
         band.tileFlags = r.active;
         return processBand(pinsel, band);
     }
+};
+
+class EffectWholeEngine : public EffectEngineHooks<FilterCommonFunction> {
+  public:
+    // name: the undo label and progress caption.
+    explicit EffectWholeEngine(const char* name) : EffectEngineHooks<FilterCommonFunction>(name) {}
 };

@@ -167,3 +167,36 @@ TEST(EffectCommand, RecordRulesThroughTheRunInterface) {
     EXPECT_EQ(ShiftCommand::apply(other), nullptr);
     EXPECT_NE(ShiftCommand::make(), nullptr);
 }
+
+namespace {
+
+// Inverts red over the whole area; counts its resets.
+class InvertRedWhole : public EffectWholeEngine {
+  public:
+    int32_t resets = 0;
+    InvertRedWhole() : EffectWholeEngine("invert") {}
+    void getMargins(int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&) override {
+        ++resets;
+    }
+    void render(Engine&, const BoundRect& work) override {
+        PixVec v;
+        for (int32_t y = work.top; y <= work.bottom; ++y)
+            for (int32_t x = work.left; x <= work.right; ++x) {
+                getPix({x, y}, v, srcPlanes);
+                *v.at(0) = uint16_t(0xFFFF - v.get(0));
+                putPix({x, y}, v);
+            }
+    }
+};
+
+}  // namespace
+
+TEST(EffectEngine, WholeEnginesRenderTheAreaOnce) {
+    ShiftScene scene;
+    InvertRedWhole engine;
+    scene.run(engine);
+    EXPECT_GE(engine.resets, 1);
+    EXPECT_EQ(engine.displayName(), std::string("invert"));
+    for (int32_t y = 0; y < ShiftScene::kHeight; ++y)
+        ASSERT_EQ(scene.red(5, y), 0xFFFF - (y * 100 + 5)) << y;
+}
