@@ -1,6 +1,7 @@
 #include "filters/filter_makers.h"
 
 #include "filters/records/filter_point_commands.h"
+#include "filters/third/commands/third_painter_makers.h"
 
 // One line per family of filter commands.
 void registerFilterCommandMakers() {
@@ -8,4 +9,5 @@ void registerFilterCommandMakers() {
     if (done) return;
     done = true;
     registerPointFilterMakers();
+    registerThirdPainterFilterMakers();
 }
