@@ -1,6 +1,7 @@
 // The filter command families' probe rows: each family registers its classes here.
 #include "tests/tools/engine_probe/filter_command_class.h"
 #include "tests/tools/engine_probe/filter_point_command_rows.h"
+#include "tests/tools/engine_probe/filter_third_painter_command_rows.h"
 
 namespace engine_probe {
 
@@ -9,6 +10,7 @@ void registerProbeCommandClasses() {
     if (done) return;
     done = true;
     registerProbePointCommands();
+    registerProbeThirdPainterCommands();
 }
 
 }  // namespace engine_probe
