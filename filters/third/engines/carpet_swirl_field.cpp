@@ -3,20 +3,27 @@
 #include <cmath>
 
 SwirlShift swirlShiftAt(std::span<const CarpetSwirl> swirls, int32_t x, int32_t y) {
-    SwirlShift sum;
+    // Single precision: the field feeds float stroke directions and float sample points, and
+    // runs for every pixel of the winding filter under sixteen swirls.
+    constexpr auto kDegree = static_cast<float>(kSwirlDegree);
+    float sumX = 0, sumY = 0;
     for (const CarpetSwirl& s : swirls) {
-        const double dx = double(s.x) - x;
-        const double dy = double(s.y) - y;
-        const double d = std::sqrt(dx * dx + dy * dy);
-        if (!(d < s.radius)) continue;
-        const double a = (d + d * std::cos(d * 90.0 / s.radius * kSwirlDegree)) * 90.0 / s.radius;
-        const double theta = (s.twist * std::sin(a * kSwirlDegree) - s.twist) * kSwirlDegree;
-        const double c = std::cos(theta);
-        const double n = std::sin(theta);
-        sum.x += s.x - (dx * c - dy * n) - x;
-        sum.y += s.y - (dx * n + dy * c) - y;
+        const auto dx = static_cast<float>(s.x - x);
+        const auto dy = static_cast<float>(s.y - y);
+        const float squared = dx * dx + dy * dy;
+        const auto radius = static_cast<float>(s.radius);
+        if (!(squared < radius * radius)) continue;
+        const float d = std::sqrt(squared);
+        const float scale = 90.0f / radius;
+        const float a = (d + d * std::cos(d * scale * kDegree)) * scale;
+        const auto twist = static_cast<float>(s.twist);
+        const float theta = (twist * std::sin(a * kDegree) - twist) * kDegree;
+        const float c = std::cos(theta);
+        const float n = std::sin(theta);
+        sumX += static_cast<float>(s.x) - (dx * c - dy * n) - static_cast<float>(x);
+        sumY += static_cast<float>(s.y) - (dx * n + dy * c) - static_cast<float>(y);
     }
-    return sum;
+    return {sumX, sumY};
 }
 
 StrokeDirection swirlStrokeDirection(const SwirlShift& shift, int32_t length) {

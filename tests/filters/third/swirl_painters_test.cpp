@@ -36,14 +36,14 @@ TEST(SwirlField, EachSwirlTurnsPointsAboutItsCentre) {
         // The moved point keeps its distance from the centre.
         const double before = std::hypot(x - 50.0, y - 40.0);
         const double after = std::hypot(x + s.x - 50.0, y + s.y - 40.0);
-        EXPECT_NEAR(after, before, 1e-9) << x << "," << y;
+        EXPECT_NEAR(after, before, 1e-3) << x << "," << y;
         // theta = twist sin(a) - twist with a = (d + d cos(d 90 / r)) 90 / r (degrees).
         const double rad = M_PI / 180;
         const double a = (before + before * std::cos(before * 90 / 30 * rad)) * 90 / 30;
         const double theta = (120 * std::sin(a * rad) - 120) * rad;
         const double dx = 50.0 - x, dy = 40.0 - y;
-        EXPECT_NEAR(s.x, 50 - (dx * std::cos(theta) - dy * std::sin(theta)) - x, 1e-4);
-        EXPECT_NEAR(s.y, 40 - (dx * std::sin(theta) + dy * std::cos(theta)) - y, 1e-4);
+        EXPECT_NEAR(s.x, 50 - (dx * std::cos(theta) - dy * std::sin(theta)) - x, 1e-3);
+        EXPECT_NEAR(s.y, 40 - (dx * std::sin(theta) + dy * std::cos(theta)) - y, 1e-3);
     }
     // Outside every radius the field is still and the carpet lays a diagonal stroke.
     const CarpetSwirl far[2] = {swirl, {0, 0, 5, 100, 90}};
