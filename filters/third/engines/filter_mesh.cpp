@@ -72,12 +72,12 @@ bool FilterMesh::rowInside(int32_t r) const {
     return row >= 0 && row < areaHeight_;
 }
 
-FilterMesh::Mean FilterMesh::rowMean(int32_t c, int32_t r) const {
+FilterMesh::Mean FilterMesh::windowMean(int64_t first, int64_t step, int32_t count) const {
     Mean m;
     int64_t sum[3] = {}, opacity = 0;
-    int32_t counted = 0, pixels = 0;
-    for (int32_t x = std::max(c, 0); x < std::min(c + strandWidth, areaWidth_); ++x, ++pixels) {
-        const int64_t at = r * band_->stride + x;
+    int32_t counted = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        const int64_t at = first + k * step;
         const uint16_t a = band_->srcOpacity[at];
         opacity += a;
         if (a == 0) continue;
@@ -85,26 +85,20 @@ FilterMesh::Mean FilterMesh::rowMean(int32_t c, int32_t r) const {
         ++counted;
     }
     for (size_t i = 0; counted && i < 3; ++i) m.colour[i] = static_cast<int32_t>(sum[i] / counted);
-    m.opacity = pixels ? static_cast<int32_t>(opacity / pixels) : 0;
+    m.opacity = count > 0 ? static_cast<int32_t>(opacity / count) : 0;
     return m;
 }
 
+FilterMesh::Mean FilterMesh::rowMean(int32_t c, int32_t r) const {
+    const int32_t first = std::max(c, 0);
+    const int32_t count = std::min(c + strandWidth, areaWidth_) - first;
+    return windowMean(r * band_->stride + first, 1, count);
+}
+
 FilterMesh::Mean FilterMesh::columnMean(int32_t c, int32_t r) const {
-    Mean m;
-    int64_t sum[3] = {}, opacity = 0;
-    int32_t counted = 0, pixels = 0;
-    const int32_t end = std::min(r + strandWidth, areaHeight_ - bandStart_);
-    for (int32_t y = std::max(r, -bandStart_); y < end; ++y, ++pixels) {
-        const int64_t at = y * band_->stride + c;
-        const uint16_t a = band_->srcOpacity[at];
-        opacity += a;
-        if (a == 0) continue;
-        for (size_t i = 0; i < 3; ++i) sum[i] += band_->src[i][at];
-        ++counted;
-    }
-    for (size_t i = 0; counted && i < 3; ++i) m.colour[i] = static_cast<int32_t>(sum[i] / counted);
-    m.opacity = pixels ? static_cast<int32_t>(opacity / pixels) : 0;
-    return m;
+    const int32_t first = std::max(r, -bandStart_);
+    const int32_t count = std::min(r + strandWidth, areaHeight_ - bandStart_) - first;
+    return windowMean(first * band_->stride + c, band_->stride, count);
 }
 
 void FilterMesh::put(int32_t c, int32_t r, const std::array<uint16_t, 3>& colour, int32_t opacity) {

@@ -37,7 +37,9 @@ class FilterMesh : public EffectBandEngine {
     };
 
   private:
-    // Means of the w pixels of a row from column c, or of a column from band row r.
+    // Means of the w pixels of a row from column c, or of a column from band row r (fewer at
+    // the area's edges): colour over the pixels that are not transparent, opacity over all.
+    Mean windowMean(int64_t first, int64_t step, int32_t count) const;
     Mean rowMean(int32_t c, int32_t r) const;
     Mean columnMean(int32_t c, int32_t r) const;
     void put(int32_t c, int32_t r, const std::array<uint16_t, 3>& colour, int32_t opacity);
