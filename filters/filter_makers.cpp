@@ -2,6 +2,7 @@
 
 #include "filters/records/filter_point_commands.h"
 #include "filters/third/commands/third_painter_makers.h"
+#include "filters/third/commands/third_pattern_makers.h"
 
 // One line per family of filter commands.
 void registerFilterCommandMakers() {
@@ -10,4 +11,5 @@ void registerFilterCommandMakers() {
     done = true;
     registerPointFilterMakers();
     registerThirdPainterFilterMakers();
+    registerThirdPatternFilterMakers();
 }

@@ -74,52 +74,52 @@ void sampleAt(const SampleImage& image, int32_t x0, int32_t y0, int32_t x1, int3
 
 }  // namespace
 
-void sampleBilinear(const SampleImage& image, float x, float y, uint16_t* out) {
+namespace {
+
+// The shared steps of the three rules: the position brought in by `place` (per axis), its whole
+// part by `whole`, the four pixels fetched through `fetch`.
+template <class Place, class Whole, class Fetch>
+void sampleWith(const SampleImage& image, float x, float y, uint16_t* out, Place place, Whole whole,
+                Fetch fetch) {
     if (!sampleUsable(image)) return sampleClear(image, out);
-    x = sampleFinite(x);
-    y = sampleFinite(y);
-    x = std::clamp(x, 0.0f, float(image.width - 1));
-    y = std::clamp(y, 0.0f, float(image.height - 1));
-    const auto x0 = static_cast<int32_t>(std::floor(x));
-    const auto y0 = static_cast<int32_t>(std::floor(y));
-    sampleAt(image, sampleClampIndex(x0, image.width), sampleClampIndex(y0, image.height),
-             sampleClampIndex(int64_t{x0} + 1, image.width),
-             sampleClampIndex(int64_t{y0} + 1, image.height), x - float(x0), y - float(y0), out);
+    x = place(sampleFinite(x), image.width);
+    y = place(sampleFinite(y), image.height);
+    const auto x0 = static_cast<int32_t>(whole(x));
+    const auto y0 = static_cast<int32_t>(whole(y));
+    sampleAt(image, fetch(x0, image.width), fetch(y0, image.height),
+             fetch(int64_t{x0} + 1, image.width), fetch(int64_t{y0} + 1, image.height),
+             x - float(x0), y - float(y0), out);
+}
+
+}  // namespace
+
+void sampleBilinear(const SampleImage& image, float x, float y, uint16_t* out) {
+    sampleWith(
+        image, x, y, out,
+        [](float v, int32_t size) { return std::clamp(v, 0.0f, float(size - 1)); },
+        [](float v) { return std::floor(v); }, sampleClampIndex);
 }
 
 void sampleMirrored(const SampleImage& image, float x, float y, uint16_t* out) {
-    if (!sampleUsable(image)) return sampleClear(image, out);
     const auto mirror = [](float v, int32_t size) {
-        v = std::fabs(sampleFinite(v));
+        v = std::fabs(v);
         // Beyond twice the size the mirror lands below 0: held there, so the fractions stay
         // between 0 and 1.
         if (v >= float(size)) v = std::max(0.0f, float(size) - (v - float(size)) - 1.0f);
         return v;
     };
-    x = mirror(x, image.width);
-    y = mirror(y, image.height);
-    const auto x0 = static_cast<int32_t>(x);
-    const auto y0 = static_cast<int32_t>(y);
-    sampleAt(image, sampleClampIndex(x0, image.width), sampleClampIndex(y0, image.height),
-             sampleClampIndex(int64_t{x0} + 1, image.width),
-             sampleClampIndex(int64_t{y0} + 1, image.height), x - float(x0), y - float(y0), out);
+    sampleWith(
+        image, x, y, out, mirror, [](float v) { return v; }, sampleClampIndex);
 }
 
 void sampleWrapped(const SampleImage& image, float x, float y, uint16_t* out) {
-    if (!sampleUsable(image)) return sampleClear(image, out);
     const auto wrap = [](float v, int32_t size) {
-        v = sampleFinite(v);
         if (v < 0.0f)
             v += float(size);
         else if (v >= float(size))
             v -= float(size);
         return v;
     };
-    x = wrap(x, image.width);
-    y = wrap(y, image.height);
-    const auto x0 = static_cast<int32_t>(std::floor(x));
-    const auto y0 = static_cast<int32_t>(std::floor(y));
-    sampleAt(image, sampleWrapIndex(x0, image.width), sampleWrapIndex(y0, image.height),
-             sampleWrapIndex(int64_t{x0} + 1, image.width),
-             sampleWrapIndex(int64_t{y0} + 1, image.height), x - float(x0), y - float(y0), out);
+    sampleWith(
+        image, x, y, out, wrap, [](float v) { return std::floor(v); }, sampleWrapIndex);
 }

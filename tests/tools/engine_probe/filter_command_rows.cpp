@@ -2,6 +2,7 @@
 #include "tests/tools/engine_probe/filter_command_class.h"
 #include "tests/tools/engine_probe/filter_point_command_rows.h"
 #include "tests/tools/engine_probe/filter_third_painter_command_rows.h"
+#include "tests/tools/engine_probe/filter_third_pattern_command_rows.h"
 
 namespace engine_probe {
 
@@ -11,6 +12,7 @@ void registerProbeCommandClasses() {
     done = true;
     registerProbePointCommands();
     registerProbeThirdPainterCommands();
+    registerProbeThirdPatternCommands();
 }
 
 }  // namespace engine_probe

@@ -1,0 +1,22 @@
+#include "filters/third/commands/third_pattern_makers.h"
+
+#include "filters/filter_factory.h"
+#include "filters/third/commands/filter_bumpy_command.h"
+#include "filters/third/commands/filter_glass_command.h"
+#include "filters/third/commands/filter_line_gradation_command.h"
+#include "filters/third/commands/filter_maze_command.h"
+#include "filters/third/commands/filter_pileup_command.h"
+#include "filters/third/commands/filter_shake_command.h"
+#include "filters/third/commands/filter_stained_glass_command.h"
+#include "filters/third/commands/filter_woodcut_command.h"
+
+void registerThirdPatternFilterMakers() {
+    registerFilterMaker(CFilterMaze::kCommandId, &CFilterMaze::make);
+    registerFilterMaker(CFilterLineGradation::kCommandId, &CFilterLineGradation::make);
+    registerFilterMaker(CFilterBumpy::kCommandId, &CFilterBumpy::make);
+    registerFilterMaker(CFilterWoodcut::kCommandId, &CFilterWoodcut::make);
+    registerFilterMaker(CFilterPileup::kCommandId, &CFilterPileup::make);
+    registerFilterMaker(CFilterShake::kCommandId, &CFilterShake::make);
+    registerFilterMaker(CFilterGlass::kCommandId, &CFilterGlass::make);
+    registerFilterMaker(CFilterStainedGlass::kCommandId, &CFilterStainedGlass::make);
+}

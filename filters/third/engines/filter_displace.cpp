@@ -1,0 +1,37 @@
+#include "filters/third/engines/filter_displace.h"
+
+#include "engine/bitmap/values/pix_vec.h"
+
+void FilterDisplace::render(JQ::Pinsel::Engine& engine, const BoundRect& work) {
+    const int32_t w = work.right - work.left + 1;
+    const int32_t h = work.bottom - work.top + 1;
+    prepareMap(w, h);
+    sampleWidth = work.right + 1;
+    sampleHeight = work.bottom + 1;
+    JQ::PixVec colour;
+    for (int32_t c = 0; c < channelCount; ++c) colour.add(0);
+    progressBegin(engine, h);
+    const auto left = float(work.left), right = float(work.right);
+    const auto top = float(work.top), bottom = float(work.bottom);
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            const DisplacePoint p = mapPoint(x, y);
+            float sx = left + p.x, sy = top + p.y;
+            if (!(sx >= left)) sx = left;  // also a position that is not a number
+            if (sx > right) sx = right;
+            if (!(sy >= top)) sy = top;
+            if (sy > bottom) sy = bottom;
+            const uint16_t opacity = getPixBilinear(sx, sy, colour);
+            const int64_t at = pixIndex({work.left + x, work.top + y});
+            for (int32_t c = 0; c < channelCount; ++c) dstPlanes[size_t(c)][at] = colour.get(c);
+            dstOpacity[at] = opacity;
+        }
+        // The whole row is written: its tiles are marked after it (a periodic preview between
+        // rows writes the marked tiles back and clears the marks).
+        BoundRect row;
+        row.set(work.left, work.top + y, work.right, work.top + y, false);
+        markRect(row, true);
+        progressStep(engine, 1);
+    }
+    progressEnd(engine);
+}
