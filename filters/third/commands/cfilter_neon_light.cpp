@@ -1,5 +1,7 @@
 #include "filters/third/commands/cfilter_neon_light.h"
 
+#include "filters/third/base/record_colour.h"
+
 CFilterNeonLight::Record CFilterNeonLight::defaultRecord() {
     Record record{{kTag, 50, 20}};
     setColourOf(record, 0, JQ::FColor16(0, 0, 0, 0xFFFF));
@@ -8,17 +10,12 @@ CFilterNeonLight::Record CFilterNeonLight::defaultRecord() {
 }
 
 JQ::FColor16 CFilterNeonLight::colourOf(const Record& record, int32_t slot) {
-    const auto low = static_cast<uint32_t>(record.fields[static_cast<size_t>(3 + slot * 2)]);
-    const auto high = static_cast<uint32_t>(record.fields[static_cast<size_t>(4 + slot * 2)]);
-    return JQ::FColor16(static_cast<uint16_t>(low), static_cast<uint16_t>(low >> 16),
-                        static_cast<uint16_t>(high), static_cast<uint16_t>(high >> 16));
+    const RecordColour c = recordColourAt(record.fields, static_cast<size_t>(3 + slot * 2));
+    return JQ::FColor16(c[0], c[1], c[2], c[3]);
 }
 
 void CFilterNeonLight::setColourOf(Record& record, int32_t slot, const JQ::FColor16& c) {
-    record.fields[static_cast<size_t>(3 + slot * 2)] =
-        static_cast<int32_t>(uint32_t{c.red} | uint32_t{c.green} << 16);
-    record.fields[static_cast<size_t>(4 + slot * 2)] =
-        static_cast<int32_t>(uint32_t{c.blue} | uint32_t{c.alpha} << 16);
+    setRecordColourAt(record.fields, static_cast<size_t>(3 + slot * 2), recordColourOf(c));
 }
 
 void CFilterNeonLight::setColors(const JQ::FColor16& first, const JQ::FColor16& second,
