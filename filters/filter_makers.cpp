@@ -8,6 +8,7 @@
 #include "filters/strokes/stroke_commands.h"
 #include "filters/surface/surface_commands.h"
 #include "filters/third/commands/filter_third_picture_makers.h"
+#include "filters/third/commands/third_painter_makers.h"
 #include "filters/third/commands/third_pattern_makers.h"
 #include "filters/third/commands/twopass_filter_makers.h"
 
@@ -25,5 +26,6 @@ void registerFilterCommandMakers() {
     registerStrokeFilterMakers();
     registerThirdTwoPassFilterMakers();
     registerThirdPictureFilterMakers();
+    registerThirdPainterFilterMakers();
     registerThirdPatternFilterMakers();
 }

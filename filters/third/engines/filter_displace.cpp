@@ -1,6 +1,7 @@
 #include "filters/third/engines/filter_displace.h"
 
 #include "engine/bitmap/values/pix_vec.h"
+#include "engine/pinsel/engine.h"
 
 void FilterDisplace::render(JQ::Pinsel::Engine& engine, const BoundRect& work) {
     const int32_t w = work.right - work.left + 1;

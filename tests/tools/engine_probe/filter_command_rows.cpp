@@ -6,6 +6,7 @@
 #include "tests/tools/engine_probe/filter_surface_command_rows.h"
 #include "tests/tools/engine_probe/filter_third_twopass_command_rows.h"
 #include "tests/tools/engine_probe/filter_third_picture_command_rows.h"
+#include "tests/tools/engine_probe/filter_third_painter_command_rows.h"
 #include "tests/tools/engine_probe/filter_third_pattern_command_rows.h"
 
 namespace engine_probe {
@@ -20,6 +21,7 @@ void registerProbeCommandClasses() {
     registerProbeLightStrokeCommands();
     registerProbeThirdTwoPassCommands();
     registerProbeThirdPictureCommands();
+    registerProbeThirdPainterCommands();
     registerProbeThirdPatternCommands();
 }
 
