@@ -1,8 +1,11 @@
 #include "filters/common/runtime_random.h"
 
+#include <atomic>
+
 namespace {
 
-thread_local uint32_t runtimeRandomThreadState = 1;
+std::atomic<uint32_t> runtimeRandomFirstState{1};
+thread_local uint32_t runtimeRandomThreadState = runtimeRandomFirstState.load();
 
 }  // namespace
 
@@ -17,4 +20,8 @@ void seedRuntimeRandom(uint32_t state) {
 
 uint32_t runtimeRandomState() {
     return runtimeRandomThreadState;
+}
+
+void setRuntimeRandomFirstState(uint32_t state) {
+    runtimeRandomFirstState.store(state);
 }

@@ -11,3 +11,6 @@ int32_t runtimeRandom();
 void seedRuntimeRandom(uint32_t state);
 // This thread's state (tests and the probe compare runs with it).
 uint32_t runtimeRandomState();
+// The state threads started from now on begin with (1 unless a test or the probe says
+// otherwise, to repeat a run whose worker thread it does not start itself).
+void setRuntimeRandomFirstState(uint32_t state);

@@ -1,9 +1,9 @@
 // Fuzz target of the filter commands' parameter blocks: the first two bytes pick a command of
 // the filter table (its command id, or an index among the registered ones), the rest is the
 // block. Every registered command's record part takes the block or leaves its record as it was;
-// a taken block is written back byte for byte; the engine is then built through the command's
-// applyLast. The two-pass effect commands and the colour quantiser also run their engine on a
-// small layer.
+// a taken block is written back as a block that is taken again alike; the engine is then built
+// through the command's applyLast. The two-pass effect commands and the colour quantiser also run
+// their engine on a small layer.
 
 #include <cstddef>
 #include <cstdint>
@@ -112,8 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (savedBlock(*part) != before) std::abort();
         return 0;
     }
-    if (part->paramSize() != static_cast<int32_t>(block.size()) || savedBlock(*part) != block)
-        std::abort();
+    // What was taken writes back as a block that is taken again and writes the same bytes (a
+    // record with a text, as the stereogram's, keeps the text only up to its end).
+    const std::vector<uint8_t> written = savedBlock(*part);
+    if (!part->loadParams(written) || savedBlock(*part) != written) std::abort();
     command->applyLast();
     runTwoPassEngine(id);
     return 0;

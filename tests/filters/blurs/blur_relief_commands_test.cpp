@@ -46,7 +46,7 @@ TEST(BlurReliefCommands, LoadedRecordsDriveTheLastEngine) {
     // Tag 3197, strength 250, direction 3: clamped to 100, streaks running down.
     const std::vector<uint8_t> blob{0x7D, 0x0C, 0, 0, 250, 0, 0, 0, 3, 0, 0, 0};
     ASSERT_TRUE(wind.loadParams(blob));
-    auto engine = wind.applyLast();
+    auto engine = wind.lastEngine();
     ASSERT_TRUE(engine);
     EXPECT_EQ(engine->strength, 100);
     EXPECT_EQ(engine->direction, kWindDown);

@@ -34,6 +34,15 @@ TEST(RuntimeRandom, SeedingRestartsTheSequenceOnThisThreadOnly) {
     other.join();
 }
 
+TEST(RuntimeRandom, ThreadsStartedLaterTakeTheGivenFirstState) {
+    setRuntimeRandomFirstState(77);
+    std::thread seeded([] { EXPECT_EQ(runtimeRandomState(), 77u); });
+    seeded.join();
+    setRuntimeRandomFirstState(1);
+    std::thread plain([] { EXPECT_EQ(runtimeRandomState(), 1u); });
+    plain.join();
+}
+
 TEST(FilterSeedSource, FixedSourceReplacesTheClockUntilRemoved) {
     const FixedFilterSeedSource fixed(1234);
     setFilterSeedSource(&fixed);

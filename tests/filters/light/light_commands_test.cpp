@@ -43,7 +43,7 @@ TEST(LightRecords, LensFlareFloatsLoadFromTheirBytes) {
     std::vector<uint8_t> saved(36);
     command.saveParams(saved);
     EXPECT_EQ(saved, w.bytes);
-    auto engine = command.applyLast();
+    auto engine = command.lastEngine();
     ASSERT_TRUE(engine);
     const LensFlareParams& p = engine->params();
     EXPECT_EQ(p.colourType, 2);

@@ -459,7 +459,13 @@ int filterCommand(int argc, char** argv) {
         filter->end(nullptr, engine);
     };
     if (command && threaded) {
+        // The worker thread the run starts takes rand= as its first state; time= holds too.
+        std::optional<FixedFilterSeedSource> fixedTime;
+        if (setup.timeSeconds) setFilterSeedSource(&fixedTime.emplace(*setup.timeSeconds));
+        if (setup.randomState) setRuntimeRandomFirstState(*setup.randomState);
         runProbeCommandFinal(std::move(filter), *layer, *root, cancelAt);
+        setRuntimeRandomFirstState(1);
+        setFilterSeedSource(nullptr);
     } else if (command) {
         // A command runs on a thread of its own, as a filter run does: the engines' random
         // generator starts there at its first state unless rand= gives another.

@@ -136,7 +136,7 @@ assert p[15 * 60 + 35] == 255 and p[12 * 60 + 31] == 255 and p[5 * 60 + 5] == 0
 PY
     ;;
 exits)
-    "$probe" params get 2605 "$work/x.bin" 2>/dev/null
+    "$probe" params get 2606 "$work/x.bin" 2>/dev/null
     [ $? -eq 1 ] || fail "a tool without a record is a usage error"
     "$probe" params set 2586 "$work/missing.bin" 2>/dev/null
     [ $? -eq 1 ] || fail "a missing file is an I/O error"
@@ -145,7 +145,7 @@ exits)
     printf 'record 2591 block=%s\n' "$work/air.bin" >"$work/s"
     "$probe" paint "$work/in.pam" "$work/s" "$work/o.pam" 2>/dev/null
     [ $? -eq 3 ] || fail "another tool's block taken by the line"
-    printf 'record 2605\n' >"$work/s"
+    printf 'record 2606\n' >"$work/s"
     "$probe" paint "$work/in.pam" "$work/s" "$work/o.pam" 2>/dev/null
     [ $? -eq 3 ] || fail "a tool without a record built"
     # A line with an air brush builds nothing: no command, nothing painted.
