@@ -12,7 +12,7 @@
 #include "engine/pinsel/engine_support.h"
 #include "engine/pinsel/filter.h"
 
-namespace effecttest {
+namespace layereffecttest {
 
 using namespace pinseltest;
 
@@ -93,4 +93,4 @@ inline std::vector<uint16_t> visible(std::vector<uint16_t> samples) {
     return samples;
 }
 
-}  // namespace effecttest
+}  // namespace layereffecttest

@@ -10,7 +10,7 @@
 #include "effect_layer_scene.h"
 #include "filters/engines/filter_blur_family.h"
 
-using effecttest::EffectScene;
+using layereffecttest::EffectScene;
 
 TEST(FilterBlurFamily, RadiusGivesHalfSizeAndGridSteps) {
     struct Case {
@@ -99,7 +99,8 @@ TEST(FilterBlurFamily, SoftRadiusOutsideItsRangeAsksNothingAndChangesNothing) {
         f.margins(m);
         EXPECT_EQ(m.top, 0);
         EXPECT_EQ(m.left, 0);
-        EXPECT_EQ(effecttest::visible(scene.run(f)), effecttest::visible(scene.samplesAsIs()));
+        EXPECT_EQ(layereffecttest::visible(scene.run(f)),
+                  layereffecttest::visible(scene.samplesAsIs()));
     }
     FilterSoftFocus in(4);
     JQ::Pinsel::FilterMargins m;

@@ -8,7 +8,7 @@
 #include "effect_layer_scene.h"
 #include "filters/engines/filter_edge_contrast.h"
 
-using effecttest::EffectScene;
+using layereffecttest::EffectScene;
 
 TEST(FilterEdgeContrast, ValueTable) {
     struct Case {
@@ -36,7 +36,7 @@ TEST(FilterEdgeContrast, ChangesSelectedOpaquePixelsOnly) {
             for (size_t c = 0; c < 3; ++c)
                 want[i * 4 + c] = edgeEmphasisValue(scene.colour[i][c], 100);
         }
-    EXPECT_EQ(effecttest::visible(scene.run(f)), effecttest::visible(want));
+    EXPECT_EQ(layereffecttest::visible(scene.run(f)), layereffecttest::visible(want));
     JQ::Pinsel::FilterMargins m;
     f.margins(m);
     EXPECT_EQ(m.left, 2);  // one pixel and the extra-margin pixel

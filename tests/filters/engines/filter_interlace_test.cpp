@@ -8,7 +8,7 @@
 #include "effect_layer_scene.h"
 #include "filters/engines/filter_interlace.h"
 
-using effecttest::EffectScene;
+using layereffecttest::EffectScene;
 
 namespace {
 
@@ -57,8 +57,8 @@ TEST(FilterInterlace, EqualsPerPixelReferenceWithSelections) {
                           Case{150, 100, 1, 1}, Case{1, 70, 0, 0}, Case{2, 70, 1, 0}}) {
         const EffectScene scene(c.width, c.height, 7);
         FilterInterlaceWithData f(c.baseLine, c.method);
-        EXPECT_EQ(effecttest::visible(scene.run(f)),
-                  effecttest::visible(interlaceReference(scene, c.baseLine, c.method == 0)))
+        EXPECT_EQ(layereffecttest::visible(scene.run(f)),
+                  layereffecttest::visible(interlaceReference(scene, c.baseLine, c.method == 0)))
             << c.width << "x" << c.height << " base " << c.baseLine << " method " << c.method;
     }
 }

@@ -8,7 +8,7 @@
 #include "effect_layer_scene.h"
 #include "filters/engines/filter_max_of_light.h"
 
-using effecttest::EffectScene;
+using layereffecttest::EffectScene;
 
 namespace {
 
@@ -39,8 +39,8 @@ TEST(FilterMaxOfLight, EqualsDirectExtremesOverSelectedPixels) {
     for (int32_t mode : {FilterMaxOfLight::kMaximum, FilterMaxOfLight::kMinimum})
         for (int32_t range : {1, 5, 10}) {
             FilterMaxOfLightWithData f(mode, range);
-            EXPECT_EQ(effecttest::visible(scene.run(f)),
-                      effecttest::visible(
+            EXPECT_EQ(layereffecttest::visible(scene.run(f)),
+                      layereffecttest::visible(
                           extremesReference(scene, mode == FilterMaxOfLight::kMinimum, range)))
                 << "mode " << mode << " range " << range;
         }

@@ -11,7 +11,7 @@
 #include "filters/common/runtime_random.h"
 #include "filters/engines/filter_noise.h"
 
-using effecttest::EffectScene;
+using layereffecttest::EffectScene;
 
 namespace {
 
@@ -72,7 +72,8 @@ TEST(FilterNoise, EveryColourModeEqualsTheModelAcrossBands) {
     const EffectScene scene(70, 100, 5);
     for (int32_t mode = 0; mode <= 7; ++mode) {
         const std::vector<uint16_t> first = runNoiseOnThread(scene, 30, mode);
-        EXPECT_EQ(effecttest::visible(first), effecttest::visible(noiseReference(scene, 30, mode)))
+        EXPECT_EQ(layereffecttest::visible(first),
+                  layereffecttest::visible(noiseReference(scene, 30, mode)))
             << "mode " << mode;
         EXPECT_EQ(runNoiseOnThread(scene, 30, mode), first) << "second run, mode " << mode;
     }

@@ -10,7 +10,7 @@
 #include "effect_layer_scene.h"
 #include "filters/engines/filter_scratchnoise.h"
 
-using effecttest::EffectScene;
+using layereffecttest::EffectScene;
 
 namespace {
 
@@ -110,8 +110,9 @@ TEST(FilterScratchnoise, EqualsReferenceInBothDirectionsWithAndWithoutCorrection
     for (int32_t direction : {0, 1})
         for (int32_t correct : {0, 1}) {
             FilterScratchnoiseWithData f(direction, correct);
-            EXPECT_EQ(effecttest::visible(scene.run(f)),
-                      effecttest::visible(scratchReference(scene, direction == 1, correct != 0)))
+            EXPECT_EQ(
+                layereffecttest::visible(scene.run(f)),
+                layereffecttest::visible(scratchReference(scene, direction == 1, correct != 0)))
                 << "direction " << direction << " correct " << correct;
         }
 }

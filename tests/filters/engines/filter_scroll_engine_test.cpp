@@ -6,7 +6,7 @@
 #include "effect_layer_scene.h"
 #include "filters/engines/filter_scroll_engine.h"
 
-using effecttest::EffectScene;
+using layereffecttest::EffectScene;
 
 TEST(FilterScrollEngine, WrapModeRollsTheWholeLayer) {
     const EffectScene scene(150, 100, 17, false, true);
@@ -24,7 +24,7 @@ TEST(FilterScrollEngine, WrapModeRollsTheWholeLayer) {
                 for (uint16_t s : scene.colour[scene.at(u, v)]) want.push_back(s);
                 want.push_back(scene.opacity[scene.at(u, v)]);
             }
-        EXPECT_EQ(effecttest::visible(scene.run(f)), effecttest::visible(want))
+        EXPECT_EQ(layereffecttest::visible(scene.run(f)), layereffecttest::visible(want))
             << c.dx << "," << c.dy;
     }
     FilterScrollWithData named;
