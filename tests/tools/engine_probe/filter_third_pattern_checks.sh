@@ -27,18 +27,18 @@ run() {
 
 case $check in
 repeat)
-    for spec in "CFilterMaze time=11 size=8" "CFilterWoodcut rand=9" \
+    for run_case in "CFilterMaze time=11 size=8" "CFilterWoodcut rand=9" \
         "CFilterPileup rand=4 triangles=2 pieceType=2 scatter=1" \
         "CFilterStainedGlass time=3 colourShift=1 cellSize=12" "CFilterLineGradation lineType=4" \
         "CFilterBumpy levels=3 distance=2" "CFilterShake amplitude=20" \
         "CFilterGlass glassType=4 value1=40 value2=90 value3=3 value4=4"; do
-        set -- $spec
+        set -- $run_case
         name=$1
         shift
-        "$probe" filter "$name" "$work/in.pam" "$work/a.pam" thread=1 "$@" || fail "$spec"
-        "$probe" filter "$name" "$work/in.pam" "$work/b.pam" "$@" || fail "$spec again"
-        same "$work/a.pam" "$work/b.pam" || fail "$spec: two runs differ"
-        same "$work/a.pam" "$work/in.pam" && fail "$spec: the picture is unchanged"
+        "$probe" filter "$name" "$work/in.pam" "$work/a.pam" thread=1 "$@" || fail "$run_case"
+        "$probe" filter "$name" "$work/in.pam" "$work/b.pam" "$@" || fail "$run_case again"
+        same "$work/a.pam" "$work/b.pam" || fail "$run_case: two runs differ"
+        same "$work/a.pam" "$work/in.pam" && fail "$run_case: the picture is unchanged"
     done
     "$probe" filter CFilterMaze "$work/in.pam" "$work/c.pam" time=12 size=8 || fail "maze time=12"
     "$probe" filter CFilterMaze "$work/in.pam" "$work/d.pam" time=11 size=8 || fail "maze time=11"
