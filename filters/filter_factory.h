@@ -13,3 +13,15 @@ using FilterMaker = std::unique_ptr<CFilterBase> (*)();
 void registerFilterMaker(int32_t id, FilterMaker maker);
 // Null for an id without a row or without a registered maker, or when memory runs out.
 std::unique_ptr<CFilterBase> createFilter(int32_t id);
+
+// The maker of a command class that is default-constructible.
+template <class Command>
+std::unique_ptr<CFilterBase> makeFilterCommand() {
+    return std::make_unique<Command>();
+}
+
+// Registers each command class under its own `kCommandId`.
+template <class... Commands>
+void registerFilterCommands() {
+    (registerFilterMaker(Commands::kCommandId, &makeFilterCommand<Commands>), ...);
+}

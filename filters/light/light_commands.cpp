@@ -6,15 +6,6 @@
 
 #include "filters/filter_factory.h"
 
-namespace {
-
-template <class Command>
-std::unique_ptr<CFilterBase> makeLightCommand() {
-    return std::make_unique<Command>();
-}
-
-}  // namespace
-
 CFilterLensFlare::Record CFilterLensFlare::defaultRecord() {
     Record record{{kTag, 1, 100, 0}};
     setFloatField(record, 4, 20.0f);
@@ -112,8 +103,5 @@ std::unique_ptr<FilterLightAndShadowWithData> CFilterLightAndShadow::buildEngine
 }
 
 void registerLightFilterMakers() {
-    registerFilterMaker(CFilterLensFlare::kCommandId, &makeLightCommand<CFilterLensFlare>);
-    registerFilterMaker(CFilterCrossLight::kCommandId, &makeLightCommand<CFilterCrossLight>);
-    registerFilterMaker(CFilterLightAndShadow::kCommandId,
-                        &makeLightCommand<CFilterLightAndShadow>);
+    registerFilterCommands<CFilterLensFlare, CFilterCrossLight, CFilterLightAndShadow>();
 }

@@ -10,11 +10,6 @@ namespace {
 // kernel's 64-bit products far from overflow.
 constexpr int64_t kPointAmountLimit = 1 << 20;
 
-template <class Command>
-std::unique_ptr<CFilterBase> makePointCommand() {
-    return std::make_unique<Command>();
-}
-
 }  // namespace
 
 int32_t CFilterColorBalance::amountOf(int32_t percent) {
@@ -71,9 +66,6 @@ std::unique_ptr<FilterScrollWithData> CFilterScroll::buildEngine(const Record& r
 }
 
 void registerPointFilterMakers() {
-    registerFilterMaker(CFilterColorBalance::kCommandId, &makePointCommand<CFilterColorBalance>);
-    registerFilterMaker(CFilterContrast::kCommandId, &makePointCommand<CFilterContrast>);
-    registerFilterMaker(CFilterNichi::kCommandId, &makePointCommand<CFilterNichi>);
-    registerFilterMaker(CFilterPostalization::kCommandId, &makePointCommand<CFilterPostalization>);
-    registerFilterMaker(CFilterScroll::kCommandId, &makePointCommand<CFilterScroll>);
+    registerFilterCommands<CFilterColorBalance, CFilterContrast, CFilterNichi, CFilterPostalization,
+                           CFilterScroll>();
 }

@@ -6,15 +6,6 @@
 
 #include "filters/filter_factory.h"
 
-namespace {
-
-template <class Command>
-std::unique_ptr<CFilterBase> makeRetouchCommand() {
-    return std::make_unique<Command>();
-}
-
-}  // namespace
-
 std::unique_ptr<JQ::Pinsel::FilterOutlineSamplingWithData> CFilterOutlineSampling::buildEngine(
     const Record& record) {
     auto engine = std::make_unique<JQ::Pinsel::FilterOutlineSamplingWithData>();
@@ -59,21 +50,9 @@ std::unique_ptr<FilterCustumWithData> CFilterCustum::buildEngine(const Record& r
 }
 
 void registerRetouchFilterMakers() {
-    registerFilterMaker(CFilterShadingGauss::kCommandId, &makeRetouchCommand<CFilterShadingGauss>);
-    registerFilterMaker(CFilterShadingEdge::kCommandId, &makeRetouchCommand<CFilterShadingEdge>);
-    registerFilterMaker(CFilterShadingNoEdge::kCommandId,
-                        &makeRetouchCommand<CFilterShadingNoEdge>);
-    registerFilterMaker(CFilterUnSharpMask::kCommandId, &makeRetouchCommand<CFilterUnSharpMask>);
-    registerFilterMaker(CFilterSharpEdge::kCommandId, &makeRetouchCommand<CFilterSharpEdge>);
-    registerFilterMaker(CFilterSoft::kCommandId, &makeRetouchCommand<CFilterSoft>);
-    registerFilterMaker(CFilterOutlineSampling::kCommandId,
-                        &makeRetouchCommand<CFilterOutlineSampling>);
-    registerFilterMaker(CFilterOutlineEmphasis::kCommandId,
-                        &makeRetouchCommand<CFilterOutlineEmphasis>);
-    registerFilterMaker(CFilterScratchnoise::kCommandId, &makeRetouchCommand<CFilterScratchnoise>);
-    registerFilterMaker(CFilterNoise::kCommandId, &makeRetouchCommand<CFilterNoise>);
-    registerFilterMaker(CFilterMaxOfLight::kCommandId, &makeRetouchCommand<CFilterMaxOfLight>);
-    registerFilterMaker(CFilterMinOfLight::kCommandId, &makeRetouchCommand<CFilterMinOfLight>);
-    registerFilterMaker(CFilterInterlace::kCommandId, &makeRetouchCommand<CFilterInterlace>);
-    registerFilterMaker(CFilterCustum::kCommandId, &makeRetouchCommand<CFilterCustum>);
+    registerFilterCommands<CFilterShadingGauss, CFilterShadingEdge, CFilterShadingNoEdge,
+                           CFilterUnSharpMask, CFilterSharpEdge, CFilterSoft,
+                           CFilterOutlineSampling, CFilterOutlineEmphasis, CFilterScratchnoise,
+                           CFilterNoise, CFilterMaxOfLight, CFilterMinOfLight, CFilterInterlace,
+                           CFilterCustum>();
 }

@@ -4,15 +4,6 @@
 
 #include "filters/filter_factory.h"
 
-namespace {
-
-template <class Command>
-std::unique_ptr<CFilterBase> makeStrokeCommand() {
-    return std::make_unique<Command>();
-}
-
-}  // namespace
-
 std::unique_ptr<FilterScratchWithData> CFilterScratch::buildEngine(const Record& record) {
     const int32_t length = std::clamp(record.fields[1], 1, 20);
     return std::make_unique<FilterScratchWithData>(ScratchParams{length + 3, (length + 3) / 2});
@@ -36,7 +27,5 @@ std::unique_ptr<FilterWrinklesWithData> CFilterWrinkles::buildEngine(const Recor
 }
 
 void registerStrokeFilterMakers() {
-    registerFilterMaker(CFilterScratch::kCommandId, &makeStrokeCommand<CFilterScratch>);
-    registerFilterMaker(CFilterByLine::kCommandId, &makeStrokeCommand<CFilterByLine>);
-    registerFilterMaker(CFilterWrinkles::kCommandId, &makeStrokeCommand<CFilterWrinkles>);
+    registerFilterCommands<CFilterScratch, CFilterByLine, CFilterWrinkles>();
 }

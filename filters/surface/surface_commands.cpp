@@ -5,15 +5,6 @@
 #include "filters/filter_factory.h"
 #include "filters/surface/curve_command.h"
 
-namespace {
-
-template <class Command>
-std::unique_ptr<CFilterBase> makeSurfaceCommand() {
-    return std::make_unique<Command>();
-}
-
-}  // namespace
-
 std::unique_ptr<FilterThornWithData> CFilterThorn::buildEngine(const Record& record) {
     auto engine = std::make_unique<FilterThornWithData>();
     const ThornKernel clamped(record.fields[1], record.fields[2], record.fields[3]);
@@ -70,7 +61,5 @@ std::unique_ptr<FilterMozaicWithData> CFilterMozaic::buildEngine(const Record& r
 }
 
 void registerSurfaceFilterMakers() {
-    registerFilterMaker(CFilterThorn::kCommandId, &makeSurfaceCommand<CFilterThorn>);
-    registerFilterMaker(CFilterCurve::kCommandId, &makeSurfaceCommand<CFilterCurve>);
-    registerFilterMaker(CFilterMozaic::kCommandId, &makeSurfaceCommand<CFilterMozaic>);
+    registerFilterCommands<CFilterThorn, CFilterCurve, CFilterMozaic>();
 }

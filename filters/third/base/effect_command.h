@@ -41,7 +41,4 @@ class EffectFilterCommand : public FilterRecordCommand<Derived, N, Engine> {
         return true;
     }
     int32_t paramSize() override { return Record::size(); }
-
-    // The factory's maker of this command.
-    static std::unique_ptr<CFilterBase> make() { return std::make_unique<Derived>(); }
 };

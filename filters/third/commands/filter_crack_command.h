@@ -48,7 +48,5 @@ class CFilterCrack : public CFilterBase, public FilterRecordPart {
     bool saveParams(uint8_t* blob, int32_t size) override;
     void setTarget(UZudPinsel* pinsel) override { preview.setThumbnail(pinsel); }
 
-    static std::unique_ptr<CFilterBase> make() { return std::make_unique<CFilterCrack>(); }
-
     RadialPreviewTarget preview;
 };

@@ -12,11 +12,6 @@
 
 void registerThirdPictureFilterMakers() {
     registerStereoviewFilterMaker();
-    registerFilterMaker(CFilterKaleidoscope::kCommandId, &CFilterKaleidoscope::make);
-    registerFilterMaker(CFilterSpread::kCommandId, &CFilterSpread::make);
-    registerFilterMaker(CFilterKyokuZahyo::kCommandId, &CFilterKyokuZahyo::make);
-    registerFilterMaker(CFilterStonePavement::kCommandId, &CFilterStonePavement::make);
-    registerFilterMaker(CFilterPaleColor::kCommandId, &CFilterPaleColor::make);
-    registerFilterMaker(CFilterBlot::kCommandId, &CFilterBlot::make);
-    registerFilterMaker(CFilterBubble::kCommandId, &CFilterBubble::make);
+    registerFilterCommands<CFilterKaleidoscope, CFilterSpread, CFilterKyokuZahyo,
+                           CFilterStonePavement, CFilterPaleColor, CFilterBlot, CFilterBubble>();
 }

@@ -12,13 +12,7 @@
 #include "filters/third/commands/cfilter_winding.h"
 
 void registerThirdPainterFilterMakers() {
-    registerFilterMaker(CFilterCarpet::kCommandId, &CFilterCarpet::make);
-    registerFilterMaker(CFilterWinding::kCommandId, &CFilterWinding::make);
-    registerFilterMaker(CFilterRipples::kCommandId, &CFilterRipples::make);
-    registerFilterMaker(CFilterSlash::kCommandId, &CFilterSlash::make);
-    registerFilterMaker(CFilterBlind::kCommandId, &CFilterBlind::make);
-    registerFilterMaker(CFilterMesh::kCommandId, &CFilterMesh::make);
-    registerFilterMaker(CFilterCellophane::kCommandId, &CFilterCellophane::make);
-    registerFilterMaker(CFilterGPen::kCommandId, &CFilterGPen::make);
-    registerFilterMaker(CFilterNeonLight::kCommandId, &CFilterNeonLight::make);
+    registerFilterCommands<CFilterCarpet, CFilterWinding, CFilterRipples, CFilterSlash,
+                           CFilterBlind, CFilterMesh, CFilterCellophane, CFilterGPen,
+                           CFilterNeonLight>();
 }

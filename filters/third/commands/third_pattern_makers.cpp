@@ -11,12 +11,6 @@
 #include "filters/third/commands/filter_woodcut_command.h"
 
 void registerThirdPatternFilterMakers() {
-    registerFilterMaker(CFilterMaze::kCommandId, &CFilterMaze::make);
-    registerFilterMaker(CFilterLineGradation::kCommandId, &CFilterLineGradation::make);
-    registerFilterMaker(CFilterBumpy::kCommandId, &CFilterBumpy::make);
-    registerFilterMaker(CFilterWoodcut::kCommandId, &CFilterWoodcut::make);
-    registerFilterMaker(CFilterPileup::kCommandId, &CFilterPileup::make);
-    registerFilterMaker(CFilterShake::kCommandId, &CFilterShake::make);
-    registerFilterMaker(CFilterGlass::kCommandId, &CFilterGlass::make);
-    registerFilterMaker(CFilterStainedGlass::kCommandId, &CFilterStainedGlass::make);
+    registerFilterCommands<CFilterMaze, CFilterLineGradation, CFilterBumpy, CFilterWoodcut,
+                           CFilterPileup, CFilterShake, CFilterGlass, CFilterStainedGlass>();
 }

@@ -12,11 +12,7 @@
 #include "filters/third/commands/filter_self_copy_command.h"
 
 void registerThirdTwoPassFilterMakers() {
-    registerFilterMaker(CFilterMetallic::kCommandId, &CFilterMetallic::make);
-    registerFilterMaker(CFilterRadiationGrad::kCommandId, &CFilterRadiationGrad::make);
-    registerFilterMaker(CFilterKaleidoscope2::kCommandId, &CFilterKaleidoscope2::make);
-    registerFilterMaker(CFilterSelfCopy::kCommandId, &CFilterSelfCopy::make);
-    registerFilterMaker(CFilterCrack::kCommandId, &CFilterCrack::make);
-    registerFilterMaker(CFilterRadiationMozaic::kCommandId, &CFilterRadiationMozaic::make);
-    registerFilterMaker(CFilterColorQuantize::kCommandId, &CFilterColorQuantize::make);
+    registerFilterCommands<CFilterMetallic, CFilterRadiationGrad, CFilterKaleidoscope2,
+                           CFilterSelfCopy, CFilterCrack, CFilterRadiationMozaic,
+                           CFilterColorQuantize>();
 }

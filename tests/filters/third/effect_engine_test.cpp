@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/pinsel/engine_support.h"
+#include "filters/filter_factory.h"
 #include "filters/third/base/effect_command.h"
 #include "filters/third/base/effect_engine.h"
 
@@ -165,7 +166,7 @@ TEST(EffectCommand, RecordRulesThroughTheRunInterface) {
     EXPECT_NE(ShiftCommand::apply(other), nullptr);
     other.fields[0] = 3550;
     EXPECT_EQ(ShiftCommand::apply(other), nullptr);
-    EXPECT_NE(ShiftCommand::make(), nullptr);
+    EXPECT_NE(makeFilterCommand<ShiftCommand>(), nullptr);
 }
 
 namespace {
