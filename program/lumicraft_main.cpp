@@ -3,12 +3,14 @@
 #include <QApplication>
 
 #include "filters/filter_makers.h"
+#include "ui/app/stereo_pattern_source.h"
 #include "ui/app/zud_app.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     // The Filter menu's command objects come from the makers each filter family registers.
     registerFilterCommandMakers();
+    installStereoPatternLoader();
     CZudApp app;
     const int code = app.Run();
     return app.secondInstanceExitCode().value_or(code);
