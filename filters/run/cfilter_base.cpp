@@ -15,7 +15,7 @@ int32_t filterPendingRequests() {
 }
 
 CFilterBase::CFilterBase() {
-    params = WorkerParams{&running, &finished, &engineContext, &compose};
+    params = WorkerParams{&running, &finished, &engineContext, &compose, &workerPriority};
 }
 
 CFilterBase::~CFilterBase() {
@@ -57,6 +57,7 @@ void CFilterBase::startPreview(std::unique_ptr<JQ::Pinsel::Filter> filter) {
         finished = 0;
         running = 1;
         events.cancelled.reset();
+        workerPriority.reset();
         worker = std::thread(filterThreadProc, params, view);
     } else {
         cfilterPendingFilter.reset();
@@ -65,6 +66,7 @@ void CFilterBase::startPreview(std::unique_ptr<JQ::Pinsel::Filter> filter) {
 }
 
 void filterThreadProc(CFilterBase::WorkerParams p, FilterRunView* view) {
+    if (p.priority) p.priority->attachCurrentThread();
     if (view) view->sendFilterMessage(filterMessageStart, 0, 1);
     CWFilterPinsel& engine = *p.engine;
     const int32_t delay = engine.progressDelay;

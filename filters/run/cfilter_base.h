@@ -12,6 +12,7 @@
 #include "engine/pinsel/compose_filter.h"
 #include "engine/pinsel/filter.h"
 #include "filters/run/cw_filter_pinsel.h"
+#include "platform/sync/worker_priority.h"
 
 class FilterRunView;
 
@@ -23,6 +24,7 @@ class CFilterBase {
         std::atomic<int>* finished = nullptr;
         CWFilterPinsel* engine = nullptr;
         JQ::Pinsel::ComposeFilter* compose = nullptr;
+        WorkerPriority* priority = nullptr;
     };
 
     std::atomic<int> running{0};   // 1 from a worker's start until its last step
@@ -33,6 +35,8 @@ class CFilterBase {
     JQ::Pinsel::ComposeFilter compose;
     std::unique_ptr<JQ::Pinsel::Filter> currentFilter;
     std::thread worker;
+    // Normal during a preview; raised when the user confirms while the worker still runs.
+    WorkerPriority workerPriority;
 
     CFilterBase();
     CFilterBase(const CFilterBase&) = delete;

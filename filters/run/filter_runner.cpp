@@ -52,6 +52,7 @@ void FilterRunner::runFilter(std::unique_ptr<CFilterBase> command) {
         handedOver_ = std::move(command);
         host_.setBusy(1);
         host_.enableMainMenu(false);
+        handedOver_->workerPriority.raise();
         return;
     }
     pushKeptList(*command);

@@ -173,6 +173,7 @@ TEST(FilterRunner, OkWhileRunningHandsOverAndEscRollsBack) {
         ASSERT_TRUE(f.runner.hasHandedOver());
         EXPECT_EQ(f.host.busy, 1);
         EXPECT_EQ(f.host.menuOff, 1);
+        EXPECT_TRUE(running->workerPriority.raiseAsked()) << "the user now waits for the worker";
         RunnerFixture::waitIdle(*running);
         EXPECT_FALSE(f.runner.hasHandedOver());
         f.runner.releaseRetired();
