@@ -3,7 +3,7 @@
 // rendered in one call from its top-left corner, and every tile of the work rectangle is marked
 // for writing back.
 
-#include "filters/blurs/effect_region.h"
+#include "filters/engines/effect_region.h"
 #include "filters/engines/filter_common_function.h"
 
 class RegionWholeEngine : public FilterCommonFunction {

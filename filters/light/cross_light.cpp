@@ -20,7 +20,7 @@ constexpr std::array<FlareColour, 8> kCrossRainbow{{
 
 class CrossLightRun {
   public:
-    CrossLightRun(const CrossLightParams& params, const RegionPlanes& planes)
+    CrossLightRun(const CrossLightParams& params, const EffectRegion& planes)
         : p_(params),
           planes_(planes),
           lift_(static_cast<float>(params.brightness) * 0.9f * 0.01f) {}
@@ -30,7 +30,7 @@ class CrossLightRun {
   private:
     int32_t brightnessAt(int64_t x, int64_t y) const {
         if (!planes_.inside(x, y)) return -1;
-        const size_t i = planes_.index(x, y);
+        const int64_t i = planes_.at(x, y);
         if (planes_.sourceOpacity[i] == 0) return -1;
         return crossBrightness(planes_.source[0][i], planes_.source[1][i], planes_.source[2][i]);
     }
@@ -55,7 +55,7 @@ class CrossLightRun {
     void six(int64_t x, int64_t y, int32_t length);
 
     const CrossLightParams& p_;
-    const RegionPlanes& planes_;
+    const EffectRegion& planes_;
     float lift_;
     FlareColour colour_{};
     int32_t rainbowCounter_ = 0;
@@ -122,7 +122,7 @@ void CrossLightRun::pixel(int32_t x, int32_t y) {
     int32_t pattern = p_.pattern;
     if (pattern == kCrossRandom) pattern = runtimeRandom() % 4;
     if (!passes(x, y)) return;
-    const size_t at = planes_.index(x, y);
+    const int64_t at = planes_.at(x, y);
     switch (p_.colourMode) {
         case kCrossColour1:
         case kCrossColour2:
@@ -184,7 +184,7 @@ FlareColour crossRainbowAlong(int32_t i, int32_t n) {
     return out;
 }
 
-void renderCrossLight(const CrossLightParams& params, const RegionPlanes& planes,
+void renderCrossLight(const CrossLightParams& params, const EffectRegion& planes,
                       const std::function<void(int32_t)>& rowsDone) {
     seedRuntimeRandom(params.seed);
     for (int32_t k = 0; k < 13; ++k) runtimeRandom();
@@ -198,7 +198,7 @@ void renderCrossLight(const CrossLightParams& params, const RegionPlanes& planes
 bool FilterCrossLightWithData::processRows(JQ::Pinsel::Engine& engine, const ::BoundRect& work,
                                            const JQ::Pinsel::FilterRows& rows) {
     if (rows.channelCount() != 3) return false;
-    const RegionPlanes planes = regionPlanesOf(work, rows);
+    const EffectRegion planes = effectRegionOf(work, rows);
     progressBegin(engine, planes.height);
     renderCrossLight(params_, planes, [&](int32_t done) {
         // Rays reach back up to the size's reach; marking the rows so far by 32 lets a preview

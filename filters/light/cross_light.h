@@ -43,7 +43,7 @@ FlareColour crossRainbowAlong(int32_t i, int32_t n);
 FlareColour crossRainbowColour(int32_t k);
 
 // One run on plain buffers; rowsDone is called after each row with the rows finished so far.
-void renderCrossLight(const CrossLightParams& params, const RegionPlanes& planes,
+void renderCrossLight(const CrossLightParams& params, const EffectRegion& planes,
                       const std::function<void(int32_t rowsDone)>& rowsDone);
 
 class FilterCrossLightWithData : public JQ::Pinsel::FilterBuffAll {

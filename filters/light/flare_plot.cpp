@@ -33,11 +33,11 @@ uint16_t flarePlotOpacity(uint16_t a, uint16_t m) {
     return static_cast<uint16_t>(std::min<uint32_t>(a + k + (k >> 15), 65535u));
 }
 
-void flarePlot(const RegionPlanes& p, int64_t x, int64_t y, const FlareColour& colour, float h) {
+void flarePlot(const EffectRegion& p, int64_t x, int64_t y, const FlareColour& colour, float h) {
     if (!p.inside(x, y)) return;
     const float coverage = h > 0.0f ? std::min(h, 1.0f) : 0.0f;  // NaN paints nothing
     const auto m = static_cast<uint16_t>(coverage * 65535.0f);
-    const size_t i = p.index(x, y);
+    const int64_t i = p.at(x, y);
     const uint16_t a = p.resultOpacity[i];
     for (size_t c = 0; c < 3; ++c)
         p.result[c][i] = flarePlotChannel(colour[c], coverage, p.result[c][i], a, m);

@@ -6,13 +6,13 @@
 #include <array>
 #include <cstdint>
 
-#include "filters/light/region_planes.h"
+#include "filters/engines/effect_region.h"
 
 using FlareColour = std::array<uint16_t, 3>;
 
 // Paints colour with coverage h (0 .. 1) at (x, y) of the three result channels and the result
 // opacity; pixels outside the region are left alone.
-void flarePlot(const RegionPlanes& p, int64_t x, int64_t y, const FlareColour& colour, float h);
+void flarePlot(const EffectRegion& p, int64_t x, int64_t y, const FlareColour& colour, float h);
 
 // One channel of the plot: the new value of d under opacity a for colour e and coverage m
 // (m = trunc(h * 65535)).

@@ -66,7 +66,7 @@ int32_t flareProgressTotal(int32_t radius) {
     return flareTrunc(radius * 5.6 + 1 + (2.0 * radius + 1) + 3);
 }
 
-LensFlareRender::LensFlareRender(const LensFlareParams& params, const RegionPlanes& planes,
+LensFlareRender::LensFlareRender(const LensFlareParams& params, const EffectRegion& planes,
                                  std::function<void()> step)
     : params_(params), planes_(planes), step_(std::move(step)) {
     const int32_t w = planes.width, h = planes.height;
@@ -341,7 +341,7 @@ void FilterLensFlareWithData::margins(JQ::Pinsel::FilterMargins& m) {
 bool FilterLensFlareWithData::processRows(JQ::Pinsel::Engine& engine, const ::BoundRect& work,
                                           const JQ::Pinsel::FilterRows& rows) {
     if (rows.channelCount() != 3) return false;
-    const RegionPlanes planes = regionPlanesOf(work, rows);
+    const EffectRegion planes = effectRegionOf(work, rows);
     LensFlareRender render(params_, planes, [&] { progressStep(engine, 1); });
     progressBegin(engine, flareProgressTotal(render.radius()));
     render.run();

@@ -28,7 +28,7 @@ int32_t flareProgressTotal(int32_t radius);
 // The painting of one run on plain buffers; step is called for every progress step.
 class LensFlareRender {
   public:
-    LensFlareRender(const LensFlareParams& params, const RegionPlanes& planes,
+    LensFlareRender(const LensFlareParams& params, const EffectRegion& planes,
                     std::function<void()> step);
     // Every stage in order: glow, halo, ghosts, streaks, ring.
     void run();
@@ -64,7 +64,7 @@ class LensFlareRender {
     void eachInDisc(int64_t cx, int64_t cy, int64_t r, Paint&& paint);
 
     LensFlareParams params_;
-    RegionPlanes planes_;
+    EffectRegion planes_;
     std::function<void()> step_;
     int32_t lx_ = 0, ly_ = 0, ex_ = 0, ey_ = 0, radius_ = 0, intensity_ = 100, longer_ = 0;
     FlareColour streakColour_{}, glowColour_{};

@@ -25,7 +25,7 @@ int32_t byLineHueAngle(uint16_t red, uint16_t green, uint16_t blue, int32_t divi
     return static_cast<int32_t>(step * std::trunc(hue / step));
 }
 
-void renderByLines(const ByLineParams& params, const ByLineTable& table, const RegionPlanes& p,
+void renderByLines(const ByLineParams& params, const ByLineTable& table, const EffectRegion& p,
                    const std::function<void()>& step) {
     const int32_t w = p.width, h = p.height;
     const int32_t perStep = byLineLinesPerStep(w, params.length);
@@ -36,7 +36,7 @@ void renderByLines(const ByLineParams& params, const ByLineTable& table, const R
         for (int32_t n = 0; n < perStep; ++n) {
             const int32_t x0 = runtimeRandom() % w;
             const int32_t y0 = runtimeRandom() % h;
-            const size_t at = p.index(x0, y0);
+            const int64_t at = p.at(x0, y0);
             std::array<uint16_t, 3> colour{p.source[0][at], p.source[1][at], p.source[2][at]};
             const uint16_t opacity = p.sourceOpacity[at];
             // Every second line one to seven percent darker or lighter in turn.
@@ -67,7 +67,7 @@ void renderByLines(const ByLineParams& params, const ByLineTable& table, const R
             for (int64_t i = 0; i < count; ++i, x += sx, y += sy) {
                 const int64_t px = x >> 16, py = y >> 16;
                 if (!p.inside(px, py)) continue;
-                const size_t to = p.index(px, py);
+                const int64_t to = p.at(px, py);
                 for (size_t c = 0; c < 3; ++c) p.result[c][to] = colour[c];
                 p.resultOpacity[to] = opacity;
             }
@@ -88,7 +88,7 @@ FilterByLineWithData::FilterByLineWithData(const ByLineParams& params)
 bool FilterByLineWithData::processRows(JQ::Pinsel::Engine& engine, const ::BoundRect& work,
                                        const JQ::Pinsel::FilterRows& rows) {
     if (rows.channelCount() != 3) return false;
-    const RegionPlanes planes = regionPlanesOf(work, rows);
+    const EffectRegion planes = effectRegionOf(work, rows);
     progressBegin(engine, planes.height);
     renderByLines(params_, *table_, planes, [&] { progressStep(engine, 1); });
     markRegionRows(*this, work, rows, 0, planes.height - 1);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "filters/light/region_planes.h"
+#include "filters/engines/effect_region.h"
 
 struct ByLineParams {
     int32_t length = 30;     // 4 .. 500
@@ -26,7 +26,7 @@ int32_t byLineHueAngle(uint16_t red, uint16_t green, uint16_t blue, int32_t divi
 using ByLineTable = std::array<double, 360>;
 
 // H rounds of lines with the thread's generator; step after each round. Three channels only.
-void renderByLines(const ByLineParams& params, const ByLineTable& table, const RegionPlanes& planes,
+void renderByLines(const ByLineParams& params, const ByLineTable& table, const EffectRegion& planes,
                    const std::function<void()>& step);
 
 class FilterByLineWithData : public JQ::Pinsel::FilterBuffAll {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "filters/light/region_planes.h"
+#include "filters/engines/effect_region.h"
 
 // Stroke length base K = length + 3 and half band width K / 2 for a length of 1 .. 20.
 struct ScratchParams {
@@ -14,7 +14,7 @@ struct ScratchParams {
 };
 
 // Draws H / 20 rounds of W scratches with the thread's generator; step after each round.
-void renderScratches(const ScratchParams& params, const RegionPlanes& planes,
+void renderScratches(const ScratchParams& params, const EffectRegion& planes,
                      const std::function<void()>& step);
 
 class FilterScratchWithData : public JQ::Pinsel::FilterBuffAll {

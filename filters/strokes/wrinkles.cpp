@@ -64,7 +64,7 @@ int32_t wrinkleShade(const WrinkleVertex& a, const WrinkleVertex& b, const Wrink
     return static_cast<int32_t>((sigma - 0.75f) * 32768.0f);
 }
 
-WrinklesRender::WrinklesRender(const WrinklesParams& params, const RegionPlanes& planes,
+WrinklesRender::WrinklesRender(const WrinklesParams& params, const EffectRegion& planes,
                                std::function<void()> step)
     : params_(params),
       planes_(planes),
@@ -75,7 +75,7 @@ WrinklesRender::WrinklesRender(const WrinklesParams& params, const RegionPlanes&
 void WrinklesRender::run() {
     const int32_t w = planes_.width, h = planes_.height;
     for (int32_t y = 0; y < h; ++y)
-        std::fill_n(planes_.resultOpacity + planes_.index(0, y), w, uint16_t{0});
+        std::fill_n(planes_.resultOpacity + planes_.at(0, y), w, uint16_t{0});
     const float hw = static_cast<float>(w) * 0.5f, hh = static_cast<float>(h) * 0.5f;
     const float right = static_cast<float>(w - 1), bottom = static_cast<float>(h - 1);
     const WrinkleVertex v1{-hw, 0, hh, 0, 0}, v2{-hw, 0, -hh, 0, bottom};
@@ -168,14 +168,14 @@ void WrinklesRender::drawLeaf(const WrinkleVertex& a, const WrinkleVertex& b,
 }
 
 void WrinklesRender::writePixel(int64_t x, int64_t y, double u, double v, int32_t beta) {
-    const RegionPlanes& p = planes_;
-    const size_t to = p.index(x, y);
+    const EffectRegion& p = planes_;
+    const int64_t to = p.at(x, y);
     // Texture positions stay on the region (the margin holds the bilinear neighbours).
     u = std::clamp(u, 0.0, static_cast<double>(p.width - 1));
     v = std::clamp(v, 0.0, static_cast<double>(p.height - 1));
     const auto iu = static_cast<int64_t>(u), iv = static_cast<int64_t>(v);
     if (!params_.smooth) {
-        const size_t from = p.index(iu, iv);
+        const int64_t from = p.at(iu, iv);
         for (size_t c = 0; c < p.result.size(); ++c)
             p.result[c][to] =
                 static_cast<uint16_t>(std::clamp<int64_t>(p.source[c][from] + beta, 0, 65535));
@@ -183,8 +183,8 @@ void WrinklesRender::writePixel(int64_t x, int64_t y, double u, double v, int32_
         return;
     }
     const double fx = u - static_cast<double>(iu), fy = v - static_cast<double>(iv);
-    const std::array<size_t, 4> at{p.index(iu, iv), p.index(iu + 1, iv), p.index(iu, iv + 1),
-                                   p.index(iu + 1, iv + 1)};
+    const std::array<int64_t, 4> at{p.at(iu, iv), p.at(iu + 1, iv), p.at(iu, iv + 1),
+                                    p.at(iu + 1, iv + 1)};
     std::array<double, 4> a{};
     for (size_t k = 0; k < 4; ++k) a[k] = p.sourceOpacity[at[k]];
     const double w00 = (1 - fx) * (1 - fy);
@@ -216,7 +216,7 @@ void FilterWrinklesWithData::margins(JQ::Pinsel::FilterMargins& m) {
 
 bool FilterWrinklesWithData::processRows(JQ::Pinsel::Engine& engine, const ::BoundRect& work,
                                          const JQ::Pinsel::FilterRows& rows) {
-    const RegionPlanes planes = regionPlanesOf(work, rows);
+    const EffectRegion planes = effectRegionOf(work, rows);
     WrinklesRender render(params_, planes, [&] { progressStep(engine, 1); });
     progressBegin(engine, static_cast<int32_t>(render.leafCount() / render.leavesPerStep()));
     render.run();

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "filters/light/region_planes.h"
+#include "filters/engines/effect_region.h"
 
 struct WrinklesParams {
     int32_t level = 8;      // 1 .. 9
@@ -34,7 +34,7 @@ int32_t wrinkleShade(const WrinkleVertex& a, const WrinkleVertex& b, const Wrink
 // One run on plain buffers; step is called after every leavesPerStep leaves.
 class WrinklesRender {
   public:
-    WrinklesRender(const WrinklesParams& params, const RegionPlanes& planes,
+    WrinklesRender(const WrinklesParams& params, const EffectRegion& planes,
                    std::function<void()> step);
     int32_t depth() const { return depth_; }
     int64_t leafCount() const { return int64_t{2} << (2 * depth_); }
@@ -51,7 +51,7 @@ class WrinklesRender {
     void writePixel(int64_t x, int64_t y, double u, double v, int32_t beta);
 
     WrinklesParams params_;
-    RegionPlanes planes_;
+    EffectRegion planes_;
     std::function<void()> step_;
     int32_t depth_ = 0;
     float heightFactor_ = 0;

@@ -38,11 +38,11 @@ struct FuzzPicture {
         result = source;
         resultOpacity = sourceOpacity;
     }
-    RegionPlanes planes() {
+    EffectRegion planes() {
         const auto first = static_cast<size_t>(kFuzzMargin * stride + kFuzzMargin);
         for (auto& p : source) sourceAt.push_back(p.data() + first);
         for (auto& p : result) resultAt.push_back(p.data() + first);
-        RegionPlanes r;
+        EffectRegion r;
         r.width = kFuzzWidth;
         r.height = kFuzzHeight;
         r.stride = stride;
@@ -50,7 +50,7 @@ struct FuzzPicture {
         r.sourceOpacity = sourceOpacity.data() + first;
         r.result = resultAt;
         r.resultOpacity = resultOpacity.data() + first;
-        r.coverage = coverage.data() + first;
+        r.mask = coverage.data() + first;
         return r;
     }
 };
@@ -69,7 +69,7 @@ auto fuzzEngine(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     FuzzPicture picture;
-    const RegionPlanes planes = picture.planes();
+    const EffectRegion planes = picture.planes();
     seedRuntimeRandom(1);
     const uint8_t* record = data + 1;
     const size_t length = size - 1;

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "filters/blurs/effect_region.h"
+#include "filters/engines/effect_region.h"
 
 struct EffectTestPicture {
     static constexpr uint16_t kPadding = 0xBEEF;

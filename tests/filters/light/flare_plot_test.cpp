@@ -79,7 +79,7 @@ TEST(FlarePlot, OpacityGrowsByTheUncoveredShare) {
 TEST(FlarePlot, PaintsOnlyInsideTheRegion) {
     regiontest::RegionTestImage image(4, 3);
     image.randomise(3);
-    const RegionPlanes planes = image.planes();
+    const EffectRegion planes = image.planes();
     const auto before = image.result;
     for (auto [x, y] :
          {std::pair<int64_t, int64_t>{-1, 0}, {4, 1}, {0, -1}, {2, 3}, {1LL << 40, 0}})

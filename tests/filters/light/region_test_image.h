@@ -13,7 +13,7 @@
 #include "engine/pinsel/engine_support.h"
 #include "engine/storage/storage_services.h"
 #include "engine/tree/scans/tree_services.h"
-#include "filters/light/region_planes.h"
+#include "filters/engines/effect_region.h"
 
 namespace regiontest {
 
@@ -70,12 +70,12 @@ struct RegionTestImage {
         result = source;
         resultOpacity = sourceOpacity;
     }
-    RegionPlanes planes() {
+    EffectRegion planes() {
         sourceAt.clear();
         resultAt.clear();
         for (auto& p : source) sourceAt.push_back(p.data() + at(0, 0));
         for (auto& p : result) resultAt.push_back(p.data() + at(0, 0));
-        RegionPlanes r;
+        EffectRegion r;
         r.width = width;
         r.height = height;
         r.stride = stride;
@@ -83,7 +83,7 @@ struct RegionTestImage {
         r.sourceOpacity = sourceOpacity.data() + at(0, 0);
         r.result = resultAt;
         r.resultOpacity = resultOpacity.data() + at(0, 0);
-        r.coverage = coverage.data() + at(0, 0);
+        r.mask = coverage.data() + at(0, 0);
         return r;
     }
     uint16_t src(size_t c, int64_t x, int64_t y) const { return source[c][at(x, y)]; }

@@ -26,7 +26,7 @@ TEST(Wrinkles, DepthAndLeaves) {
         RegionTestImage image(std::min(c.w, 30), std::min(c.h, 30));
         WrinklesParams p;
         p.level = c.level;
-        RegionPlanes planes = image.planes();
+        EffectRegion planes = image.planes();
         planes.width = c.w, planes.height = c.h;  // only the counts are asked for
         WrinklesRender render(p, planes, [] {});
         EXPECT_EQ(render.leafCount(), c.leaves);

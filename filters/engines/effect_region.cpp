@@ -1,4 +1,4 @@
-#include "filters/light/region_planes.h"
+#include "filters/engines/effect_region.h"
 
 #include <algorithm>
 
@@ -12,16 +12,18 @@ int32_t regionTileOf(int32_t v) {
 
 }  // namespace
 
-RegionPlanes regionPlanesOf(const ::BoundRect& work, const JQ::Pinsel::FilterRows& rows) {
-    RegionPlanes p;
+EffectRegion effectRegionOf(const ::BoundRect& work, const JQ::Pinsel::FilterRows& rows) {
+    EffectRegion p;
     p.width = rows.width;
     p.height = work.bottom - work.top + 1;
     p.stride = rows.stride;
+    p.left = work.left;
+    p.top = work.top;
     p.source = rows.source;
     p.sourceOpacity = rows.sourceOpacity;
     p.result = rows.result;
     p.resultOpacity = rows.resultOpacity;
-    p.coverage = rows.coverage;
+    p.mask = rows.coverage;
     return p;
 }
 

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/filter/buffered/filter_buff.h"
+#include "engine/pinsel/engine.h"
+
 struct EffectRegion {
     int32_t width = 0, height = 0;
     int64_t stride = 0;
@@ -17,7 +20,7 @@ struct EffectRegion {
     uint16_t* resultOpacity = nullptr;
 
     int32_t channelCount() const { return static_cast<int32_t>(source.size()); }
-    int64_t at(int32_t x, int32_t y) const { return int64_t{y} * stride + x; }
+    int64_t at(int64_t x, int64_t y) const { return y * stride + x; }
     bool inside(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
 
@@ -29,3 +32,12 @@ class EffectProgress {
     virtual void step(int64_t /*count*/ = 1) {}
     virtual void end() {}
 };
+
+// The region of a whole-region call of the buffered driver: the rows handed over at the work
+// rectangle's corner.
+EffectRegion effectRegionOf(const ::BoundRect& work, const JQ::Pinsel::FilterRows& rows);
+
+// Marks every buffer tile under rows top .. bottom (relative to the work rectangle) as changed,
+// so the driver writes them back; whole-region mode only.
+void markRegionRows(JQ::Pinsel::FilterBuff& filter, const ::BoundRect& work,
+                    const JQ::Pinsel::FilterRows& rows, int32_t top, int32_t bottom);
