@@ -74,6 +74,8 @@ class Filter3DGeometry : public FilterCommonBuff {
     void margins(JQ::Pinsel::FilterMargins& m) override;
     bool processRows(JQ::Pinsel::Engine&, const ::BoundRect& work,
                      const JQ::Pinsel::FilterRows& rows) override;
+    // Solids cover transparent parts of the layer too: the work area is not cut to its content.
+    bool skipsTransparent() override { return false; }
 
     // The horizontal step between solids, at least 1.
     int32_t solidStep() const;
