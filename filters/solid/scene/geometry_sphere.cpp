@@ -39,11 +39,15 @@ void Filter3DGeometry::drawSphere(const GeometrySolid& solid, const GeometryBand
     const Vector3 eye{0.0f, 0.0f, kEyeDistance};
     const Vector3 toEye = sceneSub(eye, sphere.centre);
     const size_t channels = std::min<size_t>(band.result.size(), 3);
+    // Rays farther than this from the cell's centre miss: the silhouette seen from the eye is
+    // r (1 + r^2 / 8e6) at most; twice that growth and 3 pixels keep clear of rounding.
+    const float reach = r * (1.0f + r * r / 4.0e6f) + 3.0f;
     for (int32_t i = 0; i < cellSize; ++i) {
         for (int32_t j = 0; j < cellSize; ++j) {
             const int64_t x = int64_t{solid.px} + j, y = int64_t{solid.py} + i;
             if (!band.holds(x, y)) continue;
             const float dx = static_cast<float>(j) - c, dy = c - static_cast<float>(i);
+            if (dx * dx + dy * dy > reach * reach) continue;
             rayDirection = sceneNormalized({dx, dy, -kEyeDistance});
             const float b = 2.0f * sceneDot(rayDirection, toEye);
             const float k = sceneDot(toEye, toEye) - r * r;
