@@ -62,6 +62,18 @@ struct GeometryCanvas {
     }
 };
 
+// An engine ready to draw band 0 of a w x h work area in a grey of the given level, lit
+// straight from the viewer.
+void geometryReady(Filter3DGeometryWithData& engine, int32_t kind, int32_t size, uint16_t grey,
+                   int32_t w, int32_t h) {
+    engine.setParams(kind, size, 1, JQ::FColor16(grey, grey, grey, 0xFFFF), 0, 5, 5, Vector3{},
+                     JQ::FColor16(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF));
+    JQ::Pinsel::FilterMargins m;
+    engine.margins(m);
+    engine.startBand(w, h);
+    engine.light.direction = Vector3{0, 0, 1};
+}
+
 }  // namespace
 
 TEST(GeometryRecord, ClampsAndShapeKinds) {
@@ -284,12 +296,7 @@ TEST(GeometrySpheres, FreshThreadsScatterAlikeAndTransparentPicksAreBlack) {
 TEST(GeometrySolids, CubeInFrontShowsItsFrontFaceOnly) {
     // A work area of 200 x 200: D = 300; a cube of 20 centred on the axis.
     Filter3DGeometryWithData engine;
-    engine.setParams(kGeometryCube, 20, 1, JQ::FColor16(30000, 30000, 30000, 0xFFFF), 0, 5, 5,
-                     Vector3{}, JQ::FColor16(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF));
-    JQ::Pinsel::FilterMargins m;
-    engine.margins(m);
-    engine.startBand(200, 200);
-    engine.light.direction = Vector3{0, 0, 1};
+    geometryReady(engine, kGeometryCube, 20, 30000, 200, 200);
     GeometryCanvas canvas(200, 200);
     engine.drawCube({90, 90, 20}, canvas.band());
     // The front face at depth 292 spans 300 x 8 / 292 = 8.22 pixels either side of 100.
@@ -334,12 +341,7 @@ TEST(GeometrySolids, CubeInFrontShowsItsFrontFaceOnly) {
 
 TEST(GeometrySolids, PyramidsAlternateApexDownAndUp) {
     Filter3DGeometryWithData engine;
-    engine.setParams(kGeometryPyramid, 40, 1, JQ::FColor16(40000, 40000, 40000, 0xFFFF), 0, 5, 5,
-                     Vector3{}, JQ::FColor16(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF));
-    JQ::Pinsel::FilterMargins m;
-    engine.margins(m);
-    engine.startBand(200, 200);
-    engine.light.direction = Vector3{0, 0, 1};
+    geometryReady(engine, kGeometryPyramid, 40, 40000, 200, 200);
     // Widths of the painted rows, top to bottom.
     auto rowWidths = [&](int32_t counter) {
         engine.solidCounter = counter;
@@ -373,12 +375,7 @@ TEST(GeometrySolids, PyramidsAlternateApexDownAndUp) {
 
 TEST(GeometrySolids, OneRowFaceAndItsEdges) {
     Filter3DGeometryWithData engine;
-    engine.setParams(kGeometryCube, 20, 1, JQ::FColor16(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF), 0, 5, 5,
-                     Vector3{}, JQ::FColor16(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF));
-    JQ::Pinsel::FilterMargins m;
-    engine.margins(m);
-    engine.startBand(40, 20);
-    engine.light.direction = Vector3{0, 0, 1};
+    geometryReady(engine, kGeometryCube, 20, 0xFFFF, 40, 20);
     engine.sphere.colourFactors = {0.5f, 0.5f, 0.5f};
     // A face seen edge-on in the projection: every corner on row 5, columns 2 .. 10.
     std::array<GeometryVertex, 4> corners;
