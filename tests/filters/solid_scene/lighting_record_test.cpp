@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "books/pinsel/uzud_pinsel.h"
+#include "engine/tree/root/fbitmap_root.h"
 #include "filters/filter_factory.h"
 #include "filters/filter_makers.h"
 #include "filters/solid/scene/lighting_command.h"
@@ -170,4 +172,11 @@ TEST(LightingRecord, FactoryBuildsTheCommand) {
     lighting.setTarget(nullptr);
     EXPECT_EQ(lighting.targetWidth, 500);
     EXPECT_EQ(lighting.targetHeight, 500);
+    // Without a selection the lamps are placed on the whole picture.
+    JQ::FBitmapRoot root(1000, 400);
+    UZudPinsel pinsel;
+    pinsel.documentRoot = &root;
+    lighting.setTarget(&pinsel);
+    EXPECT_EQ(lighting.targetWidth, 1000);
+    EXPECT_EQ(lighting.targetHeight, 400);
 }
