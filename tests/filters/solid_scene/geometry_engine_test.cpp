@@ -436,3 +436,28 @@ TEST(GeometrySolids, SolidsLargerThanTheWorkAreaDrawNothing) {
         EXPECT_EQ(regiontest::layerMismatches(*doc, image), 0) << type;
     }
 }
+
+TEST(GeometryPlacement, PicksOutsideTheBuffersAreBlack) {
+    // Scattered cells reach up to 1.3 cells past the last column: there nothing is read.
+    Filter3DGeometryWithData engine;
+    geometryReady(engine, kGeometrySphere, 10, 0, 30, 20);
+    GeometryCanvas canvas(30, 20);
+    for (auto& plane : canvas.planes) std::fill(plane.begin(), plane.end(), 40000);
+    std::fill(canvas.opacity.begin(), canvas.opacity.end(), 0xFFFF);
+    GeometryBand band = canvas.band();
+    const std::vector<const uint16_t*> source(canvas.pointers.begin(), canvas.pointers.end());
+    band.source = source;
+    band.sourceOpacity = canvas.opacity.data();
+    struct Case {
+        int32_t px, py;
+        uint16_t want;
+    };
+    // The sample is the cell's centre, (px + 5, py + 5).
+    for (const Case& c : {Case{0, 0, 40000}, Case{24, 14, 40000}, Case{25, 0, 0}, Case{0, 15, 0},
+                          Case{-6, 0, 0}, Case{33, -9, 0}}) {
+        engine.solidColour = JQ::FColor16(1, 2, 3, 0xFFFF);
+        engine.pickColour({c.px, c.py, 10}, band);
+        EXPECT_EQ(engine.solidColour, JQ::FColor16(c.want, c.want, c.want, 0xFFFF))
+            << c.px << "," << c.py;
+    }
+}
