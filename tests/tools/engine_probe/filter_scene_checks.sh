@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks of the lighting effects and 3D geometry commands through engine_probe filter CFilter<Name>:
 #   lighting   ambient, spot, parallel and point lamps (and four together) against a Python model
-#              that places the lamps by plain geometry, within 1
+#              that places the lamps by plain geometry, within 1; on a selection the lamps stand
+#              about its rectangle's centre and nothing outside it changes
 #   sphere     spheres on a grid against a Python ray tracer (the hit in single precision, as the
 #              engines define it), within 2
 #   repeat     scattered solids and lamps give the same bytes twice on fresh threads
@@ -49,8 +50,10 @@ from pam import read_pam, largest_difference
 
 w, h, depth, src = read_pam(sys.argv[2])
 _, _, _, got = read_pam(sys.argv[3])
-ambient = [float(v) for v in sys.argv[4].split(",")]  # percent, R, G, B
-lamps = [[float(v) for v in lamp.split(",")] for lamp in sys.argv[5:]]
+# The work area: the selection's rectangle L,T,R,B, or "-" for the whole picture.
+rect = [int(v) for v in sys.argv[4].split(",")] if sys.argv[4] != "-" else [0, 0, w - 1, h - 1]
+ambient = [float(v) for v in sys.argv[5].split(",")]  # percent, R, G, B
+lamps = [[float(v) for v in lamp.split(",")] for lamp in sys.argv[6:]]
 
 
 def rad(d):
@@ -100,12 +103,14 @@ def light(lamp, X, Y):
 
 
 want = list(src)
-for r in range(h):
-    for i in range(w):
-        X, Y = i - w // 2, h // 2 - r
+left, top = rect[0], rect[1]
+ww, wh = rect[2] - left + 1, rect[3] - top + 1
+for r in range(wh):
+    for i in range(ww):
+        X, Y = i - ww // 2, wh // 2 - r
         fs = [light(l, X, Y) for l in lamps]
         total = sum(fs)
-        at = (r * w + i) * depth
+        at = ((top + r) * w + left + i) * depth
         for c in range(3):
             level = ambient[0] * 0.01 * ambient[1 + c] / 65535 + sum(
                 f * l[9 + c] / 65535 for f, l in zip(fs, lamps))
@@ -122,7 +127,7 @@ PY
         "$probe" filter CFilterLighting "$work/in.pam" "$work/out.pam" ambient=$ambient $args ||
             fail "$name: probe"
         # shellcheck disable=SC2086
-        python3 "$work/light.py" "$work" "$work/in.pam" "$work/out.pam" "$ambient" $lamps ||
+        python3 "$work/light.py" "$work" "$work/in.pam" "$work/out.pam" - "$ambient" $lamps ||
             fail "$name: model"
     done <<'CASES'
 ambient 30,65535,65535,65535
@@ -132,7 +137,17 @@ parallel 30,65535,65535,65535 1,3,-2,25,10,30,40,21,90,65535,65535,65535
 point 10,65535,65535,65535 2,5,5,20,0,0,40,30,70,13107,58982,39321
 four 30,65535,65535,65535 0,0,10,50,20,200,40,30,100,65535,65535,65535 1,-15,0,30,0,90,40,15,50,65535,65535,65535 2,20,-10,60,0,0,40,30,80,65535,65535,65535 0,12,-12,25,0,0,70,30,60,19661,19661,65535
 CASES
-    echo "lighting: six lamp sets within 1 of the model"
+    # A selection: the work area is its rectangle, the lamps stand about its centre, and
+    # nothing outside it changes.
+    convert -size 90x70 xc:black -fill white -draw "rectangle 20,10 69,49" -depth 16 \
+        -colorspace gray "$work/sel.pgm" || fail "convert sel"
+    pamtopam < "$work/sel.pgm" > "$work/sel.pam" || fail "pamtopam sel"
+    lamp=2,0,0,30,0,0,40,30,100,65535,65535,65535
+    "$probe" filter CFilterLighting "$work/in.pam" "$work/out.pam" ambient=20,65535,65535,65535 \
+        lamp=$lamp sel="$work/sel.pam" || fail "selection: probe"
+    python3 "$work/light.py" "$work" "$work/in.pam" "$work/out.pam" 20,10,69,49 \
+        20,65535,65535,65535 $lamp || fail "selection: model"
+    echo "lighting: seven lamp sets within 1 of the model, one on a selection"
     ;;
 sphere)
     cat > "$work/sphere.py" <<'PY'
