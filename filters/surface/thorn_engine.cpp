@@ -1,5 +1,7 @@
 #include "filters/surface/thorn_engine.h"
 
+#include "engine/pinsel/engine.h"
+
 namespace {
 
 constexpr int32_t kThornTile = 64;
