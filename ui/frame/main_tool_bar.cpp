@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 #include "platform/docview/mdi_frame_wnd.h"
 #include "ui/controls/bars/zoom_combo_box.h"
@@ -138,10 +139,9 @@ void CcMainToolBar::setZoomText(CView* view, double zoom) {
 }
 
 void CcMainToolBar::writeZoomPercent(double zoom) {
-    updating_ = true;
+    const QScopedValueRollback updating(updating_, true);
     const QSignalBlocker quiet(zoomBox_);
     zoomBox_->setCurrentText(zoomBoxTextOf(zoom));
-    updating_ = false;
 }
 
 void CcMainToolBar::updateZoomBox() {
@@ -160,10 +160,9 @@ void CcMainToolBar::updateZoomBox() {
 
 void CcMainToolBar::zoomItemChosen(int index) {
     if (index >= 0) {
-        updating_ = true;
+        const QScopedValueRollback updating(updating_, true);
         const QSignalBlocker quiet(zoomBox_);
         zoomBox_->setEditText(zoomBox_->itemText(index));
-        updating_ = false;
     }
     restoreMainFocus();
 }
@@ -174,7 +173,7 @@ QString CcMainToolBar::zoomBoxText() const {
 
 void CcMainToolBar::applyZoomBox() {
     if (updating_ || !zoomBoxView_ || !frameLinks().applyZoomBoxText) return;
-    updating_ = true;
+    // The view showing its new zoom writes the box again: that must not apply anything.
+    const QScopedValueRollback updating(updating_, true);
     frameLinks().applyZoomBoxText(*zoomBoxView_);
-    updating_ = false;
 }
