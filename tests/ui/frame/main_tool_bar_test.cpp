@@ -2,27 +2,17 @@
 // when it applies a zoom to the view it serves.
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 #include "ui/frame/frame_test_world.h"
 #include "ui/frame/main_tool_bar.h"
+#include "ui/frame/window_activation.h"
 
 namespace {
 
 using frame_test::fakes;
 using frame_test::FrameWorld;
-
-// Waits until the window is the active one, so focus changes happen as on a desktop.
-bool toolBarTestActivate(QWidget& window) {
-    window.activateWindow();
-    QElapsedTimer clock;
-    clock.start();
-    while (QApplication::activeWindow() != &window && clock.elapsed() < 2000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return QApplication::activeWindow() == &window;
-}
 
 bool toolBarTestPrinting = false;
 
@@ -109,7 +99,7 @@ TEST(MainToolBarZoom, ReturnAndAChosenItemHandTheFocusBackWhichAppliesTheZoom) {
     FrameWorld world;
     CDocument* document = world.open();
     QApplication::processEvents();
-    ASSERT_TRUE(toolBarTestActivate(world.frame));
+    ASSERT_TRUE(frame_test::activateForTest(world.frame));
     CView* view = document->views().front();
     CMDIChildWnd* child = world.frame.MDIGetActive();
     ASSERT_NE(child, nullptr);

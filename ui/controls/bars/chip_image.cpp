@@ -3,7 +3,7 @@
 #include "app/tree/tree_builders.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/display/resource_images.h"
-#include "engine/tree/ops/transfer.h"
+#include "ui/controls/bars/compose_at.h"
 
 namespace {
 
@@ -30,14 +30,6 @@ std::unique_ptr<JQ::FBitmap> makeChipImage(JQ::ColorSpec colour, bool pressed) {
     if (!sheet) return nullptr;
     std::unique_ptr<JQ::FBitmap> chip = createRgbLayer(kChipSide, kChipSide, false, false, 8);
     if (!chip) return nullptr;
-    const IntPoint kept = sheet->offset;
-    sheet->setOffset({-kChipSide * chipColumnOf(colour), pressed ? -kChipSide : 0}, false);
-    try {
-        JQ::composeFrom(*chip, 1, *sheet, false);
-    } catch (...) {
-        sheet->setOffset(kept, false);
-        throw;
-    }
-    sheet->setOffset(kept, false);
+    composeAt(*chip, *sheet, {-kChipSide * chipColumnOf(colour), pressed ? -kChipSide : 0}, false);
     return chip;
 }

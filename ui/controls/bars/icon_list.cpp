@@ -9,28 +9,10 @@
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/display/wdc/wdc.h"
-#include "engine/tree/ops/transfer.h"
 #include "platform/controls/control_notify.h"
 #include "platform/surface/qimage_surface.h"
 #include "ui/controls/bars/chip_image.h"
-
-namespace {
-
-// Composes source, placed at position, into target; the source's own offset is kept.
-// withOpeque: the target's opacity plane takes the coverage.
-void iconListCompose(JQ::FBitmap& target, JQ::FBitmap& source, IntPoint position, bool withOpeque) {
-    const IntPoint kept = source.offset;
-    source.setOffset(position, false);
-    try {
-        JQ::composeFrom(target, 1, source, withOpeque);
-    } catch (...) {
-        source.setOffset(kept, false);
-        throw;
-    }
-    source.setOffset(kept, false);
-}
-
-}  // namespace
+#include "ui/controls/bars/compose_at.h"
 
 CcIconList::CcIconList(QWidget* parent, uint32_t controlId)
     : QWidget(parent), controlId_(controlId) {
@@ -138,7 +120,7 @@ std::unique_ptr<JQ::FBitmap> CcIconList::composeCell(int32_t item, bool selected
     if (!cell) return nullptr;
     JQ::FBitmap* face = selected ? selectedFace_.get() : normalFace_.get();
     if (face) {
-        iconListCompose(*cell, *face, {0, 0}, false);
+        composeAt(*cell, *face, {0, 0}, false);
     } else {
         JQ::ColorSpec colour = background_;
         JQ::PixVec flat;
@@ -150,11 +132,11 @@ std::unique_ptr<JQ::FBitmap> CcIconList::composeCell(int32_t item, bool selected
     const int32_t side = selected ? kIconSide - 1 : kIconSide;
     std::unique_ptr<JQ::FBitmap> icon = createRgbLayer(side, side, true, false, 8);
     if (!icon) return nullptr;
-    iconListCompose(
-        *icon, *sheet_,
-        {-kIconSide * (item % kIconSheetColumns), -kIconSide * (item / kIconSheetColumns)}, true);
+    composeAt(*icon, *sheet_,
+              {-kIconSide * (item % kIconSheetColumns), -kIconSide * (item / kIconSheetColumns)},
+              true);
     const int32_t inset = selected ? 2 : 1;
-    iconListCompose(*cell, *icon, {inset, inset}, false);
+    composeAt(*cell, *icon, {inset, inset}, false);
     return cell;
 }
 

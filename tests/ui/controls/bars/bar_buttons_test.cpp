@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -17,6 +16,7 @@
 #include "ui/controls/bars/icon_view.h"
 #include "ui/frame/frame_test_world.h"
 #include "ui/frame/restore_main_focus.h"
+#include "ui/frame/window_activation.h"
 
 namespace {
 
@@ -30,15 +30,6 @@ void barButtonMouse(QWidget& w, QEvent::Type type, Qt::MouseButton button, QPoin
 
 QImage barButtonGrab(QWidget& w) {
     return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-bool barButtonActivate(QWidget& window) {
-    window.activateWindow();
-    QElapsedTimer clock;
-    clock.start();
-    while (QApplication::activeWindow() != &window && clock.elapsed() < 2000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return QApplication::activeWindow() == &window;
 }
 
 // --- the picture check box ---
@@ -248,7 +239,7 @@ TEST(IconView, DrawsItsChipAtTheOriginOrWhiteAndReportsReleases) {
 
 TEST(RestoreMainFocus, TheActiveDocumentWindowOrElseTheMainFrame) {
     frame_test::FrameWorld world;
-    ASSERT_TRUE(barButtonActivate(world.frame));
+    ASSERT_TRUE(frame_test::activateForTest(world.frame));
     CcEditCtrl edit(&world.frame);
     edit.setGeometry(10, 40, 80, 20);
     edit.show();
@@ -270,7 +261,7 @@ TEST(RestoreMainFocus, PaletteControlsGiveTheFocusBackWhenDone) {
     frame_test::FrameWorld world;
     world.open();
     QApplication::processEvents();
-    ASSERT_TRUE(barButtonActivate(world.frame));
+    ASSERT_TRUE(frame_test::activateForTest(world.frame));
     CMDIChildWnd* child = world.frame.MDIGetActive();
     ASSERT_NE(child, nullptr);
     const auto focusInDocument = [&] {
