@@ -121,9 +121,13 @@ TEST(MainToolBarZoom, ReturnAndAChosenItemHandTheFocusBackWhichAppliesTheZoom) {
         {"a held Return repeats nothing", false, true, 0},
         {"item 2 chosen from the list", true, false, 1},
     };
+    // Losing the focus with a text that names an item must not count as choosing that item.
+    int chosen = 0;
+    QObject::connect(box, &QComboBox::activated, [&] { ++chosen; });
     for (const Step& s : steps) {
         SCOPED_TRACE(s.why);
         fakes().zoomApplied.clear();
+        chosen = 0;
         box->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
         ASSERT_TRUE(box->hasFocus());
@@ -137,6 +141,7 @@ TEST(MainToolBarZoom, ReturnAndAChosenItemHandTheFocusBackWhichAppliesTheZoom) {
             QApplication::sendEvent(box, &key);
             EXPECT_EQ(box->count(), 7) << "Return never inserts the text as an item";
         }
+        EXPECT_EQ(chosen, s.chooseItem ? 1 : 0);
         QApplication::processEvents();
         EXPECT_EQ(fakes().zoomApplied.size(), s.wantApplied);
         EXPECT_EQ(focusInDocument(), s.wantApplied == 1);

@@ -1,6 +1,8 @@
 #include "ui/controls/bars/zoom_combo_box.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
 
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
@@ -27,7 +29,12 @@ void CcZoomComboBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void CcZoomComboBox::focusOutEvent(QFocusEvent* event) {
-    QComboBox::focusOutEvent(event);
+    {
+        // Qt's combo box picks the item matching the typed text when its edit field finishes
+        // on focus loss, as if the item had been chosen from the list; the host's box does not.
+        const QSignalBlocker quiet(lineEdit());
+        QComboBox::focusOutEvent(event);
+    }
     // The drop-down list opening keeps the box's focus in the host's sense.
     if (event->reason() == Qt::PopupFocusReason) return;
     if (onKillFocus) onKillFocus();
