@@ -133,6 +133,13 @@ CcMainToolBar::CcMainToolBar(CMDIFrameWnd& frame) : QToolBar(&frame), frame_(fra
     }
 }
 
+CcMainToolBar::~CcMainToolBar() {
+    // The box outlives this part of the bar while Qt's destructors move the focus away from it.
+    if (!zoomBox_) return;
+    zoomBox_->onKillFocus = nullptr;
+    zoomBox_->disconnect(this);
+}
+
 void CcMainToolBar::setZoomText(CView* view, double zoom) {
     zoomBoxView_ = view;
     writeZoomPercent(zoom);

@@ -31,6 +31,7 @@ class CcMainToolBar : public QToolBar {
   public:
     // Builds the buttons as routed commands of the frame.
     explicit CcMainToolBar(CMDIFrameWnd& frame);
+    ~CcMainToolBar() override;
 
     CcZoomComboBox* zoomBox() const { return zoomBox_; }
     // Shows the zoom as "%d" percent without applying it, and remembers the view it serves.
