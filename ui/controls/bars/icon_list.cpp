@@ -3,9 +3,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "app/tree/tree_builders.h"
 #include "engine/bitmap/node/fbitmap.h"
+#include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/display/wdc/wdc.h"
@@ -122,11 +124,11 @@ std::unique_ptr<JQ::FBitmap> CcIconList::composeCell(int32_t item, bool selected
     if (face) {
         composeAt(*cell, *face, {0, 0}, false);
     } else {
+        // No chip sheet to cut faces from: a flat cell in the label colour.
         JQ::ColorSpec colour = background_;
         JQ::PixVec flat;
-        flat.add(uint16_t(colour.red()));
-        flat.add(uint16_t(colour.green()));
-        flat.add(uint16_t(colour.blue()));
+        for (const int32_t channel : {colour.red(), colour.green(), colour.blue()})
+            flat.add(uint16_t(std::clamp(channel, 0, 0xFFFF)));
         cell->fill(flat, 0);
     }
     const int32_t side = selected ? kIconSide - 1 : kIconSide;
@@ -145,14 +147,17 @@ QImage CcIconList::cellImage(int32_t cell) {
     image.fill(Qt::white);
     const int32_t item = itemAtCell(cell);
     if (item < 0 || !iconInSheet(item)) return image;
-    std::unique_ptr<JQ::FBitmap> picture = composeCell(item, item == selected_);
-    if (!picture) return image;
-    JQ::RgbTiles white;
-    white.reset(0xFFFF, 0xFFFF, 0xFFFF);
-    {
+    try {
+        const std::unique_ptr<JQ::FBitmap> picture = composeCell(item, item == selected_);
+        if (!picture) return image;
+        JQ::RgbTiles white;
+        white.reset(0xFFFF, 0xFFFF, 0xFFFF);
         JQ::QImageSurface surface(image);  // paints on the image until it goes
         JQ::WDC(surface).drawBitmapRegion({0, 0}, *picture, white, kIconCell, kIconCell, false, 0,
                                           false, 0);
+    } catch (JQ::Err) {
+        // A library error (memory) while painting leaves the cell empty.
+        image.fill(Qt::white);
     }
     return image;
 }
