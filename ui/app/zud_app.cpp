@@ -45,6 +45,7 @@
 #include "ui/app/zud_command_line_info.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/app/zud_splash_dlg.h"
+#include "ui/frame/main_tool_bar.h"
 #include "ui/frame/zud_main_frame.h"
 
 namespace {
@@ -329,6 +330,8 @@ bool CZudApp::OnIdle(long count) {
     if (memoryWarningShown()) return base;
     try {
         if (count == 0) {
+            if (auto* main = dynamic_cast<CZudMainFrame*>(m_pMainWnd))
+                main->mainToolBar().updateZoomBox();
             zudAppReportDocuments(*this);
             if (idleHooks_.advanceThumbnails) idleHooks_.advanceThumbnails();
         }

@@ -3,13 +3,15 @@
 #include <cmath>
 
 #include <QAction>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 #include "platform/docview/mdi_frame_wnd.h"
+#include "ui/controls/bars/zoom_combo_box.h"
 #include "ui/frame/frame_links.h"
 #include "ui/frame/main_tool_bar_icons.h"
+#include "ui/frame/restore_main_focus.h"
 
 namespace {
 
@@ -83,7 +85,11 @@ std::optional<double> zoomBoxPercent(const QString& text) {
     return percent;
 }
 
-CcMainToolBar::CcMainToolBar(CMDIFrameWnd& frame) : QToolBar(&frame) {
+QString zoomBoxTextOf(double zoom) {
+    return QString::number(static_cast<int>((zoom + 0.00001) * 100.0));
+}
+
+CcMainToolBar::CcMainToolBar(CMDIFrameWnd& frame) : QToolBar(&frame), frame_(frame) {
     setObjectName(QStringLiteral("MainToolBar"));
     setIconSize(QSize(16, 16));
     setFixedHeight(27);
@@ -93,9 +99,8 @@ CcMainToolBar::CcMainToolBar(CMDIFrameWnd& frame) : QToolBar(&frame) {
     for (uint32_t command : toolBarButtons) {
         ++separator;
         if (command == kZoomBoxId) {
-            zoomBox_ = new QComboBox(this);
+            zoomBox_ = new CcZoomComboBox(this);
             zoomBox_->setObjectName(QStringLiteral("35040"));
-            zoomBox_->setEditable(true);
             zoomBox_->setFixedWidth(80);
             zoomBox_->setFocusPolicy(Qt::StrongFocus);
             for (const char* item : {"1600", "800", "400", "200", "100", "50", "33"})
@@ -103,9 +108,8 @@ CcMainToolBar::CcMainToolBar(CMDIFrameWnd& frame) : QToolBar(&frame) {
             zoomBox_->setCurrentText(QStringLiteral("100"));
             zoomBox_->lineEdit()->setMaxLength(4);
             QObject::connect(zoomBox_, &QComboBox::activated, this,
-                             [this](int) { applyZoomBox(); });
-            QObject::connect(zoomBox_->lineEdit(), &QLineEdit::returnPressed, this,
-                             [this] { applyZoomBox(); });
+                             [this](int index) { zoomItemChosen(index); });
+            zoomBox_->onKillFocus = [this] { applyZoomBox(); };
             addWidget(zoomBox_);
             continue;
         }
@@ -129,10 +133,45 @@ CcMainToolBar::CcMainToolBar(CMDIFrameWnd& frame) : QToolBar(&frame) {
     }
 }
 
+CcMainToolBar::~CcMainToolBar() {
+    // The box outlives this part of the bar while Qt's destructors move the focus away from it.
+    if (!zoomBox_) return;
+    zoomBox_->onKillFocus = nullptr;
+    zoomBox_->disconnect(this);
+}
+
 void CcMainToolBar::setZoomText(CView* view, double zoom) {
     zoomBoxView_ = view;
+    writeZoomPercent(zoom);
+}
+
+void CcMainToolBar::writeZoomPercent(double zoom) {
+    const QScopedValueRollback updating(updating_, true);
     const QSignalBlocker quiet(zoomBox_);
-    zoomBox_->setCurrentText(QString::number(static_cast<int>(zoom * 100.0)));
+    zoomBox_->setCurrentText(zoomBoxTextOf(zoom));
+}
+
+void CcMainToolBar::updateZoomBox() {
+    const FrameLinks& links = frameLinks();
+    CView* active = frame_.GetActiveView();
+    if (active && !(links.isImageView && links.isImageView(*active))) active = nullptr;
+    if (!active || (links.isPreparingPrint && links.isPreparingPrint(*active))) {
+        zoomBox_->lineEdit()->deselect();
+        zoomBox_->setEnabled(false);
+    } else {
+        zoomBox_->setEnabled(true);
+        if (active != zoomBoxView_ && links.viewZoom) writeZoomPercent(links.viewZoom(*active));
+    }
+    zoomBoxView_ = active;
+}
+
+void CcMainToolBar::zoomItemChosen(int index) {
+    if (index >= 0) {
+        const QScopedValueRollback updating(updating_, true);
+        const QSignalBlocker quiet(zoomBox_);
+        zoomBox_->setEditText(zoomBox_->itemText(index));
+    }
+    restoreMainFocus();
 }
 
 QString CcMainToolBar::zoomBoxText() const {
@@ -140,6 +179,8 @@ QString CcMainToolBar::zoomBoxText() const {
 }
 
 void CcMainToolBar::applyZoomBox() {
-    if (!zoomBoxView_ || !frameLinks().applyZoomBoxText) return;
+    if (updating_ || !zoomBoxView_ || !frameLinks().applyZoomBoxText) return;
+    // The view showing its new zoom writes the box again: that must not apply anything.
+    const QScopedValueRollback updating(updating_, true);
     frameLinks().applyZoomBoxText(*zoomBoxView_);
 }
