@@ -45,11 +45,12 @@ bool NewDocDialogParams::loadParams(std::span<const uint8_t> block) {
     return true;
 }
 
-void NewDocDialogParams::saveParams(std::span<uint8_t> block) const {
-    if (block.size() != static_cast<size_t>(kNewDocParamSize)) return;
+bool NewDocDialogParams::saveParams(std::span<uint8_t> block) const {
+    if (block.size() != static_cast<size_t>(kNewDocParamSize)) return false;
     const std::array<int32_t*, 8> fields = newDocIntFields(settings_);
     for (size_t i = 0; i < fields.size(); ++i) storeBlockInt(block, 4 * i, *fields[i]);
     block[kNewDocWhiteAt] = settings_.white ? 1 : 0;
     std::fill(block.begin() + kNewDocPaddingAt, block.begin() + kNewDocColourAt, uint8_t{0});
     storeColorSpec(block.subspan(kNewDocColourAt), settings_.background);
+    return true;
 }

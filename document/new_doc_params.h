@@ -22,8 +22,8 @@ class NewDocDialogParams : public DialogParams {
 
     bool loadParams(std::span<const uint8_t> block) override;
     int32_t paramSize() const override { return kNewDocParamSize; }
-    // Writes nothing into a block of another size.
-    void saveParams(std::span<uint8_t> block) const override;
+    // Writes nothing into a block of another size (false).
+    bool saveParams(std::span<uint8_t> block) const override;
 
   private:
     NewDocSettings& settings_;

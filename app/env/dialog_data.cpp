@@ -1,5 +1,6 @@
 #include "app/env/dialog_data.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -64,8 +65,9 @@ void DialogDataList::setDialogData(int32_t id, std::span<const uint8_t> block) {
 }
 
 void DialogDataList::storeDialogData(const DialogParams& dialog, int32_t id) {
-    std::vector<uint8_t> block(static_cast<size_t>(std::max(dialog.paramSize(), 0)));
-    dialog.saveParams(block);
+    // Zeros first: bytes a refusing or partial writer leaves must never reach the file.
+    std::vector<uint8_t> block(static_cast<size_t>(std::max(dialog.paramSize(), 0)), 0);
+    if (!block.empty() && !dialog.saveParams(block)) block.clear();
     setDialogData(id, block);
 }
 

@@ -17,13 +17,14 @@ struct DialogDataEntry {
     std::vector<uint8_t> data;  // empty: no block
 };
 
-// A dialog whose settings the store remembers.
+// A dialog whose settings the store remembers. Both block operations refuse (false, nothing
+// changed or written) a block whose size is not paramSize.
 class DialogParams {
   public:
     virtual ~DialogParams() = default;
     virtual bool loadParams(std::span<const uint8_t> block) = 0;
     virtual int32_t paramSize() const = 0;
-    virtual void saveParams(std::span<uint8_t> block) const = 0;
+    virtual bool saveParams(std::span<uint8_t> block) const = 0;
 };
 
 // Where a dialog opens: at (x, y), or centred on its owner.
@@ -41,6 +42,8 @@ class DialogDataList {
     bool loadDialogData(DialogParams& dialog, int32_t id) const;
     // Replaces the id's block (empty: none) or appends an entry with no position.
     void setDialogData(int32_t id, std::span<const uint8_t> block);
+    // Replaces the id's block by the dialog's, written into zeros; no block when the dialog has
+    // none (size 0) or refuses to write it.
     void storeDialogData(const DialogParams& dialog, int32_t id);
     void saveDialogPos(int32_t id, int32_t x, int32_t y);
     void clearDialogData() { entries_.clear(); }

@@ -136,10 +136,51 @@ struct RememberingDialog : DialogParams {
         return true;
     }
     int32_t paramSize() const override { return int32_t(held.size()); }
-    void saveParams(std::span<uint8_t> block) const override {
+    bool saveParams(std::span<uint8_t> block) const override {
         std::copy(held.begin(), held.end(), block.begin());
+        return true;
     }
 };
+
+// Claims a block of 8 bytes but writes only its first two, or refuses to write at all.
+struct PartialDialog : DialogParams {
+    bool refuses = false;
+    bool loadParams(std::span<const uint8_t>) override { return true; }
+    int32_t paramSize() const override { return 8; }
+    bool saveParams(std::span<uint8_t> block) const override {
+        if (refuses) return false;
+        block[0] = 0x11;
+        block[1] = 0x22;
+        return true;
+    }
+};
+
+TEST(DialogData, StoredBlockIsZeroFilledAndARefusalKeepsNone) {
+    DialogDataList list;
+    const Bytes stale(8, 0xCD);
+    list.setDialogData(300, stale);
+    list.saveDialogPos(300, 40, 50);
+    PartialDialog writer;
+    list.storeDialogData(writer, 300);
+    EXPECT_EQ(Bytes(list.findDialogData(300).begin(), list.findDialogData(300).end()),
+              (Bytes{0x11, 0x22, 0, 0, 0, 0, 0, 0}));
+
+    // A refusal drops the old block too; a new entry gets no position and no block.
+    PartialDialog refusing;
+    refusing.refuses = true;
+    list.storeDialogData(refusing, 300);
+    list.storeDialogData(refusing, 301);
+    EXPECT_TRUE(list.findDialogData(300).empty());
+    EXPECT_EQ(list.find(300)->x, 40);
+    EXPECT_EQ(list.find(301)->x, kUnsetDialogPos);
+    EXPECT_FALSE(list.loadDialogData(refusing, 300));
+
+    // The file carries both entries with length 0 and no block bytes.
+    Bytes expected = headerBytes("vqz", 1, 0);
+    putInt(expected, 2);
+    for (int32_t v : {300, 40, 50, 0, 301, 0xFFFF, 0xFFFF, 0}) putInt(expected, v);
+    EXPECT_EQ(list.fileBytes(), expected);
+}
 
 TEST(DialogData, FileWrittenThroughATemporaryAndTheDialogsParams) {
     namespace fs = std::filesystem;

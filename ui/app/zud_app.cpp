@@ -46,6 +46,7 @@
 #include "ui/app/zud_doc_template.h"
 #include "ui/app/zud_splash_dlg.h"
 #include "ui/frame/main_tool_bar.h"
+#include "ui/dialogs/zud_about_dlg.h"
 #include "ui/frame/zud_main_frame.h"
 
 namespace {
@@ -125,11 +126,6 @@ void zudAppSelectTwainSource(QWidget* owner) {
     }
 }
 
-void zudAppAbout() {
-    QMessageBox::about(QApplication::activeWindow(), QStringLiteral("Lumicraft"),
-                       QStringLiteral("Corvane Lumicraft\nVersion 1.0.0"));
-}
-
 }  // namespace
 
 CZudApp* zudApp() {
@@ -138,7 +134,7 @@ CZudApp* zudApp() {
 
 CZudApp::CZudApp() {
     dialogs_.chooseFilesToOpen = zudAppChooseFiles;
-    dialogs_.runAboutDialog = zudAppAbout;
+    dialogs_.runAboutDialog = [this] { showAbout(); };
     dialogs_.selectTwainSource = zudAppSelectTwainSource;
     wireCommands();
 }
@@ -359,7 +355,7 @@ void CZudApp::recordMenuCommand(uint32_t commandId, const DialogParams* dialog) 
     std::vector<uint8_t> block;
     if (dialog && dialog->paramSize() > 0) {
         block.resize(size_t(dialog->paramSize()));
-        dialog->saveParams(block);
+        if (!dialog->saveParams(block)) block.clear();
     }
     ::recordMenuCommand(*recordingHost_, static_cast<int32_t>(commandId), block);
 }
@@ -507,6 +503,11 @@ void CZudApp::closeEveryDocument(bool endSession) {
 
 void CZudApp::OnCloseAll() {
     if (SaveAllModified()) closeEveryDocument(false);
+}
+
+void CZudApp::showAbout() {
+    CZudAboutDlg dialog;
+    dialog.exec();
 }
 
 void CZudApp::OnAppAbout() {

@@ -99,6 +99,8 @@ class CZudApp : public CWinApp {
     void OnIccSettings();
     void OnCloseAll();
     void OnAppAbout();
+    // Runs the about box modally, without a parent.
+    void showAbout();
 
     // File New with the request's four values: 1 created, 0 cancelled, 2 failed.
     int32_t newDocument(bool showDialog, bool storeParams, uint8_t* params, int32_t paramSize);

@@ -70,7 +70,7 @@ class ScriptedCommand : public CFilterDialog, public CFilterBase {
     int finish(DialogDataList& store, bool confirmed) {
         if (!confirmed) apply(nullptr);
         ok = confirmed ? 1 : 0;
-        close(store, 10, 20);
+        storeOnClose(store, 10, 20);
         return confirmed ? 1 : 2;
     }
 };
