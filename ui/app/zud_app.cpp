@@ -45,8 +45,8 @@
 #include "ui/app/zud_command_line_info.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/app/zud_splash_dlg.h"
-#include "ui/frame/main_tool_bar.h"
 #include "ui/dialogs/zud_about_dlg.h"
+#include "ui/frame/main_tool_bar.h"
 #include "ui/frame/zud_main_frame.h"
 
 namespace {
