@@ -271,31 +271,47 @@ void FilterBuffRun::loadTile(int32_t row, int32_t column) {
 
     const int64_t stride = layout_.rowStride;
     const int64_t base = int64_t{row} * kRunTile * stride + int64_t{column} * kRunTile;
-    auto place = [&](std::span<uint16_t> buffer, const PixBlk16& t) {
+    // A plane whose result starts as its source is written to both from the tile at hand.
+    auto place = [&](std::span<uint16_t> buffer, std::span<uint16_t> alsoResult,
+                     const PixBlk16& t) {
         uint16_t* out = buffer.data() + base;
+        uint16_t* also = alsoResult.empty() ? nullptr : alsoResult.data() + base;
+        auto row = [&](int32_t v, auto write) {
+            write(out + v * stride);
+            if (also) write(also + v * stride);
+        };
         if (!t.hasBlock()) {
-            for (int32_t v = 0; v < kRunTile; ++v) std::fill_n(out + v * stride, kRunTile, t.value);
+            for (int32_t v = 0; v < kRunTile; ++v)
+                row(v, [&](uint16_t* at) { std::fill_n(at, kRunTile, t.value); });
             return;
         }
         const uint16_t* in = t.data;
         if (orientation_ == 0) {
             for (int32_t v = 0; v < kRunTile; ++v)
-                std::memcpy(out + v * stride, in + v * kRunTile, kRunTile * sizeof(uint16_t));
+                row(v, [&](uint16_t* at) {
+                    std::memcpy(at, in + v * kRunTile, kRunTile * sizeof(uint16_t));
+                });
             return;
         }
         for (int32_t v = 0; v < kRunTile; ++v)
-            for (int32_t u = 0; u < kRunTile; ++u)
-                out[v * stride + u] = in[runTileIndex(orientation_, u, v)];
+            row(v, [&](uint16_t* at) {
+                for (int32_t u = 0; u < kRunTile; ++u) at[u] = in[runTileIndex(orientation_, u, v)];
+            });
     };
-    place(coverage_, cover);
-    place(sourceOpacity_, opacity);
+    place(coverage_, {}, cover);
+    place(sourceOpacity_, fills_ ? std::span<uint16_t>{} : resultOpacity_, opacity);
     note(0, opacity);
     for (int32_t c = 0; c < channels_; ++c) {
         const PixBlk16 empty(0);
         const PixBlk16& t = c < tiles.size() ? tiles[c] : empty;
-        place(source_[static_cast<size_t>(c)], t);
-        note(static_cast<size_t>(c) + 1, t);
+        const auto plane = static_cast<size_t>(c);
+        place(source_[plane], resultFilled(plane) ? std::span<uint16_t>{} : result_[plane], t);
+        note(plane + 1, t);
     }
+}
+
+bool FilterBuffRun::resultFilled(size_t plane) const {
+    return fills_ && plane < fillValues_.size();
 }
 
 void FilterBuffRun::load(int32_t firstRow, int32_t count, bool firstLoad) {
@@ -304,19 +320,10 @@ void FilterBuffRun::load(int32_t firstRow, int32_t count, bool firstLoad) {
     const int64_t stride = layout_.rowStride;
     const int64_t from = int64_t{firstRow} * kRunTile * stride;
     const int64_t length = int64_t{count} * kRunTile * stride;
-    for (int32_t c = 0; c < channels_; ++c) {
-        const auto& src = source_[static_cast<size_t>(c)];
-        auto& res = result_[static_cast<size_t>(c)];
-        // A plane without a fill value starts as its source.
-        if (fills_ && static_cast<size_t>(c) < fillValues_.size())
-            std::fill_n(res.begin() + from, length, fillValues_[static_cast<size_t>(c)]);
-        else
-            std::copy_n(src.begin() + from, length, res.begin() + from);
-    }
-    if (fills_)
-        std::fill_n(resultOpacity_.begin() + from, length, fillOpacity_);
-    else
-        std::copy_n(sourceOpacity_.begin() + from, length, resultOpacity_.begin() + from);
+    // The results that start as their sources got them from loadTile.
+    for (size_t c = 0; c < static_cast<size_t>(channels_); ++c)
+        if (resultFilled(c)) std::fill_n(result_[c].begin() + from, length, fillValues_[c]);
+    if (fills_) std::fill_n(resultOpacity_.begin() + from, length, fillOpacity_);
 
     if (filter_.maskMode == 0) return;
     std::vector<const uint16_t*> planes;

@@ -41,6 +41,8 @@ class FilterBuffRun {
     void releaseSources();
     void load(int32_t firstRow, int32_t count, bool firstLoad);
     void loadTile(int32_t row, int32_t column);
+    // The result plane starts as the fill value rather than its source.
+    bool resultFilled(size_t plane) const;
     void scroll(int32_t rows);
     void writeBand(int32_t rows);
     void writeTile(int32_t row, int32_t column, const BoundRect* area);
