@@ -36,9 +36,10 @@ struct MemoryKeeper {
     size_t size = 0;
 };
 
+// Never destroyed: a run on a worker thread may end after the statics are gone.
 MemoryKeeper& memoryKeeper() {
-    static MemoryKeeper keeper;
-    return keeper;
+    static MemoryKeeper* keeper = new MemoryKeeper;
+    return *keeper;
 }
 
 // A fresh mapping of bytes (a multiple of the huge page) starting on a huge page; null when the
