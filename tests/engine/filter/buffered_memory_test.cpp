@@ -2,9 +2,11 @@
 // the next run, and kernels that see the same buffers whatever the block held before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -195,7 +197,8 @@ class MemoryWholeKernel : public FilterWhole {
 void memoryScribble() {
     JQ::Pinsel::releaseFilterBuffMemory();
     FilterBuffBlock block(size_t{4} << 20);
-    std::memset(block.data(), 0xA5, block.size());
+    const std::span<uint8_t> all = block.take8(block.size());
+    std::fill(all.begin(), all.end(), uint8_t{0xA5});
 }
 
 TEST(BufferedMemory, KernelsSeeTheLoadedBuffersOverAScribbledBlock) {
