@@ -18,6 +18,8 @@ namespace JQ::Pinsel {
 namespace {
 
 constexpr int32_t kRunTile = 64;
+// Samples past each plane's end, zero, for kernels that read a little beyond their row.
+constexpr size_t kRunSlack = 8;
 
 int32_t runFloorDiv(int32_t v, int32_t d) {
     return v >= 0 ? v / d : -((-v + d - 1) / d);
@@ -76,10 +78,10 @@ void runMaskUnion(std::span<FBitmap* const> masks, IntPoint p, PixBlk16& out) {
     if (!any) out.setUniform(0xFFFF);
 }
 
-template <typename T>
-void runShiftUp(std::vector<T>& v, size_t by) {
+template <typename Buffer>
+void runShiftUp(Buffer& v, size_t by) {
     if (v.empty() || by >= v.size()) return;
-    std::memmove(v.data(), v.data() + by, (v.size() - by) * sizeof(T));
+    std::memmove(v.data(), v.data() + by, (v.size() - by) * sizeof(v[0]));
 }
 
 }  // namespace
@@ -174,19 +176,38 @@ bool FilterBuffRun::plan() {
 }
 
 void FilterBuffRun::allocate() {
+    const auto samples = static_cast<size_t>(layout_.planeSamples + kRunSlack);
+    const auto tileCount = static_cast<size_t>(layout_.widthTiles * layout_.heightTiles);
+    const auto planes = static_cast<size_t>(channels_ + 1);
+    const auto channels = static_cast<size_t>(channels_);
+    const size_t activeCount = whole_ ? samples : static_cast<size_t>(layout_.rowStride);
+    const size_t planeCount = 3 + 2 * channels + (area_ ? 1 : 0);
+    std::vector<size_t> sizes(planeCount, samples * sizeof(uint16_t));
+    sizes.push_back(activeCount);
+    memory_ = FilterBuffBlock(FilterBuffBlock::bytesFor(sizes));
+    // The loads write every plane sample before a kernel sees it; the slack past the planes'
+    // end, the full coverage and the active map are set here.
+    auto plane = [&] {
+        std::span<uint16_t> p = memory_.take16(samples);
+        std::fill(p.end() - kRunSlack, p.end(), uint16_t{0});
+        return p;
+    };
+    coverage_ = plane();
+    sourceOpacity_ = plane();
+    resultOpacity_ = plane();
+    source_.clear();
+    result_.clear();
+    for (size_t c = 0; c < channels; ++c) source_.push_back(plane());
+    for (size_t c = 0; c < channels; ++c) result_.push_back(plane());
+    if (area_) {
+        fullCoverage_ = memory_.take16(samples);
+        std::fill(fullCoverage_.begin(), fullCoverage_.end(), uint16_t{0xFFFF});
+    }
+    active_ = memory_.take8(activeCount);
+    std::fill(active_.begin(), active_.end(), uint8_t{1});
     try {
-        const auto samples = static_cast<size_t>(layout_.planeSamples + 8);
-        const auto tileCount = static_cast<size_t>(layout_.widthTiles * layout_.heightTiles);
-        const auto planes = static_cast<size_t>(channels_ + 1);
-        coverage_.assign(samples, 0);
-        sourceOpacity_.assign(samples, 0);
-        resultOpacity_.assign(samples, 0);
-        source_.assign(static_cast<size_t>(channels_), std::vector<uint16_t>(samples, 0));
-        result_.assign(static_cast<size_t>(channels_), std::vector<uint16_t>(samples, 0));
-        if (area_) fullCoverage_.assign(samples, 0xFFFF);
         tileFlags_.assign(tileCount, 0);
         uniformInfo_.assign(tileCount * planes * 2, 0);
-        active_.assign(whole_ ? samples : static_cast<size_t>(layout_.rowStride), 1);
         if (filter_.uniformShortcut)
             uniformMap_.assign(static_cast<size_t>(layout_.rowStride) * planes, 1);
         if (whole_) {
@@ -199,7 +220,7 @@ void FilterBuffRun::allocate() {
 }
 
 void FilterBuffRun::releaseSources() {
-    source_ = {};
+    source_.clear();
     sourceOpacity_ = {};
     tileFlags_ = {};
     uniformInfo_ = {};
@@ -250,31 +271,47 @@ void FilterBuffRun::loadTile(int32_t row, int32_t column) {
 
     const int64_t stride = layout_.rowStride;
     const int64_t base = int64_t{row} * kRunTile * stride + int64_t{column} * kRunTile;
-    auto place = [&](std::vector<uint16_t>& buffer, const PixBlk16& t) {
+    // A plane whose result starts as its source is written to both from the tile at hand.
+    auto place = [&](std::span<uint16_t> buffer, std::span<uint16_t> alsoResult,
+                     const PixBlk16& t) {
         uint16_t* out = buffer.data() + base;
+        uint16_t* also = alsoResult.empty() ? nullptr : alsoResult.data() + base;
+        auto row = [&](int32_t v, auto write) {
+            write(out + v * stride);
+            if (also) write(also + v * stride);
+        };
         if (!t.hasBlock()) {
-            for (int32_t v = 0; v < kRunTile; ++v) std::fill_n(out + v * stride, kRunTile, t.value);
+            for (int32_t v = 0; v < kRunTile; ++v)
+                row(v, [&](uint16_t* at) { std::fill_n(at, kRunTile, t.value); });
             return;
         }
         const uint16_t* in = t.data;
         if (orientation_ == 0) {
             for (int32_t v = 0; v < kRunTile; ++v)
-                std::memcpy(out + v * stride, in + v * kRunTile, kRunTile * sizeof(uint16_t));
+                row(v, [&](uint16_t* at) {
+                    std::memcpy(at, in + v * kRunTile, kRunTile * sizeof(uint16_t));
+                });
             return;
         }
         for (int32_t v = 0; v < kRunTile; ++v)
-            for (int32_t u = 0; u < kRunTile; ++u)
-                out[v * stride + u] = in[runTileIndex(orientation_, u, v)];
+            row(v, [&](uint16_t* at) {
+                for (int32_t u = 0; u < kRunTile; ++u) at[u] = in[runTileIndex(orientation_, u, v)];
+            });
     };
-    place(coverage_, cover);
-    place(sourceOpacity_, opacity);
+    place(coverage_, {}, cover);
+    place(sourceOpacity_, fills_ ? std::span<uint16_t>{} : resultOpacity_, opacity);
     note(0, opacity);
     for (int32_t c = 0; c < channels_; ++c) {
         const PixBlk16 empty(0);
         const PixBlk16& t = c < tiles.size() ? tiles[c] : empty;
-        place(source_[static_cast<size_t>(c)], t);
-        note(static_cast<size_t>(c) + 1, t);
+        const auto plane = static_cast<size_t>(c);
+        place(source_[plane], resultFilled(plane) ? std::span<uint16_t>{} : result_[plane], t);
+        note(plane + 1, t);
     }
+}
+
+bool FilterBuffRun::resultFilled(size_t plane) const {
+    return fills_ && plane < fillValues_.size();
 }
 
 void FilterBuffRun::load(int32_t firstRow, int32_t count, bool firstLoad) {
@@ -283,19 +320,10 @@ void FilterBuffRun::load(int32_t firstRow, int32_t count, bool firstLoad) {
     const int64_t stride = layout_.rowStride;
     const int64_t from = int64_t{firstRow} * kRunTile * stride;
     const int64_t length = int64_t{count} * kRunTile * stride;
-    for (int32_t c = 0; c < channels_; ++c) {
-        const auto& src = source_[static_cast<size_t>(c)];
-        auto& res = result_[static_cast<size_t>(c)];
-        // A plane without a fill value starts as its source.
-        if (fills_ && static_cast<size_t>(c) < fillValues_.size())
-            std::fill_n(res.begin() + from, length, fillValues_[static_cast<size_t>(c)]);
-        else
-            std::copy_n(src.begin() + from, length, res.begin() + from);
-    }
-    if (fills_)
-        std::fill_n(resultOpacity_.begin() + from, length, fillOpacity_);
-    else
-        std::copy_n(sourceOpacity_.begin() + from, length, resultOpacity_.begin() + from);
+    // The results that start as their sources got them from loadTile.
+    for (size_t c = 0; c < static_cast<size_t>(channels_); ++c)
+        if (resultFilled(c)) std::fill_n(result_[c].begin() + from, length, fillValues_[c]);
+    if (fills_) std::fill_n(resultOpacity_.begin() + from, length, fillOpacity_);
 
     if (filter_.maskMode == 0) return;
     std::vector<const uint16_t*> planes;
@@ -338,7 +366,7 @@ void FilterBuffRun::writeTile(int32_t row, int32_t column, const BoundRect* area
     const IntPoint p = imageOrigin(row, column);
     const int64_t stride = layout_.rowStride;
     const int64_t base = int64_t{row} * kRunTile * stride + int64_t{column} * kRunTile;
-    auto take = [&](const std::vector<uint16_t>& buffer, PixBlk16& t) {
+    auto take = [&](std::span<const uint16_t> buffer, PixBlk16& t) {
         uint16_t* out = t.overwritableData();
         const uint16_t* in = buffer.data() + base;
         if (orientation_ == 0) {

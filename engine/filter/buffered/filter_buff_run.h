@@ -11,6 +11,7 @@
 #include "engine/bitmap/values/fcolor_list.h"
 #include "engine/filter/buffered/filter_buff_geometry.h"
 #include "engine/filter/buffered/filter_buff_maps.h"
+#include "engine/filter/buffered/filter_buff_memory.h"
 #include "engine/filter/buffered/filter_rows.h"
 
 namespace JQ::Pinsel {
@@ -40,6 +41,8 @@ class FilterBuffRun {
     void releaseSources();
     void load(int32_t firstRow, int32_t count, bool firstLoad);
     void loadTile(int32_t row, int32_t column);
+    // The result plane starts as the fill value rather than its source.
+    bool resultFilled(size_t plane) const;
     void scroll(int32_t rows);
     void writeBand(int32_t rows);
     void writeTile(int32_t row, int32_t column, const BoundRect* area);
@@ -70,11 +73,14 @@ class FilterBuffRun {
     FilterBuffLayout layout_;
     int32_t originX_ = 0, originY_ = 0;
 
-    std::vector<uint16_t> coverage_, sourceOpacity_, resultOpacity_, fullCoverage_;
-    std::vector<std::vector<uint16_t>> source_, result_;
+    // The planes and the active map live in one block; the small per-tile tables beside it.
+    FilterBuffBlock memory_;
+    std::span<uint16_t> coverage_, sourceOpacity_, resultOpacity_, fullCoverage_;
+    std::vector<std::span<uint16_t>> source_, result_;
+    std::span<uint8_t> active_;
     std::vector<uint8_t> tileFlags_;
     std::vector<uint16_t> uniformInfo_;
-    std::vector<uint8_t> active_, uniformMap_;
+    std::vector<uint8_t> uniformMap_;
     std::vector<const uint16_t*> sourceRows_;
     std::vector<uint16_t*> resultRows_;
     std::vector<uint16_t> fillValues_;
