@@ -29,6 +29,7 @@ class CoverageBands {
         bool mixed = false;    // the samples must be looked at
         bool written = false;  // its samples differ from zero and must be cleared after
         int32_t full = 0;      // samples set to full cover, when not mixed
+        bool known = false;    // at the flush: wholly full, its samples are not needed
     };
     // A full run of the band, kept aside: full cover is what such a sample ends as whatever
     // was mixed into it before or after, so only a tile that is not wholly full needs it.
@@ -133,10 +134,11 @@ class CoverageBands {
         const int32_t top = band_ * kRasterSide;
         const int32_t rows = std::min(kRasterSide, plane_.height - top);
         // The kept full runs go into the samples of the tiles that are looked at.
+        for (int32_t c = 0; c < tileCols_; ++c) columns_[c].known = wholeFull(columns_[c], c, rows);
         for (const FullRun& r : fullRuns_) {
             for (int32_t c = r.x0 / kRasterSide; c <= (r.x1 - 1) / kRasterSide; ++c) {
                 Column& col = columns_[c];
-                if (wholeFull(col, c, rows)) continue;
+                if (col.known) continue;
                 const int32_t left = c * kRasterSide;
                 uint16_t* row = tileOf(c) + r.row * kRasterSide - left;
                 std::fill(row + std::max(r.x0, left), row + std::min(r.x1, left + kRasterSide),
@@ -162,21 +164,20 @@ class CoverageBands {
     void writeTile(int32_t c, int32_t rows) {
         const int32_t cols = columnWidth(c);
         const IntPoint at{c * kRasterSide, band_ * kRasterSide};
-        if (wholeFull(columns_[c], c, rows)) {
+        if (columns_[c].known) {
             plane_.writeTile(PixBlk16(static_cast<uint16_t>(kRasterFull)), at, false);
             return;
         }
         // Samples right of the plane's edge stay zero, so a narrow tile compares its rows.
         const uint16_t* first = tileOf(c);
         const uint16_t v = first[0];
-        auto same = [v](uint16_t sample) { return sample == v; };
         bool uniform = true;
-        if (cols == kRasterSide) {
-            uniform = std::all_of(first, first + rows * kRasterSide, same);
-        } else {
-            for (int32_t y = 0; y < rows && uniform; ++y)
-                uniform =
-                    std::all_of(first + y * kRasterSide, first + y * kRasterSide + cols, same);
+        for (int32_t y = 0; y < rows && uniform; ++y) {
+            // A whole row at a time, without a branch per sample.
+            const uint16_t* row = first + y * kRasterSide;
+            uint32_t differs = 0;
+            for (int32_t x = 0; x < cols; ++x) differs |= static_cast<uint32_t>(row[x] ^ v);
+            uniform = differs == 0;
         }
         if (uniform) {
             if (v != 0) plane_.writeTile(PixBlk16(v), at, false);

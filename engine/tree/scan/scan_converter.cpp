@@ -204,12 +204,16 @@ void ScanConverter::convert() {
         updateActiveEdges(bandBegin, bandEnd, (top + bottom) / 2);
 
         const int32_t lastRow = pixelIndex(bottom);
+        // A strip ends a pixel row when it ends on a whole y: every strip but the band's last
+        // ends at the next row border, the last at the band's bottom.
+        const bool bottomWhole = bottom == std::floor(bottom);
         double y0 = top;
         while (y0 < bottom) {
             const int32_t row = pixelIndex(y0);
-            const double y1 = lastRow > row ? row + 1.0 : bottom;
+            const bool beforeLast = lastRow > row;
+            const double y1 = beforeLast ? row + 1.0 : bottom;
             addStripSpans(y0, y1);
-            if (y1 == std::floor(y1)) emitCoverageRow(row);
+            if (beforeLast || bottomWhole) emitCoverageRow(row);
             y0 = y1;
         }
         bandBegin = bandEnd;
