@@ -134,16 +134,22 @@ class CoverageBands {
         const int32_t top = band_ * kRasterSide;
         const int32_t rows = std::min(kRasterSide, plane_.height - top);
         // The kept full runs go into the samples of the tiles that are looked at.
-        for (int32_t c = 0; c < tileCols_; ++c) columns_[c].known = wholeFull(columns_[c], c, rows);
+        // Those are few (the shape's edges): each run is cut against them alone.
+        looked_.clear();
+        for (int32_t c = 0; c < tileCols_; ++c) {
+            Column& col = columns_[c];
+            col.known = wholeFull(col, c, rows);
+            if (col.touched && !col.known) looked_.push_back(c);
+        }
         for (const FullRun& r : fullRuns_) {
-            for (int32_t c = r.x0 / kRasterSide; c <= (r.x1 - 1) / kRasterSide; ++c) {
-                Column& col = columns_[c];
-                if (col.known) continue;
+            for (const int32_t c : looked_) {
                 const int32_t left = c * kRasterSide;
+                const int32_t from = std::max(r.x0, left);
+                const int32_t to = std::min(r.x1, left + kRasterSide);
+                if (from >= to) continue;
                 uint16_t* row = tileOf(c) + r.row * kRasterSide - left;
-                std::fill(row + std::max(r.x0, left), row + std::min(r.x1, left + kRasterSide),
-                          static_cast<uint16_t>(kRasterFull));
-                col.written = true;
+                std::fill(row + from, row + to, static_cast<uint16_t>(kRasterFull));
+                columns_[c].written = true;
             }
         }
         fullRuns_.clear();
@@ -173,10 +179,16 @@ class CoverageBands {
         const uint16_t v = first[0];
         bool uniform = true;
         for (int32_t y = 0; y < rows && uniform; ++y) {
-            // A whole row at a time, without a branch per sample.
+            // A whole row at a time, without a branch per sample; a tile row of fixed length
+            // the compiler turns into wide compares.
             const uint16_t* row = first + y * kRasterSide;
             uint32_t differs = 0;
-            for (int32_t x = 0; x < cols; ++x) differs |= static_cast<uint32_t>(row[x] ^ v);
+            if (cols == kRasterSide) {
+                for (int32_t x = 0; x < kRasterSide; ++x)
+                    differs |= static_cast<uint32_t>(row[x] ^ v);
+            } else {
+                for (int32_t x = 0; x < cols; ++x) differs |= static_cast<uint32_t>(row[x] ^ v);
+            }
             uniform = differs == 0;
         }
         if (uniform) {
@@ -198,6 +210,7 @@ class CoverageBands {
     std::vector<uint16_t> samples_;  // per tile column of the band, its samples row by row
     std::vector<Column> columns_;    // per tile column of the band
     std::vector<FullRun> fullRuns_;  // the band's full runs, in band rows
+    std::vector<int32_t> looked_;    // at the flush: touched tile columns not known full
     int32_t band_ = -1;
     int32_t lastRow_ = -1;  // row and end of the last report, to see overlapping reports
     int32_t lastEnd_ = 0;

@@ -376,7 +376,9 @@ void ScanConverter::emitCoverageRow(int32_t y) {
         runEnd = to;
         runValue = value;
     };
-    std::sort(m_touched.begin(), m_touched.end());
+    // Runs of columns are noted left to right, so a row's list is often in order already.
+    if (!std::is_sorted(m_touched.begin(), m_touched.end()))
+        std::sort(m_touched.begin(), m_touched.end());
     float step = 0.0f;
     int32_t next = 0;
     for (const int32_t i : m_touched) {
