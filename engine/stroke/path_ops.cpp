@@ -103,9 +103,9 @@ Undo* Basis::transform(bool selectedOnly, bool flipX, bool flipY, float scaleX, 
     }
     auto attributeRecords = std::make_unique<UndoAry>();
     for (Base* a : attributes) {
-        if (a->kind() != kindAttrString) continue;
-        AttrString* changed = static_cast<AttrString*>(a)->transformed(flipX, flipY, scaleX, scaleY,
-                                                                       angle, offset, centre);
+        if (!a->isAttr()) continue;
+        Attr* changed =
+            static_cast<Attr*>(a)->transformed(flipX, flipY, scaleX, scaleY, angle, offset, centre);
         if (!changed) continue;
         // The holders change while the segments take the new text.
         Array<UnitBez*> segments;

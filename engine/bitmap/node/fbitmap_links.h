@@ -207,10 +207,28 @@ class Unit : public Base {
     uint32_t dirtyStamp = 0;
 };
 
+// An attribute held by segments (slot 0 carries the chain's text).
 class Attr : public Base {
   public:
     using Base::Base;
     bool isAttr() const override { return true; }
+    // The area the attribute covers when laid along control polygons (3n + 1 points each):
+    // here the union of the polygons' bounds, the empty rectangle for no polygon.
+    virtual FRectF pathBounds(const TmpPolyPolygon& polygons) const {
+        FRectF area;
+        for (const TmpPolygon& polygon : polygons) {
+            FRectF one;
+            area.unite(one.boundsOf({polygon.begin(), polygon.end()}));
+        }
+        return area;
+    }
+    // The attribute as a path transform leaves it (a new attribute outside any path), or null
+    // when the transform does not change it; here always null.
+    virtual Attr* transformed(bool /*flipX*/, bool /*flipY*/, float /*scaleX*/, float /*scaleY*/,
+                              float /*angle*/, const TmpPoint* /*offset*/,
+                              const TmpPoint* /*centre*/) const {
+        return nullptr;
+    }
 };
 
 // The text attached to a path's chain (its body is the path text code above this library).
@@ -234,13 +252,6 @@ class AttrString : public Attr {
     }
     // A new equal text outside any path; null when the text cannot be copied.
     virtual AttrString* clone() const { return nullptr; }
-    // The text as a path transform leaves it (a new text outside any path), or null when the
-    // transform does not change it.
-    virtual AttrString* transformed(bool /*flipX*/, bool /*flipY*/, float /*scaleX*/,
-                                    float /*scaleY*/, float /*angle*/, const TmpPoint* /*offset*/,
-                                    const TmpPoint* /*centre*/) const {
-        return nullptr;
-    }
 };
 
 // A unit as the path hands it out for rendering its text.

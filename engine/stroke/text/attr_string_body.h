@@ -47,7 +47,7 @@ class AttrStringBody : public AttrString {
     // Walks the stream through the environment's fonts.
     TextMeasure measure() const;
     // The bounds of the text laid along the first polygon (a chain's 3n + 1 control points).
-    FRectF pathBounds(const TmpPolyPolygon& polygons) const;
+    FRectF pathBounds(const TmpPolyPolygon& polygons) const override;
     // One character record per code with the attributes in force; starts from the default.
     void buildGlyphs(GlyphLine& line) const;
     // A copy without name, owner or lists; spare3 becomes -1.
@@ -55,6 +55,7 @@ class AttrStringBody : public AttrString {
     // Null when both factors are exactly 1; else a copy whose spacing and size values are
     // multiplied by the smaller factor.
     std::unique_ptr<AttrStringBody> transformed(float scaleX, float scaleY) const;
+    // Flips, turns and moves leave a text as it is; only the scale factors reach it.
     AttrString* transformed(bool, bool, float scaleX, float scaleY, float, const TmpPoint*,
                             const TmpPoint*) const override {
         return transformed(scaleX, scaleY).release();

@@ -13,9 +13,12 @@ constexpr float kMaxCoordinate = 1073741824.0f;
 constexpr float kMinSpanEdgeHeight = 0.001f;
 
 // Pixel index of a coordinate: floor after a nudge of 1e-6, so that values a rounding error
-// below a pixel border count as the border.
+// below a pixel border count as the border. Coordinates stay within 2^30 (hasUsablePoints), so
+// truncation stepped down for negative fractions is the floor without a library call.
 int32_t pixelIndex(double v) {
-    return static_cast<int32_t>(std::floor(v + 1e-6));
+    const double nudged = v + 1e-6;
+    const auto truncated = static_cast<int32_t>(nudged);
+    return nudged < truncated ? truncated - 1 : truncated;
 }
 
 double xAt(const Edge& edge, double y) {
@@ -201,12 +204,16 @@ void ScanConverter::convert() {
         updateActiveEdges(bandBegin, bandEnd, (top + bottom) / 2);
 
         const int32_t lastRow = pixelIndex(bottom);
+        // A strip ends a pixel row when it ends on a whole y: every strip but the band's last
+        // ends at the next row border, the last at the band's bottom.
+        const bool bottomWhole = bottom == std::floor(bottom);
         double y0 = top;
         while (y0 < bottom) {
             const int32_t row = pixelIndex(y0);
-            const double y1 = lastRow > row ? row + 1.0 : bottom;
+            const bool beforeLast = lastRow > row;
+            const double y1 = beforeLast ? row + 1.0 : bottom;
             addStripSpans(y0, y1);
-            if (y1 == std::floor(y1)) emitCoverageRow(row);
+            if (beforeLast || bottomWhole) emitCoverageRow(row);
             y0 = y1;
         }
         bandBegin = bandEnd;
@@ -289,7 +296,7 @@ void ScanConverter::addEdgeRightArea(const Edge& edge, double y0, double y1, flo
     const int32_t cb = index(xb);
     float* area = m_area.data();
     const double base = m_rowBase;
-    for (int32_t i = std::min(ca, cb); i <= std::max(ca, cb) + 1; ++i) touchColumn(i);
+    touchColumns(std::min(ca, cb), std::max(ca, cb) + 1);
     if (ca == cb) {
         area[ca] += sign * static_cast<float>(h * (base + ca + 1 - (xa + xb) / 2));
     } else {
@@ -316,10 +323,13 @@ void ScanConverter::addEdgeRightArea(const Edge& edge, double y0, double y1, flo
     m_cover.data()[std::max(ca, cb) + 1] += sign * static_cast<float>(h);
 }
 
-void ScanConverter::touchColumn(int32_t index) {
-    if (m_touchedMark[index]) return;
-    m_touchedMark[index] = 1;
-    m_touched.push_back(index);
+void ScanConverter::touchColumns(int32_t first, int32_t last) {
+    uint8_t* mark = m_touchedMark.data();
+    for (int32_t i = first; i <= last; ++i) {
+        if (mark[i]) continue;
+        mark[i] = 1;
+        m_touched.push_back(i);
+    }
 }
 
 // Columns with exactly equal coverage go out as one run; a run of one column as a pixel. A
@@ -366,7 +376,9 @@ void ScanConverter::emitCoverageRow(int32_t y) {
         runEnd = to;
         runValue = value;
     };
-    std::sort(m_touched.begin(), m_touched.end());
+    // Runs of columns are noted left to right, so a row's list is often in order already.
+    if (!std::is_sorted(m_touched.begin(), m_touched.end()))
+        std::sort(m_touched.begin(), m_touched.end());
     float step = 0.0f;
     int32_t next = 0;
     for (const int32_t i : m_touched) {

@@ -67,7 +67,8 @@ class ScanConverter {
     void addStripSpans(double y0, double y1);
     void addTrapezoidCoverage(int32_t left, int32_t right, double y0, double y1);
     void addEdgeRightArea(const Edge& edge, double y0, double y1, float sign);
-    void touchColumn(int32_t index);
+    // Notes the columns first..last (inclusive) as written since the last row went out.
+    void touchColumns(int32_t first, int32_t last);
     void emitCoverageRow(int32_t y);
 
     SpanPixelFn m_pixel;

@@ -108,27 +108,36 @@ TEST(CoverageRaster, RandomOutlinesMatchTheSampleBySampleFill) {
 }
 
 TEST(CoverageRaster, ShapesWithFullTilesMatchTheSampleBySampleFill) {
+    enum Shape { rectangle, oval, ring };
     struct Case {
         float x0, y0, x1, y1;
         int32_t w, h;
-        bool oval;
+        Shape shape;
         const char* why;
     };
     const Case cases[] = {
-        {0, 0, 999, 999, 1000, 1000, true, "the benchmark's ellipse: uniform super-tiles inside"},
-        {0.5f, 0.25f, 300.5f, 129.75f, 302, 131, true, "fractional box, partial edge tiles"},
-        {0, 0, 512, 256, 513, 257, false, "pixel-aligned rectangle: whole super-tiles full"},
-        {-30, -30, 200, 90, 150, 70, false, "rectangle past every edge: all samples full"},
-        {64, 64, 128, 128, 200, 200, false, "one full tile among empty ones"},
-        {3.3f, 70.1f, 250.7f, 70.9f, 260, 80, false, "a sliver inside one band"},
+        {0, 0, 999, 999, 1000, 1000, oval, "the benchmark's ellipse: uniform super-tiles inside"},
+        {0.5f, 0.25f, 300.5f, 129.75f, 302, 131, oval, "fractional box, partial edge tiles"},
+        {0, 0, 512, 256, 513, 257, rectangle, "pixel-aligned rectangle: whole super-tiles full"},
+        {-30, -30, 200, 90, 150, 70, rectangle, "rectangle past every edge: all samples full"},
+        {64, 64, 128, 128, 200, 200, rectangle, "one full tile among empty ones"},
+        {3.3f, 70.1f, 250.7f, 70.9f, 260, 80, rectangle, "a sliver inside one band"},
+        {-40, 10.5f, 700, 600, 650, 590, ring,
+         "full tiles beside a hole, bands alternating between full and edge tiles"},
     };
     for (const Case& c : cases) {
         TmpPolyPolygon polygons;
         FRectF r;
         r.x0 = c.x0, r.y0 = c.y0, r.x1 = c.x1, r.y1 = c.y1;
         r.setValid(true);
-        if (c.oval) {
+        if (c.shape == oval) {
             FormOval::ovalOutline(r, 0, polygons);
+        } else if (c.shape == ring) {
+            // The ellipse with a smaller one inside it: even-odd leaves the inner one open.
+            FormOval::ovalOutline(r, 0, polygons);
+            FRectF inner = r;
+            inner.inflate(-150, -150, true);
+            FormOval::ovalOutline(inner, 0, polygons);
         } else {
             TmpPolygon p(1);
             p.add({c.x0, c.y0}), p.add({c.x1, c.y0}), p.add({c.x1, c.y1}), p.add({c.x0, c.y1});

@@ -93,6 +93,35 @@ TEST(Transform, TextsTakeTheirTransformedCopiesWithUndo) {
     EXPECT_EQ(s->attrs[0], text);
 }
 
+// An attribute that is not a text, with a transformed copy of its own.
+class ScaledMark : public Attr {
+  public:
+    explicit ScaledMark(float f) : factor(f) {}
+    int32_t kind() const override { return 600; }
+    void write(ARCBase& /*arc*/) const override {}
+    Attr* transformed(bool, bool, float sx, float, float, const TmpPoint*,
+                      const TmpPoint*) const override {
+        return new ScaledMark(factor * sx);
+    }
+    float factor;
+};
+
+TEST(Transform, EveryAttributeIsAskedForItsTransformedCopy) {
+    Basis path;
+    UnitBez* s = addLine(path, {0, 0}, {10, 0});
+    auto* mark = new ScaledMark(1);
+    path.insert(mark);
+    s->setAttr(mark, 0);
+    const TmpPoint origin{0, 0};
+    std::unique_ptr<Undo> record(
+        path.transform(false, false, false, 3, 1, 0, nullptr, &origin, true, true));
+    ASSERT_NE(s->attrs[0], mark);
+    ASSERT_EQ(s->attrs[0]->kind(), 600);
+    EXPECT_FLOAT_EQ(static_cast<ScaledMark*>(s->attrs[0])->factor, 3);
+    record->apply();
+    EXPECT_EQ(s->attrs[0], mark);
+}
+
 TEST(ConstrainDrag, AxesAndDiagonals) {
     struct Case {
         TmpPoint p;

@@ -146,6 +146,48 @@ TEST(AttrStringBounds, AlongAStraightChain) {
     EXPECT_FALSE(shortText->pathBounds(TmpPolyPolygon{}).valid());
 }
 
+// Path code reaches a text only as an attribute: the text's own bounds and scaled copies must
+// answer there, not the plain attribute's.
+TEST(AttrStringBounds, TheTextAnswersThroughThePlainAttribute) {
+    TableFont font;
+    font.advances['a'] = 20;
+    TmpPolyPolygon chain;
+    TmpPolygon line;
+    for (TmpPoint p : {TmpPoint{0, 0}, TmpPoint{0, 0}, TmpPoint{100, 0}, TmpPoint{100, 0}})
+        line.add(p);
+    chain.add(line);
+    TmpPolygon flat;
+    flattenBezierChain(line, flat, 1.0f, 16);
+    ASSERT_GT(flat.count, 2);
+    // Ten characters of 20 with gaps of 4 at size 10, left aligned: the line's box grown to the
+    // text's end (236 from the start), then 15 on every side. The control points alone would
+    // give 0..100 x 0..0.
+    auto text = textOf(alignLeft, std::make_unique<FatFontSize>(10),
+                       std::make_unique<FatCharSpace>(4), asciiChars("aaaaaaaaaa"));
+    const float width = 10 * 20 + 9 * 4;
+    const Attr& base = *text;
+    const FRectF r = base.pathBounds(chain);
+    ASSERT_TRUE(r.valid());
+    EXPECT_FLOAT_EQ(r.x0, -15);
+    EXPECT_NEAR(r.x1, width + 15, 1e-3);
+    EXPECT_FLOAT_EQ(r.y0, -15);
+    EXPECT_FLOAT_EQ(r.y1, 15);
+    EXPECT_FALSE(base.pathBounds(TmpPolyPolygon{}).valid());
+
+    const TmpPoint centre{50, 0};
+    EXPECT_EQ(base.transformed(true, false, 1, 1, 0.5f, nullptr, &centre), nullptr)
+        << "flips and turns leave the text as it is";
+    std::unique_ptr<Attr> scaled(base.transformed(false, true, 4, 0.5f, 0, nullptr, nullptr));
+    const auto* copy = dynamic_cast<const AttrStringBody*>(scaled.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->owner, nullptr);
+    ASSERT_EQ(copy->values.size(), 3u);
+    EXPECT_FLOAT_EQ(static_cast<const FatFontSize&>(*copy->values[0]).value, 5);
+    EXPECT_FLOAT_EQ(static_cast<const FatCharSpace&>(*copy->values[1]).value, 2);
+    EXPECT_FLOAT_EQ(static_cast<const FatFontSize&>(*text->values[0]).value, 10)
+        << "the original keeps its values";
+}
+
 TEST(AttrStringGlyphs, RecordsCarryTheAttributesInForce) {
     auto text = textOf(alignLeft, asciiChars("a"), std::make_unique<FatFontName>("G"),
                        std::make_unique<FatFontSize>(12), std::make_unique<FatCharSpace>(-2),
