@@ -5,6 +5,7 @@
 #include "filters/records/filter_point_commands.h"
 #include "filters/records/filter_retouch_commands.h"
 #include "filters/relief/relief_commands.h"
+#include "filters/solid/solid_commands.h"
 #include "filters/strokes/stroke_commands.h"
 #include "filters/surface/surface_commands.h"
 #include "filters/third/commands/filter_third_picture_makers.h"
@@ -28,4 +29,5 @@ void registerFilterCommandMakers() {
     registerThirdPictureFilterMakers();
     registerThirdPainterFilterMakers();
     registerThirdPatternFilterMakers();
+    registerSolidFilterMakers();
 }
