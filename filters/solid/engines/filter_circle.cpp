@@ -22,6 +22,8 @@ void FilterCircle::getMargins(int32_t& top, int32_t& bottom, int32_t& left, int3
     bottom = e + cellSize + 3;
     left = right = 0;
     bandRows = cellSize;
+    firstRow_ = -top;
+    endRow_ = cellSize + bottom;
     sizeCopy = cellSize;
     bandCounter = 0;
     bandOffset = 0;
@@ -35,8 +37,9 @@ void FilterCircle::circleBand(const EffectBand& band) {
     for (int32_t cell = 0; cell < cellCount; ++cell) {
         const int32_t x0 = cell * g;
         CellAverage average;
+        // No margin beside the band: the last cell averages only its columns inside the band.
         if (!band.tileFlags || band.tileFlags[x0] != 0)
-            average = averageCellBlock(band, x0, 0, g, g);
+            average = averageCellBlock(band, x0, 0, std::min(g, band.width - x0), g);
         const uint32_t Y =
             (76u * average.colour[0] + 151u * average.colour[1] + 29u * average.colour[2]) >> 8;
         const float t = r0 + static_cast<float>(Y) * r0 * static_cast<float>(a - 1) / 65535.0f;
@@ -48,7 +51,7 @@ void FilterCircle::circleBand(const EffectBand& band) {
         for (int32_t i = 0; i < n; ++i)
             for (int32_t j = 0; j < n; ++j) {
                 const int32_t x = x0 + w + j;
-                if (x < 0 || x >= band.width) continue;
+                if (x < 0 || x >= band.width || w + i < firstRow_ || w + i >= endRow_) continue;
                 const float dx = static_cast<float>(j) - t, dy = static_cast<float>(i) - t;
                 const float H = std::sqrt(dx * dx + dy * dy);
                 if (!(H < t)) continue;

@@ -28,6 +28,10 @@ class FilterCircle : public EffectBandEngine {
     }
     // The band's discs; a layer of fewer than three channels is left as it is.
     void circleBand(const EffectBand& band);
+
+  private:
+    // The rows the buffers hold around a band, from the last margins answer.
+    int32_t firstRow_ = 0, endRow_ = 0;
 };
 
 class FilterCircleWithData : public FilterCircle {};

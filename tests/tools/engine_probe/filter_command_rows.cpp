@@ -3,6 +3,7 @@
 #include "tests/tools/engine_probe/filter_command_class.h"
 #include "tests/tools/engine_probe/filter_light_stroke_command_rows.h"
 #include "tests/tools/engine_probe/filter_point_command_rows.h"
+#include "tests/tools/engine_probe/filter_solid_command_rows.h"
 #include "tests/tools/engine_probe/filter_surface_command_rows.h"
 #include "tests/tools/engine_probe/filter_third_twopass_command_rows.h"
 #include "tests/tools/engine_probe/filter_third_picture_command_rows.h"
@@ -23,6 +24,7 @@ void registerProbeCommandClasses() {
     registerProbeThirdPictureCommands();
     registerProbeThirdPainterCommands();
     registerProbeThirdPatternCommands();
+    registerProbeSolidCommands();
 }
 
 }  // namespace engine_probe
