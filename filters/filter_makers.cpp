@@ -6,6 +6,7 @@
 #include "filters/records/filter_retouch_commands.h"
 #include "filters/relief/relief_commands.h"
 #include "filters/solid/scene/scene_commands.h"
+#include "filters/solid/solid_commands.h"
 #include "filters/strokes/stroke_commands.h"
 #include "filters/surface/surface_commands.h"
 #include "filters/third/commands/filter_third_picture_makers.h"
@@ -30,4 +31,5 @@ void registerFilterCommandMakers() {
     registerThirdPainterFilterMakers();
     registerThirdPatternFilterMakers();
     registerSolidSceneFilterMakers();
+    registerSolidFilterMakers();
 }

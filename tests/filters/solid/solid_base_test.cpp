@@ -4,7 +4,9 @@
 
 #include "filters/solid/base/light3d.h"
 #include "filters/solid/base/rgb48.h"
+#include "filters/solid/base/solid_cells.h"
 #include "filters/solid/base/vector3.h"
+#include "tests/filters/solid/solid_band_fixture.h"
 
 namespace {
 
@@ -50,6 +52,44 @@ TEST(SolidBase, ColourOfThreeWords) {
     EXPECT_EQ(colour.r, 1);
     EXPECT_EQ(colour.g, 0x8000);
     EXPECT_EQ(colour.b, 65535);
+}
+
+}  // namespace
+
+namespace {
+
+using solidtest::SolidBandFixture;
+
+TEST(SolidCells, AveragesCountSelectedPixelsAndSumInSixtyFourBits) {
+    // A white triangle-sized cell of 200 rows x 399 columns: 79 800 x 65535 passes 2^32.
+    SolidBandFixture big(399, 200, 1);
+    for (auto& plane : big.source) std::fill(plane.begin(), plane.end(), 0xFFFF);
+    big.reset();
+    std::vector<CellSpan> spans;
+    for (int32_t y = 0; y < 200; ++y) spans.push_back({y, 0, 398});
+    const CellAverage white = averageCellSpans(big.band(0, 200), spans);
+    EXPECT_EQ(white.colour, (std::array<uint16_t, 3>{65535, 65535, 65535}));
+    EXPECT_EQ(white.opacity, 65535);
+
+    // Four pixels: (10, 20, 30) opaque, (50, 60, 70) at half opacity, one transparent and one
+    // unselected. Colours over the two visible ones, opacity over the three selected ones.
+    SolidBandFixture small(2, 2, 2);
+    small.set(0, 0, {10, 20, 30});
+    small.set(1, 0, {50, 60, 70});
+    small.set(0, 1, {1000, 1000, 1000});
+    small.set(1, 1, {9000, 9000, 9000});
+    small.sourceOpacity[small.at(1, 0)] = 0x8000;
+    small.sourceOpacity[small.at(0, 1)] = 0;
+    small.coverage[small.at(1, 1)] = 0;
+    small.reset();
+    const CellAverage mixed = averageCellBlock(small.band(0, 2), 0, 0, 2, 2);
+    EXPECT_EQ(mixed.colour, (std::array<uint16_t, 3>{30, 40, 50}));
+    EXPECT_EQ(mixed.opacity, (65535 + 0x8000 + 0) / 3);
+
+    // A block wholly in the unselected margin: nothing counts, every average is 0.
+    const CellAverage none = averageCellBlock(small.band(0, 2), -2, -2, 2, 2);
+    EXPECT_EQ(none.colour, (std::array<uint16_t, 3>{0, 0, 0}));
+    EXPECT_EQ(none.opacity, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tests/tools/engine_probe/filter_light_stroke_command_rows.h"
 #include "tests/tools/engine_probe/filter_point_command_rows.h"
 #include "tests/tools/engine_probe/filter_scene_command_rows.h"
+#include "tests/tools/engine_probe/filter_solid_command_rows.h"
 #include "tests/tools/engine_probe/filter_surface_command_rows.h"
 #include "tests/tools/engine_probe/filter_third_twopass_command_rows.h"
 #include "tests/tools/engine_probe/filter_third_picture_command_rows.h"
@@ -25,6 +26,7 @@ void registerProbeCommandClasses() {
     registerProbeThirdPainterCommands();
     registerProbeThirdPatternCommands();
     registerProbeSceneCommands();
+    registerProbeSolidCommands();
 }
 
 }  // namespace engine_probe
