@@ -5,6 +5,7 @@
 #include "platform/controls/control_notify.h"
 #include "ui/controls/combos/owner_draw_combo_box.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractItemDelegate>
 #include <QFont>
 #include <QImage>
@@ -53,4 +54,19 @@ inline void comboTestText(QPainter& painter, const QFont& font, int x, int top, 
     painter.setFont(font);
     painter.setPen(colour);
     painter.drawText(QPoint(x, top + QFontMetrics(font).ascent()), text);
+}
+
+// Equal pictures, or the first pixel that differs.
+inline ::testing::AssertionResult sameComboImage(const QImage& drawn, const QImage& expected) {
+    const QImage a = drawn.convertToFormat(QImage::Format_RGB32);
+    const QImage b = expected.convertToFormat(QImage::Format_RGB32);
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes differ";
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is "
+                       << QString::number(a.pixel(x, y), 16).toStdString() << ", expected "
+                       << QString::number(b.pixel(x, y), 16).toStdString();
+    return ::testing::AssertionSuccess();
 }
