@@ -43,6 +43,12 @@ class OwnerDrawComboDelegate : public QAbstractItemDelegate {
 OwnerDrawComboBox::OwnerDrawComboBox(QWidget* parent, uint32_t controlId, int itemHeight)
     : QComboBox(parent), controlId_(controlId), itemHeight_(itemHeight) {
     setItemDelegate(new OwnerDrawComboDelegate(*this));
+    // Connected first, so the box has acted on the choice before any owner's own connection runs.
+    connect(this, &QComboBox::activated, this, [this](int) { onSelChange(); });
+}
+
+void OwnerDrawComboBox::onSelChange() {
+    sendSelChange();
 }
 
 void OwnerDrawComboBox::setItemHeight(int height) {

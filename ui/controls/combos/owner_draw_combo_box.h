@@ -21,7 +21,8 @@ struct ComboItemDraw {
 
 class OwnerDrawComboBox : public QComboBox {
   public:
-    // Notification code sent to the parent (a bare record) when the user changed the selection.
+    // Notification code sent to the parent (a bare record) whenever the user changed the selection:
+    // a click in the list, the arrow keys or the wheel.
     static constexpr uint32_t kSelChangeCode = 1;
 
     OwnerDrawComboBox(QWidget* parent, uint32_t controlId, int itemHeight);
@@ -36,6 +37,8 @@ class OwnerDrawComboBox : public QComboBox {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // Runs on every user choice before anyone else hears of it; by default tells the parent.
+    virtual void onSelChange();
     void sendSelChange();
 
   private:

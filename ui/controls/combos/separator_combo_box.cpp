@@ -12,11 +12,7 @@ int walkPastSeparators(int s, int lastSelection, int count,
 }
 
 SeparatorComboBox::SeparatorComboBox(QWidget* parent, uint32_t controlId, int itemHeight)
-    : OwnerDrawComboBox(parent, controlId, itemHeight) {
-    // Every user choice (a click in the list, the arrow keys, the wheel) comes through activated,
-    // before any owner could act on it.
-    connect(this, &QComboBox::activated, this, [this](int) { onSelChange(); });
-}
+    : OwnerDrawComboBox(parent, controlId, itemHeight) {}
 
 void SeparatorComboBox::onSelChange() {
     const int s = walkPastSeparators(currentIndex(), lastSelection_, count(),

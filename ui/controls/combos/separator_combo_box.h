@@ -19,8 +19,9 @@ class SeparatorComboBox : public OwnerDrawComboBox {
     int lastSelection() const { return lastSelection_; }
     virtual bool isSeparatorItem(int index) const = 0;
 
-  private:
-    void onSelChange();
+  protected:
+    void onSelChange() override;
 
+  private:
     int lastSelection_ = -1;
 };

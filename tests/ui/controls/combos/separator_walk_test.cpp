@@ -1,4 +1,5 @@
 #include "ui/controls/combos/color_range_combo_box.h"
+#include "ui/controls/combos/custom_combo_box.h"
 #include "ui/controls/combos/separator_combo_box.h"
 #include "ui/controls/combos/tool_combo_box.h"
 
@@ -92,6 +93,34 @@ TEST(SeparatorWalk, ColourRangeArrowKeysSkipTheSeparators) {
     EXPECT_EQ(parent.notices[0].selection, 2);
     EXPECT_EQ(parent.notices[1].selection, 9);
     EXPECT_EQ(parent.notices[2].selection, 7);
+}
+
+TEST(SeparatorWalk, OwnersHearOfTheCorrectedChoiceOnly) {
+    ComboRecordingParent parent;
+    FCATSColorComboBox box(&parent, 3102);
+    box.addRows();
+    box.setCurrentIndex(7);
+    std::vector<int> seen;  // what an owner's own connection finds in the box
+    QObject::connect(&box, &QComboBox::activated, &box,
+                     [&](int) { seen.push_back(box.currentIndex()); });
+    comboKey(box, Qt::Key_Down);
+    EXPECT_EQ(seen, std::vector<int>{9});
+    ASSERT_EQ(parent.notices.size(), 1u);
+    EXPECT_EQ(parent.notices[0].selection, 9);
+}
+
+TEST(SeparatorWalk, BoxesWithoutSeparatorsTellTheParentToo) {
+    ComboRecordingParent parent;
+    CCustomComboBox box(&parent, 1895);
+    box.addItems({"0000Folder", "0011Layer", "0011"});
+    box.setCurrentIndex(0);
+    comboKey(box, Qt::Key_Down);
+    comboKey(box, Qt::Key_Down);  // an entry with an empty label is an ordinary item here
+    ASSERT_EQ(parent.notices.size(), 2u);
+    EXPECT_EQ(parent.notices[0].controlId, 1895u);
+    EXPECT_EQ(parent.notices[0].code, OwnerDrawComboBox::kSelChangeCode);
+    EXPECT_EQ(parent.notices[0].selection, 1);
+    EXPECT_EQ(parent.notices[1].selection, 2);
 }
 
 TEST(SeparatorWalk, ToolListClickOnATrailingSeparatorKeepsThePreviousChoice) {
