@@ -1,6 +1,7 @@
 #include "ui/controls/spin_custom.h"
 
 #include "platform/controls/system_colors.h"
+#include "ui/controls/button_edges.h"
 #include "ui/controls/spin_cursor.h"
 
 #include <QGuiApplication>
@@ -154,15 +155,10 @@ void spinDrawButton(QPainter& painter, QRect r, bool sunken, bool pointsUp) {
     const int t = r.top();
     const int w = r.width();
     const int h = r.height();
-    if (sunken) {
-        painter.fillRect(l, t, w, 1, shadow);
-        painter.fillRect(l, t, 1, h, shadow);
-    } else {
-        painter.fillRect(l, t, w, 1, light);
-        painter.fillRect(l, t, 1, h, light);
-        painter.fillRect(l + w - 1, t, 1, h, shadow);
-        painter.fillRect(l, t + h - 1, w, 1, shadow);
-    }
+    if (sunken)
+        drawEdgePair(painter, r, shadow, QColor());
+    else
+        drawEdgePair(painter, r, light, shadow);
     const int shift = sunken ? 1 : 0;
     const int cx = l + (w - 1) / 2 + shift;
     const int cy = t + (h - 1) / 2 + shift;
@@ -182,10 +178,7 @@ void FCustomSpin::paintEvent(QPaintEvent*) {
     const QColor face = sysColor(platform::COLOR_BTNFACE);
     const QColor shadow = sysColor(platform::COLOR_BTNSHADOW);
     painter.fillRect(rect(), face);
-    painter.fillRect(0, 0, w, 1, shadow);
-    painter.fillRect(0, 0, 1, h, shadow);
-    painter.fillRect(w - 1, 0, 1, h, Qt::black);
-    painter.fillRect(0, h - 1, w, 1, Qt::black);
+    drawEdgePair(painter, rect(), shadow, Qt::black);
     painter.fillRect(1, rows.upEnd, w - 2, 1, Qt::black);  // between the up button and the grip
     painter.fillRect(1, rows.gripTop, w - 2, rows.gripBottom - rows.gripTop + 1,
                      pressedPart == kPartGrip ? shadow : face);
