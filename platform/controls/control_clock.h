@@ -2,7 +2,7 @@
 // The clock the controls read their tick count from, and timers that run on it. By default the
 // clock is steady_clock and a timer is a QTimer; a test installs a ManualControlClock, whose
 // advance() moves time forward and fires the due timers in order, so a press-and-hold runs
-// without waiting.
+// without waiting. Controls and their clock live on the user-interface thread only.
 
 #include <QTimer>
 #include <cstdint>
