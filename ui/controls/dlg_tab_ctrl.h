@@ -1,0 +1,60 @@
+#pragma once
+// A tab control whose tabs are child dialogs (pages): selecting a tab shows its page and hides the
+// others. The pages are siblings of the tab control, placed over its display area; they belong to
+// the hosting dialog, which creates and deletes them.
+
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+class QDialog;
+class QTabBar;
+
+class FDlgTabCtrl : public QWidget {
+  public:
+    explicit FDlgTabCtrl(QWidget* parent = nullptr);
+    ~FDlgTabCtrl() override;
+
+    // Appends a tab for the page and returns its index; -1 without a hosting parent, without a
+    // page, or when the tab cannot be inserted. Only the first tab's page is shown. templateId
+    // names the page's dialog; pages are built by their own constructors here.
+    int addPage(const QString& title, uint32_t templateId, QDialog* page);
+    // Inserts a tab titled with the page's own title at index; false without a hosting parent,
+    // without a page, for a page already held, or when the tab cannot be inserted.
+    bool insertPage(int index, uint32_t templateId, QDialog* page);
+    // Makes the tab current and shows its page; false for an index the control refuses or while
+    // no tab is current.
+    bool selectPage(int index);
+    int indexOfPage(const QWidget* page) const;
+
+    // The user chose another tab: shows its page and hides every other page.
+    virtual void onSelChange();
+    // The control goes away: drops the tabs and forgets the pages without deleting them.
+    virtual void onDestroyTabs();
+
+    QTabBar& tabBar() const { return *tabs_; }
+    int currentIndex() const;
+    // The page of a tab (the tab's item data); null for an index without a tab.
+    QDialog* pageOfTab(int index) const;
+    // A tab's item rectangle in this control's coordinates (right and bottom exclusive).
+    QRect itemRect(int index) const;
+    std::vector<QDialog*> pages() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    // Makes the page a child of the hosting parent when it is not one yet.
+    void adoptPage(QDialog* page);
+    // Puts the page over the display area below the tab's item and directly after this control
+    // among its siblings.
+    void placePage(QDialog* page, int tabIndex);
+    void layoutTabBar();
+
+    QTabBar* tabs_;
+    std::vector<QPointer<QDialog>> pages_;
+    bool changingTabs_ = false;  // set while the program itself changes tabs: no selection report
+};
