@@ -2,6 +2,7 @@
 
 #include "platform/controls/system_colors.h"
 #include "ui/controls/button_edges.h"
+#include "ui/frame/restore_main_focus.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -13,7 +14,7 @@ using platform::sysColor;
 namespace {
 
 std::function<void()>& menuButtonFocusRestorer() {
-    static std::function<void()> restorer;
+    static std::function<void()> restorer = &restoreMainFocus;
     return restorer;
 }
 

@@ -22,8 +22,8 @@ class CMenuButton : public QAbstractButton {
 
     bool hoverTimerActive() const { return hoverTimer_.isActive(); }
 
-    // What gives the keyboard focus back to the main window's active document; the application
-    // installs it, none by default.
+    // What gives the keyboard focus back to the main window's active document: restoreMainFocus
+    // unless replaced (tests record it; null gives it back to nobody).
     static void setMainFocusRestorer(std::function<void()> restorer);
 
   protected:

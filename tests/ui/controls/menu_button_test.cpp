@@ -1,4 +1,5 @@
 #include "ui/controls/menu_button.h"
+#include "ui/frame/restore_main_focus.h"
 
 #include "owner_drawn_button_test_support.h"
 #include "platform/controls/control_clock.h"
@@ -124,7 +125,7 @@ TEST(MenuButton, ReleaseHandsTheFocusBackWhenTheFrameHoldsIt) {
     f.hover();
     QTest::mouseClick(&f.button, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
     EXPECT_EQ(restored, 1) << "focus elsewhere stays where it is";
-    CMenuButton::setMainFocusRestorer(nullptr);
+    CMenuButton::setMainFocusRestorer(&restoreMainFocus);
 }
 
 }  // namespace
