@@ -13,6 +13,7 @@
 #include "books/shell/doc_image_state.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
+#include "engine/filter/buffered/filter_buff_memory.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "filters/filter_factory.h"
 #include "filters/filter_table.h"
@@ -22,6 +23,8 @@
 #include "ui/frame/frame_menus.h"
 #include "ui/view/view_tools.h"
 #include "ui/view/zud_view.h"
+
+#include "engine/filter/buffered/filter_buff_memory.h"
 
 namespace {
 
@@ -158,4 +161,6 @@ void CZudView::onFilterEndMessage() {
 
 void CZudView::endFilterRuns() {
     filterRun_.reset();
+    // The driver keeps its last buffers for a preview's final run; a closing view needs none.
+    JQ::Pinsel::releaseFilterBuffMemory();
 }

@@ -10,6 +10,8 @@
 #include "books/undo/undo_ring.h"
 #include "document/doc_host.h"
 #include "engine/bitmap/values/pix_vec.h"
+#include "engine/filter/buffered/filter_buff_memory.h"
+#include "filters/blurs/blur_commands.h"
 #include "filters/filter_makers.h"
 #include "filters/records/filter_point_commands.h"
 #include "filters/run/filter_runner.h"
@@ -104,4 +106,21 @@ TEST(ZudViewFilter, BusyDocumentOrMissingCommandRunsNothing) {
     shown.view->setBusy(1);
     EXPECT_EQ(shown.busy, 1);
     shown.view->setBusy(0);
+}
+
+// The buffered driver keeps a run's buffers for the final run after a preview; a closing view
+// gives them back.
+TEST(ZudViewFilter, ClosingViewGivesTheDriverBuffersBack) {
+    registerFilterCommandMakers();
+    filterCommandIds() = {};
+    auto doc = viewtest::uniformDocument(70, 40, 10000, 40000, 30000);
+    {
+        viewtest::ShownView shown(doc, 120, 80);
+        CFilterMirrage::staticRecord() = CFilterMirrage::defaultRecord();
+        ASSERT_TRUE(shown.view->OnCmdMsg(CFilterMirrage::kCommandId, nullptr));
+        ASSERT_TRUE(settleFilterRun(shown));
+        EXPECT_EQ(shown.state.undo.undoCount(), 1);
+        EXPECT_GT(JQ::Pinsel::keptFilterBuffBytes(), 0u) << "the whole-region run's block is kept";
+    }
+    EXPECT_EQ(JQ::Pinsel::keptFilterBuffBytes(), 0u);
 }
