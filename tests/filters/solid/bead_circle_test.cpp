@@ -101,12 +101,12 @@ TEST(Bead, EveryPixelFollowsTheLitSphereModel) {
                         const float diffuse = std::max(nl, 0.0f);
                         float rd = 0;
                         for (int k = 0; k < 3; ++k) rd += (L[k] - 2 * nl * N[k]) * D[k];
-                        const float spec = rd >= 0 ? std::pow(rd, 24.0f) : 0.0f;
+                        const float specular = rd >= 0 ? std::pow(rd, 24.0f) : 0.0f;
                         uint16_t value[3];
                         for (size_t k = 0; k < 3; ++k) {
                             const float colour = float(avg[k]) / 65535.0f;
-                            const float s =
-                                std::min((1 + colour) * spec / 3 + (diffuse + 0.3f) * colour, 1.0f);
+                            const float s = std::min(
+                                (1 + colour) * specular / 3 + (diffuse + 0.3f) * colour, 1.0f);
                             value[k] = uint16_t(s * 65535.0f);
                             if (c.texture)
                                 value[k] = uint16_t(0.25f * float(f.in(k, x0 + u, y0 + v)) +

@@ -88,10 +88,10 @@ def model_bead(pix, w, h, g, transparent, texture):
                     refl = [f32(light[k] - f32(f32(2 * nl) * n[k])) for k in range(3)]
                     rd = f32(f32(f32(refl[0] * ray[0]) + f32(refl[1] * ray[1])) +
                              f32(refl[2] * ray[2]))
-                    spec = f32(rd ** 24) if rd >= 0 else 0.0
+                    specular = f32(rd ** 24) if rd >= 0 else 0.0
                     value = []
                     for k in range(3):
-                        s = f32(f32(f32(f32(1 + colour[k]) * spec) / 3) +
+                        s = f32(f32(f32(f32(1 + colour[k]) * specular) / 3) +
                                 f32(f32(diffuse + f32(0.3)) * colour[k]))
                         word = int(f32(min(s, 1.0) * 65535))
                         if texture:
