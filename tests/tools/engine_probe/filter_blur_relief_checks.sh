@@ -15,20 +15,11 @@ check=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-same() {
-    ae=$(compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print $1 }')
-    [ "$ae" = "0" ]
-}
+. "$(dirname "$0")/filter_check_lib.sh"
 
 # 150 x 90 (not whole tiles), 16 bits a sample; the RGBA form takes its opacity from a second
 # plasma (never 0).
-convert -seed 3 -size 150x90 plasma:red-blue -depth 16 "$work/rgb.pam" || fail "convert rgb"
-convert -seed 4 -size 150x90 plasma:gray -colorspace gray -level 1%,100% -depth 16 \
-    "$work/alpha.pgm" || fail "convert alpha"
-convert "$work/rgb.pam" "$work/alpha.pgm" -alpha off -compose copy-opacity -composite \
-    -depth 16 "$work/in.pam" || fail "convert in"
+plasma_with_opacity 3 150x90
 
 case $check in
 solarize)

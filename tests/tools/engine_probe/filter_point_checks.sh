@@ -13,15 +13,10 @@ check=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/filter_check_lib.sh"
 
 # 150 x 90: partial tiles at the right and bottom, three 32-row bands.
 convert -seed 3 -size 150x90 plasma:red-blue -depth 16 "$work/in.pam" || fail "convert in"
-
-same() {
-    ae=$(compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print $1 }')
-    [ "$ae" = "0" ]
-}
 
 case $check in
 extremes)

@@ -10,14 +10,9 @@ check=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/filter_check_lib.sh"
 
 convert -seed 5 -size 97x61 plasma:red-blue -depth 16 "$work/in.pam" || fail "convert in"
-
-same() {
-    ae=$(compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print $1 }')
-    [ "$ae" = "0" ]
-}
 
 case $check in
 seeds)

@@ -10,18 +10,9 @@ check=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/filter_check_lib.sh"
 
-convert -seed 5 -size 120x80 plasma:red-blue -depth 16 "$work/rgb.pam" || fail "convert rgb"
-convert -seed 6 -size 120x80 plasma:gray -colorspace gray -level 1%,100% -depth 16 \
-    "$work/alpha.pgm" || fail "convert alpha"
-convert "$work/rgb.pam" "$work/alpha.pgm" -alpha off -compose copy-opacity -composite \
-    -depth 16 "$work/in.pam" || fail "convert in"
-
-same() {
-    ae=$(compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print $1 }')
-    [ "$ae" = "0" ]
-}
+plasma_with_opacity 5 120x80
 
 case $check in
 repeat)
