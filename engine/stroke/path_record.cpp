@@ -85,13 +85,6 @@ struct RecordEntry {
     RecordHeader header;
 };
 
-// The object that serial s names; any serial outside -1 .. N-1 names nothing.
-Base* named(const std::vector<Base*>& table, int32_t s) {
-    return s >= -1 && static_cast<int64_t>(s) + 1 < static_cast<int64_t>(table.size())
-               ? table[static_cast<size_t>(s) + 1]
-               : nullptr;
-}
-
 void readUnitPart(ARCBase& arc, Unit& unit) {
     unit.linkedSerial = recordInt(arc);
     unit.attrSerials[0] = recordInt(arc);
@@ -137,7 +130,7 @@ std::unique_ptr<Array<Base*>> backedList(const std::vector<int32_t>& serials,
                                          bool users) {
     std::unique_ptr<Array<Base*>> list;
     for (int32_t s : serials) {
-        Base* segment = named(table, s);
+        Base* segment = objectOfSerial(table, s);
         if (!segment || !segment->isUnit()) continue;
         const auto* unit = static_cast<const Unit*>(segment);
         int32_t slots = 0;
@@ -157,7 +150,7 @@ std::unique_ptr<Array<Base*>> backedList(const std::vector<int32_t>& serials,
 }
 
 Unit* namedUnit(const std::vector<Base*>& table, int32_t s) {
-    Base* o = named(table, s);
+    Base* o = objectOfSerial(table, s);
     return o && o->isUnit() ? static_cast<Unit*>(o) : nullptr;
 }
 
@@ -224,7 +217,7 @@ Basis::Basis(ARCBase& arc, Basis* pathOwner) : Basis(pathOwner, 0) {
         if (e.object) insert(e.object.release());
     const int32_t m = recordCount(arc, 4);
     for (int32_t i = 0; i < m; ++i)
-        if (Base* o = named(table, recordInt(arc))) delete activate(o, false, false);
+        if (Base* o = objectOfSerial(table, recordInt(arc))) delete activate(o, false, false);
     recordSkipBlock(arc);
     recordOptionalBlock(arc);
     guidesDirty = 0;

@@ -47,7 +47,7 @@ void UnitBez::resolve(std::span<Base* const> table) {
             continue;
         }
         // A point slot must name a point: a segment is drawn, measured and edited through them.
-        Base* named = s >= 0 && s + 1 < static_cast<int64_t>(table.size()) ? table[s + 1] : nullptr;
+        Base* named = s >= 0 ? objectOfSerial(table, s) : nullptr;
         if (!named || !named->isPt()) throwError(errMalformed);
         pts[i] = static_cast<Pt*>(named);
     }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <span>
 
+#include "engine/bitmap/runtime/little_endian.h"
+
 class FilterRecordPart {
   public:
     virtual ~FilterRecordPart() = default;
@@ -28,18 +30,12 @@ struct Int32Record {
 
     bool load(std::span<const uint8_t> blob) {
         if (blob.size() != N * 4) return false;
-        for (size_t i = 0; i < N; ++i) {
-            const uint8_t* b = blob.data() + i * 4;
-            fields[i] = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 |
-                                             uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
-        }
+        for (size_t i = 0; i < N; ++i) fields[i] = JQ::loadLEInt32(&blob[i * 4]);
         return true;
     }
     void save(std::span<uint8_t> blob) const {
         std::memset(blob.data(), 0, blob.size());
-        for (size_t i = 0; i < N && (i + 1) * 4 <= blob.size(); ++i) {
-            const auto v = static_cast<uint32_t>(fields[i]);
-            for (size_t k = 0; k < 4; ++k) blob[i * 4 + k] = static_cast<uint8_t>(v >> (8 * k));
-        }
+        for (size_t i = 0; i < N && (i + 1) * 4 <= blob.size(); ++i)
+            JQ::storeLEInt32(&blob[i * 4], fields[i]);
     }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/bitmap/runtime/little_endian.h"
 #include "filters/surface/curve_engines.h"
 
 namespace {
@@ -147,16 +148,11 @@ int32_t CFilterCurve::paramSize() const {
 
 bool CFilterCurve::loadParams(std::span<const uint8_t> blob) {
     if (blob.size() < 4) return false;
-    const int32_t tag = static_cast<int32_t>(uint32_t{blob[0]} | uint32_t{blob[1]} << 8 |
-                                             uint32_t{blob[2]} << 16 | uint32_t{blob[3]} << 24);
+    const int32_t tag = JQ::loadLEInt32(blob.data());
     const int32_t mode = curveModeOf(tag);
     if (mode < 0 || blob.size() != static_cast<size_t>(CurveRecord::sizeOfTag(tag))) return false;
     CurveRecord loaded;
-    for (size_t i = 0; i * 4 < blob.size(); ++i) {
-        const uint8_t* b = blob.data() + i * 4;
-        loaded.fields[i] = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 |
-                                                uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24);
-    }
+    for (size_t i = 0; i * 4 < blob.size(); ++i) loaded.fields[i] = JQ::loadLEInt32(&blob[i * 4]);
     records().byMode[static_cast<size_t>(mode)] = loaded;
     records().current = mode;
     return true;
@@ -166,10 +162,7 @@ void CFilterCurve::saveParams(std::span<uint8_t> blob) const {
     std::fill(blob.begin(), blob.end(), uint8_t{0});
     if (blob.size() != static_cast<size_t>(paramSize())) return;
     const CurveRecord& r = records().byMode[static_cast<size_t>(records().current)];
-    for (size_t i = 0; i * 4 < blob.size(); ++i) {
-        const auto v = static_cast<uint32_t>(r.fields[i]);
-        for (size_t k = 0; k < 4; ++k) blob[i * 4 + k] = static_cast<uint8_t>(v >> (8 * k));
-    }
+    for (size_t i = 0; i * 4 < blob.size(); ++i) JQ::storeLEInt32(&blob[i * 4], r.fields[i]);
 }
 
 void CFilterCurve::setColors(const JQ::FColor16& first, const JQ::FColor16& second,

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/bitmap/runtime/little_endian.h"
 #include "engine/color/matching/cmm_install.h"
 
 namespace {
@@ -12,9 +13,7 @@ constexpr uintmax_t kMozFileLimit = uintmax_t{64} << 20;
 
 bool mozReadInt(std::span<const uint8_t> bytes, uint64_t at, int32_t& out) {
     if (at > bytes.size() || bytes.size() - at < 4) return false;
-    const uint8_t* b = bytes.data() + at;
-    out = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
-                               uint32_t{b[3]} << 24);
+    out = JQ::loadLEInt32(bytes.data() + at);
     return true;
 }
 

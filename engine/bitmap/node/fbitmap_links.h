@@ -413,6 +413,10 @@ struct PathRecordServices {
 };
 PathRecordServices& pathRecordServices();
 
+// The object that serial s names in a record's table (entry s + 1); any serial outside
+// -1 .. N - 2 names nothing. Serials come from files, so every value is safe.
+Base* objectOfSerial(std::span<Base* const> table, int32_t serial);
+
 }  // namespace FStroke
 
 // Cached composites of a subtree, one record per 64 x 64 tile; owned by the node.

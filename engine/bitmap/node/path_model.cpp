@@ -177,13 +177,16 @@ void Unit::write(ARCBase& arc) const {
     arc.writeInt(0);
 }
 
+Base* objectOfSerial(std::span<Base* const> table, int32_t serial) {
+    const int64_t slot = int64_t{serial} + 1;
+    return slot >= 0 && slot < static_cast<int64_t>(table.size()) ? table[static_cast<size_t>(slot)]
+                                                                  : nullptr;
+}
+
 void Unit::resolve(std::span<Base* const> table) {
-    auto named = [&](int32_t s) -> Base* {
-        return s >= -1 && s + 1 < static_cast<int64_t>(table.size()) ? table[s + 1] : nullptr;
-    };
-    linked = named(linkedSerial);
+    linked = objectOfSerial(table, linkedSerial);
     for (int32_t i = 0; i < 3; ++i) {
-        Base* a = named(attrSerials[i]);
+        Base* a = objectOfSerial(table, attrSerials[i]);
         attrs[i] = a && a->isAttr() ? a : nullptr;
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/runtime/little_endian.h"
 
 namespace JQ {
 
@@ -42,21 +43,5 @@ class ARCBase {
 
 // Reads a double (8 bytes) and returns the archive, so that reads chain.
 ARCBase& read8(ARCBase& archive, double& value);
-
-// Little-endian loads and stores of the archive layouts.
-inline uint16_t loadLE16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline uint32_t loadLE32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline void storeLE16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void storeLE32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 }  // namespace JQ

@@ -4,72 +4,51 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-
-int32_t lightingReadInt(const uint8_t* b) {
-    return static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                                uint32_t(b[3]) << 24);
-}
-
-uint16_t lightingReadWord(const uint8_t* b) {
-    return static_cast<uint16_t>(b[0] | b[1] << 8);
-}
-
-void lightingWriteInt(uint8_t* b, int32_t value) {
-    const auto v = static_cast<uint32_t>(value);
-    for (int k = 0; k < 4; ++k) b[k] = static_cast<uint8_t>(v >> (8 * k));
-}
-
-void lightingWriteWord(uint8_t* b, uint16_t value) {
-    b[0] = static_cast<uint8_t>(value);
-    b[1] = static_cast<uint8_t>(value >> 8);
-}
-
-}  // namespace
+#include "engine/bitmap/runtime/little_endian.h"
 
 LightingSource LightingSource::read(std::span<const uint8_t, kBytes> bytes) {
     const uint8_t* b = bytes.data();
     LightingSource s;
-    s.number = lightingReadInt(b + 0);
-    s.kind = lightingReadInt(b + 4);
-    s.x = lightingReadInt(b + 8);
-    s.y = lightingReadInt(b + 12);
-    s.z = lightingReadInt(b + 16);
-    s.targetX = lightingReadInt(b + 20);
-    s.targetY = lightingReadInt(b + 24);
-    s.wingAngle = lightingReadInt(b + 28);
-    s.width = lightingReadInt(b + 32);
-    s.intensity = lightingReadInt(b + 36);
-    for (size_t c = 0; c < 3; ++c) s.colour[c] = lightingReadWord(b + 40 + 2 * c);
-    s.posX = lightingReadInt(b + 48);
-    s.posY = lightingReadInt(b + 52);
-    s.posZ = lightingReadInt(b + 56);
-    s.tilt = std::bit_cast<float>(lightingReadInt(b + 60));
-    s.azimuth = std::bit_cast<float>(lightingReadInt(b + 64));
-    s.widthPixels = lightingReadInt(b + 68);
+    s.number = JQ::loadLEInt32(b + 0);
+    s.kind = JQ::loadLEInt32(b + 4);
+    s.x = JQ::loadLEInt32(b + 8);
+    s.y = JQ::loadLEInt32(b + 12);
+    s.z = JQ::loadLEInt32(b + 16);
+    s.targetX = JQ::loadLEInt32(b + 20);
+    s.targetY = JQ::loadLEInt32(b + 24);
+    s.wingAngle = JQ::loadLEInt32(b + 28);
+    s.width = JQ::loadLEInt32(b + 32);
+    s.intensity = JQ::loadLEInt32(b + 36);
+    for (size_t c = 0; c < 3; ++c) s.colour[c] = JQ::loadLE16(b + 40 + 2 * c);
+    s.posX = JQ::loadLEInt32(b + 48);
+    s.posY = JQ::loadLEInt32(b + 52);
+    s.posZ = JQ::loadLEInt32(b + 56);
+    s.tilt = std::bit_cast<float>(JQ::loadLEInt32(b + 60));
+    s.azimuth = std::bit_cast<float>(JQ::loadLEInt32(b + 64));
+    s.widthPixels = JQ::loadLEInt32(b + 68);
     return s;
 }
 
 void LightingSource::write(std::span<uint8_t, kBytes> bytes) const {
     uint8_t* b = bytes.data();
     std::memset(b, 0, kBytes);
-    lightingWriteInt(b + 0, number);
-    lightingWriteInt(b + 4, kind);
-    lightingWriteInt(b + 8, x);
-    lightingWriteInt(b + 12, y);
-    lightingWriteInt(b + 16, z);
-    lightingWriteInt(b + 20, targetX);
-    lightingWriteInt(b + 24, targetY);
-    lightingWriteInt(b + 28, wingAngle);
-    lightingWriteInt(b + 32, width);
-    lightingWriteInt(b + 36, intensity);
-    for (size_t c = 0; c < 3; ++c) lightingWriteWord(b + 40 + 2 * c, colour[c]);
-    lightingWriteInt(b + 48, posX);
-    lightingWriteInt(b + 52, posY);
-    lightingWriteInt(b + 56, posZ);
-    lightingWriteInt(b + 60, std::bit_cast<int32_t>(tilt));
-    lightingWriteInt(b + 64, std::bit_cast<int32_t>(azimuth));
-    lightingWriteInt(b + 68, widthPixels);
+    JQ::storeLEInt32(b + 0, number);
+    JQ::storeLEInt32(b + 4, kind);
+    JQ::storeLEInt32(b + 8, x);
+    JQ::storeLEInt32(b + 12, y);
+    JQ::storeLEInt32(b + 16, z);
+    JQ::storeLEInt32(b + 20, targetX);
+    JQ::storeLEInt32(b + 24, targetY);
+    JQ::storeLEInt32(b + 28, wingAngle);
+    JQ::storeLEInt32(b + 32, width);
+    JQ::storeLEInt32(b + 36, intensity);
+    for (size_t c = 0; c < 3; ++c) JQ::storeLE16(b + 40 + 2 * c, colour[c]);
+    JQ::storeLEInt32(b + 48, posX);
+    JQ::storeLEInt32(b + 52, posY);
+    JQ::storeLEInt32(b + 56, posZ);
+    JQ::storeLEInt32(b + 60, std::bit_cast<int32_t>(tilt));
+    JQ::storeLEInt32(b + 64, std::bit_cast<int32_t>(azimuth));
+    JQ::storeLEInt32(b + 68, widthPixels);
 }
 
 bool LightingSource::anglesFinite() const {
@@ -102,7 +81,7 @@ bool LightingParams::load(std::span<const uint8_t> blob) {
     ambient = read.back();
     read.pop_back();
     lamps = std::move(read);
-    spare = std::bit_cast<float>(lightingReadInt(blob.data() + blocks * kBlock));
+    spare = std::bit_cast<float>(JQ::loadLEInt32(blob.data() + blocks * kBlock));
     return true;
 }
 
@@ -116,5 +95,5 @@ void LightingParams::save(std::span<uint8_t> blob) const {
     };
     for (const auto& lamp : lamps) put(lamp);
     put(ambient);
-    if (at + 4 <= blob.size()) lightingWriteInt(blob.data() + at, std::bit_cast<int32_t>(spare));
+    if (at + 4 <= blob.size()) JQ::storeLEInt32(blob.data() + at, std::bit_cast<int32_t>(spare));
 }

@@ -2,38 +2,27 @@
 
 #include <cstring>
 
-namespace {
-
-int32_t crackReadInt(const uint8_t* b) {
-    return static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                                uint32_t(b[3]) << 24);
-}
-
-void crackWriteInt(uint8_t* b, int32_t value) {
-    const auto v = static_cast<uint32_t>(value);
-    for (int k = 0; k < 4; ++k) b[k] = static_cast<uint8_t>(v >> (8 * k));
-}
-
-}  // namespace
+#include "engine/bitmap/runtime/little_endian.h"
 
 bool CrackRecord::load(std::span<const uint8_t> blob) {
     const size_t n = blob.size();
     if (n % 8 != 0 || n < 16 || n > 8 + 8 * static_cast<size_t>(kPointLimit)) return false;
-    degree = crackReadInt(blob.data());
-    transparent = crackReadInt(blob.data() + 4);
+    degree = JQ::loadLEInt32(blob.data());
+    transparent = JQ::loadLEInt32(blob.data() + 4);
     points.clear();
     for (size_t at = 8; at < n; at += 8)
-        points.push_back({crackReadInt(blob.data() + at), crackReadInt(blob.data() + at + 4)});
+        points.push_back(
+            {JQ::loadLEInt32(blob.data() + at), JQ::loadLEInt32(blob.data() + at + 4)});
     return true;
 }
 
 bool CrackRecord::save(std::span<uint8_t> blob) const {
     if (blob.size() != static_cast<size_t>(size())) return false;
-    crackWriteInt(blob.data(), degree);
-    crackWriteInt(blob.data() + 4, transparent);
+    JQ::storeLEInt32(blob.data(), degree);
+    JQ::storeLEInt32(blob.data() + 4, transparent);
     for (size_t i = 0; i < points.size(); ++i) {
-        crackWriteInt(blob.data() + 8 + 8 * i, points[i].x);
-        crackWriteInt(blob.data() + 12 + 8 * i, points[i].y);
+        JQ::storeLEInt32(blob.data() + 8 + 8 * i, points[i].x);
+        JQ::storeLEInt32(blob.data() + 12 + 8 * i, points[i].y);
     }
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/storage/archive/buff_arc.h"
@@ -168,6 +170,30 @@ TEST(PathRecord, LinksThatNameTheWrongKindBecomeNull) {
     EXPECT_TRUE(s->isDirty());
     // The point used twice lists the segment twice; once per slot.
     EXPECT_EQ(s->pts[2]->userCount(), 1);  // the record listed it once
+}
+
+TEST(PathRecord, ExtremeSerialsNameNothing) {
+    // A damaged file may hold the largest and smallest serials in any link or list.
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    auto bytes = pathRecord({{2, pointRecord(0, 0, {2, kMax})},
+                             {2, pointRecord(1, 0, {kMin})},
+                             {257, segmentRecord({0, 1, 0, 1}, kMax, kMin, kMax, kMin)}},
+                            {kMax, 2, kMin});
+    auto path = read(bytes);
+    const auto objects = listOf(*path);
+    ASSERT_EQ(objects.size(), 3u);
+    auto* s = static_cast<UnitBez*>(objects[2]);
+    EXPECT_EQ(s->chainPrev, nullptr);
+    EXPECT_EQ(s->chainNext, nullptr);
+    EXPECT_EQ(s->linked, nullptr);
+    EXPECT_EQ(s->attrs[0], nullptr);
+    ASSERT_EQ(path->active.count, 1);
+    EXPECT_EQ(path->active[0], s);
+    // A point slot that names nothing makes the record malformed.
+    EXPECT_EQ(
+        readError(pathRecord({{2, pointRecord(0, 0)}, {257, segmentRecord({0, kMax, 0, 0})}})),
+        errMalformed);
 }
 
 TEST(PathRecord, MalformedRecordsAreRefused) {
