@@ -49,18 +49,47 @@ struct OilSample {
     uint32_t state;  // the random state before the sample's first dab
 };
 
-// The rows first .. last (inclusive) of the result.
+// The rows first .. last (inclusive) of the result, its three colour planes and its opacity.
 struct OilRows {
-    const EffectRegion& region;
-    int32_t first, last;
+    std::array<uint16_t*, 4> planes;
+    int64_t stride;
+    int32_t width, first, last;
 
+    OilRows(const EffectRegion& r, int32_t first_, int32_t last_)
+        : planes{r.result[0], r.result[1], r.result[2], r.resultOpacity},
+          stride(r.stride),
+          width(r.width),
+          first(first_),
+          last(last_) {}
+    // Whether every cell of a dab centred at x, y lies on these rows.
+    bool holdsDab(int32_t x, int32_t y) const {
+        return x >= 1 && x < width - 1 && y - kOilShapeRows >= first && y + kOilShapeRows <= last;
+    }
+    void putInside(int32_t x, int32_t y, const OilColour& c) const {
+        const int64_t at = y * stride + x;
+        for (size_t k = 0; k < 3; ++k) planes[k][at] = c.channels[k];
+        planes[3][at] = c.opacity;
+    }
     void put(int32_t x, int32_t y, const OilColour& c) const {
-        if (x < 0 || x >= region.width || y < first || y > last) return;
-        const int64_t at = region.at(x, y);
-        for (int32_t k = 0; k < 3; ++k) region.result[k][at] = c.channels[static_cast<size_t>(k)];
-        region.resultOpacity[at] = c.opacity;
+        if (x >= 0 && x < width && y >= first && y <= last) putInside(x, y, c);
     }
 };
+
+// One dab: the centre and the shape's light cells in the light colour, its shadow cells in the
+// shadow colour.
+template <void (OilRows::*Put)(int32_t, int32_t, const OilColour&) const>
+void oilStampDab(const OilRows& rows, int32_t x, int32_t y, const OilShape& shape,
+                 const OilColour& light, const OilColour& shadow) {
+    (rows.*Put)(x, y, light);
+    for (int32_t i = 0; i < shape.cells; ++i) {
+        const OilOffset l = shape.light[static_cast<size_t>(i)];
+        (rows.*Put)(x + l.dx, y + l.dy, light);
+    }
+    for (int32_t i = 0; i < shape.cells; ++i) {
+        const OilOffset s = shape.shadow[static_cast<size_t>(i)];
+        (rows.*Put)(x + s.dx, y + s.dy, shadow);
+    }
+}
 
 // n % spread for every random number n (none when no dabs are drawn).
 std::vector<uint16_t> oilSpreadTable(int32_t spread) {
@@ -110,15 +139,10 @@ void oilStampBand(const EffectRegion& r, const OilRows& rows, std::span<const Oi
             const int32_t cy = spreadOf[static_cast<size_t>(runtimeRandom())] + sample.y - half;
             const int32_t cx = spreadOf[static_cast<size_t>(runtimeRandom())] + sample.x - half;
             const OilShape& shape = kOilShapes[static_cast<size_t>(runtimeRandom() % 4)];
-            rows.put(cx, cy, light);
-            for (int32_t i = 0; i < shape.cells; ++i) {
-                const OilOffset l = shape.light[static_cast<size_t>(i)];
-                rows.put(cx + l.dx, cy + l.dy, light);
-            }
-            for (int32_t i = 0; i < shape.cells; ++i) {
-                const OilOffset sh = shape.shadow[static_cast<size_t>(i)];
-                rows.put(cx + sh.dx, cy + sh.dy, shadow);
-            }
+            if (rows.holdsDab(cx, cy))
+                oilStampDab<&OilRows::putInside>(rows, cx, cy, shape, light, shadow);
+            else
+                oilStampDab<&OilRows::put>(rows, cx, cy, shape, light, shadow);
         }
     }
 }
@@ -159,7 +183,7 @@ void FilterOilpicture::renderRegion(const EffectRegion& region, EffectProgress& 
     const std::vector<uint16_t> spreadOf = oilSpreadTable(spread);
     for (int32_t b = 0; b < bandCount; ++b) {
         const int32_t first = b * kOilBandRows;
-        const OilRows rows{region, first, std::min(h, first + kOilBandRows) - 1};
+        const OilRows rows(region, first, std::min(h, first + kOilBandRows) - 1);
         oilStampBand(region, rows, bands[static_cast<size_t>(b)], spread, spreadOf);
         bands[static_cast<size_t>(b)] = {};
     }
