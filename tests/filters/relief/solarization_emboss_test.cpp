@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "engine/pinsel/engine.h"
 #include "filters/relief/relief_commands.h"
@@ -48,6 +49,20 @@ TEST(Solarization, RecordSidesInvertTheirHalves) {
     }
     EXPECT_FALSE(CFilterSolarization::apply({{3251, 0}}));
     EXPECT_STREQ(CFilterSolarization::apply({{3250, 0}})->displayName(), "ソラリゼーション");
+}
+
+// The row form against the rule, for every sample value of both sides.
+TEST(Solarization, RowFormInvertsExactlyItsHalfOfEveryValue) {
+    std::vector<uint16_t> all(65536);
+    for (size_t v = 0; v < all.size(); ++v) all[v] = static_cast<uint16_t>(v);
+    for (const int32_t mode : {kSolarizeBright, kSolarizeDark}) {
+        std::vector<uint16_t> row = all;
+        FilterSolarization::solarizeRow(mode, row);
+        for (uint32_t v = 0; v < 65536; ++v) {
+            const bool flips = mode == kSolarizeBright ? v >= 32768 : v <= 32768;
+            ASSERT_EQ(row[v], flips ? 65535 - v : v) << "mode " << mode << " value " << v;
+        }
+    }
 }
 
 TEST(Solarization, OnlyThreeChannelLayersChange) {
