@@ -161,6 +161,11 @@ void FilterOilpicture::renderRegion(const EffectRegion& region, EffectProgress& 
     const int32_t reachDown = std::min(spread, 32768) - 1 - half + kOilShapeRows;
     const int32_t bandCount = (h + kOilBandRows - 1) / kOilBandRows;
     std::vector<std::vector<OilSample>> bands(static_cast<size_t>(bandCount));
+    // Room for what a band receives when every pixel is opaque, give or take, so the lists
+    // seldom move while they grow.
+    const int64_t reach = std::min<int64_t>(h, int64_t{kOilBandRows} + reachUp + reachDown);
+    const int64_t expected = area / 9 / h * reach * 9 / 8 + 64;
+    for (auto& band : bands) band.reserve(static_cast<size_t>(expected));
     const std::vector<uint64_t> opaque = oilOpaqueBits(region);
     for (int64_t i = 1; i < area / 9; ++i) {
         const int32_t y = runtimeRandom() % h;
