@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/filter/convolution/filter_matrix.h"
 
@@ -23,6 +24,9 @@ class FilterEmboss : public JQ::Pinsel::FilterMatrix {
 
   private:
     int32_t direction_ = 0;
+    // Per-row scratch, kept between rows.
+    std::vector<uint16_t> counts_;
+    std::vector<uint16_t> writes_;
 };
 
 // The engine of the emboss command; built without a name.

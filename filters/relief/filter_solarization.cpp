@@ -1,5 +1,16 @@
 #include "filters/relief/filter_solarization.h"
 
+#include <algorithm>
+
+void FilterSolarization::solarizeRow(int32_t mode, std::span<uint16_t> row) {
+    // 0xFFFF - c is c with every bit flipped.
+    if (mode == kSolarizeBright) {
+        for (uint16_t& c : row) c ^= static_cast<uint16_t>(-static_cast<int32_t>(c >= 0x8000));
+    } else {
+        for (uint16_t& c : row) c ^= static_cast<uint16_t>(-static_cast<int32_t>(c <= 0x8000));
+    }
+}
+
 bool FilterSolarization::processRows(JQ::Pinsel::Engine&, const ::BoundRect& work,
                                      const JQ::Pinsel::FilterRows& rows) {
     if (rows.channelCount() != 3) return true;
@@ -7,7 +18,7 @@ bool FilterSolarization::processRows(JQ::Pinsel::Engine&, const ::BoundRect& wor
     for (int32_t c = 0; c < 3; ++c) {
         for (int32_t y = 0; y < block.lines; ++y) {
             uint16_t* row = block.planes[c] + int64_t{y} * block.stride;
-            for (int32_t x = 0; x < block.width; ++x) row[x] = solarize(mode, row[x]);
+            solarizeRow(mode, {row, static_cast<size_t>(std::max(0, block.width))});
         }
     }
     return true;

@@ -3,6 +3,7 @@
 // both halves.
 
 #include <cstdint>
+#include <span>
 
 #include "filters/engines/filter_common_buff.h"
 
@@ -21,6 +22,8 @@ class FilterSolarization : public FilterCommonBuff {
         const bool flip = mode == kSolarizeBright ? c >= 0x8000 : c <= 0x8000;
         return flip ? static_cast<uint16_t>(0xFFFF - c) : c;
     }
+    // solarize() over a row, written without branches so the loop runs on vectors.
+    static void solarizeRow(int32_t mode, std::span<uint16_t> row);
     void margins(JQ::Pinsel::FilterMargins& m) override { m.rowStep = kBlockLines; }
     // Layers without three colour channels are left unchanged; opacity is never touched.
     bool processRows(JQ::Pinsel::Engine&, const ::BoundRect& work,

@@ -252,6 +252,32 @@ TEST(Oilpicture, DabsMatchTheStampRule) {
     EXPECT_FALSE(CFilterOilpicture::apply({{3168, 5, 0}}));
 }
 
+// Pictures many rows tall, so dabs overlap across row bands and land on the top and bottom
+// rows; the last dab over a pixel must win as when stamped in drawing order.
+TEST(Oilpicture, TallPicturesMatchTheStampRule) {
+    struct TallCase {
+        int32_t width, height, touch;
+        bool transparency;
+    };
+    for (const TallCase c :
+         {TallCase{23, 150, 10, true}, TallCase{17, 97, 1, false}, TallCase{5, 260, 6, true}}) {
+        auto filter = CFilterOilpicture::apply({{3167, c.touch, 0}});
+        ASSERT_TRUE(filter);
+        EffectTestPicture p(c.width, c.height);
+        p.randomise(static_cast<uint32_t>(c.height), c.transparency);
+        EffectTestPicture want = p;
+        seedRuntimeRandom(777);
+        RandomModel model{777};
+        EffectProgress quiet;
+        filter->renderRegion(p.region(), quiet);
+        oilReference(want, filter->spread, model);
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        expectSameOutput(p, want);
+        EXPECT_EQ(runtimeRandomState(), model.state);
+        EXPECT_TRUE(p.paddingIntact());
+    }
+}
+
 TEST(Oilpicture, TinyAreasAndOtherLayoutsAreLeftAlone) {
     auto filter = CFilterOilpicture::apply({{3167, 5, 0}});
     EffectTestPicture tiny(2, 3);  // 6 / 9 samples: none

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "engine/pinsel/engine.h"
 #include "filters/relief/relief_commands.h"
@@ -48,6 +49,20 @@ TEST(Solarization, RecordSidesInvertTheirHalves) {
     }
     EXPECT_FALSE(CFilterSolarization::apply({{3251, 0}}));
     EXPECT_STREQ(CFilterSolarization::apply({{3250, 0}})->displayName(), "ソラリゼーション");
+}
+
+// The row form against the rule, for every sample value of both sides.
+TEST(Solarization, RowFormInvertsExactlyItsHalfOfEveryValue) {
+    std::vector<uint16_t> all(65536);
+    for (size_t v = 0; v < all.size(); ++v) all[v] = static_cast<uint16_t>(v);
+    for (const int32_t mode : {kSolarizeBright, kSolarizeDark}) {
+        std::vector<uint16_t> row = all;
+        FilterSolarization::solarizeRow(mode, row);
+        for (uint32_t v = 0; v < 65536; ++v) {
+            const bool flips = mode == kSolarizeBright ? v >= 32768 : v <= 32768;
+            ASSERT_EQ(row[v], flips ? 65535 - v : v) << "mode " << mode << " value " << v;
+        }
+    }
 }
 
 TEST(Solarization, OnlyThreeChannelLayersChange) {
@@ -118,4 +133,54 @@ TEST(Emboss, FlatAreasBecomeExactlyMidGrey) {
     filter->margins(m);
     EXPECT_EQ(m.top + m.bottom + m.left + m.right, 4);
     EXPECT_EQ(m.commitMode, static_cast<int32_t>(JQ::Pinsel::MatrixCommit::channelsOnly));
+}
+
+// Transparent or unselected neighbours are left out of the sums; a transparent pixel without a
+// counted neighbour and an unselected one keep the source. Rows 27 wide run whole groups of
+// columns and a remainder.
+TEST(Emboss, TransparentAndUnselectedCellsAreLeftOutOfTheSums) {
+    JQ::Pinsel::Engine engine;
+    for (int32_t direction = 0; direction <= 7; ++direction) {
+        auto filter = CFilterEmboss::apply({{3207, direction}});
+        ASSERT_TRUE(filter);
+        const std::array<int16_t, 9> w = FilterEmboss::weightsFor(direction);
+        EffectTestPicture p(29, 7);
+        p.randomise(static_cast<uint32_t>(90 + direction));
+        p.punchMask(static_cast<uint32_t>(7 + direction));
+        // A transparent patch, so some transparent pixels have no counted neighbour.
+        for (int32_t y = 2; y < 6; ++y)
+            for (int32_t x = 10; x < 15; ++x) p.sourceOpacity[p.at(x, y)] = 0;
+        p.reset();
+        const EffectTestPicture before = p;
+        ReliefRows rows(p);
+        for (int32_t y = 1; y < 6; ++y)
+            filter->processRows(engine, reliefRect(1, 1, 27, 5), rows.row(y, 1, 27));
+        const auto counts = [&](int32_t x, int32_t y) {
+            return before.mask[before.at(x, y)] != 0 && before.inAlpha(x, y) != 0;
+        };
+        for (int32_t y = 1; y < 6; ++y)
+            for (int32_t x = 1; x < 28; ++x) {
+                bool any = false;
+                std::array<int64_t, 3> sums{0x8000, 0x8000, 0x8000};
+                for (int32_t i = 0; i < 9; ++i) {
+                    const int32_t cx = x + i % 3 - 1, cy = y + i / 3 - 1;
+                    if (!counts(cx, cy)) continue;
+                    any = true;
+                    for (size_t k = 0; k < 3; ++k)
+                        sums[k] += w[static_cast<size_t>(i)] *
+                                   int64_t{before.in(static_cast<int32_t>(k), cx, cy)};
+                }
+                const bool writes =
+                    before.mask[before.at(x, y)] != 0 && (before.inAlpha(x, y) != 0 || any);
+                for (int32_t k = 0; k < 3; ++k) {
+                    const int64_t want =
+                        writes ? std::clamp<int64_t>(sums[static_cast<size_t>(k)], 0, 65535)
+                               : before.in(k, x, y);
+                    ASSERT_EQ(p.out(k, x, y), want)
+                        << "direction " << direction << " at " << x << "," << y;
+                }
+                ASSERT_EQ(p.outAlpha(x, y), before.inAlpha(x, y));
+            }
+        EXPECT_TRUE(p.paddingIntact());
+    }
 }
