@@ -79,15 +79,20 @@ class MotionColumnBlock {
     void gather(const uint16_t* plane, uint16_t* to) const {
         for (int32_t y = 0; y < n_; ++y) {
             const uint16_t* row = plane + r_.at(first_, y);
+            if (y + kAhead < n_) __builtin_prefetch(row + kAhead * r_.stride);
             for (int32_t b = 0; b < count_; ++b) to[int64_t{b} * n_ + y] = row[b];
         }
     }
     void scatter(const uint16_t* from, uint16_t* plane) const {
         for (int32_t y = 0; y < n_; ++y) {
             uint16_t* row = plane + r_.at(first_, y);
+            if (y + kAhead < n_) __builtin_prefetch(row + kAhead * r_.stride, 1);
             for (int32_t b = 0; b < count_; ++b) row[b] = from[int64_t{b} * n_ + y];
         }
     }
+
+    // Rows are a page or more apart, beyond the hardware's prefetch: ask for them early.
+    static constexpr int32_t kAhead = 16;
 
     const EffectRegion& r_;
     int32_t channels_, n_;
