@@ -167,6 +167,7 @@ DashTotals dashAccumulate(const EffectRegion& r, int32_t n, uint64_t* sums, Wher
         t.opacity += o;
         if (o == 0) continue;
         if constexpr (Channels > 0) {
+#pragma GCC unroll 4
             for (size_t c = 0; c < kLocal; ++c) local[c] += planes[c][at];
         } else {
             for (int32_t c = 0; c < channels; ++c) sums[c] += r.source[c][at];
