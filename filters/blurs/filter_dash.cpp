@@ -1,6 +1,7 @@
 #include "filters/blurs/filter_dash.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "filters/blurs/blur_angles.h"
@@ -23,6 +24,9 @@ enum DashPass : int32_t {
     kDashRight = 4
 };
 
+// Side of the square tiles the even rings are computed in.
+constexpr int32_t kDashTile = 64;
+
 }  // namespace
 
 void FilterDash::renderRegion(const EffectRegion& region, EffectProgress& progress) {
@@ -42,23 +46,34 @@ void FilterDash::renderRegion(const EffectRegion& region, EffectProgress& progre
 
     const int32_t rings = m / 2 + 1;
     progress.begin(rings);
-    for (int32_t pass = 0; pass < 2; ++pass) {
-        for (int32_t i = pass; i < rings; i += 2) {
-            if (i == 0) {
-                pixel(region, g, g.cx, g.cy, kDashFull);
-            } else {
-                const auto kind = [&](int32_t side) { return pass == 0 ? kDashFull : side; };
-                for (int32_t px = g.cx - i; px <= g.cx + i; ++px)
-                    pixel(region, g, px, g.cy - i, kind(kDashTop));
-                for (int32_t px = g.cx - i; px <= g.cx + i; ++px)
-                    pixel(region, g, px, g.cy + i, kind(kDashBottom));
-                for (int32_t py = g.cy - i + 1; py <= g.cy + i - 1; ++py)
-                    pixel(region, g, g.cx - i, py, kind(kDashLeft));
-                for (int32_t py = g.cy - i + 1; py <= g.cy + i - 1; ++py)
-                    pixel(region, g, g.cx + i, py, kind(kDashRight));
-            }
-            progress.step();
+    // Every ring covers the region's pixels out to the farther edge. Even rings read the source
+    // alone, so they run tile by tile: a tile's paths then stay within a few hundred rows and
+    // columns that the cache holds, where a ring's side would sweep the whole region. Progress
+    // still counts one step per even ring.
+    const int32_t evenRings = (rings + 1) / 2;
+    int32_t reported = 0;
+    for (int32_t ty = 0; ty < g.height; ty += kDashTile) {
+        const int32_t tyEnd = std::min(g.height, ty + kDashTile);
+        for (int32_t tx = 0; tx < g.width; tx += kDashTile) {
+            const int32_t txEnd = std::min(g.width, tx + kDashTile);
+            for (int32_t py = ty; py < tyEnd; ++py)
+                for (int32_t px = tx; px < txEnd; ++px)
+                    if (std::max(std::abs(px - g.cx), std::abs(py - g.cy)) % 2 == 0)
+                        pixel(region, g, px, py, kDashFull);
         }
+        const auto due = static_cast<int32_t>(int64_t{evenRings} * tyEnd / g.height);
+        for (; reported < due; ++reported) progress.step();
+    }
+    // Odd rings interpolate across the even rings' results, ring by ring.
+    for (int32_t i = 1; i < rings; i += 2) {
+        for (int32_t px = g.cx - i; px <= g.cx + i; ++px) pixel(region, g, px, g.cy - i, kDashTop);
+        for (int32_t px = g.cx - i; px <= g.cx + i; ++px)
+            pixel(region, g, px, g.cy + i, kDashBottom);
+        for (int32_t py = g.cy - i + 1; py <= g.cy + i - 1; ++py)
+            pixel(region, g, g.cx - i, py, kDashLeft);
+        for (int32_t py = g.cy - i + 1; py <= g.cy + i - 1; ++py)
+            pixel(region, g, g.cx + i, py, kDashRight);
+        progress.step();
     }
     progress.end();
 }
@@ -122,6 +137,64 @@ bool FilterDash::interpolate(const EffectRegion& r, const Geometry& g, int32_t p
     return true;
 }
 
+namespace {
+
+// What the samples along one pixel's path add up to.
+struct DashTotals {
+    uint64_t opacity = 0;
+    uint32_t opaque = 0;  // samples with any opacity
+};
+
+// Adds up samples 0 .. n of a path; where(k, qx, qy) gives sample k in image coordinates.
+// Channels > 0 keeps the sums in registers; 0 takes the count from the region.
+template <int32_t Channels, class Where>
+DashTotals dashAccumulate(const EffectRegion& r, int32_t n, uint64_t* sums, Where&& where) {
+    const int32_t channels = Channels > 0 ? Channels : r.channelCount();
+    constexpr size_t kLocal = Channels > 0 ? static_cast<size_t>(Channels) : 1;
+    std::array<const uint16_t*, kLocal> planes{};
+    std::array<uint64_t, kLocal> local{};
+    if constexpr (Channels > 0)
+        for (size_t c = 0; c < kLocal; ++c) planes[c] = r.source[c];
+    DashTotals t;
+    const uint16_t* opacity = r.sourceOpacity;
+    for (int32_t k = 0; k <= n; ++k) {
+        int64_t qx = 0, qy = 0;
+        where(k, qx, qy);
+        const int64_t lx = qx - r.left, ly = qy - r.top;
+        if (!r.inside(lx, ly)) continue;
+        const int64_t at = r.at(lx, ly);
+        const uint16_t o = opacity[at];
+        t.opacity += o;
+        if (o == 0) continue;
+        if constexpr (Channels > 0) {
+#pragma GCC unroll 4
+            for (size_t c = 0; c < kLocal; ++c) local[c] += planes[c][at];
+        } else {
+            for (int32_t c = 0; c < channels; ++c) sums[c] += r.source[c][at];
+        }
+        ++t.opaque;
+    }
+    if constexpr (Channels > 0)
+        for (size_t c = 0; c < kLocal; ++c) sums[c] = local[c];
+    return t;
+}
+
+template <class Where>
+DashTotals dashAccumulateAny(const EffectRegion& r, int32_t n, uint64_t* sums, Where&& where) {
+    switch (r.channelCount()) {
+        case 1:
+            return dashAccumulate<1>(r, n, sums, where);
+        case 3:
+            return dashAccumulate<3>(r, n, sums, where);
+        case 4:
+            return dashAccumulate<4>(r, n, sums, where);
+        default:
+            return dashAccumulate<0>(r, n, sums, where);
+    }
+}
+
+}  // namespace
+
 void FilterDash::fullPixel(const EffectRegion& r, const Geometry& g, int32_t px, int32_t py,
                            float dist) {
     const float len = (dist - g.clearRadius) * g.blurScale / g.diagonal;
@@ -138,7 +211,7 @@ void FilterDash::fullPixel(const EffectRegion& r, const Geometry& g, int32_t px,
     }
     const int64_t stepX = sx / n, stepY = sy / n;
     const int64_t x = int64_t{r.left} + px, y = int64_t{r.top} + py;
-    int64_t posX = x * 65536 + 0x8000, posY = y * 65536 + 0x8000;
+    const int64_t startX = x * 65536 + 0x8000, startY = y * 65536 + 0x8000;
 
     float span = static_cast<float>(angle);
     const float reach = static_cast<float>(std::max(g.cx, g.cy)) - g.clearRadius;
@@ -147,52 +220,51 @@ void FilterDash::fullPixel(const EffectRegion& r, const Geometry& g, int32_t px,
         span = static_cast<float>(angle) * (dist - g.clearRadius) / reach;
 
     std::fill(sums_.begin(), sums_.end(), 0);
-    uint64_t opacitySum = 0;
-    uint32_t opaque = 0;
-    const int32_t channels = r.channelCount();
     const int32_t maxCentre = std::max(g.cx, g.cy);
-    for (int32_t k = 0; k <= n; ++k) {
-        int64_t qx = posX >> 16, qy = posY >> 16;
-        if (mode == kDashTwist) {
-            const auto dx = static_cast<float>(qx - g.cx);
-            const auto dy = static_cast<float>(g.cy - qy);
-            float phi = std::atan2(dx, dy) * 180.0f / 3.1415927f;
-            if (phi < 0) phi += 360.0f;
-            const float rr = std::sqrt(dy * dy + dx * dx);
-            const int64_t turn = int64_t{k} * counterStep * angle / std::max(maxCentre, 1);
-            const double theta = (phi + static_cast<float>(turn)) * kBlurDegree;
-            qx = g.cx + static_cast<int64_t>(rr * std::sin(theta));
-            qy = g.cy - static_cast<int64_t>(rr * std::cos(theta));
-        } else if (mode == kDashSpin) {
-            const double a =
-                (-span / 2 + static_cast<float>(k) * span / static_cast<float>(n)) * kBlurDegree;
-            const double ox = static_cast<double>(x - g.cx), oy = static_cast<double>(y - g.cy);
-            qx = static_cast<int64_t>(ox * std::cos(a) - oy * std::sin(a) + g.cx);
-            qy = static_cast<int64_t>(ox * std::sin(a) + oy * std::cos(a) + g.cy);
-        }
-        if (mode != kDashRadial) {
-            qx = std::clamp<int64_t>(qx, 0, g.right);
-            qy = std::clamp<int64_t>(qy, 0, g.bottom);
-        }
-        const int64_t lx = qx - r.left, ly = qy - r.top;
-        if (r.inside(lx, ly)) {
-            const int64_t at = r.at(static_cast<int32_t>(lx), static_cast<int32_t>(ly));
-            const uint16_t o = r.sourceOpacity[at];
-            opacitySum += o;
-            if (o != 0) {
-                for (int32_t c = 0; c < channels; ++c)
-                    sums_[static_cast<size_t>(c)] += r.source[c][at];
-                ++opaque;
-            }
-        }
-        posX += stepX;
-        posY += stepY;
-    }
+    // Positions step exactly: sample k lies k whole steps (of 1/65536) from the start.
+    const auto radial = [&](int32_t k, int64_t& qx, int64_t& qy) {
+        qx = (startX + k * stepX) >> 16;
+        qy = (startY + k * stepY) >> 16;
+    };
+    const auto clampToRegion = [&](int64_t& qx, int64_t& qy) {
+        qx = std::clamp<int64_t>(qx, 0, g.right);
+        qy = std::clamp<int64_t>(qy, 0, g.bottom);
+    };
+    const auto twist = [&](int32_t k, int64_t& qx, int64_t& qy) {
+        radial(k, qx, qy);
+        const auto dx = static_cast<float>(qx - g.cx);
+        const auto dy = static_cast<float>(g.cy - qy);
+        float phi = std::atan2(dx, dy) * 180.0f / 3.1415927f;
+        if (phi < 0) phi += 360.0f;
+        const float rr = std::sqrt(dy * dy + dx * dx);
+        const int64_t turn = int64_t{k} * counterStep * angle / std::max(maxCentre, 1);
+        const double theta = (phi + static_cast<float>(turn)) * kBlurDegree;
+        qx = g.cx + static_cast<int64_t>(rr * std::sin(theta));
+        qy = g.cy - static_cast<int64_t>(rr * std::cos(theta));
+        clampToRegion(qx, qy);
+    };
+    const auto spin = [&](int32_t k, int64_t& qx, int64_t& qy) {
+        const double a =
+            (-span / 2 + static_cast<float>(k) * span / static_cast<float>(n)) * kBlurDegree;
+        const double ox = static_cast<double>(x - g.cx), oy = static_cast<double>(y - g.cy);
+        qx = static_cast<int64_t>(ox * std::cos(a) - oy * std::sin(a) + g.cx);
+        qy = static_cast<int64_t>(ox * std::sin(a) + oy * std::cos(a) + g.cy);
+        clampToRegion(qx, qy);
+    };
+    DashTotals t;
+    if (mode == kDashTwist)
+        t = dashAccumulateAny(r, n, sums_.data(), twist);
+    else if (mode == kDashSpin)
+        t = dashAccumulateAny(r, n, sums_.data(), spin);
+    else
+        t = dashAccumulateAny(r, n, sums_.data(), radial);
+
+    const int32_t channels = r.channelCount();
     const int64_t at = r.at(px, py);
-    if (opaque != 0)
+    if (t.opaque != 0)
         for (int32_t c = 0; c < channels; ++c)
-            r.result[c][at] = static_cast<uint16_t>(sums_[static_cast<size_t>(c)] / opaque);
-    r.resultOpacity[at] = static_cast<uint16_t>(opacitySum / static_cast<uint64_t>(n + 1));
+            r.result[c][at] = static_cast<uint16_t>(sums_[static_cast<size_t>(c)] / t.opaque);
+    r.resultOpacity[at] = static_cast<uint16_t>(t.opacity / static_cast<uint64_t>(n + 1));
 }
 
 FilterDashWithData::FilterDashWithData(int32_t strength_, int32_t clearRate_, int32_t precision_,

@@ -256,3 +256,35 @@ TEST(Dash, SpinWithTheClearDiscAtTheEdgeUsesTheAngle) {
         }
     EXPECT_GT(changed, 0);
 }
+
+TEST(Dash, OtherChannelCountsAndSeveralTilesMatchTheReference) {
+    struct Case {
+        int32_t channels, kind, angle, width, height;
+    };
+    // One, two and four channels in each mode, and pictures wider and taller than the tiles the
+    // even rings are computed in.
+    const Case cases[] = {
+        {1, 0, 0, 33, 29},  {2, 0, 0, 30, 31},   {4, 0, 0, 29, 33},
+        {1, 0, 30, 31, 30}, {4, 0, -20, 30, 30}, {1, 1, 45, 32, 28},
+        {4, 1, 60, 28, 32}, {3, 0, 0, 150, 70},  {4, 0, 0, 70, 140},
+    };
+    for (const Case& c : cases) {
+        EffectTestPicture p(c.width, c.height, c.channels);
+        p.randomise(static_cast<uint32_t>(c.channels * 13 + c.kind + c.angle + c.width));
+        EffectTestPicture want = p;
+        auto engine = CFilterDash::apply({{3237, 90, 10, 2, c.kind, c.angle}});
+        CountingProgress progress;
+        engine->renderRegion(p.region(), progress);
+        EXPECT_EQ(progress.steps, std::max(c.width, c.height) / 2 + 1);
+        DashReference(
+            want,
+            {engine->mode, engine->precision, engine->strength, engine->clearRate, engine->angle},
+            0, 0)
+            .run();
+        SCOPED_TRACE(testing::Message()
+                     << "channels " << c.channels << " kind " << c.kind << " angle " << c.angle
+                     << " size " << c.width << "x" << c.height);
+        expectSamePicture(p, want, "zoom");
+        EXPECT_TRUE(p.paddingIntact());
+    }
+}

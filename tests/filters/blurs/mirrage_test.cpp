@@ -134,3 +134,32 @@ TEST(Mirrage, SmallWidthOnASmallAreaKeepsOpaquePixels) {
             ASSERT_EQ(p.outAlpha(x, y), p.inAlpha(x, y));
         }
 }
+
+TEST(Mirrage, FourChannelsAndLargeWeightsMatchTheAverage) {
+    // The fourth channel is left as it was; a weight step far beyond any record's makes the
+    // weights too large for 32-bit sums.
+    for (int32_t weightStep : {5, 100000}) {
+        for (int32_t condition : {0, 1, 2}) {
+            EffectTestPicture p(40, 30, 4);
+            p.randomise(static_cast<uint32_t>(condition * 7 + weightStep));
+            p.punchMask(static_cast<uint32_t>(condition));
+            auto engine = CFilterMirrage::apply({{3220, 45, 30, 5, 8, condition}});
+            engine->weightStep = weightStep;
+            EffectProgress quiet;
+            engine->renderRegion(p.region(), quiet);
+            std::array<uint16_t, 4> want{};
+            for (int32_t y = 0; y < p.height; ++y)
+                for (int32_t x = 0; x < p.width; ++x) {
+                    const bool replaced =
+                        p.mask[p.at(x, y)] != 0 &&
+                        mirrageReference(p, x, y, 8, 8, 8, 10 - weightStep, condition, want);
+                    for (int32_t k = 0; k < 3; ++k)
+                        ASSERT_EQ(p.out(k, x, y),
+                                  replaced ? want[static_cast<size_t>(k)] : p.in(k, x, y))
+                            << weightStep << " condition " << condition << " at " << x << "," << y;
+                    ASSERT_EQ(p.out(3, x, y), p.in(3, x, y));
+                    ASSERT_EQ(p.outAlpha(x, y), replaced ? want[3] : p.inAlpha(x, y));
+                }
+        }
+    }
+}

@@ -191,3 +191,30 @@ TEST(MotionBlur, OneRowIsCopiedWithTransparentPixelsZeroed) {
         EXPECT_EQ(p.outAlpha(x, 0), p.inAlpha(x, 0));
     }
 }
+
+TEST(MotionBlur, WideColumnTraversalsAndOtherChannelCountsMatchTheReference) {
+    // 75 columns span several blocks of column lines (the last one partial) in both column
+    // orders; one, three and four channels; rows for contrast.
+    for (int32_t channels : {1, 3, 4}) {
+        for (int32_t direction : {0, 30, 150, 200, 320, 100}) {
+            for (int32_t strength : {3, 90}) {
+                EffectTestPicture p(75, 9, channels);
+                p.randomise(static_cast<uint32_t>(direction * 7 + strength + channels));
+                EffectTestPicture want = p;
+                auto engine = CFilterMotionBlur::apply({{3233, strength, direction}});
+                EffectProgress quiet;
+                engine->renderRegion(p.region(), quiet);
+                motionReference(want, engine->angle, engine->kFixed);
+                SCOPED_TRACE(testing::Message() << "channels " << channels << " direction "
+                                                << direction << " strength " << strength);
+                for (int32_t y = 0; y < p.height; ++y)
+                    for (int32_t x = 0; x < p.width; ++x) {
+                        for (int32_t k = 0; k < channels; ++k)
+                            ASSERT_EQ(p.out(k, x, y), want.out(k, x, y)) << x << "," << y;
+                        ASSERT_EQ(p.outAlpha(x, y), want.outAlpha(x, y)) << x << "," << y;
+                    }
+                EXPECT_TRUE(p.paddingIntact());
+            }
+        }
+    }
+}
