@@ -21,6 +21,11 @@ BubbleVector bubbleNormalize(BubbleVector v) {
     return {v[0] / length, v[1] / length, v[2] / length};
 }
 
+// A spot's distance from the disc's centre.
+float bubbleDistance(float hx, float i) {
+    return std::sqrt(hx * hx + i * i);
+}
+
 float bubbleDot(const BubbleVector& a, const BubbleVector& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
@@ -66,7 +71,7 @@ const std::vector<BubbleSpot>& FilterBubble::shapeFor(int32_t d) {
             BubbleSpot& spot =
                 shape[static_cast<size_t>(i + r) * side + static_cast<size_t>(hx + r)];
             const auto fh = static_cast<float>(hx), fi = static_cast<float>(i);
-            spot.dist = std::sqrt(fh * fh + fi * fi);
+            spot.dist = bubbleDistance(fh, fi);
             if (spot.dist >= radius) continue;
             const BubbleVector normal = bubbleNormalize(
                 {fh, fi, radius * std::cos(spot.dist / radius * 90.0f * 0.017453292f)});
@@ -115,7 +120,7 @@ void FilterBubble::drawBubble(const BoundRect& work, int32_t a, int32_t b) {
         const auto fi = static_cast<float>(i);
         // The distance grows with |hx|, so the disc's part of the row is the run -reach .. reach.
         int32_t reach = r;
-        while (reach >= 0 && row[static_cast<size_t>(reach + r)].dist >= radius) --reach;
+        while (reach >= 0 && bubbleDistance(static_cast<float>(reach), fi) >= radius) --reach;
         const int32_t first = std::max(-reach, areaFirst);
         const int32_t last = std::min(reach, areaLast);
         if (first > last) continue;
