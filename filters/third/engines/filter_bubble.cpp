@@ -21,6 +21,12 @@ BubbleVector bubbleNormalize(BubbleVector v) {
     return {v[0] / length, v[1] / length, v[2] / length};
 }
 
+// std::trunc of a lit value: those lie in 0 .. 2^31 (at most 65535 x (diffuse + specular), both
+// below 6), where the float of the truncated integer is the same number.
+float bubbleTruncate(float v) {
+    return static_cast<float>(static_cast<int32_t>(v));
+}
+
 // A spot's distance from the disc's centre.
 float bubbleDistance(float hx, float i) {
     return std::sqrt(hx * hx + i * i);
@@ -162,12 +168,12 @@ void FilterBubble::drawBubble(const BoundRect& work, int32_t a, int32_t b) {
                 const int64_t at = rowIndex + laneX[l];
                 for (int32_t c = 0; c < channelCount; ++c) {
                     uint16_t& target = dstPlanes[static_cast<size_t>(c)][at];
-                    float lit = std::trunc(static_cast<float>(colour.get(c)) * spot.diffuse) +
+                    float lit = bubbleTruncate(static_cast<float>(colour.get(c)) * spot.diffuse) +
                                 specular[l] * 65535.0f;
-                    lit = std::min(std::trunc(lit), 65535.0f);
+                    lit = std::min(bubbleTruncate(lit), 65535.0f);
                     // The rim blends into what the destination already shows there.
                     if (rim < 1.0f)
-                        lit = std::trunc(lit * rim + static_cast<float>(target) * (1.0f - rim));
+                        lit = bubbleTruncate(lit * rim + static_cast<float>(target) * (1.0f - rim));
                     target = static_cast<uint16_t>(std::clamp(lit, 0.0f, 65535.0f));
                 }
                 dstOpacity[at] = opacity;
