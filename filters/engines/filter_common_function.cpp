@@ -173,7 +173,18 @@ uint16_t FilterCommonFunction::getPixBilinear(float x, float y, JQ::PixVec& out)
         sampleScratch = scratch_.data();
     }
     uint16_t a[4];
-    if (sx == 1 && sy == 1) {
+    if (sx == 1 && sy == 1 && inside({ix, iy}) && inside({ix + 1, iy + 1})) {
+        // The common case reads the four corners of every plane straight from one index.
+        const int64_t at = pixIndex({ix, iy});
+        const auto readCorners = [&](const uint16_t* plane, uint16_t* out) {
+            out[0] = plane[at];
+            out[1] = plane[at + 1];
+            out[2] = plane[at + stride];
+            out[3] = plane[at + stride + 1];
+        };
+        readCorners(srcOpacity, a);
+        for (size_t c = 0; c < channels; ++c) readCorners(srcPlanes[c], sampleScratch + 4 * c);
+    } else if (sx == 1 && sy == 1) {
         read2x2({ix, iy}, a, srcOpacity);
         for (size_t c = 0; c < channels; ++c)
             read2x2({ix, iy}, sampleScratch + 4 * c, srcPlanes[c]);

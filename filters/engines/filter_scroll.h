@@ -39,8 +39,9 @@ class FilterScroll {
     bool render(const ScrollPlanes& source, const ScrollPlanes& destination) const;
 
   private:
-    void shiftRow(std::vector<std::vector<uint16_t>>& channels, std::vector<uint16_t>& opacity,
-                  std::vector<uint16_t>& mask, int32_t d) const;
+    // The shifted row's opacity and colours against its shifted selection coverage.
+    void combineRow(std::span<uint16_t* const> channels, uint16_t* opacity, const uint16_t* mask,
+                    int32_t w) const;
     int32_t scrollX_ = 0, scrollY_ = 0, fillMode_ = 0;
     std::array<uint16_t, 4> colour_{0, 0, 0, 0xFFFF};
 };

@@ -7,6 +7,7 @@
 
 #include "engine/pinsel/engine.h"
 #include "filters/common/runtime_random.h"
+#include "filters/third/engines/bubble_power.h"
 
 namespace {
 
@@ -18,6 +19,17 @@ BubbleVector bubbleNormalize(BubbleVector v) {
     if (squared == 0.0f) return v;
     const float length = std::sqrt(squared);
     return {v[0] / length, v[1] / length, v[2] / length};
+}
+
+// std::trunc of a lit value: those lie in 0 .. 2^31 (at most 65535 x (diffuse + specular), both
+// below 6), where the float of the truncated integer is the same number.
+float bubbleTruncate(float v) {
+    return static_cast<float>(static_cast<int32_t>(v));
+}
+
+// A spot's distance from the disc's centre.
+float bubbleDistance(float hx, float i) {
+    return std::sqrt(hx * hx + i * i);
 }
 
 float bubbleDot(const BubbleVector& a, const BubbleVector& b) {
@@ -39,16 +51,6 @@ const std::array<BubbleLight, 5>& bubbleLights() {
         {bubbleNormalize({-0.5f, -1.0f, -1.0f}), 0.5f, 40},
     }};
     return lights;
-}
-
-// s^e by repeated multiplication, stopping once the product falls below 1e-8.
-float bubblePower(float s, int32_t e) {
-    float p = 1.0f;
-    for (int32_t k = 0; k < e; ++k) {
-        p *= s;
-        if (p < 1e-8f) break;
-    }
-    return p;
 }
 
 }  // namespace
@@ -75,7 +77,7 @@ const std::vector<BubbleSpot>& FilterBubble::shapeFor(int32_t d) {
             BubbleSpot& spot =
                 shape[static_cast<size_t>(i + r) * side + static_cast<size_t>(hx + r)];
             const auto fh = static_cast<float>(hx), fi = static_cast<float>(i);
-            spot.dist = std::sqrt(fh * fh + fi * fi);
+            spot.dist = bubbleDistance(fh, fi);
             if (spot.dist >= radius) continue;
             const BubbleVector normal = bubbleNormalize(
                 {fh, fi, radius * std::cos(spot.dist / radius * 90.0f * 0.017453292f)});
@@ -103,51 +105,84 @@ void FilterBubble::drawBubble(const BoundRect& work, int32_t a, int32_t b) {
     const auto side = static_cast<size_t>(2 * r + 1);
     const float radius = static_cast<float>(d) * 0.5f;
     const std::vector<BubbleSpot>& shape = shapeFor(d);
+    if (!workRect.valid()) return;
+    const auto& lights = bubbleLights();
+    const auto viewDepth = static_cast<float>(-(std::max(w, h) / 2));
+    // Nothing of a pixel outside the area is kept: the runs are clipped to it.
+    const int32_t areaFirst = -a;
+    const int32_t areaLast = work.right - work.left - a;
+    BubblePowerLanes lanes;
+    BubblePowerLanes power;
+    std::array<int32_t, kBubblePowerLanes> laneX{};
+    std::array<const BubbleSpot*, kBubblePowerLanes> laneSpot{};
     JQ::PixVec colour;
-    for (int32_t i = -r; i <= r; ++i)
-        for (int32_t hx = -r; hx <= r; ++hx) {
-            const BubbleSpot& spot =
-                shape[static_cast<size_t>(i + r) * side + static_cast<size_t>(hx + r)];
-            if (spot.dist >= radius) continue;
-            const IntPoint p{work.left + a + hx, work.top + b + i};
-            // Nothing of a pixel outside the area is kept.
-            if (!inside(p)) continue;
-            const BubbleVector view = bubbleNormalize({static_cast<float>(w / 2 - (a + hx)),
-                                                       static_cast<float>(h / 2 - (b + i)),
-                                                       static_cast<float>(-(std::max(w, h) / 2))});
-            float specular = 0.0f;
-            for (size_t k = 0; k < bubbleLights().size(); ++k) {
-                const float s = bubbleDot(spot.reflected[k], view);
-                if (s >= 0.0f)
-                    specular +=
-                        bubbleLights()[k].intensity * bubblePower(s, bubbleLights()[k].exponent);
+    colour.append(channelCount, 0);
+    for (int32_t i = -r; i <= r; ++i) {
+        const int32_t y = work.top + b + i;
+        if (y < work.top || y > work.bottom) continue;
+        const BubbleSpot* row = &shape[static_cast<size_t>(i + r) * side];
+        const auto viewY = static_cast<float>(h / 2 - (b + i));
+        const int64_t rowIndex = pixIndex({work.left + a, y});
+        const auto fi = static_cast<float>(i);
+        // The distance grows with |hx|, so the disc's part of the row is the run -reach .. reach.
+        int32_t reach = r;
+        while (reach >= 0 && bubbleDistance(static_cast<float>(reach), fi) >= radius) --reach;
+        const int32_t first = std::max(-reach, areaFirst);
+        const int32_t last = std::min(reach, areaLast);
+        if (first > last) continue;
+        for (int32_t hx = first; hx <= last;) {
+            // The next run of up to kBubblePowerLanes pixels; the lanes past its end light nothing.
+            size_t count = 0;
+            for (; hx <= last && count < kBubblePowerLanes; ++hx, ++count) {
+                laneX[count] = hx;
+                laneSpot[count] = &row[static_cast<size_t>(hx + r)];
             }
-            const auto fh = static_cast<float>(hx), fi = static_cast<float>(i);
-            const float sx =
-                std::clamp(static_cast<float>(a) + fh * spot.m + static_cast<float>(work.left),
-                           static_cast<float>(work.left), static_cast<float>(work.right));
-            const float sy =
-                std::clamp(static_cast<float>(b) + fi * spot.m + static_cast<float>(work.top),
-                           static_cast<float>(work.top), static_cast<float>(work.bottom));
-            colour.clear();
-            colour.append(channelCount, 0);
-            const uint16_t opacity = getPixBilinear(sx, sy, colour);
-            const float rim = radius - spot.dist;
-            for (int32_t c = 0; c < channelCount; ++c) {
-                uint16_t& v = *colour.at(c);
-                float lit = std::trunc(static_cast<float>(v) * spot.diffuse) + specular * 65535.0f;
-                lit = std::min(std::trunc(lit), 65535.0f);
-                if (rim < 1.0f) {
-                    // The rim blends into what the destination already shows there.
-                    const float now =
-                        static_cast<float>(getSingle(p, dstPlanes[static_cast<size_t>(c)]));
-                    lit = std::trunc(lit * rim + now * (1.0f - rim));
+            std::array<BubbleVector, kBubblePowerLanes> views{};
+            for (size_t l = 0; l < count; ++l)
+                views[l] =
+                    bubbleNormalize({static_cast<float>(w / 2 - (a + laneX[l])), viewY, viewDepth});
+            BubblePowerLanes specular{};
+            for (size_t k = 0; k < lights.size(); ++k) {
+                // A light facing away adds nothing; its lanes raise 0 instead, which adds +0.
+                lanes.fill(0.0f);
+                for (size_t l = 0; l < count; ++l) {
+                    const float s = bubbleDot(laneSpot[l]->reflected[k], views[l]);
+                    lanes[l] = s >= 0.0f ? s : 0.0f;
                 }
-                v = static_cast<uint16_t>(std::clamp(lit, 0.0f, 65535.0f));
+                bubblePowerLanes(lanes, lights[k].exponent, power);
+                for (size_t l = 0; l < kBubblePowerLanes; ++l)
+                    specular[l] += lights[k].intensity * power[l];
             }
-            putPix(p, colour);
-            putSingle(p, opacity);
+            for (size_t l = 0; l < count; ++l) {
+                const BubbleSpot& spot = *laneSpot[l];
+                const auto fh = static_cast<float>(laneX[l]);
+                const float sx =
+                    std::clamp(static_cast<float>(a) + fh * spot.m + static_cast<float>(work.left),
+                               static_cast<float>(work.left), static_cast<float>(work.right));
+                const float sy =
+                    std::clamp(static_cast<float>(b) + fi * spot.m + static_cast<float>(work.top),
+                               static_cast<float>(work.top), static_cast<float>(work.bottom));
+                for (int32_t c = 0; c < channelCount; ++c) *colour.at(c) = 0;
+                const uint16_t opacity = getPixBilinear(sx, sy, colour);
+                const float rim = radius - spot.dist;
+                const int64_t at = rowIndex + laneX[l];
+                for (int32_t c = 0; c < channelCount; ++c) {
+                    uint16_t& target = dstPlanes[static_cast<size_t>(c)][at];
+                    float lit = bubbleTruncate(static_cast<float>(colour.get(c)) * spot.diffuse) +
+                                specular[l] * 65535.0f;
+                    lit = std::min(bubbleTruncate(lit), 65535.0f);
+                    // The rim blends into what the destination already shows there.
+                    if (rim < 1.0f)
+                        lit = bubbleTruncate(lit * rim + static_cast<float>(target) * (1.0f - rim));
+                    target = static_cast<uint16_t>(std::clamp(lit, 0.0f, 65535.0f));
+                }
+                dstOpacity[at] = opacity;
+            }
         }
+        BoundRect run;
+        run.set(work.left + a + first, y, work.left + a + last, y, false);
+        markRect(run, true);
+    }
 }
 
 void FilterBubble::render(JQ::Pinsel::Engine& engine, const BoundRect& work) {
@@ -169,10 +204,12 @@ void FilterBubble::render(JQ::Pinsel::Engine& engine, const BoundRect& work) {
                    {});
     progressBegin(engine,
                   static_cast<int32_t>(std::min<int64_t>(int64_t{rows} * perRow, INT32_MAX)));
-    JQ::PixVec black;
-    black.append(channelCount, 0);
-    for (int32_t y = work.top; y <= work.bottom; ++y)
-        for (int32_t x = work.left; x <= work.right; ++x) putPix({x, y}, black);
+    // The black ground, with every tile of the area marked.
+    if (work.valid() && work.left <= work.right && work.top <= work.bottom) {
+        markRect(work, true);
+        for (int32_t y = work.top; y <= work.bottom; ++y)
+            for (uint16_t* plane : dstPlanes) std::fill_n(plane + pixIndex({work.left, y}), w, 0);
+    }
     for (int32_t l = rows - 1; l >= 0; --l) {
         const auto y0 =
             static_cast<int32_t>(static_cast<float>(l) * spacing + static_cast<float>(size_ / 2));

@@ -7,6 +7,13 @@ namespace {
 
 constexpr double kRadialDegreesToRadians = 0.01745329277777778;
 
+// Sine and cosine of the edges at start and start + e degrees.
+std::array<float, 4> radialEdgeTrig(float start, float e) {
+    const double h1 = start * kRadialDegreesToRadians, h2 = (start + e) * kRadialDegreesToRadians;
+    return {static_cast<float>(std::sin(h1)), static_cast<float>(std::cos(h1)),
+            static_cast<float>(std::sin(h2)), static_cast<float>(std::cos(h2))};
+}
+
 float radialFinite(float v) {
     return std::isfinite(v) ? v : 0.0f;
 }
@@ -72,6 +79,10 @@ void FilterRadiationGrad::setParams(int32_t centreX, int32_t centreY, int32_t se
 void FilterRadiationGrad::beginRun(int32_t width, int32_t height) {
     centreX_ = static_cast<float>(int64_t{centreXPercent_} * width / 100);
     centreY_ = static_cast<float>(int64_t{centreYPercent_} * height / 100);
+    const float e = 360.0f / static_cast<float>(sectors_);
+    edgeTrig_.clear();
+    for (int32_t f = 0; f <= sectors_; ++f)
+        edgeTrig_.push_back(radialEdgeTrig(static_cast<float>(f) * e, e));
 }
 
 void FilterRadiationGrad::renderRow(const EffectBand& band, int32_t y) {
@@ -86,12 +97,14 @@ void FilterRadiationGrad::renderRow(const EffectBand& band, int32_t y) {
         const float start = f * e;
         const auto distance = static_cast<int32_t>(std::sqrt(dx * dx + dy * dy));
         const auto r = static_cast<float>((distance / ringSize_ + 1) * ringSize_);
-        const double h1 = start * kRadialDegreesToRadians,
-                     h2 = (start + e) * kRadialDegreesToRadians;
-        float x1 = centreX_ + r * static_cast<float>(std::sin(h1));
-        float y1 = centreY_ - r * static_cast<float>(std::cos(h1));
-        float x2 = centreX_ + r * static_cast<float>(std::sin(h2));
-        float y2 = centreY_ - r * static_cast<float>(std::cos(h2));
+        // The sector index is a whole number; the edges of the usual ones are looked up.
+        const bool listed = f >= 0.0f && f < static_cast<float>(edgeTrig_.size());
+        const std::array<float, 4> trig =
+            listed ? edgeTrig_[static_cast<size_t>(f)] : radialEdgeTrig(start, e);
+        float x1 = centreX_ + r * trig[0];
+        float y1 = centreY_ - r * trig[1];
+        float x2 = centreX_ + r * trig[2];
+        float y2 = centreY_ - r * trig[3];
         projectToBorder(centreX_, centreY_, w, h, x1, y1);
         projectToBorder(centreX_, centreY_, w, h, x2, y2);
         uint16_t c1[4], c2[4], out[4];

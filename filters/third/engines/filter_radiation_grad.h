@@ -3,7 +3,9 @@
 // into cells; each cell takes the colours sampled at its two outer corners, flat or as a
 // gradation running round the centre.
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "filters/third/engines/filter_radiation_grad_pixels.h"
 
@@ -40,6 +42,8 @@ class FilterRadiationGrad : public RadialStoreEngine {
     int32_t ringSize_ = 32;
     float centreX_ = 0;
     float centreY_ = 0;
+    // Per sector index: sine and cosine of the cell's first and second edge.
+    std::vector<std::array<float, 4>> edgeTrig_;
 };
 
 using FilterRadiationGradWithData = FilterRadiationGrad;

@@ -189,3 +189,26 @@ TEST(FilterScroll, WrapModeMatchesImageMagickRoll) {
     }
     std::filesystem::remove_all(dir);
 }
+
+// A source without a selection plane scrolls as one fully selected: the uncovered band still takes
+// the mode's fill opacity, a shifted full selection keeps the content.
+TEST(FilterScroll, MissingSelectionActsAsAFullOne) {
+    const std::array<uint16_t, 4> colour{100, 200, 300, 0x9000};
+    struct Case {
+        int32_t dx, dy;
+    } cases[] = {{2, 1}, {-3, 0}, {0, -2}, {7, 3}, {-6, -4}};
+    for (int32_t mode : {kScrollTransparent, kScrollWrap, kScrollColour1, kScrollBackground})
+        for (const Case& c : cases) {
+            ScrollImage selected(7, 5), bare(7, 5);
+            ASSERT_TRUE(selected.run(c.dx, c.dy, mode, colour));
+            FilterScroll engine;
+            engine.setParams(c.dx, c.dy, mode, colour);
+            bare.in = {bare.channel.data()};
+            bare.out = {bare.outChannel.data()};
+            ASSERT_TRUE(
+                engine.render(ScrollPlanes{7, 5, 7, bare.in, bare.opacity.data(), nullptr},
+                              ScrollPlanes{7, 5, 7, bare.out, bare.outOpacity.data(), nullptr}));
+            EXPECT_EQ(bare.outChannel, selected.outChannel) << mode << " " << c.dx << "," << c.dy;
+            EXPECT_EQ(bare.outOpacity, selected.outOpacity) << mode << " " << c.dx << "," << c.dy;
+        }
+}

@@ -118,7 +118,8 @@ TEST(FilterMetallic, BlurTapsOfRadiusSix) {
 
 TEST(FilterMetallic, BlurEqualsTheTapDefinitionWithPaddedRows) {
     std::mt19937 rng(3);
-    for (auto [w, rows] : {std::pair{1, 1}, std::pair{5, 3}, std::pair{17, 30}}) {
+    for (auto [w, rows] :
+         {std::pair{1, 1}, std::pair{5, 3}, std::pair{17, 30}, std::pair{53, 41}}) {
         const int32_t rowBytes = (w + 3) / 4 * 4;
         std::vector<uint8_t> plain(size_t(w) * rows), padded(size_t(rowBytes) * rows, 77);
         for (int32_t y = 0; y < rows; ++y)
