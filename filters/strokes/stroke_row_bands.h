@@ -1,13 +1,12 @@
 #pragma once
-// Many small random strokes drawn band of rows by band of rows: every stroke is copied under each
-// band it crosses, in drawing order, and the bands are painted one after the other, so a band's
-// pixels stay in cache while all its strokes land on it. A pixel still ends with the colour of
-// the last stroke over it, exactly as when each stroke is drawn whole in turn.
+// Many small random strokes drawn band of rows by band of rows: every stroke is copied into the
+// list of each band it crosses, in drawing order, and the bands are painted one after the other, so
+// a band's pixels stay in cache while all its strokes land on it. A pixel still ends with the
+// colour of the last stroke over it, exactly as when each stroke is drawn whole in turn.
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -33,50 +32,33 @@ class StrokeRowBands {
     StrokeRowBands(int32_t height, int32_t bandRows)
         : height_(std::max(height, 0)),
           bandRows_(std::max(bandRows, 1)),
-          bandCount_((height_ + bandRows_ - 1) / bandRows_) {}
+          bands_(static_cast<size_t>((height_ + bandRows_ - 1) / bandRows_)) {}
     int32_t bandRows() const { return bandRows_; }
-    void clear() { strokes_.clear(); }
-    // Adds a stroke over rows top .. bottom; rows outside the region are left out.
+    void clear() {
+        for (std::vector<Stroke>& band : bands_) band.clear();
+    }
+    // Lists stroke under every band rows top .. bottom cross; rows outside the region are left out.
     void add(const Stroke& stroke, int64_t top, int64_t bottom) {
         top = std::max<int64_t>(top, 0);
         bottom = std::min<int64_t>(bottom, int64_t{height_} - 1);
-        if (top > bottom) return;
-        strokes_.push_back({stroke, static_cast<uint32_t>(top / bandRows_),
-                            static_cast<uint32_t>(bottom / bandRows_)});
+        for (int64_t band = top / bandRows_; top <= bottom && band <= bottom / bandRows_; ++band)
+            bands_[static_cast<size_t>(band)].push_back(stroke);
     }
     // Paints every band in turn with paint(first row, end row, its strokes in drawing order),
     // giving rounds steps spread over the bands.
     template <class Paint>
-    void paint(int32_t rounds, const std::function<void()>& step, Paint&& paint) {
-        starts_.assign(static_cast<size_t>(bandCount_) + 1, 0);
-        for (const Listed& l : strokes_)
-            for (uint32_t b = l.first; b <= l.last; ++b) ++starts_[b + 1];
-        for (size_t b = 1; b < starts_.size(); ++b) starts_[b] += starts_[b - 1];
-        if (sortedSize_ < starts_.back()) {
-            sortedSize_ = starts_.back();
-            sorted_ = std::make_unique_for_overwrite<Stroke[]>(sortedSize_);
-        }
-        next_.assign(starts_.begin(), starts_.end() - 1);
-        for (const Listed& l : strokes_)
-            for (uint32_t b = l.first; b <= l.last; ++b) sorted_[next_[b]++] = l.stroke;
-        for (int32_t band = 0; band < bandCount_; ++band) {
+    void paint(int32_t rounds, const std::function<void()>& step, Paint&& paint) const {
+        const auto count = static_cast<int32_t>(bands_.size());
+        for (int32_t band = 0; band < count; ++band) {
             const int64_t top = int64_t{band} * bandRows_;
-            const auto b = static_cast<size_t>(band);
             paint(top, std::min<int64_t>(top + bandRows_, height_),
-                  std::span<const Stroke>(sorted_.get() + starts_[b], starts_[b + 1] - starts_[b]));
-            strokeBandSteps(rounds, band, bandCount_, step);
+                  std::span<const Stroke>(bands_[static_cast<size_t>(band)]));
+            strokeBandSteps(rounds, band, count, step);
         }
-        if (bandCount_ == 0) strokeBandSteps(rounds, 0, 1, step);
+        if (count == 0) strokeBandSteps(rounds, 0, 1, step);
     }
 
   private:
-    struct Listed {
-        Stroke stroke;
-        uint32_t first, last;  // bands crossed
-    };
-    int32_t height_, bandRows_, bandCount_;
-    std::vector<Listed> strokes_;
-    std::unique_ptr<Stroke[]> sorted_;
-    size_t sortedSize_ = 0;
-    std::vector<size_t> starts_, next_;
+    int32_t height_, bandRows_;
+    std::vector<std::vector<Stroke>> bands_;
 };

@@ -186,6 +186,34 @@ TEST(LineDrawing, MatchesTheReference) {
     }
 }
 
+TEST(LineDrawing, BandsAndBatchesDrawAsWholeLinesInTurn) {
+    // Steep, shallow, level and upright lines crossing bands of one to a few rows, in batches
+    // down to one round, against the reference drawn line by line.
+    struct Case {
+        int32_t w, h, length, divisions, angle;
+        StrokeBatching batching;
+    };
+    for (const Case& c : {Case{60, 90, 30, 16, 0, {3, 100}}, Case{47, 75, 57, 180, 200, {1, 1}},
+                          Case{80, 64, 4, 1, 90, {2, 30}}, Case{33, 140, 120, 7, 45, {5, 400}},
+                          Case{25, 51, 500, 3, 135, {4, 10}}}) {
+        RegionTestImage image(c.w, c.h);
+        image.randomise(static_cast<uint32_t>(c.length + c.w));
+        auto engine = CFilterByLine::apply({{3201, c.length, c.divisions, c.angle}});
+        ASSERT_TRUE(engine);
+        int32_t steps = 0;
+        onFreshThread([&] {
+            renderByLines(
+                engine->params(), engine->table(), image.planes(), [&] { ++steps; }, c.batching);
+        });
+        RegionTestImage want = image;
+        want.restart();
+        lineReference(want, c.length, c.divisions, byLineAngle(c.angle));
+        EXPECT_EQ(image.result, want.result) << c.w << "x" << c.h << " " << c.length;
+        EXPECT_EQ(image.resultOpacity, want.resultOpacity) << c.length;
+        EXPECT_EQ(steps, c.h);
+    }
+}
+
 TEST(LineDrawing, Numbers) {
     for (auto [in, out] : {std::pair<int64_t, int32_t>{-10, 170},
                            {200, 20},
