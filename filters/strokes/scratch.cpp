@@ -72,23 +72,19 @@ void renderScratches(const ScratchParams& params, const EffectRegion& p,
     const int32_t roundsPerBatch = strokeRoundsPerBatch(batching, bands.bandRows(), w,
                                                         4 * int64_t{std::max(k, 0)} + 1, rounds);
     std::vector<uint16_t> extras;
+    std::vector<ScratchStroke> batch;
     for (int32_t first = 0; first < rounds; first += roundsPerBatch) {
         const int32_t batchRounds = std::min(roundsPerBatch, rounds - first);
         extras.clear();
+        batch.clear();
         bands.clear();
         for (int64_t s = 0; s < int64_t{batchRounds} * w; ++s) {
             ScratchStroke scratch{};
             scratch.x0 = runtimeRandom() % w;
             scratch.y0 = runtimeRandom() % h;
             scratch.extra = static_cast<uint32_t>(extras.size());
-            const int64_t at = p.at(scratch.x0, scratch.y0);
-            // Every plane takes its own source value (the fourth of a four-plane layer too).
-            for (size_t c = 0; c < planes; ++c) {
-                if (c < kScratchInlinePlanes)
-                    scratch.colour[c] = p.source[c][at];
-                else
-                    extras.push_back(p.source[c][at]);
-            }
+            // Room for the planes past the fourth; the colours come in one pass below.
+            extras.resize(extras.size() + (planes - std::min(planes, kScratchInlinePlanes)));
             scratch.n = k + runtimeRandom() % (k + 1);
             for (int32_t i = 0; i <= scratch.n; ++i) {
                 const bool flipped = runtimeRandom() % 3 == 0;
@@ -97,8 +93,19 @@ void renderScratches(const ScratchParams& params, const EffectRegion& p,
                 else
                     extras.push_back(flipped);
             }
-            bands.add(scratch, int64_t{scratch.y0} - scratch.n, int64_t{scratch.y0} + scratch.n);
+            batch.push_back(scratch);
         }
+        // The colours of the whole batch in one tight pass, so their scattered reads overlap.
+        // Every plane takes its own source value (the fourth of a four-plane layer too).
+        for (ScratchStroke& scratch : batch) {
+            const int64_t at = p.at(scratch.x0, scratch.y0);
+            for (size_t c = 0; c < std::min(planes, kScratchInlinePlanes); ++c)
+                scratch.colour[c] = p.source[c][at];
+            for (size_t c = kScratchInlinePlanes; c < planes; ++c)
+                extras[scratch.extra + c - kScratchInlinePlanes] = p.source[c][at];
+        }
+        for (const ScratchStroke& scratch : batch)
+            bands.add(scratch, int64_t{scratch.y0} - scratch.n, int64_t{scratch.y0} + scratch.n);
         bands.paint(batchRounds, step,
                     [&](int64_t top, int64_t end, std::span<const ScratchStroke> list) {
                         for (const ScratchStroke& scratch : list)
