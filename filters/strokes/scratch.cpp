@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "filters/common/runtime_random.h"
@@ -22,6 +23,18 @@ struct ScratchStroke {
     std::array<uint16_t, kScratchInlinePlanes> colour;
 };
 
+// n copies of value from at: eight at a time, the last eight overlapping the ones before.
+void scratchFill(uint16_t* at, size_t n, uint16_t value) {
+    if (n < 8) {
+        std::fill_n(at, n, value);
+        return;
+    }
+    std::array<uint16_t, 8> lanes{};
+    lanes.fill(value);
+    for (size_t i = 0; i + 8 <= n; i += 8) std::memcpy(at + i, lanes.data(), sizeof lanes);
+    std::memcpy(at + n - 8, lanes.data(), sizeof lanes);
+}
+
 // One band on row y from start: 2h pixels when wholly inside, else the clipped 2h + 1.
 void scratchBand(const EffectRegion& p, const ScratchStroke& s, const uint16_t* extra,
                  int64_t start, int64_t y, int32_t half) {
@@ -34,7 +47,7 @@ void scratchBand(const EffectRegion& p, const ScratchStroke& s, const uint16_t* 
     const int64_t at = p.at(from, y);
     const auto n = static_cast<size_t>(to - from + 1);
     for (size_t c = 0; c < p.result.size(); ++c)
-        std::fill_n(p.result[c] + at, n,
+        scratchFill(p.result[c] + at, n,
                     c < kScratchInlinePlanes ? s.colour[c] : extra[c - kScratchInlinePlanes]);
 }
 
