@@ -28,10 +28,10 @@ int32_t byLineHueAngle(uint16_t red, uint16_t green, uint16_t blue, int32_t divi
 
 namespace {
 
-// A line as drawn: its 16.16 start and steps, its pixel count (the end left out) and its colour
-// with the opacity last.
+// A line as drawn: its start pixel, its 16.16 steps, its pixel count (the end left out) and its
+// colour with the opacity last.
 struct ByLineStroke {
-    int64_t x, y;
+    int32_t x, y;
     int32_t sx, sy, count;
     std::array<uint16_t, 4> colour;
 };
@@ -48,25 +48,34 @@ int64_t byLineFirstBelow(int64_t y, int64_t sy, int64_t t) {
 
 // The pixels of one line on rows top .. end - 1 (rows of the region).
 void byLinePaint(const EffectRegion& p, const ByLineStroke& s, int64_t top, int64_t end) {
+    const int64_t startX = int64_t{s.x} * 65536, startY = int64_t{s.y} * 65536;
     const int64_t low = top * 65536, high = end * 65536;
     int64_t from = 0, to = s.count;
     if (s.sy > 0) {
-        from = byLineFirstAtLeast(s.y, s.sy, low);
-        to = byLineFirstAtLeast(s.y, s.sy, high);
+        from = byLineFirstAtLeast(startY, s.sy, low);
+        to = byLineFirstAtLeast(startY, s.sy, high);
     } else if (s.sy < 0) {
-        from = byLineFirstBelow(s.y, s.sy, high);
-        to = byLineFirstBelow(s.y, s.sy, low);
-    } else if (s.y < low || s.y >= high) {
+        from = byLineFirstBelow(startY, s.sy, high);
+        to = byLineFirstBelow(startY, s.sy, low);
+    } else if (startY < low || startY >= high) {
         return;
     }
     to = std::min<int64_t>(to, s.count);
-    int64_t x = s.x + from * s.sx, y = s.y + from * s.sy;
+    // The planes in locals: the stores below could otherwise be taken to move them.
+    uint16_t* const red = p.result[0];
+    uint16_t* const green = p.result[1];
+    uint16_t* const blue = p.result[2];
+    uint16_t* const opacity = p.resultOpacity;
+    const int64_t width = p.width, stride = p.stride;
+    int64_t x = startX + from * s.sx, y = startY + from * s.sy;
     for (int64_t i = from; i < to; ++i, x += s.sx, y += s.sy) {
         const int64_t px = x >> 16;
-        if (px < 0 || px >= p.width) continue;
-        const int64_t at = p.at(px, y >> 16);
-        for (size_t c = 0; c < 3; ++c) p.result[c][at] = s.colour[c];
-        p.resultOpacity[at] = s.colour[3];
+        if (px < 0 || px >= width) continue;
+        const int64_t at = (y >> 16) * stride + px;
+        red[at] = s.colour[0];
+        green[at] = s.colour[1];
+        blue[at] = s.colour[2];
+        opacity[at] = s.colour[3];
     }
 }
 
@@ -125,8 +134,8 @@ void renderByLines(const ByLineParams& params, const ByLineTable& table, const E
             const int64_t dx = 2 * e, dy = -2 * f;
             const int64_t count = std::max(std::abs(dx), std::abs(dy));
             if (count == 0) continue;
-            line.x = (x0 - e) * 65536;
-            line.y = (y0 + f) * 65536;
+            line.x = static_cast<int32_t>(x0 - e);
+            line.y = static_cast<int32_t>(y0 + f);
             line.sx =
                 static_cast<int32_t>(std::abs(dx) >= std::abs(dy) ? (dx < 0 ? -65536 : 65536)
                                                                   : dx * 65536 / std::abs(dy));
@@ -134,7 +143,8 @@ void renderByLines(const ByLineParams& params, const ByLineTable& table, const E
                 static_cast<int32_t>(std::abs(dx) >= std::abs(dy) ? dy * 65536 / std::abs(dx)
                                                                   : (dy < 0 ? -65536 : 65536));
             line.count = static_cast<int32_t>(count);
-            const int64_t firstRow = line.y >> 16, lastRow = (line.y + (count - 1) * line.sy) >> 16;
+            const int64_t firstRow = line.y,
+                          lastRow = (line.y * int64_t{65536} + (count - 1) * line.sy) >> 16;
             bands.add(line, std::min(firstRow, lastRow), std::max(firstRow, lastRow));
         }
         bands.paint(batchRounds, step,
