@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "filters/engines/effect_region.h"
+#include "filters/strokes/stroke_row_bands.h"
 
 struct ByLineParams {
     int32_t length = 30;     // 4 .. 500
@@ -25,9 +26,10 @@ int32_t byLineHueAngle(uint16_t red, uint16_t green, uint16_t blue, int32_t divi
 // sin of whole degrees 0 .. 179 in entries 0 .. 179, cos in 180 .. 359.
 using ByLineTable = std::array<double, 360>;
 
-// H rounds of lines with the thread's generator; step after each round. Three channels only.
+// H rounds of lines with the thread's generator, H steps in all; three channels only. The lines
+// of a batch of rounds are painted band of rows by band of rows (see StrokeRowBands).
 void renderByLines(const ByLineParams& params, const ByLineTable& table, const EffectRegion& planes,
-                   const std::function<void()>& step);
+                   const std::function<void()>& step, const StrokeBatching& batching = {});
 
 class FilterByLineWithData : public JQ::Pinsel::FilterBuffAll {
   public:

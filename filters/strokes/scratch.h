@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "filters/engines/effect_region.h"
+#include "filters/strokes/stroke_row_bands.h"
 
 // Stroke length base K = length + 3 and half band width K / 2 for a length of 1 .. 20.
 struct ScratchParams {
@@ -13,9 +14,10 @@ struct ScratchParams {
     int32_t half = 5;
 };
 
-// Draws H / 20 rounds of W scratches with the thread's generator; step after each round.
+// Draws H / 20 rounds of W scratches with the thread's generator; H / 20 steps in all. The
+// scratches of a batch of rounds are painted band of rows by band of rows (see StrokeRowBands).
 void renderScratches(const ScratchParams& params, const EffectRegion& planes,
-                     const std::function<void()>& step);
+                     const std::function<void()>& step, const StrokeBatching& batching = {});
 
 class FilterScratchWithData : public JQ::Pinsel::FilterBuffAll {
   public:

@@ -123,6 +123,32 @@ TEST(Scratch, MatchesTheReferenceOnFourPlanes) {
     }
 }
 
+TEST(Scratch, BandsAndBatchesDrawAsWholeScratchesInTurn) {
+    // Five planes and scratches of up to 69 rows (flags and colours beyond the inline ones), in
+    // bands of a few rows and batches of a few scratches, against the reference drawn in turn.
+    struct Case {
+        int32_t w, h, planes;
+        ScratchParams params;
+        StrokeBatching batching;
+    };
+    for (const Case& c : {Case{40, 173, 5, {34, 17}, {3, 50}}, Case{41, 160, 3, {10, 5}, {1, 7}},
+                          Case{33, 120, 4, {23, 11}, {7, 1}}, Case{29, 101, 5, {34, 17}, {}}}) {
+        RegionTestImage image(c.w, c.h, c.planes);
+        image.randomise(static_cast<uint32_t>(c.w));
+        int32_t steps = 0;
+        onFreshThread([&] {
+            renderScratches(
+                c.params, image.planes(), [&] { ++steps; }, c.batching);
+        });
+        RegionTestImage want = image;
+        want.restart();
+        scratchReference(want, c.params.base, c.params.half);
+        EXPECT_EQ(image.result, want.result)
+            << c.w << "x" << c.h << " bands " << c.batching.bandRows;
+        EXPECT_EQ(steps, c.h / 20);
+    }
+}
+
 TEST(Scratch, ShortRegionsDrawNothing) {
     RegionTestImage image(50, 19);
     image.randomise(4);
@@ -156,6 +182,34 @@ TEST(LineDrawing, MatchesTheReference) {
         lineReference(want, c.length, c.divisions, byLineAngle(c.angle));
         EXPECT_EQ(image.result, want.result) << c.w << "x" << c.h << " " << c.length;
         EXPECT_EQ(image.resultOpacity, want.resultOpacity);
+        EXPECT_EQ(steps, c.h);
+    }
+}
+
+TEST(LineDrawing, BandsAndBatchesDrawAsWholeLinesInTurn) {
+    // Steep, shallow, level and upright lines crossing bands of one to a few rows, in batches
+    // down to one round, against the reference drawn line by line.
+    struct Case {
+        int32_t w, h, length, divisions, angle;
+        StrokeBatching batching;
+    };
+    for (const Case& c : {Case{60, 90, 30, 16, 0, {3, 100}}, Case{47, 75, 57, 180, 200, {1, 1}},
+                          Case{80, 64, 4, 1, 90, {2, 30}}, Case{33, 140, 120, 7, 45, {5, 400}},
+                          Case{25, 51, 500, 3, 135, {4, 10}}}) {
+        RegionTestImage image(c.w, c.h);
+        image.randomise(static_cast<uint32_t>(c.length + c.w));
+        auto engine = CFilterByLine::apply({{3201, c.length, c.divisions, c.angle}});
+        ASSERT_TRUE(engine);
+        int32_t steps = 0;
+        onFreshThread([&] {
+            renderByLines(
+                engine->params(), engine->table(), image.planes(), [&] { ++steps; }, c.batching);
+        });
+        RegionTestImage want = image;
+        want.restart();
+        lineReference(want, c.length, c.divisions, byLineAngle(c.angle));
+        EXPECT_EQ(image.result, want.result) << c.w << "x" << c.h << " " << c.length;
+        EXPECT_EQ(image.resultOpacity, want.resultOpacity) << c.length;
         EXPECT_EQ(steps, c.h);
     }
 }
