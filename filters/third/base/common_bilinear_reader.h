@@ -5,6 +5,7 @@
 // clamping, weights, rounding and results as getPixBilinear.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,28 +28,40 @@ class CommonBilinearReader {
         const auto iy = static_cast<int32_t>(y);
         const int32_t sx = ix + 1 == sampleWidth_ ? 0 : 1;
         const int32_t sy = iy + 1 == sampleHeight_ ? 0 : 1;
-        int64_t at[4];
-        bool in[4];
         if (valid_ && ix >= left_ && ix + sx <= right_ && iy >= top_ && iy + sy <= bottom_) {
-            at[0] = int64_t{iy} * stride_ + ix + offset_;
-            at[1] = at[0] + sx;
-            at[2] = at[0] + sy * stride_;
-            at[3] = at[2] + sx;
-            in[0] = in[1] = in[2] = in[3] = true;
-        } else {
-            const int32_t cx[4] = {ix, ix + sx, ix, ix + sx};
-            const int32_t cy[4] = {iy, iy, iy + sy, iy + sy};
-            for (int i = 0; i < 4; ++i) {
-                in[i] = inside(cx[i], cy[i]);
-                at[i] = in[i] ? int64_t{cy[i]} * stride_ + cx[i] + offset_ : 0;
-            }
+            // All four inside: straight from the buffers.
+            const int64_t at = int64_t{iy} * stride_ + ix + offset_;
+            const int64_t down = sy * stride_;
+            const std::array<int64_t, 4> corners{at, at + sx, at + down, at + down + sx};
+            return blend<true>(corners, {}, x - static_cast<float>(ix), y - static_cast<float>(iy),
+                               colour);
         }
-        int64_t a[4];
-        for (int i = 0; i < 4; ++i) a[i] = in[i] ? opacity_[at[i]] : 0;
-        if (a[0] == 0 && a[1] == 0 && a[2] == 0 && a[3] == 0) return 0;
+        const int32_t cx[4] = {ix, ix + sx, ix, ix + sx};
+        const int32_t cy[4] = {iy, iy, iy + sy, iy + sy};
+        std::array<int64_t, 4> corners{};
+        std::array<bool, 4> in{};
+        for (size_t i = 0; i < 4; ++i) {
+            in[i] = inside(cx[i], cy[i]);
+            corners[i] = in[i] ? int64_t{cy[i]} * stride_ + cx[i] + offset_ : 0;
+        }
+        return blend<false>(corners, in, x - static_cast<float>(ix), y - static_cast<float>(iy),
+                            colour);
+    }
 
-        const auto gx = static_cast<int32_t>(16384.0f - (x - static_cast<float>(ix)) * 16384.0f);
-        const auto gy = static_cast<int32_t>(16384.0f - (y - static_cast<float>(iy)) * 16384.0f);
+    // The values sample writes (channelCount, at least 0).
+    size_t channels() const { return planes_.size(); }
+
+  private:
+    // The four corners' buffer indices (read only where in, or all), the fractions to the right and
+    // down.
+    template <bool kAllInside>
+    uint16_t blend(const std::array<int64_t, 4>& at, const std::array<bool, 4>& in, float fx,
+                   float fy, uint16_t* colour) const {
+        int64_t a[4];
+        for (size_t i = 0; i < 4; ++i) a[i] = kAllInside || in[i] ? opacity_[at[i]] : 0;
+        if (a[0] == 0 && a[1] == 0 && a[2] == 0 && a[3] == 0) return 0;
+        const auto gx = static_cast<int32_t>(16384.0f - fx * 16384.0f);
+        const auto gy = static_cast<int32_t>(16384.0f - fy * 16384.0f);
         const int64_t w0 = (int64_t{gx} * gy) >> 14;
         const int64_t w[4] = {w0, gy - w0, gx - w0, 16384 - gx - gy + w0};
         const bool allOpaque = a[0] && a[1] && a[2] && a[3];
@@ -57,7 +70,7 @@ class CommonBilinearReader {
         for (size_t c = 0; c < planes_.size(); ++c) {
             const uint16_t* plane = planes_[c];
             int64_t v[4];
-            for (int i = 0; i < 4; ++i) v[i] = in[i] ? plane[at[i]] : 0;
+            for (size_t i = 0; i < 4; ++i) v[i] = kAllInside || in[i] ? plane[at[i]] : 0;
             int64_t value;
             if (plain) {
                 value = (v[0] * w[0] + v[1] * w[1] + v[2] * w[2] + v[3] * w[3]) >> 14;
@@ -72,10 +85,6 @@ class CommonBilinearReader {
         return static_cast<uint16_t>(std::clamp<int64_t>(opacitySum >> 14, 0, 0xFFFF));
     }
 
-    // The values sample writes (channelCount, at least 0).
-    size_t channels() const { return planes_.size(); }
-
-  private:
     bool inside(int32_t x, int32_t y) const {
         return valid_ && x >= left_ && x <= right_ && y >= top_ && y <= bottom_;
     }
