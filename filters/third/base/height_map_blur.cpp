@@ -47,22 +47,32 @@ void blurHeightMap(std::span<uint8_t> map, int32_t width, int32_t height, int32_
     for (int32_t k = 0; k <= 2 * radius; ++k)
         if (w[static_cast<size_t>(k)] != 0) taps.push_back({k - radius, w[static_cast<size_t>(k)]});
     const auto w64 = static_cast<size_t>(width);
-    std::vector<int32_t> sums(std::max(w64, static_cast<size_t>(height)));
+    std::vector<int32_t> sums(w64);
 
-    // Rows, into a copy: everything beyond the row's ends counts as 255.
-    std::vector<uint8_t> rowsBlurred(w64 * static_cast<size_t>(height));
+    // Rows into a ring of the last 2 radius + 1 blurred rows (everything beyond the row's ends
+    // counts as 255), columns a whole row at a time from the ring (rows beyond the top and
+    // bottom count as 255). Row y of the map is written only once every row the columns still
+    // need has been blurred from it.
+    const int32_t span = 2 * radius + 1;
+    std::vector<uint8_t> ring(w64 * static_cast<size_t>(std::min(span, height)));
+    const auto ringRow = [&](int32_t y) {
+        return ring.data() + static_cast<size_t>(y % std::min(span, height)) * w64;
+    };
     std::vector<uint8_t> line(w64 + 2 * static_cast<size_t>(radius), 255);
-    for (int32_t y = 0; y < height; ++y) {
+    int32_t blurredRows = 0;
+    const auto blurRow = [&](int32_t y) {
         const uint8_t* row = map.data() + static_cast<size_t>(y) * w64;
         std::copy_n(row, width, line.begin() + radius);
         std::fill_n(sums.begin(), width, 0);
         for (const BlurTap& t : taps)
             blurAddScaled(sums.data(), line.data() + radius + t.offset, t.weight, width);
-        blurDivide(rowsBlurred.data() + static_cast<size_t>(y) * w64, sums.data(), total, width);
-    }
-
-    // Columns, a whole row of them at a time: rows beyond the top and bottom count as 255.
+        blurDivide(ringRow(y), sums.data(), total, width);
+    };
     for (int32_t y = 0; y < height; ++y) {
+        // The ring holds rows y - radius .. y + radius: a row leaves it only when no later
+        // output row reaches it.
+        const int32_t need = std::min(height - 1, y + radius);
+        while (blurredRows <= need) blurRow(blurredRows++);
         std::fill_n(sums.begin(), width, 0);
         int32_t outside = 0;
         for (const BlurTap& t : taps) {
@@ -71,8 +81,7 @@ void blurHeightMap(std::span<uint8_t> map, int32_t width, int32_t height, int32_
                 outside += t.weight;
                 continue;
             }
-            blurAddScaled(sums.data(), rowsBlurred.data() + static_cast<size_t>(from) * w64,
-                          t.weight, width);
+            blurAddScaled(sums.data(), ringRow(from), t.weight, width);
         }
         if (outside != 0)
             for (int32_t x = 0; x < width; ++x) sums[static_cast<size_t>(x)] += outside * 255;
