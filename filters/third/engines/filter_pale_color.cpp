@@ -142,7 +142,7 @@ bool FilterPaleColor::processBand(JQ::Pinsel::Engine&, const EffectBand& band) {
                     colorMap_[c * plane + static_cast<size_t>(y * width_ + x)] =
                         static_cast<uint8_t>(band.src[c][x] >> 8);
             // The three planes blur as one map, so they bleed into each other at their seams.
-            if (y + 1 == height_) blurHeightMap(colorMap_, width_, 3 * height_, 6, 8);
+            if (y + 1 == height_) blurHeightMap(colorMap_.values(), width_, 3 * height_, 6, 8);
         } else {
             paintRow(band, y);
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filters/third/base/effect_engine.h"
+#include "filters/third/base/effect_scratch.h"
 
 class FilterPaleColor : public EffectBandEngine {
   public:
@@ -41,7 +42,7 @@ class FilterPaleColor : public EffectBandEngine {
     int32_t height_ = 0;
     int32_t rowCounter_ = 0;
     // Three byte planes of width_ x height_, read as one map of 3 x height_ rows by the blur.
-    std::vector<uint8_t> colorMap_;
+    EffectScratch<uint8_t> colorMap_;
     std::vector<int64_t> luminanceRows_;  // paintRow's five rows of luminance
 };
 

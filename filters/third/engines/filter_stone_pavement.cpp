@@ -228,7 +228,7 @@ bool FilterStonePavement::processBand(JQ::Pinsel::Engine&, const EffectBand& ban
             }
         }
         if ((top + size_) >= height_ && rows > 0) {
-            blurHeightMap(heightMap_, width_, height_, blurRadius_, blurRadius_);
+            blurHeightMap(heightMap_.values(), width_, height_, blurRadius_, blurRadius_);
             const auto table = stoneRemapTable();
             for (uint8_t& v : heightMap_) v = table[v];
         }

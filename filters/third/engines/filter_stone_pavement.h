@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "filters/third/base/effect_engine.h"
+#include "filters/third/base/effect_scratch.h"
 
 struct StoneSeed {
     int32_t x;
@@ -38,7 +39,7 @@ class FilterStonePavement : public EffectBandEngine {
 
     // For tests: the run's seeds and height map after pass 0.
     const std::vector<StoneSeed>& seeds() const { return seeds_; }
-    const std::vector<uint8_t>& heightMap() const { return heightMap_; }
+    std::span<const uint8_t> heightMap() const { return heightMap_.values(); }
 
   private:
     struct Nearest {
@@ -66,7 +67,7 @@ class FilterStonePavement : public EffectBandEngine {
     float farDistance_ = 0.0f;
     int32_t bandCounter_ = 0;
     std::vector<StoneSeed> seeds_;
-    std::vector<uint8_t> heightMap_;  // width_ x height_
+    EffectScratch<uint8_t> heightMap_;  // width_ x height_
 };
 
 class FilterStonePavementWithData : public FilterStonePavement {};
