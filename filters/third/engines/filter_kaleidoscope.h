@@ -44,7 +44,7 @@ class FilterKaleidoscope : public EffectBandEngine {
     int32_t height_ = 0;
     int32_t channels_ = 0;
     int32_t rowCounter_ = 0;
-    // H rows of channels + 1 planes of W values (colours, then the opacity).
+    // H rows of W pixels, each channels + 1 values (colours, then the opacity).
     EffectScratch<uint16_t> pixels_;
 };
 
