@@ -19,6 +19,7 @@ void FilterDisplace::render(JQ::Pinsel::Engine& engine, const BoundRect& work) {
     const auto top = float(work.top), bottom = float(work.bottom);
     for (int32_t y = 0; y < h; ++y) {
         const int64_t rowAt = pixIndex({work.left, work.top + y});
+        prepareRow(y);
         for (int32_t x = 0; x < w; ++x) {
             const DisplacePoint p = mapPoint(x, y);
             float sx = left + p.x, sy = top + p.y;
