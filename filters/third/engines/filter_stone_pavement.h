@@ -50,7 +50,8 @@ class FilterStonePavement : public EffectBandEngine {
     int32_t candidates(int32_t x, int32_t y, std::array<int64_t, 9>& out) const;
     Nearest nearestSeeds(int32_t x, int32_t y, const std::array<int64_t, 9>& list,
                          int32_t count) const;
-    float stoneFactor(int32_t x, int32_t y) const;
+    // Pass 0's stone factor of each pixel of row y as a height byte (joints 0, stone tops 255).
+    void factorRow(int32_t y, uint8_t* out) const;
     int32_t heightAt(int64_t x, int64_t y) const;
     void shadeRow(const EffectBand& band, int32_t i);
 
