@@ -21,5 +21,7 @@ class FilterDisplace : public EffectWholeEngine {
   protected:
     // Called once per run before the first mapPoint, with the area's size.
     virtual void prepareMap(int32_t width, int32_t height) = 0;
+    // Called before the first mapPoint of each row y.
+    virtual void prepareRow(int32_t /*y*/) {}
     virtual DisplacePoint mapPoint(int32_t x, int32_t y) const = 0;
 };

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr double kGlassRadians = 0.01745329277777778;
 constexpr double kGlassDegrees = 180 / 3.1415927;
+// Marks a place of the sphere cell outside the sphere (the scales themselves are finite).
+constexpr float kGlassOutsideLens = std::numeric_limits<float>::infinity();
 
 double glassSin(double degrees) {
     return std::sin(degrees * kGlassRadians);
@@ -144,8 +147,31 @@ DisplacePoint FilterGlass::glassMap(const GlassSettings& g, int32_t width, int32
 void FilterGlass::prepareMap(int32_t width, int32_t height) {
     width_ = width;
     height_ = height;
+    lensScale_.clear();
+    if (settings.glassType != 2 || settings.value1 < 1) return;
+    // The sphere's scale depends only on the place inside the cell: once per place.
+    const int32_t s = settings.value1;
+    const double c = s * 0.5;
+    const int32_t m2 = 5 - static_cast<int32_t>(settings.value2 * -0.85);
+    lensScale_.resize(size_t(s) * size_t(s));
+    for (int32_t yr = 0; yr < s; ++yr)
+        for (int32_t xr = 0; xr < s; ++xr) {
+            const double dx = xr - c, dy = yr - c;
+            const double d = std::sqrt(dx * dx + dy * dy);
+            lensScale_[size_t(yr) * size_t(s) + size_t(xr)] =
+                d > c ? kGlassOutsideLens
+                      : static_cast<float>(std::asin(d / c) * kGlassDegrees) / float(m2);
+        }
 }
 
 DisplacePoint FilterGlass::mapPoint(int32_t x, int32_t y) const {
-    return glassMap(settings, width_, height_, x, y);
+    if (lensScale_.empty()) return glassMap(settings, width_, height_, x, y);
+    const int32_t s = settings.value1;
+    const double c = s * 0.5;
+    const double cx = s * (x / s) + c, cy = s * (y / s) + c;
+    const double dx = x - cx, dy = y - cy;
+    const float k = lensScale_[size_t(y % s) * size_t(s) + size_t(x % s)];
+    if (k == kGlassOutsideLens)
+        return {static_cast<float>(x + 0.25 * dx), static_cast<float>(y + 0.25 * dy)};
+    return {static_cast<float>(cx + k * dx), static_cast<float>(cy + k * dy)};
 }

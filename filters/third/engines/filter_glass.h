@@ -3,6 +3,7 @@
 // block patterns, sphere, swirl and zigzag lenses on a grid of cells, and four wavy glasses.
 
 #include <cstdint>
+#include <vector>
 
 #include "filters/third/engines/filter_displace.h"
 
@@ -33,6 +34,8 @@ class FilterGlass : public FilterDisplace {
 
   private:
     int32_t width_ = 1, height_ = 1;
+    // The sphere glass's scale per place in the cell (row-major, value1 squared), or empty.
+    std::vector<float> lensScale_;
 };
 
 class FilterGlassWithData final : public FilterGlass {};

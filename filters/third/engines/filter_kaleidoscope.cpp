@@ -87,18 +87,22 @@ bool FilterKaleidoscope::processBand(JQ::Pinsel::Engine&, const EffectBand& band
         const size_t planes = static_cast<size_t>(channels_) + 1;
         uint16_t* row = pixels_.data() + static_cast<size_t>(rowCounter_) * planes * w;
         if (passIndex == 0) {
-            for (size_t c = 0; c < static_cast<size_t>(channels_); ++c)
-                std::copy(band.src[c], band.src[c] + w, row + c * w);
-            std::copy(band.srcOpacity, band.srcOpacity + w,
-                      row + static_cast<size_t>(channels_) * w);
+            // Each pixel's values side by side, so that a sample's four pixels share few cache
+            // lines.
+            for (size_t c = 0; c < static_cast<size_t>(channels_); ++c) {
+                const uint16_t* from = band.src[c];
+                for (size_t i = 0; i < w; ++i) row[i * planes + c] = from[i];
+            }
+            for (size_t i = 0; i < w; ++i)
+                row[i * planes + static_cast<size_t>(channels_)] = band.srcOpacity[i];
         } else {
             const SampleImage image{pixels_.data(),
                                     width_,
                                     height_,
                                     channels_,
                                     static_cast<int64_t>(planes * w),
-                                    1,
-                                    static_cast<int64_t>(w)};
+                                    static_cast<int64_t>(planes),
+                                    1};
             uint16_t out[kSampleMaxChannels + 1];
             for (int32_t i = 0; i < width_; ++i) {
                 float sx = 0, sy = 0;

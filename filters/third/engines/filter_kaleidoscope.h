@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "filters/third/base/effect_engine.h"
+#include "filters/third/base/effect_scratch.h"
 
 // Where an output pixel of the area takes its colour from.
 struct KaleidoscopeGeometry {
@@ -43,8 +44,8 @@ class FilterKaleidoscope : public EffectBandEngine {
     int32_t height_ = 0;
     int32_t channels_ = 0;
     int32_t rowCounter_ = 0;
-    // H rows of channels + 1 planes of W values (colours, then the opacity).
-    std::vector<uint16_t> pixels_;
+    // H rows of W pixels, each channels + 1 values (colours, then the opacity).
+    EffectScratch<uint16_t> pixels_;
 };
 
 class FilterKaleidoscopeWithData : public FilterKaleidoscope {};

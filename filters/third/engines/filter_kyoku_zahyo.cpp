@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/pinsel/engine.h"
+#include "filters/third/base/common_bilinear_reader.h"
 
 namespace {
 
@@ -55,18 +57,32 @@ void FilterKyokuZahyo::render(JQ::Pinsel::Engine& engine, const BoundRect& work)
     const int32_t h = std::abs(work.bottom - work.top) + 1;
     sampleWidth = work.right + 1;
     sampleHeight = work.bottom + 1;
+    const CommonBilinearReader reader(*this);
+    std::vector<uint16_t> colour(reader.channels(), 0);
+    // The usual area lies inside the work rectangle: its rows are written straight and marked
+    // whole; otherwise each pixel is written only where it is inside.
+    const bool allInside =
+        inside({work.left, work.top}) && inside({work.left + w - 1, work.top + h - 1});
     progressBegin(engine, h);
-    JQ::PixVec colour;
     for (int32_t i = 0; i < h; ++i) {
+        const int64_t rowAt = allInside ? pixIndex({work.left, work.top + i}) : 0;
         for (int32_t j = 0; j < w; ++j) {
             const PolarPoint from = polarSourcePoint(mode, w, h, j, i);
-            colour.clear();
-            colour.append(channelCount, 0);
-            const uint16_t opacity = getPixBilinear(from.x + static_cast<float>(work.left),
-                                                    from.y + static_cast<float>(work.top), colour);
+            std::fill(colour.begin(), colour.end(), uint16_t{0});
+            const uint16_t opacity =
+                reader.sample(from.x + static_cast<float>(work.left),
+                              from.y + static_cast<float>(work.top), colour.data());
             const IntPoint p{work.left + j, work.top + i};
-            putPix(p, colour);
-            putSingle(p, opacity);
+            if (!allInside && !inside(p)) continue;
+            const int64_t at = allInside ? rowAt + j : pixIndex(p);
+            for (size_t c = 0; c < colour.size(); ++c) dstPlanes[c][at] = colour[c];
+            dstOpacity[at] = opacity;
+            if (!allInside) markPoint(p, true);
+        }
+        if (allInside) {
+            BoundRect row;
+            row.set(work.left, work.top + i, work.left + w - 1, work.top + i, false);
+            markRect(row, true);
         }
         progressStep(engine, 1);
     }

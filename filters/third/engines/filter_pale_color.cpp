@@ -32,18 +32,68 @@ void FilterPaleColor::getMargins(int32_t&, int32_t&, int32_t&, int32_t&, int32_t
     rowCounter_ = 0;
 }
 
-std::array<uint16_t, 3> FilterPaleColor::mapColor(int64_t x, int64_t y) const {
+int64_t FilterPaleColor::mapLuminance(int64_t x, int64_t y) const {
     x = std::clamp<int64_t>(x, 0, width_ - 1);
     y = std::clamp<int64_t>(y, 0, height_ - 1);
     const auto plane = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     const auto at = static_cast<size_t>(y * width_ + x);
-    return {static_cast<uint16_t>(colorMap_[at] * 256),
-            static_cast<uint16_t>(colorMap_[plane + at] * 256),
-            static_cast<uint16_t>(colorMap_[2 * plane + at] * 256)};
+    // The map colour is each byte times 256: the luminance of those is exactly 76 r + 151 g +
+    // 29 b of the bytes.
+    return 76 * int64_t{colorMap_[at]} + 151 * int64_t{colorMap_[plane + at]} +
+           29 * int64_t{colorMap_[2 * plane + at]};
 }
 
-int64_t FilterPaleColor::mapLuminance(int64_t x, int64_t y) const {
-    return paleLuminance(mapColor(x, y));
+void FilterPaleColor::paintRow(const EffectBand& band, int64_t y) {
+    const auto w = static_cast<size_t>(width_);
+    const auto plane = w * static_cast<size_t>(height_);
+    const uint8_t* red = colorMap_.data() + static_cast<size_t>(y) * w;
+    const uint8_t* green = red + plane;
+    const uint8_t* blue = green + plane;
+    // Neighbours often share their blurred colour: the last one's pale colour is reused.
+    std::array<uint16_t, 3> lastMap{}, lastPale{};
+    bool haveLast = false;
+    for (size_t x = 0; x < w; ++x) {
+        const std::array<uint16_t, 3> colour{static_cast<uint16_t>(red[x] * 256),
+                                             static_cast<uint16_t>(green[x] * 256),
+                                             static_cast<uint16_t>(blue[x] * 256)};
+        if (!haveLast || colour != lastMap) {
+            lastMap = colour;
+            lastPale = pastelColor(colour);
+            haveLast = true;
+        }
+        for (size_t c = 0; c < 3; ++c) band.dst[c][x] = lastPale[c];
+    }
+
+    // The luminance of rows y - 2 .. y + 2 (held at the map's edges), each with two columns
+    // held at either end.
+    constexpr int32_t kReach = 2;
+    const size_t padded = w + 2 * kReach;
+    luminanceRows_.resize(padded * (2 * kReach + 1));
+    for (int32_t d = -kReach; d <= kReach; ++d) {
+        int64_t* row = luminanceRows_.data() + static_cast<size_t>(d + kReach) * padded;
+        for (int64_t x = -kReach; x < width_ + kReach; ++x)
+            row[static_cast<size_t>(x + kReach)] = mapLuminance(x, y + d);
+    }
+    const auto lum = [&](int32_t dy, int64_t x) {
+        return luminanceRows_[static_cast<size_t>(dy + kReach) * padded +
+                              static_cast<size_t>(x + kReach)];
+    };
+    std::array<uint16_t, 3> lastPastel{}, lastTint{};
+    bool haveTint = false;
+    for (int64_t x = 0; x < width_; ++x) {
+        const int64_t centre = lum(0, x);
+        const int64_t around = lum(0, x + 1) + lum(0, x - 1) + lum(1, x) + lum(-1, x) +
+                               lum(0, x + 2) + lum(0, x - 2) + lum(2, x) + lum(-2, x);
+        if (8 * centre - around <= edgeThreshold_) continue;
+        const auto at = static_cast<size_t>(x);
+        const std::array<uint16_t, 3> pastel{band.dst[0][at], band.dst[1][at], band.dst[2][at]};
+        if (!haveTint || pastel != lastPastel) {
+            lastPastel = pastel;
+            lastTint = edgeColor(pastel);
+            haveTint = true;
+        }
+        for (size_t c = 0; c < 3; ++c) band.dst[c][at] = lastTint[c];
+    }
 }
 
 std::array<uint16_t, 3> FilterPaleColor::pastelColor(const std::array<uint16_t, 3>& c) const {
@@ -92,22 +142,9 @@ bool FilterPaleColor::processBand(JQ::Pinsel::Engine&, const EffectBand& band) {
                     colorMap_[c * plane + static_cast<size_t>(y * width_ + x)] =
                         static_cast<uint8_t>(band.src[c][x] >> 8);
             // The three planes blur as one map, so they bleed into each other at their seams.
-            if (y + 1 == height_) blurHeightMap(colorMap_, width_, 3 * height_, 6, 8);
+            if (y + 1 == height_) blurHeightMap(colorMap_.values(), width_, 3 * height_, 6, 8);
         } else {
-            for (int32_t x = 0; x < width_; ++x) {
-                const auto colour = pastelColor(mapColor(x, y));
-                for (size_t c = 0; c < 3; ++c) band.dst[c][x] = colour[c];
-            }
-            constexpr int32_t kAround[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
-                                               {2, 0}, {-2, 0}, {0, 2}, {0, -2}};
-            for (int32_t x = 0; x < width_; ++x) {
-                const int64_t centre = mapLuminance(x, y);
-                int64_t strength = 0;
-                for (const auto& d : kAround) strength += centre - mapLuminance(x + d[0], y + d[1]);
-                if (strength <= edgeThreshold_) continue;
-                const auto tinted = edgeColor({band.dst[0][x], band.dst[1][x], band.dst[2][x]});
-                for (size_t c = 0; c < 3; ++c) band.dst[c][x] = tinted[c];
-            }
+            paintRow(band, y);
         }
     }
     ++rowCounter_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filters/third/base/effect_engine.h"
+#include "filters/third/base/effect_scratch.h"
 
 class FilterPaleColor : public EffectBandEngine {
   public:
@@ -28,8 +29,10 @@ class FilterPaleColor : public EffectBandEngine {
     std::array<uint16_t, 3> edgeColor(const std::array<uint16_t, 3>& c) const;
 
   private:
-    std::array<uint16_t, 3> mapColor(int64_t x, int64_t y) const;
+    // The luminance of the blurred map at (x, y), held inside the map.
     int64_t mapLuminance(int64_t x, int64_t y) const;
+    // Pass 1 of row y: the pale colours, then the edge tints.
+    void paintRow(const EffectBand& band, int64_t y);
 
     int32_t brightness_ = 5;
     int32_t edge_ = 5;
@@ -39,7 +42,8 @@ class FilterPaleColor : public EffectBandEngine {
     int32_t height_ = 0;
     int32_t rowCounter_ = 0;
     // Three byte planes of width_ x height_, read as one map of 3 x height_ rows by the blur.
-    std::vector<uint8_t> colorMap_;
+    EffectScratch<uint8_t> colorMap_;
+    std::vector<int64_t> luminanceRows_;  // paintRow's five rows of luminance
 };
 
 class FilterPaleColorWithData : public FilterPaleColor {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -31,23 +32,25 @@ double shakeFoldV(double f, int32_t yMinusX) {
     return v;
 }
 
-// The radial damping and the final position from the wave terms.
-DisplacePoint shakeFinish(double a, int32_t width, int32_t height, int32_t x, int32_t y,
-                          double cosAx, double sinAx, double sinBy, double cosHalfBy, double sinL,
-                          double cosL, double cos2L, double sinS, double cosS, double sin2V,
-                          double cosV) {
+// The radial damping: a cosine of the distance from the area's centre, a quarter turn at the
+// reach (half the smaller side). A one-pixel-wide or -high area has no reach: the damping is not
+// a number, and the clamp takes every sample at the area's corner.
+double shakeDamping(int32_t width, int32_t height, int32_t x, int32_t y) {
+    const int32_t halfW = width / 2, halfH = height / 2;
+    const int32_t reach = std::min(halfW, halfH);
+    const double distance =
+        std::sqrt(double(halfH - y) * (halfH - y) + double(halfW - x) * (halfW - x));
+    return reach == 0 ? std::numeric_limits<double>::quiet_NaN() : shakeCos(distance * 90 / reach);
+}
+
+// The final position from the wave terms and the damping.
+DisplacePoint shakeFinish(double a, double damping, int32_t x, int32_t y, double cosAx,
+                          double sinAx, double sinBy, double cosHalfBy, double sinL, double cosL,
+                          double cos2L, double sinS, double cosS, double sin2V, double cosV) {
     const auto dx1 = static_cast<float>((a * cosAx - a * sinL) + (a * cosL - a * sinBy));
     const auto dy1 = static_cast<float>(a * (sinAx + cos2L) + (a * sinL - a * cosHalfBy));
     const auto s2 = static_cast<float>(a * sinS - a * cosV);
     const double m2 = a * (sin2V + cosS);
-    const int32_t halfW = width / 2, halfH = height / 2;
-    const int32_t reach = std::min(halfW, halfH);
-    // A one-pixel-wide or -high area has no reach: the damping is not a number, and the clamp
-    // takes every sample at the area's corner.
-    const double distance =
-        std::sqrt(double(halfH - y) * (halfH - y) + double(halfW - x) * (halfW - x));
-    const double damping =
-        reach == 0 ? std::numeric_limits<double>::quiet_NaN() : shakeCos(distance * 90 / reach);
     return {static_cast<float>(x + (damping * s2 + dx1)),
             static_cast<float>(y + (damping * m2 + dy1))};
 }
@@ -58,14 +61,15 @@ DisplacePoint FilterShake::shakeMap(double a, double f, int32_t width, int32_t h
                                     int32_t y) {
     const double ax = f * x, by = f * y, l = f * (x + y);
     const double s = shakeFoldS(l), v = shakeFoldV(f, y - x);
-    return shakeFinish(a, width, height, x, y, shakeCos(ax), shakeSin(ax), shakeSin(by),
-                       shakeCos(by / 2), shakeSin(l), shakeCos(l), shakeCos(2 * l), shakeSin(s),
-                       shakeCos(s), shakeSin(2 * v), shakeCos(v));
+    return shakeFinish(a, shakeDamping(width, height, x, y), x, y, shakeCos(ax), shakeSin(ax),
+                       shakeSin(by), shakeCos(by / 2), shakeSin(l), shakeCos(l), shakeCos(2 * l),
+                       shakeSin(s), shakeCos(s), shakeSin(2 * v), shakeCos(v));
 }
 
 void FilterShake::prepareMap(int32_t width, int32_t height) {
     width_ = width;
     height_ = height;
+    dampingRow_ = -1;
     const double f = frequency;
     const auto w = size_t(std::max(width, 1)), h = size_t(std::max(height, 1));
     cosAx_.resize(w);
@@ -105,7 +109,20 @@ void FilterShake::prepareMap(int32_t width, int32_t height) {
 
 DisplacePoint FilterShake::mapPoint(int32_t x, int32_t y) const {
     const auto t = size_t(x + y), u = size_t(y - x + width_ - 1);
-    return shakeFinish(amplitude, width_, height_, x, y, cosAx_[size_t(x)], sinAx_[size_t(x)],
+    const double damping = y == dampingRow_ ? rowDamping_[size_t(std::abs(width_ / 2 - x))]
+                                            : shakeDamping(width_, height_, x, y);
+    return shakeFinish(amplitude, damping, x, y, cosAx_[size_t(x)], sinAx_[size_t(x)],
                        sinBy_[size_t(y)], cosHalfBy_[size_t(y)], sinL_[t], cosL_[t], cos2L_[t],
                        sinS_[t], cosS_[t], sin2V_[u], cosV_[u]);
+}
+
+void FilterShake::prepareRow(int32_t y) {
+    // The damping depends on the column only through its distance from the centre column: each
+    // distance once per row.
+    const int32_t halfW = width_ / 2;
+    const auto distances = size_t(std::max(halfW, width_ - 1 - halfW)) + 1;
+    rowDamping_.resize(distances);
+    for (size_t d = 0; d < distances; ++d)
+        rowDamping_[d] = shakeDamping(width_, height_, halfW - int32_t(d), y);
+    dampingRow_ = y;
 }

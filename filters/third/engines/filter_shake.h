@@ -19,6 +19,7 @@ class FilterShake : public FilterDisplace {
     // The run's form of shakeMap: the sines and cosines of each column, row, diagonal and
     // antidiagonal computed once. Bit for bit the same positions.
     void prepareMap(int32_t width, int32_t height) override;
+    void prepareRow(int32_t y) override;
     DisplacePoint mapPoint(int32_t x, int32_t y) const override;
 
   private:
@@ -28,6 +29,9 @@ class FilterShake : public FilterDisplace {
     std::vector<double> cosAx_, sinAx_, sinBy_, cosHalfBy_;
     std::vector<double> sinL_, cosL_, cos2L_, sinS_, cosS_;
     std::vector<double> sin2V_, cosV_;
+    // The damping of row dampingRow_ (-1: none yet) by distance from the centre column.
+    std::vector<double> rowDamping_;
+    int32_t dampingRow_ = -1;
 };
 
 class FilterShakeWithData final : public FilterShake {};

@@ -8,8 +8,8 @@
 
 namespace {
 
-SampleImage spreadImage(const std::vector<uint16_t>& entries, int32_t width, int32_t height) {
-    return SampleImage{entries.data(), width, height, 3, int64_t{width} * 4, 4, 1};
+SampleImage spreadImage(const uint16_t* entries, int32_t width, int32_t height) {
+    return SampleImage{entries, width, height, 3, int64_t{width} * 4, 4, 1};
 }
 
 // Brings v into 0 <= v < size by whole sizes.
@@ -56,6 +56,8 @@ void FilterSpread::startRun(const EffectBand& band) {
     stepX_ = cosR_;
     stepY_ = sinR_;
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    tile_.clear();
+    tileIsArea_ = false;
 }
 
 void FilterSpread::makeTile() {
@@ -63,7 +65,7 @@ void FilterSpread::makeTile() {
     if (h > 2.0f) {
         // Shrunk from a copy of the whole area, so the last tile rows never read rows the tile
         // already replaced.
-        const SampleImage image = spreadImage(pixels_, width_, height_);
+        const SampleImage image = spreadImage(pixels_.data(), width_, height_);
         tile_.assign(static_cast<size_t>(tileWidth_) * static_cast<size_t>(tileHeight_) * 4, 0);
         uint16_t* entry = tile_.data();
         float y0 = 0.0f;
@@ -88,7 +90,7 @@ void FilterSpread::makeTile() {
     }
     tileWidth_ = width_;
     tileHeight_ = height_;
-    tile_ = pixels_;
+    tileIsArea_ = true;
     scale_ = static_cast<double>(width_) / tileWidth0_;
     stepX_ = scale_ * cosR_;
     stepY_ = scale_ * sinR_;
@@ -114,9 +116,10 @@ bool FilterSpread::processBand(JQ::Pinsel::Engine&, const EffectBand& band) {
                 if (width_ != tileWidth_ || height_ != tileHeight_)
                     makeTile();
                 else
-                    tile_ = pixels_;
+                    tileIsArea_ = true;
             }
-            const SampleImage image = spreadImage(tile_, tileWidth_, tileHeight_);
+            const SampleImage image =
+                spreadImage(tileIsArea_ ? pixels_.data() : tile_.data(), tileWidth_, tileHeight_);
             const float e = static_cast<float>(tileWidth_ - 1) * 0.5f;
             const float f = static_cast<float>(tileHeight_ - 1) * 0.5f;
             const auto scale = static_cast<float>(scale_);

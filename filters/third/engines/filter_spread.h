@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filters/third/base/effect_engine.h"
+#include "filters/third/base/effect_scratch.h"
 
 // The record's angle reduced into 0..359 (64-bit arithmetic, any int32).
 int32_t spreadReducedAngle(int32_t angle);
@@ -39,8 +40,9 @@ class FilterSpread : public EffectBandEngine {
     double cosR_ = 1, sinR_ = 0, stepX_ = 1, stepY_ = 0, scale_ = 1;
     int32_t rowCounter_ = 0;
     // Entries of (channel 0, 1, 2, opacity): the area, then the tile (tileWidth_ wide).
-    std::vector<uint16_t> pixels_;
+    EffectScratch<uint16_t> pixels_;
     std::vector<uint16_t> tile_;
+    bool tileIsArea_ = false;  // the tile is the area itself: sampled from pixels_
 };
 
 class FilterSpreadWithData : public FilterSpread {};

@@ -20,16 +20,30 @@ constexpr StoneGreyStop kStoneStops[] = {{0, 0}, {700, 0}, {1000, 65535}};
 
 constexpr uint16_t kStoneMortar[6] = {0x8000, 0x7000, 0x9000, 0x6000, 0x7800, 0x6800};
 
-// The distance from p to the perpendicular bisector of s and m (two seeds on one column or one
-// row measure straight across; that also covers two seeds held at the same edge point).
-float stoneBisectorDistance(float px, float py, const StoneSeed& s, const StoneSeed& m) {
-    const float mx = (static_cast<float>(s.x) + static_cast<float>(m.x)) * 0.5f;
-    const float my = (static_cast<float>(s.y) + static_cast<float>(m.y)) * 0.5f;
-    if (s.x == m.x) return std::fabs(my - py);
-    if (s.y == m.y) return std::fabs(mx - px);
-    const auto dx = static_cast<float>(m.x - s.x), dy = static_cast<float>(m.y - s.y);
-    return std::fabs((px - mx) * dx + (py - my) * dy) / std::sqrt(dx * dx + dy * dy);
-}
+// The perpendicular bisector of seeds s and m, its terms worked out once for many points. Two
+// seeds on one column or one row measure straight across; that also covers two seeds held at the
+// same edge point.
+struct StoneBisector {
+    float mx = 0, my = 0, dx = 0, dy = 0, length = 0;
+    bool sameColumn = false, sameRow = false;
+
+    StoneBisector() = default;
+    StoneBisector(const StoneSeed& s, const StoneSeed& m)
+        : mx((static_cast<float>(s.x) + static_cast<float>(m.x)) * 0.5f),
+          my((static_cast<float>(s.y) + static_cast<float>(m.y)) * 0.5f),
+          dx(static_cast<float>(m.x - s.x)),
+          dy(static_cast<float>(m.y - s.y)),
+          length(std::sqrt(dx * dx + dy * dy)),
+          sameColumn(s.x == m.x),
+          sameRow(s.y == m.y) {}
+
+    // The distance from (px, py) to the bisector.
+    float distance(float px, float py) const {
+        if (sameColumn) return std::fabs(my - py);
+        if (sameRow) return std::fabs(mx - px);
+        return std::fabs((px - mx) * dx + (py - my) * dy) / length;
+    }
+};
 
 }  // namespace
 
@@ -137,25 +151,55 @@ FilterStonePavement::Nearest FilterStonePavement::nearestSeeds(int32_t x, int32_
     return n;
 }
 
-float FilterStonePavement::stoneFactor(int32_t x, int32_t y) const {
+void FilterStonePavement::factorRow(int32_t y, uint8_t* out) const {
     std::array<int64_t, 9> list{};
-    const int32_t count = candidates(x, y, list);
-    const Nearest n = nearestSeeds(x, y, list, count);
-    if (n.first == n.second || seeds_.empty()) return 1.0f;
-    const StoneSeed& s = seeds_[static_cast<size_t>(n.first)];
-    float t = 1.0f;
-    for (int32_t k = 0; k < count; ++k) {
-        const int64_t m = list[static_cast<size_t>(k)];
-        if (m == n.first) continue;
-        const StoneSeed& other = seeds_[static_cast<size_t>(m)];
-        const float distance =
-            stoneBisectorDistance(static_cast<float>(x), static_cast<float>(y), s, other);
-        if (distance > jointWidth_) continue;
-        const float d = jointWidth_ - distance;
-        if (d > 1.0f) return -1.0f;
-        t = std::min(t, 1.0f - d);
+    // The bisectors between the candidate taken as nearest (row) and each other one (column),
+    // worked out for a row the first time that candidate is the nearest in a cell.
+    std::array<StoneBisector, 81> bisectors{};
+    std::array<bool, 9> built{};
+    for (int32_t x0 = 0; x0 < width_;) {
+        // Every pixel of the cell's span of this row has the same candidates.
+        const int32_t end =
+            static_cast<int32_t>(std::min<int64_t>(width_, (int64_t{x0} / size_ + 1) * size_));
+        const int32_t count = candidates(x0, y, list);
+        built.fill(false);
+        for (int32_t x = x0; x < end; ++x) {
+            const Nearest n = nearestSeeds(x, y, list, count);
+            float t = 1.0f;
+            if (n.first != n.second && !seeds_.empty()) {
+                const StoneSeed& s = seeds_[static_cast<size_t>(n.first)];
+                const auto listed = static_cast<size_t>(
+                    std::find(list.begin(), list.begin() + count, n.first) - list.begin());
+                if (listed < static_cast<size_t>(count) && !built[listed]) {
+                    for (int32_t k = 0; k < count; ++k)
+                        bisectors[listed * 9 + static_cast<size_t>(k)] =
+                            StoneBisector(s, seeds_[static_cast<size_t>(list[size_t(k)])]);
+                    built[listed] = true;
+                }
+                for (int32_t k = 0; k < count; ++k) {
+                    const int64_t m = list[static_cast<size_t>(k)];
+                    if (m == n.first) continue;
+                    // The nearest seed lies outside the list only when no candidate is nearer
+                    // than the far distance: its bisectors are worked out here.
+                    const StoneBisector bisector =
+                        listed < static_cast<size_t>(count)
+                            ? bisectors[listed * 9 + static_cast<size_t>(k)]
+                            : StoneBisector(s, seeds_[static_cast<size_t>(m)]);
+                    const float distance =
+                        bisector.distance(static_cast<float>(x), static_cast<float>(y));
+                    if (distance > jointWidth_) continue;
+                    const float d = jointWidth_ - distance;
+                    if (d > 1.0f) {
+                        t = -1.0f;
+                        break;
+                    }
+                    t = std::min(t, 1.0f - d);
+                }
+            }
+            out[x] = t == 1.0f ? 255 : (t < 0.0f ? 0 : static_cast<uint8_t>(t * 255.0f));
+        }
+        x0 = end;
     }
-    return t;
 }
 
 int32_t FilterStonePavement::heightAt(int64_t x, int64_t y) const {
@@ -170,12 +214,14 @@ void FilterStonePavement::shadeRow(const EffectBand& band, int32_t i) {
     constexpr int32_t kSlope[6][2] = {{1, 0}, {0, 1}, {2, 0}, {0, 2}, {1, 1}, {2, 2}};
     constexpr int32_t kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
                                        {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+    int32_t count = 0;
     for (int32_t x = 0; x < width_; ++x) {
+        // The candidates change only where a new cell starts.
+        if (x % size_ == 0) count = candidates(x, y, list);
         const int32_t h0 = heightAt(x, y);
         int64_t slope = 0;
         for (const auto& p : kSlope) slope += h0 - heightAt(x + p[0], y + p[1]);
         float light = static_cast<float>(slope) * kStoneUnit * lightGain_;
-        const int32_t count = candidates(x, y, list);
         const StoneSeed& s = seeds_[static_cast<size_t>(nearestSeeds(x, y, list, count).first)];
         // A seed beyond the buffered rows (reached through the row ends of the cell list) is read
         // from the nearest row the buffers hold.
@@ -220,15 +266,10 @@ bool FilterStonePavement::processBand(JQ::Pinsel::Engine&, const EffectBand& ban
     if (passIndex == 0) {
         for (int32_t i = 0; i < rows; ++i) {
             const auto y = static_cast<int32_t>(top + i);
-            for (int32_t x = 0; x < width_; ++x) {
-                const float t = stoneFactor(x, y);
-                heightMap_[static_cast<size_t>(y) * static_cast<size_t>(width_) +
-                           static_cast<size_t>(x)] =
-                    t == 1.0f ? 255 : (t < 0.0f ? 0 : static_cast<uint8_t>(t * 255.0f));
-            }
+            factorRow(y, heightMap_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_));
         }
         if ((top + size_) >= height_ && rows > 0) {
-            blurHeightMap(heightMap_, width_, height_, blurRadius_, blurRadius_);
+            blurHeightMap(heightMap_.values(), width_, height_, blurRadius_, blurRadius_);
             const auto table = stoneRemapTable();
             for (uint8_t& v : heightMap_) v = table[v];
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "filters/third/base/effect_engine.h"
+#include "filters/third/base/effect_scratch.h"
 
 struct StoneSeed {
     int32_t x;
@@ -38,7 +39,7 @@ class FilterStonePavement : public EffectBandEngine {
 
     // For tests: the run's seeds and height map after pass 0.
     const std::vector<StoneSeed>& seeds() const { return seeds_; }
-    const std::vector<uint8_t>& heightMap() const { return heightMap_; }
+    std::span<const uint8_t> heightMap() const { return heightMap_.values(); }
 
   private:
     struct Nearest {
@@ -49,7 +50,8 @@ class FilterStonePavement : public EffectBandEngine {
     int32_t candidates(int32_t x, int32_t y, std::array<int64_t, 9>& out) const;
     Nearest nearestSeeds(int32_t x, int32_t y, const std::array<int64_t, 9>& list,
                          int32_t count) const;
-    float stoneFactor(int32_t x, int32_t y) const;
+    // Pass 0's stone factor of each pixel of row y as a height byte (joints 0, stone tops 255).
+    void factorRow(int32_t y, uint8_t* out) const;
     int32_t heightAt(int64_t x, int64_t y) const;
     void shadeRow(const EffectBand& band, int32_t i);
 
@@ -66,7 +68,7 @@ class FilterStonePavement : public EffectBandEngine {
     float farDistance_ = 0.0f;
     int32_t bandCounter_ = 0;
     std::vector<StoneSeed> seeds_;
-    std::vector<uint8_t> heightMap_;  // width_ x height_
+    EffectScratch<uint8_t> heightMap_;  // width_ x height_
 };
 
 class FilterStonePavementWithData : public FilterStonePavement {};

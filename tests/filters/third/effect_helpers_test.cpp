@@ -177,6 +177,42 @@ TEST(EffectHeightMapBlur, SeparableSumsWithStoneOutside) {
     EXPECT_EQ(map, want);
 }
 
+// Maps taller than the kernel (the blur keeps only the rows the columns still need), one row or
+// one column high, and the pastel engine's three planes stacked as one map.
+TEST(EffectHeightMapBlur, MapsOfManyShapesMatchADirectBlur) {
+    const struct {
+        int32_t w, h, r, scale;
+    } cases[] = {{40, 50, 6, 8}, {17, 90, 3, 3},     {1, 30, 8, 8},    {30, 1, 5, 5},
+                 {5, 4, 99, 99}, {64, 64, 20, 1000}, {9, 3 * 11, 6, 8}};
+    std::mt19937 rng(91);
+    for (const auto& c : cases) {
+        std::vector<uint8_t> map(size_t(c.w) * size_t(c.h));
+        for (auto& b : map) b = uint8_t(rng() % 3 == 0 ? 255 : rng());
+        const std::vector<int32_t> k = heightMapKernel(c.r, c.scale);
+        int64_t total = 0;
+        for (int32_t v : k) total += v;
+        const auto get = [&](const std::vector<uint8_t>& m, int32_t x, int32_t y) -> int64_t {
+            return x < 0 || y < 0 || x >= c.w || y >= c.h ? 255
+                                                          : m[size_t(y) * size_t(c.w) + size_t(x)];
+        };
+        std::vector<uint8_t> rows(map.size()), want(map.size());
+        for (int32_t y = 0; y < c.h; ++y)
+            for (int32_t x = 0; x < c.w; ++x) {
+                int64_t s = 0;
+                for (int32_t d = -c.r; d <= c.r; ++d) s += k[size_t(d + c.r)] * get(map, x + d, y);
+                rows[size_t(y) * size_t(c.w) + size_t(x)] = uint8_t(s / total);
+            }
+        for (int32_t y = 0; y < c.h; ++y)
+            for (int32_t x = 0; x < c.w; ++x) {
+                int64_t s = 0;
+                for (int32_t d = -c.r; d <= c.r; ++d) s += k[size_t(d + c.r)] * get(rows, x, y + d);
+                want[size_t(y) * size_t(c.w) + size_t(x)] = uint8_t(s / total);
+            }
+        blurHeightMap(map, c.w, c.h, c.r, c.scale);
+        EXPECT_EQ(map, want) << c.w << " x " << c.h << " radius " << c.r;
+    }
+}
+
 TEST(EffectHeightMapBlur, OutOfRangeRequestsLeaveTheMap) {
     std::vector<uint8_t> map{1, 2, 3, 4, 5, 6};
     const std::vector<uint8_t> before = map;

@@ -264,3 +264,51 @@ TEST(FilterShake, TheRunsTablesGiveTheFormulasPositionsExactly) {
             }
     }
 }
+
+namespace {
+
+class GlassCellTables : public FilterGlass {
+  public:
+    using FilterGlass::mapPoint;
+    using FilterGlass::prepareMap;
+};
+
+bool sameDisplacePoint(const DisplacePoint& a, const DisplacePoint& b) {
+    const auto same = [](float u, float v) { return u == v || (u != u && v != v); };
+    return same(a.x, b.x) && same(a.y, b.y);
+}
+
+}  // namespace
+
+// The per-row damping (odd and even widths, a one-pixel-wide area) and the sphere glass's per-cell
+// scales (cells that fit the area and ones cut off by it) give the formulas' positions bit for
+// bit.
+TEST(FilterDisplace, RowAndCellTablesGiveTheFormulasPositionsExactly) {
+    for (auto [w, h, amp, rate] :
+         {std::array<int32_t, 4>{97, 83, 16, 40}, std::array<int32_t, 4>{96, 41, 50, 100},
+          std::array<int32_t, 4>{1, 30, 50, 100}, std::array<int32_t, 4>{300, 7, 3, 1}}) {
+        ShakeTables tables;
+        tables.amplitude = amp;
+        tables.frequency = rate * 0.2;
+        tables.prepareMap(w, h);
+        for (int32_t y = 0; y < h; ++y) {
+            tables.prepareRow(y);
+            for (int32_t x = 0; x < w; ++x)
+                ASSERT_TRUE(sameDisplacePoint(tables.mapPoint(x, y),
+                                              FilterShake::shakeMap(amp, rate * 0.2, w, h, x, y)))
+                    << "shake " << w << "x" << h << " at " << x << "," << y;
+        }
+    }
+    for (auto [w, h, size, strength] :
+         {std::array<int32_t, 4>{97, 83, 10, 1}, std::array<int32_t, 4>{130, 61, 13, 100},
+          std::array<int32_t, 4>{450, 20, 400, 50}}) {
+        GlassCellTables glass;
+        glass.settings = GlassSettings::clamped(2, size, strength, 0, 0);
+        glass.prepareMap(w, h);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                ASSERT_TRUE(sameDisplacePoint(glass.mapPoint(x, y),
+                                              FilterGlass::glassMap(glass.settings, w, h, x, y)))
+                    << "glass " << size << " at " << x << "," << y;
+    }
+}
