@@ -36,8 +36,8 @@ void FilterCarpet::render(JQ::Pinsel::Engine& pinsel, const BoundRect& work) {
         s.twist = runtimeRandom() % 720 - 360;
     }
 
-    // The black ground; it marks every tile of the area, so the strokes need no marks of their
-    // own.
+    // The black ground marks every tile of the area; each stroke pixel marks its tile again,
+    // since a periodic preview in progressStep writes the marked tiles back and clears them.
     const auto channels = static_cast<size_t>(std::max(channelCount, 0));
     for (int32_t y = work.top; y <= work.bottom; ++y) {
         const int64_t row = pixIndex({work.left, y});
@@ -86,13 +86,15 @@ void FilterCarpet::layStroke(int32_t x, int32_t y) {
         const auto ix = static_cast<int32_t>(fx);
         const auto iy = static_cast<int32_t>(fy);
         if (ix < 0 || ix >= areaWidth_ || iy < 0 || iy >= areaHeight_) return;
-        const int64_t at = pixIndex({areaLeft_ + ix, areaTop_ + iy});
+        const IntPoint p{areaLeft_ + ix, areaTop_ + iy};
+        const int64_t at = pixIndex(p);
         for (size_t i = 0; i < stroke_.size(); ++i) {
             uint16_t& under = dstPlanes[i][at];
             stroke_[i] = static_cast<uint16_t>((1.0f - weight) * stroke_[i] + weight * under);
             under = stroke_[i];
         }
         dstOpacity[at] = strokeOpacity;
+        markPoint(p, true);
     };
     for (int32_t k = 0; k < steps; ++k) {
         const float weight = static_cast<float>(k) / static_cast<float>(steps);

@@ -52,8 +52,12 @@ void FilterRipples::render(JQ::Pinsel::Engine& pinsel, const BoundRect& work) {
             for (size_t c = 0; c < colour.size(); ++c) dstPlanes[c][row + x] = colour[c];
             dstOpacity[row + x] = opacity;
         }
+        // Marked row by row, as each pixel was written: a periodic preview in progressStep
+        // writes the marked tiles back and clears their marks.
+        BoundRect written;
+        written.set(work.left, work.top + y, work.right, work.top + y, false);
+        markRect(written, true);
         progressStep(pinsel, 1);
     }
-    markRect(work, true);
     progressEnd(pinsel);
 }
