@@ -1,6 +1,7 @@
 // The painters' fast kernels against their plain forms: the float sine against the library's
 // sine, the rows of ripple shifts against the shift of a single point, and the packed sampler
-// against the whole-region base's bilinear sample, over random and edge inputs.
+// against the whole-region base's bilinear sample, over random and edge inputs; and the painters
+// that write their planes directly keep their pictures under periodic previews.
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,19 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "engine/pinsel/engine.h"
+#include "filters/common/filter_seed_source.h"
+#include "filters/third/commands/cfilter_carpet.h"
+#include "filters/third/commands/cfilter_ripples.h"
+#include "filters/third/commands/cfilter_winding.h"
 #include "filters/third/engines/float_sine.h"
 #include "filters/third/engines/packed_bilinear_source.h"
 #include "filters/third/engines/ripples_field.h"
+#include "tests/filters/third/painter_scene.h"
 
 namespace {
 
@@ -203,4 +210,53 @@ TEST(PainterFastKernels, PackedSamplesMatchTheBilinearSampleOfTheBase) {
         probe.processWhole(engine, work, rows);
         EXPECT_GT(compared, 20000) << c.channels;
     }
+}
+
+namespace {
+
+// A run whose every progress step previews: the preview writes the marked tiles back and clears
+// their marks, so a painter that marks its tiles too early or too seldom loses pixels.
+paintertest::PainterScene fastKernelsRunWithPreviews(const paintertest::PainterScene& scene,
+                                                     JQ::Pinsel::Filter& filter) {
+    filter.progressShown = 1;
+    filter.periodicPreview = 1;
+    filter.previewInterval = -1;
+    return scene.run(filter);
+}
+
+}  // namespace
+
+TEST(PainterFastKernels, PreviewsDuringARunLeaveThePictureAsWithout) {
+    // Larger than a 64 x 64 tile each way, with transparent patches.
+    const paintertest::PainterScene scene = paintertest::PainterScene::random(150, 140, 21, 6);
+    FixedFilterSeedSource time(1234);
+    setFilterSeedSource(&time);
+    // Each maker sets the seed its painter draws from, so both runs place the same strokes,
+    // ripples or swirls.
+    const std::vector<std::function<std::unique_ptr<JQ::Pinsel::Filter>()>> makers = {
+        [] {
+            return CFilterCarpet::apply({{CFilterCarpet::kTag, 8, 50}});
+        },
+        [] {
+            FilterRipples::setRunCounter(140);
+            return CFilterRipples::apply({{CFilterRipples::kTag, 5, 50, 50}});
+        },
+        [] {
+            FilterWinding::setRunCounter(12);
+            return CFilterWinding::apply({{CFilterWinding::kTag, 1, 50, 32}});
+        },
+        [] {
+            FilterWinding::setRunCounter(13);
+            return CFilterWinding::apply({{CFilterWinding::kTag, 0, 80, 16}});
+        }};
+    for (size_t k = 0; k < makers.size(); ++k) {
+        auto plain = makers[k]();
+        ASSERT_TRUE(plain);
+        const paintertest::PainterScene want = scene.run(*plain);
+        auto previewed = makers[k]();
+        const paintertest::PainterScene got = fastKernelsRunWithPreviews(scene, *previewed);
+        EXPECT_EQ(got.colour, want.colour) << k;
+        EXPECT_EQ(got.opacity, want.opacity) << k;
+    }
+    setFilterSeedSource(nullptr);
 }
