@@ -49,12 +49,16 @@ PackedBilinearSource::PackedBilinearSource(const FilterCommonFunction& engine)
     }
 }
 
-void PackedBilinearSource::prefetch(float x, float y) const {
-    if (!pixels_) return;
+void PackedBilinearSource::clampToSamples(float& x, float& y) const {
     if (!(x >= 0)) x = 0;
     if (!(x < static_cast<float>(sampleWidth_))) x = static_cast<float>(sampleWidth_ - 1);
     if (!(y >= 0)) y = 0;
     if (!(y < static_cast<float>(sampleHeight_))) y = static_cast<float>(sampleHeight_ - 1);
+}
+
+void PackedBilinearSource::prefetch(float x, float y) const {
+    if (!pixels_) return;
+    clampToSamples(x, y);
     const int32_t ix = std::clamp(static_cast<int32_t>(x), work_.left, work_.right);
     const int32_t iy = std::clamp(static_cast<int32_t>(y), work_.top, work_.bottom);
     const uint16_t* at =
@@ -64,10 +68,7 @@ void PackedBilinearSource::prefetch(float x, float y) const {
 }
 
 uint16_t PackedBilinearSource::sample(float x, float y, std::span<uint16_t> out) const {
-    if (!(x >= 0)) x = 0;
-    if (!(x < static_cast<float>(sampleWidth_))) x = static_cast<float>(sampleWidth_ - 1);
-    if (!(y >= 0)) y = 0;
-    if (!(y < static_cast<float>(sampleHeight_))) y = static_cast<float>(sampleHeight_ - 1);
+    clampToSamples(x, y);
     const auto ix = static_cast<int32_t>(x);
     const auto iy = static_cast<int32_t>(y);
     const int32_t sx = ix + 1 == sampleWidth_ ? 0 : 1;

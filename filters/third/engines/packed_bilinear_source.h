@@ -29,6 +29,9 @@ class PackedBilinearSource {
     int32_t channelCount() const { return channels_; }
 
   private:
+    // NaN and points below 0 to 0, points at or past the limits to the last sample.
+    void clampToSamples(float& x, float& y) const;
+
     BoundRect work_;
     int32_t sampleWidth_ = 0;
     int32_t sampleHeight_ = 0;
