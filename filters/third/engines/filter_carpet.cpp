@@ -36,10 +36,15 @@ void FilterCarpet::render(JQ::Pinsel::Engine& pinsel, const BoundRect& work) {
         s.twist = runtimeRandom() % 720 - 360;
     }
 
-    JQ::PixVec black;
-    for (int32_t i = 0; i < channelCount; ++i) black.add(0);
-    for (int32_t y = work.top; y <= work.bottom; ++y)
-        for (int32_t x = work.left; x <= work.right; ++x) putPix({x, y}, black);
+    // The black ground marks every tile of the area; each stroke pixel marks its tile again,
+    // since a periodic preview in progressStep writes the marked tiles back and clears them.
+    const auto channels = static_cast<size_t>(std::max(channelCount, 0));
+    for (int32_t y = work.top; y <= work.bottom; ++y) {
+        const int64_t row = pixIndex({work.left, y});
+        for (size_t c = 0; c < channels; ++c) std::fill_n(dstPlanes[c] + row, w, uint16_t{0});
+    }
+    markRect(work, true);
+    stroke_.assign(channels, 0);
 
     progressBegin(pinsel, h);
     const auto perRow = static_cast<int64_t>(w * 2.5 / strokeLength);
@@ -69,11 +74,10 @@ void FilterCarpet::layStroke(int32_t x, int32_t y) {
                                         static_cast<float>(dx));
     }
 
-    const IntPoint start{areaLeft_ + x, areaTop_ + y};
-    JQ::PixVec source;
-    getPix(start, source, srcPlanes);
-    const uint16_t strokeOpacity = getSingle(start, srcOpacity);
-    const auto colour = strokeColour(source.get(0), source.get(1), source.get(2));
+    // Strokes start inside the area.
+    const int64_t start = pixIndex({areaLeft_ + x, areaTop_ + y});
+    const uint16_t strokeOpacity = srcOpacity[start];
+    const auto colour = strokeColour(srcPlanes[0][start], srcPlanes[1][start], srcPlanes[2][start]);
 
     float px = static_cast<float>(x), py = static_cast<float>(y);
     float qx = px, qy = py;
@@ -83,18 +87,18 @@ void FilterCarpet::layStroke(int32_t x, int32_t y) {
         const auto iy = static_cast<int32_t>(fy);
         if (ix < 0 || ix >= areaWidth_ || iy < 0 || iy >= areaHeight_) return;
         const IntPoint p{areaLeft_ + ix, areaTop_ + iy};
-        getPix(p, under_, std::span<const uint16_t* const>(dstPlanes.data(), dstPlanes.size()));
-        for (int32_t i = 0; i < stroke_.size(); ++i)
-            *stroke_.at(i) =
-                static_cast<uint16_t>((1.0f - weight) * stroke_.get(i) + weight * under_.get(i));
-        putPix(p, stroke_);
-        putSingle(p, strokeOpacity);
+        const int64_t at = pixIndex(p);
+        for (size_t i = 0; i < stroke_.size(); ++i) {
+            uint16_t& under = dstPlanes[i][at];
+            stroke_[i] = static_cast<uint16_t>((1.0f - weight) * stroke_[i] + weight * under);
+            under = stroke_[i];
+        }
+        dstOpacity[at] = strokeOpacity;
+        markPoint(p, true);
     };
     for (int32_t k = 0; k < steps; ++k) {
         const float weight = static_cast<float>(k) / static_cast<float>(steps);
-        stroke_.clear();
-        for (int32_t i = 0; i < channelCount; ++i)
-            stroke_.add(i < 3 ? colour[static_cast<size_t>(i)] : 0);
+        for (size_t i = 0; i < stroke_.size(); ++i) stroke_[i] = i < 3 ? colour[i] : 0;
         lay(px, py, weight);
         px += stepX;
         py += stepY;

@@ -5,8 +5,8 @@
 // the time in seconds, so every run differs.
 
 #include <array>
+#include <vector>
 
-#include "engine/bitmap/values/pix_vec.h"
 #include "filters/third/base/effect_engine.h"
 #include "filters/third/engines/carpet_swirl_field.h"
 
@@ -31,7 +31,7 @@ class FilterCarpet : public EffectWholeEngine {
 
     std::array<CarpetSwirl, 16> swirls_{};
     int32_t areaWidth_ = 0, areaHeight_ = 0, areaLeft_ = 0, areaTop_ = 0;
-    JQ::PixVec stroke_, under_;
+    std::vector<uint16_t> stroke_;  // the working colour of the stroke being laid
 };
 
 class FilterCarpetWithData : public FilterCarpet {};

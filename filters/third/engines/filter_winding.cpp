@@ -5,6 +5,7 @@
 
 #include "engine/pinsel/engine.h"
 #include "filters/common/runtime_random.h"
+#include "filters/third/engines/packed_bilinear_source.h"
 
 std::atomic<int32_t> FilterWinding::runCounter_{0};
 
@@ -60,12 +61,13 @@ void FilterWinding::renewGridRow(int32_t row, int32_t n, int32_t c) {
 void FilterWinding::render(JQ::Pinsel::Engine& pinsel, const BoundRect& work) {
     const int32_t w = std::abs(work.right - work.left) + 1;
     const int32_t h = std::abs(work.bottom - work.top) + 1;
-    JQ::PixVec colour;
-    for (int32_t i = 0; i < channelCount; ++i) colour.add(0);
     // The sampler reaches the area's last row and column (the sample points are clamped into
     // the area before).
     sampleWidth = work.right + 1;
     sampleHeight = work.bottom + 1;
+    const PackedBilinearSource source(*this);
+    // A pixel whose four neighbours are all transparent keeps the colour sampled before it.
+    std::vector<uint16_t> colour(static_cast<size_t>(std::max(channelCount, 0)), 0);
     progressBegin(pinsel, h);
 
     const int32_t n = layout == windingGridRows ? w / gridSize + 2 : 16;
@@ -77,6 +79,7 @@ void FilterWinding::render(JQ::Pinsel::Engine& pinsel, const BoundRect& work) {
     std::span<const CarpetSwirl> acting(swirls_.data(), 16);
     for (int32_t y = 0; y < h; ++y) {
         if (layout == windingGridRows && y % gridSize == 0) renewGridRow(y, n, c);
+        const int64_t row = pixIndex({work.left, work.top + y});
         for (int32_t x = 0; x < w; ++x) {
             SwirlShift shift;
             if (layout == windingGridRows) {
@@ -93,11 +96,15 @@ void FilterWinding::render(JQ::Pinsel::Engine& pinsel, const BoundRect& work) {
             const double sy =
                 std::clamp(work.top + y + shift.y, double(work.top), double(work.bottom));
             const uint16_t opacity =
-                getPixBilinear(static_cast<float>(sx), static_cast<float>(sy), colour);
-            const IntPoint p{work.left + x, work.top + y};
-            putPix(p, colour);
-            putSingle(p, opacity);
+                source.sample(static_cast<float>(sx), static_cast<float>(sy), colour);
+            for (size_t c = 0; c < colour.size(); ++c) dstPlanes[c][row + x] = colour[c];
+            dstOpacity[row + x] = opacity;
         }
+        // Marked row by row, as each pixel was written: a periodic preview in progressStep
+        // writes the marked tiles back and clears their marks.
+        BoundRect written;
+        written.set(work.left, work.top + y, work.right, work.top + y, false);
+        markRect(written, true);
         progressStep(pinsel, 1);
     }
     progressEnd(pinsel);

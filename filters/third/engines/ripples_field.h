@@ -32,3 +32,9 @@ struct RippleShift {
 // The summed shift (sx, sy) at (x, y) for an area whose larger side is m; the sample point is
 // (x - sx, y - sy).
 RippleShift rippleShiftAt(std::span<const Ripple> ripples, int32_t x, int32_t y, int32_t m);
+
+// The same shifts for the run of points (x0 + i, y), one per element of out; each point sums its
+// ripples in list order, so every value equals rippleShiftAt's (four points at a time where
+// the processor has the vector instructions).
+void rippleShiftRow(std::span<const Ripple> ripples, int32_t x0, int32_t y, int32_t m,
+                    std::span<RippleShift> out);
