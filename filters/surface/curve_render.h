@@ -75,10 +75,10 @@ void renderMirroredRadial(Access& access, const WorkArea& work, Distance newDist
 // sample of four transparent neighbours leaves the previous pixel's colour, so the order shows).
 // The turn depends on the distance alone, which the pixels mirrored about the centre share
 // exactly (negating an offset changes no square): a row's right half takes its left half's
-// turns, and while the quarter's turns fit kKeptTurns the lower rows take the upper rows'.
+// turns, and while the quarter's turns fit keptTurns the lower rows take the upper rows'.
 template <class Access, class Angle>
-void renderRotation(Access& access, const WorkArea& work, Angle angleAt) {
-    constexpr size_t kKeptTurns = size_t{1} << 22;
+void renderRotation(Access& access, const WorkArea& work, Angle angleAt,
+                    size_t keptTurns = size_t{1} << 22) {
     const int32_t w = work.width(), h = work.height();
     const int32_t rx = w / 2, ry = h / 2;
     const float cx = static_cast<float>(work.left) + static_cast<float>(rx);
@@ -86,7 +86,7 @@ void renderRotation(Access& access, const WorkArea& work, Angle angleAt) {
     JQ::PixVec pixel(JQ::PixVec::Reserve{access.channels()});
     pixel.append(access.channels(), 0);
     const auto columns = static_cast<size_t>(std::max(rx, 0)) + 1;
-    const bool keepRows = columns * (static_cast<size_t>(std::max(ry, 0)) + 1) <= kKeptTurns;
+    const bool keepRows = columns * (static_cast<size_t>(std::max(ry, 0)) + 1) <= keptTurns;
     std::vector<Turn> turns(keepRows ? columns * (static_cast<size_t>(std::max(ry, 0)) + 1)
                                      : columns);
     access.progressBegin(h);

@@ -15,90 +15,86 @@ void thornAxis(int32_t extent, int32_t size, int32_t& start, int32_t& count) {
     count = extent / size + (extent % size != 0 ? 1 : 0) + (2 * std::abs(start) >= size ? 1 : 0);
 }
 
-// One triangle with its vertices sorted by row (stable, as drawn) and its paint.
-struct ThornTriangle {
-    std::array<std::array<int32_t, 2>, 3> v{};
-    std::array<uint16_t, 3> colour{};
-    uint16_t opacity = 0;
-};
-
-ThornTriangle thornSortedTriangle(std::array<std::array<int32_t, 2>, 3> v,
-                                  const std::array<uint16_t, 3>& colour, uint16_t opacity) {
-    std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a[1] < b[1]; });
-    return {v, colour, opacity};
-}
-
-// Sets n samples to v, four at a time: the rows are short and many, too short for the library
-// fill to pay off and too irregular for the compiler to vectorise.
+// Sets n samples to v, four at a time with the last four overlapping the ones before: the
+// rows are short and many, too short for the library fill to pay off.
 inline void thornFillSamples(uint16_t* at, int64_t n, uint16_t v) {
+    if (n < 4) {
+        for (int64_t i = 0; i < n; ++i) at[i] = v;
+        return;
+    }
     const uint64_t four = v * uint64_t{0x0001000100010001};
-    int64_t i = 0;
-    for (; i + 4 <= n; i += 4) std::memcpy(at + i, &four, sizeof four);
-    for (; i < n; ++i) at[i] = v;
+    for (int64_t i = 0; i < n - 4; i += 4) std::memcpy(at + i, &four, sizeof four);
+    std::memcpy(at + n - 4, &four, sizeof four);
 }
 
 // Writes of one triangle limited to the rows [rowBegin, rowEnd) of the area and its columns.
 struct ThornWriter {
+    ThornWriter(const SurfacePlanes& planes, int32_t begin, int32_t end,
+                const std::array<uint16_t, 3>& c, uint16_t o)
+        : p(planes),
+          rowBegin(begin),
+          rowEnd(end),
+          colour(c),
+          opacity(o),
+          tone{static_cast<double>(c[0]), static_cast<double>(c[1]), static_cast<double>(c[2])},
+          planes{planes.result[0], planes.result[1], planes.result[2]} {}
+
     const SurfacePlanes& p;
     int32_t rowBegin, rowEnd;
-    const std::array<uint16_t, 3>& colour;
+    std::array<uint16_t, 3> colour;
     uint16_t opacity;
+    std::array<double, 3> tone;  // the colour as the mixes take it
+    std::array<uint16_t*, 3> planes;
 
     bool rowInside(int32_t y) const { return y >= rowBegin && y < rowEnd; }
 
-    std::array<uint16_t*, 3> colourRow(int32_t y) const {
-        const int64_t at = p.index(0, y);
-        return {p.result[0] + at, p.result[1] + at, p.result[2] + at};
-    }
-
-    // Mixes the colour of pixel x of a row towards the triangle's by weight w (never its
-    // opacity). All three samples are read before any is written: the planes may lie a multiple
-    // of 4 KiB apart, and a read right behind a write to such an address waits for it.
-    void mix(const std::array<uint16_t*, 3>& row, int64_t x, double w) const {
+    // Mixes the colour of sample at of every plane towards the triangle's by weight w (never
+    // its opacity). All three samples are read before any is written: the planes may lie a
+    // multiple of 4 KiB apart, and a read right behind a write to such an address waits for it.
+    void mix(int64_t at, double w) const {
         const double keep = 1.0 - w;
-        const std::array<uint16_t, 3> old{row[0][x], row[1][x], row[2][x]};
-        for (size_t ch = 0; ch < 3; ++ch)
-            row[ch][x] =
-                static_cast<uint16_t>(static_cast<double>(colour[ch]) * w + old[ch] * keep);
+        const uint16_t r = planes[0][at], g = planes[1][at], b = planes[2][at];
+        planes[0][at] = static_cast<uint16_t>(tone[0] * w + r * keep);
+        planes[1][at] = static_cast<uint16_t>(tone[1] * w + g * keep);
+        planes[2][at] = static_cast<uint16_t>(tone[2] * w + b * keep);
     }
 
     void blend(int32_t x, int32_t y, double w) const {
         if (x < 0 || x >= p.width || !rowInside(y)) return;
-        mix(colourRow(y), x, w);
+        mix(p.index(x, y), w);
     }
 
     // Blends pixels first .. first + count - 1 of row y by weights i / (count + 1), or by
     // 1 - i / (count + 1) when falling, i counted from 1.
     void blendRun(int64_t first, int64_t count, int32_t y, bool falling) const {
         if (!rowInside(y)) return;
-        const auto row = colourRow(y);
+        const int64_t row = p.index(0, y) + first - 1;
         const int64_t iFrom = std::max<int64_t>(1, 1 - first);
         const int64_t iTo = std::min<int64_t>(count, int64_t{p.width} - first);
         const auto steps = static_cast<double>(count + 1);
         for (int64_t i = iFrom; i <= iTo; ++i) {
             const double rise = static_cast<double>(i) / steps;
-            mix(row, first + i - 1, falling ? 1.0 - rise : rise);
+            mix(row + i, falling ? 1.0 - rise : rise);
         }
     }
 
     void fill(int64_t from, int64_t to, int32_t y) const {
         if (from >= to || !rowInside(y)) return;
         const int64_t at = p.index(0, y) + from;
-        for (size_t ch = 0; ch < 3; ++ch)
-            thornFillSamples(p.result[ch] + at, to - from, colour[ch]);
+        for (size_t ch = 0; ch < 3; ++ch) thornFillSamples(planes[ch] + at, to - from, colour[ch]);
         thornFillSamples(p.resultOpacity + at, to - from, opacity);
     }
 };
 
 // The rows of the area a triangle can write: its own rows inside the area (the edge blends of a
 // row reach back one row, never before the first scanned one).
-std::array<int32_t, 2> thornTriangleRows(const SurfacePlanes& p, const ThornTriangle& t) {
+std::array<int32_t, 2> thornTriangleRows(const SurfacePlanes& p, const ThornFace& t) {
     return {std::max(t.v[0][1], 0), std::min(t.v[2][1], p.height - 1)};
 }
 
 // Scan-converts a triangle with anti-aliased edges, writing only rows [rowBegin, rowEnd). Each
 // row's edge blends look at the row before, so the scan starts a row early to learn its ends.
-void thornScanTriangle(const SurfacePlanes& p, const ThornTriangle& tri, int32_t rowBegin,
+void thornScanTriangle(const SurfacePlanes& p, const ThornFace& tri, int32_t rowBegin,
                        int32_t rowEnd) {
     const auto& v = tri.v;
     const double xa = v[0][0], xb = v[1][0], xc = v[2][0];
@@ -152,18 +148,31 @@ void thornScanTriangle(const SurfacePlanes& p, const ThornTriangle& tri, int32_t
     }
 }
 
-// Paints the triangles in order, a band of rows at a time so the band's pixels stay in cache
-// while every triangle crossing it is drawn. A pixel sees the same writes in the same order as
-// drawing each triangle whole.
-void thornPaint(const SurfacePlanes& p, const std::vector<ThornTriangle>& triangles) {
-    constexpr int32_t kBandRows = 16;
+}  // namespace
+
+int32_t thornBandRows(int64_t stride) {
+    constexpr int64_t kBandBytes = 256 * 1024;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(kBandBytes / (8 * std::max<int64_t>(stride, 1)), 4, 64));
+}
+
+ThornFace thornFace(std::array<std::array<int32_t, 2>, 3> corners,
+                    const std::array<uint16_t, 3>& colour, uint16_t opacity) {
+    std::stable_sort(corners.begin(), corners.end(),
+                     [](const auto& a, const auto& b) { return a[1] < b[1]; });
+    return {corners, colour, opacity};
+}
+
+void thornPaintFaces(const SurfacePlanes& p, const std::vector<ThornFace>& triangles,
+                     int32_t bandRows) {
     if (p.height <= 0) return;
-    const auto bands = static_cast<size_t>((p.height + kBandRows - 1) / kBandRows);
+    bandRows = std::max(bandRows, 1);
+    const auto bands = static_cast<size_t>((p.height + bandRows - 1) / bandRows);
     // Each band's triangles, in drawing order, in one array.
     std::vector<size_t> count(bands, 0);
-    for (const ThornTriangle& t : triangles) {
+    for (const ThornFace& t : triangles) {
         const auto rows = thornTriangleRows(p, t);
-        for (int32_t b = rows[0] / kBandRows; rows[0] <= rows[1] && b <= rows[1] / kBandRows; ++b)
+        for (int32_t b = rows[0] / bandRows; rows[0] <= rows[1] && b <= rows[1] / bandRows; ++b)
             ++count[static_cast<size_t>(b)];
     }
     std::vector<size_t> offset(bands + 1, 0);
@@ -172,16 +181,18 @@ void thornPaint(const SurfacePlanes& p, const std::vector<ThornTriangle>& triang
     std::vector<size_t> next(offset.begin(), offset.end() - 1);
     for (size_t i = 0; i < triangles.size(); ++i) {
         const auto rows = thornTriangleRows(p, triangles[i]);
-        for (int32_t b = rows[0] / kBandRows; rows[0] <= rows[1] && b <= rows[1] / kBandRows; ++b)
+        for (int32_t b = rows[0] / bandRows; rows[0] <= rows[1] && b <= rows[1] / bandRows; ++b)
             members[next[static_cast<size_t>(b)]++] = static_cast<uint32_t>(i);
     }
     for (size_t b = 0; b < bands; ++b) {
-        const auto rowBegin = static_cast<int32_t>(b) * kBandRows;
-        const int32_t rowEnd = std::min(p.height, rowBegin + kBandRows);
+        const auto rowBegin = static_cast<int32_t>(b) * bandRows;
+        const int32_t rowEnd = std::min(p.height, rowBegin + bandRows);
         for (size_t k = offset[b]; k < offset[b + 1]; ++k)
             thornScanTriangle(p, triangles[members[k]], rowBegin, rowEnd);
     }
 }
+
+namespace {
 
 struct ThornCell {
     std::array<uint16_t, 3> colour{};
@@ -284,7 +295,7 @@ std::vector<std::array<int32_t, 2>> thornVisitOrder(const ThornGrid& g, int32_t 
 
 void thornFillTriangle(const SurfacePlanes& p, std::array<std::array<int32_t, 2>, 3> v,
                        const std::array<uint16_t, 3>& colour, uint16_t opacity) {
-    thornScanTriangle(p, thornSortedTriangle(v, colour, opacity), 0, p.height);
+    thornScanTriangle(p, thornFace(v, colour, opacity), 0, p.height);
 }
 
 ThornKernel::ThornKernel(int32_t cellSize, int32_t strength, int32_t direction)
@@ -307,7 +318,7 @@ bool ThornKernel::run(const SurfacePlanes& p, const ThornProgress& progress) con
         static_cast<int32_t>(-0.2f * 65535.0f), static_cast<int32_t>(-0.1f * 65535.0f)};
     const auto order = thornVisitOrder(g, direction_);
     const ThornCellGrid averages = thornCellAverages(p, g, size, order);
-    std::vector<ThornTriangle> triangles;
+    std::vector<ThornFace> triangles;
     triangles.reserve(order.size() * 4);
     for (const auto& cellAt : order) {
         const int32_t x = g.x0 + cellAt[0] * size;
@@ -344,11 +355,11 @@ bool ThornKernel::run(const SurfacePlanes& p, const ThornProgress& progress) con
                 for (size_t c = 0; c < 3; ++c)
                     colour[c] =
                         static_cast<uint16_t>(std::clamp(cell.colour[c] + shade[f], 0, 65535));
-                triangles.push_back(thornSortedTriangle(faces[f], colour, cell.opacity));
+                triangles.push_back(thornFace(faces[f], colour, cell.opacity));
             }
         }
         if (progress.step) progress.step();
     }
-    thornPaint(p, triangles);
+    thornPaintFaces(p, triangles, thornBandRows(p.stride));
     return true;
 }
