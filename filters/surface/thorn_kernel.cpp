@@ -15,14 +15,18 @@ void thornAxis(int32_t extent, int32_t size, int32_t& start, int32_t& count) {
     count = extent / size + (extent % size != 0 ? 1 : 0) + (2 * std::abs(start) >= size ? 1 : 0);
 }
 
-// Sets n samples to v, four at a time with the last four overlapping the ones before: the
-// rows are short and many, too short for the library fill to pay off.
-inline void thornFillSamples(uint16_t* at, int64_t n, uint16_t v) {
+// Four samples of value v in one word.
+inline uint64_t thornFour(uint16_t v) {
+    return v * uint64_t{0x0001000100010001};
+}
+
+// Sets n samples to the value of four, four at a time with the last four overlapping the ones
+// before: the rows are short and many, too short for the library fill to pay off.
+inline void thornFillSamples(uint16_t* at, int64_t n, uint64_t four) {
     if (n < 4) {
-        for (int64_t i = 0; i < n; ++i) at[i] = v;
+        for (int64_t i = 0; i < n; ++i) at[i] = static_cast<uint16_t>(four);
         return;
     }
-    const uint64_t four = v * uint64_t{0x0001000100010001};
     for (int64_t i = 0; i < n - 4; i += 4) std::memcpy(at + i, &four, sizeof four);
     std::memcpy(at + n - 4, &four, sizeof four);
 }
@@ -34,16 +38,14 @@ struct ThornWriter {
         : p(planes),
           rowBegin(begin),
           rowEnd(end),
-          colour(c),
-          opacity(o),
           tone{static_cast<double>(c[0]), static_cast<double>(c[1]), static_cast<double>(c[2])},
+          fours{thornFour(c[0]), thornFour(c[1]), thornFour(c[2]), thornFour(o)},
           planes{planes.result[0], planes.result[1], planes.result[2]} {}
 
     const SurfacePlanes& p;
     int32_t rowBegin, rowEnd;
-    std::array<uint16_t, 3> colour;
-    uint16_t opacity;
-    std::array<double, 3> tone;  // the colour as the mixes take it
+    std::array<double, 3> tone;     // the colour as the mixes take it
+    std::array<uint64_t, 4> fours;  // the colour and opacity as the fills take them
     std::array<uint16_t*, 3> planes;
 
     bool rowInside(int32_t y) const { return y >= rowBegin && y < rowEnd; }
@@ -81,8 +83,8 @@ struct ThornWriter {
     void fill(int64_t from, int64_t to, int32_t y) const {
         if (from >= to || !rowInside(y)) return;
         const int64_t at = p.index(0, y) + from;
-        for (size_t ch = 0; ch < 3; ++ch) thornFillSamples(planes[ch] + at, to - from, colour[ch]);
-        thornFillSamples(p.resultOpacity + at, to - from, opacity);
+        for (size_t ch = 0; ch < 3; ++ch) thornFillSamples(planes[ch] + at, to - from, fours[ch]);
+        thornFillSamples(p.resultOpacity + at, to - from, fours[3]);
     }
 };
 
