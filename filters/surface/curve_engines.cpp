@@ -1,5 +1,6 @@
 #include "filters/surface/curve_engines.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/pinsel/engine.h"
@@ -10,26 +11,86 @@ namespace {
 // The render loops' pixel access over the whole-region buffers; it owns the sampler's scratch
 // for the render call. The sampler's limits lie one past the rectangle's right and bottom, so
 // its last column and row sample themselves and a mapping that keeps every position keeps the
-// picture.
+// picture. Samples whose four neighbours lie inside the rectangle, and writes, go straight to
+// the planes with the base's arithmetic; the rest take the base's operations.
 class CurveBufferAccess {
   public:
     CurveBufferAccess(FilterCommonFunction& filter, JQ::Pinsel::Engine& engine,
                       const BoundRect& work)
         : filter_(filter),
           engine_(engine),
-          scratch_(4 * static_cast<size_t>(std::max(filter.channelCount, 1))) {
+          scratch_(4 * static_cast<size_t>(std::max(filter.channelCount, 1))),
+          valid_(filter.workRect.valid()),
+          area_(filter.workRect),
+          planes_(static_cast<size_t>(std::max(filter.channelCount, 0))) {
         filter_.sampleWidth = work.right + 1;
         filter_.sampleHeight = work.bottom + 1;
         filter_.sampleScratch = scratch_.data();
+        // The direct paths serve layers whose planes cover every channel.
+        direct_ =
+            valid_ && filter_.srcPlanes.size() >= planes_ && filter_.dstPlanes.size() >= planes_;
     }
     ~CurveBufferAccess() { filter_.sampleScratch = nullptr; }
     CurveBufferAccess(const CurveBufferAccess&) = delete;
     CurveBufferAccess& operator=(const CurveBufferAccess&) = delete;
 
-    uint16_t sample(float x, float y, JQ::PixVec& out) { return filter_.getPixBilinear(x, y, out); }
+    uint16_t sample(float x, float y, JQ::PixVec& out) {
+        float fx = x, fy = y;
+        if (!(fx >= 0)) fx = 0;
+        if (!(fx < static_cast<float>(filter_.sampleWidth)))
+            fx = static_cast<float>(filter_.sampleWidth - 1);
+        if (!(fy >= 0)) fy = 0;
+        if (!(fy < static_cast<float>(filter_.sampleHeight)))
+            fy = static_cast<float>(filter_.sampleHeight - 1);
+        const auto ix = static_cast<int32_t>(fx);
+        const auto iy = static_cast<int32_t>(fy);
+        const auto channels = static_cast<int32_t>(planes_);
+        if (!direct_ || ix < area_.left || ix >= area_.right || iy < area_.top ||
+            iy >= area_.bottom || out.size() != channels)
+            return filter_.getPixBilinear(x, y, out);
+        const int64_t at = filter_.pixIndex({ix, iy});
+        const int64_t below = at + filter_.stride;
+        const uint16_t* alpha = filter_.srcOpacity;
+        const uint16_t a[4] = {alpha[at], alpha[at + 1], alpha[below], alpha[below + 1]};
+        if (a[0] == 0 && a[1] == 0 && a[2] == 0 && a[3] == 0) return 0;
+
+        const auto gx = static_cast<int32_t>(16384.0f - (fx - static_cast<float>(ix)) * 16384.0f);
+        const auto gy = static_cast<int32_t>(16384.0f - (fy - static_cast<float>(iy)) * 16384.0f);
+        const int64_t w0 = (int64_t{gx} * gy) >> 14;
+        const int64_t w[4] = {w0, gy - w0, gx - w0, 16384 - gx - gy + w0};
+        const bool allOpaqueCorners = a[0] && a[1] && a[2] && a[3];
+        int64_t opacitySum = 0;
+        for (int i = 0; i < 4; ++i) opacitySum += int64_t{a[i]} * w[i];
+        const bool plain = allOpaqueCorners || opacitySum == 0;
+        for (int32_t c = 0; c < channels; ++c) {
+            const uint16_t* plane = filter_.srcPlanes[static_cast<size_t>(c)];
+            const int64_t v[4] = {plane[at], plane[at + 1], plane[below], plane[below + 1]};
+            int64_t value = 0;
+            if (plain) {
+                for (int i = 0; i < 4; ++i) value += v[i] * w[i];
+                value >>= 14;
+            } else {
+                // Transparent neighbours carry no colour: weight each by its opacity as well.
+                for (int i = 0; i < 4; ++i) value += v[i] * a[i] * w[i];
+                value /= opacitySum;
+            }
+            *out.at(c) = static_cast<uint16_t>(std::clamp<int64_t>(value, 0, 0xFFFF));
+        }
+        return static_cast<uint16_t>(std::clamp<int64_t>(opacitySum >> 14, 0, 0xFFFF));
+    }
     void write(int32_t x, int32_t y, const JQ::PixVec& values, uint16_t opacity) {
-        filter_.putPix({x, y}, values);
-        filter_.putSingle({x, y}, opacity);
+        if (!direct_) {
+            filter_.putPix({x, y}, values);
+            filter_.putSingle({x, y}, opacity);
+            return;
+        }
+        if (x < area_.left || x > area_.right || y < area_.top || y > area_.bottom) return;
+        const int64_t at = filter_.pixIndex({x, y});
+        const int32_t n = std::min(static_cast<int32_t>(planes_), values.size());
+        for (int32_t c = 0; c < n; ++c)
+            filter_.dstPlanes[static_cast<size_t>(c)][at] = values.get(c);
+        filter_.dstOpacity[at] = opacity;
+        filter_.markPoint({x, y}, true);
     }
     uint16_t sourceOpacity(int32_t x, int32_t y) {
         return filter_.getSingle({x, y}, filter_.srcOpacity);
@@ -46,6 +107,10 @@ class CurveBufferAccess {
     FilterCommonFunction& filter_;
     JQ::Pinsel::Engine& engine_;
     std::vector<uint16_t> scratch_;
+    bool valid_;
+    BoundRect area_;
+    size_t planes_;
+    bool direct_ = false;
 };
 
 curve::WorkArea curveArea(const BoundRect& work) {

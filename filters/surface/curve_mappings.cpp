@@ -96,11 +96,13 @@ void radialRescale(float u, float v, float d, float t, float& outU, float& outV)
     }
 }
 
-void rotateOffset(float u, float v, float phiDegrees, float& outU, float& outV) {
-    const float c = curveCosDeg(phiDegrees);
-    const float s = curveSinDeg(phiDegrees);
-    outU = u * c - v * s;
-    outV = u * s + v * c;
+Turn turnOf(float phiDegrees) {
+    return {curveCosDeg(phiDegrees), curveSinDeg(phiDegrees)};
+}
+
+void rotateOffset(float u, float v, const Turn& t, float& outU, float& outV) {
+    outU = u * t.c - v * t.s;
+    outV = u * t.s + v * t.c;
 }
 
 float sphereDistance(int32_t type, int32_t strength, float rho, float l) {
@@ -200,14 +202,24 @@ int64_t rasterAmplitude(int32_t extent, int32_t widthPercent) {
 
 SourcePoint rasterSource(const RasterSettings& raster, int32_t x, int32_t y, int32_t width,
                          int32_t height, int64_t ampV, int64_t ampH) {
+    return rasterSourceInRow(raster, x, y, width, height, ampV, ampH,
+                             rasterRowWave(raster, y, height));
+}
+
+float rasterRowWave(const RasterSettings& raster, int32_t y, int32_t height) {
+    if (!(raster.waveFlags & 1)) return 0;
+    return curveSinDeg(static_cast<float>(raster.verticalCount) * static_cast<float>(y) * 180.0f /
+                       static_cast<float>(height));
+}
+
+SourcePoint rasterSourceInRow(const RasterSettings& raster, int32_t x, int32_t y, int32_t width,
+                              int32_t height, int64_t ampV, int64_t ampH, float rowWave) {
     SourcePoint p{static_cast<float>(x), static_cast<float>(y)};
     const auto w = static_cast<float>(width);
     const auto h = static_cast<float>(height);
     if (raster.waveFlags & 1) {
         const auto av = static_cast<float>(ampV);
-        const float wave = curveSinDeg(static_cast<float>(raster.verticalCount) *
-                                       static_cast<float>(y) * 180.0f / h);
-        p.x = static_cast<float>(x) * (w + 2.0f * av) / w - (av + av * wave);
+        p.x = static_cast<float>(x) * (w + 2.0f * av) / w - (av + av * rowWave);
     }
     if (raster.waveFlags & 2) {
         const auto ah = static_cast<float>(ampH);

@@ -30,8 +30,14 @@ RadialOffset normalisedOffset(int32_t x, int32_t y, int32_t rx, int32_t ry);
 void undoStretch(float& u, float& v, int32_t rx, int32_t ry);
 // The offset with direction (u, v) at the new distance t (d = |(u, v)| != 0).
 void radialRescale(float u, float v, float d, float t, float& outU, float& outV);
-// (u, v) turned by phi degrees.
-void rotateOffset(float u, float v, float phiDegrees, float& outU, float& outV);
+// The cosine and sine of a turn by phi degrees.
+struct Turn {
+    float c = 1;
+    float s = 0;
+};
+Turn turnOf(float phiDegrees);
+// (u, v) turned by t.
+void rotateOffset(float u, float v, const Turn& t, float& outU, float& outV);
 
 // Sphere surface types as the engine numbers them.
 enum SphereType : int32_t { kSphereNormal = 0, kSphereFishEye = 1, kSphereFlat = 2 };
@@ -85,6 +91,11 @@ int64_t rasterAmplitude(int32_t extent, int32_t widthPercent);
 // The raster's source for pixel (x, y) before the background treatment.
 SourcePoint rasterSource(const RasterSettings& raster, int32_t x, int32_t y, int32_t width,
                          int32_t height, int64_t ampV, int64_t ampH);
+// The vertical wave's sine on row y (0 without the vertical wave): what rasterSource takes from
+// the row, so a row's pixels can share it through rasterSourceInRow.
+float rasterRowWave(const RasterSettings& raster, int32_t y, int32_t height);
+SourcePoint rasterSourceInRow(const RasterSettings& raster, int32_t x, int32_t y, int32_t width,
+                              int32_t height, int64_t ampV, int64_t ampH, float rowWave);
 // A source outside the rectangle moved inside by wrapping (remainder) or clamping to the edge.
 SourcePoint wrapInside(SourcePoint p, int32_t width, int32_t height);
 SourcePoint clampInside(SourcePoint p, int32_t width, int32_t height);

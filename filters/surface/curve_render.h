@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/bitmap/values/pix_vec.h"
 #include "filters/engines/inside_ellipse.h"
@@ -70,22 +71,44 @@ void renderMirroredRadial(Access& access, const WorkArea& work, Distance newDist
     access.progressEnd();
 }
 
-// Swirl and zigzag: every inside pixel turned by angleAt(d, rho) degrees.
+// Swirl and zigzag: every inside pixel turned by angleAt(d, rho) degrees, in row order (a
+// sample of four transparent neighbours leaves the previous pixel's colour, so the order shows).
+// The turn depends on the distance alone, which the pixels mirrored about the centre share
+// exactly (negating an offset changes no square): a row's right half takes its left half's
+// turns, and while the quarter's turns fit keptTurns the lower rows take the upper rows'.
 template <class Access, class Angle>
-void renderRotation(Access& access, const WorkArea& work, Angle angleAt) {
+void renderRotation(Access& access, const WorkArea& work, Angle angleAt,
+                    size_t keptTurns = size_t{1} << 22) {
     const int32_t w = work.width(), h = work.height();
     const int32_t rx = w / 2, ry = h / 2;
     const float cx = static_cast<float>(work.left) + static_cast<float>(rx);
     const float cy = static_cast<float>(work.top) + static_cast<float>(ry);
     JQ::PixVec pixel(JQ::PixVec::Reserve{access.channels()});
     pixel.append(access.channels(), 0);
+    const auto columns = static_cast<size_t>(std::max(rx, 0)) + 1;
+    const bool keepRows = columns * (static_cast<size_t>(std::max(ry, 0)) + 1) <= keptTurns;
+    std::vector<Turn> turns(keepRows ? columns * (static_cast<size_t>(std::max(ry, 0)) + 1)
+                                     : columns);
     access.progressBegin(h);
     for (int32_t y = 0; y < h; ++y) {
+        const bool lowerRow = keepRows && y > ry;
+        Turn* rowTurns =
+            keepRows ? turns.data() + static_cast<size_t>(lowerRow ? 2 * ry - y : y) * columns
+                     : turns.data();
         for (int32_t x = 0; x < w; ++x) {
             if (!insideEllipse(x, y, rx, ry)) continue;
             const RadialOffset o = normalisedOffset(x, y, rx, ry);
             float u = o.u, v = o.v;
-            if (o.rho != 0) rotateOffset(o.u, o.v, angleAt(o.d, o.rho), u, v);
+            if (o.rho != 0) {
+                Turn turn;
+                if (x > rx)
+                    turn = rowTurns[2 * rx - x];
+                else if (lowerRow)
+                    turn = rowTurns[x];
+                else
+                    rowTurns[x] = turn = turnOf(angleAt(o.d, o.rho));
+                rotateOffset(o.u, o.v, turn, u, v);
+            }
             undoStretch(u, v, rx, ry);
             copySample(access, pixel, boundedCoordinate(cx - u, cx), boundedCoordinate(cy - v, cy),
                        work.left + x, work.top + y);
@@ -175,8 +198,9 @@ void renderRaster(Access& access, const WorkArea& work, const RasterSettings& ra
     const auto L = static_cast<float>(work.left), T = static_cast<float>(work.top);
     access.progressBegin(h);
     for (int32_t y = 0; y < h; ++y) {
+        const float rowWave = rasterRowWave(raster, y, h);
         for (int32_t x = 0; x < w; ++x) {
-            SourcePoint p = rasterSource(raster, x, y, w, h, ampV, ampH);
+            SourcePoint p = rasterSourceInRow(raster, x, y, w, h, ampV, ampH, rowWave);
             const int32_t ox = work.left + x, oy = work.top + y;
             if (p.x >= 0 && p.x < static_cast<float>(w) && p.y >= 0 &&
                 p.y < static_cast<float>(h)) {

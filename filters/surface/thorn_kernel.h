@@ -40,6 +40,23 @@ std::vector<std::array<int32_t, 2>> thornVisitOrder(const ThornGrid& grid, int32
 void thornFillTriangle(const SurfacePlanes& planes, std::array<std::array<int32_t, 2>, 3> vertices,
                        const std::array<uint16_t, 3>& colour, uint16_t opacity);
 
+// A face to paint: its corners sorted by row (stable, as given) and its paint.
+struct ThornFace {
+    std::array<std::array<int32_t, 2>, 3> v{};
+    std::array<uint16_t, 3> colour{};
+    uint16_t opacity = 0;
+};
+ThornFace thornFace(std::array<std::array<int32_t, 2>, 3> corners,
+                    const std::array<uint16_t, 3>& colour, uint16_t opacity);
+
+// Paints the faces in turn as thornFillTriangle does, bandRows rows of the area at a time so a
+// band stays in cache while every face crossing it is drawn; every pixel sees the same writes
+// in the same order as when each face is drawn whole.
+void thornPaintFaces(const SurfacePlanes& planes, const std::vector<ThornFace>& faces,
+                     int32_t bandRows);
+// The band height whose four result planes fit a cache budget at this row stride (4 .. 64).
+int32_t thornBandRows(int64_t stride);
+
 struct ThornProgress {
     std::function<void(int32_t)> begin;
     std::function<void()> step;

@@ -1,0 +1,63 @@
+// Painting thorn faces a band of rows at a time against drawing each face whole in turn: random
+// overlapping faces, many reaching past the area, so edge blends that look back a row cross
+// every band boundary.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "tests/filters/surface/surface_planes_fixture.h"
+
+namespace {
+
+SurfaceFixture thornBandsPicture() {
+    SurfaceFixture f(53, 71, 12);
+    for (int32_t y = 0; y < f.height; ++y)
+        for (int32_t x = 0; x < f.width; ++x)
+            f.set(x, y, {uint16_t(x * 1200), uint16_t(y * 900), uint16_t((x ^ y) * 1000)});
+    f.reset();
+    return f;
+}
+
+std::vector<ThornFace> thornBandsFaces(uint32_t seed, int32_t count) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int32_t> corner(-25, 95), value(0, 65535);
+    std::vector<ThornFace> faces;
+    for (int32_t i = 0; i < count; ++i) {
+        const auto c = [&] { return std::array<int32_t, 2>{corner(random), corner(random)}; };
+        faces.push_back(
+            thornFace({c(), c(), c()},
+                      {uint16_t(value(random)), uint16_t(value(random)), uint16_t(value(random))},
+                      uint16_t(value(random))));
+    }
+    // A flat face and one a row high.
+    faces.push_back(thornFace({{{3, 20}, {40, 20}, {9, 20}}}, {1, 2, 3}, 4));
+    faces.push_back(thornFace({{{-4, 31}, {60, 32}, {20, 31}}}, {500, 600, 700}, 800));
+    return faces;
+}
+
+}  // namespace
+
+TEST(ThornBands, EveryBandHeightPaintsWhatWholeFacesPaint) {
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        const std::vector<ThornFace> faces = thornBandsFaces(seed, 40);
+        SurfaceFixture whole = thornBandsPicture();
+        for (const ThornFace& face : faces)
+            thornFillTriangle(whole.planes(), face.v, face.colour, face.opacity);
+        for (const int32_t rows : {1, 2, 3, 7, 16, 70, 71, 200}) {
+            SurfaceFixture banded = thornBandsPicture();
+            thornPaintFaces(banded.planes(), faces, rows);
+            EXPECT_EQ(banded.result, whole.result) << "seed " << seed << ", " << rows << " rows";
+            EXPECT_EQ(banded.resultOpacity, whole.resultOpacity)
+                << "seed " << seed << ", " << rows << " rows";
+        }
+    }
+}
+
+TEST(ThornBands, BandsHoldAboutAQuarterMegabyteOfTheFourPlanes) {
+    EXPECT_EQ(thornBandRows(4064), 8);  // 262144 / (8 x 4064)
+    EXPECT_EQ(thornBandRows(100), 64);
+    EXPECT_EQ(thornBandRows(100000), 4);
+    EXPECT_EQ(thornBandRows(0), 64);
+}
