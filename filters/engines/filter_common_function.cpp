@@ -1,6 +1,9 @@
 #include "filters/engines/filter_common_function.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "filters/engines/bilinear_blend.h"
 
 namespace {
 
@@ -200,27 +203,11 @@ uint16_t FilterCommonFunction::getPixBilinear(float x, float y, JQ::PixVec& out)
     }
     if (a[0] == 0 && a[1] == 0 && a[2] == 0 && a[3] == 0) return 0;
 
-    const auto gx = static_cast<int32_t>(16384.0f - (x - static_cast<float>(ix)) * 16384.0f);
-    const auto gy = static_cast<int32_t>(16384.0f - (y - static_cast<float>(iy)) * 16384.0f);
-    const int64_t w0 = (int64_t{gx} * gy) >> 14;
-    const int64_t w[4] = {w0, gy - w0, gx - w0, 16384 - gx - gy + w0};
+    const BilinearBlend blend(a, x - static_cast<float>(ix), y - static_cast<float>(iy));
     commonFunctionSize(out, channelCount);
-    const bool allOpaqueCorners = a[0] && a[1] && a[2] && a[3];
-    int64_t opacitySum = 0;
-    for (int i = 0; i < 4; ++i) opacitySum += int64_t{a[i]} * w[i];
     for (size_t c = 0; c < channels; ++c) {
         const uint16_t* v = sampleScratch + 4 * c;
-        int64_t value = 0;
-        if (allOpaqueCorners || opacitySum == 0) {
-            for (int i = 0; i < 4; ++i) value += int64_t{v[i]} * w[i];
-            value >>= 14;
-        } else {
-            // Transparent neighbours carry no colour: weight each by its opacity as well.
-            for (int i = 0; i < 4; ++i) value += int64_t{v[i]} * a[i] * w[i];
-            value /= opacitySum;
-        }
-        *out.at(static_cast<int32_t>(c)) =
-            static_cast<uint16_t>(std::clamp<int64_t>(value, 0, 0xFFFF));
+        *out.at(static_cast<int32_t>(c)) = blend.channel(v[0], v[1], v[2], v[3]);
     }
-    return static_cast<uint16_t>(std::clamp<int64_t>(opacitySum >> 14, 0, 0xFFFF));
+    return blend.opacity();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/pinsel/engine.h"
+#include "filters/engines/bilinear_blend.h"
 #include "filters/surface/curve_render.h"
 
 namespace {
@@ -54,29 +55,12 @@ class CurveBufferAccess {
         const uint16_t a[4] = {alpha[at], alpha[at + 1], alpha[below], alpha[below + 1]};
         if (a[0] == 0 && a[1] == 0 && a[2] == 0 && a[3] == 0) return 0;
 
-        const auto gx = static_cast<int32_t>(16384.0f - (fx - static_cast<float>(ix)) * 16384.0f);
-        const auto gy = static_cast<int32_t>(16384.0f - (fy - static_cast<float>(iy)) * 16384.0f);
-        const int64_t w0 = (int64_t{gx} * gy) >> 14;
-        const int64_t w[4] = {w0, gy - w0, gx - w0, 16384 - gx - gy + w0};
-        const bool allOpaqueCorners = a[0] && a[1] && a[2] && a[3];
-        int64_t opacitySum = 0;
-        for (int i = 0; i < 4; ++i) opacitySum += int64_t{a[i]} * w[i];
-        const bool plain = allOpaqueCorners || opacitySum == 0;
+        const BilinearBlend blend(a, fx - static_cast<float>(ix), fy - static_cast<float>(iy));
         for (int32_t c = 0; c < channels; ++c) {
             const uint16_t* plane = filter_.srcPlanes[static_cast<size_t>(c)];
-            const int64_t v[4] = {plane[at], plane[at + 1], plane[below], plane[below + 1]};
-            int64_t value = 0;
-            if (plain) {
-                for (int i = 0; i < 4; ++i) value += v[i] * w[i];
-                value >>= 14;
-            } else {
-                // Transparent neighbours carry no colour: weight each by its opacity as well.
-                for (int i = 0; i < 4; ++i) value += v[i] * a[i] * w[i];
-                value /= opacitySum;
-            }
-            *out.at(c) = static_cast<uint16_t>(std::clamp<int64_t>(value, 0, 0xFFFF));
+            *out.at(c) = blend.channel(plane[at], plane[at + 1], plane[below], plane[below + 1]);
         }
-        return static_cast<uint16_t>(std::clamp<int64_t>(opacitySum >> 14, 0, 0xFFFF));
+        return blend.opacity();
     }
     void write(int32_t x, int32_t y, const JQ::PixVec& values, uint16_t opacity) {
         if (!direct_) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "filters/engines/bilinear_blend.h"
 #include "filters/engines/filter_common_function.h"
 
 class CommonBilinearReader {
@@ -57,32 +58,17 @@ class CommonBilinearReader {
     template <bool kAllInside>
     uint16_t blend(const std::array<int64_t, 4>& at, const std::array<bool, 4>& in, float fx,
                    float fy, uint16_t* colour) const {
-        int64_t a[4];
+        uint16_t a[4];
         for (size_t i = 0; i < 4; ++i) a[i] = kAllInside || in[i] ? opacity_[at[i]] : 0;
         if (a[0] == 0 && a[1] == 0 && a[2] == 0 && a[3] == 0) return 0;
-        const auto gx = static_cast<int32_t>(16384.0f - fx * 16384.0f);
-        const auto gy = static_cast<int32_t>(16384.0f - fy * 16384.0f);
-        const int64_t w0 = (int64_t{gx} * gy) >> 14;
-        const int64_t w[4] = {w0, gy - w0, gx - w0, 16384 - gx - gy + w0};
-        const bool allOpaque = a[0] && a[1] && a[2] && a[3];
-        const int64_t opacitySum = a[0] * w[0] + a[1] * w[1] + a[2] * w[2] + a[3] * w[3];
-        const bool plain = allOpaque || opacitySum == 0;
+        const BilinearBlend blend(a, fx, fy);
         for (size_t c = 0; c < planes_.size(); ++c) {
             const uint16_t* plane = planes_[c];
             int64_t v[4];
             for (size_t i = 0; i < 4; ++i) v[i] = kAllInside || in[i] ? plane[at[i]] : 0;
-            int64_t value;
-            if (plain) {
-                value = (v[0] * w[0] + v[1] * w[1] + v[2] * w[2] + v[3] * w[3]) >> 14;
-            } else {
-                // Transparent neighbours carry no colour: weighted by their opacity as well.
-                value = (v[0] * a[0] * w[0] + v[1] * a[1] * w[1] + v[2] * a[2] * w[2] +
-                         v[3] * a[3] * w[3]) /
-                        opacitySum;
-            }
-            colour[c] = static_cast<uint16_t>(std::clamp<int64_t>(value, 0, 0xFFFF));
+            colour[c] = blend.channel(v[0], v[1], v[2], v[3]);
         }
-        return static_cast<uint16_t>(std::clamp<int64_t>(opacitySum >> 14, 0, 0xFFFF));
+        return blend.opacity();
     }
 
     bool inside(int32_t x, int32_t y) const {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "filters/engines/bilinear_blend.h"
+
 namespace {
 
 constexpr size_t kPackedLargePage = size_t{2} << 20;
@@ -98,25 +100,10 @@ uint16_t PackedBilinearSource::sample(float x, float y, std::span<uint16_t> out)
     const uint16_t a[4] = {corner[0][0], corner[1][0], corner[2][0], corner[3][0]};
     if (a[0] == 0 && a[1] == 0 && a[2] == 0 && a[3] == 0) return 0;
 
-    const auto gx = static_cast<int32_t>(16384.0f - (x - static_cast<float>(ix)) * 16384.0f);
-    const auto gy = static_cast<int32_t>(16384.0f - (y - static_cast<float>(iy)) * 16384.0f);
-    const int64_t w0 = (int64_t{gx} * gy) >> 14;
-    const int64_t w[4] = {w0, gy - w0, gx - w0, 16384 - gx - gy + w0};
-    const bool allOpaqueCorners = a[0] && a[1] && a[2] && a[3];
-    int64_t opacitySum = 0;
-    for (int i = 0; i < 4; ++i) opacitySum += int64_t{a[i]} * w[i];
+    const BilinearBlend blend(a, x - static_cast<float>(ix), y - static_cast<float>(iy));
     const size_t channels = std::min(out.size(), static_cast<size_t>(channels_));
-    for (size_t c = 0; c < channels; ++c) {
-        int64_t value = 0;
-        if (allOpaqueCorners || opacitySum == 0) {
-            for (int i = 0; i < 4; ++i) value += int64_t{corner[i][1 + c]} * w[i];
-            value >>= 14;
-        } else {
-            // Transparent neighbours carry no colour: weight each by its opacity as well.
-            for (int i = 0; i < 4; ++i) value += int64_t{corner[i][1 + c]} * a[i] * w[i];
-            value /= opacitySum;
-        }
-        out[c] = static_cast<uint16_t>(std::clamp<int64_t>(value, 0, 0xFFFF));
-    }
-    return static_cast<uint16_t>(std::clamp<int64_t>(opacitySum >> 14, 0, 0xFFFF));
+    for (size_t c = 0; c < channels; ++c)
+        out[c] =
+            blend.channel(corner[0][1 + c], corner[1][1 + c], corner[2][1 + c], corner[3][1 + c]);
+    return blend.opacity();
 }
