@@ -4,6 +4,7 @@
 // diamond fold back in. Pass 0 copies the area, pass 1 samples it (mirrored at the edges).
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "filters/third/base/effect_engine.h"
@@ -18,8 +19,22 @@ struct KaleidoscopeGeometry {
     float cx = 1.0f;  // (W - 1) / 2, 1 when that is 0
     float cy = 1.0f;
 
+    // Also builds the per-column values every row shares.
     void setArea(int32_t width, int32_t height);
-    void mapPoint(float x, float y, float& sx, float& sy) const;
+    // The source points of row y, one per column of the area.
+    void mapRow(int32_t y, std::span<float> sx, std::span<float> sy) const;
+
+  private:
+    // The source point for the offsets (dx, dy) of the circle, whose direction is `turn`
+    // (atan2 (dx, dy) in radians) and whose length is r.
+    void sourcePoint(float turn, float r, float& sx, float& sy) const;
+
+    // Per column: dx after the aspect scaling, and |x - cx| / cx for the diamond test.
+    std::vector<float> columnDx_;
+    std::vector<float> columnShare_;
+    // Whether column W - 1 - x has exactly the negated dx of column x (not so for W = 1, whose
+    // cx is replaced).
+    bool columnsMirrored_ = false;
 };
 
 // The record's float angle as whole degrees: a non-finite angle is 0, one beyond int32 is held at
@@ -39,6 +54,8 @@ class FilterKaleidoscope : public EffectBandEngine {
     bool processBand(JQ::Pinsel::Engine& pinsel, const EffectBand& band) override;
 
   private:
+    void sampleRow(const EffectBand& band);
+
     KaleidoscopeGeometry geometry_;
     int32_t width_ = 0;
     int32_t height_ = 0;
@@ -46,6 +63,9 @@ class FilterKaleidoscope : public EffectBandEngine {
     int32_t rowCounter_ = 0;
     // H rows of W pixels, each channels + 1 values (colours, then the opacity).
     EffectScratch<uint16_t> pixels_;
+    // The current row's source points.
+    std::vector<float> sourceX_;
+    std::vector<float> sourceY_;
 };
 
 class FilterKaleidoscopeWithData : public FilterKaleidoscope {};
