@@ -67,12 +67,7 @@ void KaleidoscopeGeometry::sourcePoint(float turn, float r, float& sx, float& sy
     if (t != 0.0f) t = 180.0f / (3.1415927f / t);
     if (t < 0.0f) t += 360.0f;
     const auto k = static_cast<int32_t>(t / segmentAngle);
-    // The remainder of t by the segment, exactly as fmod gives it: the quotient above may round
-    // up to the next whole number, the product of a whole number up to 2^10 and the segment
-    // (45 x 2^(3 - divisions)) is exact, and so is the difference, being below t.
-    float whole = static_cast<float>(k);
-    if (whole * segmentAngle > t) whole -= 1.0f;
-    auto f = static_cast<double>(t - whole * segmentAngle);
+    auto f = static_cast<double>(kaleidoscopeRemainder(t, segmentAngle));
     if (k % 2 == 1) f = segmentAngle - f;
     const auto at = static_cast<float>((f + angle) * 0.01745329277777778);
     float ox = r * std::sin(at), oy = r * std::cos(at);
@@ -82,6 +77,15 @@ void KaleidoscopeGeometry::sourcePoint(float turn, float r, float& sx, float& sy
         ox = ox * cx / cy;
     sx = cx + ox;
     sy = cy - oy;
+}
+
+float kaleidoscopeRemainder(float t, float segment) {
+    // For these segments the single-precision quotient never rounds up to the next whole number
+    // (checked for every float from 0 to 360), so its whole part is the floor; that times the
+    // segment (at most 2^10 x 45 x 2^(3 - n)) is exact, and so is the difference, a multiple of
+    // t's last place no larger than t. The whole part goes through an int so that t = -0 keeps
+    // its sign, as in fmod.
+    return t - static_cast<float>(static_cast<int32_t>(t / segment)) * segment;
 }
 
 int32_t kaleidoscopeAngle(float recordAngle) {

@@ -37,6 +37,10 @@ struct KaleidoscopeGeometry {
     bool columnsMirrored_ = false;
 };
 
+// fmod (t, segment) for 0 <= t <= 360 and a segment of 360 / 2^n (n 1..10), without the division
+// loop of fmod: the result is exact, so it has the same bits.
+float kaleidoscopeRemainder(float t, float segment);
+
 // The record's float angle as whole degrees: a non-finite angle is 0, one beyond int32 is held at
 // its bound; negative values gain 360 at most twice, then 360 or more loses 360 once.
 int32_t kaleidoscopeAngle(float recordAngle);
