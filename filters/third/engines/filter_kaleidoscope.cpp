@@ -79,15 +79,6 @@ void KaleidoscopeGeometry::sourcePoint(float turn, float r, float& sx, float& sy
     sy = cy - oy;
 }
 
-float kaleidoscopeRemainder(float t, float segment) {
-    // For these segments the single-precision quotient never rounds up to the next whole number
-    // (checked for every float from 0 to 360), so its whole part is the floor; that times the
-    // segment (at most 2^10 x 45 x 2^(3 - n)) is exact, and so is the difference, a multiple of
-    // t's last place no larger than t. The whole part goes through an int so that t = -0 keeps
-    // its sign, as in fmod.
-    return t - static_cast<float>(static_cast<int32_t>(t / segment)) * segment;
-}
-
 int32_t kaleidoscopeAngle(float recordAngle) {
     if (!std::isfinite(recordAngle)) return 0;
     const double held = std::clamp(static_cast<double>(recordAngle), -2147483648.0, 2147483647.0);

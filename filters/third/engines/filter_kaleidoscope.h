@@ -39,7 +39,14 @@ struct KaleidoscopeGeometry {
 
 // fmod (t, segment) for 0 <= t <= 360 and a segment of 360 / 2^n (n 1..10), without the division
 // loop of fmod: the result is exact, so it has the same bits.
-float kaleidoscopeRemainder(float t, float segment);
+inline float kaleidoscopeRemainder(float t, float segment) {
+    // For these segments the single-precision quotient never rounds up to the next whole number
+    // (checked for every float from 0 to 360), so its whole part is the floor; that times the
+    // segment (at most 2^10 x 45 x 2^(3 - n)) is exact, and so is the difference, a multiple of
+    // t's last place no larger than t. The whole part goes through an int so that t = -0 keeps
+    // its sign, as in fmod.
+    return t - static_cast<float>(static_cast<int32_t>(t / segment)) * segment;
+}
 
 // The record's float angle as whole degrees: a non-finite angle is 0, one beyond int32 is held at
 // its bound; negative values gain 360 at most twice, then 360 or more loses 360 once.
