@@ -142,27 +142,35 @@ void FilterMozaics::useShape(const MozShape& shape) {
     // The map position of every cell row and column: gathering walks the float steps; painting
     // the fixed-point steps of an enlarged map, else the float ones. A position at the map's
     // end is its last row or column.
-    mapGatherRows.assign(static_cast<size_t>(scaledHeight), 0);
-    mapPaintRows.assign(static_cast<size_t>(scaledHeight), 0);
+    std::vector<size_t> gatherRows(static_cast<size_t>(scaledHeight));
+    std::vector<size_t> paintRows(gatherRows.size());
     float rowF = 0;
     int64_t rowFix = 0;
-    for (size_t i = 0; i < mapGatherRows.size(); ++i, rowF += mapStepY, rowFix += mapFixStepY) {
+    for (size_t i = 0; i < gatherRows.size(); ++i, rowF += mapStepY, rowFix += mapFixStepY) {
         const int32_t gathered = std::min(static_cast<int32_t>(rowF), mapHeight - 1);
         const int32_t painted =
             mapEnlarged ? std::min(static_cast<int32_t>(rowFix >> 16), mapHeight - 1) : gathered;
-        mapGatherRows[i] = static_cast<size_t>(gathered) * static_cast<size_t>(mapWidth);
-        mapPaintRows[i] = static_cast<size_t>(painted) * static_cast<size_t>(mapWidth);
+        gatherRows[i] = static_cast<size_t>(gathered) * static_cast<size_t>(mapWidth);
+        paintRows[i] = static_cast<size_t>(painted) * static_cast<size_t>(mapWidth);
     }
-    mapGatherColumns.assign(static_cast<size_t>(scaledWidth), 0);
-    mapPaintColumns.assign(static_cast<size_t>(scaledWidth), 0);
+    std::vector<size_t> gatherColumns(static_cast<size_t>(scaledWidth));
+    std::vector<size_t> paintColumns(gatherColumns.size());
     float colF = 0;
     int64_t colFix = 0;
-    for (size_t j = 0; j < mapGatherColumns.size(); ++j, colF += mapStepX, colFix += mapFixStepX) {
+    for (size_t j = 0; j < gatherColumns.size(); ++j, colF += mapStepX, colFix += mapFixStepX) {
         const int32_t gathered = std::min(static_cast<int32_t>(colF), mapWidth - 1);
-        mapGatherColumns[j] = static_cast<size_t>(gathered);
-        mapPaintColumns[j] = static_cast<size_t>(
+        gatherColumns[j] = static_cast<size_t>(gathered);
+        paintColumns[j] = static_cast<size_t>(
             mapEnlarged ? std::min(static_cast<int32_t>(colFix >> 16), mapWidth - 1) : gathered);
     }
+    std::array<uint8_t, MozShape::kRegions> slots{};
+    regionSlots = 0;
+    for (uint8_t region : cellMap)
+        if (region != 0 && slots[region] == 0) slots[region] = 1;
+    for (uint8_t& slot : slots)
+        if (slot != 0) slot = static_cast<uint8_t>(regionSlots++);
+    gatherRuns = MozRunTable(cellMap, {}, gatherRows, gatherColumns, slots);
+    paintRuns = MozRunTable(cellMap, cellShade, paintRows, paintColumns, slots);
 }
 
 void FilterMozaics::margins(JQ::Pinsel::FilterMargins& m) {
@@ -331,63 +339,6 @@ void FilterMozaics::hexagonBand(const MozaicBand& band) {
         }
 }
 
-void FilterMozaics::mapCell(const MozaicBand& band, int32_t channel, int32_t x0, int32_t y0) {
-    const SurfacePlanes& p = band.planes;
-    regionColourSum.fill(0);
-    regionOpacitySum.fill(0);
-    regionColourCount.fill(0);
-    regionOpacityCount.fill(0);
-    const uint16_t* src = p.source[static_cast<size_t>(channel)];
-    const auto width = static_cast<size_t>(scaledWidth);
-    for (int32_t i = 0; i < scaledHeight; ++i) {
-        const uint8_t* mapRow = cellMap.data() + mapGatherRows[static_cast<size_t>(i)];
-        const int64_t rowAt = p.index(x0, y0 + i);
-        for (size_t j = 0; j < width; ++j) {
-            const int64_t at = rowAt + static_cast<int64_t>(j);
-            if (p.coverage[at] == 0) continue;
-            const size_t g = mapRow[mapGatherColumns[j]];
-            regionOpacitySum[g] += p.sourceOpacity[at];
-            ++regionOpacityCount[g];
-            if (p.sourceOpacity[at] == 0) continue;
-            regionColourSum[g] += src[at];
-            ++regionColourCount[g];
-        }
-    }
-    std::array<int64_t, MozShape::kRegions> colourAverage{};
-    std::array<uint16_t, MozShape::kRegions> opacityAverage{};
-    for (size_t g = 0; g < MozShape::kRegions; ++g) {
-        if (regionColourCount[g] != 0)
-            colourAverage[g] = static_cast<int64_t>(regionColourSum[g] / regionColourCount[g]);
-        if (regionOpacityCount[g] != 0)
-            opacityAverage[g] = static_cast<uint16_t>(regionOpacitySum[g] / regionOpacityCount[g]);
-    }
-    // A layer of fewer than three channels closes the seams' opacity on its last channel.
-    const int32_t seamChannel = std::min(2, p.channels() - 1);
-    uint16_t* dst = p.result[static_cast<size_t>(channel)];
-    for (int32_t i = 0; i < scaledHeight; ++i) {
-        const size_t mapRowAt = mapPaintRows[static_cast<size_t>(i)];
-        const int64_t rowAt = p.index(x0, y0 + i);
-        for (size_t j = 0; j < width; ++j) {
-            const size_t mapAt = mapRowAt + mapPaintColumns[j];
-            const size_t g = cellMap[mapAt];
-            if (g == 0) continue;
-            const int64_t at = rowAt + static_cast<int64_t>(j);
-            if (regionColourCount[g] != 0) {
-                const auto value = static_cast<uint16_t>(std::clamp<int64_t>(
-                    colourAverage[g] + int64_t{cellShade[mapAt]} * 256, 0, 65535));
-                dst[at] = value;
-                if (p.resultOpacity[at + 1] == kMozaicSeamMarker) dst[at + 1] = value;
-                if (p.resultOpacity[at - 1] == kMozaicSeamMarker) {
-                    dst[at - 1] = value;
-                    if (channel == seamChannel && regionOpacityCount[g] != 0)
-                        p.resultOpacity[at - 1] = opacityAverage[g];
-                }
-            }
-            if (channel == 0 && regionOpacityCount[g] != 0) p.resultOpacity[at] = opacityAverage[g];
-        }
-    }
-}
-
 void FilterMozaics::mapBand(const MozaicBand& band) {
     const SurfacePlanes& p = band.planes;
     const bool seven = shapeKind == kMozaicPolygon && cellWidth == 7;
@@ -397,15 +348,23 @@ void FilterMozaics::mapBand(const MozaicBand& band) {
     }
     // Cells wholly beyond the margins would only read outside the buffers.
     const int32_t firstX = pitchX > scaledWidth + 1 ? 0 : -pitchX;
-    for (int32_t ch = 0; ch < p.channels(); ++ch) {
-        if (bandCounter == 0 && pitchY != scaledHeight) {
-            for (int32_t step = 1; step <= (seven ? 2 : 1); ++step) {
-                const int32_t y = -step * pitchY;
-                if (y < -scaledHeight) continue;
-                for (int32_t x = firstX; x < p.width; x += pitchX) mapCell(band, ch, x, y);
-            }
+    bandCells.clear();
+    if (bandCounter == 0 && pitchY != scaledHeight) {
+        for (int32_t step = 1; step <= (seven ? 2 : 1); ++step) {
+            const int32_t y = -step * pitchY;
+            if (y < -scaledHeight) continue;
+            for (int32_t x = firstX; x < p.width; x += pitchX) bandCells.push_back({x, y});
         }
-        for (int32_t x = firstX; x < p.width; x += pitchX)
-            if (!band.columnFlags || band.columnFlags[x] != 0) mapCell(band, ch, x, 0);
     }
+    for (int32_t x = firstX; x < p.width; x += pitchX)
+        if (!band.columnFlags || band.columnFlags[x] != 0) bandCells.push_back({x, 0});
+    // The sources stay as they are while the band is painted: every channel's sums in one pass.
+    cellAverages.reset(regionSlots, p.channels());
+    for (const auto& [x, y] : bandCells) cellAverages.gather(p, gatherRuns, x, y);
+    // A layer of fewer than three channels closes the seams' opacity on its last channel.
+    const int32_t seamChannel = std::min(2, p.channels() - 1);
+    for (int32_t ch = 0; ch < p.channels(); ++ch)
+        for (size_t cell = 0; cell < bandCells.size(); ++cell)
+            mozPaintMapCell(p, paintRuns, bandCells[cell][0], bandCells[cell][1], ch, seamChannel,
+                            cellAverages, cell);
 }

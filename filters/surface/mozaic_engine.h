@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/filter/buffered/filter_buff.h"
+#include "filters/surface/mozaic_map_cells.h"
+#include "filters/surface/mozaic_runs.h"
 #include "filters/surface/mozaic_shape.h"
 #include "filters/surface/thorn_kernel.h"
 
@@ -21,9 +23,6 @@ enum MozaicShapeKind : int32_t {
 };
 
 inline constexpr int32_t kMozaicPhaseFlag = 0x4000;
-// Destination opacity of the rows no cell has reached yet: a painted neighbour closes the seams
-// that truncated map positions leave between cells.
-inline constexpr uint16_t kMozaicSeamMarker = 1;
 
 // Columns (first, last) of row r of a triangle cell relative to its start, for variants 0..2.
 std::array<int32_t, 2> mozaicTriangleRow(int32_t variant, int32_t n, bool upward, int32_t r);
@@ -77,13 +76,15 @@ class FilterMozaics : public JQ::Pinsel::FilterBuff {
     void hexagonBand(const MozaicBand& band);
     void mapBand(const MozaicBand& band);
     void hexagon(const MozaicBand& band, int32_t channel, int32_t x0, int32_t y0, bool between);
-    void mapCell(const MozaicBand& band, int32_t channel, int32_t x0, int32_t y0);
     int32_t bandIndex(const MozaicBand& band, int32_t rows) const;
 
-    // Offsets into the map of every cell row and column, for gathering and for painting.
-    std::vector<size_t> mapGatherRows, mapPaintRows, mapGatherColumns, mapPaintColumns;
-    std::array<double, MozShape::kRegions> regionColourSum{}, regionOpacitySum{};
-    std::array<int32_t, MozShape::kRegions> regionColourCount{}, regionOpacityCount{};
+    // The scaled map as runs per cell row: gathering reads the float positions, painting those
+    // of an enlarged map's fixed-point steps; regions renumbered into regionSlots slots.
+    MozRunTable gatherRuns, paintRuns;
+    int32_t regionSlots = 0;
+    // The band's cells in painting order, and their averages.
+    std::vector<std::array<int32_t, 2>> bandCells;
+    MozCellAverages cellAverages;
 };
 
 class FilterMozaicWithData : public FilterMozaics {};
