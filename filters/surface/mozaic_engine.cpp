@@ -142,35 +142,29 @@ void FilterMozaics::useShape(const MozShape& shape) {
     // The map position of every cell row and column: gathering walks the float steps; painting
     // the fixed-point steps of an enlarged map, else the float ones. A position at the map's
     // end is its last row or column.
-    std::vector<size_t> gatherRows(static_cast<size_t>(scaledHeight));
-    std::vector<size_t> paintRows(gatherRows.size());
+    MozMapPositions at;
+    at.gatherRows.resize(static_cast<size_t>(scaledHeight));
+    at.paintRows.resize(at.gatherRows.size());
     float rowF = 0;
     int64_t rowFix = 0;
-    for (size_t i = 0; i < gatherRows.size(); ++i, rowF += mapStepY, rowFix += mapFixStepY) {
+    for (size_t i = 0; i < at.gatherRows.size(); ++i, rowF += mapStepY, rowFix += mapFixStepY) {
         const int32_t gathered = std::min(static_cast<int32_t>(rowF), mapHeight - 1);
         const int32_t painted =
             mapEnlarged ? std::min(static_cast<int32_t>(rowFix >> 16), mapHeight - 1) : gathered;
-        gatherRows[i] = static_cast<size_t>(gathered) * static_cast<size_t>(mapWidth);
-        paintRows[i] = static_cast<size_t>(painted) * static_cast<size_t>(mapWidth);
+        at.gatherRows[i] = static_cast<size_t>(gathered) * static_cast<size_t>(mapWidth);
+        at.paintRows[i] = static_cast<size_t>(painted) * static_cast<size_t>(mapWidth);
     }
-    std::vector<size_t> gatherColumns(static_cast<size_t>(scaledWidth));
-    std::vector<size_t> paintColumns(gatherColumns.size());
+    at.gatherColumns.resize(static_cast<size_t>(scaledWidth));
+    at.paintColumns.resize(at.gatherColumns.size());
     float colF = 0;
     int64_t colFix = 0;
-    for (size_t j = 0; j < gatherColumns.size(); ++j, colF += mapStepX, colFix += mapFixStepX) {
+    for (size_t j = 0; j < at.gatherColumns.size(); ++j, colF += mapStepX, colFix += mapFixStepX) {
         const int32_t gathered = std::min(static_cast<int32_t>(colF), mapWidth - 1);
-        gatherColumns[j] = static_cast<size_t>(gathered);
-        paintColumns[j] = static_cast<size_t>(
+        at.gatherColumns[j] = static_cast<size_t>(gathered);
+        at.paintColumns[j] = static_cast<size_t>(
             mapEnlarged ? std::min(static_cast<int32_t>(colFix >> 16), mapWidth - 1) : gathered);
     }
-    std::array<uint8_t, MozShape::kRegions> slots{};
-    regionSlots = 0;
-    for (uint8_t region : cellMap)
-        if (region != 0 && slots[region] == 0) slots[region] = 1;
-    for (uint8_t& slot : slots)
-        if (slot != 0) slot = static_cast<uint8_t>(regionSlots++);
-    gatherRuns = MozRunTable(cellMap, {}, gatherRows, gatherColumns, slots);
-    paintRuns = MozRunTable(cellMap, cellShade, paintRows, paintColumns, slots);
+    mapCells.setMap(cellMap, cellShade, at);
 }
 
 void FilterMozaics::margins(JQ::Pinsel::FilterMargins& m) {
@@ -358,13 +352,6 @@ void FilterMozaics::mapBand(const MozaicBand& band) {
     }
     for (int32_t x = firstX; x < p.width; x += pitchX)
         if (!band.columnFlags || band.columnFlags[x] != 0) bandCells.push_back({x, 0});
-    // The sources stay as they are while the band is painted: every channel's sums in one pass.
-    cellAverages.reset(regionSlots, p.channels());
-    for (const auto& [x, y] : bandCells) cellAverages.gather(p, gatherRuns, x, y);
     // A layer of fewer than three channels closes the seams' opacity on its last channel.
-    const int32_t seamChannel = std::min(2, p.channels() - 1);
-    for (int32_t ch = 0; ch < p.channels(); ++ch)
-        for (size_t cell = 0; cell < bandCells.size(); ++cell)
-            mozPaintMapCell(p, paintRuns, bandCells[cell][0], bandCells[cell][1], ch, seamChannel,
-                            cellAverages, cell);
+    mapCells.paintBand(p, bandCells, std::min(2, p.channels() - 1));
 }

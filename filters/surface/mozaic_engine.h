@@ -10,7 +10,6 @@
 
 #include "engine/filter/buffered/filter_buff.h"
 #include "filters/surface/mozaic_map_cells.h"
-#include "filters/surface/mozaic_runs.h"
 #include "filters/surface/mozaic_shape.h"
 #include "filters/surface/thorn_kernel.h"
 
@@ -78,13 +77,9 @@ class FilterMozaics : public JQ::Pinsel::FilterBuff {
     void hexagon(const MozaicBand& band, int32_t channel, int32_t x0, int32_t y0, bool between);
     int32_t bandIndex(const MozaicBand& band, int32_t rows) const;
 
-    // The scaled map as runs per cell row: gathering reads the float positions, painting those
-    // of an enlarged map's fixed-point steps; regions renumbered into regionSlots slots.
-    MozRunTable gatherRuns, paintRuns;
-    int32_t regionSlots = 0;
-    // The band's cells in painting order, and their averages.
+    // The scaled map's cells, and the band's cells by origin in painting order.
+    MozMapCells mapCells;
     std::vector<std::array<int32_t, 2>> bandCells;
-    MozCellAverages cellAverages;
 };
 
 class FilterMozaicWithData : public FilterMozaics {};

@@ -1,45 +1,68 @@
 #pragma once
-// The cells of the polygon and gradation lattices, read through their run tables: one pass sums
-// a cell's regions on every channel at once (the sources do not change while a band is
-// painted), and painting writes whole runs, closing the seams that the marker opacity shows.
+// The cells of the polygon and gradation lattices, read through run tables of the scaled map.
+// A band's cells are summed on every channel at once (the sources do not change while a band is
+// painted), then painted channel after channel. Both sweeps go row by row: a cell's writes on
+// one row touch only that row, so each row sees the cells' writes in the order cell after cell
+// within channel after channel, as a cell-by-cell walk would give, while staying in cache.
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "filters/surface/mozaic_runs.h"
+#include "filters/surface/mozaic_shape.h"
 #include "filters/surface/thorn_kernel.h"
 
 // Destination opacity of the rows no cell has reached yet: a painted neighbour closes the seams
 // that truncated map positions leave between cells.
 inline constexpr uint16_t kMozaicSeamMarker = 1;
 
-// The averages of a band's cells, cell after cell, by region slot. A region without a counted
-// pixel has no average for that plane and paints nothing there.
-class MozCellAverages {
-  public:
-    void reset(int32_t slots, int32_t channels);
-    // Sums the cell with origin (x0, y0) over the gather runs and appends its averages.
-    void gather(const SurfacePlanes& p, const MozRunTable& runs, int32_t x0, int32_t y0);
-
-    bool hasColour(size_t cell, size_t slot) const { return hasColour_[cell * slots_ + slot]; }
-    bool hasOpacity(size_t cell, size_t slot) const { return hasOpacity_[cell * slots_ + slot]; }
-    uint16_t colour(size_t cell, size_t slot, size_t channel) const {
-        return colour_[(cell * slots_ + slot) * channels_ + channel];
-    }
-    uint16_t opacity(size_t cell, size_t slot) const { return opacity_[cell * slots_ + slot]; }
-
-  private:
-    size_t slots_ = 0, channels_ = 0;
-    std::vector<uint16_t> colour_, opacity_;
-    std::vector<uint8_t> hasColour_, hasOpacity_;
-    // One cell's sums in 64 bits: a cell may cover far more than 65537 pixels.
-    std::vector<uint64_t> colourSum_, colourCount_, opacitySum_, opacityCount_;
+// Where each cell row and column reads the map, for gathering and for painting: offsets of map
+// rows into the region bytes, and map columns.
+struct MozMapPositions {
+    std::vector<size_t> gatherRows, gatherColumns, paintRows, paintColumns;
 };
 
-// Paints one channel of cell `cell` (origin (x0, y0)) over the paint runs: each run takes its
-// region's colour plus shade x 256, clamped; a neighbour left or right of a run whose opacity is
-// the marker takes the same colour (on channel seamChannel the left one also the opacity), and
-// channel 0 writes the opacity average.
-void mozPaintMapCell(const SurfacePlanes& p, const MozRunTable& runs, int32_t x0, int32_t y0,
-                     int32_t channel, int32_t seamChannel, const MozCellAverages& averages,
-                     size_t cell);
+class MozMapCells {
+  public:
+    // Takes the map (regions row by row, shades beside them) and where the cells read it.
+    void setMap(std::span<const uint8_t> regions, std::span<const int8_t> shades,
+                const MozMapPositions& positions);
+
+    // The band's cells by origin, in painting order; cells sharing an origin row are
+    // consecutive with rising x. Each cell takes, per region, the average colour of its selected
+    // non-transparent pixels plus shade x 256 (clamped) and the average opacity of its selected
+    // pixels; a plane without counted pixels is left. A neighbour left or right of a run whose
+    // opacity is the marker takes the run's colour (on seamChannel the left one also its
+    // opacity); channel 0 writes the opacity.
+    void paintBand(const SurfacePlanes& p, std::span<const std::array<int32_t, 2>> cells,
+                   int32_t seamChannel);
+
+  private:
+    // Cells sharing an origin row: [first, end) of the band's list.
+    struct CellRow {
+        int32_t y;
+        size_t first, end;
+    };
+    void gatherBand(const SurfacePlanes& p, std::span<const std::array<int32_t, 2>> cells);
+    void prefixRow(const SurfacePlanes& p, int32_t y, int32_t x0, int32_t x1);
+
+    MozRunTable gatherRuns_, paintRuns_;
+    size_t slots_ = 0;  // regions present in the map, numbered densely
+    int32_t cellWidth_ = 0;
+    std::vector<CellRow> cellRows_;
+
+    size_t channels_ = 0;
+    // Running sums along one row from its first column, wrapping in 32 bits: a run is at most
+    // 65536 columns long, so the difference of two is its exact sum. Opacity, selected count,
+    // colour count, then each channel's colour.
+    std::vector<uint32_t> prefix_;
+    size_t prefixWidth_ = 0;
+    // Per cell and slot: the sums in the prefix order, in 64 bits for large cells.
+    std::vector<uint64_t> sums_;
+    // Per cell and slot: the colour averages by channel and the opacity average, and whether
+    // colour and opacity have counted pixels.
+    std::vector<uint16_t> colour_, opacity_;
+    std::vector<uint8_t> hasColour_, hasOpacity_;
+};

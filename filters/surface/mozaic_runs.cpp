@@ -22,7 +22,8 @@ MozRunTable::MozRunTable(std::span<const uint8_t> regions, std::span<const int8_
                 open = false;
                 continue;
             }
-            if (open && runs_.back().slot == slots[region] && runs_.back().shade == shade) {
+            if (open && runs_.back().slot == slots[region] && runs_.back().shade == shade &&
+                column - runs_.back().first < kLongestRun) {
                 runs_.back().last = column;
                 continue;
             }

@@ -16,6 +16,10 @@ struct MozRun {
 
 class MozRunTable {
   public:
+    // Longer stretches are cut into runs of this length: 65536 values of 65535 still sum in
+    // 32 bits.
+    static constexpr int32_t kLongestRun = 65536;
+
     MozRunTable() = default;
     // Cell row i reads map row offset rows[i] (into regions, row by row) and cell column j map
     // column columns[j]. slots: a region's slot, by region number. Runs break where the shade
