@@ -42,15 +42,18 @@ void MozMapCells::prefixRow(const SurfacePlanes& p, int32_t y, int32_t x0, int32
     uint32_t* counted = selected + stride;
     uint32_t sum = 0, selectedCount = 0, colourCount = 0;
     opacitySums[0] = selected[0] = counted[0] = 0;
+    colourMask_.resize(static_cast<size_t>(n));
     for (int32_t k = 0; k < n; ++k) {
         // A pixel counts for opacity where selected, for colour where also not transparent.
         const bool in = coverage[k] != 0;
+        const bool coloured = in && opacity[k] != 0;
         sum += in ? opacity[k] : 0u;
         selectedCount += in;
-        colourCount += in && opacity[k] != 0;
+        colourCount += coloured;
         opacitySums[k + 1] = sum;
         selected[k + 1] = selectedCount;
         counted[k + 1] = colourCount;
+        colourMask_[static_cast<size_t>(k)] = coloured ? 0xFFFF : 0;
     }
     for (size_t c = 0; c < channels_; ++c) {
         const uint16_t* source = p.source[c] + at;
@@ -58,7 +61,7 @@ void MozMapCells::prefixRow(const SurfacePlanes& p, int32_t y, int32_t x0, int32
         uint32_t s = 0;
         sums[0] = 0;
         for (int32_t k = 0; k < n; ++k) {
-            s += coverage[k] != 0 && opacity[k] != 0 ? source[k] : 0u;
+            s += source[k] & colourMask_[static_cast<size_t>(k)];
             sums[k + 1] = s;
         }
     }
@@ -110,11 +113,13 @@ void MozMapCells::gatherBand(const SurfacePlanes& p,
     opacity_.resize(entries);
     hasColour_.resize(entries);
     hasOpacity_.resize(entries);
+    markerAverage_ = false;
     for (size_t e = 0; e < entries; ++e) {
         const uint64_t* s = sums_.data() + e * quantities;
         hasOpacity_[e] = s[1] != 0;
         opacity_[e] = s[1] ? static_cast<uint16_t>(s[0] / s[1]) : 0;
         hasColour_[e] = s[2] != 0;
+        markerAverage_ = markerAverage_ || (s[1] != 0 && opacity_[e] == kMozaicSeamMarker);
         for (size_t c = 0; c < channels_; ++c)
             colour_[e * channels_ + c] = s[2] ? static_cast<uint16_t>(s[kMozCounts + c] / s[2]) : 0;
     }
@@ -166,7 +171,7 @@ void MozMapCells::paintBand(const SurfacePlanes& p, std::span<const std::array<i
                                 dst[run.first - 1] = value;
                                 if (seam && hasOpacity_[e]) opacity[run.first - 1] = opacity_[e];
                             }
-                            if (seam && ch != 0 && hasOpacity_[e])
+                            if (seam && ch != 0 && hasOpacity_[e] && markerAverage_)
                                 for (int32_t k = run.first; k < run.last; ++k)
                                     if (opacity[k] == kMozaicSeamMarker) opacity[k] = opacity_[e];
                         }

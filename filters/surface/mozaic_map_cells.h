@@ -59,10 +59,14 @@ class MozMapCells {
     // colour count, then each channel's colour.
     std::vector<uint32_t> prefix_;
     size_t prefixWidth_ = 0;
+    std::vector<uint16_t> colourMask_;  // per column of the row: all ones where colour counts
     // Per cell and slot: the sums in the prefix order, in 64 bits for large cells.
     std::vector<uint64_t> sums_;
     // Per cell and slot: the colour averages by channel and the opacity average, and whether
     // colour and opacity have counted pixels.
     std::vector<uint16_t> colour_, opacity_;
     std::vector<uint8_t> hasColour_, hasOpacity_;
+    // Whether an opacity average is the marker value. Without one, channel 0 has left no marker
+    // under a run of a counted opacity by the time the seam channel paints it.
+    bool markerAverage_ = false;
 };
