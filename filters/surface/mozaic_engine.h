@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/filter/buffered/filter_buff.h"
+#include "filters/surface/mozaic_footprint.h"
 #include "filters/surface/mozaic_map_cells.h"
 #include "filters/surface/mozaic_shape.h"
 #include "filters/surface/thorn_kernel.h"
@@ -74,9 +76,22 @@ class FilterMozaics : public JQ::Pinsel::FilterBuff {
     void triangleBand(const MozaicBand& band);
     void hexagonBand(const MozaicBand& band);
     void mapBand(const MozaicBand& band);
-    void hexagon(const MozaicBand& band, int32_t channel, int32_t x0, int32_t y0, bool between);
+    // A square, triangle or hexagon cell of the band: its origin and footprint.
+    struct FootprintCell {
+        int32_t x, y;
+        uint32_t shape;
+    };
+    // The destination opacity a cell reads before painting a channel: halved ends mix colour
+    // only where it is not 0.
+    using FootprintTest = std::function<uint16_t(const FootprintCell&)>;
+    // Sums the band's footprint cells on every channel, then paints them channel by channel.
+    void paintFootprints(const SurfacePlanes& p, const FootprintTest& test);
     int32_t bandIndex(const MozaicBand& band, int32_t rows) const;
 
+    // The square, triangle and hexagon bands' footprints, cells and averages.
+    std::array<MozFootprint, 2> footprints;
+    std::vector<FootprintCell> footprintCells;
+    MozFootprintAverages footprintAverages;
     // The scaled map's cells, and the band's cells by origin in painting order.
     MozMapCells mapCells;
     std::vector<std::array<int32_t, 2>> bandCells;

@@ -1,20 +1,13 @@
 #include "filters/surface/mozaic_map_cells.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "filters/surface/mozaic_fill.h"
 
 namespace {
 
 // Sums kept per row and per cell: opacity, selected count, colour count, then the channels.
 constexpr size_t kMozCounts = 3;
-
-// n samples of v, four at a time.
-void mozFill(uint16_t* at, int32_t n, uint16_t v) {
-    const uint64_t four = uint64_t{v} * 0x0001000100010001u;
-    int32_t k = 0;
-    for (; k + 4 <= n; k += 4) std::memcpy(at + k, &four, sizeof four);
-    for (; k < n; ++k) at[k] = v;
-}
 
 }  // namespace
 
