@@ -1,6 +1,7 @@
 // The mosaic engine band by band on planar buffers: squares against ImageMagick's box scaling
 // and a per-cell reference with selections and transparency, the triangle footprints' worked
-// numbers, uniform pictures staying uniform under every lattice, shades, and 64-bit cell sums.
+// numbers, uniform pictures staying uniform under every lattice, shades, 64-bit cell sums, and
+// the run and span painting against plain pixel-by-pixel walks.
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,102 @@ void referenceMapBand(const FilterMozaics& e, const MozaicBand& band, int32_t ba
         for (int32_t x = firstX; x < p.width; x += e.pitchX)
             if (band.columnFlags[x]) cell(ch, x, 0);
     }
+}
+
+// A plain square, triangle or hexagon band, pixel by pixel and cell by cell: footprints from
+// the shapes' row formulas, the halved row ends mixing the old value with the new one.
+void referenceFootprintBand(const FilterMozaics& e, const MozaicBand& band, int32_t bandCounter) {
+    struct Row {
+        int32_t y, x0, x1;
+        bool halfFirst, halfLast;
+    };
+    struct Cell {
+        std::vector<Row> rows;
+        int32_t testX, testY;
+    };
+    const SurfacePlanes& p = band.planes;
+    const int32_t n = e.cellSize;
+    std::vector<Cell> cells;
+    if (e.shapeKind == kMozaicHexagon) {
+        const int32_t b = 4 * n - 2, h = 2 * n - 1, lattice = 3 * n - 2;
+        auto hexagon = [&](int32_t x, int32_t y, bool between) {
+            Cell c{{}, x, bandCounter ? y : y + b};
+            for (int32_t j = 0; j < b; ++j) {
+                const int32_t k = j < n ? j : b - 1 - j;
+                const bool pointed = j < n || j >= b - n;
+                c.rows.push_back({y + j, pointed ? x + h - 1 - 2 * k : x,
+                                  pointed ? x + h + 2 * k : x + b - 1,
+                                  j < n || (between && j >= b - n), between && j < n});
+            }
+            cells.push_back(c);
+        };
+        const bool last = band.workBottom - band.workTop < 2 * lattice * (bandCounter + 1);
+        for (int32_t x = -h; x < p.width; x += b) {
+            if (!band.columnFlags[x] && !band.columnFlags[x + b]) continue;
+            hexagon(x, 0, false);
+            hexagon(x + h, -lattice, true);
+            if (last) hexagon(x + h, lattice, true);
+        }
+    } else if (e.shapeKind == kMozaicSquare) {
+        const int32_t c = e.cellWidth;
+        const bool shifted = (e.shapeVariant & kMozaicPhaseFlag) && band.bandTop / n % 2 == 1;
+        for (int32_t x = shifted ? -(c / 2) : 0; x < p.width; x += c) {
+            if (!band.columnFlags[x]) continue;
+            Cell cell{{}, x, 0};
+            for (int32_t r = 0; r < n; ++r) cell.rows.push_back({r, x, x + c - 1, false, false});
+            cells.push_back(cell);
+        }
+    } else {
+        const int32_t v = e.shapeVariant & 3;
+        const int32_t pitch = v == 1 ? (n + 1) / 2 : v == 2 ? 2 * n - 1 : n;
+        const bool phase = e.shapeVariant & kMozaicPhaseFlag;
+        bool up = true;
+        for (int32_t s = !phase && band.bandTop / n % 2 ? -2 * pitch : -pitch; s < p.width;
+             s += pitch, up = !up) {
+            if (!band.columnFlags[s] && !band.columnFlags[s + pitch]) continue;
+            Cell cell{{}, up ? s + pitch - (v == 1 ? 2 : 1) : s, 0};
+            for (int32_t r = 0; r < n; ++r) {
+                int32_t a = up ? pitch - 1 - r : r, z = up ? pitch - 1 + r : 2 * n - 2 - r;
+                if (v == 1) {
+                    a = up ? pitch - 1 - r / 2 : (r + n % 2) / 2;
+                    z = a + (up ? 2 * ((r + 2) / 2) : 2 * ((n + 1 - r) / 2)) - 1;
+                } else if (v == 2) {
+                    a = up ? pitch - 1 - 2 * r : 2 * r;
+                    z = up ? pitch + 2 * r : 4 * n - 3 - 2 * r;
+                }
+                const bool half = v == 2 || (v == 1 && (up ? r : n - 1 - r) % 2 == 0);
+                cell.rows.push_back({r, s + a, s + z, half, false});
+            }
+            cells.push_back(cell);
+        }
+    }
+    for (int32_t ch = 0; ch < p.channels(); ++ch)
+        for (const Cell& c : cells) {
+            uint64_t colour = 0, colourCount = 0, alpha = 0, alphaCount = 0;
+            for (const Row& r : c.rows)
+                for (int32_t x = r.x0; x <= r.x1; ++x) {
+                    const int64_t at = p.index(x, r.y);
+                    if (!p.coverage[at]) continue;
+                    alpha += p.sourceOpacity[at];
+                    ++alphaCount;
+                    if (!p.sourceOpacity[at]) continue;
+                    colour += p.source[size_t(ch)][at];
+                    ++colourCount;
+                }
+            const uint16_t test = p.resultOpacity[p.index(c.testX, c.testY)];
+            for (const Row& r : c.rows)
+                for (int32_t x = r.x0; x <= r.x1; ++x) {
+                    const int64_t at = p.index(x, r.y);
+                    const bool half = (x == r.x0 && r.halfFirst) || (x == r.x1 && r.halfLast);
+                    uint16_t& d = p.result[size_t(ch)][at];
+                    if (colourCount)
+                        d = uint16_t(half && test ? (d + colour / colourCount) >> 1
+                                                  : colour / colourCount);
+                    uint16_t& o = p.resultOpacity[at];
+                    if (ch == 0 && alphaCount)
+                        o = uint16_t(half ? (o + alpha / alphaCount) >> 1 : alpha / alphaCount);
+                }
+        }
 }
 
 }  // namespace
@@ -631,4 +728,47 @@ TEST(MozaicMapCells, LongStretchesAreCutIntoRunsThatSumIn32Bits) {
     EXPECT_EQ(runs[2].slot, 1);
     EXPECT_EQ(runs[3].first, 70002) << "the hole at 70001 parts two runs of one region";
     EXPECT_EQ(runs[3].last, 70002);
+}
+
+TEST(MozaicFootprints, MatchAPlainPixelByPixelWalk) {
+    // Random pictures with holes, partial selections and skipped columns; the triangles and
+    // hexagons whose row ends mix with what the cell before left, bricks, 1 to 4 channels.
+    struct Case {
+        const char* what;
+        int32_t kind, c, n, variant, channels, rowStep;
+    };
+    const Case cases[] = {
+        {"bricks", kMozaicSquare, 5, 3, kMozaicPhaseFlag, 3, 3},
+        {"triangles 2, n 5", kMozaicTriangle, 5, 5, 1, 3, 5},
+        {"triangles 2, n 4, phase", kMozaicTriangle, 4, 4, 1 | kMozaicPhaseFlag, 4, 4},
+        {"triangles 3, n 4", kMozaicTriangle, 4, 4, 2, 3, 4},
+        {"triangles 3, grey", kMozaicTriangle, 3, 3, 2, 1, 3},
+        {"hexagons 3", kMozaicHexagon, 3, 3, 0, 3, 6 * 3 - 4},
+        {"hexagons 5, two channels", kMozaicHexagon, 5, 5, 0, 2, 6 * 5 - 4},
+    };
+    for (const Case& c : cases) {
+        FilterMozaics engine;
+        engine.shapeKind = c.kind;
+        engine.cellWidth = c.c;
+        engine.cellSize = c.n;
+        engine.shapeVariant = c.variant;
+        SurfaceFixture f(59, 61, 8 * c.n, c.channels);
+        std::mt19937 rng(uint32_t(c.n * 17 + c.variant));
+        for (size_t i = 0; i < f.coverage.size(); ++i) {
+            for (auto& plane : f.source) plane[i] = uint16_t(rng());
+            f.sourceOpacity[i] = rng() % 5 == 0 ? 0 : uint16_t(rng());
+            f.coverage[i] = rng() % 6 == 0 ? 0 : uint16_t(rng() | 1);
+            f.active[i] = rng() % 7 != 0;
+        }
+        f.reset();
+        SurfaceFixture want = f;
+        runMozaicBands(engine, f, c.rowStep);
+        runMozaicBands(engine, want, c.rowStep, [&](const MozaicBand& band, int32_t count) {
+            referenceFootprintBand(engine, band, count);
+        });
+        EXPECT_TRUE(f.resultOpacity == want.resultOpacity) << c.what;
+        for (int32_t ch = 0; ch < c.channels; ++ch)
+            EXPECT_TRUE(f.result[size_t(ch)] == want.result[size_t(ch)])
+                << c.what << " channel " << ch;
+    }
 }
