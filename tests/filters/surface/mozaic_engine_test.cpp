@@ -18,6 +18,13 @@
 
 namespace {
 
+void setShape(FilterMozaics& engine, int32_t kind, int32_t c, int32_t n, int32_t variant) {
+    engine.shapeKind = kind;
+    engine.cellWidth = c;
+    engine.cellSize = n;
+    engine.shapeVariant = variant;
+}
+
 // Runs the engine over the fixture band by band, as the buffered driver calls it; or, given
 // one, another band function.
 void runMozaicBands(FilterMozaics& engine, SurfaceFixture& f, int32_t rowStep,
@@ -261,6 +268,21 @@ void referenceFootprintBand(const FilterMozaics& e, const MozaicBand& band, int3
         }
 }
 
+// Runs the engine and a plain walk over copies of the fixture and compares every plane whole,
+// margins included.
+void expectSameAsWalk(FilterMozaics& engine, SurfaceFixture& f, int32_t rowStep,
+                      void (*walk)(const FilterMozaics&, const MozaicBand&, int32_t),
+                      const std::string& what) {
+    f.reset();
+    SurfaceFixture want = f;
+    runMozaicBands(engine, f, rowStep);
+    runMozaicBands(engine, want, rowStep,
+                   [&](const MozaicBand& band, int32_t count) { walk(engine, band, count); });
+    EXPECT_TRUE(f.resultOpacity == want.resultOpacity) << what;
+    for (size_t ch = 0; ch < f.result.size(); ++ch)
+        EXPECT_TRUE(f.result[ch] == want.result[ch]) << what << " channel " << ch;
+}
+
 }  // namespace
 
 TEST(MozaicSquare, EightByEightCellsMatchImageMagickBoxScaling) {
@@ -413,10 +435,7 @@ TEST(MozaicLattices, UniformOpaquePicturesStayUniform) {
     const std::array<uint16_t, 3> rgb{12345, 54321, 777};
     for (const Case& c : cases) {
         FilterMozaics engine;
-        engine.shapeKind = c.kind;
-        engine.cellWidth = c.c;
-        engine.cellSize = c.n;
-        engine.shapeVariant = c.variant;
+        setShape(engine, c.kind, c.c, c.n, c.variant);
         SurfaceFixture f(53, 61, 64);
         fillUniform(f, rgb);
         runMozaicBands(engine, f, mozaicRowStep(engine));
@@ -692,16 +711,7 @@ TEST(MozaicMapCells, MatchAPlainPixelByPixelWalk) {
             f.coverage[i] = rng() % 6 == 0 ? 0 : uint16_t(rng() | 1);
             f.active[i] = rng() % 9 != 0;
         }
-        f.reset();
-        SurfaceFixture want = f;
-        runMozaicBands(engine, f, engine.pitchY);
-        runMozaicBands(engine, want, engine.pitchY, [&](const MozaicBand& band, int32_t count) {
-            referenceMapBand(engine, band, count);
-        });
-        EXPECT_TRUE(f.resultOpacity == want.resultOpacity) << c.what;
-        for (int32_t ch = 0; ch < c.channels; ++ch)
-            EXPECT_TRUE(f.result[size_t(ch)] == want.result[size_t(ch)])
-                << c.what << " channel " << ch;
+        expectSameAsWalk(engine, f, engine.pitchY, referenceMapBand, c.what);
     }
 }
 
@@ -748,10 +758,7 @@ TEST(MozaicFootprints, MatchAPlainPixelByPixelWalk) {
     };
     for (const Case& c : cases) {
         FilterMozaics engine;
-        engine.shapeKind = c.kind;
-        engine.cellWidth = c.c;
-        engine.cellSize = c.n;
-        engine.shapeVariant = c.variant;
+        setShape(engine, c.kind, c.c, c.n, c.variant);
         SurfaceFixture f(59, 61, 8 * c.n, c.channels);
         std::mt19937 rng(uint32_t(c.n * 17 + c.variant));
         for (size_t i = 0; i < f.coverage.size(); ++i) {
@@ -760,15 +767,6 @@ TEST(MozaicFootprints, MatchAPlainPixelByPixelWalk) {
             f.coverage[i] = rng() % 6 == 0 ? 0 : uint16_t(rng() | 1);
             f.active[i] = rng() % 7 != 0;
         }
-        f.reset();
-        SurfaceFixture want = f;
-        runMozaicBands(engine, f, c.rowStep);
-        runMozaicBands(engine, want, c.rowStep, [&](const MozaicBand& band, int32_t count) {
-            referenceFootprintBand(engine, band, count);
-        });
-        EXPECT_TRUE(f.resultOpacity == want.resultOpacity) << c.what;
-        for (int32_t ch = 0; ch < c.channels; ++ch)
-            EXPECT_TRUE(f.result[size_t(ch)] == want.result[size_t(ch)])
-                << c.what << " channel " << ch;
+        expectSameAsWalk(engine, f, c.rowStep, referenceFootprintBand, c.what);
     }
 }
