@@ -5,67 +5,6 @@
 
 namespace {
 
-// A row of a cell's footprint: columns x0..x1 (inclusive) of band row y.
-struct MozSpan {
-    int32_t y, x0, x1;
-};
-
-// The averages of one cell on one channel; a plane without counted pixels is not written.
-struct MozAverage {
-    bool hasColour = false, hasOpacity = false;
-    uint16_t colour = 0, opacity = 0;
-};
-
-// Sums in 64 bits: a hexagon of n = 250 covers about a million pixels.
-MozAverage mozFootprintAverage(const SurfacePlanes& p, const std::vector<MozSpan>& spans,
-                               int32_t channel) {
-    uint64_t colour = 0, colourCount = 0, opacity = 0, opacityCount = 0;
-    const uint16_t* src = p.source[static_cast<size_t>(channel)];
-    for (const MozSpan& s : spans)
-        for (int32_t x = s.x0; x <= s.x1; ++x) {
-            const int64_t at = p.index(x, s.y);
-            if (p.coverage[at] == 0) continue;
-            opacity += p.sourceOpacity[at];
-            ++opacityCount;
-            if (p.sourceOpacity[at] == 0) continue;
-            colour += src[at];
-            ++colourCount;
-        }
-    MozAverage a;
-    if (colourCount) {
-        a.hasColour = true;
-        a.colour = static_cast<uint16_t>(colour / colourCount);
-    }
-    if (opacityCount) {
-        a.hasOpacity = true;
-        a.opacity = static_cast<uint16_t>(opacity / opacityCount);
-    }
-    return a;
-}
-
-// Writes a footprint's averages; `halved(span index, first pixel)` picks the pixels written as
-// the mean of the old value and the new one, colour only when the test opacity is not 0.
-template <class Halved>
-void mozPaintFootprint(const SurfacePlanes& p, const std::vector<MozSpan>& spans, int32_t channel,
-                       const MozAverage& a, uint16_t testOpacity, Halved halved) {
-    uint16_t* dst = p.result[static_cast<size_t>(channel)];
-    for (size_t i = 0; i < spans.size(); ++i) {
-        const MozSpan& s = spans[i];
-        for (int32_t x = s.x0; x <= s.x1; ++x) {
-            const int64_t at = p.index(x, s.y);
-            const bool half = halved(i, x == s.x0, x == s.x1);
-            if (a.hasColour)
-                dst[at] = half && testOpacity != 0
-                              ? static_cast<uint16_t>((uint32_t{dst[at]} + a.colour) >> 1)
-                              : a.colour;
-            if (channel == 0 && a.hasOpacity)
-                p.resultOpacity[at] =
-                    half ? static_cast<uint16_t>((uint32_t{p.resultOpacity[at]} + a.opacity) >> 1)
-                         : a.opacity;
-        }
-    }
-}
-
 int32_t mozTrianglePitch(int32_t variant, int32_t n) {
     if (variant == 1) return (n + 1) / 2;
     if (variant == 2) return 2 * n - 1;
@@ -142,27 +81,29 @@ void FilterMozaics::useShape(const MozShape& shape) {
     // The map position of every cell row and column: gathering walks the float steps; painting
     // the fixed-point steps of an enlarged map, else the float ones. A position at the map's
     // end is its last row or column.
-    mapGatherRows.assign(static_cast<size_t>(scaledHeight), 0);
-    mapPaintRows.assign(static_cast<size_t>(scaledHeight), 0);
+    MozMapPositions at;
+    at.gatherRows.resize(static_cast<size_t>(scaledHeight));
+    at.paintRows.resize(at.gatherRows.size());
     float rowF = 0;
     int64_t rowFix = 0;
-    for (size_t i = 0; i < mapGatherRows.size(); ++i, rowF += mapStepY, rowFix += mapFixStepY) {
+    for (size_t i = 0; i < at.gatherRows.size(); ++i, rowF += mapStepY, rowFix += mapFixStepY) {
         const int32_t gathered = std::min(static_cast<int32_t>(rowF), mapHeight - 1);
         const int32_t painted =
             mapEnlarged ? std::min(static_cast<int32_t>(rowFix >> 16), mapHeight - 1) : gathered;
-        mapGatherRows[i] = static_cast<size_t>(gathered) * static_cast<size_t>(mapWidth);
-        mapPaintRows[i] = static_cast<size_t>(painted) * static_cast<size_t>(mapWidth);
+        at.gatherRows[i] = static_cast<size_t>(gathered) * static_cast<size_t>(mapWidth);
+        at.paintRows[i] = static_cast<size_t>(painted) * static_cast<size_t>(mapWidth);
     }
-    mapGatherColumns.assign(static_cast<size_t>(scaledWidth), 0);
-    mapPaintColumns.assign(static_cast<size_t>(scaledWidth), 0);
+    at.gatherColumns.resize(static_cast<size_t>(scaledWidth));
+    at.paintColumns.resize(at.gatherColumns.size());
     float colF = 0;
     int64_t colFix = 0;
-    for (size_t j = 0; j < mapGatherColumns.size(); ++j, colF += mapStepX, colFix += mapFixStepX) {
+    for (size_t j = 0; j < at.gatherColumns.size(); ++j, colF += mapStepX, colFix += mapFixStepX) {
         const int32_t gathered = std::min(static_cast<int32_t>(colF), mapWidth - 1);
-        mapGatherColumns[j] = static_cast<size_t>(gathered);
-        mapPaintColumns[j] = static_cast<size_t>(
+        at.gatherColumns[j] = static_cast<size_t>(gathered);
+        at.paintColumns[j] = static_cast<size_t>(
             mapEnlarged ? std::min(static_cast<int32_t>(colFix >> 16), mapWidth - 1) : gathered);
     }
+    mapCells.setMap(cellMap, cellShade, at);
 }
 
 void FilterMozaics::margins(JQ::Pinsel::FilterMargins& m) {
@@ -249,19 +190,30 @@ void FilterMozaics::processBand(const MozaicBand& band) {
     ++bandCounter;
 }
 
+void FilterMozaics::paintFootprints(const SurfacePlanes& p, const FootprintTest& test) {
+    footprintAverages.reset(p.channels());
+    for (const FootprintCell& cell : footprintCells)
+        footprintAverages.gather(p, footprints[cell.shape], cell.x, cell.y);
+    for (int32_t ch = 0; ch < p.channels(); ++ch)
+        for (size_t i = 0; i < footprintCells.size(); ++i) {
+            const FootprintCell& cell = footprintCells[i];
+            mozPaintFootprint(p, footprints[cell.shape], cell.x, cell.y, ch, footprintAverages, i,
+                              test(cell));
+        }
+}
+
 void FilterMozaics::squareBand(const MozaicBand& band) {
     const SurfacePlanes& p = band.planes;
     const int32_t c = std::max(cellWidth, 1), n = std::max(cellSize, 1);
     const bool shifted = (shapeVariant & kMozaicPhaseFlag) && bandIndex(band, n) % 2 == 1;
     const int32_t x0 = shifted ? -(c / 2) : 0;
-    std::vector<MozSpan> spans(static_cast<size_t>(n));
-    for (int32_t ch = 0; ch < p.channels(); ++ch)
-        for (int32_t x = x0; x < p.width; x += c) {
-            if (band.columnFlags && band.columnFlags[x] == 0) continue;
-            for (int32_t r = 0; r < n; ++r) spans[static_cast<size_t>(r)] = {r, x, x + c - 1};
-            const MozAverage a = mozFootprintAverage(p, spans, ch);
-            mozPaintFootprint(p, spans, ch, a, 0, [](size_t, bool, bool) { return false; });
-        }
+    MozFootprint& block = footprints[0];
+    block.clear();
+    for (int32_t r = 0; r < n; ++r) block.add({r, 0, c - 1});
+    footprintCells.clear();
+    for (int32_t x = x0; x < p.width; x += c)
+        if (!band.columnFlags || band.columnFlags[x] != 0) footprintCells.push_back({x, 0, 0});
+    paintFootprints(p, [](const FootprintCell&) { return uint16_t{0}; });
 }
 
 void FilterMozaics::triangleBand(const MozaicBand& band) {
@@ -271,47 +223,27 @@ void FilterMozaics::triangleBand(const MozaicBand& band) {
     const int32_t pitch = mozTrianglePitch(variant, n);
     const bool phase = (shapeVariant & kMozaicPhaseFlag) != 0;
     const int32_t x0 = !phase && bandIndex(band, n) % 2 == 1 ? -2 * pitch : -pitch;
-    std::vector<MozSpan> spans(static_cast<size_t>(n));
-    for (int32_t ch = 0; ch < p.channels(); ++ch) {
-        bool upward = true;
-        for (int32_t s = x0; s < p.width; s += pitch, upward = !upward) {
-            if (band.columnFlags && band.columnFlags[s] == 0 && band.columnFlags[s + pitch] == 0)
-                continue;
-            for (int32_t r = 0; r < n; ++r) {
-                const auto row = mozaicTriangleRow(variant, n, upward, r);
-                spans[static_cast<size_t>(r)] = {r, s + row[0], s + row[1]};
-            }
-            const MozAverage avg = mozFootprintAverage(p, spans, ch);
-            const int32_t testColumn = upward ? s + pitch - (variant == 1 ? 2 : 1) : s;
-            const uint16_t test = p.resultOpacity[p.index(testColumn, 0)];
-            mozPaintFootprint(p, spans, ch, avg, test, [&](size_t r, bool first, bool) {
-                if (!first || variant == 0) return false;
-                if (variant == 2) return true;
-                const auto row = static_cast<int32_t>(r);
-                return (upward ? row : n - 1 - row) % 2 == 0;
-            });
+    // Footprint 0 points up, 1 down; variants 1 and 2 halve the first pixel of some rows.
+    for (size_t shape = 0; shape < 2; ++shape) {
+        const bool upward = shape == 0;
+        MozFootprint& f = footprints[shape];
+        f.clear();
+        for (int32_t r = 0; r < n; ++r) {
+            const auto row = mozaicTriangleRow(variant, n, upward, r);
+            const bool half = variant == 2 || (variant == 1 && (upward ? r : n - 1 - r) % 2 == 0);
+            f.add({r, row[0], row[1]}, half ? MozFootprint::kHalfFirst : 0);
         }
     }
-}
-
-void FilterMozaics::hexagon(const MozaicBand& band, int32_t channel, int32_t x0, int32_t y0,
-                            bool between) {
-    const SurfacePlanes& p = band.planes;
-    const int32_t n = std::max(cellSize, 1);
-    const int32_t b = 4 * n - 2, e = 2 * n - 1;
-    std::vector<MozSpan> spans(static_cast<size_t>(b));
-    for (int32_t j = 0; j < b; ++j) {
-        const int32_t k = j < n ? j : b - 1 - j;
-        spans[static_cast<size_t>(j)] = (j < n || j >= b - n)
-                                            ? MozSpan{y0 + j, x0 + e - 1 - 2 * k, x0 + e + 2 * k}
-                                            : MozSpan{y0 + j, x0, x0 + b - 1};
+    footprintCells.clear();
+    bool upward = true;
+    for (int32_t s = x0; s < p.width; s += pitch, upward = !upward) {
+        if (band.columnFlags && band.columnFlags[s] == 0 && band.columnFlags[s + pitch] == 0)
+            continue;
+        footprintCells.push_back({s, 0, upward ? 0u : 1u});
     }
-    const MozAverage a = mozFootprintAverage(p, spans, channel);
-    const uint16_t test = p.resultOpacity[p.index(x0, bandCounter != 0 ? y0 : y0 + b)];
-    mozPaintFootprint(p, spans, channel, a, test, [&](size_t j, bool first, bool last) {
-        const auto row = static_cast<int32_t>(j);
-        if (row < n) return first || (between && last);
-        return between && row >= b - n && first;
+    paintFootprints(p, [&](const FootprintCell& cell) {
+        const int32_t column = cell.shape == 0 ? cell.x + pitch - (variant == 1 ? 2 : 1) : cell.x;
+        return p.resultOpacity[p.index(column, 0)];
     });
 }
 
@@ -321,71 +253,34 @@ void FilterMozaics::hexagonBand(const MozaicBand& band) {
     const int32_t b = 4 * n - 2, e = 2 * n - 1, lattice = 3 * n - 2;
     const bool last =
         int64_t{band.workBottom} - band.workTop < int64_t{2} * lattice * (bandCounter + 1);
-    for (int32_t ch = 0; ch < p.channels(); ++ch)
-        for (int32_t x = -e; x < p.width; x += b) {
-            if (band.columnFlags && band.columnFlags[x] == 0 && band.columnFlags[x + b] == 0)
-                continue;
-            hexagon(band, ch, x, 0, false);
-            hexagon(band, ch, x + e, -lattice, true);
-            if (last) hexagon(band, ch, x + e, lattice, true);
-        }
-}
-
-void FilterMozaics::mapCell(const MozaicBand& band, int32_t channel, int32_t x0, int32_t y0) {
-    const SurfacePlanes& p = band.planes;
-    regionColourSum.fill(0);
-    regionOpacitySum.fill(0);
-    regionColourCount.fill(0);
-    regionOpacityCount.fill(0);
-    const uint16_t* src = p.source[static_cast<size_t>(channel)];
-    const auto width = static_cast<size_t>(scaledWidth);
-    for (int32_t i = 0; i < scaledHeight; ++i) {
-        const uint8_t* mapRow = cellMap.data() + mapGatherRows[static_cast<size_t>(i)];
-        const int64_t rowAt = p.index(x0, y0 + i);
-        for (size_t j = 0; j < width; ++j) {
-            const int64_t at = rowAt + static_cast<int64_t>(j);
-            if (p.coverage[at] == 0) continue;
-            const size_t g = mapRow[mapGatherColumns[j]];
-            regionOpacitySum[g] += p.sourceOpacity[at];
-            ++regionOpacityCount[g];
-            if (p.sourceOpacity[at] == 0) continue;
-            regionColourSum[g] += src[at];
-            ++regionColourCount[g];
+    // Footprint 0 is a main hexagon, 1 one in between; they differ in the halved ends.
+    for (size_t shape = 0; shape < 2; ++shape) {
+        const bool between = shape == 1;
+        MozFootprint& f = footprints[shape];
+        f.clear();
+        for (int32_t j = 0; j < b; ++j) {
+            const int32_t k = j < n ? j : b - 1 - j;
+            const bool pointed = j < n || j >= b - n;
+            uint8_t half = 0;
+            if (j < n)
+                half = between ? MozFootprint::kHalfFirst | MozFootprint::kHalfLast
+                               : MozFootprint::kHalfFirst;
+            else if (between && j >= b - n)
+                half = MozFootprint::kHalfFirst;
+            f.add(pointed ? MozSpan{j, e - 1 - 2 * k, e + 2 * k} : MozSpan{j, 0, b - 1}, half);
         }
     }
-    std::array<int64_t, MozShape::kRegions> colourAverage{};
-    std::array<uint16_t, MozShape::kRegions> opacityAverage{};
-    for (size_t g = 0; g < MozShape::kRegions; ++g) {
-        if (regionColourCount[g] != 0)
-            colourAverage[g] = static_cast<int64_t>(regionColourSum[g] / regionColourCount[g]);
-        if (regionOpacityCount[g] != 0)
-            opacityAverage[g] = static_cast<uint16_t>(regionOpacitySum[g] / regionOpacityCount[g]);
+    footprintCells.clear();
+    for (int32_t x = -e; x < p.width; x += b) {
+        if (band.columnFlags && band.columnFlags[x] == 0 && band.columnFlags[x + b] == 0) continue;
+        footprintCells.push_back({x, 0, 0});
+        footprintCells.push_back({x + e, -lattice, 1});
+        if (last) footprintCells.push_back({x + e, lattice, 1});
     }
-    // A layer of fewer than three channels closes the seams' opacity on its last channel.
-    const int32_t seamChannel = std::min(2, p.channels() - 1);
-    uint16_t* dst = p.result[static_cast<size_t>(channel)];
-    for (int32_t i = 0; i < scaledHeight; ++i) {
-        const size_t mapRowAt = mapPaintRows[static_cast<size_t>(i)];
-        const int64_t rowAt = p.index(x0, y0 + i);
-        for (size_t j = 0; j < width; ++j) {
-            const size_t mapAt = mapRowAt + mapPaintColumns[j];
-            const size_t g = cellMap[mapAt];
-            if (g == 0) continue;
-            const int64_t at = rowAt + static_cast<int64_t>(j);
-            if (regionColourCount[g] != 0) {
-                const auto value = static_cast<uint16_t>(std::clamp<int64_t>(
-                    colourAverage[g] + int64_t{cellShade[mapAt]} * 256, 0, 65535));
-                dst[at] = value;
-                if (p.resultOpacity[at + 1] == kMozaicSeamMarker) dst[at + 1] = value;
-                if (p.resultOpacity[at - 1] == kMozaicSeamMarker) {
-                    dst[at - 1] = value;
-                    if (channel == seamChannel && regionOpacityCount[g] != 0)
-                        p.resultOpacity[at - 1] = opacityAverage[g];
-                }
-            }
-            if (channel == 0 && regionOpacityCount[g] != 0) p.resultOpacity[at] = opacityAverage[g];
-        }
-    }
+    const bool first = bandCounter == 0;
+    paintFootprints(p, [&](const FootprintCell& cell) {
+        return p.resultOpacity[p.index(cell.x, first ? cell.y + b : cell.y)];
+    });
 }
 
 void FilterMozaics::mapBand(const MozaicBand& band) {
@@ -397,15 +292,16 @@ void FilterMozaics::mapBand(const MozaicBand& band) {
     }
     // Cells wholly beyond the margins would only read outside the buffers.
     const int32_t firstX = pitchX > scaledWidth + 1 ? 0 : -pitchX;
-    for (int32_t ch = 0; ch < p.channels(); ++ch) {
-        if (bandCounter == 0 && pitchY != scaledHeight) {
-            for (int32_t step = 1; step <= (seven ? 2 : 1); ++step) {
-                const int32_t y = -step * pitchY;
-                if (y < -scaledHeight) continue;
-                for (int32_t x = firstX; x < p.width; x += pitchX) mapCell(band, ch, x, y);
-            }
+    bandCells.clear();
+    if (bandCounter == 0 && pitchY != scaledHeight) {
+        for (int32_t step = 1; step <= (seven ? 2 : 1); ++step) {
+            const int32_t y = -step * pitchY;
+            if (y < -scaledHeight) continue;
+            for (int32_t x = firstX; x < p.width; x += pitchX) bandCells.push_back({x, y});
         }
-        for (int32_t x = firstX; x < p.width; x += pitchX)
-            if (!band.columnFlags || band.columnFlags[x] != 0) mapCell(band, ch, x, 0);
     }
+    for (int32_t x = firstX; x < p.width; x += pitchX)
+        if (!band.columnFlags || band.columnFlags[x] != 0) bandCells.push_back({x, 0});
+    // A layer of fewer than three channels closes the seams' opacity on its last channel.
+    mapCells.paintBand(p, bandCells, std::min(2, p.channels() - 1));
 }

@@ -6,9 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/filter/buffered/filter_buff.h"
+#include "filters/surface/mozaic_footprint.h"
+#include "filters/surface/mozaic_map_cells.h"
 #include "filters/surface/mozaic_shape.h"
 #include "filters/surface/thorn_kernel.h"
 
@@ -21,9 +24,6 @@ enum MozaicShapeKind : int32_t {
 };
 
 inline constexpr int32_t kMozaicPhaseFlag = 0x4000;
-// Destination opacity of the rows no cell has reached yet: a painted neighbour closes the seams
-// that truncated map positions leave between cells.
-inline constexpr uint16_t kMozaicSeamMarker = 1;
 
 // Columns (first, last) of row r of a triangle cell relative to its start, for variants 0..2.
 std::array<int32_t, 2> mozaicTriangleRow(int32_t variant, int32_t n, bool upward, int32_t r);
@@ -76,14 +76,25 @@ class FilterMozaics : public JQ::Pinsel::FilterBuff {
     void triangleBand(const MozaicBand& band);
     void hexagonBand(const MozaicBand& band);
     void mapBand(const MozaicBand& band);
-    void hexagon(const MozaicBand& band, int32_t channel, int32_t x0, int32_t y0, bool between);
-    void mapCell(const MozaicBand& band, int32_t channel, int32_t x0, int32_t y0);
+    // A square, triangle or hexagon cell of the band: its origin and footprint.
+    struct FootprintCell {
+        int32_t x, y;
+        uint32_t shape;
+    };
+    // The destination opacity a cell reads before painting a channel: halved ends mix colour
+    // only where it is not 0.
+    using FootprintTest = std::function<uint16_t(const FootprintCell&)>;
+    // Sums the band's footprint cells on every channel, then paints them channel by channel.
+    void paintFootprints(const SurfacePlanes& p, const FootprintTest& test);
     int32_t bandIndex(const MozaicBand& band, int32_t rows) const;
 
-    // Offsets into the map of every cell row and column, for gathering and for painting.
-    std::vector<size_t> mapGatherRows, mapPaintRows, mapGatherColumns, mapPaintColumns;
-    std::array<double, MozShape::kRegions> regionColourSum{}, regionOpacitySum{};
-    std::array<int32_t, MozShape::kRegions> regionColourCount{}, regionOpacityCount{};
+    // The square, triangle and hexagon bands' footprints, cells and averages.
+    std::array<MozFootprint, 2> footprints;
+    std::vector<FootprintCell> footprintCells;
+    MozFootprintAverages footprintAverages;
+    // The scaled map's cells, and the band's cells by origin in painting order.
+    MozMapCells mapCells;
+    std::vector<std::array<int32_t, 2>> bandCells;
 };
 
 class FilterMozaicWithData : public FilterMozaics {};

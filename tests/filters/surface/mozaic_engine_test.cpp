@@ -1,6 +1,7 @@
 // The mosaic engine band by band on planar buffers: squares against ImageMagick's box scaling
 // and a per-cell reference with selections and transparency, the triangle footprints' worked
-// numbers, uniform pictures staying uniform under every lattice, shades, and 64-bit cell sums.
+// numbers, uniform pictures staying uniform under every lattice, shades, 64-bit cell sums, and
+// the run and span painting against plain pixel-by-pixel walks.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -16,10 +18,19 @@
 
 namespace {
 
-// Runs the engine over the fixture band by band, as the buffered driver calls it.
-void runMozaicBands(FilterMozaics& engine, SurfaceFixture& f, int32_t rowStep) {
+void setShape(FilterMozaics& engine, int32_t kind, int32_t c, int32_t n, int32_t variant) {
+    engine.shapeKind = kind;
+    engine.cellWidth = c;
+    engine.cellSize = n;
+    engine.shapeVariant = variant;
+}
+
+// Runs the engine over the fixture band by band, as the buffered driver calls it; or, given
+// one, another band function.
+void runMozaicBands(FilterMozaics& engine, SurfaceFixture& f, int32_t rowStep,
+                    const std::function<void(const MozaicBand&, int32_t)>& other = {}) {
     engine.bandCounter = 0;
-    for (int32_t top = 0; top < f.height; top += rowStep) {
+    for (int32_t top = 0, count = 0; top < f.height; top += rowStep, ++count) {
         MozaicBand band;
         band.planes = f.planes();
         const int64_t shift = int64_t{top} * f.stride;
@@ -33,7 +44,10 @@ void runMozaicBands(FilterMozaics& engine, SurfaceFixture& f, int32_t rowStep) {
         band.workTop = 0;
         band.workBottom = f.height - 1;
         band.bandTop = top;
-        engine.processBand(band);
+        if (other)
+            other(band, count);
+        else
+            engine.processBand(band);
     }
 }
 
@@ -82,6 +96,191 @@ std::filesystem::path builtEnvFolder() {
 std::vector<uint8_t> readBytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A plain polygon and gradation band, pixel by pixel and cell by cell as the cells are
+// described: map positions stepped per pixel, sums per region, the seam markers checked on every
+// painted pixel.
+void referenceMapBand(const FilterMozaics& e, const MozaicBand& band, int32_t bandCounter) {
+    const SurfacePlanes& p = band.planes;
+    const int32_t w = e.mapWidth, h = e.mapHeight;
+    const bool seven = e.shapeKind == kMozaicPolygon && e.cellWidth == 7;
+    if (!seven)
+        for (int32_t r = bandCounter == 0 ? 0 : e.pitchY; r < e.scaledHeight; ++r)
+            for (int64_t k = 0; k < p.stride; ++k) p.resultOpacity[p.index(0, r) + k] = 1;
+    const int32_t seam = std::min(2, p.channels() - 1);
+    auto cell = [&](int32_t ch, int32_t x0, int32_t y0) {
+        uint64_t colour[50] = {}, colourCount[50] = {}, alpha[50] = {}, alphaCount[50] = {};
+        float rowPos = 0;
+        for (int32_t i = 0; i < e.scaledHeight; ++i, rowPos += e.mapStepY) {
+            float colPos = 0;
+            for (int32_t j = 0; j < e.scaledWidth; ++j, colPos += e.mapStepX) {
+                const int32_t mr = std::min(int32_t(rowPos), h - 1);
+                const int32_t mc = std::min(int32_t(colPos), w - 1);
+                const int g = e.cellMap[size_t(mr) * w + mc];
+                const int64_t at = p.index(x0 + j, y0 + i);
+                if (!p.coverage[at]) continue;
+                alpha[g] += p.sourceOpacity[at];
+                ++alphaCount[g];
+                if (!p.sourceOpacity[at]) continue;
+                colour[g] += p.source[size_t(ch)][at];
+                ++colourCount[g];
+            }
+        }
+        rowPos = 0;
+        int64_t rowFix = 0;
+        for (int32_t i = 0; i < e.scaledHeight;
+             ++i, rowPos += e.mapStepY, rowFix += e.mapFixStepY) {
+            float colPos = 0;
+            int64_t colFix = 0;
+            for (int32_t j = 0; j < e.scaledWidth;
+                 ++j, colPos += e.mapStepX, colFix += e.mapFixStepX) {
+                const int32_t mr =
+                    std::min(e.mapEnlarged ? int32_t(rowFix >> 16) : int32_t(rowPos), h - 1);
+                const int32_t mc =
+                    std::min(e.mapEnlarged ? int32_t(colFix >> 16) : int32_t(colPos), w - 1);
+                const size_t m = size_t(mr) * w + mc;
+                const int g = e.cellMap[m];
+                if (g == 0) continue;
+                const int64_t at = p.index(x0 + j, y0 + i);
+                uint16_t* dst = p.result[size_t(ch)];
+                uint16_t* op = p.resultOpacity;
+                if (colourCount[g]) {
+                    const auto v = uint16_t(std::clamp<int64_t>(
+                        int64_t(colour[g] / colourCount[g]) + e.cellShade[m] * 256, 0, 65535));
+                    dst[at] = v;
+                    if (op[at + 1] == 1) dst[at + 1] = v;
+                    if (op[at - 1] == 1) {
+                        dst[at - 1] = v;
+                        if (ch == seam && alphaCount[g])
+                            op[at - 1] = uint16_t(alpha[g] / alphaCount[g]);
+                    }
+                }
+                if (ch == 0 && alphaCount[g]) op[at] = uint16_t(alpha[g] / alphaCount[g]);
+            }
+        }
+    };
+    const int32_t firstX = e.pitchX > e.scaledWidth + 1 ? 0 : -e.pitchX;
+    for (int32_t ch = 0; ch < p.channels(); ++ch) {
+        if (bandCounter == 0 && e.pitchY != e.scaledHeight)
+            for (int32_t step = 1; step <= (seven ? 2 : 1); ++step)
+                if (-step * e.pitchY >= -e.scaledHeight)
+                    for (int32_t x = firstX; x < p.width; x += e.pitchX)
+                        cell(ch, x, -step * e.pitchY);
+        for (int32_t x = firstX; x < p.width; x += e.pitchX)
+            if (band.columnFlags[x]) cell(ch, x, 0);
+    }
+}
+
+// A plain square, triangle or hexagon band, pixel by pixel and cell by cell: footprints from
+// the shapes' row formulas, the halved row ends mixing the old value with the new one.
+void referenceFootprintBand(const FilterMozaics& e, const MozaicBand& band, int32_t bandCounter) {
+    struct Row {
+        int32_t y, x0, x1;
+        bool halfFirst, halfLast;
+    };
+    struct Cell {
+        std::vector<Row> rows;
+        int32_t testX, testY;
+    };
+    const SurfacePlanes& p = band.planes;
+    const int32_t n = e.cellSize;
+    std::vector<Cell> cells;
+    if (e.shapeKind == kMozaicHexagon) {
+        const int32_t b = 4 * n - 2, h = 2 * n - 1, lattice = 3 * n - 2;
+        auto hexagon = [&](int32_t x, int32_t y, bool between) {
+            Cell c{{}, x, bandCounter ? y : y + b};
+            for (int32_t j = 0; j < b; ++j) {
+                const int32_t k = j < n ? j : b - 1 - j;
+                const bool pointed = j < n || j >= b - n;
+                c.rows.push_back({y + j, pointed ? x + h - 1 - 2 * k : x,
+                                  pointed ? x + h + 2 * k : x + b - 1,
+                                  j < n || (between && j >= b - n), between && j < n});
+            }
+            cells.push_back(c);
+        };
+        const bool last = band.workBottom - band.workTop < 2 * lattice * (bandCounter + 1);
+        for (int32_t x = -h; x < p.width; x += b) {
+            if (!band.columnFlags[x] && !band.columnFlags[x + b]) continue;
+            hexagon(x, 0, false);
+            hexagon(x + h, -lattice, true);
+            if (last) hexagon(x + h, lattice, true);
+        }
+    } else if (e.shapeKind == kMozaicSquare) {
+        const int32_t c = e.cellWidth;
+        const bool shifted = (e.shapeVariant & kMozaicPhaseFlag) && band.bandTop / n % 2 == 1;
+        for (int32_t x = shifted ? -(c / 2) : 0; x < p.width; x += c) {
+            if (!band.columnFlags[x]) continue;
+            Cell cell{{}, x, 0};
+            for (int32_t r = 0; r < n; ++r) cell.rows.push_back({r, x, x + c - 1, false, false});
+            cells.push_back(cell);
+        }
+    } else {
+        const int32_t v = e.shapeVariant & 3;
+        const int32_t pitch = v == 1 ? (n + 1) / 2 : v == 2 ? 2 * n - 1 : n;
+        const bool phase = e.shapeVariant & kMozaicPhaseFlag;
+        bool up = true;
+        for (int32_t s = !phase && band.bandTop / n % 2 ? -2 * pitch : -pitch; s < p.width;
+             s += pitch, up = !up) {
+            if (!band.columnFlags[s] && !band.columnFlags[s + pitch]) continue;
+            Cell cell{{}, up ? s + pitch - (v == 1 ? 2 : 1) : s, 0};
+            for (int32_t r = 0; r < n; ++r) {
+                int32_t a = up ? pitch - 1 - r : r, z = up ? pitch - 1 + r : 2 * n - 2 - r;
+                if (v == 1) {
+                    a = up ? pitch - 1 - r / 2 : (r + n % 2) / 2;
+                    z = a + (up ? 2 * ((r + 2) / 2) : 2 * ((n + 1 - r) / 2)) - 1;
+                } else if (v == 2) {
+                    a = up ? pitch - 1 - 2 * r : 2 * r;
+                    z = up ? pitch + 2 * r : 4 * n - 3 - 2 * r;
+                }
+                const bool half = v == 2 || (v == 1 && (up ? r : n - 1 - r) % 2 == 0);
+                cell.rows.push_back({r, s + a, s + z, half, false});
+            }
+            cells.push_back(cell);
+        }
+    }
+    for (int32_t ch = 0; ch < p.channels(); ++ch)
+        for (const Cell& c : cells) {
+            uint64_t colour = 0, colourCount = 0, alpha = 0, alphaCount = 0;
+            for (const Row& r : c.rows)
+                for (int32_t x = r.x0; x <= r.x1; ++x) {
+                    const int64_t at = p.index(x, r.y);
+                    if (!p.coverage[at]) continue;
+                    alpha += p.sourceOpacity[at];
+                    ++alphaCount;
+                    if (!p.sourceOpacity[at]) continue;
+                    colour += p.source[size_t(ch)][at];
+                    ++colourCount;
+                }
+            const uint16_t test = p.resultOpacity[p.index(c.testX, c.testY)];
+            for (const Row& r : c.rows)
+                for (int32_t x = r.x0; x <= r.x1; ++x) {
+                    const int64_t at = p.index(x, r.y);
+                    const bool half = (x == r.x0 && r.halfFirst) || (x == r.x1 && r.halfLast);
+                    uint16_t& d = p.result[size_t(ch)][at];
+                    if (colourCount)
+                        d = uint16_t(half && test ? (d + colour / colourCount) >> 1
+                                                  : colour / colourCount);
+                    uint16_t& o = p.resultOpacity[at];
+                    if (ch == 0 && alphaCount)
+                        o = uint16_t(half ? (o + alpha / alphaCount) >> 1 : alpha / alphaCount);
+                }
+        }
+}
+
+// Runs the engine and a plain walk over copies of the fixture and compares every plane whole,
+// margins included.
+void expectSameAsWalk(FilterMozaics& engine, SurfaceFixture& f, int32_t rowStep,
+                      void (*walk)(const FilterMozaics&, const MozaicBand&, int32_t),
+                      const std::string& what) {
+    f.reset();
+    SurfaceFixture want = f;
+    runMozaicBands(engine, f, rowStep);
+    runMozaicBands(engine, want, rowStep,
+                   [&](const MozaicBand& band, int32_t count) { walk(engine, band, count); });
+    EXPECT_TRUE(f.resultOpacity == want.resultOpacity) << what;
+    for (size_t ch = 0; ch < f.result.size(); ++ch)
+        EXPECT_TRUE(f.result[ch] == want.result[ch]) << what << " channel " << ch;
 }
 
 }  // namespace
@@ -236,10 +435,7 @@ TEST(MozaicLattices, UniformOpaquePicturesStayUniform) {
     const std::array<uint16_t, 3> rgb{12345, 54321, 777};
     for (const Case& c : cases) {
         FilterMozaics engine;
-        engine.shapeKind = c.kind;
-        engine.cellWidth = c.c;
-        engine.cellSize = c.n;
-        engine.shapeVariant = c.variant;
+        setShape(engine, c.kind, c.c, c.n, c.variant);
         SurfaceFixture f(53, 61, 64);
         fillUniform(f, rgb);
         runMozaicBands(engine, f, mozaicRowStep(engine));
@@ -458,4 +654,119 @@ TEST(MozaicShapes, APitchThatTruncatesToZeroBecomesOne) {
     fillUniform(f, {5, 6, 7});
     runMozaicBands(engine, f, engine.pitchY);  // ends: one row of cells per band
     expectUniform(f, {5, 6, 7}, "pitch 1");
+}
+
+TEST(MozaicMapCells, MatchAPlainPixelByPixelWalk) {
+    // Random pictures with holes, partial selections and skipped columns, over reduced and
+    // enlarged maps, the two-row polygon 7, shades, 1 to 4 channels, and opacities whose
+    // averages equal the seam marker.
+    const auto polygons = readBytes(builtEnvFolder() / "Polygon.moz");
+    const auto gradations = readBytes(builtEnvFolder() / "Grad.moz");
+    MozShape enlarged;  // 3 x 2 with a hole, pitches that overlap cells
+    enlarged.width = 3;
+    enlarged.height = 2;
+    enlarged.pitchA = 2;
+    enlarged.pitchB = 1;
+    enlarged.regions = {1, 0, 2, 3, 3, 2};
+    enlarged.shades = {0, 0, 0, 0, 0, 0};
+    struct Case {
+        const char* what;
+        int32_t kind, shapeNumber, size, channels;
+        bool markerOpacity;
+    };
+    const Case cases[] = {
+        {"polygon 2 reduced", kMozaicPolygon, 2, 24, 3, false},
+        {"polygon 7, two rows above", kMozaicPolygon, 7, 16, 3, false},
+        {"polygon 16, six regions", kMozaicPolygon, 16, 37, 4, false},
+        {"polygon 26 grey", kMozaicPolygon, 26, 19, 1, false},
+        {"polygon 10, two channels", kMozaicPolygon, 10, 23, 2, false},
+        {"polygon 2, marker opacity", kMozaicPolygon, 2, 16, 3, true},
+        {"gradation 5", kMozaicGradation, 5, 21, 3, false},
+        {"gradation 30, marker opacity", kMozaicGradation, 30, 16, 3, true},
+        {"enlarged map", kMozaicPolygon, 0, 16, 3, false},
+    };
+    for (const Case& c : cases) {
+        FilterMozaics engine;
+        engine.shapeKind = c.kind;
+        engine.cellWidth = c.shapeNumber;
+        engine.cellSize = c.size;
+        engine.useShape(
+            c.shapeNumber == 0 ? enlarged
+            : c.kind == kMozaicPolygon
+                ? parseMozShape(polygons, c.shapeNumber - 1, MozFileKind::kPolygon)
+                : parseMozShape(gradations, c.shapeNumber - 1, MozFileKind::kGradation));
+        if (c.shapeNumber <= 2) {
+            EXPECT_EQ(engine.mapEnlarged, c.shapeNumber == 0) << c.what;
+        }
+        const int32_t reach = std::max(engine.scaledWidth, engine.scaledHeight) + 4;
+        SurfaceFixture f(67, 53, reach, c.channels);
+        std::mt19937 rng(uint32_t(c.size * 131 + c.channels));
+        for (size_t i = 0; i < f.coverage.size(); ++i) {
+            for (auto& plane : f.source) plane[i] = uint16_t(rng());
+            // Opacities 0, 1 and 2 make many averages the marker value, and some not.
+            const uint16_t low[] = {0, 1, 1, 1, 2};
+            f.sourceOpacity[i] = c.markerOpacity  ? low[rng() % 5]
+                                 : rng() % 8 == 0 ? 0
+                                                  : uint16_t(rng() | 1);
+            f.coverage[i] = rng() % 6 == 0 ? 0 : uint16_t(rng() | 1);
+            f.active[i] = rng() % 9 != 0;
+        }
+        expectSameAsWalk(engine, f, engine.pitchY, referenceMapBand, c.what);
+    }
+}
+
+TEST(MozaicMapCells, LongStretchesAreCutIntoRunsThatSumIn32Bits) {
+    // One map row of region 1 read by 70 000 cell columns, then region 2 and a hole.
+    const std::vector<uint8_t> regions = {1, 1, 2, 0};
+    std::vector<size_t> columns(70000, 0);
+    columns.push_back(2);
+    columns.push_back(3);
+    columns.push_back(2);
+    const std::vector<size_t> rows = {0, 0};
+    std::array<uint8_t, 256> slots{};
+    slots[1] = 0;
+    slots[2] = 1;
+    const MozRunTable table(regions, {}, rows, columns, slots);
+    ASSERT_EQ(table.rows(), 2u);
+    const auto runs = table.row(1);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0].first, 0);
+    EXPECT_EQ(runs[0].last, 65535);
+    EXPECT_EQ(runs[1].first, 65536);
+    EXPECT_EQ(runs[1].last, 69999);
+    EXPECT_EQ(runs[2].first, 70000);
+    EXPECT_EQ(runs[2].slot, 1);
+    EXPECT_EQ(runs[3].first, 70002) << "the hole at 70001 parts two runs of one region";
+    EXPECT_EQ(runs[3].last, 70002);
+}
+
+TEST(MozaicFootprints, MatchAPlainPixelByPixelWalk) {
+    // Random pictures with holes, partial selections and skipped columns; the triangles and
+    // hexagons whose row ends mix with what the cell before left, bricks, 1 to 4 channels.
+    struct Case {
+        const char* what;
+        int32_t kind, c, n, variant, channels, rowStep;
+    };
+    const Case cases[] = {
+        {"bricks", kMozaicSquare, 5, 3, kMozaicPhaseFlag, 3, 3},
+        {"triangles 2, n 5", kMozaicTriangle, 5, 5, 1, 3, 5},
+        {"triangles 2, n 4, phase", kMozaicTriangle, 4, 4, 1 | kMozaicPhaseFlag, 4, 4},
+        {"triangles 3, n 4", kMozaicTriangle, 4, 4, 2, 3, 4},
+        {"triangles 3, grey", kMozaicTriangle, 3, 3, 2, 1, 3},
+        {"hexagons 3", kMozaicHexagon, 3, 3, 0, 3, 6 * 3 - 4},
+        {"hexagons 5, two channels", kMozaicHexagon, 5, 5, 0, 2, 6 * 5 - 4},
+    };
+    for (const Case& c : cases) {
+        FilterMozaics engine;
+        setShape(engine, c.kind, c.c, c.n, c.variant);
+        SurfaceFixture f(59, 61, 8 * c.n, c.channels);
+        std::mt19937 rng(uint32_t(c.n * 17 + c.variant));
+        for (size_t i = 0; i < f.coverage.size(); ++i) {
+            for (auto& plane : f.source) plane[i] = uint16_t(rng());
+            f.sourceOpacity[i] = rng() % 5 == 0 ? 0 : uint16_t(rng());
+            f.coverage[i] = rng() % 6 == 0 ? 0 : uint16_t(rng() | 1);
+            f.active[i] = rng() % 7 != 0;
+        }
+        expectSameAsWalk(engine, f, c.rowStep, referenceFootprintBand, c.what);
+    }
 }
