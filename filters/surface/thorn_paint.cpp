@@ -1,0 +1,255 @@
+// Painting thorn faces: straight into the planes one face at a time, or a band of rows at a time
+// by walking the band's faces from the last drawn to the first and keeping only the writes that
+// stay visible. A fill hides every earlier write to its pixels, so once a later fill is known
+// for a pixel, the earlier fills and mixes there need not be done; the mixes that came after
+// that fill are kept per pixel and replayed in drawing order.
+
+#include <algorithm>
+#include <cstring>
+
+#include "filters/surface/thorn_kernel.h"
+#include "filters/surface/thorn_scan.h"
+
+namespace {
+
+// Four samples of value v in one word.
+inline uint64_t thornFour(uint16_t v) {
+    return v * uint64_t{0x0001000100010001};
+}
+
+// Sets n samples to the value of four, four at a time with the last four overlapping the ones
+// before: the rows are short and many, too short for the library fill to pay off.
+inline void thornFillSamples(uint16_t* at, int64_t n, uint64_t four) {
+    if (n < 4) {
+        for (int64_t i = 0; i < n; ++i) at[i] = static_cast<uint16_t>(four);
+        return;
+    }
+    for (int64_t i = 0; i < n - 4; i += 4) std::memcpy(at + i, &four, sizeof four);
+    std::memcpy(at + n - 4, &four, sizeof four);
+}
+
+// Writes one face straight into the planes.
+struct ThornDirectSink {
+    ThornDirectSink(const SurfacePlanes& planes, const ThornFace& face)
+        : p(planes),
+          tone{static_cast<double>(face.colour[0]), static_cast<double>(face.colour[1]),
+               static_cast<double>(face.colour[2])},
+          fours{thornFour(face.colour[0]), thornFour(face.colour[1]), thornFour(face.colour[2]),
+                thornFour(face.opacity)},
+          planes{planes.result[0], planes.result[1], planes.result[2]} {}
+
+    const SurfacePlanes& p;
+    std::array<double, 3> tone;
+    std::array<uint64_t, 4> fours;
+    std::array<uint16_t*, 3> planes;
+
+    // All three samples are read before any is written: the planes may lie a multiple of 4 KiB
+    // apart, and a read right behind a write to such an address waits for it.
+    void mix(int64_t at, double w) const {
+        const uint16_t r = planes[0][at], g = planes[1][at], b = planes[2][at];
+        planes[0][at] = thornMixed(tone[0], r, w);
+        planes[1][at] = thornMixed(tone[1], g, w);
+        planes[2][at] = thornMixed(tone[2], b, w);
+    }
+    void blend(int32_t x, int32_t y, double w) const { mix(p.index(x, y), w); }
+    void ramp(const ThornRamp& r) const {
+        const int64_t row = p.index(0, r.y);
+        for (int64_t x = r.x0; x <= r.x1; ++x) {
+            const double rise = static_cast<double>(x - r.before) / r.steps;
+            mix(row + x, r.falling ? 1.0 - rise : rise);
+        }
+    }
+    void fill(int64_t from, int64_t to, int32_t y) const {
+        const int64_t at = p.index(0, y) + from;
+        for (size_t ch = 0; ch < 3; ++ch) thornFillSamples(planes[ch] + at, to - from, fours[ch]);
+        thornFillSamples(p.resultOpacity + at, to - from, fours[3]);
+    }
+};
+
+// The visible writes of a band of rows, gathered from the last face to the first.
+class ThornBand {
+  public:
+    explicit ThornBand(int32_t width) : width_(width) {}
+
+    void start(int32_t rowBegin, int32_t rowEnd) {
+        rowBegin_ = rowBegin;
+        rowEnd_ = rowEnd;
+        const auto cells = static_cast<size_t>(rowEnd - rowBegin) * row();
+        next_.resize(cells);
+        for (size_t r = 0; r < cells; r += row())
+            for (int32_t x = 0; x <= width_; ++x) next_[r + static_cast<size_t>(x)] = x;
+        filler_.assign(cells, 0);
+        mixes_.assign(cells, -1);
+        pool_.clear();
+    }
+
+    // Whether every pixel a face's edges could write in the band is already covered by a fill
+    // taken before, so that none of its writes would show.
+    bool hides(const ThornEdges& edges) {
+        const auto reach = edges.reach();
+        const auto lo = std::max<int64_t>(0, static_cast<int64_t>(thornFloor(reach[0])) - 2);
+        const auto hi =
+            std::min<int64_t>(width_ - 1, static_cast<int64_t>(thornFloor(reach[1])) + 3);
+        if (lo > hi) return true;
+        const int32_t last = std::min(edges.lastRow(), rowEnd_ - 1);
+        for (int32_t y = std::max(edges.firstRow(), rowBegin_); y <= last; ++y)
+            if (find(next_.data() + cellOf(y), static_cast<int32_t>(lo)) <= hi) return false;
+        return true;
+    }
+
+    // The face whose writes the band takes next, from the last face drawn to the first.
+    void setFace(uint32_t face) { face_ = face; }
+
+    // Writes of the current face, from the last to the first, behind every one taken before.
+    void fill(int64_t from, int64_t to, int32_t y) {
+        const size_t base = cellOf(y);
+        int32_t* next = next_.data() + base;
+        for (int32_t x = find(next, static_cast<int32_t>(from)); x < to;) {
+            filler_[base + static_cast<size_t>(x)] = face_ + 1;
+            const int32_t after = find(next, x + 1);
+            next[x] = after;
+            x = after;
+        }
+    }
+    void blend(int32_t x, int32_t y, double w) {
+        const size_t base = cellOf(y);
+        if (next_[base + static_cast<size_t>(x)] == x) keep(base + static_cast<size_t>(x), w);
+    }
+    void ramp(const ThornRamp& r) {
+        const size_t base = cellOf(r.y);
+        int32_t* next = next_.data() + base;
+        for (auto x = find(next, static_cast<int32_t>(r.x0)); x <= r.x1; x = find(next, x + 1)) {
+            const double rise = static_cast<double>(x - r.before) / r.steps;
+            keep(base + static_cast<size_t>(x), r.falling ? 1.0 - rise : rise);
+        }
+    }
+
+    // Writes the band's visible result into the planes.
+    void finish(const SurfacePlanes& p, const std::vector<ThornFace>& faces) const {
+        const std::array<uint16_t*, 3> planes{p.result[0], p.result[1], p.result[2]};
+        for (size_t r = 0; r * row() < next_.size(); ++r) {
+            const int64_t at = p.index(0, rowBegin_ + static_cast<int32_t>(r));
+            const size_t base = r * row();
+            for (int32_t x = 0; x < width_; ++x) {
+                const size_t cell = base + static_cast<size_t>(x);
+                const uint32_t filler = filler_[cell];
+                int32_t mix = mixes_[cell];
+                if (filler == 0 && mix < 0) continue;
+                std::array<uint16_t, 3> c{};
+                if (filler != 0) {
+                    const ThornFace& f = faces[filler - 1];
+                    c = f.colour;
+                    p.resultOpacity[at + x] = f.opacity;
+                } else {
+                    c = {planes[0][at + x], planes[1][at + x], planes[2][at + x]};
+                }
+                for (; mix >= 0; mix = pool_[static_cast<size_t>(mix)].next) {
+                    const Kept& k = pool_[static_cast<size_t>(mix)];
+                    const std::array<uint16_t, 3>& tone = faces[k.face].colour;
+                    for (size_t ch = 0; ch < 3; ++ch)
+                        c[ch] = thornMixed(static_cast<double>(tone[ch]), c[ch], k.w);
+                }
+                for (size_t ch = 0; ch < 3; ++ch) planes[ch][at + x] = c[ch];
+            }
+        }
+    }
+
+  private:
+    // A mix still visible at the end: its weight, its face and the next later mix of the pixel.
+    struct Kept {
+        double w;
+        uint32_t face;
+        int32_t next;
+    };
+
+    size_t row() const { return static_cast<size_t>(width_) + 1; }
+    size_t cellOf(int32_t y) const { return static_cast<size_t>(y - rowBegin_) * row(); }
+
+    // The first pixel at or after x that no later fill covers (width when none).
+    static int32_t find(int32_t* next, int32_t x) {
+        while (next[x] != x) {
+            next[x] = next[next[x]];
+            x = next[x];
+        }
+        return x;
+    }
+
+    // Kept mixes are met from the last to the first, so each goes in front of the pixel's list.
+    void keep(size_t cell, double w) {
+        pool_.push_back({w, face_, mixes_[cell]});
+        mixes_[cell] = static_cast<int32_t>(pool_.size() - 1);
+    }
+
+    int32_t width_;
+    int32_t rowBegin_ = 0, rowEnd_ = 0;
+    uint32_t face_ = 0;
+    // Per pixel of the band, a row of width + 1 each (the last one never covered):
+    std::vector<int32_t> next_;     // itself while no later fill covers it, else a pixel further on
+    std::vector<uint32_t> filler_;  // 1 + the face whose fill shows, 0 for none
+    std::vector<int32_t> mixes_;    // the first of the visible mixes in pool_, -1 for none
+    std::vector<Kept> pool_;
+};
+
+// The rows of the area a face can write: its own rows inside the area (the edge blends of a
+// row reach back one row, never before the first scanned one).
+std::array<int32_t, 2> thornFaceRows(const SurfacePlanes& p, const ThornFace& t) {
+    return {std::max(t.v[0][1], 0), std::min(t.v[2][1], p.height - 1)};
+}
+
+}  // namespace
+
+int32_t thornBandRows(int64_t stride) {
+    constexpr int64_t kBandBytes = 256 * 1024;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(kBandBytes / (8 * std::max<int64_t>(stride, 1)), 4, 64));
+}
+
+ThornFace thornFace(std::array<std::array<int32_t, 2>, 3> corners,
+                    const std::array<uint16_t, 3>& colour, uint16_t opacity) {
+    std::stable_sort(corners.begin(), corners.end(),
+                     [](const auto& a, const auto& b) { return a[1] < b[1]; });
+    return {corners, colour, opacity};
+}
+
+void thornFillTriangle(const SurfacePlanes& p, std::array<std::array<int32_t, 2>, 3> v,
+                       const std::array<uint16_t, 3>& colour, uint16_t opacity) {
+    const ThornFace face = thornFace(v, colour, opacity);
+    ThornDirectSink sink(p, face);
+    thornScanFace(p.width, p.height, face, 0, p.height, sink);
+}
+
+void thornPaintFaces(const SurfacePlanes& p, const std::vector<ThornFace>& faces,
+                     int32_t bandRows) {
+    if (p.height <= 0 || p.width <= 0) return;
+    bandRows = std::max(bandRows, 1);
+    const auto bands = static_cast<size_t>((p.height + bandRows - 1) / bandRows);
+    // Each band's faces, in drawing order, in one array.
+    std::vector<size_t> count(bands, 0);
+    for (const ThornFace& t : faces) {
+        const auto rows = thornFaceRows(p, t);
+        for (int32_t b = rows[0] / bandRows; rows[0] <= rows[1] && b <= rows[1] / bandRows; ++b)
+            ++count[static_cast<size_t>(b)];
+    }
+    std::vector<size_t> offset(bands + 1, 0);
+    for (size_t b = 0; b < bands; ++b) offset[b + 1] = offset[b] + count[b];
+    std::vector<uint32_t> members(offset[bands]);
+    std::vector<size_t> next(offset.begin(), offset.end() - 1);
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const auto rows = thornFaceRows(p, faces[i]);
+        for (int32_t b = rows[0] / bandRows; rows[0] <= rows[1] && b <= rows[1] / bandRows; ++b)
+            members[next[static_cast<size_t>(b)]++] = static_cast<uint32_t>(i);
+    }
+    ThornBand band(p.width);
+    for (size_t b = 0; b < bands; ++b) {
+        const auto rowBegin = static_cast<int32_t>(b) * bandRows;
+        const int32_t rowEnd = std::min(p.height, rowBegin + bandRows);
+        band.start(rowBegin, rowEnd);
+        for (size_t k = offset[b + 1]; k-- > offset[b];) {
+            const ThornEdges edges(p.width, p.height, faces[members[k]], rowBegin, rowEnd);
+            if (edges.lastRow() < edges.firstRow() || band.hides(edges)) continue;
+            band.setFace(members[k]);
+            thornScanFaceBackwards(edges, band);
+        }
+        band.finish(p, faces);
+    }
+}
