@@ -5,6 +5,7 @@
 // that fill are kept per pixel and replayed in drawing order.
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "filters/surface/thorn_kernel.h"
@@ -66,35 +67,37 @@ struct ThornDirectSink {
     }
 };
 
-// The visible writes of a band of rows, gathered from the last face to the first.
+// The visible writes of a band of rows, gathered from the last face to the first. A bit per
+// pixel tells whether a fill taken before (drawn later) covers it.
 class ThornBand {
   public:
-    explicit ThornBand(int32_t width) : width_(width) {}
+    explicit ThornBand(int32_t width)
+        : width_(width), words_((static_cast<size_t>(width) + 63) / 64) {}
 
     void start(int32_t rowBegin, int32_t rowEnd) {
         rowBegin_ = rowBegin;
         rowEnd_ = rowEnd;
-        const auto cells = static_cast<size_t>(rowEnd - rowBegin) * row();
-        next_.resize(cells);
-        for (size_t r = 0; r < cells; r += row())
-            for (int32_t x = 0; x <= width_; ++x) next_[r + static_cast<size_t>(x)] = x;
-        filler_.assign(cells, 0);
-        mixes_.assign(cells, -1);
+        const auto rows = static_cast<size_t>(rowEnd - rowBegin);
+        covered_.assign(rows * words_, 0);
+        mixed_.assign(rows * words_, 0);
+        if (filler_.size() < rows * width()) {
+            filler_.resize(rows * width());
+            mixes_.resize(rows * width(), -1);
+        }
         pool_.clear();
     }
 
-    // Whether every pixel a face's edges could write in the band is already covered by a fill
-    // taken before, so that none of its writes would show.
-    bool hides(const ThornEdges& edges) {
+    // Whether every pixel lo .. hi of row y is covered (rows outside the band count as covered).
+    bool hidden(int32_t y, int64_t lo, int64_t hi) const {
+        if (y < rowBegin_ || y >= rowEnd_) return true;
+        return allSet(y, y, lo, hi);
+    }
+
+    // Whether none of a face's writes in the band would show.
+    bool hides(const ThornEdges& edges) const {
         const auto reach = edges.reach();
-        const auto lo = std::max<int64_t>(0, static_cast<int64_t>(thornFloor(reach[0])) - 2);
-        const auto hi =
-            std::min<int64_t>(width_ - 1, static_cast<int64_t>(thornFloor(reach[1])) + 3);
-        if (lo > hi) return true;
-        const int32_t last = std::min(edges.lastRow(), rowEnd_ - 1);
-        for (int32_t y = std::max(edges.firstRow(), rowBegin_); y <= last; ++y)
-            if (find(next_.data() + cellOf(y), static_cast<int32_t>(lo)) <= hi) return false;
-        return true;
+        return allSet(std::max(edges.firstRow(), rowBegin_), std::min(edges.lastRow(), rowEnd_ - 1),
+                      reach[0], reach[1]);
     }
 
     // The face whose writes the band takes next, from the last face drawn to the first.
@@ -102,54 +105,71 @@ class ThornBand {
 
     // Writes of the current face, from the last to the first, behind every one taken before.
     void fill(int64_t from, int64_t to, int32_t y) {
-        const size_t base = cellOf(y);
-        int32_t* next = next_.data() + base;
-        for (int32_t x = find(next, static_cast<int32_t>(from)); x < to;) {
-            filler_[base + static_cast<size_t>(x)] = face_ + 1;
-            const int32_t after = find(next, x + 1);
-            next[x] = after;
-            x = after;
+        uint64_t* bits = covered_.data() + bitsOf(y);
+        uint32_t* filler = filler_.data() + cellOf(y);
+        for (int64_t w = from >> 6; w <= (to - 1) >> 6; ++w) {
+            const uint64_t mask = maskOf(w, from, to - 1);
+            for (uint64_t fresh = ~bits[w] & mask; fresh != 0; fresh &= fresh - 1)
+                filler[w * 64 + std::countr_zero(fresh)] = face_;
+            bits[w] |= mask;
         }
     }
     void blend(int32_t x, int32_t y, double w) {
-        const size_t base = cellOf(y);
-        if (next_[base + static_cast<size_t>(x)] == x) keep(base + static_cast<size_t>(x), w);
+        if ((covered_[bitsOf(y) + static_cast<size_t>(x >> 6)] >> (x & 63) & 1) == 0) keep(y, x, w);
     }
     void ramp(const ThornRamp& r) {
-        const size_t base = cellOf(r.y);
-        int32_t* next = next_.data() + base;
-        for (auto x = find(next, static_cast<int32_t>(r.x0)); x <= r.x1; x = find(next, x + 1)) {
-            const double rise = static_cast<double>(x - r.before) / r.steps;
-            keep(base + static_cast<size_t>(x), r.falling ? 1.0 - rise : rise);
-        }
+        const uint64_t* bits = covered_.data() + bitsOf(r.y);
+        for (int64_t w = r.x0 >> 6; w <= r.x1 >> 6; ++w)
+            for (uint64_t fresh = ~bits[w] & maskOf(w, r.x0, r.x1); fresh != 0;
+                 fresh &= fresh - 1) {
+                const int64_t x = w * 64 + std::countr_zero(fresh);
+                const double rise = static_cast<double>(x - r.before) / r.steps;
+                keep(r.y, x, r.falling ? 1.0 - rise : rise);
+            }
     }
 
     // Writes the band's visible result into the planes.
-    void finish(const SurfacePlanes& p, const std::vector<ThornFace>& faces) const {
+    void finish(const SurfacePlanes& p, const std::vector<ThornFace>& faces) {
         const std::array<uint16_t*, 3> planes{p.result[0], p.result[1], p.result[2]};
-        for (size_t r = 0; r * row() < next_.size(); ++r) {
-            const int64_t at = p.index(0, rowBegin_ + static_cast<int32_t>(r));
-            const size_t base = r * row();
-            for (int32_t x = 0; x < width_; ++x) {
-                const size_t cell = base + static_cast<size_t>(x);
-                const uint32_t filler = filler_[cell];
-                int32_t mix = mixes_[cell];
-                if (filler == 0 && mix < 0) continue;
-                std::array<uint16_t, 3> c{};
-                if (filler != 0) {
-                    const ThornFace& f = faces[filler - 1];
-                    c = f.colour;
-                    p.resultOpacity[at + x] = f.opacity;
-                } else {
-                    c = {planes[0][at + x], planes[1][at + x], planes[2][at + x]};
+        for (int32_t y = rowBegin_; y < rowEnd_; ++y) {
+            const int64_t at = p.index(0, y);
+            const uint64_t* bits = covered_.data() + bitsOf(y);
+            const uint64_t* mixed = mixed_.data() + bitsOf(y);
+            const uint32_t* filler = filler_.data() + cellOf(y);
+            int32_t* mixes = mixes_.data() + cellOf(y);
+            for (size_t w = 0; w < words_; ++w) {
+                const auto x0 = static_cast<int64_t>(w * 64);
+                if (bits[w] == ~uint64_t{0} && mixed[w] == 0) {
+                    // The common case: a run of plain fills.
+                    for (int64_t x = x0; x < x0 + 64; ++x) {
+                        const ThornFace& f = faces[filler[x]];
+                        planes[0][at + x] = f.colour[0];
+                        planes[1][at + x] = f.colour[1];
+                        planes[2][at + x] = f.colour[2];
+                        p.resultOpacity[at + x] = f.opacity;
+                    }
+                    continue;
                 }
-                for (; mix >= 0; mix = pool_[static_cast<size_t>(mix)].next) {
-                    const Kept& k = pool_[static_cast<size_t>(mix)];
-                    const std::array<uint16_t, 3>& tone = faces[k.face].colour;
-                    for (size_t ch = 0; ch < 3; ++ch)
-                        c[ch] = thornMixed(static_cast<double>(tone[ch]), c[ch], k.w);
+                for (uint64_t touched = bits[w] | mixed[w]; touched != 0; touched &= touched - 1) {
+                    const int64_t x = x0 + std::countr_zero(touched);
+                    std::array<uint16_t, 3> c{};
+                    if ((bits[w] >> (x & 63) & 1) != 0) {
+                        const ThornFace& f = faces[filler[x]];
+                        c = f.colour;
+                        p.resultOpacity[at + x] = f.opacity;
+                    } else {
+                        c = {planes[0][at + x], planes[1][at + x], planes[2][at + x]};
+                    }
+                    for (int32_t mix = mixes[x]; mix >= 0;) {
+                        const Kept& k = pool_[static_cast<size_t>(mix)];
+                        const std::array<uint16_t, 3>& tone = faces[k.face].colour;
+                        for (size_t ch = 0; ch < 3; ++ch)
+                            c[ch] = thornMixed(static_cast<double>(tone[ch]), c[ch], k.w);
+                        mix = k.next;
+                    }
+                    mixes[x] = -1;
+                    for (size_t ch = 0; ch < 3; ++ch) planes[ch][at + x] = c[ch];
                 }
-                for (size_t ch = 0; ch < 3; ++ch) planes[ch][at + x] = c[ch];
             }
         }
     }
@@ -162,31 +182,52 @@ class ThornBand {
         int32_t next;
     };
 
-    size_t row() const { return static_cast<size_t>(width_) + 1; }
-    size_t cellOf(int32_t y) const { return static_cast<size_t>(y - rowBegin_) * row(); }
+    size_t width() const { return static_cast<size_t>(width_); }
+    size_t cellOf(int32_t y) const { return static_cast<size_t>(y - rowBegin_) * width(); }
+    size_t bitsOf(int32_t y) const { return static_cast<size_t>(y - rowBegin_) * words_; }
 
-    // The first pixel at or after x that no later fill covers (width when none).
-    static int32_t find(int32_t* next, int32_t x) {
-        while (next[x] != x) {
-            next[x] = next[next[x]];
-            x = next[x];
+    // Whether pixels lo .. hi (cut to the row) of rows first .. last of the band are all covered.
+    bool allSet(int32_t first, int32_t last, int64_t lo, int64_t hi) const {
+        lo = std::max<int64_t>(lo, 0);
+        hi = std::min<int64_t>(hi, width_ - 1);
+        if (lo > hi) return true;
+        const auto from = static_cast<size_t>(lo >> 6), to = static_cast<size_t>(hi >> 6);
+        const uint64_t head = ~uint64_t{0} << (lo & 63), tail = ~uint64_t{0} >> (63 - (hi & 63));
+        for (int32_t y = first; y <= last; ++y) {
+            const uint64_t* bits = covered_.data() + bitsOf(y);
+            if (from == to) {
+                if ((~bits[from] & head & tail) != 0) return false;
+                continue;
+            }
+            if ((~bits[from] & head) != 0 || (~bits[to] & tail) != 0) return false;
+            for (size_t w = from + 1; w < to; ++w)
+                if (~bits[w] != 0) return false;
         }
-        return x;
+        return true;
+    }
+
+    // The bits of word w for pixels lo .. hi.
+    static uint64_t maskOf(int64_t w, int64_t lo, int64_t hi) {
+        const int64_t a = std::max<int64_t>(lo - w * 64, 0), b = std::min<int64_t>(hi - w * 64, 63);
+        return (~uint64_t{0} >> (63 - b)) & (~uint64_t{0} << a);
     }
 
     // Kept mixes are met from the last to the first, so each goes in front of the pixel's list.
-    void keep(size_t cell, double w) {
+    void keep(int32_t y, int64_t x, double w) {
+        const size_t cell = cellOf(y) + static_cast<size_t>(x);
         pool_.push_back({w, face_, mixes_[cell]});
         mixes_[cell] = static_cast<int32_t>(pool_.size() - 1);
+        mixed_[bitsOf(y) + static_cast<size_t>(x >> 6)] |= uint64_t{1} << (x & 63);
     }
 
     int32_t width_;
+    size_t words_;  // 64-pixel words a row
     int32_t rowBegin_ = 0, rowEnd_ = 0;
     uint32_t face_ = 0;
-    // Per pixel of the band, a row of width + 1 each (the last one never covered):
-    std::vector<int32_t> next_;     // itself while no later fill covers it, else a pixel further on
-    std::vector<uint32_t> filler_;  // 1 + the face whose fill shows, 0 for none
-    std::vector<int32_t> mixes_;    // the first of the visible mixes in pool_, -1 for none
+    std::vector<uint64_t> covered_;  // a bit per pixel of the band: a later fill covers it
+    std::vector<uint64_t> mixed_;    // a bit per pixel of the band: it has a visible mix
+    std::vector<uint32_t> filler_;   // per pixel: the face whose fill shows, where covered
+    std::vector<int32_t> mixes_;     // per pixel: the first visible mix in pool_, -1 for none
     std::vector<Kept> pool_;
 };
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "filters/surface/thorn_kernel.h"
 
@@ -71,19 +72,22 @@ class ThornEdges {
     int32_t firstRow() const { return first_; }
     int32_t lastRow() const { return last_; }
 
-    // The least and greatest edge crossing over the rows scanned: every write lies within a
-    // pixel of them.
-    std::array<double, 2> reach() const {
-        std::array<double, 2> r = ends(first_);
-        const auto widen = [&](int32_t y) {
-            if (y <= first_ || y > last_) return;
-            const auto e = ends(y);
-            r = {std::min(r[0], e[0]), std::max(r[1], e[1])};
+    // Bounds of the pixels the scanned rows can write: within a pixel or two of the edges over
+    // those rows, so a margin of three covers them and any rounding of the bound itself.
+    std::array<int64_t, 2> reach() const {
+        double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
+        const auto edge = [&](double x0, int32_t y0, double x1, int32_t y1) {
+            const int32_t from = std::max(y0, first_), to = std::min(y1, last_);
+            if (from > to) return;
+            const double slope = y1 != y0 ? (x1 - x0) / (y1 - y0) : 0;
+            const double a = x0 + slope * (from - y0), b = y1 != y0 ? x0 + slope * (to - y0) : x1;
+            lo = std::min({lo, a, b});
+            hi = std::max({hi, a, b});
         };
-        widen(last_);
-        widen(yb_ - 1);
-        widen(yb_);
-        return r;
+        edge(xa_, ya_, xb_, yb_);
+        edge(xa_, ya_, xc_, yc_);
+        edge(xb_, yb_, xc_, yc_);
+        return {static_cast<int64_t>(thornFloor(lo)) - 3, static_cast<int64_t>(thornFloor(hi)) + 4};
     }
 
     // The span [s, e] where the edges cross row y.
@@ -192,7 +196,8 @@ void thornScanFace(int32_t width, int32_t height, const ThornFace& face, int32_t
     }
 }
 
-// The same writes from the last to the first.
+// The same writes from the last to the first, leaving out the rows whose writes the sink says
+// would not show: hidden(y, lo, hi) when pixels lo .. hi of row y are all covered.
 template <typename Sink>
 void thornScanFaceBackwards(const ThornEdges& edges, Sink& sink) {
     if (edges.lastRow() < edges.firstRow()) return;
@@ -204,6 +209,15 @@ void thornScanFaceBackwards(const ThornEdges& edges, Sink& sink) {
             before = edges.ends(y - 1);
             m = edges.fillStart(before[0]);
             l = (before[1] + 1) - 1;
+        }
+        // A row writes rows y and y - 1 a pixel or two around the spans of both.
+        const double lo = y > edges.firstRow() ? std::min(span[0], before[0]) : span[0];
+        const double hi = y > edges.firstRow() ? std::max(span[1], before[1]) : span[1];
+        const auto from = static_cast<int64_t>(thornFloor(lo)) - 2;
+        const auto to = static_cast<int64_t>(thornFloor(hi)) + 3;
+        if (sink.hidden(y, from, to) && sink.hidden(y - 1, from, to)) {
+            span = before;
+            continue;
         }
         const ThornRowWrites w = edges.row(y, span, m, l);
         if (w.fill) sink.fill(w.from, w.to, y);
