@@ -101,7 +101,10 @@ class ThornBand {
     }
 
     // The face whose writes the band takes next, from the last face drawn to the first.
-    void setFace(uint32_t face) { face_ = face; }
+    void setFace(uint32_t face, const std::array<uint16_t, 3>& colour) {
+        face_ = face;
+        colour_ = colour;
+    }
 
     // Writes of the current face, from the last to the first, behind every one taken before.
     void fill(int64_t from, int64_t to, int32_t y) {
@@ -162,9 +165,8 @@ class ThornBand {
                     }
                     for (int32_t mix = mixes[x]; mix >= 0;) {
                         const Kept& k = pool_[static_cast<size_t>(mix)];
-                        const std::array<uint16_t, 3>& tone = faces[k.face].colour;
                         for (size_t ch = 0; ch < 3; ++ch)
-                            c[ch] = thornMixed(static_cast<double>(tone[ch]), c[ch], k.w);
+                            c[ch] = thornMixed(static_cast<double>(k.colour[ch]), c[ch], k.w);
                         mix = k.next;
                     }
                     mixes[x] = -1;
@@ -178,7 +180,7 @@ class ThornBand {
     // A mix still visible at the end: its weight, its face and the next later mix of the pixel.
     struct Kept {
         double w;
-        uint32_t face;
+        std::array<uint16_t, 3> colour;
         int32_t next;
     };
 
@@ -215,7 +217,7 @@ class ThornBand {
     // Kept mixes are met from the last to the first, so each goes in front of the pixel's list.
     void keep(int32_t y, int64_t x, double w) {
         const size_t cell = cellOf(y) + static_cast<size_t>(x);
-        pool_.push_back({w, face_, mixes_[cell]});
+        pool_.push_back({w, colour_, mixes_[cell]});
         mixes_[cell] = static_cast<int32_t>(pool_.size() - 1);
         mixed_[bitsOf(y) + static_cast<size_t>(x >> 6)] |= uint64_t{1} << (x & 63);
     }
@@ -224,6 +226,7 @@ class ThornBand {
     size_t words_;  // 64-pixel words a row
     int32_t rowBegin_ = 0, rowEnd_ = 0;
     uint32_t face_ = 0;
+    std::array<uint16_t, 3> colour_{};
     std::vector<uint64_t> covered_;  // a bit per pixel of the band: a later fill covers it
     std::vector<uint64_t> mixed_;    // a bit per pixel of the band: it has a visible mix
     std::vector<uint32_t> filler_;   // per pixel: the face whose fill shows, where covered
@@ -240,7 +243,7 @@ std::array<int32_t, 2> thornFaceRows(const SurfacePlanes& p, const ThornFace& t)
 }  // namespace
 
 int32_t thornBandRows(int64_t stride) {
-    constexpr int64_t kBandBytes = 256 * 1024;
+    constexpr int64_t kBandBytes = 512 * 1024;
     return static_cast<int32_t>(
         std::clamp<int64_t>(kBandBytes / (8 * std::max<int64_t>(stride, 1)), 4, 64));
 }
@@ -288,7 +291,7 @@ void thornPaintFaces(const SurfacePlanes& p, const std::vector<ThornFace>& faces
         for (size_t k = offset[b + 1]; k-- > offset[b];) {
             const ThornEdges edges(p.width, p.height, faces[members[k]], rowBegin, rowEnd);
             if (edges.lastRow() < edges.firstRow() || band.hides(edges)) continue;
-            band.setFace(members[k]);
+            band.setFace(members[k], faces[members[k]].colour);
             thornScanFaceBackwards(edges, band);
         }
         band.finish(p, faces);

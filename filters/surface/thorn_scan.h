@@ -210,11 +210,12 @@ void thornScanFaceBackwards(const ThornEdges& edges, Sink& sink) {
             m = edges.fillStart(before[0]);
             l = (before[1] + 1) - 1;
         }
-        // A row writes rows y and y - 1 a pixel or two around the spans of both.
+        // A row writes rows y and y - 1 a pixel or two around the spans of both (a truncated
+        // bound lies within one of the floor).
         const double lo = y > edges.firstRow() ? std::min(span[0], before[0]) : span[0];
         const double hi = y > edges.firstRow() ? std::max(span[1], before[1]) : span[1];
-        const auto from = static_cast<int64_t>(thornFloor(lo)) - 2;
-        const auto to = static_cast<int64_t>(thornFloor(hi)) + 3;
+        const auto from = static_cast<int64_t>(lo) - 3;
+        const auto to = static_cast<int64_t>(hi) + 4;
         if (sink.hidden(y, from, to) && sink.hidden(y - 1, from, to)) {
             span = before;
             continue;

@@ -55,8 +55,8 @@ TEST(ThornBands, EveryBandHeightPaintsWhatWholeFacesPaint) {
     }
 }
 
-TEST(ThornBands, BandsHoldAboutAQuarterMegabyteOfTheFourPlanes) {
-    EXPECT_EQ(thornBandRows(4064), 8);  // 262144 / (8 x 4064)
+TEST(ThornBands, BandsHoldAboutHalfAMegabyteAtEightBytesAPixel) {
+    EXPECT_EQ(thornBandRows(4064), 16);  // 524288 / (8 x 4064)
     EXPECT_EQ(thornBandRows(100), 64);
     EXPECT_EQ(thornBandRows(100000), 4);
     EXPECT_EQ(thornBandRows(0), 64);
