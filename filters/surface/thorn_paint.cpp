@@ -101,19 +101,20 @@ class ThornBand {
     }
 
     // The face whose writes the band takes next, from the last face drawn to the first.
-    void setFace(uint32_t face, const std::array<uint16_t, 3>& colour) {
-        face_ = face;
-        colour_ = colour;
+    void setFace(const ThornFace& face) {
+        colour_ = face.colour;
+        paint_ = uint64_t{face.colour[0]} | uint64_t{face.colour[1]} << 16 |
+                 uint64_t{face.colour[2]} << 32 | uint64_t{face.opacity} << 48;
     }
 
     // Writes of the current face, from the last to the first, behind every one taken before.
     void fill(int64_t from, int64_t to, int32_t y) {
         uint64_t* bits = covered_.data() + bitsOf(y);
-        uint32_t* filler = filler_.data() + cellOf(y);
+        uint64_t* filler = filler_.data() + cellOf(y);
         for (int64_t w = from >> 6; w <= (to - 1) >> 6; ++w) {
             const uint64_t mask = maskOf(w, from, to - 1);
             for (uint64_t fresh = ~bits[w] & mask; fresh != 0; fresh &= fresh - 1)
-                filler[w * 64 + std::countr_zero(fresh)] = face_;
+                filler[w * 64 + std::countr_zero(fresh)] = paint_;
             bits[w] |= mask;
         }
     }
@@ -132,24 +133,24 @@ class ThornBand {
     }
 
     // Writes the band's visible result into the planes.
-    void finish(const SurfacePlanes& p, const std::vector<ThornFace>& faces) {
+    void finish(const SurfacePlanes& p) {
         const std::array<uint16_t*, 3> planes{p.result[0], p.result[1], p.result[2]};
         for (int32_t y = rowBegin_; y < rowEnd_; ++y) {
             const int64_t at = p.index(0, y);
             const uint64_t* bits = covered_.data() + bitsOf(y);
             const uint64_t* mixed = mixed_.data() + bitsOf(y);
-            const uint32_t* filler = filler_.data() + cellOf(y);
+            const uint64_t* filler = filler_.data() + cellOf(y);
             int32_t* mixes = mixes_.data() + cellOf(y);
             for (size_t w = 0; w < words_; ++w) {
                 const auto x0 = static_cast<int64_t>(w * 64);
                 if (bits[w] == ~uint64_t{0} && mixed[w] == 0) {
                     // The common case: a run of plain fills.
                     for (int64_t x = x0; x < x0 + 64; ++x) {
-                        const ThornFace& f = faces[filler[x]];
-                        planes[0][at + x] = f.colour[0];
-                        planes[1][at + x] = f.colour[1];
-                        planes[2][at + x] = f.colour[2];
-                        p.resultOpacity[at + x] = f.opacity;
+                        const uint64_t paint = filler[x];
+                        planes[0][at + x] = static_cast<uint16_t>(paint);
+                        planes[1][at + x] = static_cast<uint16_t>(paint >> 16);
+                        planes[2][at + x] = static_cast<uint16_t>(paint >> 32);
+                        p.resultOpacity[at + x] = static_cast<uint16_t>(paint >> 48);
                     }
                     continue;
                 }
@@ -157,9 +158,10 @@ class ThornBand {
                     const int64_t x = x0 + std::countr_zero(touched);
                     std::array<uint16_t, 3> c{};
                     if ((bits[w] >> (x & 63) & 1) != 0) {
-                        const ThornFace& f = faces[filler[x]];
-                        c = f.colour;
-                        p.resultOpacity[at + x] = f.opacity;
+                        const uint64_t paint = filler[x];
+                        c = {static_cast<uint16_t>(paint), static_cast<uint16_t>(paint >> 16),
+                             static_cast<uint16_t>(paint >> 32)};
+                        p.resultOpacity[at + x] = static_cast<uint16_t>(paint >> 48);
                     } else {
                         c = {planes[0][at + x], planes[1][at + x], planes[2][at + x]};
                     }
@@ -225,11 +227,11 @@ class ThornBand {
     int32_t width_;
     size_t words_;  // 64-pixel words a row
     int32_t rowBegin_ = 0, rowEnd_ = 0;
-    uint32_t face_ = 0;
+    uint64_t paint_ = 0;  // the colour and opacity a fill leaves, a sample every 16 bits
     std::array<uint16_t, 3> colour_{};
     std::vector<uint64_t> covered_;  // a bit per pixel of the band: a later fill covers it
     std::vector<uint64_t> mixed_;    // a bit per pixel of the band: it has a visible mix
-    std::vector<uint32_t> filler_;   // per pixel: the face whose fill shows, where covered
+    std::vector<uint64_t> filler_;   // per pixel: the paint of the fill that shows, where covered
     std::vector<int32_t> mixes_;     // per pixel: the first visible mix in pool_, -1 for none
     std::vector<Kept> pool_;
 };
@@ -291,9 +293,9 @@ void thornPaintFaces(const SurfacePlanes& p, const std::vector<ThornFace>& faces
         for (size_t k = offset[b + 1]; k-- > offset[b];) {
             const ThornEdges edges(p.width, p.height, faces[members[k]], rowBegin, rowEnd);
             if (edges.lastRow() < edges.firstRow() || band.hides(edges)) continue;
-            band.setFace(members[k], faces[members[k]].colour);
+            band.setFace(faces[members[k]]);
             thornScanFaceBackwards(edges, band);
         }
-        band.finish(p, faces);
+        band.finish(p);
     }
 }
