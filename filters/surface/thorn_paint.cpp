@@ -84,7 +84,8 @@ class ThornBand {
             filler_.resize(rows * width());
             mixes_.resize(rows * width(), -1);
         }
-        pool_.clear();
+        pools_.resize(std::max(pools_.size(), rows));
+        for (auto& pool : pools_) pool.clear();
     }
 
     // Whether every pixel lo .. hi of row y is covered (rows outside the band count as covered).
@@ -141,6 +142,7 @@ class ThornBand {
             const uint64_t* mixed = mixed_.data() + bitsOf(y);
             const uint64_t* filler = filler_.data() + cellOf(y);
             int32_t* mixes = mixes_.data() + cellOf(y);
+            const std::vector<Kept>& pool = pools_[static_cast<size_t>(y - rowBegin_)];
             for (size_t w = 0; w < words_; ++w) {
                 const auto x0 = static_cast<int64_t>(w * 64);
                 if (bits[w] == ~uint64_t{0} && mixed[w] == 0) {
@@ -166,7 +168,7 @@ class ThornBand {
                         c = {planes[0][at + x], planes[1][at + x], planes[2][at + x]};
                     }
                     for (int32_t mix = mixes[x]; mix >= 0;) {
-                        const Kept& k = pool_[static_cast<size_t>(mix)];
+                        const Kept& k = pool[static_cast<size_t>(mix)];
                         for (size_t ch = 0; ch < 3; ++ch)
                             c[ch] = thornMixed(static_cast<double>(k.colour[ch]), c[ch], k.w);
                         mix = k.next;
@@ -219,8 +221,9 @@ class ThornBand {
     // Kept mixes are met from the last to the first, so each goes in front of the pixel's list.
     void keep(int32_t y, int64_t x, double w) {
         const size_t cell = cellOf(y) + static_cast<size_t>(x);
-        pool_.push_back({w, colour_, mixes_[cell]});
-        mixes_[cell] = static_cast<int32_t>(pool_.size() - 1);
+        std::vector<Kept>& pool = pools_[static_cast<size_t>(y - rowBegin_)];
+        pool.push_back({w, colour_, mixes_[cell]});
+        mixes_[cell] = static_cast<int32_t>(pool.size() - 1);
         mixed_[bitsOf(y) + static_cast<size_t>(x >> 6)] |= uint64_t{1} << (x & 63);
     }
 
@@ -232,8 +235,8 @@ class ThornBand {
     std::vector<uint64_t> covered_;  // a bit per pixel of the band: a later fill covers it
     std::vector<uint64_t> mixed_;    // a bit per pixel of the band: it has a visible mix
     std::vector<uint64_t> filler_;   // per pixel: the paint of the fill that shows, where covered
-    std::vector<int32_t> mixes_;     // per pixel: the first visible mix in pool_, -1 for none
-    std::vector<Kept> pool_;
+    std::vector<int32_t> mixes_;  // per pixel: the first visible mix in its row's pool, -1 for none
+    std::vector<std::vector<Kept>> pools_;  // a row's kept mixes: small enough to stay in cache
 };
 
 // The rows of the area a face can write: its own rows inside the area (the edge blends of a

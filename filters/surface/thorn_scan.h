@@ -203,23 +203,18 @@ void thornScanFaceBackwards(const ThornEdges& edges, Sink& sink) {
     if (edges.lastRow() < edges.firstRow()) return;
     auto span = edges.ends(edges.lastRow());
     for (int32_t y = edges.lastRow(); y >= edges.firstRow(); --y) {
-        double m = -1, l = -1;
-        std::array<double, 2> before{};
-        if (y > edges.firstRow()) {
-            before = edges.ends(y - 1);
-            m = edges.fillStart(before[0]);
-            l = (before[1] + 1) - 1;
-        }
+        const bool after = y > edges.firstRow();
+        const std::array<double, 2> before = after ? edges.ends(y - 1) : span;
         // A row writes rows y and y - 1 a pixel or two around the spans of both (a truncated
         // bound lies within one of the floor).
-        const double lo = y > edges.firstRow() ? std::min(span[0], before[0]) : span[0];
-        const double hi = y > edges.firstRow() ? std::max(span[1], before[1]) : span[1];
-        const auto from = static_cast<int64_t>(lo) - 3;
-        const auto to = static_cast<int64_t>(hi) + 4;
+        const auto from = static_cast<int64_t>(std::min(span[0], before[0])) - 3;
+        const auto to = static_cast<int64_t>(std::max(span[1], before[1])) + 4;
         if (sink.hidden(y, from, to) && sink.hidden(y - 1, from, to)) {
             span = before;
             continue;
         }
+        const double m = after ? edges.fillStart(before[0]) : -1;
+        const double l = after ? (before[1] + 1) - 1 : -1;
         const ThornRowWrites w = edges.row(y, span, m, l);
         if (w.fill) sink.fill(w.from, w.to, y);
         if (w.rightRamp) sink.ramp(w.right);
