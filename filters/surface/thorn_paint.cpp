@@ -145,33 +145,29 @@ class ThornBand {
             const std::vector<Kept>& pool = pools_[static_cast<size_t>(y - rowBegin_)];
             for (size_t w = 0; w < words_; ++w) {
                 const auto x0 = static_cast<int64_t>(w * 64);
-                if (bits[w] == ~uint64_t{0} && mixed[w] == 0) {
-                    // The common case: a run of plain fills.
-                    for (int64_t x = x0; x < x0 + 64; ++x) {
-                        const uint64_t paint = filler[x];
-                        planes[0][at + x] = static_cast<uint16_t>(paint);
-                        planes[1][at + x] = static_cast<uint16_t>(paint >> 16);
-                        planes[2][at + x] = static_cast<uint16_t>(paint >> 32);
-                        p.resultOpacity[at + x] = static_cast<uint16_t>(paint >> 48);
-                    }
-                    continue;
+                // Fills first, then the mixes over them or over what the layer held.
+                const auto put = [&](int64_t x) {
+                    const uint64_t paint = filler[x];
+                    planes[0][at + x] = static_cast<uint16_t>(paint);
+                    planes[1][at + x] = static_cast<uint16_t>(paint >> 16);
+                    planes[2][at + x] = static_cast<uint16_t>(paint >> 32);
+                    p.resultOpacity[at + x] = static_cast<uint16_t>(paint >> 48);
+                };
+                if (bits[w] == ~uint64_t{0}) {
+                    for (int64_t x = x0; x < x0 + 64; ++x) put(x);
+                } else {
+                    for (uint64_t fill = bits[w]; fill != 0; fill &= fill - 1)
+                        put(x0 + std::countr_zero(fill));
                 }
-                for (uint64_t touched = bits[w] | mixed[w]; touched != 0; touched &= touched - 1) {
-                    const int64_t x = x0 + std::countr_zero(touched);
-                    std::array<uint16_t, 3> c{};
-                    if ((bits[w] >> (x & 63) & 1) != 0) {
-                        const uint64_t paint = filler[x];
-                        c = {static_cast<uint16_t>(paint), static_cast<uint16_t>(paint >> 16),
-                             static_cast<uint16_t>(paint >> 32)};
-                        p.resultOpacity[at + x] = static_cast<uint16_t>(paint >> 48);
-                    } else {
-                        c = {planes[0][at + x], planes[1][at + x], planes[2][at + x]};
-                    }
-                    for (int32_t mix = mixes[x]; mix >= 0;) {
-                        const Kept& k = pool[static_cast<size_t>(mix)];
+                for (uint64_t mix = mixed[w]; mix != 0; mix &= mix - 1) {
+                    const int64_t x = x0 + std::countr_zero(mix);
+                    std::array<uint16_t, 3> c{planes[0][at + x], planes[1][at + x],
+                                              planes[2][at + x]};
+                    for (int32_t k = mixes[x]; k >= 0;) {
+                        const Kept& kept = pool[static_cast<size_t>(k)];
                         for (size_t ch = 0; ch < 3; ++ch)
-                            c[ch] = thornMixed(static_cast<double>(k.colour[ch]), c[ch], k.w);
-                        mix = k.next;
+                            c[ch] = thornMixed(static_cast<double>(kept.colour[ch]), c[ch], kept.w);
+                        k = kept.next;
                     }
                     mixes[x] = -1;
                     for (size_t ch = 0; ch < 3; ++ch) planes[ch][at + x] = c[ch];

@@ -37,13 +37,15 @@ struct ThornRamp {
 
 // The writes of one scanned row in drawing order, already cut to the area's columns and the
 // rows being painted.
+// Only the flags start set: a row is worked out millions of times, and each other field is
+// read only under its flag.
 struct ThornRowWrites {
     bool leftBlend = false, leftRamp = false, rightBlend = false, rightRamp = false, fill = false;
-    int32_t y = 0;
-    int32_t leftX = 0, rightX = 0;
-    double leftW = 0, rightW = 0;
-    ThornRamp left{}, right{};
-    int64_t from = 0, to = 0;  // the filled pixels of row y, to excluded
+    int32_t y;
+    int32_t leftX, rightX;
+    double leftW, rightW;
+    ThornRamp left, right;
+    int64_t from, to;  // the filled pixels of row y, to excluded
 };
 
 // A face's edges and the rows it scans for the rows [rowBegin, rowEnd) of a W x H area.
@@ -72,8 +74,8 @@ class ThornEdges {
     int32_t firstRow() const { return first_; }
     int32_t lastRow() const { return last_; }
 
-    // Bounds of the pixels the scanned rows can write: within a pixel or two of the edges over
-    // those rows, so a margin of three covers them and any rounding of the bound itself.
+    // Bounds of the pixels the scanned rows can write: within a pixel of the edges over those
+    // rows, and one more for the rounding of the bound itself.
     std::array<int64_t, 2> reach() const {
         double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
         const auto edge = [&](double x0, int32_t y0, double x1, int32_t y1) {
@@ -87,7 +89,7 @@ class ThornEdges {
         edge(xa_, ya_, xb_, yb_);
         edge(xa_, ya_, xc_, yc_);
         edge(xb_, yb_, xc_, yc_);
-        return {static_cast<int64_t>(thornFloor(lo)) - 3, static_cast<int64_t>(thornFloor(hi)) + 4};
+        return {static_cast<int64_t>(thornFloor(lo)) - 2, static_cast<int64_t>(thornFloor(hi)) + 2};
     }
 
     // The span [s, e] where the edges cross row y.
@@ -205,10 +207,11 @@ void thornScanFaceBackwards(const ThornEdges& edges, Sink& sink) {
     for (int32_t y = edges.lastRow(); y >= edges.firstRow(); --y) {
         const bool after = y > edges.firstRow();
         const std::array<double, 2> before = after ? edges.ends(y - 1) : span;
-        // A row writes rows y and y - 1 a pixel or two around the spans of both (a truncated
-        // bound lies within one of the floor).
-        const auto from = static_cast<int64_t>(std::min(span[0], before[0])) - 3;
-        const auto to = static_cast<int64_t>(std::max(span[1], before[1])) + 4;
+        // A row writes rows y and y - 1 from floor(lo) - 1 to floor(hi) + 1 of the spans of both
+        // (the ramps' ends go through a rounding of the span end); a truncation lies within one
+        // of the floor.
+        const auto from = static_cast<int64_t>(std::min(span[0], before[0])) - 2;
+        const auto to = static_cast<int64_t>(std::max(span[1], before[1])) + 2;
         if (sink.hidden(y, from, to) && sink.hidden(y - 1, from, to)) {
             span = before;
             continue;
