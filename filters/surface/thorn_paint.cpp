@@ -83,6 +83,7 @@ class ThornBand {
         if (filler_.size() < rows * width()) {
             filler_.resize(rows * width());
             mixes_.resize(rows * width(), -1);
+            last_.resize(rows * width());
         }
         pools_.resize(std::max(pools_.size(), rows));
         for (auto& pool : pools_) pool.clear();
@@ -142,6 +143,7 @@ class ThornBand {
             const uint64_t* mixed = mixed_.data() + bitsOf(y);
             const uint64_t* filler = filler_.data() + cellOf(y);
             int32_t* mixes = mixes_.data() + cellOf(y);
+            const Mix* last = last_.data() + cellOf(y);
             const std::vector<Kept>& pool = pools_[static_cast<size_t>(y - rowBegin_)];
             for (size_t w = 0; w < words_; ++w) {
                 const auto x0 = static_cast<int64_t>(w * 64);
@@ -163,12 +165,13 @@ class ThornBand {
                     const int64_t x = x0 + std::countr_zero(mix);
                     std::array<uint16_t, 3> c{planes[0][at + x], planes[1][at + x],
                                               planes[2][at + x]};
-                    for (int32_t k = mixes[x]; k >= 0;) {
-                        const Kept& kept = pool[static_cast<size_t>(k)];
+                    const auto apply = [&](const Mix& m) {
                         for (size_t ch = 0; ch < 3; ++ch)
-                            c[ch] = thornMixed(static_cast<double>(kept.colour[ch]), c[ch], kept.w);
-                        k = kept.next;
-                    }
+                            c[ch] = thornMixed(static_cast<double>(m.colour[ch]), c[ch], m.w);
+                    };
+                    for (int32_t k = mixes[x]; k >= 0; k = pool[static_cast<size_t>(k)].next)
+                        apply(pool[static_cast<size_t>(k)].mix);
+                    apply(last[x]);
                     mixes[x] = -1;
                     for (size_t ch = 0; ch < 3; ++ch) planes[ch][at + x] = c[ch];
                 }
@@ -177,10 +180,14 @@ class ThornBand {
     }
 
   private:
-    // A mix still visible at the end: its weight, its face and the next later mix of the pixel.
-    struct Kept {
+    // A mix still visible at the end: its weight and its face's colour.
+    struct Mix {
         double w;
         std::array<uint16_t, 3> colour;
+    };
+    // One before the pixel's last visible mix, and the next such (later) one in the pool.
+    struct Kept {
+        Mix mix;
         int32_t next;
     };
 
@@ -215,12 +222,20 @@ class ThornBand {
     }
 
     // Kept mixes are met from the last to the first, so each goes in front of the pixel's list.
+    // The first met is the pixel's last mix and has a place of its own; most pixels have no
+    // other.
     void keep(int32_t y, int64_t x, double w) {
         const size_t cell = cellOf(y) + static_cast<size_t>(x);
+        uint64_t& mixed = mixed_[bitsOf(y) + static_cast<size_t>(x >> 6)];
+        const uint64_t bit = uint64_t{1} << (x & 63);
+        if ((mixed & bit) == 0) {
+            mixed |= bit;
+            last_[cell] = {w, colour_};
+            return;
+        }
         std::vector<Kept>& pool = pools_[static_cast<size_t>(y - rowBegin_)];
-        pool.push_back({w, colour_, mixes_[cell]});
+        pool.push_back({{w, colour_}, mixes_[cell]});
         mixes_[cell] = static_cast<int32_t>(pool.size() - 1);
-        mixed_[bitsOf(y) + static_cast<size_t>(x >> 6)] |= uint64_t{1} << (x & 63);
     }
 
     int32_t width_;
@@ -231,7 +246,8 @@ class ThornBand {
     std::vector<uint64_t> covered_;  // a bit per pixel of the band: a later fill covers it
     std::vector<uint64_t> mixed_;    // a bit per pixel of the band: it has a visible mix
     std::vector<uint64_t> filler_;   // per pixel: the paint of the fill that shows, where covered
-    std::vector<int32_t> mixes_;  // per pixel: the first visible mix in its row's pool, -1 for none
+    std::vector<Mix> last_;          // per pixel with a visible mix: the last one
+    std::vector<int32_t> mixes_;     // per pixel: the first of the others in its row's pool, or -1
     std::vector<std::vector<Kept>> pools_;  // a row's kept mixes: small enough to stay in cache
 };
 
