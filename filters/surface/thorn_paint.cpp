@@ -267,8 +267,14 @@ int32_t thornBandRows(int64_t stride) {
 
 ThornFace thornFace(std::array<std::array<int32_t, 2>, 3> corners,
                     const std::array<uint16_t, 3>& colour, uint16_t opacity) {
-    std::stable_sort(corners.begin(), corners.end(),
-                     [](const auto& a, const auto& b) { return a[1] < b[1]; });
+    // A stable sort of three by row (only a strictly smaller row moves ahead); the library's
+    // stable sort takes a buffer from the heap, for each of hundreds of thousands of faces.
+    const auto order = [&](size_t a, size_t b) {
+        if (corners[b][1] < corners[a][1]) std::swap(corners[a], corners[b]);
+    };
+    order(1, 2);
+    order(0, 1);
+    order(1, 2);
     return {corners, colour, opacity};
 }
 
