@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "filters/common/runtime_random.h"
+#include "filters/surface/thorn_average.h"
 
 namespace {
 
@@ -12,42 +13,6 @@ namespace {
 void thornAxis(int32_t extent, int32_t size, int32_t& start, int32_t& count) {
     start = (extent / 2 - size / 2) % size - size;
     count = extent / size + (extent % size != 0 ? 1 : 0) + (2 * std::abs(start) >= size ? 1 : 0);
-}
-
-struct ThornCell {
-    std::array<uint16_t, 3> colour{};
-    uint16_t opacity = 0;
-};
-
-ThornCell thornAverage(const SurfacePlanes& p, int32_t x, int32_t y, int32_t size) {
-    ThornCell cell;
-    if (p.active && p.active[p.index(x, y)] == 0) return cell;
-    std::array<uint64_t, 3> sums{};
-    uint64_t opaque = 0, taking = 0, opacity = 0;
-    for (int32_t j = 0; j < size; ++j) {
-        const int64_t row = p.index(x, y + j);
-        const uint16_t* coverage = p.coverage + row;
-        const uint16_t* alpha = p.sourceOpacity + row;
-        const uint16_t* r = p.source[0] + row;
-        const uint16_t* g = p.source[1] + row;
-        const uint16_t* b = p.source[2] + row;
-        // Uncovered samples count nowhere; covered ones count towards the opacity, and towards
-        // the colour when not transparent.
-        for (int32_t i = 0; i < size; ++i) {
-            const uint32_t takes = coverage[i] != 0 ? 1 : 0;
-            const uint32_t counts = takes & (alpha[i] != 0 ? 1 : 0);
-            taking += takes;
-            opacity += takes * alpha[i];
-            opaque += counts;
-            sums[0] += counts * r[i];
-            sums[1] += counts * g[i];
-            sums[2] += counts * b[i];
-        }
-    }
-    if (opaque != 0)
-        for (size_t c = 0; c < 3; ++c) cell.colour[c] = static_cast<uint16_t>(sums[c] / opaque);
-    if (taking != 0) cell.opacity = static_cast<uint16_t>(opacity / taking);
-    return cell;
 }
 
 // The averages of every cell the order visits, taken row of cells by row of cells so the
