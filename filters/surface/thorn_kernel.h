@@ -49,12 +49,13 @@ struct ThornFace {
 ThornFace thornFace(std::array<std::array<int32_t, 2>, 3> corners,
                     const std::array<uint16_t, 3>& colour, uint16_t opacity);
 
-// Paints the faces in turn as thornFillTriangle does, bandRows rows of the area at a time so a
-// band stays in cache while every face crossing it is drawn; every pixel sees the same writes
-// in the same order as when each face is drawn whole.
+// Paints the faces as thornFillTriangle does one after another, bandRows rows of the area at a
+// time: each band takes its faces from the last drawn back and makes only the writes that no
+// later fill hides, so every pixel ends as when each face is drawn whole.
 void thornPaintFaces(const SurfacePlanes& planes, const std::vector<ThornFace>& faces,
                      int32_t bandRows);
-// The band height whose four result planes fit a cache budget at this row stride (4 .. 64).
+// The band height whose bookkeeping (8 bytes a pixel) fits half a megabyte at this row stride
+// (4 .. 64): taller bands visit each face fewer times.
 int32_t thornBandRows(int64_t stride);
 
 struct ThornProgress {

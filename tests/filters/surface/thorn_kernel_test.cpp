@@ -163,3 +163,23 @@ TEST(ThornFill, RightTriangleRowsSpanTheirEdges) {
         EXPECT_EQ(f.out(0, 8 - y + 2, y), 0) << y;
     }
 }
+
+TEST(ThornFill, FaceCornersSortByRowKeepingTiesInTheirGivenOrder) {
+    // Which corner is B decides the edges a row crosses, so ties must keep their order.
+    using Corners = std::array<std::array<int32_t, 2>, 3>;
+    const struct {
+        Corners given, sorted;
+    } cases[] = {
+        {{{{5, 3}, {1, 3}, {2, 0}}}, {{{2, 0}, {5, 3}, {1, 3}}}},
+        {{{{1, 3}, {5, 3}, {2, 0}}}, {{{2, 0}, {1, 3}, {5, 3}}}},
+        {{{{7, 1}, {8, 1}, {9, 1}}}, {{{7, 1}, {8, 1}, {9, 1}}}},
+        {{{{4, 2}, {6, 0}, {3, 2}}}, {{{6, 0}, {4, 2}, {3, 2}}}},
+        {{{{4, 9}, {6, 5}, {3, 1}}}, {{{3, 1}, {6, 5}, {4, 9}}}},
+        {{{{4, 5}, {6, 9}, {3, 1}}}, {{{3, 1}, {4, 5}, {6, 9}}}},
+        {{{{0, 0}, {1, 0}, {2, -1}}}, {{{2, -1}, {0, 0}, {1, 0}}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(thornFace(c.given, {1, 2, 3}, 4).v, c.sorted)
+            << c.given[0][0] << "," << c.given[0][1] << " " << c.given[1][0] << "," << c.given[1][1]
+            << " " << c.given[2][0] << "," << c.given[2][1];
+}
