@@ -11,7 +11,40 @@
 #include "filters/surface/thorn_kernel.h"
 #include "filters/surface/thorn_scan.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// Spreads 64 packed paints (a sample every 16 bits: three colours, then the opacity) over the
+// four planes at the same offset.
+inline void thornSpreadWord(const uint64_t* paint, const std::array<uint16_t*, 4>& planes) {
+#if defined(__SSE2__)
+    const auto load = [&](int64_t i) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(paint + i));
+    };
+    const auto store = [&](size_t ch, int64_t i, __m128i v) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(planes[ch] + i), v);
+    };
+    for (int64_t i = 0; i < 64; i += 8) {
+        // Eight pixels of four samples turned into four rows of eight samples.
+        const __m128i a = load(i), b = load(i + 2), c = load(i + 4), d = load(i + 6);
+        const __m128i ab0 = _mm_unpacklo_epi16(a, b), ab1 = _mm_unpackhi_epi16(a, b);
+        const __m128i cd0 = _mm_unpacklo_epi16(c, d), cd1 = _mm_unpackhi_epi16(c, d);
+        const __m128i rg0 = _mm_unpacklo_epi16(ab0, ab1), ba0 = _mm_unpackhi_epi16(ab0, ab1);
+        const __m128i rg1 = _mm_unpacklo_epi16(cd0, cd1), ba1 = _mm_unpackhi_epi16(cd0, cd1);
+        store(0, i, _mm_unpacklo_epi64(rg0, rg1));
+        store(1, i, _mm_unpackhi_epi64(rg0, rg1));
+        store(2, i, _mm_unpacklo_epi64(ba0, ba1));
+        store(3, i, _mm_unpackhi_epi64(ba0, ba1));
+    }
+#else
+    for (int64_t i = 0; i < 64; ++i)
+        for (size_t ch = 0; ch < 4; ++ch)
+            planes[ch][i] = static_cast<uint16_t>(paint[i] >> (16 * ch));
+#endif
+}
 
 // Four samples of value v in one word.
 inline uint64_t thornFour(uint16_t v) {
@@ -156,7 +189,8 @@ class ThornBand {
                     p.resultOpacity[at + x] = static_cast<uint16_t>(paint >> 48);
                 };
                 if (bits[w] == ~uint64_t{0}) {
-                    for (int64_t x = x0; x < x0 + 64; ++x) put(x);
+                    thornSpreadWord(filler + x0, {planes[0] + at + x0, planes[1] + at + x0,
+                                                  planes[2] + at + x0, p.resultOpacity + at + x0});
                 } else {
                     for (uint64_t fill = bits[w]; fill != 0; fill &= fill - 1)
                         put(x0 + std::countr_zero(fill));
