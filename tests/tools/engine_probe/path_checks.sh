@@ -72,22 +72,24 @@ undo)
 move 3 4" "transform all 1 0 2 0.5 0.7" "activate point 3
 transform sel 0 1 1 1 0.3" "activate seg 4
 copy" "seg 60 20 60 20 70 0 70 0" "activate none"; do
-        cp "$work/base.txt" "$work/before.txt"
-        printf 'activate point 2\n' >> "$work/before.txt"
-        cp "$work/before.txt" "$work/after.txt"
-        printf '%s\n' "$edit" >> "$work/after.txt"
-        cp "$work/after.txt" "$work/undone.txt"
-        printf 'undo\n' >> "$work/undone.txt"
-        # An edit of two lines is undone line by line.
-        [ "$(printf '%s\n' "$edit" | wc -l)" = 2 ] && printf 'undo\n' >> "$work/undone.txt"
-        cp "$work/undone.txt" "$work/redone.txt"
-        printf 'redo\n' >> "$work/redone.txt"
-        [ "$(printf '%s\n' "$edit" | wc -l)" = 2 ] && printf 'redo\n' >> "$work/redone.txt"
-        for s in before after undone redone; do
-            "$probe" path "$work/$s.txt" dump="$work/$s.dump" points="$work/$s.pts" ||
-                fail "$s of: $edit"
-            sed -i 's/ serial [0-9]*//' "$work/$s.dump"
-        done
+        # One run writes the four states' dumps and points (a probe start costs more than the
+        # script). An edit of two lines is undone and redone line by line.
+        undo=undo redo=redo
+        case $edit in *"
+"*) undo="undo
+undo" redo="redo
+redo" ;; esac
+        {
+            cat "$work/base.txt"
+            printf 'activate point 2\nsnapshot %s %s\n' "$work/before.dump" "$work/before.pts"
+            printf '%s\nsnapshot %s %s\n' "$edit" "$work/after.dump" "$work/after.pts"
+            printf '%s\nsnapshot %s %s\n' "$undo" "$work/undone.dump" "$work/undone.pts"
+            printf '%s\n' "$redo"
+        } > "$work/states.txt"
+        "$probe" path "$work/states.txt" dump="$work/redone.dump" points="$work/redone.pts" ||
+            fail "states of: $edit"
+        sed -i 's/ serial [0-9]*//' "$work/before.dump" "$work/after.dump" "$work/undone.dump" \
+            "$work/redone.dump"
         cmp -s "$work/before.dump" "$work/undone.dump" || fail "undo of: $edit"
         cmp -s "$work/after.dump" "$work/redone.dump" || fail "redo of: $edit"
         cmp -s "$work/before.pts" "$work/undone.pts" || fail "points after undo of: $edit"

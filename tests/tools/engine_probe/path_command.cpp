@@ -296,6 +296,35 @@ bool writeFill(const char* fillOption, const std::vector<PathChain>& chains) {
     return writeText(file, out);
 }
 
+// The flattened chains' points, one "x y" line each, every chain closed or open.
+std::string pointsText(const std::vector<PathChain>& chains) {
+    std::string text;
+    char row[64];
+    for (const PathChain& c : chains) {
+        for (const TmpPoint& p : c.flat) {
+            std::snprintf(row, sizeof row, "%.9g %.9g\n", p.x, p.y);
+            text += row;
+        }
+        text += c.closed ? "closed\n" : "open\n";
+    }
+    return text;
+}
+
+// "snapshot DUMP [POINTS]" writes the dump (and the points) the script would leave if it ended
+// there, in the same order as at its end, so that one run shows the states before an edit, after
+// it, undone and redone, without a probe start for each. -1: another line; 0: refused; 1: written.
+int snapshotLine(Basis& path, const std::string& text) {
+    std::istringstream in(text);
+    std::string word, dump, points, rest;
+    if (!(in >> word) || word != "snapshot") return -1;
+    if (!(in >> dump)) return 0;
+    in >> points;
+    if (in >> rest) return 0;
+    const std::vector<PathChain> chains = flattenedChains(path);
+    if (!points.empty() && !writeText(points.c_str(), pointsText(chains))) return 0;
+    return writeText(dump.c_str(), describePath(path)) ? 1 : 0;
+}
+
 }  // namespace
 
 int engine_probe::pathCommand(int argc, char** argv) {
@@ -339,7 +368,8 @@ int engine_probe::pathCommand(int argc, char** argv) {
         }
         std::string line;
         for (int number = 1; std::getline(scriptFile, line); ++number) {
-            if (!runLine(s, line)) {
+            const int snapshot = snapshotLine(*s.path, line);
+            if (snapshot == 0 || (snapshot < 0 && !runLine(s, line))) {
                 std::fprintf(stderr, "engine_probe path: line %d cannot be run: %s\n", number,
                              line.c_str());
                 return exitBadLine;
@@ -352,18 +382,8 @@ int engine_probe::pathCommand(int argc, char** argv) {
                 return pathUsage("cannot write the record");
         }
         const std::vector<PathChain> chains = flattenedChains(*s.path);
-        if (pointsOut) {
-            std::string text;
-            char row[64];
-            for (const PathChain& c : chains) {
-                for (const TmpPoint& p : c.flat) {
-                    std::snprintf(row, sizeof row, "%.9g %.9g\n", p.x, p.y);
-                    text += row;
-                }
-                text += c.closed ? "closed\n" : "open\n";
-            }
-            if (!writeText(pointsOut, text)) return pathUsage("cannot write the points");
-        }
+        if (pointsOut && !writeText(pointsOut, pointsText(chains)))
+            return pathUsage("cannot write the points");
         if (fill && !writeFill(fill, chains)) return pathUsage("fill must be W,H,OUT.pam");
         if (dumpOut && !writeText(dumpOut, describePath(*s.path)))
             return pathUsage("cannot write the dump");

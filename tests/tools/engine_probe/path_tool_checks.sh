@@ -130,17 +130,16 @@ edit dup" "activate point 0
 activate point 7
 edit select-none" "activate seg 0
 edit clear"; do
-        # The gesture's selection lines belong to the state before it.
-        { printf '%s\n' "$base"; printf '%s\n' "$gesture" | grep '^activate'; } > "$work/before.txt"
-        cp "$work/before.txt" "$work/after.txt"
-        printf '%s\n' "$gesture" | grep -v '^activate' >> "$work/after.txt"
-        cp "$work/after.txt" "$work/undone.txt"
-        printf 'undo\n' >> "$work/undone.txt"
-        cp "$work/undone.txt" "$work/redone.txt"
-        printf 'redo\n' >> "$work/redone.txt"
-        for s in before after undone redone; do
-            "$probe" path "$work/$s.txt" dump="$work/$s.dump" || fail "$s of: $gesture"
-        done
+        # The gesture's selection lines belong to the state before it. One run writes the four
+        # states' dumps (a probe start costs more than the script).
+        {
+            printf '%s\n' "$base"
+            printf '%s\n' "$gesture" | grep '^activate'
+            printf 'snapshot %s\n' "$work/before.dump"
+            printf '%s\n' "$gesture" | grep -v '^activate'
+            printf 'snapshot %s\nundo\nsnapshot %s\nredo\n' "$work/after.dump" "$work/undone.dump"
+        } > "$work/states.txt"
+        "$probe" path "$work/states.txt" dump="$work/redone.dump" || fail "states of: $gesture"
         cmp -s "$work/after.dump" "$work/before.dump" && fail "nothing changed: $gesture"
         cmp -s "$work/before.dump" "$work/undone.dump" || fail "undo of: $gesture"
         cmp -s "$work/after.dump" "$work/redone.dump" || fail "redo of: $gesture"

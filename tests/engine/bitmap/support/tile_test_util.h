@@ -2,7 +2,6 @@
 // Builders for tile tests.
 
 #include <cstdint>
-#include <functional>
 
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/pix_blk8.h"
@@ -15,28 +14,37 @@ struct TileState {
     uint8_t dirty = 0;
 };
 
-// A tile with its own block holding f(x, y).
-template <class Tile, class Sample>
-Tile blockTile(const std::function<Sample(int, int)>& f, TileState state) {
+// A tile with its own block holding f(x, y). f is taken as it is, not as a std::function: the
+// sanitizer build compiles the tests unoptimised, where a std::function call per sample made
+// building tiles most of the time of some tests.
+template <class Tile, class Sample, class F>
+Tile blockTile(const F& f, TileState state) {
     Tile t;
     t.takeBlock();
     for (int y = 0; y < kTileSide; ++y)
-        for (int x = 0; x < kTileSide; ++x) t.data[y * kTileSide + x] = f(x, y);
+        for (int x = 0; x < kTileSide; ++x)
+            t.data[y * kTileSide + x] = static_cast<Sample>(f(x, y));
     t.dirty = state.dirty;
     return t;
 }
 
-inline PixBlk16 tile16(const std::function<uint16_t(int, int)>& f, TileState state = {}) {
-    return blockTile<PixBlk16>(f, state);
+template <class F>
+PixBlk16 tile16(const F& f, TileState state = {}) {
+    return blockTile<PixBlk16, uint16_t>(f, state);
 }
 
 // A tile with a block whose samples all equal v (a block, unlike PixBlk16(v)).
 inline PixBlk16 filled16(uint16_t v, TileState state = {}) {
-    return tile16([v](int, int) { return v; }, state);
+    PixBlk16 t;
+    t.takeBlock();
+    for (int k = 0; k < kTileSamples; ++k) t.data[k] = v;
+    t.dirty = state.dirty;
+    return t;
 }
 
-inline PixBlk8 tile8(const std::function<uint8_t(int, int)>& f, TileState state = {}) {
-    return blockTile<PixBlk8>(f, state);
+template <class F>
+PixBlk8 tile8(const F& f, TileState state = {}) {
+    return blockTile<PixBlk8, uint8_t>(f, state);
 }
 
 // Deterministic pseudo-random samples, biased toward 0 and 0xFFFF pairs.

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "engine/bitmap/support/tile_test_util.h"
 #include "engine/color/matching/color_lookups.h"
@@ -85,7 +86,28 @@ std::array<i64, 4> rgbToCmykRef(blendref::Rgb v) {
     return {c.value, m.value, y.value, k.value};
 }
 
-using Pixel = std::vector<i64>;  // the channels of one pixel in a format's layout
+// The channels of one pixel in a format's layout, at most four. Held in place, not in a vector:
+// the reference runs for every sample, and a heap block per pixel was most of this suite's time
+// in the sanitizer build.
+class Pixel {
+  public:
+    Pixel() = default;
+    explicit Pixel(size_t n) : n_(n) {}
+    Pixel(std::initializer_list<i64> v) : n_(v.size()) {
+        for (size_t i = 0; i < n_; ++i) c_.at(i) = v.begin()[i];
+    }
+    size_t size() const { return n_; }
+    i64& operator[](size_t i) { return c_[i]; }
+    i64 operator[](size_t i) const { return c_[i]; }
+    void push_back(i64 v) { c_.at(n_++) = v; }
+    bool operator==(const Pixel& o) const {
+        return n_ == o.n_ && std::equal(c_.begin(), c_.begin() + n_, o.c_.begin());
+    }
+
+  private:
+    std::array<i64, 4> c_{};
+    size_t n_ = 0;
+};
 
 blendref::Rgb toRgbRef(Kind k, const Pixel& p) {
     switch (k) {

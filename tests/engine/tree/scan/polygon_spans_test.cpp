@@ -465,25 +465,34 @@ TEST(PolygonSpans, SelfCrossingStarAgreesWithSupersampledEvenOdd) {
         const double r = 30 + 12 * std::sin(i * 0.9);
         star.emplace_back(float(50 + r * std::cos(a)), float(50 + r * std::sin(a)));
     }
-    // Even-odd inside test at 16 x 16 points a pixel.
-    auto inside = [&star](double x, double y) {
-        bool in = false;
+    // Even-odd inside test at 16 x 16 points a pixel: a point is inside when an odd number of the
+    // edges crossing its row cross it to its right. The crossings are found once per row of points
+    // (the sanitizer build runs this unoptimised, where testing every edge at every point was
+    // slow).
+    auto crossings = [&star](double y) {
+        std::vector<double> xs;
         for (size_t i = 0, j = star.size() - 1; i < star.size(); j = i++) {
             const double xi = star[i].first, yi = star[i].second;
             const double xj = star[j].first, yj = star[j].second;
-            if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+            if ((yi > y) != (yj > y)) xs.push_back((xj - xi) * (y - yi) / (yj - yi) + xi);
         }
-        return in;
+        return xs;
     };
     std::vector<int> want;
-    for (int y = 5; y < 95; ++y)
-        for (int x = 5; x < 95; ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < 16; ++sy)
-                for (int sx = 0; sx < 16; ++sx)
-                    hits += inside(x + (sx + 0.5) / 16, y + (sy + 0.5) / 16);
-            want.push_back(hits * 65535 / 256);
+    for (int y = 5; y < 95; ++y) {
+        std::vector<int> hits(90, 0);
+        for (int sy = 0; sy < 16; ++sy) {
+            const std::vector<double> xs = crossings(y + (sy + 0.5) / 16);
+            for (int x = 5; x < 95; ++x)
+                for (int sx = 0; sx < 16; ++sx) {
+                    const double px = x + (sx + 0.5) / 16;
+                    bool in = false;
+                    for (double xc : xs) in ^= px < xc;
+                    hits[x - 5] += in;
+                }
         }
+        for (int h : hits) want.push_back(h * 65535 / 256);
+    }
     for (Converter converter : {Converter::polygon, Converter::outline}) {
         CoverageGrid grid;
         fill(converter, {star}, false, grid);
