@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "engine/bitmap/geometry/bezier_subdivide.h"
 #include "engine/bitmap/runtime/jq_err.h"
@@ -72,6 +73,7 @@ int32_t ViewIcon::render(int32_t maxChains) {
     // One walk numbers every chain, as asking for each chain by its number would.
     TmpPolyPolygon chains;
     if (maxChains > 0) path->chainPolylines(chains, -1);
+    TmpPolygon segmentDots;
     for (int32_t i = 0; i < maxChains; ++i) {
         if (nextChain >= chains.count) {
             pending = FRectF{};
@@ -81,14 +83,21 @@ int32_t ViewIcon::render(int32_t maxChains) {
         TmpPolygon& chain = chains[nextChain++];
         ++drawn;
         chain.scale(static_cast<float>(scale));
-        TmpPolygon dots;
-        flattenBezierChain(chain, dots, 1.0f, 16);
-        for (const TmpPoint& p : dots) {
-            // Negative and NaN coordinates fail these tests too.
-            if (!(p.x >= 0 && p.x < pageWidth && p.y >= 0 && p.y < pageHeight)) continue;
-            const size_t at = static_cast<size_t>(pageX + static_cast<int32_t>(p.x)) +
-                              static_cast<size_t>(static_cast<int32_t>(p.y) + pageY) * width;
-            for (int32_t c = 0; c < 3; ++c) planes[c * plane + at] = 0;
+        // The points flattenBezierChain gives, one segment at a time into one reused list: a
+        // damaged path's chain can flatten to millions of points, and a list grown a few
+        // points at a time would be copied over and over.
+        for (int32_t s = 0; s + 3 < chain.count; s += 3) {
+            segmentDots.clear();
+            segmentDots.add(chain[s]);
+            subdivideBezier(std::span<const TmpPoint, 4>(chain.data + s, 4), segmentDots, 1.0f, 16,
+                            16);
+            for (const TmpPoint& p : segmentDots) {
+                // Negative and NaN coordinates fail these tests too.
+                if (!(p.x >= 0 && p.x < pageWidth && p.y >= 0 && p.y < pageHeight)) continue;
+                const size_t at = static_cast<size_t>(pageX + static_cast<int32_t>(p.x)) +
+                                  static_cast<size_t>(static_cast<int32_t>(p.y) + pageY) * width;
+                for (int32_t c = 0; c < 3; ++c) planes[c * plane + at] = 0;
+            }
         }
     }
     return drawn;
