@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/pinsel/engine.h"
-#include "filters/third/base/common_bilinear_reader.h"
+#include "filters/third/engines/packed_bilinear_source.h"
 
 namespace {
 
@@ -57,21 +57,36 @@ void FilterKyokuZahyo::render(JQ::Pinsel::Engine& engine, const BoundRect& work)
     const int32_t h = std::abs(work.bottom - work.top) + 1;
     sampleWidth = work.right + 1;
     sampleHeight = work.bottom + 1;
-    const CommonBilinearReader reader(*this);
-    std::vector<uint16_t> colour(reader.channels(), 0);
+    // Rows of the result sweep circles across the source: a copy with each pixel's values side by
+    // side fetches far fewer cache lines per sample than the separate planes.
+    const PackedBilinearSource source(*this);
+    std::vector<uint16_t> colour(static_cast<size_t>(std::max(source.channelCount(), 0)), 0);
     // The usual area lies inside the work rectangle: its rows are written straight and marked
     // whole; otherwise each pixel is written only where it is inside.
     const bool allInside =
         inside({work.left, work.top}) && inside({work.left + w - 1, work.top + h - 1});
+    // A row's source points first, so that each sample's neighbours can be fetched a few samples
+    // ahead: the points lie far apart, and the fetches then overlap.
+    constexpr int32_t kAhead = 8;
+    std::vector<PolarPoint> points(static_cast<size_t>(w));
     progressBegin(engine, h);
     for (int32_t i = 0; i < h; ++i) {
         const int64_t rowAt = allInside ? pixIndex({work.left, work.top + i}) : 0;
         for (int32_t j = 0; j < w; ++j) {
             const PolarPoint from = polarSourcePoint(mode, w, h, j, i);
+            points[static_cast<size_t>(j)] = {from.x + static_cast<float>(work.left),
+                                              from.y + static_cast<float>(work.top)};
+        }
+        for (int32_t j = 0; j < std::min(kAhead, w); ++j)
+            source.prefetch(points[static_cast<size_t>(j)].x, points[static_cast<size_t>(j)].y);
+        for (int32_t j = 0; j < w; ++j) {
+            if (j + kAhead < w) {
+                const PolarPoint& later = points[static_cast<size_t>(j + kAhead)];
+                source.prefetch(later.x, later.y);
+            }
+            const PolarPoint& from = points[static_cast<size_t>(j)];
             std::fill(colour.begin(), colour.end(), uint16_t{0});
-            const uint16_t opacity =
-                reader.sample(from.x + static_cast<float>(work.left),
-                              from.y + static_cast<float>(work.top), colour.data());
+            const uint16_t opacity = source.sample(from.x, from.y, colour);
             const IntPoint p{work.left + j, work.top + i};
             if (!allInside && !inside(p)) continue;
             const int64_t at = allInside ? rowAt + j : pixIndex(p);
