@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,71 +15,35 @@
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
+#include "tests/filters/engines/whole_region_test_buffers.h"
 
 namespace {
 
 using JQ::PixVec;
 
-// A probe engine: render hands the base to the test.
-class CommonFunctionProbe : public FilterCommonFunction {
-  public:
-    std::function<void(CommonFunctionProbe&)> body;
-    CommonFunctionProbe() : FilterCommonFunction("probe") {}
-    void render(JQ::Pinsel::Engine&, const BoundRect&) override {
-        if (body) body(*this);
-    }
-};
-
 // Buffers of 192 x 128 samples whose first sample is image (64, 0); work rectangle
-// (70, 5)-(150, 60). Source value at (x, y): 1000 y + x (channel c adds c), opacity 0xFFFF.
-struct CommonFunctionBuffers {
-    static constexpr int32_t kStride = 192, kRows = 128, kOriginX = 64;
-    std::vector<std::vector<uint16_t>> source, result;
-    std::vector<uint16_t> opacity, resultOpacity, coverage;
-    std::vector<const uint16_t*> sourceRows;
-    std::vector<uint16_t*> resultRows;
+// (70, 5)-(150, 60). Source value at (x, y): 1000 y + x (channel c adds c), opacity 0xFFFF;
+// results 7.
+struct CommonFunctionBuffers : WholeRegionBuffers {
     BoundRect work;
 
-    CommonFunctionBuffers() {
-        const size_t n = size_t{kStride} * kRows;
-        source.assign(3, std::vector<uint16_t>(n));
-        result.assign(3, std::vector<uint16_t>(n, 7));
-        opacity.assign(n, 0xFFFF);
-        resultOpacity.assign(n, 7);
-        coverage.assign(n, 0xFFFF);
-        for (int32_t y = 0; y < kRows; ++y)
-            for (int32_t x = 0; x < kStride; ++x)
+    CommonFunctionBuffers() : WholeRegionBuffers(192, 128, 64, 0, 3) {
+        for (auto& plane : result) std::fill(plane.begin(), plane.end(), uint16_t{7});
+        std::fill(opacity.begin(), opacity.end(), uint16_t{0xFFFF});
+        std::fill(resultOpacity.begin(), resultOpacity.end(), uint16_t{7});
+        for (int32_t y = 0; y < rows; ++y)
+            for (int32_t x = bufferX; x < bufferX + stride; ++x)
                 for (int c = 0; c < 3; ++c)
-                    source[size_t(c)][size_t(y) * kStride + x] =
-                        uint16_t(1000 * y + (x + kOriginX) + c);
+                    source[size_t(c)][at(x, y)] = uint16_t(1000 * y + x + c);
         work.set(70, 5, 150, 60, true);
     }
-    size_t at(int32_t x, int32_t y) const { return size_t(y) * kStride + size_t(x - kOriginX); }
-    void run(CommonFunctionProbe& probe) {
-        const size_t first = at(work.left, work.top);
-        for (auto& s : source) sourceRows.push_back(s.data() + first);
-        for (auto& r : result) resultRows.push_back(r.data() + first);
-        JQ::Pinsel::FilterRows rows;
-        rows.stride = kStride;
-        rows.width = work.right - work.left + 1;
-        rows.x = work.left;
-        rows.y = work.top;
-        rows.bufferX = kOriginX;
-        rows.bufferY = 0;
-        rows.coverage = coverage.data() + first;
-        rows.source = sourceRows;
-        rows.sourceOpacity = opacity.data() + first;
-        rows.result = resultRows;
-        rows.resultOpacity = resultOpacity.data() + first;
-        JQ::Pinsel::Engine engine;
-        probe.processWhole(engine, work, rows);
-    }
+    void run(WholeRegionProbe& probe) { WholeRegionBuffers::run(probe, work); }
 };
 
 TEST(FilterCommonFunction, PixelAccessStaysInsideTheWorkRectangle) {
     CommonFunctionBuffers b;
-    CommonFunctionProbe probe;
-    probe.body = [&](CommonFunctionProbe& f) {
+    WholeRegionProbe probe;
+    probe.body = [&](WholeRegionProbe& f) {
         EXPECT_EQ(f.pixIndex({70, 5}), f.originIndex);
         EXPECT_EQ(f.originIndex, int64_t{5} * 192 + 6);
         PixVec v;
@@ -113,8 +78,8 @@ TEST(FilterCommonFunction, PixelAccessStaysInsideTheWorkRectangle) {
 
 TEST(FilterCommonFunction, RowsAreClippedToTheWorkRectangle) {
     CommonFunctionBuffers b;
-    CommonFunctionProbe probe;
-    probe.body = [&](CommonFunctionProbe& f) {
+    WholeRegionProbe probe;
+    probe.body = [&](WholeRegionProbe& f) {
         IntPoint p{60, 10};
         int32_t w = 200, skip = -1;
         ASSERT_TRUE(f.clipRun(p, w, skip));
@@ -151,8 +116,8 @@ TEST(FilterCommonFunction, BilinearSamplesWeighOnTheScaleOf16384) {
     // A transparent pixel at (101, 20), half opacity at (100, 21).
     b.opacity[b.at(101, 20)] = 0;
     b.opacity[b.at(100, 21)] = 0x8000;
-    CommonFunctionProbe probe;
-    probe.body = [&](CommonFunctionProbe& f) {
+    WholeRegionProbe probe;
+    probe.body = [&](WholeRegionProbe& f) {
         f.sampleWidth = 151;
         f.sampleHeight = 61;
         PixVec v;
@@ -187,8 +152,8 @@ TEST(FilterCommonFunction, OnlyMarkedTilesReachTheLayer) {
     for (int32_t y = 0; y < kH; ++y) layer->putRow({0, y}, kW, planes, false);
     root->appendChild(layer, false);
 
-    CommonFunctionProbe probe;
-    probe.body = [](CommonFunctionProbe& f) {
+    WholeRegionProbe probe;
+    probe.body = [](WholeRegionProbe& f) {
         EXPECT_EQ(f.workRect.left, 0);
         EXPECT_EQ(f.workRect.right, kW - 1);
         PixVec colour;

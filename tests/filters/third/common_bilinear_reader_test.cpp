@@ -12,57 +12,28 @@
 #include <random>
 #include <vector>
 
-#include "engine/pinsel/engine.h"
+#include "tests/filters/engines/whole_region_test_buffers.h"
 
 namespace {
-
-class ReaderProbeEngine : public FilterCommonFunction {
-  public:
-    std::function<void(ReaderProbeEngine&)> body;
-    ReaderProbeEngine() : FilterCommonFunction("reader") {}
-    void render(JQ::Pinsel::Engine&, const BoundRect&) override { body(*this); }
-};
 
 // Buffers of 96 x 64 samples whose first sample is image (32, 8); work rectangle (40, 12)-(110,
 // 50). Random colours; opacity random with a quarter of the pixels transparent and a fully
 // transparent block.
-void runReaderProbe(std::mt19937& random, const std::function<void(ReaderProbeEngine&)>& body) {
-    constexpr int32_t kStride = 96, kRows = 64, kOriginX = 32, kOriginY = 8;
-    const size_t n = size_t{kStride} * kRows;
-    std::vector<std::vector<uint16_t>> source(3, std::vector<uint16_t>(n));
-    std::vector<std::vector<uint16_t>> result(3, std::vector<uint16_t>(n));
-    std::vector<uint16_t> opacity(n), resultOpacity(n), coverage(n, 0xFFFF);
+void runReaderProbe(std::mt19937& random, const std::function<void(WholeRegionProbe&)>& body) {
+    WholeRegionBuffers b(96, 64, 32, 8, 3);
     std::uniform_int_distribution<int32_t> value(0, 0xFFFF);
-    for (size_t i = 0; i < n; ++i) {
-        for (auto& s : source) s[i] = uint16_t(value(random));
+    for (size_t i = 0; i < b.samples(); ++i) {
+        for (auto& s : b.source) s[i] = uint16_t(value(random));
         const int32_t o = value(random);
-        opacity[i] = o < 0x4000 ? 0 : uint16_t(o);
+        b.opacity[i] = o < 0x4000 ? 0 : uint16_t(o);
     }
     for (int32_t y = 20; y < 30; ++y)
-        for (int32_t x = 20; x < 40; ++x) opacity[size_t(y) * kStride + size_t(x)] = 0;
+        for (int32_t x = 20; x < 40; ++x) b.opacity[size_t(y) * size_t(b.stride) + size_t(x)] = 0;
     BoundRect work;
     work.set(40, 12, 110, 50, true);
-    const size_t first = size_t(work.top - kOriginY) * kStride + size_t(work.left - kOriginX);
-    std::vector<const uint16_t*> sourceRows;
-    std::vector<uint16_t*> resultRows;
-    for (auto& s : source) sourceRows.push_back(s.data() + first);
-    for (auto& r : result) resultRows.push_back(r.data() + first);
-    JQ::Pinsel::FilterRows rows;
-    rows.stride = kStride;
-    rows.width = work.right - work.left + 1;
-    rows.x = work.left;
-    rows.y = work.top;
-    rows.bufferX = kOriginX;
-    rows.bufferY = kOriginY;
-    rows.coverage = coverage.data() + first;
-    rows.source = sourceRows;
-    rows.sourceOpacity = opacity.data() + first;
-    rows.result = resultRows;
-    rows.resultOpacity = resultOpacity.data() + first;
-    ReaderProbeEngine probe;
+    WholeRegionProbe probe;
     probe.body = body;
-    JQ::Pinsel::Engine engine;
-    probe.processWhole(engine, work, rows);
+    b.run(probe, work);
 }
 
 TEST(CommonBilinearReader, MatchesTheEnginesOwnSample) {
@@ -72,7 +43,7 @@ TEST(CommonBilinearReader, MatchesTheEnginesOwnSample) {
     };
     // The work rectangle's far edges plus one (how the engines set them), wider, narrower.
     for (const Limits limits : {Limits{111, 51}, Limits{130, 70}, Limits{60, 30}, Limits{1, 1}}) {
-        runReaderProbe(random, [&](ReaderProbeEngine& f) {
+        runReaderProbe(random, [&](WholeRegionProbe& f) {
             f.sampleWidth = limits.width;
             f.sampleHeight = limits.height;
             const CommonBilinearReader reader(f);

@@ -21,6 +21,7 @@
 #include "filters/third/engines/float_sine.h"
 #include "filters/third/engines/packed_bilinear_source.h"
 #include "filters/third/engines/ripples_field.h"
+#include "tests/filters/engines/whole_region_test_buffers.h"
 #include "tests/filters/third/painter_scene.h"
 
 namespace {
@@ -120,18 +121,6 @@ TEST(PainterFastKernels, RippleRowsMatchTheShiftOfEachPoint) {
     }
 }
 
-namespace {
-
-// A whole-region engine whose render hands the base to the test.
-class PackedSourceProbe : public FilterCommonFunction {
-  public:
-    std::function<void(PackedSourceProbe&)> body;
-    PackedSourceProbe() : FilterCommonFunction("probe") {}
-    void render(JQ::Pinsel::Engine&, const BoundRect&) override { body(*this); }
-};
-
-}  // namespace
-
 TEST(PainterFastKernels, PackedSamplesMatchTheBilinearSampleOfTheBase) {
     // Buffers of 90 x 50 samples whose first sample is image (10, 4); the work rectangle
     // (13, 6)-(80, 47) leaves buffer samples outside it on every side.
@@ -142,40 +131,20 @@ TEST(PainterFastKernels, PackedSamplesMatchTheBilinearSampleOfTheBase) {
         int32_t sampleWidth, sampleHeight;  // relative to the work rectangle's right and bottom
     };
     for (const Case c : {Case{3, 1, 1}, Case{1, 1, 1}, Case{4, 0, -5}, Case{3, 30, 20}}) {
-        const size_t n = size_t{kStride} * kRows;
-        std::vector<std::vector<uint16_t>> source(size_t(c.channels), std::vector<uint16_t>(n));
-        std::vector<std::vector<uint16_t>> result(size_t(c.channels), std::vector<uint16_t>(n));
-        std::vector<uint16_t> opacity(n), resultOpacity(n), coverage(n, 0xFFFF);
-        for (auto& plane : source)
+        WholeRegionBuffers b(kStride, kRows, kBufferX, kBufferY, c.channels);
+        for (auto& plane : b.source)
             for (auto& v : plane) v = uint16_t(random());
         // Opaque, transparent and partly transparent pixels, in patches.
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < b.samples(); ++i) {
             const size_t patch = (i / 3 + i / kStride / 4) % 5;
-            opacity[i] = patch == 0 ? 0 : patch == 1 ? uint16_t(random()) : 0xFFFF;
+            b.opacity[i] = patch == 0 ? 0 : patch == 1 ? uint16_t(random()) : 0xFFFF;
         }
         BoundRect work;
         work.set(13, 6, 80, 47, true);
-        const size_t first = size_t(work.top - kBufferY) * kStride + size_t(work.left - kBufferX);
-        std::vector<const uint16_t*> sourceRows;
-        std::vector<uint16_t*> resultRows;
-        for (auto& s : source) sourceRows.push_back(s.data() + first);
-        for (auto& r : result) resultRows.push_back(r.data() + first);
-        JQ::Pinsel::FilterRows rows;
-        rows.stride = kStride;
-        rows.width = work.right - work.left + 1;
-        rows.x = work.left;
-        rows.y = work.top;
-        rows.bufferX = kBufferX;
-        rows.bufferY = kBufferY;
-        rows.coverage = coverage.data() + first;
-        rows.source = sourceRows;
-        rows.sourceOpacity = opacity.data() + first;
-        rows.result = resultRows;
-        rows.resultOpacity = resultOpacity.data() + first;
 
-        PackedSourceProbe probe;
+        WholeRegionProbe probe;
         int64_t compared = 0;
-        probe.body = [&](PackedSourceProbe& f) {
+        probe.body = [&](WholeRegionProbe& f) {
             f.sampleWidth = work.right + c.sampleWidth;
             f.sampleHeight = work.bottom + c.sampleHeight;
             const PackedBilinearSource packed(f);
@@ -206,8 +175,7 @@ TEST(PainterFastKernels, PackedSamplesMatchTheBilinearSampleOfTheBase) {
                 ++compared;
             }
         };
-        JQ::Pinsel::Engine engine;
-        probe.processWhole(engine, work, rows);
+        b.run(probe, work);
         EXPECT_GT(compared, 20000) << c.channels;
     }
 }
