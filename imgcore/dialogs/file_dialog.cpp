@@ -75,6 +75,23 @@ bool fileExistsOnDisk(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
+// Closing the dialog's window (its title bar's close box) cancels the dialog, as Esc does.
+class CloseCancelsDialog : public QObject {
+  public:
+    CloseCancelsDialog(QWidget* window, QDialog* dialog) : QObject(window), dialog_(dialog) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && dialog_->isVisible()) dialog_->reject();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QDialog* dialog_;
+};
+
 }  // namespace
 
 // ---- the embedded file dialog
@@ -235,7 +252,12 @@ char* W32FileDialog::run(bool save) {
     QObject::connect(fd, &QFileDialog::currentChanged, host, [this] { onSelChange(); });
     QObject::connect(fd, &QFileDialog::directoryEntered, host, [this] { onFolderChange(); });
     fd->show();
+    // Like the system's own file dialogs: the rest of the program waits while it is open (the
+    // window was shown when it was made; modality takes effect at the next show).
+    host->hide();
+    host->setWindowModality(Qt::ApplicationModal);
     host->show();
+    new CloseCancelsDialog(host, fd);
     onInitDone();
     loop.exec();
     char* result = accepted_ ? ofn.file : nullptr;
