@@ -34,7 +34,7 @@ int zjxUsage(const char* command, const char* why) {
     std::fprintf(stderr,
                  "app_probe %s: %s\n"
                  "usage: app_probe zjx-write IN.pam OUT.zjx [mode=0..4] [depth=8|16] "
-                 "[resolution=N] [title=T] [manager=T]\n"
+                 "[resolution=N] [title=T] [manager=T] [layer=MORE.pam ...]\n"
                  "       app_probe zjx-read IN.zjx OUT.pam [preview=1]\n"
                  "       app_probe zjx-info IN.zjx\n",
                  command, why);
@@ -74,6 +74,7 @@ int zjxWriteCommand(int argc, char** argv) {
     if (argc < 2) return zjxUsage(name, "IN.pam and OUT.zjx are needed");
     long mode = 0, depth = 16, resolution = 72;
     std::string title, manager;
+    std::vector<const char*> moreLayers;
     for (int i = 2; i < argc; ++i) {
         const char* v = nullptr;
         bool ok = true;
@@ -91,12 +92,14 @@ int zjxWriteCommand(int argc, char** argv) {
             std::optional<std::string> t = cp932FromUtf8(v);
             ok = t.has_value();
             if (ok) manager = *t;
-        } else
+        } else if ((v = optionValue(argv[i], "layer")))
+            moreLayers.push_back(v);
+        else
             ok = false;
         if (!ok)
             return zjxUsage(name,
                             "options: mode=0..4 depth=8|16 resolution=N title=T manager=T "
-                            "(texts must have CP932 codes)");
+                            "layer=MORE.pam (texts must have CP932 codes)");
     }
     ensureEngineServices();
     std::string error;
@@ -115,6 +118,15 @@ int zjxWriteCommand(int argc, char** argv) {
     record.info.manager = manager;
     record.summary.setTitle(title);
     dataGroupOf(*root)->appendChild(layer.release(), false);
+    // Further pictures go above it, each a layer of its own at the origin.
+    for (const char* path : moreLayers) {
+        std::unique_ptr<JQ::FBitmap> more = engine_probe::readPamLayer(path, int32_t(depth), error);
+        if (!more) {
+            std::fprintf(stderr, "%s: %s\n", path, error.c_str());
+            return exitUsage;
+        }
+        dataGroupOf(*root)->appendChild(more.release(), false);
+    }
 
     ZJXxIO io;
     alignas(4) uint8_t options[kZjxSaveOptionSize] = {};
