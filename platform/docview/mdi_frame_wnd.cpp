@@ -8,6 +8,7 @@
 #include <QTimerEvent>
 #include <QToolBar>
 
+#include "platform/controls/control_id.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_child_wnd.h"
@@ -173,6 +174,8 @@ QAction* CMDIFrameWnd::makeCommandAction(QObject* parent, uint32_t id, const QSt
                                          const char* accel) {
     auto* action = new QAction(text, parent);
     action->setData(QVariant::fromValue(id));
+    // Every menu item and tool-bar button is made here, so each one is findable by its id.
+    platform::setControlId(*action, id);
     // Several accelerators are separated by "; ".
     if (accel) action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(accel)));
     QObject::connect(action, &QAction::triggered, this, [this, id] { routeCommand(id); });

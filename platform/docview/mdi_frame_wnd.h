@@ -51,7 +51,8 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
     uint32_t shownMenu() const { return shownMenu_; }
     // The top-level menus of a registered resource, in order.
     const std::vector<QMenu*>& menusOf(uint32_t id) const;
-    // An action that runs the command through the routing (owned by parent).
+    // An action that runs the command through the routing (owned by parent), named by its id
+    // with its text as accessible name.
     QAction* makeCommandAction(QObject* parent, uint32_t id, const QString& text,
                                const char* accel = nullptr);
     // The command id an action carries (0 for none).

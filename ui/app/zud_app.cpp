@@ -42,6 +42,7 @@
 #include "ui/app/icc_display_choice.h"
 #include "ui/app/instance_names.h"
 #include "ui/app/instance_role.h"
+#include "ui/app/widget_report.h"
 #include "ui/app/zud_command_line_info.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/app/zud_splash_dlg.h"
@@ -206,6 +207,7 @@ bool CZudApp::InitInstance() {
     bookBoxDetached = 0;
     colorMatchScanner = colorMatchPrinter = 0;
     if (!becomeRunningInstance()) return false;
+    installWidgetReport();  // test-only: LUMICRAFT_REPORT_WIDGETS lists the controls' places
     // 4-5: the image library and its remembered file-dialog options.
     if (!JQW32LIB::Init("Lumicraft", "Corvane Lumicraft Ver1.0", JQW32LIB::INTERFACE_VERSION))
         return false;

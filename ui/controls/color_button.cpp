@@ -1,5 +1,6 @@
 #include "ui/controls/color_button.h"
 
+#include "platform/controls/control_id.h"
 #include "platform/controls/system_colors.h"
 
 #include <QPainter>
@@ -12,6 +13,7 @@ bool FColorButton::attach(uint32_t controlId, QWidget* parent) {
     if (parent != nullptr && parent != parentWidget()) setParent(parent);
     if (parentWidget() == nullptr) return false;
     controlId_ = controlId;
+    platform::setControlId(*this, static_cast<int>(controlId));
     const QSize size = contentsRect().size().expandedTo(QSize(1, 1));
     swatch_.emplace(size, QImage::Format_RGB32);
     paintSwatch();

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QFrame>
 
+#include "platform/controls/control_id.h"
 #include "platform/controls/system_colors.h"
 
 namespace {
@@ -23,7 +24,7 @@ QWidget* gaugeMarker(QWidget* parent) {
 
 CGauge::CGauge(Qt::Orientation orientation, uint32_t id, Cmeter* meter, QWidget* parent)
     : QWidget(parent), orientation_(orientation), id_(id), meter_(meter) {
-    setObjectName(QString::number(id));
+    platform::setControlId(*this, static_cast<int>(id));
     meter_->setParent(this);
     marker_ = gaugeMarker(meter_);
     if (orientation == Qt::Horizontal) {

@@ -1,5 +1,6 @@
 #include "ui/controls/slider_custom_simple.h"
 
+#include "platform/controls/control_id.h"
 #include "platform/controls/mul_div.h"
 #include "platform/controls/system_colors.h"
 
@@ -15,6 +16,7 @@ using platform::sysColor;
 
 FCustomSimpleSlider::FCustomSimpleSlider(QWidget* parent, uint32_t controlId, bool vertical)
     : QWidget(parent), controlId_(controlId), vertical_(vertical) {
+    platform::setControlId(*this, static_cast<int>(controlId));
     setFocusPolicy(Qt::StrongFocus);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/controls/spin_custom.h"
 
+#include "platform/controls/control_id.h"
 #include "platform/controls/system_colors.h"
 #include "ui/controls/button_edges.h"
 #include "ui/controls/spin_cursor.h"
@@ -14,6 +15,7 @@ using platform::sysColor;
 
 FCustomSpin::FCustomSpin(QWidget* parent, uint32_t controlId)
     : QWidget(parent), controlId_(controlId), repeatTimer_([this] { onRepeatTick(); }) {
+    platform::setControlId(*this, static_cast<int>(controlId));
     setMouseTracking(true);  // the cursor changes over the grip without a button held
 }
 

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "platform/controls/control_id.h"
+
 namespace {
 
 // The initial texts of the readout panes (string resources 380 to 383).
@@ -52,7 +54,6 @@ FrameStatusBar::FrameStatusBar(QWidget* parent) : QStatusBar(parent) {
     setFont(fixed);
     for (int i = 0; i < 4; ++i) {
         panes_[i] = new StatusPane(this);
-        panes_[i]->setObjectName(QString::number(kReadoutPaneFirst + i));
         panes_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setPaneText(texts_[i], statusInitialTexts[i]);
         addPermanentWidget(panes_[i]);
@@ -64,7 +65,10 @@ FrameStatusBar::FrameStatusBar(QWidget* parent) : QStatusBar(parent) {
 
 void FrameStatusBar::showPane(int index, int32_t width) {
     StatusPane& target = pane(index);
-    target.setText(QString::fromStdString(paneTextUtf8(texts_[index - 1])));
+    const QString text = QString::fromStdString(paneTextUtf8(texts_[index - 1]));
+    target.setText(text);
+    // Named again with each text, so its accessible name reads what it shows.
+    platform::setControlId(target, static_cast<int>(kReadoutPaneFirst) + index - 1, text);
     target.setFixedWidth(std::max(width, 0));
 }
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
+#include "platform/controls/control_id.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "ui/controls/bars/zoom_combo_box.h"
 #include "ui/frame/frame_links.h"
@@ -100,7 +101,7 @@ CcMainToolBar::CcMainToolBar(CMDIFrameWnd& frame) : QToolBar(&frame), frame_(fra
         ++separator;
         if (command == kZoomBoxId) {
             zoomBox_ = new CcZoomComboBox(this);
-            zoomBox_->setObjectName(QStringLiteral("35040"));
+            platform::setControlId(*zoomBox_, static_cast<int>(kZoomBoxId));
             zoomBox_->setFixedWidth(80);
             zoomBox_->setFocusPolicy(Qt::StrongFocus);
             for (const char* item : {"1600", "800", "400", "200", "100", "50", "33"})
@@ -125,11 +126,14 @@ CcMainToolBar::CcMainToolBar(CMDIFrameWnd& frame) : QToolBar(&frame), frame_(fra
             }
             continue;
         }
-        QAction* action =
-            frame.makeCommandAction(this, command, QString::fromUtf8(toolBarTip(command)));
+        const QString tip = QString::fromUtf8(toolBarTip(command));
+        QAction* action = frame.makeCommandAction(this, command, tip);
         action->setIcon(mainToolBarIcon(command));
-        action->setToolTip(QString::fromUtf8(toolBarTip(command)));
+        action->setToolTip(tip);
         addAction(action);
+        // The button shows only its picture: its tip is its text.
+        if (QWidget* button = widgetForAction(action))
+            platform::setControlId(*button, static_cast<int>(command), tip);
     }
 }
 

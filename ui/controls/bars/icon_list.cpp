@@ -11,6 +11,7 @@
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/display/wdc/wdc.h"
+#include "platform/controls/control_id.h"
 #include "platform/controls/control_notify.h"
 #include "platform/surface/qimage_surface.h"
 #include "ui/controls/bars/chip_image.h"
@@ -18,6 +19,7 @@
 
 CcIconList::CcIconList(QWidget* parent, uint32_t controlId)
     : QWidget(parent), controlId_(controlId) {
+    platform::setControlId(*this, static_cast<int>(controlId));
     background_.setRGB(0xD900, 0xD900, 0xD900);
 }
 

@@ -4,8 +4,14 @@
 #include <QPainter>
 
 #include "engine/display/wdc/wdc.h"
+#include "platform/controls/control_id.h"
 #include "platform/controls/control_notify.h"
 #include "platform/surface/qimage_surface.h"
+
+CcIconView::CcIconView(QWidget* parent, uint32_t controlId)
+    : QWidget(parent), controlId_(controlId) {
+    platform::setControlId(*this, static_cast<int>(controlId));
+}
 
 void CcIconView::setChip(IconViewChip* chip) {
     chip_ = chip;

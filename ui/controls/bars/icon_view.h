@@ -19,8 +19,7 @@ class IconViewChip {
 
 class CcIconView : public QWidget {
   public:
-    explicit CcIconView(QWidget* parent = nullptr, uint32_t controlId = 0)
-        : QWidget(parent), controlId_(controlId) {}
+    explicit CcIconView(QWidget* parent = nullptr, uint32_t controlId = 0);
 
     uint32_t controlId() const { return controlId_; }
     // The chip (not owned; none clears the view).

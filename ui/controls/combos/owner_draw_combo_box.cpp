@@ -1,5 +1,6 @@
 #include "ui/controls/combos/owner_draw_combo_box.h"
 
+#include "platform/controls/control_id.h"
 #include "platform/controls/control_notify.h"
 
 #include <QAbstractItemDelegate>
@@ -42,6 +43,7 @@ class OwnerDrawComboDelegate : public QAbstractItemDelegate {
 
 OwnerDrawComboBox::OwnerDrawComboBox(QWidget* parent, uint32_t controlId, int itemHeight)
     : QComboBox(parent), controlId_(controlId), itemHeight_(itemHeight) {
+    platform::setControlId(*this, static_cast<int>(controlId));
     setItemDelegate(new OwnerDrawComboDelegate(*this));
     // Connected first, so the box has acted on the choice before any owner's own connection runs.
     connect(this, &QComboBox::activated, this, [this](int) { onSelChange(); });
