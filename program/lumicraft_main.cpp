@@ -3,11 +3,14 @@
 #include <QApplication>
 
 #include "filters/filter_makers.h"
+#include "ui/app/qt_translations.h"
 #include "ui/app/stereo_pattern_source.h"
 #include "ui/app/zud_app.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
+    // Without Qt's translations installed its own dialogs stay English; the program still runs.
+    installQtTranslations(qt);
     // The Filter menu's command objects come from the makers each filter family registers.
     registerFilterCommandMakers();
     installStereoPatternLoader();

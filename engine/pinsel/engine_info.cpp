@@ -5,9 +5,30 @@
 #include "engine/pinsel/engine.h"
 #include "engine/pinsel/info.h"
 #include "engine/pinsel/pointer_math.h"
+#include "engine/tree/ops/composite_tiles.h"
 #include "engine/tree/root/fbitmap_root.h"
 
 namespace JQ::Pinsel {
+
+namespace {
+
+// The colour the view shows at a pixel. A root or group has no pixels of its own (its getColor
+// answers zeros): its colour is the composite of its visible subtree, in its channel format.
+void infoShownColor(FBitmap& shown, IntPoint p, PixVec& out) {
+    if (shown.kind() != kindRoot && shown.kind() != kindGroup) {
+        shown.getColor(p, out);
+        return;
+    }
+    const IntPoint origin{floorDiv(p.x, 64) * 64, floorDiv(p.y, 64) * 64};
+    TileList tiles;
+    PixBlk16 opacity;
+    readCompositeTiles(shown, tiles, opacity, origin);
+    out.clear();
+    const int32_t x = floorMod(p.x, 64), y = floorMod(p.y, 64);
+    for (int32_t i = 0; i < tiles.size(); ++i) out.add(tiles.at(i).getPix(x, y));
+}
+
+}  // namespace
 
 int32_t Engine::setInfo(Info* info) {
     if (!info) return readouts.count;
@@ -62,7 +83,7 @@ void Engine::setInfoColor(float x, float y) {
     displayRoot->getBounds(extent);
     if (!extent.valid() || !extent.contains(p)) return;
     PixVec c;
-    displayRoot->getColor(p, c);
+    infoShownColor(*displayRoot, p, c);
     if (c.size() >= 4)
         setInfo(new InfoCMYK(c.get(0), c.get(1), c.get(2), c.get(3)));
     else if (c.size() >= 3)

@@ -6,6 +6,8 @@
 #include <QPainter>
 
 #include "platform/controls/control_notify.h"
+#include "ui/controls/curve_cursors.h"
+#include "ui/controls/spin_cursor.h"
 
 namespace {
 
@@ -177,7 +179,7 @@ void GammaCurveWnd::hoverTest(int x, int y) {
             break;
         }
     }
-    setCursor(selected_ >= 0 ? Qt::SizeAllCursor : Qt::CrossCursor);
+    setCursorResource(*this, selected_ >= 0 ? kFourWayArrowCursorId : kThinCrossCursorId);
 }
 
 bool GammaCurveWnd::insertPoint(int x, int y) {
@@ -195,7 +197,7 @@ bool GammaCurveWnd::insertPoint(int x, int y) {
 }
 
 void GammaCurveWnd::movePoint(int x, int y) {
-    setCursor(Qt::SizeAllCursor);
+    setCursorResource(*this, kFourWayArrowCursorId);
     ToneCurve& c = model_.curve(channel_);
     if (selected_ < 0 || selected_ >= c.pointCount) return;
     const int last = model_.samples() - 1;

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 
+#include "ui/controls/curve_cursors.h"
+
 namespace {
 
 // 'X' black; the mask adds a one-pixel white rim around the black so the cursor shows on any
@@ -42,6 +44,10 @@ QCursor verticalDragCursor() {
     const int oy = (kCursorSide - shapeH) / 2;
     QImage bits(kCursorSide, kCursorSide, QImage::Format_Mono);
     QImage mask(kCursorSide, kCursorSide, QImage::Format_Mono);
+    // Index 1 is black, as the bitmap's colour 1 (a new mono image has it white).
+    const QList<QRgb> table = {qRgb(255, 255, 255), qRgb(0, 0, 0)};
+    bits.setColorTable(table);
+    mask.setColorTable(table);
     bits.fill(0);
     mask.fill(0);
     for (int y = 0; y < shapeH; ++y) {
@@ -64,6 +70,7 @@ QCursor cursorResource(int id) {
         static const QCursor cursor = verticalDragCursor();
         return cursor;
     }
+    if (id == kFourWayArrowCursorId || id == kThinCrossCursorId) return curveEditorCursor(id);
     return QCursor(Qt::ArrowCursor);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The program's own cursors by their resource ids, drawn here, and the call that makes one current
-// for a widget.
+// The program's own cursors by their resource ids (the tone-curve editor's are drawn in
+// curve_cursors.cpp), and the call that makes one current for a widget.
 
 #include <QCursor>
 

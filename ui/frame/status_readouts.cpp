@@ -9,6 +9,7 @@
 #include "app/text/cp932_convert.h"
 #include "engine/pinsel/info.h"
 #include "platform/host/cp932_text.h"
+#include "tools/params/color_value.h"
 
 namespace {
 
@@ -31,6 +32,30 @@ std::string readoutFormat(const char* format, Args... args) {
     std::snprintf(text.data(), text.size(), format, args...);
     text.resize(static_cast<size_t>(size));
     return text;
+}
+
+// The drawing colour's record from a colour built as the colour box builds it: the model set
+// last is authoritative and the others are marked not computed.
+ColorSpec readoutColor(const JQ::ColorSpec& built) {
+    ColorSpec color;
+    color.model = built.model;
+    color.red = built.redValue;
+    color.green = built.greenValue;
+    color.blue = built.blueValue;
+    color.hue = built.hueValue;
+    color.saturation = built.saturationValue;
+    color.brightness = built.brightnessValue;
+    color.cyan = built.cyanValue;
+    color.magenta = built.magentaValue;
+    color.yellow = built.yellowValue;
+    color.black = built.blackValue;
+    return color;
+}
+
+ColorSpec readoutRgb(int32_t red, int32_t green, int32_t blue) {
+    JQ::ColorSpec built;
+    built.setRGB(red, green, blue);
+    return readoutColor(built);
 }
 
 bool readoutIsLeadByte(unsigned char byte) {
@@ -155,15 +180,11 @@ std::optional<ColorSpec> eyedropperColor(
         if (!onePixel) return sampleArea ? sampleArea() : std::nullopt;
         first.changed = 0;
         if (auto* rgb = dynamic_cast<JQ::Pinsel::InfoRGB*>(&first))
-            return ColorSpec::rgb(rgb->red, rgb->green, rgb->blue);
+            return readoutRgb(rgb->red, rgb->green, rgb->blue);
         if (auto* cmyk = dynamic_cast<JQ::Pinsel::InfoCMYK*>(&first)) {
-            ColorSpec color;
-            color.model = 2;
-            color.cyan = cmyk->cyan;
-            color.magenta = cmyk->magenta;
-            color.yellow = cmyk->yellow;
-            color.black = cmyk->black;
-            return color;
+            JQ::ColorSpec built;
+            built.setCMYK(cmyk->cyan, cmyk->magenta, cmyk->yellow, cmyk->black);
+            return readoutColor(built);
         }
         return std::nullopt;
     }
@@ -171,7 +192,7 @@ std::optional<ColorSpec> eyedropperColor(
         auto* gray = dynamic_cast<JQ::Pinsel::InfoGray*>(&first);
         if (!gray) return std::nullopt;
         first.changed = 0;
-        return ColorSpec::rgb(gray->gray, gray->gray, gray->gray);
+        return readoutRgb(gray->gray, gray->gray, gray->gray);
     }
     return std::nullopt;
 }

@@ -49,8 +49,9 @@ ProgressBarParts progressBarParts(int32_t total, int32_t done, int32_t width);
 
 // The eyedropper's live pick from the first readout while a drag is under way: an RGB or CMYK
 // readout gives its colour when the sample is one pixel (else the sampler's answer over the
-// sample area), a channel readout gives its grey. The readout's changed flag is cleared where its
-// value is taken. Nothing for other kinds.
+// sample area), a channel readout gives its grey. The colour's other models are marked not
+// computed (-1), as ColorSpec::setRGB and ColorSpec::setCMYK leave them. The readout's changed
+// flag is cleared where its value is taken. Nothing for other kinds.
 std::optional<ColorSpec> eyedropperColor(
     JQ::Pinsel::Info& first, int32_t sampleWidth, int32_t sampleHeight,
     const std::function<std::optional<ColorSpec>()>& sampleArea);

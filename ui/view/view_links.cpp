@@ -1,8 +1,11 @@
 #include "ui/view/view_links.h"
 
+#include <span>
+
 #include "books/pinsel/uzud_pinsel.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
+#include "document/zud_doc_image_state.h"
 #include "platform/docview/document.h"
 #include "ui/view/view_tools.h"
 
@@ -29,6 +32,18 @@ void forEachImageView(ZudDocImageState& state, const Visit& visit) {
     const std::vector<CView*> views = state.document->views();
     for (CView* v : views)
         if (CZudView* image = imageViewOf(*v)) visit(*image);
+}
+
+// The engine's readouts in the status bar of the frame the view lives in; a view outside a main
+// frame has no status bar to show them.
+void showViewReadouts(CZudView& view) {
+    auto* frame = dynamic_cast<CZudMainFrame*>(view.window());
+    if (!frame) return;
+    const JQ::Array<JQ::Pinsel::Info*>& readouts = view.getPinsel().readouts;
+    const auto* state = dynamic_cast<const ZudDocImageState*>(view.getDocState());
+    const bool eightBit = !state || state->info.bitsPerChannel != 16;
+    frame->showReadouts(
+        std::span<JQ::Pinsel::Info* const>(readouts.begin(), size_t(readouts.count)), eightBit);
 }
 
 void tellImageViews(ZudDocImageState& state, DocViewEvent event) {
@@ -83,4 +98,5 @@ void installViewLinks() {
     CZudView::zoomShown = [](CZudView& view, double zoom) {
         if (CcMainToolBar* bar = toolBarOf(view)) bar->setZoomText(&view, zoom);
     };
+    CZudView::readoutsChanged = showViewReadouts;
 }

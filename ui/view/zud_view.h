@@ -230,6 +230,9 @@ class CZudView : public CZudViewBase, public BookView {
     // application's new document from the pending tree; installed by their owners.
     static inline std::function<void()> acknowledgeProgress;
     static inline std::function<void()> newDocumentFromPending;
+    // Shows the engine's readouts in the status bar of the view's main frame after a pointer
+    // event; installed with the view's links.
+    static inline std::function<void(CZudView&)> readoutsChanged;
     // The view whose activation delay ended last.
     static inline const CZudView* lastActivatedView = nullptr;
     // The child frame's rulers (when shown) take unit, corner, zoom and resolution.
@@ -309,6 +312,7 @@ class CZudView : public CZudViewBase, public BookView {
     // A scroll code's new bar position, limited to the bar.
     int32_t scrolledPosition(bool horizontal, int32_t code, int32_t thumb) const;
     void pressCommon(ViewPoint device, bool rightButton);
+    void refreshReadouts();
     void registerFilterCommands();
     // The worker's progress (Esc cancels a handed-over run) and end messages.
     void onFilterProgressMessage();

@@ -131,6 +131,10 @@ void CZudView::pressCommon(ViewPoint device, bool) {
     if (link_.inputView) *link_.inputView = this;
 }
 
+void CZudView::refreshReadouts() {
+    if (readoutsChanged) readoutsChanged(*this);
+}
+
 void CZudView::mousePressEvent(QMouseEvent* e) {
     const ViewPoint device = devicePointOf(*e);
     UZudPinsel& engine = getPinsel();
@@ -154,6 +158,7 @@ void CZudView::mousePressEvent(QMouseEvent* e) {
             grabMouse();
             if (cache.current()) cache.current()->buttonDown(input, 1, p, pen.pressure, pen.eraser);
         }
+        refreshReadouts();
         return;
     }
     if (e->button() != Qt::RightButton) return;
@@ -167,6 +172,7 @@ void CZudView::mousePressEvent(QMouseEvent* e) {
     if (!tool) return;
     if (tool->id == kToolLoupe || tool->id == kToolAutoMask || engine.pendingAid()) {
         engine.rightButtonDown(link_.state, p.x, p.y, pen.pressure, pen.eraser, -1);
+        refreshReadouts();
         return;
     }
     const bool shift = e->modifiers() & Qt::ShiftModifier;
@@ -190,6 +196,7 @@ void CZudView::mousePressEvent(QMouseEvent* e) {
             cache.current()->mouseMove(input, 1, p, pen.pressure, pen.eraser);
         }
     }
+    refreshReadouts();
     updateCursor();
 }
 
@@ -228,6 +235,7 @@ void CZudView::mouseMoveEvent(QMouseEvent* e) {
                               zoomedHeight(), clientHeight(), verticalLimit()));
         updateRulers();
     }
+    refreshReadouts();
 }
 
 void CZudView::mouseReleaseEvent(QMouseEvent* e) {
@@ -249,6 +257,7 @@ void CZudView::mouseReleaseEvent(QMouseEvent* e) {
         DataCmdParaBase* tool = panel.currentTool();
         if ((tool && tool->kind == kInputEngine) || engine.pendingAid()) {
             if (cache.current()) cache.current()->buttonUp(input, 1, p, pen.pressure, pen.eraser);
+            refreshReadouts();
         } else if (tool && tool->kind == kInputHand) {
             if (handDragging_) releaseMouse();
             handDragging_ = false;
@@ -265,7 +274,9 @@ void CZudView::mouseReleaseEvent(QMouseEvent* e) {
                 updateRulers();
             }
         } else if (tool && tool->kind == kInputEyedropper) {
+            // The readouts while the capture still holds: the eyedropper's live pick needs it.
             if (cache.current()) cache.current()->buttonUp(input, 1, p, pen.pressure, pen.eraser);
+            refreshReadouts();
             releaseMouse();
         }
         return;
@@ -279,9 +290,11 @@ void CZudView::mouseReleaseEvent(QMouseEvent* e) {
     if (temporaryTool_ != 0) {
         if (temporaryTool_ == kToolEyedropper) {
             if (cache.current()) cache.current()->buttonUp(input, 1, p, pen.pressure, pen.eraser);
+            refreshReadouts();
             releaseMouse();
         } else if (temporaryTool_ == kToolLoupe) {
             if (cache.current()) cache.current()->buttonUp(input, 1, p, pen.pressure, pen.eraser);
+            refreshReadouts();
         } else if (temporaryTool_ == kToolHandId) {
             if (handDragging_) releaseMouse();
             handDragging_ = false;
@@ -292,8 +305,10 @@ void CZudView::mouseReleaseEvent(QMouseEvent* e) {
         return;
     }
     const DataCmdParaBase* tool = panel.currentTool();
-    if (tool && tool->kind == kInputEngine)
+    if (tool && tool->kind == kInputEngine) {
         engine.rightButtonUp(link_.state, p.x, p.y, pen.pressure, pen.eraser, -1);
+        refreshReadouts();
+    }
 }
 
 void CZudView::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -302,9 +317,11 @@ void CZudView::mouseDoubleClickEvent(QMouseEvent* e) {
     const ViewPenState pen = readPen(tablet);
     if (link_.inputView) *link_.inputView = this;
     const DataCmdParaBase* tool = getCommandPanel().currentTool();
-    if (tool && tool->kind == kInputEngine)
+    if (tool && tool->kind == kInputEngine) {
         getPinsel().doubleClick(link_.state, float(docPoint.x), float(docPoint.y), pen.pressure,
                                 pen.eraser, -1);
+        refreshReadouts();
+    }
 }
 
 void CZudView::keyPressEvent(QKeyEvent* e) {

@@ -2,6 +2,8 @@
 
 #include "engine/pinsel/engine_support.h"
 #include "engine/pinsel/info.h"
+#include "engine/tree/multi/fbitmap_cmyk.h"
+#include "engine/tree/root/fbitmap_group.h"
 
 using namespace pinseltest;
 
@@ -100,6 +102,48 @@ TEST(Readouts, PointerInfoShowsColourPositionAndTheEditedLayersSize) {
     doc.root->replacePlane(0, coverage(64, 64, 0).release());
     e.showPointerInfo(70, 1);  // outside the image: no colour either
     EXPECT_EQ(kinds(e), (std::vector<int32_t>{4, -1, -1, -1}));
+}
+
+TEST(Readouts, TheColourOfARootIsItsCompositeAsTheViewShowsIt) {
+    // A document's layers sit in a group under the root; neither has pixels of its own.
+    Doc doc(64, 64, FColor16(0x1111, 0x2222, 0x3333, 0xFFFF));
+    auto* data = new FBitmapGroup(64, 64, 0);
+    doc.root->appendChild(data, false);
+    auto* top = new FBitmapRGB(8, 8, 0, 16, true);
+    top->offset = {16, 16};
+    top->fill(PixVec(FColor16(0xAAAA, 0xBBBB, 0xCCCC, 0xFFFF)), 0);
+    data->appendChild(top, false);
+    TestEngine e;
+    doc.aim(e);
+    e.showPointerInfo(20, 21);
+    auto* rgb = dynamic_cast<InfoRGB*>(e.readouts[0]);
+    ASSERT_NE(rgb, nullptr);
+    EXPECT_EQ(std::vector<int>({rgb->red, rgb->green, rgb->blue}),
+              std::vector<int>({0xAAAA, 0xBBBB, 0xCCCC}))
+        << "the top layer inside the group";
+    e.showPointerInfo(2, 40);
+    rgb = dynamic_cast<InfoRGB*>(e.readouts[0]);
+    ASSERT_NE(rgb, nullptr);
+    EXPECT_EQ(std::vector<int>({rgb->red, rgb->green, rgb->blue}),
+              std::vector<int>({0x1111, 0x2222, 0x3333}))
+        << "the layer below, outside the top one";
+
+    // A root over ink planes gives the inks.
+    FBitmapRoot inks(16, 16);
+    FBitmapCMYK* layer = FBitmapCMYK::withPlanes(16, 16, 0, 16);
+    PixVec ink;
+    for (uint16_t v : {0x1000, 0x2000, 0x3000, 0x4000}) ink.add(v);
+    layer->fill(ink, 0);
+    inks.appendChild(layer, false);
+    e.target = layer;
+    e.displayRoot = &inks;
+    e.showPointerInfo(5, 5);
+    auto* cmyk = dynamic_cast<InfoCMYK*>(e.readouts[0]);
+    ASSERT_NE(cmyk, nullptr);
+    EXPECT_EQ(std::vector<int>({cmyk->cyan, cmyk->magenta, cmyk->yellow, cmyk->black}),
+              std::vector<int>({0x1000, 0x2000, 0x3000, 0x4000}));
+    e.target = nullptr;
+    e.displayRoot = nullptr;
 }
 
 TEST(BoundRectUnite, CopiesIntoInvalidAndOrdersTheOtherOnly) {

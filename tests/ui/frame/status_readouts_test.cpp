@@ -178,6 +178,11 @@ TEST(StatusEyedropper, TheFirstReadoutGivesTheDrawingColour) {
     EXPECT_EQ(inked->model, 2);
     EXPECT_EQ(std::vector<int32_t>({inked->cyan, inked->magenta, inked->yellow, inked->black}),
               std::vector<int32_t>({1, 2, 3, 4}));
+    // The inks alone are known: RGB and HSV are marked not computed, not black.
+    EXPECT_EQ(std::vector<int32_t>({inked->red, inked->green, inked->blue}),
+              std::vector<int32_t>({-1, -1, -1}));
+    EXPECT_EQ(std::vector<float>({inked->hue, inked->saturation, inked->brightness}),
+              std::vector<float>({-1.0f, -1.0f, -1.0f}));
     JQ::Pinsel::InfoCMYK cmykWide(1, 2, 3, 4);
     EXPECT_EQ(eyedropperColor(cmykWide, 5, 5, sampler), sampled);
 
