@@ -1,6 +1,9 @@
 // Our TWAIN source manager on SANE: its single entry point serves the triplets the
 // client sends. The devices are SANE's; a scan reads the whole image before the source
-// announces it. Environment settings drive it without a user:
+// announces it. SANE is started at the first opening of the manager and ended once, when
+// the process ends: the client loads and frees the module for every command, and SANE's
+// backends are not made to be started again (some free their device lists in sane_exit
+// and free them once more at the next start). Environment settings drive it without a user:
 //   IMGCORE_TWAIN_AUTO    actions the source takes while enabled: scan, cancel (scan, then
 //                         cancel the transfer), close; "close" once the list is used up
 //   IMGCORE_TWAIN_SANE    SANE options set before each scan: name=value,...
@@ -52,20 +55,46 @@ std::string saneModulePath() {
 
 // libsane and its backends keep some set-up (configuration paths) in static memory that
 // sane_exit leaves; once used they stay loaded, so unloading them cannot orphan it.
-int saneKeepOne(dl_phdr_info* info, size_t, void*) {
+int saneKeepOne(dl_phdr_info* info, size_t, void* count) {
     const std::string path = info->dlpi_name ? info->dlpi_name : "";
-    if (path.find("libsane") != std::string::npos)
+    if (path.find("libsane") != std::string::npos) {
         if (void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(h);
+        ++*static_cast<size_t*>(count);
+    }
     return 0;
 }
 
-void saneKeepLoaded() {
-    dl_iterate_phdr(&saneKeepOne, nullptr);
+// The number of SANE libraries (libsane and its backends) loaded now.
+size_t saneKeepLoaded() {
+    size_t count = 0;
+    dl_iterate_phdr(&saneKeepOne, &count);
+    return count;
 }
+
+void saneEndAtExit();
+
+// Keeps this module (and the SANE session in it) loaded when the client frees it.
+void saneKeepSelfLoaded() {
+    if (void* self = dlopen(saneModulePath().c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
+        dlclose(self);
+}
+
+// One device as SANE described it, copied: SANE's own list lasts only until its next call.
+struct SaneDevice {
+    std::string name, vendor, model;
+};
 
 class SaneManager {
   public:
-    ~SaneManager() { shutDown(); }
+    // Once, at process end.
+    void end() {
+        // A source window left by a client that never closed down may outlive the
+        // application; Qt can no longer take it down then.
+        if (m_window && !saneDialogsPossible()) (void)m_window.release();
+        closeSource();
+        if (m_saneUp) sane_exit();
+        m_saneUp = m_open = false;
+    }
 
     TW_UINT16 entry(TW_IDENTITY* dest, TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data) {
         if (dat == DAT_STATUS && msg == MSG_GET && data) {
@@ -86,37 +115,37 @@ class SaneManager {
         return TWRC_FAILURE;
     }
 
-    std::vector<std::string> devices() {
-        std::vector<std::string> names;
+    // Every device SANE finds now; each call asks the backends again.
+    std::vector<SaneDevice> devices() {
+        std::vector<SaneDevice> found;
         const SANE_Device** list = nullptr;
         if (m_saneUp && sane_get_devices(&list, SANE_TRUE) == SANE_STATUS_GOOD && list)
-            for (int i = 0; list[i]; ++i) names.emplace_back(list[i]->name);
-        saneKeepLoaded();  // the backends are loaded now
-        return names;
+            for (int i = 0; list[i]; ++i) {
+                const SANE_Device& d = *list[i];
+                if (d.name && *d.name)
+                    found.push_back({d.name, d.vendor ? d.vendor : "SANE", d.model ? d.model : ""});
+            }
+        orderEnd();  // the backends are loaded now
+        return found;
     }
 
-    std::string defaultDevice() {
+    // The device asked for (setting, else profile) when present, else the first; null: none.
+    static const SaneDevice* defaultDevice(const std::vector<SaneDevice>& found) {
         std::string name = saneEnv("IMGCORE_TWAIN_DEVICE");
         if (name.empty()) name = twainProfileString("Twain", "Default Device");
-        const auto names = devices();
-        for (const auto& n : names)
-            if (n == name) return n;
-        return names.empty() ? std::string() : names.front();
+        for (const auto& d : found)
+            if (d.name == name) return &d;
+        return found.empty() ? nullptr : &found.front();
     }
 
-    void describe(const std::string& name, TW_IDENTITY& id) {
+    static void describe(const SaneDevice& device, TW_IDENTITY& id) {
         id.Id = 1;
         id.ProtocolMajor = 1;
         id.ProtocolMinor = 9;
         id.SupportedGroups = DG_CONTROL | DG_IMAGE;
-        std::string vendor = "SANE", model = name;
-        const SANE_Device** list = nullptr;
-        if (m_saneUp && sane_get_devices(&list, SANE_TRUE) == SANE_STATUS_GOOD && list)
-            for (int i = 0; list[i]; ++i)
-                if (name == list[i]->name) vendor = list[i]->vendor, model = list[i]->model;
-        twCopyStr(id.Manufacturer, vendor.c_str());
-        twCopyStr(id.ProductFamily, model.c_str());
-        twCopyStr(id.ProductName, name.c_str());
+        twCopyStr(id.Manufacturer, device.vendor.c_str());
+        twCopyStr(id.ProductFamily, (device.model.empty() ? device.name : device.model).c_str());
+        twCopyStr(id.ProductName, device.name.c_str());
     }
 
     TW_UINT16 manager(TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data) {
@@ -125,21 +154,25 @@ class SaneManager {
                 SANE_Int version = 0;
                 if (sane_init(&version, nullptr) != SANE_STATUS_GOOD) return fail(TWCC_BUMMER);
                 m_saneUp = true;
-                saneKeepLoaded();
+                saneKeepSelfLoaded();
+                orderEnd();
             }
+            m_open = true;
             return TWRC_SUCCESS;
         }
         if (dat == DAT_PARENT && msg == MSG_CLOSEDSM) {
-            shutDown();
+            closeSource();
+            m_open = false;
             return TWRC_SUCCESS;
         }
-        if (dat != DAT_IDENTITY || !m_saneUp) return fail(TWCC_SEQERROR);
+        if (dat != DAT_IDENTITY || !m_open) return fail(TWCC_SEQERROR);
         auto* id = static_cast<TW_IDENTITY*>(data);
         switch (msg) {
             case MSG_GETDEFAULT: {
-                const std::string name = defaultDevice();
-                if (name.empty()) return fail(TWCC_NODS);
-                describe(name, *id);
+                const auto found = devices();
+                const SaneDevice* device = defaultDevice(found);
+                if (!device) return fail(TWCC_NODS);
+                describe(*device, *id);
                 return TWRC_SUCCESS;
             }
             case MSG_USERSELECT:
@@ -155,8 +188,10 @@ class SaneManager {
     }
 
     TW_UINT16 select(TW_IDENTITY& id) {
-        const auto names = devices();
-        if (names.empty()) return fail(TWCC_NODS);
+        const auto found = devices();
+        if (found.empty()) return fail(TWCC_NODS);
+        std::vector<std::string> names;
+        for (const auto& d : found) names.push_back(d.name);
         int chosen = -1;
         const std::string wanted = saneEnv("IMGCORE_TWAIN_SELECT");
         if (!wanted.empty()) {
@@ -164,10 +199,7 @@ class SaneManager {
                 if (names[i] == wanted) chosen = int(i);
             if (chosen < 0) return fail(TWCC_NODS);
         } else if (saneDialogsPossible()) {
-            const std::string current = defaultDevice();
-            int at = 0;
-            for (size_t i = 0; i < names.size(); ++i)
-                if (names[i] == current) at = int(i);
+            const int at = int(defaultDevice(found) - found.data());
             chosen = saneChooseDevice(names, at);
             if (chosen < 0) return TWRC_CANCEL;
         } else {
@@ -175,21 +207,31 @@ class SaneManager {
         }
         twainWriteProfileString("Twain", "Default Source", saneModulePath());
         twainWriteProfileString("Twain", "Default Device", names[size_t(chosen)]);
-        describe(names[size_t(chosen)], id);
+        describe(found[size_t(chosen)], id);
         return TWRC_SUCCESS;
     }
 
     TW_UINT16 openSource(TW_IDENTITY& id) {
         if (m_device) return fail(TWCC_SEQERROR);
-        const std::string name = defaultDevice();
-        if (name.empty() || sane_open(name.c_str(), &m_device) != SANE_STATUS_GOOD) {
+        const auto found = devices();
+        const SaneDevice* device = defaultDevice(found);
+        if (!device || sane_open(device->name.c_str(), &m_device) != SANE_STATUS_GOOD) {
             m_device = nullptr;
             return fail(TWCC_NODS);
         }
-        m_name = name;
-        describe(name, id);
+        orderEnd();
+        m_name = device->name;
+        describe(*device, id);
         m_mech = TWSX_NATIVE;
         return TWRC_SUCCESS;
+    }
+
+    // SANE ends at process end ahead of the static objects of the SANE libraries loaded by
+    // then (C++ backends tear down their tables in sane_exit): exit handlers run last-ordered
+    // first, so the end is ordered again whenever more of them were loaded.
+    void orderEnd() {
+        const size_t loaded = saneKeepLoaded();
+        if (loaded > m_endOrdered && std::atexit(&saneEndAtExit) == 0) m_endOrdered = loaded;
     }
 
     void closeSource() {
@@ -198,12 +240,6 @@ class SaneManager {
         dropImage();
         if (m_device) sane_close(m_device);
         m_device = nullptr;
-    }
-
-    void shutDown() {
-        closeSource();
-        if (m_saneUp) sane_exit();
-        m_saneUp = false;
     }
 
     void dropImage() {
@@ -325,11 +361,8 @@ class SaneManager {
         m_step = 0;
         m_scripted = !m_actions.empty() || !saneDialogsPossible();
         if (!m_scripted) {
-            // Qt may still hold objects made by this module's code (deferred deletions,
-            // slot objects) after the window goes: once it showed widgets it stays loaded.
-            if (void* self =
-                    dlopen(saneModulePath().c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
-                dlclose(self);
+            // The module stays loaded (SANE is up), so Qt may keep objects made by its code
+            // (deferred deletions, slot objects) after the window goes.
             m_window = std::make_unique<SaneSourceWindow>(
                 m_name, ui.hParent, [this] { scan(false); }, [this] { m_event = MSG_CLOSEDSREQ; });
             m_window->show();
@@ -363,7 +396,9 @@ class SaneManager {
         }
     }
 
-    bool m_saneUp = false;
+    bool m_saneUp = false;    // from the first opening of the manager to the process's end
+    bool m_open = false;      // the client opened the manager (MSG_OPENDSM)
+    size_t m_endOrdered = 0;  // SANE libraries loaded when the end was last ordered
     SANE_Handle m_device = nullptr;
     std::string m_name;
     bool m_enabled = false;
@@ -383,6 +418,10 @@ class SaneManager {
 SaneManager& saneManager() {
     static SaneManager manager;
     return manager;
+}
+
+void saneEndAtExit() {
+    saneManager().end();
 }
 
 }  // namespace

@@ -1,38 +1,17 @@
 // The source manager on SANE's test backend (test:0 only, from the project's SANE
 // configuration): selection, the mechanisms it offers, and a failed transfer that
-// must still release the module and the SANE session (checked under the sanitizers).
+// must still bring the client back to its first state (checked under the sanitizers).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
-#include <filesystem>
 
+#include "imgcore/twain/sane_fixture.h"
 #include "imgcore/twain/twain_config.h"
-#include "imgcore/twain/twain_fixture.h"
 #include "imgcore/twain/w32twain.h"
 
 namespace {
-
-// SANE's configuration and a fresh profile folder for one test.
-class SaneSource : public ::testing::Test {
-  protected:
-    SaneSource()
-        : m_profile(std::filesystem::temp_directory_path() /
-                    ("twain_profile_" + std::to_string(::getpid()))),
-          m_config("SANE_CONFIG_DIR", SANE_TEST_CONFIG),
-          m_dir("IMGCORE_TWAIN_DIR", SANE_DSM_DIR),
-          m_xdg("XDG_CONFIG_HOME", m_profile.c_str()),
-          m_device("IMGCORE_TWAIN_DEVICE", nullptr),
-          m_options("IMGCORE_TWAIN_SANE", "mode=Color,test-picture=Color pattern") {
-        std::filesystem::remove_all(m_profile);
-    }
-    ~SaneSource() override { std::filesystem::remove_all(m_profile); }
-
-    std::filesystem::path m_profile;
-    ScopedEnv m_config, m_dir, m_xdg, m_device, m_options;
-};
 
 TEST_F(SaneSource, OffersNativeAndMemoryButNoFiles) {
     ScopedEnv auto_("IMGCORE_TWAIN_AUTO", "close");
@@ -67,7 +46,7 @@ TEST_F(SaneSource, SelectingAnUnknownDeviceFails) {
 
 TEST_F(SaneSource, FailureMidTransferReleasesEverything) {
     // Scan, cancel inside the transfer, scan again and close: the second image arrives
-    // and the module is unloaded at the end.
+    // and the client has freed the manager at the end.
     for (auto mode : {NATIVE, MEMORY}) {
         ScopedEnv auto_("IMGCORE_TWAIN_AUTO", "cancel,scan,close");
         RecordingSink sink;

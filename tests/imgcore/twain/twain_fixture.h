@@ -129,12 +129,8 @@ int twainErrorOf(F&& f) {
     return 0;
 }
 
-// The widget application the window tests and the source's dialogs need.
+// The widget application the window tests and the source's dialogs need (made by
+// test_main.cpp).
 inline QApplication& testApp() {
-    static int argc = 1;
-    static char name[] = "test_imgcore_twain";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
+    return *static_cast<QApplication*>(QCoreApplication::instance());
 }
