@@ -3,6 +3,7 @@
 // panes 1 and 2, for 8-bit and 16-bit RGB and for CMYK documents.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <array>
