@@ -13,6 +13,9 @@ using FilterMaker = std::unique_ptr<CFilterBase> (*)();
 void registerFilterMaker(int32_t id, FilterMaker maker);
 // Null for an id without a row or without a registered maker, or when memory runs out.
 std::unique_ptr<CFilterBase> createFilter(int32_t id);
+// Whether the id's command can be run from its menu item (a maker is registered and its command
+// runs from the menu); asked once per maker.
+bool filterRunsFromMenu(int32_t id);
 
 // The maker of a command class that is default-constructible.
 template <class Command>

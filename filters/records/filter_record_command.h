@@ -45,6 +45,9 @@ class FilterRecordCommand : public CFilterBase, public FilterRecordPart {
             startPreview(nullptr);  // a kernel not yet on a filter base runs nothing
     }
     // Until the dialog's controls come, the command confirms its current record at once.
+    bool runsFromMenu() const override {
+        return std::is_convertible_v<Engine*, JQ::Pinsel::Filter*>;
+    }
     int runModal() override {
         applyLast();
         return 1;

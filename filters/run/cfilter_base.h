@@ -46,6 +46,9 @@ class CFilterBase {
     virtual ~CFilterBase();
 
     virtual int runModal() { return 0; }
+    // Whether runModal can take the command to a result: false until the command has a dialog
+    // or runs its last parameters; its menu item stays greyed then.
+    virtual bool runsFromMenu() const { return false; }
     // Runs the filter (null: none) on the worker; only the latest of nested requests runs.
     virtual void startPreview(std::unique_ptr<JQ::Pinsel::Filter> filter);
     virtual void stopPreview();

@@ -107,9 +107,14 @@ struct ViewFilterRun : FilterRunHost {
 void CZudView::registerFilterCommands() {
     ViewEscapeWatch::install();
     if (!acknowledgeProgress) acknowledgeProgress = [] { filterRunEvents().acknowledge.set(); };
-    for (const FilterTableRow& row : FilterTable)
+    for (const FilterTableRow& row : FilterTable) {
         onCommand(static_cast<uint32_t>(row.id),
                   [this](uint32_t id) { onFilterCommand(static_cast<int32_t>(id)); });
+        // A command that cannot run yet (no command, or none that runs from the menu) is greyed.
+        onUpdate(static_cast<uint32_t>(row.id), [this](CCmdUI& ui) {
+            ui.Enable(link_.state && !busy() && filterRunsFromMenu(static_cast<int32_t>(ui.m_nID)));
+        });
+    }
     onCommand(kFilterRepeatCommand, [this](uint32_t) { onFilterRepeat(); });
     onUpdate(kFilterRepeatCommand, [](CCmdUI& ui) { ui.Enable(canRepeatFilter()); });
 }
@@ -134,8 +139,9 @@ void CZudView::runFilter(std::unique_ptr<CFilterBase> command) {
     if (!command || !link_.state || busy()) return;
     if (!filterRun_) filterRun_ = std::make_shared<ViewFilterRun>(*this, link_.busy);
     // The engine's drawing target follows the document's current layer and channel: a colour
-    // plane, the mask or the layer itself.
-    command->engineContext.target = link_.targetLayer;
+    // plane, the mask or the layer itself; without a layer of the view's own, it is
+    // the layer the document pointed the main engine at when it became active.
+    command->engineContext.target = link_.targetLayer ? link_.targetLayer : getPinsel().target;
     command->engineContext.displayRoot = link_.image;
     command->engineContext.documentRoot = dynamic_cast<JQ::FBitmapRoot*>(link_.image);
     command->engineContext.document = link_.state;

@@ -33,6 +33,7 @@ class CFilterLighting : public CFilterBase, public FilterRecordPart {
     bool loadParams(const uint8_t* blob, int32_t size) override;
     bool saveParams(uint8_t* blob, int32_t size) override;
     void applyLast() override;
+    bool runsFromMenu() const override { return true; }
     int runModal() override {
         applyLast();
         return 1;
