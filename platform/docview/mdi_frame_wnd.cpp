@@ -51,11 +51,36 @@ void CMDIFrameWnd::registerWindowCommands() {
         if (CMDIChildWnd* child = docTemplate->CreateNewFrame(*document))
             docTemplate->InitialUpdateFrame(*child, *document, true);
     });
-    onCommand(kWindowArrangeCommand, [this](uint32_t) { mdiArea_->tileSubWindows(); });
+    onCommand(kWindowArrangeCommand, [this](uint32_t) { arrangeMinimizedChildren(); });
     onCommand(kWindowCascadeCommand, [this](uint32_t) { mdiArea_->cascadeSubWindows(); });
     onCommand(kWindowTileCommand, [this](uint32_t) { mdiArea_->tileSubWindows(); });
     onUpdateRange(kWindowNewCommand, kWindowTileCommand,
                   [this](CCmdUI& ui) { ui.Enable(MDIGetActive() != nullptr); });
+    // Arranging icons concerns minimised windows only.
+    onUpdate(kWindowArrangeCommand,
+             [this](CCmdUI& ui) { ui.Enable(!minimizedChildren().empty()); });
+}
+
+std::vector<QMdiSubWindow*> CMDIFrameWnd::minimizedChildren() const {
+    std::vector<QMdiSubWindow*> minimized;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder))
+        if (window->isMinimized()) minimized.push_back(window);
+    return minimized;
+}
+
+void CMDIFrameWnd::arrangeMinimizedChildren() {
+    // In rows along the bottom of the client area, left to right, as the system lays out icons.
+    const QSize area = mdiArea_->viewport()->size();
+    int x = 0, y = area.height();
+    for (QMdiSubWindow* window : minimizedChildren()) {
+        const QSize size = window->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= size.height();
+        }
+        window->move(x, y - size.height());
+        x += size.width();
+    }
 }
 
 CMDIFrameWnd::~CMDIFrameWnd() {

@@ -13,6 +13,7 @@
 #include "platform/docview/cmd_target.h"
 #include "platform/docview/menu_table.h"
 
+class QMdiSubWindow;
 class CDocument;
 class CMDIChildWnd;
 class CView;
@@ -79,6 +80,9 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
   private:
     // The framework's Window menu: new window, arrange, cascade, tile (57648 to 57651).
     void registerWindowCommands();
+    std::vector<QMdiSubWindow*> minimizedChildren() const;
+    // Arrange Icons: the minimised children in rows along the bottom of the client area.
+    void arrangeMinimizedChildren();
     // Visits the items of the shown menu bar (submenus included) until visit answers true;
     // answers that item.
     QAction* findShownMenuAction(const std::function<bool(QAction&)>& visit) const;

@@ -78,7 +78,11 @@ CWinApp::CWinApp() {
         if (!OpenDocumentFile(path.c_str())) removeRecentFile(index);
     });
     onUpdateRange(kRecentFileFirst, kRecentFileLast, [this](CCmdUI& ui) {
-        ui.Enable(ui.m_nID - kRecentFileFirst < recentFiles_.size());
+        const size_t index = ui.m_nID - kRecentFileFirst;
+        // The entry of the document in front would only bring it to the front: greyed.
+        const CDocument* active = m_pMainWnd ? m_pMainWnd->GetActiveDocument() : nullptr;
+        ui.Enable(index < recentFiles_.size() &&
+                  !(active && active->GetPathName() == recentFiles_[index]));
     });
     if (QCoreApplication::instance()) {
         hook_ = std::make_unique<EventHook>(*this);

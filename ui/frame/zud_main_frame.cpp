@@ -129,7 +129,8 @@ void CZudMainFrame::registerCommands() {
         }
     });
     onUpdate(kMainFrameCommandPanel, [this](CCmdUI& ui) {
-        ui.Enable(true);
+        // Greyed while there is no command panel window to show.
+        ui.Enable(commandPanel_ != nullptr);
         ui.SetCheck(commandPanel_ && commandPanel_->isVisible() ? 1 : 0);
     });
     onCommand(kBooksBarId, [this](uint32_t) { booksBar_->setVisible(!booksBar_->isVisible()); });
