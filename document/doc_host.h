@@ -25,6 +25,7 @@ enum class DocViewEvent : int32_t {
     imageChanged,   // size changed: recompute layout and scroll range, scroll to the top left
     maskOverlay,    // show the current layer's mask in place of the image, or stop
     linkFirstPath,  // link the root's first path to the display caches
+    nameChanged,    // the document's path changed: rebuild the captions
 };
 
 // The values the new-document dialog yields.

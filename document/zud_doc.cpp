@@ -272,8 +272,18 @@ ImageLIB::DLGOPT* CZudDoc::saveTo(const std::filesystem::path& path,
     DocIO source(record);
     ImageLIB::DLGOPT* used =
         ImageLIB().save(path.c_str(), source, handlers.list, true, saveOptions, false);
-    if (!used) throw ImageLIB::Err(IXERR_NO_TYPE);
+    // A name the save options refuse: no format writes it.
+    if (!used) throw ImageLIB::Err(IXERR_NO_TYPE, kNoWritableFormatText);
     return used;
+}
+
+bool CZudDoc::DoFileSave() {
+    formatNotWritable_ = false;
+    if (CDocument::DoFileSave()) return true;
+    // A file the library reads but cannot write (a PSD): the message said so, Save As goes on.
+    if (!formatNotWritable_) return false;
+    formatNotWritable_ = false;
+    return DoSaveAs();
 }
 
 bool CZudDoc::OnSaveDocument(const std::string& path) {
@@ -285,12 +295,15 @@ bool CZudDoc::OnSaveDocument(const std::string& path) {
         lastSaveOptions = saveTo(path, kept);
     } catch (const iXERR& e) {
         if (e.xmsg()) showStop(e.xmsg(), kSaveTitle);
+        formatNotWritable_ = e.xerr() == IXERR_NO_TYPE;
         return false;
     } catch (const JQ::Err&) {
         return false;
     }
     SetPathName(path);
     SetModifiedFlag(false);
+    // The path set the plain file name as the title: the views put their caption back.
+    if (auto* tell = docHost().tellViews) tell(state, DocViewEvent::nameChanged);
     return true;
 }
 

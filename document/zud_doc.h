@@ -14,6 +14,7 @@
 
 inline constexpr char kLoadTitle[] = "ﾌｧｲﾙ読み込み";
 inline constexpr char kSaveTitle[] = "ﾌｧｲﾙ保存";
+inline constexpr char kNoWritableFormatText[] = "このファイル形式では保存できません。";
 inline constexpr char kRevertQuestion[] = "修正を破棄しますか？";
 inline constexpr char kNewLayerName[] = "新規ﾚｲﾔ";
 
@@ -32,6 +33,9 @@ class CZudDoc : public CDocument {
     // library as a flattened one-layer copy with its opacity. Takes the path and clears the
     // modified flag on success; a failure leaves the document and the previous file unchanged.
     bool OnSaveDocument(const std::string& path) override;
+    // Save under the document's path; a format the library cannot write (it reads PSD, for one)
+    // is said so, and the save goes on as Save As.
+    bool DoFileSave() override;
     // Outside another command: closes (the framework deletes the document) and records 57602.
     void OnCloseDocument() override;
     // False (stay open) while a recorder plays; otherwise the framework's question.
@@ -61,4 +65,7 @@ class CZudDoc : public CDocument {
     uint32_t createdTick = 0;
     ZudDocImageState state;
     int32_t busy = 0;  // a filter works on the document
+
+  private:
+    bool formatNotWritable_ = false;  // the last save found no format that writes its name
 };

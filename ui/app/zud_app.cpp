@@ -38,6 +38,7 @@
 #include "ui/app/app_links.h"
 #include "ui/app/dde_server.h"
 #include "ui/app/file_drop.h"
+#include "ui/app/save_as_prompt.h"
 #include "ui/app/help_request.h"
 #include "ui/app/icc_display_choice.h"
 #include "ui/app/instance_names.h"
@@ -137,10 +138,12 @@ CZudApp::CZudApp() {
     dialogs_.chooseFilesToOpen = zudAppChooseFiles;
     dialogs_.runAboutDialog = [this] { showAbout(); };
     dialogs_.selectTwainSource = zudAppSelectTwainSource;
+    installSaveAsPrompt();
     wireCommands();
 }
 
 CZudApp::~CZudApp() {
+    CDocument::setSaveAsPrompt(nullptr);
     JQ::Pinsel::installPluginHostUi(nullptr);
 }
 

@@ -58,6 +58,9 @@ void tellImageViews(ZudDocImageState& state, DocViewEvent event) {
             case DocViewEvent::imageChanged:
                 view.refreshAfterImageChange();
                 break;
+            case DocViewEvent::nameChanged:
+                view.updateTitle();
+                break;
             case DocViewEvent::maskOverlay:
             case DocViewEvent::linkFirstPath:
                 break;

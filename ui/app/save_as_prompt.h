@@ -1,0 +1,13 @@
+#pragma once
+// Save As: the image library's save dialog over every writable format and the native one.
+
+#include <string>
+
+class CDocument;
+class QWidget;
+
+// The path chosen for the document (its current name proposed), empty when cancelled.
+std::string chooseSavePath(QWidget* owner, const CDocument& document);
+
+// Makes every document's Save As ask through chooseSavePath, the main window as owner.
+void installSaveAsPrompt();
