@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
