@@ -40,10 +40,11 @@ function(lumicraft_folder_library)
   endif()
 endfunction()
 
-# One GoogleTest executable of every *_test.cpp in the calling test folder.
-#   lumicraft_folder_tests(NAME <target> LINKS <targets...>)
+# One GoogleTest executable of every *_test.cpp in the calling test folder; TOOL_SUITES as in
+# lumicraft_test_suites.
+#   lumicraft_folder_tests(NAME <target> LINKS <targets...> [TOOL_SUITES <suites...>])
 function(lumicraft_folder_tests)
-  cmake_parse_arguments(ARG "" "NAME" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "LINKS;TOOL_SUITES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
@@ -53,5 +54,6 @@ function(lumicraft_folder_tests)
   lumicraft_test_code(${ARG_NAME})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
-  lumicraft_test_suites(${ARG_NAME} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  lumicraft_test_suites(${ARG_NAME} ENVIRONMENT QT_QPA_PLATFORM=offscreen
+    TOOL_SUITES ${ARG_TOOL_SUITES})
 endfunction()

@@ -44,6 +44,14 @@ int32_t TXWGlobalEnv::freeMemory(size_t) {
 
 void initLibraryEnvironment(TXWGlobalEnv& environment) {
     JQ::registerColorMatchInstaller();
-    JQ::JQGlobal::init(&environment);
+    // The library takes its environment and allocates its reserve once per process; a later
+    // start in the same process (as the tests make) reads the Env folder's tables again.
+    static bool libraryStarted = false;
+    if (!libraryStarted) {
+        JQ::JQGlobal::init(&environment);
+        libraryStarted = true;
+    } else {
+        JQ::installStartupColorMatchTables(JQ::jqGlobal.cmmFileName);
+    }
     JQ::setDisplayColorMode(0);
 }

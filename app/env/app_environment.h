@@ -37,6 +37,7 @@ class TXWGlobalEnv : public JQ::WGlobalEnv {
     std::array<std::unique_ptr<uint8_t[]>, kCushionBlocks> cushion_;
 };
 
-// Hands the environment to the library (its reserve and the colour-matching tables from the Env
-// folder: userCMM.ycm, else defaultCMM.ycm) and sets the display colour mode 0.
+// Hands the environment to the library (its reserve, once per process) and installs the
+// colour-matching tables from the Env folder: userCMM.ycm, else defaultCMM.ycm, else the plain
+// rules' tables when neither reads. Then sets the display colour mode 0.
 void initLibraryEnvironment(TXWGlobalEnv& environment);

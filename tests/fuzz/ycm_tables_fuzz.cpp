@@ -7,6 +7,7 @@
 #include <cstring>
 #include <span>
 
+#include "engine/bitmap/runtime/jq_err.h"
 #include "engine/color/matching/color_lookups.h"
 #include "engine/color/matching/color_match_tables.h"
 
@@ -46,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return t;
     }();
     static JQ::ColorMatchTables tables = known;
-    if (!tables.readBytes(std::span<const uint8_t>(data, size))) {
+    try {
+        tables.readBytes(std::span<const uint8_t>(data, size));
+    } catch (const JQ::Err&) {
         if (!sameTables(tables, known)) std::abort();
         return 0;
     }

@@ -221,13 +221,14 @@ bool CZudApp::InitInstance() {
     installApplicationLinks(*this);
     TXWGlobalEnv& environment = zudAppEnvironment();
     environment.allocateCushion();
-    // The library takes its environment (and allocates its reserve) once per process.
+    // The undo release is hooked up once per process; the colour-matching tables are read from
+    // the Env folder at every start (the library's environment itself starts once).
     static bool environmentStarted = false;
     if (!environmentStarted) {
         installUndoRelease(environment);
-        initLibraryEnvironment(environment);
         environmentStarted = true;
     }
+    initLibraryEnvironment(environment);
     initNewDocumentSettings(defaultPageSetup());
     std::setlocale(LC_ALL, "");
     // 11: settings under Corvane/Lumicraft with four recent files.

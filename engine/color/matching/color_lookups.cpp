@@ -154,6 +154,16 @@ void setDisplayChangeHook(void (*hook)()) {
     g_displayChangeHook = hook;
 }
 
+bool tablesInstalled() {
+    return g_grids != nullptr;
+}
+
+void resetTablesForTesting() {
+    g_grids = nullptr;
+    g_gamutThreshold = 10000;
+    setColorConverters(nullptr, nullptr);
+}
+
 void rgbToCmyk16(uint16_t r, uint16_t g, uint16_t b, uint16_t* c, uint16_t* m, uint16_t* y,
                  uint16_t* k) {
     uint16_t out[4];

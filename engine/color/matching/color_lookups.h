@@ -24,6 +24,11 @@ inline void installColorMatchTables(const ColorMatchTables& tables) {
 }
 // Called after every initColorMatchTables; the display registry installs it.
 void setDisplayChangeHook(void (*hook)());
+// True once initColorMatchTables has run (the lookups may be used).
+bool tablesInstalled();
+// Back to the state before the first initColorMatchTables, as a new process starts: for tests
+// of the start-up installation.
+void resetTablesForTesting();
 
 void rgbToCmyk16(uint16_t r, uint16_t g, uint16_t b, uint16_t* c, uint16_t* m, uint16_t* y,
                  uint16_t* k);

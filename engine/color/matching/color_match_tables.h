@@ -76,12 +76,13 @@ class ColorMatchTables {
     // Defaults, then read(fileName); a null name leaves the tables unallocated.
     explicit ColorMatchTables(const char* fileName = nullptr);
 
-    // Reads a `.ycm` file. False for a null name, a file that cannot be opened, a short file or
-    // a chunk of the wrong length; the tables then keep what they held (tables given their
-    // size just now are zero).
+    // Reads a `.ycm` file. False for a null name or no file to read (missing, a folder, not
+    // opened). A short file or a chunk of the wrong length is refused whole with
+    // JQ::errMalformed. Unless it reads, the tables keep what they held (tables given their size
+    // just now are zero).
     bool read(const char* fileName);
-    // The same from the file's bytes.
-    bool readBytes(std::span<const uint8_t> bytes);
+    // The same from the file's bytes: refused whole with JQ::errMalformed.
+    void readBytes(std::span<const uint8_t> bytes);
     bool write(const char* fileName) const;
 
     void setMonitorProfile(const char* path);

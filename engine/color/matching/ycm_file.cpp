@@ -3,9 +3,12 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
+#include "engine/bitmap/runtime/jq_err.h"
 #include "engine/color/matching/color_match_tables.h"
 
 namespace JQ {
@@ -45,32 +48,35 @@ void putInt32(std::vector<uint8_t>& out, int32_t v) {
 bool ColorMatchTables::read(const char* fileName) {
     if (!fileName) return false;
     sizeTables();
+    // A folder (or a pipe) of the file's name would open here, but is no file to read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fileName, error)) return false;
     File f(std::fopen(fileName, "rb"));
     if (!f) return false;
     // The end marker is not needed: read no further than the last chunk.
     std::vector<uint8_t> bytes(kYcmFileBytes - 8);
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f.get()));
-    return readBytes(bytes);
+    readBytes(bytes);
+    return true;
 }
 
-bool ColorMatchTables::readBytes(std::span<const uint8_t> bytes) {
+void ColorMatchTables::readBytes(std::span<const uint8_t> bytes) {
     sizeTables();
     // The header and version are not checked: files of every writer so far share the layout.
     size_t at = kHeaderBytes + 4;
     std::array<std::span<const uint8_t>, 7> chunks;
     for (size_t i = 0; i < chunks.size(); ++i) {
-        if (bytes.size() < at + 8) return false;
+        if (bytes.size() < at + 8) throwError(errMalformed);
         const int32_t length = readInt32(bytes.data() + at + 4);  // the chunk number is not checked
         at += 8;
         if (length != kChunkBytes[i] || bytes.size() - at < static_cast<size_t>(length))
-            return false;
+            throwError(errMalformed);
         chunks[i] = bytes.subspan(at, static_cast<size_t>(length));
         at += static_cast<size_t>(length);
     }
     // Only a whole, well-formed file changes the tables.
     const auto tables = chunksOf(*this);
     for (size_t i = 0; i < chunks.size(); ++i) tables[i]->copyFrom(chunks[i].data());
-    return true;
 }
 
 bool ColorMatchTables::write(const char* fileName) const {

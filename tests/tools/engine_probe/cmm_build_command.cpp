@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/bitmap/runtime/jq_err.h"
 #include "engine/color/icc/icc_profile.h"
 #include "engine/color/icc/icc_profile_transforms.h"
 #include "engine/color/matching/cmm_install.h"
@@ -95,7 +96,12 @@ int cmmBuildCommand(int argc, char** argv) {
 
     JQ::ColorMatchTables fallback;
     if (o.fallback) {
-        if (!fallback.read(o.fallback)) {
+        bool read = false;
+        try {
+            read = fallback.read(o.fallback);
+        } catch (const JQ::Err&) {
+        }
+        if (!read) {
             std::fprintf(stderr, "%s: not a readable colour-matching table file\n", o.fallback);
             return exitUsage;
         }

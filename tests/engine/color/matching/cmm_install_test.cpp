@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/bitmap/runtime/jq_allocator.h"
+#include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/jq_global.h"
 #include "engine/bitmap/values/fcolor_convert.h"
 #include "engine/color/display/display_registry.h"
@@ -58,7 +59,7 @@ class CmmInstall : public ::testing::Test {
 TEST_F(CmmInstall, UserTablesWinOverTheDefault) {
     writeFlat("defaultCMM.ycm", 10);
     writeFlat("userCMM.ycm", 20);
-    ASSERT_TRUE(JQ::installStartupColorMatchTables("defaultCMM.ycm"));
+    EXPECT_EQ(JQ::installStartupColorMatchTables("defaultCMM.ycm").source, JQ::CmmSource::userFile);
     EXPECT_EQ(installedCyan(), 20 * 257);
 }
 
@@ -66,22 +67,109 @@ TEST_F(CmmInstall, UnusableUserTablesFallBackToTheDefault) {
     writeFlat("defaultCMM.ycm", 10);
     struct Case {
         void (*make)(const fs::path&);
+        int32_t error;
         const char* why;
     };
     const Case cases[] = {
-        {[](const fs::path&) {}, "missing"},
-        {[](const fs::path& p) { fs::create_directory(p); }, "a folder"},
-        {[](const fs::path& p) { std::ofstream(p) << "Corvane"; }, "short"},
+        {[](const fs::path&) {}, 0, "missing"},
+        {[](const fs::path& p) { fs::create_directory(p); }, 0, "a folder"},
+        {[](const fs::path& p) { std::ofstream(p) << "Corvane"; }, JQ::errMalformed, "short"},
     };
     for (const Case& c : cases) {
         fs::remove_all(env / "userCMM.ycm");
         c.make(env / "userCMM.ycm");
-        ASSERT_TRUE(JQ::installStartupColorMatchTables("defaultCMM.ycm")) << c.why;
+        const JQ::ColorMatchStartup startup = JQ::installStartupColorMatchTables("defaultCMM.ycm");
+        EXPECT_EQ(startup.source, JQ::CmmSource::defaultFile) << c.why;
+        EXPECT_EQ(startup.userFileError, c.error) << c.why;
+        EXPECT_EQ(startup.defaultFileError, 0) << c.why;
         EXPECT_EQ(installedCyan(), 10 * 257) << c.why;
     }
-    fs::remove_all(env / "defaultCMM.ycm");
-    EXPECT_FALSE(JQ::installStartupColorMatchTables("defaultCMM.ycm")) << "nothing readable";
 }
+
+// The plain rules at grid points (multiples of 4096, where the lookups read one table point),
+// worked out here: each ink takes its share of the paper that black leaves, 255 (1 - ink)
+// (1 - black) rounded, as 8-bit table points widened by 257.
+struct KnownCmyk {
+    uint16_t c, m, y, k;
+    uint8_t r, g, b;
+};
+constexpr KnownCmyk kKnownCmyk[] = {
+    {0, 0, 0, 0, 255, 255, 255},
+    {61440, 0, 0, 0, 16, 255, 255},
+    {16384, 32768, 49152, 0, 191, 127, 64},
+    {8192, 0, 61440, 16384, 167, 191, 12},
+    {32768, 16384, 0, 32768, 64, 96, 127},
+    {0, 4096, 20480, 61440, 16, 15, 11},
+};
+
+// Start-up when no table file reads: a new Env folder, damaged files, folders of the files'
+// names. The tables of the plain rules are installed whole, and no byte of a damaged file.
+struct BrokenEnv {
+    const char* name;
+    void (*make)(const fs::path& env);
+    int32_t userError, defaultError;
+};
+
+// A table file cut inside its CMYK-to-RGB chunk: its complete RGB-to-CMYK chunk holds cyan 99.
+void writeTruncated(const fs::path& file) {
+    JQ::ColorMatchTables t;
+    t.sizeTables();
+    std::fill_n(t.rgbToCmyk.data(), t.rgbToCmyk.size, uint8_t{99});
+    ASSERT_TRUE(t.write(file.c_str()));
+    fs::resize_file(file, 100000);
+}
+
+const BrokenEnv kBrokenEnvs[] = {
+    {"EmptyFolder", [](const fs::path&) {}, 0, 0},
+    {"TruncatedDefault", [](const fs::path& e) { writeTruncated(e / "defaultCMM.ycm"); }, 0,
+     JQ::errMalformed},
+    {"TruncatedBoth",
+     [](const fs::path& e) {
+         writeTruncated(e / "userCMM.ycm");
+         writeTruncated(e / "defaultCMM.ycm");
+     },
+     JQ::errMalformed, JQ::errMalformed},
+    {"FoldersOfTheNames",
+     [](const fs::path& e) {
+         fs::create_directory(e / "userCMM.ycm");
+         fs::create_directory(e / "defaultCMM.ycm");
+     },
+     0, 0},
+    {"EmptyDefault", [](const fs::path& e) { std::ofstream(e / "defaultCMM.ycm"); }, 0,
+     JQ::errMalformed},
+};
+
+class CmmStartupFallback : public CmmInstall, public ::testing::WithParamInterface<BrokenEnv> {};
+
+TEST_P(CmmStartupFallback, InstallsThePlainRuleTables) {
+    GetParam().make(env);
+    JQ::cmm::resetTablesForTesting();
+    ASSERT_FALSE(JQ::cmm::tablesInstalled());
+    const JQ::ColorMatchStartup startup = JQ::installStartupColorMatchTables("defaultCMM.ycm");
+    EXPECT_EQ(startup.source, JQ::CmmSource::plainRules);
+    EXPECT_EQ(startup.userFileError, GetParam().userError);
+    EXPECT_EQ(startup.defaultFileError, GetParam().defaultError);
+    EXPECT_EQ(JQ::lastColorMatchStartup().source, JQ::CmmSource::plainRules);
+    ASSERT_TRUE(JQ::cmm::tablesInstalled());
+    for (const KnownCmyk& v : kKnownCmyk) {
+        uint16_t r, g, b;
+        JQ::cmm::cmykToRgb16(v.c, v.m, v.y, v.k, &r, &g, &b);
+        EXPECT_EQ(r, v.r * 257) << v.c << " " << v.k;
+        EXPECT_EQ(g, v.g * 257) << v.m << " " << v.k;
+        EXPECT_EQ(b, v.b * 257) << v.y << " " << v.k;
+        // The library's own converter is the installed lookup.
+        JQ::cmykToRgb16(v.c, v.m, v.y, v.k, r, g, b);
+        EXPECT_EQ(r, v.r * 257);
+    }
+    uint16_t c, m, y, k;
+    JQ::cmm::rgbToCmyk16(61440, 0, 0, &c, &m, &y, &k);
+    EXPECT_EQ(c, 0) << "red takes no cyan: nothing of a damaged file's cyan 99";
+    EXPECT_EQ(m, 65535);
+    EXPECT_EQ(k, 16 * 257) << "black 4095 / 257 rounded";
+}
+
+INSTANTIATE_TEST_SUITE_P(BrokenEnvFolders, CmmStartupFallback, ::testing::ValuesIn(kBrokenEnvs),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct HeardView final : JQ::DisplayView {
     int heard = 0;
@@ -107,11 +195,11 @@ TEST_F(CmmInstall, LibraryStartUpInstallsThroughTheRegisteredInstaller) {
 // The file the build writes: identity RGB grids, no gamut error, CMYK grids sampled from the
 // plain rules at the grid points.
 TEST(DefaultCmmFile, BuildWritesTheSampledPlainRules) {
-    fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
-    while (!fs::exists(folder / "Env" / "defaultCMM.ycm") && folder.has_relative_path())
-        folder = folder.parent_path();
-    const fs::path file = folder / "Env" / "defaultCMM.ycm";
-    ASSERT_TRUE(fs::exists(file)) << "Env/defaultCMM.ycm is written by the build";
+    // The program's folder in the build tree, build/app, beside the tests' build/tests.
+    fs::path build = fs::read_symlink("/proc/self/exe").parent_path();
+    while (!fs::exists(build / "tests") && build.has_relative_path()) build = build.parent_path();
+    const fs::path file = build / "app" / "Env" / "defaultCMM.ycm";
+    ASSERT_TRUE(fs::exists(file)) << "the build writes Env/defaultCMM.ycm beside the program";
     EXPECT_EQ(fs::file_size(file), 334184u);
     JQ::ColorMatchTables t(file.c_str());
     ASSERT_EQ(t.cmykToRgb.size, 250563);

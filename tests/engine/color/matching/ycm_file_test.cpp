@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bitmap/runtime/jq_err.h"
 #include "engine/color/matching/color_match_tables.h"
 #include "engine/color/matching/grid_reference.h"
 
@@ -111,6 +112,16 @@ TEST(YcmFile, ForeignFileReadsIntoTheTablesInFileOrder) {
     fs::remove(p);
 }
 
+// A damaged file is refused with the library's error, never read in part.
+bool refusedAsMalformed(ColorMatchTables& t, const fs::path& p) {
+    try {
+        t.read(p.c_str());
+    } catch (const JQ::Err& e) {
+        return e == JQ::errMalformed;
+    }
+    return false;
+}
+
 TEST(YcmFile, MalformedFilesAreRefusedAndLeaveTheTablesAsTheyWere) {
     std::vector<uint8_t> good = ycmBytes(90, kLengths);
     int32_t longChunk[7];
@@ -138,13 +149,13 @@ TEST(YcmFile, MalformedFilesAreRefusedAndLeaveTheTablesAsTheyWere) {
         colortest::fillPattern(held, 3);
         ColorMatchTables before;
         colortest::fillPattern(before, 3);
-        EXPECT_FALSE(held.read(p.c_str())) << c.why;
+        EXPECT_TRUE(refusedAsMalformed(held, p)) << c.why;
         const auto a = inFileOrder(held), b = inFileOrder(before);
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(std::memcmp(a[i]->data(), b[i]->data(), kLengths[i]), 0) << c.why;
         // Tables sized by the failed read itself hold zeros, not stale heap bytes.
         ColorMatchTables fresh;
-        EXPECT_FALSE(fresh.read(p.c_str())) << c.why;
+        EXPECT_TRUE(refusedAsMalformed(fresh, p)) << c.why;
         for (const JQ::AlignedBuffer* table : inFileOrder(fresh)) EXPECT_TRUE(allBytes(*table, 0));
         fs::remove(p);
     }
@@ -155,7 +166,7 @@ TEST(YcmFile, NamesThatCannotBeReadOrWritten) {
     EXPECT_FALSE(t.read(nullptr));
     EXPECT_EQ(t.rgbToCmyk.data(), nullptr) << "a null name leaves the tables unallocated";
     EXPECT_FALSE(t.read("/nonexistent/folder/x.ycm"));
-    EXPECT_FALSE(t.read(fs::temp_directory_path().c_str())) << "a folder";
+    EXPECT_FALSE(t.read(fs::temp_directory_path().c_str())) << "a folder is no file";
     EXPECT_FALSE(t.write("/nonexistent/folder/x.ycm"));
 }
 

@@ -1,0 +1,44 @@
+# The data files the program reads at run time, placed beside the program (build/app/lumicraft)
+# by one target, lumicraft_data, which the program depends on. The list at the end is the only
+# place that names them, so scripts/run.sh, the tests and the program read the same folder.
+
+# lumicraft_data(<file> [<file>...] BY <command...> [FROM <inputs...>])
+#   The files, relative to the program's folder, that one command writes. In the command @OUT@
+#   stands for the first file and @OUT_DIR@ for its folder; FROM names what it is made from (a
+#   tool's target or a script), so that a changed maker writes the files again.
+function(lumicraft_data)
+  cmake_parse_arguments(ARG "" "" "BY;FROM" ${ARGN})
+  set(outputs "")
+  foreach(file IN LISTS ARG_UNPARSED_ARGUMENTS)
+    list(APPEND outputs ${LUMICRAFT_PROGRAM_DIR}/${file})
+  endforeach()
+  list(GET outputs 0 first)
+  get_filename_component(folder ${first} DIRECTORY)
+  list(TRANSFORM ARG_BY REPLACE "@OUT@" "${first}")
+  list(TRANSFORM ARG_BY REPLACE "@OUT_DIR@" "${folder}")
+  list(JOIN ARG_UNPARSED_ARGUMENTS " " names)
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${ARG_BY}
+    DEPENDS ${ARG_FROM}
+    COMMENT "Writing ${names} beside the program"
+    VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY LUMICRAFT_DATA_OUTPUTS ${outputs})
+endfunction()
+
+# The colour-matching tables of a fresh installation (start-up reads Env/userCMM.ycm first).
+lumicraft_data(Env/defaultCMM.ycm BY make_default_cmm @OUT@ FROM make_default_cmm)
+# The mosaic filter's cell shapes.
+lumicraft_data(Env/Polygon.moz Env/Grad.moz
+  BY ${LUMICRAFT_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/make_mosaic_shapes.py @OUT_DIR@
+  FROM ${PROJECT_SOURCE_DIR}/scripts/make_mosaic_shapes.py)
+# The factory gradations a palette reset takes.
+lumicraft_data(Env/GradDefault.YGR BY make_grad_default @OUT@ FROM make_grad_default)
+# The factory pen presets, in the program's own folder (Env/PenBrush.dat is the user's).
+lumicraft_data(DefPenBrush.dat BY make_def_pen_brush @OUT@ FROM make_def_pen_brush)
+
+get_property(lumicraft_data_outputs GLOBAL PROPERTY LUMICRAFT_DATA_OUTPUTS)
+add_custom_target(lumicraft_data ALL DEPENDS ${lumicraft_data_outputs})
+if(TARGET lumicraft)
+  add_dependencies(lumicraft lumicraft_data)
+endif()
