@@ -14,6 +14,8 @@
 class CFilterLensFlare : public FilterRecordCommand<CFilterLensFlare, 9, FilterLensFlareWithData> {
   public:
     static constexpr int32_t kCommandId = 33425;
+    // Its first record changes nothing on its own: the menu item waits for the dialog.
+    static constexpr bool kWaitsForDialog = true;
     static constexpr int32_t kMacroId = 524;
     static constexpr int32_t kTag = 3244;
     // Positions beyond this many percent (or not finite) build no engine.
@@ -33,6 +35,8 @@ class CFilterCrossLight
     : public FilterRecordCommand<CFilterCrossLight, 12, FilterCrossLightWithData> {
   public:
     static constexpr int32_t kCommandId = 33426;
+    // Its first record changes nothing on its own: the menu item waits for the dialog.
+    static constexpr bool kWaitsForDialog = true;
     static constexpr int32_t kMacroId = 525;
     static constexpr int32_t kTag = 3253;
     static Record defaultRecord();

@@ -70,6 +70,8 @@ void registerPointFilterMakers();
 class CFilterScroll : public FilterRecordCommand<CFilterScroll, 10, FilterScrollWithData> {
   public:
     static constexpr int32_t kCommandId = 33455;
+    // Its first record changes nothing on its own: the menu item waits for the dialog.
+    static constexpr bool kWaitsForDialog = true;
     static constexpr int32_t kMacroId = 564;
     static constexpr int32_t kTag = 3148;
     static Record defaultRecord() {

@@ -46,6 +46,8 @@ class FilterRecordCommand : public CFilterBase, public FilterRecordPart {
     }
     // Until the dialog's controls come, the command confirms its current record at once.
     bool runsFromMenu() const override {
+        if constexpr (requires { Derived::kWaitsForDialog; })
+            if (Derived::kWaitsForDialog) return false;
         return std::is_convertible_v<Engine*, JQ::Pinsel::Filter*>;
     }
     int runModal() override {

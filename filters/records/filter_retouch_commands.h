@@ -50,6 +50,8 @@ class CFilterShadingGauss
 class CFilterShadingEdge : public BlurRecordCommand<CFilterShadingEdge, FilterShadingEdgeWithData> {
   public:
     static constexpr int32_t kCommandId = 33414;
+    // Its first record changes nothing on its own: the menu item waits for the dialog.
+    static constexpr bool kWaitsForDialog = true;
     static constexpr int32_t kMacroId = 513;
     static constexpr int32_t kTag = 3281;
     static constexpr const char* kUndoLabel = "境界のみぼかし";
@@ -76,6 +78,8 @@ class CFilterUnSharpMask : public BlurRecordCommand<CFilterUnSharpMask, FilterUn
 class CFilterSharpEdge : public FilterRecordCommand<CFilterSharpEdge, 2, FilterSharpEdgeWithData> {
   public:
     static constexpr int32_t kCommandId = 33419;
+    // Its first record changes nothing on its own: the menu item waits for the dialog.
+    static constexpr bool kWaitsForDialog = true;
     static constexpr int32_t kMacroId = 518;
     static constexpr int32_t kTag = 3297;
     static Record defaultRecord() { return Record{{kTag, 3}}; }

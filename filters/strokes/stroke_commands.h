@@ -20,6 +20,8 @@ class CFilterScratch : public FilterRecordCommand<CFilterScratch, 3, FilterScrat
 class CFilterByLine : public FilterRecordCommand<CFilterByLine, 4, FilterByLineWithData> {
   public:
     static constexpr int32_t kCommandId = 33434;
+    // Its first record changes nothing on its own: the menu item waits for the dialog.
+    static constexpr bool kWaitsForDialog = true;
     static constexpr int32_t kMacroId = 532;
     static constexpr int32_t kTag = 3201;
     static Record defaultRecord() { return Record{{kTag, 30, 16, 0}}; }

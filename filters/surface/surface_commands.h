@@ -10,6 +10,8 @@
 class CFilterThorn : public FilterRecordCommand<CFilterThorn, 4, FilterThornWithData> {
   public:
     static constexpr int32_t kCommandId = 33432;
+    // Its first record changes nothing on its own: the menu item waits for the dialog.
+    static constexpr bool kWaitsForDialog = true;
     static constexpr int32_t kMacroId = 535;
     static constexpr int32_t kTag = 3183;
     static Record defaultRecord() { return Record{{kTag, 8, 15, 2}}; }

@@ -1,0 +1,498 @@
+// The command walk: the program's main window with one document of each kind, every action of
+// the menu bar (depth first) and of the tool bars triggered once. An enabled action must do
+// something a user can see; a greyed one is listed. Modal dialogs are cancelled and message
+// boxes answered with their default button while the action runs.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "document/zud_doc.h"
+#include "filters/filter_makers.h"
+#include "platform/docview/doc_template.h"
+#include "platform/docview/mdi_child_wnd.h"
+#include "platform/docview/mdi_frame_wnd.h"
+#include "platform/docview/view.h"
+#include "tests/ui/app/app_ui_test_support.h"
+#include "ui/app/stereo_pattern_source.h"
+#include "ui/app/zud_app.h"
+#include "ui/app/zud_doc_template.h"
+#include "ui/view/zud_view.h"
+
+namespace {
+
+using appuitest::pumpUntil;
+
+constexpr uint32_t kExitCommand = 57665;
+
+// Ends whatever modal window or popup an action opened: message boxes take their default
+// button, dialogs are cancelled, popups closed. Counts what it answered.
+class ModalAnswerer : public QObject {
+  public:
+    ModalAnswerer() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { answer(); });
+    }
+    void start() {
+        answered.clear();
+        timer_.start();
+    }
+    void stop() { timer_.stop(); }
+    void answer() {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            answered.push_back("popup");
+            popup->close();
+            return;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            answered.push_back("message \"" + box->text().toStdString() + "\"");
+            if (QAbstractButton* button = box->defaultButton())
+                button->click();
+            else if (QAbstractButton* escape = box->escapeButton())
+                escape->click();
+            else
+                box->reject();
+            return;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            answered.push_back("dialog \"" + dialog->windowTitle().toStdString() + "\"");
+            dialog->reject();
+            return;
+        }
+        answered.push_back("window \"" + modal->windowTitle().toStdString() + "\"");
+        // A window that hosts a dialog (the library's file dialogs) ends with it.
+        if (auto* inner = modal->findChild<QDialog*>()) {
+            inner->reject();
+            return;
+        }
+        modal->close();
+    }
+    std::vector<std::string> answered;
+
+  private:
+    QTimer timer_;
+};
+
+// Counts the windows that became visible (dialogs, message boxes, tool windows), menus aside.
+class ShownWindows : public QObject {
+  public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    std::vector<std::string> shown;
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* widget = qobject_cast<QWidget*>(object);
+            if (widget && widget->isWindow() && !qobject_cast<QMenu*>(widget) &&
+                widget->windowType() != Qt::ToolTip)
+                shown.push_back(std::string(widget->metaObject()->className()) + " \"" +
+                                widget->windowTitle().toStdString() + "\"");
+        }
+        return QObject::eventFilter(object, event);
+    }
+};
+
+// What a user can see of the program, to tell whether an action did something.
+struct Observation {
+    std::vector<std::string> documents;  // title, path, modified, undo counts
+    std::string views;                   // pictures of the views, zoom
+    std::string frame;                   // geometry, caption, bars, children, top windows
+    std::map<uint32_t, int> checks;      // check marks of every menu action
+    bool operator==(const Observation&) const = default;
+};
+
+std::string hashOf(const QImage& image) {
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(image.constBits()),
+                                static_cast<qsizetype>(image.sizeInBytes())));
+    return hash.result().toHex().toStdString();
+}
+
+std::string rectText(const QRect& r) {
+    std::ostringstream out;
+    out << r.x() << ',' << r.y() << ',' << r.width() << 'x' << r.height();
+    return out.str();
+}
+
+// One document kind: how its file is made.
+struct DocumentKind {
+    const char* name;
+    const char* file;
+    std::vector<std::string> convertArguments;  // ImageMagick, the output path appended
+};
+
+class CommandWalk : public appuitest::PrivateFoldersTest {
+  protected:
+    void SetUp() override {
+        PrivateFoldersTest::SetUp();
+        // The walk's own copies of the fixtures: a command may save over its document.
+        registerFilterCommandMakers();
+        installStereoPatternLoader();
+    }
+    void TearDown() override {
+        answerer.stop();
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+        }
+        PrivateFoldersTest::TearDown();
+    }
+
+    static bool runTool(const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForFinished(60000)) return false;
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    static QStringList toQt(const std::vector<std::string>& list) {
+        QStringList out;
+        for (const std::string& s : list) out << QString::fromStdString(s);
+        return out;
+    }
+
+    // Writes the document of the kind into the private folder; its path.
+    std::filesystem::path makeDocument(const DocumentKind& kind) {
+        const std::filesystem::path path = files() / kind.file;
+        if (std::string(kind.file).ends_with(".zjx")) {
+            // Two layers through the shell's own native writer.
+            const std::filesystem::path base = files() / "base.pam", top = files() / "top.pam";
+            EXPECT_TRUE(
+                runTool(QStringLiteral("convert"),
+                        {QStringLiteral("logo:"), QStringLiteral("-resize"),
+                         QStringLiteral("80x60!"), QStringLiteral("-alpha"), QStringLiteral("set"),
+                         QString::fromStdString("PAM:" + base.string())}));
+            EXPECT_TRUE(runTool(
+                QStringLiteral("convert"),
+                {QStringLiteral("-size"), QStringLiteral("80x60"), QStringLiteral("xc:none"),
+                 QStringLiteral("-fill"), QStringLiteral("green"), QStringLiteral("-draw"),
+                 QStringLiteral("rectangle 8,8 40,30"),
+                 QString::fromStdString("PAM:" + top.string())}));
+            const QString probe = QCoreApplication::applicationDirPath() +
+                                  QStringLiteral("/../tools/app_probe/app_probe");
+            EXPECT_TRUE(QFileInfo::exists(probe)) << "app_probe is not built";
+            EXPECT_TRUE(
+                runTool(probe, {QStringLiteral("zjx-write"), QString::fromStdString(base.string()),
+                                QString::fromStdString(path.string()),
+                                QString::fromStdString("layer=" + top.string())}));
+            return path;
+        }
+        std::vector<std::string> arguments = kind.convertArguments;
+        arguments.push_back(path.string());
+        EXPECT_TRUE(runTool(QStringLiteral("convert"), toQt(arguments)));
+        return path;
+    }
+
+    bool startWith(const std::filesystem::path& document) {
+        QStringList line{QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
+                         QString::fromStdString(document.string())};
+        app = std::make_unique<CZudApp>();
+        app->setArguments(line);
+        if (!app->InitInstance()) return false;
+        frame = app->m_pMainWnd;
+        fixturePath = document.string();
+        return frame && fixtureDocument();
+    }
+
+    CDocument* fixtureDocument() const {
+        for (const auto& doc : app->docTemplate()->documents())
+            if (doc->GetPathName() == fixturePath) return doc.get();
+        return nullptr;
+    }
+
+    bool anyDocumentBusy() const {
+        for (const auto& doc : app->docTemplate()->documents())
+            if (auto* zud = dynamic_cast<CZudDoc*>(doc.get()); zud && zud->busy) return true;
+        return false;
+    }
+
+    // Lets the views draw everything they still owe.
+    void settle() {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (CMDIChildWnd* child : frame->children())
+            if (auto* view = dynamic_cast<CZudView*>(child->GetActiveView()))
+                for (int i = 0; i < 200 && view->drawProgressive(1000, true) > 0; ++i) {
+                }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    Observation observe() {
+        settle();
+        Observation seen;
+        for (const auto& docTemplate : app->templates())
+            for (const auto& doc : docTemplate->documents()) {
+                std::ostringstream line;
+                line << doc->GetTitle() << '|' << doc->GetPathName() << '|' << doc->IsModified();
+                // A save shows in the file it wrote.
+                std::error_code ec;
+                const auto written = std::filesystem::last_write_time(doc->GetPathName(), ec);
+                if (!ec) line << '|' << written.time_since_epoch().count();
+                if (auto* zud = dynamic_cast<CZudDoc*>(doc.get()))
+                    line << '|' << zud->state.undo.undoCount() << '/' << zud->state.undo.redoCount()
+                         << '|' << zud->state.getWidth() << 'x' << zud->state.getHeight();
+                seen.documents.push_back(line.str());
+            }
+        std::ostringstream views, top;
+        for (CMDIChildWnd* child : frame->children()) {
+            top << "child " << child->windowTitle().toStdString() << ' '
+                << rectText(child->geometry()) << ' ' << int(child->windowState()) << ';';
+            if (auto* view = dynamic_cast<CZudView*>(child->GetActiveView()))
+                views << view->zoomFactor() << ' ' << hashOf(view->grab().toImage()) << ';';
+        }
+        top << "active " << frame->MDIGetActive() << ';';
+        top << frame->windowTitle().toStdString() << ' ' << rectText(frame->geometry()) << ' '
+            << int(frame->windowState()) << ';';
+        for (QToolBar* bar : frame->findChildren<QToolBar*>()) top << bar->isVisible();
+        for (QStatusBar* bar : frame->findChildren<QStatusBar*>()) top << bar->isVisible();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && !qobject_cast<QMenu*>(window))
+                top << " top " << window->metaObject()->className() << ' '
+                    << window->windowTitle().toStdString();
+        seen.views = views.str();
+        seen.frame = top.str() + " clipboard " + std::to_string(clipboardChanges);
+        for (QMenu* menu : frame->menusOf(frame->shownMenu())) collectChecks(*menu, seen.checks);
+        return seen;
+    }
+
+    void collectChecks(QMenu& menu, std::map<uint32_t, int>& checks) {
+        emit menu.aboutToShow();
+        for (QAction* action : menu.actions()) {
+            if (QMenu* sub = action->menu()) {
+                collectChecks(*sub, checks);
+                continue;
+            }
+            if (uint32_t id = CMDIFrameWnd::commandOf(*action))
+                checks[id] = action->isCheckable() ? int(action->isChecked()) : -1;
+        }
+    }
+
+    // What differs between two observations, in words; empty when nothing.
+    static std::string difference(const Observation& a, const Observation& b) {
+        std::string what;
+        if (a.documents.size() != b.documents.size())
+            what += "documents " + std::to_string(a.documents.size()) + "->" +
+                    std::to_string(b.documents.size()) + " ";
+        else if (a.documents != b.documents)
+            what += "document changed ";
+        if (a.views != b.views) what += "view changed ";
+        if (a.frame != b.frame) what += "window changed ";
+        if (a.checks != b.checks) what += "check changed ";
+        return what;
+    }
+
+    // Puts the walk back on its document: other documents closed without asking, the
+    // fixture's window active (reopened when an action closed it).
+    void restoreFixture() {
+        answerer.start();
+        std::vector<CDocument*> others;
+        for (const auto& docTemplate : app->templates())
+            for (const auto& doc : docTemplate->documents())
+                if (doc->GetPathName() != fixturePath) others.push_back(doc.get());
+        for (CDocument* doc : others) doc->OnCloseDocument();
+        if (!fixtureDocument()) app->OpenDocumentFile(fixturePath.c_str());
+        CDocument* doc = fixtureDocument();
+        if (doc && !doc->views().empty()) {
+            // Extra windows of the document go; the first one becomes active.
+            const std::vector<CView*> views = doc->views();
+            for (size_t i = 1; i < views.size(); ++i) views[i]->destroyFrame();
+        }
+        for (CMDIChildWnd* child : frame->children())
+            if (child->GetActiveDocument() == doc) frame->mdiArea()->setActiveSubWindow(child);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        answerer.stop();
+    }
+
+    // Every action of the shown menus, depth first, with its menu path.
+    void listActions(QMenu& menu, const std::string& path,
+                     std::vector<std::pair<std::string, QAction*>>& out) {
+        emit menu.aboutToShow();
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator()) continue;
+            const std::string name = path + " > " + action->text().toStdString();
+            if (QMenu* sub = action->menu())
+                listActions(*sub, name, out);
+            else
+                out.emplace_back(name, action);
+        }
+    }
+
+    struct Step {
+        std::string path;
+        uint32_t id;
+        bool enabled;
+        std::string happened;
+    };
+
+    // Triggers the action of the id found by its path in the shown menus or tool bars, after
+    // the update handlers ran; the step it made.
+    Step trigger(const std::string& path, uint32_t id, QAction* action) {
+        Step step{path, id, false, {}};
+        frame->updateAction(*action);
+        step.enabled = action->isEnabled();
+        if (!step.enabled) {
+            step.happened = "greyed";
+            return step;
+        }
+        const Observation before = observe();
+        ShownWindows shown;
+        answerer.start();
+        action->trigger();
+        pumpUntil([] { return false; }, 30);
+        for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i)
+            pumpUntil([] { return false; }, 10);
+        // A filter that goes on in its worker ends with a message to the view.
+        pumpUntil([this] { return !anyDocumentBusy(); }, 20000);
+        answerer.stop();
+        const std::vector<std::string> answered = answerer.answered;
+        if (!app || !app->m_pMainWnd) {
+            step.happened = "main window gone";
+            return step;
+        }
+        const Observation after = observe();
+        std::string what = difference(before, after);
+        for (const std::string& s : shown.shown) what += "shown " + s + " ";
+        for (const std::string& s : answered) what += "answered " + s + " ";
+        step.happened = what.empty() ? "NOTHING" : what;
+        restoreFixture();
+        return step;
+    }
+
+    // Walks every menu action (exit last) and every tool-bar action once.
+    void walk(const DocumentKind& kind) {
+        const std::filesystem::path document = makeDocument(kind);
+        ASSERT_TRUE(startWith(document)) << kind.name;
+        QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, frame,
+                         [this] { ++clipboardChanges; });
+        restoreFixture();
+
+        std::vector<Step> steps;
+        std::set<std::string> walked;
+        auto walkMenus = [&] {
+            std::vector<std::pair<std::string, QAction*>> actions;
+            for (QMenu* menu : frame->menusOf(frame->shownMenu()))
+                listActions(*menu, menu->title().toStdString(), actions);
+            return actions;
+        };
+        // The menu bar may be rebuilt by an action (documents closed and reopened), so each
+        // action is found again by its path before it runs.
+        const std::vector<std::pair<std::string, QAction*>> first = walkMenus();
+        std::vector<std::pair<std::string, uint32_t>> order;
+        for (const auto& [path, action] : first)
+            order.emplace_back(path, CMDIFrameWnd::commandOf(*action));
+        for (QToolBar* bar : frame->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (uint32_t id = CMDIFrameWnd::commandOf(*action))
+                    order.emplace_back("tool bar > " + action->text().toStdString() + " (" +
+                                           std::to_string(id) + ")",
+                                       id);
+        std::optional<std::pair<std::string, uint32_t>> exitStep;
+        for (const auto& [path, id] : order) {
+            if (id == kExitCommand) {
+                exitStep = {path, id};
+                continue;
+            }
+            QAction* action = nullptr;
+            if (path.starts_with("tool bar > ")) {
+                for (QToolBar* bar : frame->findChildren<QToolBar*>())
+                    for (QAction* a : bar->actions())
+                        if (CMDIFrameWnd::commandOf(*a) == id) action = a;
+            } else {
+                for (const auto& [p, a] : walkMenus())
+                    if (p == path) action = a;
+            }
+            if (!action) {
+                steps.push_back({path, id, false, "GONE"});
+                continue;
+            }
+            std::fprintf(stderr, "walk: %s\n", path.c_str());
+            steps.push_back(trigger(path, id, action));
+            ASSERT_TRUE(fixtureDocument()) << "after " << path;
+        }
+        if (exitStep) {
+            // Exit ends the window: its own step, last.
+            Step step{exitStep->first, exitStep->second, false, {}};
+            step.enabled = frame->queryCommand(kExitCommand).enabled();
+            if (step.enabled) {
+                answerer.start();
+                frame->routeCommand(kExitCommand);
+                pumpUntil([this] { return !frame->isVisible(); }, 3000);
+                answerer.stop();
+                step.happened = frame->isVisible() ? "NOTHING" : "main window closed";
+            } else {
+                step.happened = "greyed";
+            }
+            steps.push_back(step);
+        }
+
+        std::ostringstream report;
+        int inert = 0, greyed = 0;
+        for (const Step& s : steps) {
+            report << kind.name << " | " << s.path << " | " << s.id << " | "
+                   << (s.enabled ? "enabled" : "greyed") << " | " << s.happened << '\n';
+            if (s.enabled && s.happened == "NOTHING") ++inert;
+            if (!s.enabled) ++greyed;
+        }
+        std::fputs(report.str().c_str(), stdout);
+        std::printf("%s: %zu actions, %d greyed, %d enabled but inert\n", kind.name, steps.size(),
+                    greyed, inert);
+        for (const Step& s : steps) {
+            EXPECT_FALSE(s.enabled && s.happened == "NOTHING")
+                << kind.name << ": enabled action does nothing: " << s.path << " (" << s.id << ")";
+            EXPECT_NE(s.happened, "GONE") << s.path;
+        }
+    }
+
+    std::unique_ptr<CZudApp> app;
+    CMDIFrameWnd* frame = nullptr;
+    std::string fixturePath;
+    ModalAnswerer answerer;
+    int clipboardChanges = 0;
+};
+
+}  // namespace
+
+// One suite per document kind, so that ctest runs them side by side.
+#define COMMAND_WALK(Suite, ...)                     \
+    class Suite : public CommandWalk {};             \
+    TEST_F(Suite, EveryEnabledActionDoesSomething) { \
+        walk(DocumentKind{__VA_ARGS__});             \
+    }
+
+// Pictures with edges and flat areas (ImageMagick's logo, scaled down), so that every filter
+// has something to change.
+COMMAND_WALK(CommandWalkRgb8Png, "RGB 8-bit PNG", "rgb8.png",
+             {"logo:", "-resize", "80x60", "-type", "TrueColor"})
+COMMAND_WALK(CommandWalkRgb16Png, "RGB 16-bit PNG", "rgb16.png",
+             {"logo:", "-resize", "80x60", "-depth", "16", "-type", "TrueColor"})
+COMMAND_WALK(CommandWalkGreyPng, "grey PNG", "grey.png",
+             {"logo:", "-resize", "80x60", "-type", "Grayscale"})
+COMMAND_WALK(CommandWalkIndexedGif, "indexed GIF", "indexed.gif",
+             {"logo:", "-resize", "80x60", "-colors", "16"})
+COMMAND_WALK(CommandWalkCmykTiff, "CMYK TIFF", "cmyk.tif",
+             {"logo:", "-resize", "80x60", "-colorspace", "CMYK"})
+COMMAND_WALK(CommandWalkLayeredZjx, "layered ZJX", "layered.zjx", {})
+COMMAND_WALK(CommandWalkLayeredPsd, "layered PSD", "layered.psd",
+             {"(", "logo:", "-resize", "80x60", ")", "(", "logo:", "-resize", "80x60", ")", "(",
+              "-size", "40x30", "xc:green", ")"})
