@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 
 #include "platform/docview/doc_template.h"
@@ -177,14 +178,25 @@ TEST(DocviewRouting, TheFrameworksWindowCommandsAndExit) {
     EXPECT_FALSE(world.frame.queryCommand(57648).enabled()) << "no child: no new window";
     CDocument* document = world.docTemplate->OpenDocumentFile(nullptr);
     QApplication::processEvents();
-    for (uint32_t id : {57648u, 57649u, 57650u, 57651u})
+    for (uint32_t id : {57648u, 57650u, 57651u})
         EXPECT_TRUE(world.frame.queryCommand(id).enabled()) << id;
+    EXPECT_FALSE(world.frame.queryCommand(57649).enabled()) << "no minimised window to arrange";
     ASSERT_TRUE(world.frame.routeCommand(57648));
     ASSERT_EQ(document->views().size(), 2u);
     EXPECT_EQ(world.frame.children().size(), 2u);
     EXPECT_EQ(document->views()[1]->GetParentFrame()->windowTitle(), "Image1:2");
     EXPECT_TRUE(world.frame.routeCommand(57650));
     EXPECT_TRUE(world.frame.routeCommand(57651));
+    // Arrange Icons: a minimised window goes to the bottom left of the client area.
+    QMdiSubWindow* minimised = world.frame.children().front();
+    minimised->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(world.frame.queryCommand(57649).enabled());
+    minimised->move(40, 10);
+    EXPECT_TRUE(world.frame.routeCommand(57649));
+    const int bottom = world.frame.mdiArea()->viewport()->height();
+    EXPECT_EQ(minimised->geometry().left(), 0);
+    EXPECT_EQ(minimised->geometry().bottom() + 1, bottom);
 
     EXPECT_TRUE(world.frame.routeCommand(57665));
     EXPECT_FALSE(world.frame.isVisible()) << "exit closes the main window";
