@@ -277,6 +277,11 @@ ImageLIB::DLGOPT* CZudDoc::saveTo(const std::filesystem::path& path,
     return used;
 }
 
+void CZudDoc::OnPathNameChanged() {
+    // The path set the plain file name as the title: the views put their caption back.
+    if (auto* tell = docHost().tellViews) tell(state, DocViewEvent::nameChanged);
+}
+
 bool CZudDoc::DoFileSave() {
     formatNotWritable_ = false;
     if (CDocument::DoFileSave()) return true;
@@ -302,8 +307,6 @@ bool CZudDoc::OnSaveDocument(const std::string& path) {
     }
     SetPathName(path);
     SetModifiedFlag(false);
-    // The path set the plain file name as the title: the views put their caption back.
-    if (auto* tell = docHost().tellViews) tell(state, DocViewEvent::nameChanged);
     return true;
 }
 

@@ -36,6 +36,7 @@ class CZudDoc : public CDocument {
     // Save under the document's path; a format the library cannot write (it reads PSD, for one)
     // is said so, and the save goes on as Save As.
     bool DoFileSave() override;
+    void OnPathNameChanged() override;
     // Outside another command: closes (the framework deletes the document) and records 57602.
     void OnCloseDocument() override;
     // False (stay open) while a recorder plays; otherwise the framework's question.

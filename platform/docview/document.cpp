@@ -45,6 +45,7 @@ void CDocument::setSaveAsPrompt(SaveAsPrompt prompt) {
 void CDocument::SetPathName(const std::string& path) {
     pathName_ = path;
     SetTitle(std::filesystem::path(path).filename().string());
+    OnPathNameChanged();
 }
 
 void CDocument::SetTitle(const std::string& title) {

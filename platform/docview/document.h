@@ -33,6 +33,8 @@ class CDocument : public CCmdTarget {
     void RemoveView(CView* view);
     void UpdateAllViews(CView* sender, intptr_t hint = 0);
 
+    // After SetPathName gave the document its new path and plain file-name title.
+    virtual void OnPathNameChanged() {}
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const std::string& path);
     virtual bool OnSaveDocument(const std::string& path);

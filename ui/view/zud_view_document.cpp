@@ -73,6 +73,8 @@ void CZudView::OnInitialUpdate() {
     QMdiArea* area = frame ? frame->mdiArea() : nullptr;
     const QSize client = area ? area->viewport()->size() : QSize();
     initialUpdate(client.width(), client.height());
+    // The caption names the current layer, zoom and mode from the start, active or not.
+    updateTitle();
     if (!frame || !area) return;
     // The frame fits the zoomed image plus 4 pixels, moved left or up when it would pass the
     // client area's right or bottom edge.
