@@ -1,7 +1,5 @@
 #include "imgcore/formats/common/format_io.h"
 
-#include <sys/stat.h>
-
 #include "imgcore/core/platform_seams.h"
 #include "imgcore/dialogs/format_panels.h"
 
@@ -103,15 +101,12 @@ int FormatIO::getImgInfo(int, ImgInfo_t& img) {
 }
 
 int FormatIO::discard(int) {
-    if (m_mode == 1 && m_io.file()) dropPartialFile();
+    if (m_mode == 1 && m_io.saving()) dropPartialFile();
     return 1;
 }
 
 void FormatIO::dropPartialFile() {
-    m_io.close();
-    // Only a file the save made is deleted: a device or pipe named as the target stays.
-    struct stat st {};
-    if (::stat(m_io.name(), &st) == 0 && S_ISREG(st.st_mode)) m_io.remove(nullptr);
+    m_io.abandon();
 }
 
 void FormatIO::checkCancel() const {
@@ -129,8 +124,8 @@ void FormatIO::openStream(const ImgFileInfo_t* file, int mode) {
     m_io.close();
     if (mode == 0) {
         if (!m_io.open(file->fileInfo.path, "rb")) throw ImageLIB::Err(IXERR_OPEN);
-    } else if (!m_io.open(file->fileInfo.path, "wb")) {
-        throw iFSIO::Err(m_io.error(0));
+    } else if (!m_io.create(file->fileInfo.path)) {
+        throw iFSIO::Err(m_io.openErrorCode());
     }
 }
 
@@ -147,17 +142,15 @@ void FormatIO::openTransfer(const ImgFileInfo_t* file, const PixCaps_t* caps, DL
 }
 
 void FormatIO::closeTransfer() {
-    const bool saving = m_mode == 1 && m_io.file();
-    const bool stored = m_io.close() != 0;
+    // A save that got here is complete: its file takes the target's place.
+    const bool saving = m_mode == 1 && m_io.saving();
+    const bool stored = (saving ? m_io.commit() : m_io.close()) != 0;
     const int code = stored ? 0 : m_io.error(0);
     m_band.release();
     m_loadRec = m_saveRec = nullptr;
     m_info = ImgFileInfo_t();
-    if (saving && !stored) {
-        // The last bytes never reached the disk: the file is cut short, so it goes.
-        dropPartialFile();
-        throw iFSIO::Err(code);
-    }
+    // The last bytes never reached the disk: the new file is gone, the target as it was.
+    if (saving && !stored) throw iFSIO::Err(code);
 }
 
 const ColourRow colourReductionRows[9] = {{0, 0, 0, " ﾌﾙｶﾗｰ ( 24ﾋﾞｯﾄ )"},

@@ -134,18 +134,18 @@ class FormatIO : public iPIXIO, public iIMGIO {
     // Cancel check of a transfer: raises IXERR_INTERRUPTED when the user stopped it.
     void checkCancel() const;
     void progress(int percent);
-    // Opens the record's file for reading (IXERR_OPEN on failure) or writing (the stream's
-    // code).
+    // Opens the record's file for reading (IXERR_OPEN on failure) or a save of it (a new
+    // file beside it; IXERR_OPEN, IXERR_OPEN_PROTECTED or IXERR_DISK_FULL on failure).
     void openStream(const ImgFileInfo_t* file, int mode);
     // What every open() does: the stream, the option record of the mode, the interface and
     // caps (kept when null), and a cleared file record holding the file facts.
     void openTransfer(const ImgFileInfo_t* file, const PixCaps_t* caps, DLGINFO* opt, int mode,
                       iUI* ui);
     // What every close() does: the stream closed, the band released, the records dropped.
-    // A save whose last output could not be stored loses its file and raises the stream's
-    // code (IXERR_DISK_FULL on a full disk).
+    // A save's new file replaces the target; one whose last output could not be stored is
+    // removed instead and the stream's code raised (IXERR_DISK_FULL on a full disk).
     void closeTransfer();
-    // Closes the stream and deletes the file a failed save was writing.
+    // Closes the stream and removes the new file of a failed save; the target stays.
     void dropPartialFile();
 
     // The frame of readInfo: `read(io, rec)` fills a copy of the record from the open file

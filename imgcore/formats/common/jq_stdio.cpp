@@ -55,7 +55,30 @@ int JQstdio::open(const char* name, const char* mode) {
     return 1;
 }
 
-int JQstdio::close() {
+int JQstdio::create(const char* target) {
+    close();
+    m_name[0] = 0;
+    if (!m_target.begin(target)) {
+        m_errno = errno;
+        return 0;
+    }
+    FILE* f = std::fopen(m_target.path(), "wb");
+    if (!f) {
+        m_errno = errno;
+        m_target.abandon();
+        errno = m_errno;
+        return 0;
+    }
+    m_fp = f;
+    m_writing = true;
+    m_lostErrno = 0;
+    std::strncpy(m_name, target, sizeof m_name - 1);
+    m_name[sizeof m_name - 1] = 0;
+    m_errno = 0;
+    return 1;
+}
+
+int JQstdio::closeStream() {
     int lost = 0;
     if (m_fp) {
         if (std::ferror(m_fp)) {
@@ -66,14 +89,59 @@ int JQstdio::close() {
         }
         // The last buffered bytes are written here: a full disk often shows only now.
         if (std::fflush(m_fp) != 0 && m_writing && !lost) lost = errno ? errno : EIO;
+        // A save is complete only once its bytes are on the disk.
+        if (!lost && m_target.active() && !m_target.sync(fileno(m_fp))) lost = errno ? errno : EIO;
         if (std::fclose(m_fp) != 0 && m_writing && !lost) lost = errno ? errno : EIO;
         m_fp = nullptr;
     }
     m_lostErrno = 0;
+    return lost;
+}
+
+int JQstdio::close() {
+    const int lost = closeStream();
+    m_target.abandon();
     m_errno = lost;
     if (!lost) return 1;
     errno = lost;  // error(0) then names the failure
     return 0;
+}
+
+int JQstdio::commit() {
+    int lost = closeStream();
+    if (!lost && !m_target.commit()) lost = errno ? errno : EIO;
+    m_target.abandon();
+    m_errno = lost;
+    if (!lost) return 1;
+    errno = lost;
+    return 0;
+}
+
+void JQstdio::abandon() {
+    closeStream();
+    m_target.abandon();
+}
+
+int JQstdio::suspend() {
+    const int lost = closeStream();
+    m_errno = lost;
+    if (!lost) return 1;
+    errno = lost;
+    return 0;
+}
+
+int JQstdio::resume(const char* mode) {
+    if (!m_target.active()) return 0;
+    FILE* f = std::fopen(m_target.path(), mode);
+    if (!f) {
+        m_errno = errno;
+        return 0;
+    }
+    m_fp = f;
+    m_writing = true;
+    m_lostErrno = 0;
+    m_errno = 0;
+    return 1;
 }
 
 int JQstdio::flush() {

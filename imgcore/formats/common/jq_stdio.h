@@ -9,6 +9,7 @@
 
 #include "imgcore/core/fsio.h"
 #include "imgcore/core/pixel_types.h"
+#include "imgcore/formats/common/save_target.h"
 
 class JQstdio : public iFSIO {
   public:
@@ -21,8 +22,27 @@ class JQstdio : public iFSIO {
     int remove(const char* name) override;  // null: the open file's name
     long fileSize(const char* name) override;
     int open(const char* name, const char* mode) override;
+    // Opens a save of `target`: the bytes go to a new file beside it (SaveTarget) until
+    // commit(). 0 when no file can be made; openErrorCode() then tells why.
+    int create(const char* target);
+    int openErrorCode() const { return m_target.openErrorCode(); }
+    // A save is open (its stream may be suspended).
+    bool saving() const { return m_target.active(); }
+    // Ends a save: flushes, syncs and closes the stream and puts the new file in the target's
+    // place. 0 when any of it failed; the new file is then gone, the target untouched, and
+    // error(0) names the failure.
+    int commit();
+    // Ends a save that failed: the stream closed, the new file removed, the target untouched.
+    void abandon();
+    // Closes the stream of a save and keeps the save open, so that another writer (libtiff)
+    // may write the file at savePath(); resume() opens the stream on it again. 0 when output
+    // was lost.
+    int suspend();
+    int resume(const char* mode);
+    const char* savePath() const { return m_target.path(); }
     // 0 when output written to the stream could not all be stored (a failed flush, seek or
-    // close of a stream opened for writing); errno and lastErrno() then tell why.
+    // close of a stream opened for writing); errno and lastErrno() then tell why. A save not
+    // yet committed is abandoned.
     int close() override;
     int flush() override;  // 0 when the buffered output could not be written
     int setBuffer(void* buf, unsigned size) override;
@@ -47,12 +67,15 @@ class JQstdio : public iFSIO {
     void noteLostOutput();
     // fseek that notes output lost by the flush it makes first.
     void seekTo(long offset, int whence);
+    // Closes the stream; the errno of output that never reached the file, or 0.
+    int closeStream();
 
     char m_name[260] = {};
     FILE* m_fp = nullptr;
     int m_errno = 0;
     bool m_writing = false;  // opened for output: a lost flush makes close() fail
     int m_lostErrno = 0;
+    SaveTarget m_target;
 };
 
 // Buffered reading (mode 1) or writing (mode 2) over a stream; 512 bytes of its own.

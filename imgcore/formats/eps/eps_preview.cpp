@@ -1,7 +1,7 @@
 // The TIFF preview in front of the PostScript, behind a DOS EPS header.
-#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "imgcore/formats/eps/eps_coder.h"
@@ -64,9 +64,12 @@ void EpsIO::EPSWp::beginImage() {
         return;
     }
     makeBand();
-    m_io.m_io.close();
-    if (!m_tiff.openAt(m_io.m_info.fileInfo.path, "wl", DosEpsHeader::kSize))
-        throw ImageLIB::Err(IXERR_WRITE);
+    // libtiff writes the preview into the save's new file behind the header's place.
+    JQstdio& io = m_io.m_io;
+    if (!io.suspend()) throw iFSIO::Err(io.error(0));
+    errno = 0;
+    if (!m_tiff.openAt(io.savePath(), "wl", DosEpsHeader::kSize))
+        throw ImageLIB::Err(errno == ENOSPC || errno == EDQUOT ? IXERR_DISK_FULL : IXERR_WRITE);
     setPreviewTags();
 }
 
@@ -86,7 +89,7 @@ void EpsIO::EPSWp::endImage() {
         m_tiff.close();
         m_io.m_previewPending = false;
         releaseBuffer();
-        if (!io.open(m_io.m_info.fileInfo.path, "rb+")) throw iFSIO::Err(io.error(0));
+        if (!io.resume("rb+")) throw iFSIO::Err(io.error(0));
         const long e = io.seek(0, 2);
         m_header = DosEpsHeader();
         m_header.psOffset = static_cast<uint32_t>(e);
@@ -105,15 +108,8 @@ void EpsIO::EPSWp::endImage() {
 }
 
 void EpsIO::EPSWp::abort() {
-    // A preview being written holds the file: it goes with the failed save.
-    if (m_io.m_previewPending) {
-        m_tiff.close();
-        // The handler's stream is closed while the preview is written, so the handler
-        // cannot discard the file: it goes here, when it is a file the save made.
-        struct stat st {};
-        const char* path = m_io.m_info.fileInfo.path;
-        if (!m_io.m_io.file() && ::stat(path, &st) == 0 && S_ISREG(st.st_mode)) std::remove(path);
-    }
+    // A preview being written holds the save's new file; the handler's discard removes it.
+    if (m_io.m_previewPending) m_tiff.close();
     EPSWr::abort();
 }
 

@@ -231,7 +231,7 @@ int TifIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iU
     const char* path = info->fileInfo.path;
     if (mode == 1) {
         const char* fileMode = optByte(opt, 13, 0) ? "wb" : "wl";
-        if (!m_tiff.open(path, fileMode)) throw ImageLIB::Err(IXERR_WRITE);
+        if (!m_tiff.create(path, fileMode)) throw iFSIO::Err(m_tiff.openErrorCode());
         m_info = ImgFileInfo_t();
         m_info.fileInfo = info->fileInfo;
         m_budgetKB = 2048;
@@ -256,12 +256,22 @@ void TifIO::releaseCodec() {
 }
 
 int TifIO::close() {
+    // A save that got here is complete: its file takes the target's place.
+    int code = 0;
+    if (m_writing && m_tiff.saving()) {
+        try {
+            m_tiff.commit();
+        } catch (const iXERR& e) {
+            code = e.xerr();
+        }
+    }
     m_tiff.close();
     releaseCodec();
     m_loadRec = m_saveRec = nullptr;
     m_info = ImgFileInfo_t();
     m_rec = TifLayoutRecord();
     m_thumb = PsThumbInfo();
+    if (code) throw iFSIO::Err(code);
     return 1;
 }
 

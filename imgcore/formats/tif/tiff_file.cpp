@@ -71,21 +71,46 @@ int TiffFile::openAt(const char* name, const char* mode, long offset) {
     return openWith(TIFF_LAYER::TIFFOpenEx(name, mode, offset));
 }
 
+int TiffFile::create(const char* target, const char* mode) {
+    close();
+    m_openCode = 0;
+    if (!m_target.begin(target)) {
+        m_openCode = m_target.openErrorCode();
+        return 0;
+    }
+    std::snprintf(m_name, sizeof m_name, "%s", target);
+    silenceTiff();
+    errno = 0;
+    if (openWith(TIFF_LAYER::TIFFOpen(m_target.path(), mode))) return 1;
+    // libtiff writes the header as it opens: the disk may be full already.
+    m_openCode = errno == ENOSPC || errno == EDQUOT ? IXERR_DISK_FULL : IXERR_OPEN;
+    m_target.abandon();
+    return 0;
+}
+
+void TiffFile::commit() {
+    if (!m_tif) return;
+    int code = TIFFFlush(m_tif) ? 0 : errorCode(IXERR_WRITE);
+    if (!code && !m_target.sync(TIFFFileno(m_tif)))
+        code = errno == ENOSPC || errno == EDQUOT ? IXERR_DISK_FULL : IXERR_WRITE;
+    TIFFClose(m_tif);
+    m_tif = nullptr;
+    m_name[0] = 0;
+    if (!code && !m_target.commit()) code = IXERR_WRITE;
+    m_target.abandon();
+    if (code) throw ImageLIB::Err(code);
+}
+
 int TiffFile::close() {
     if (m_tif) TIFFClose(m_tif);
     m_tif = nullptr;
     m_name[0] = 0;
+    m_target.abandon();
     return 1;
 }
 
 int TiffFile::closeAndRemove() {
-    if (m_tif) TIFFClose(m_tif);
-    m_tif = nullptr;
-    // Only a file the save made goes: a device or pipe named as the target stays.
-    struct stat st {};
-    if (m_name[0] && ::stat(m_name, &st) == 0 && S_ISREG(st.st_mode)) std::remove(m_name);
-    m_name[0] = 0;
-    return 1;
+    return close();
 }
 
 int TiffFile::errorCode(int code) {

@@ -12,6 +12,7 @@
 
 #include "imgcore/core/pixel_types.h"
 #include "imgcore/formats/common/byte_reader.h"
+#include "imgcore/formats/common/save_target.h"
 
 class pixmap_t;
 
@@ -27,8 +28,16 @@ class TiffFile {
     int open(const char* name, const char* mode);
     // As open(), with the TIFF header at byte `offset` of the file (reads and writes).
     int openAt(const char* name, const char* mode, long offset);
-    int close();
-    int closeAndRemove();  // closes and deletes the file (a discarded save)
+    // Opens a save of `target` in `mode` ("w" with "l" or "b"): libtiff writes a new file
+    // beside it (SaveTarget) until commit(). 0 when it cannot; openErrorCode() tells why.
+    int create(const char* target, const char* mode);
+    int openErrorCode() const { return m_openCode; }
+    bool saving() const { return m_target.active(); }
+    // Ends a save: flushed, synced and closed, the new file takes the target's place. Raises
+    // the failure's code (IXERR_DISK_FULL on a full disk) with the new file removed.
+    void commit();
+    int close();           // a save not committed is dropped
+    int closeAndRemove();  // closes and drops the new file of a discarded save
     void flush();
 
     // Always 1; outputs stay as the caller preset them when the tag has no value.
@@ -91,4 +100,6 @@ class TiffFile {
     char m_name[260] = {};
     uint32_t m_compression = 0;
     bool m_bigEndian = false;  // set by read8BIM for an "MM" file
+    SaveTarget m_target;
+    int m_openCode = 0;
 };

@@ -183,7 +183,10 @@ TIFF* TIFFFdOpen(int fd, const char* name, const char* mode, long base) {
         TIFFClientOpen(name, mode, f.get(), layerRead, layerWrite, layerSeek, layerClose, layerSize,
                        noMap ? layerNoMap : layerMap, noMap ? layerNoUnmap : layerUnmap);
     if (!tif) {
+        // A header that found the disk full says so through errno.
+        const int lost = f->writeErrno;
         ::close(fd);
+        if (lost) errno = lost;
         return nullptr;
     }
     f.release();  // the handle's close procedure frees it

@@ -4,11 +4,19 @@
 // the tree's (or the preview's) composite; zjx-info prints what the stream's chunk heads say.
 #include "tests/tools/engine_probe/zjx_command.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/bitmap/runtime/file_archive.h"
@@ -76,6 +84,46 @@ FBitmapGroup* appendGroup(FBitmap& parent, const char* name) {
     return kept;
 }
 
+// A new file in the folder of `target`, removed unless commit() synced it and renamed it over
+// the target.
+class NewFileBeside {
+  public:
+    explicit NewFileBeside(const std::string& target) : target_(target) {
+        std::string pattern = target + ".XXXXXX";
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0) return;
+        struct stat st {};
+        ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? st.st_mode & 07777 : 0644);
+        ::close(fd);
+        path_ = pattern;
+    }
+    ~NewFileBeside() {
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    NewFileBeside(const NewFileBeside&) = delete;
+    NewFileBeside& operator=(const NewFileBeside&) = delete;
+
+    bool made() const { return !path_.empty(); }
+    const std::string& path() const { return path_; }
+    bool commit() {
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        const int e = errno;
+        if (fd >= 0) ::close(fd);
+        if (!synced) {
+            errno = e;
+            return false;
+        }
+        if (::rename(path_.c_str(), target_.c_str()) != 0) return false;
+        path_.clear();
+        return true;
+    }
+
+  private:
+    std::string target_;
+    std::string path_;
+};
+
 }  // namespace
 
 int zjxWriteCommand(int argc, char** argv) {
@@ -111,17 +159,30 @@ int zjxWriteCommand(int argc, char** argv) {
     for (auto& layer : layers) data->appendChild(layer.release(), false);
     appendGroup(*appendGroup(root, "System"), "Select");
 
-    FileArchive file;
+    // The stream goes to a new file beside OUT.zjx, which takes its place only when complete:
+    // a failed write (a full disk) leaves no partial file, and an earlier OUT.zjx as it was.
     const char* outPath = argv[argc - 1];
-    if (!file.open(outPath, FileArchive::Mode::store)) {
-        std::fprintf(stderr, "%s: cannot write\n", outPath);
+    NewFileBeside out(outPath);
+    if (!out.made()) {
+        std::fprintf(stderr, "%s: cannot write (%s)\n", outPath, std::strerror(errno));
         return exitUsage;
     }
-    WARC arc(file);
-    writeZJX(root, arc, nullptr, o.settings ? settings.data() : nullptr,
-             static_cast<int32_t>(settings.size()), zjxChunkSettings,
-             static_cast<int32_t>(o.version), static_cast<int32_t>(o.mask));
-    file.close();
+    try {
+        FileArchive file;
+        if (!file.open(out.path(), FileArchive::Mode::store)) {
+            std::fprintf(stderr, "%s: cannot write (%s)\n", outPath, std::strerror(errno));
+            return exitUsage;
+        }
+        WARC arc(file);
+        writeZJX(root, arc, nullptr, o.settings ? settings.data() : nullptr,
+                 static_cast<int32_t>(settings.size()), zjxChunkSettings,
+                 static_cast<int32_t>(o.version), static_cast<int32_t>(o.mask));
+        file.close();
+        if (!out.commit()) throw std::system_error(errno, std::generic_category(), "rename");
+    } catch (const std::system_error& e) {
+        std::fprintf(stderr, "%s: cannot write (%s)\n", outPath, e.code().message().c_str());
+        return exitUsage;
+    }
     return exitOk;
 }
 

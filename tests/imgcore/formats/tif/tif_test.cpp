@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "imgcore/core/dibmp.h"
@@ -410,7 +412,7 @@ TEST(Tif, PaletteGreyAndWideSaves) {
     EXPECT_EQ(loadWith(TIF_FILE::instance(), path).at(4999, 1), (RGB32_t{1, 2, 3, 255}));
 }
 
-TEST(Tif, CmykSaveKeepsInksAndAlphaAndDiscardRemovesTheFile) {
+TEST(Tif, CmykSaveKeepsInksAndAlphaAndDiscardKeepsThePreviousFile) {
     iIMGIO& io = TIF_FILE::instance();
     iPIXIO& px = TIF_FILE::instance();
     const std::string path = tempPath("cmyk.tif");
@@ -464,13 +466,19 @@ TEST(Tif, CmykSaveKeepsInksAndAlphaAndDiscardRemovesTheFile) {
     EXPECT_EQ((std::vector<uint8_t>(line, line + 10)),
               (std::vector<uint8_t>{40, 30, 20, 10, 255, 4, 3, 2, 1, 128}));
 
-    // A save that fails half-way is discarded: the file goes.
+    // A save that fails half-way is discarded: the file saved before stays as it was, and
+    // the new file it was writing goes.
+    const auto before = readAll(path);
     ASSERT_EQ(io.open(&file, &caps, rec.rec(), 1, nullptr), 1);
     px.setInfo(0, img, dst, src, 0);
     px.beginImage(0);
     px.discard(0);
     io.close();
-    EXPECT_TRUE(readAll(path).empty());
+    EXPECT_EQ(readAll(path), before);
+    const auto folder = std::filesystem::path(path).parent_path();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(Tif, PhotoshopThumbnailAsThePreview) {
