@@ -252,6 +252,7 @@ void TifIO::releaseCodec() {
     m_unitBytes = 0;
     m_alpha.clear();
     m_alpha.shrink_to_fit();
+    m_wideView.detach();
     m_band.release();
 }
 
@@ -320,6 +321,7 @@ void TifIO::createBand() {
         rows = rows > unitH ? rows - unitH : rows - 1;
     if (rows <= 0) throw ImageLIB::Err(IXERR_MEMORY);
     if (m_layout.alphaRow) m_alpha.assign(static_cast<size_t>(rows) * p.width, 255);
+    m_wideView = tiffWideView(m_layout, m_band);
     m_unitBytes = static_cast<size_t>(std::max(m_rec.unitSize, 1));
     m_unit = std::make_unique_for_overwrite<uint8_t[]>(m_unitBytes);
 }
@@ -460,8 +462,16 @@ int TifIO::readableRun(int x, int y, int count) {
     return std::min(count, m_info.pixInfo.width - x);
 }
 
+template <typename Px>
+int TifIO::getWide(int x, int y, int count, Px* px, int* rowFlags) {
+    const int n = readableRun(x, y, count);
+    if (rowFlags) *rowFlags = 0;
+    return n > 0 ? m_wideView.getPix(x, y - m_bandTop, n, px) : 0;
+}
+
 int TifIO::getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) {
     if (count < 1) return count;
+    if (m_layout.wide) return getWide(x, y, count, px, rowFlags);
     const int n = readableRun(x, y, count);
     if (rowFlags) *rowFlags = 0;
     if (n <= 0) return 0;
@@ -472,8 +482,10 @@ int TifIO::getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) {
     return n;
 }
 
+// 8-bit files answer the 16-bit forms widened by 257.
 int TifIO::getPix(int x, int y, int count, RGB64_t* px, int* rowFlags) {
     if (count < 1) return count;
+    if (m_layout.wide) return getWide(x, y, count, px, rowFlags);
     std::vector<RGB32_t> tmp(static_cast<size_t>(count));
     const int n = getPix(x, y, count, tmp.data(), rowFlags);
     for (int i = 0; i < n; ++i)
@@ -483,6 +495,7 @@ int TifIO::getPix(int x, int y, int count, RGB64_t* px, int* rowFlags) {
 
 int TifIO::getPix(int x, int y, int count, CMY40_t* px, int* rowFlags) {
     if (count < 1) return count;
+    if (m_layout.wide) return getWide(x, y, count, px, rowFlags);
     const int n = readableRun(x, y, count);
     if (rowFlags) *rowFlags = 0;
     if (n <= 0) return 0;
@@ -495,6 +508,7 @@ int TifIO::getPix(int x, int y, int count, CMY40_t* px, int* rowFlags) {
 
 int TifIO::getPix(int x, int y, int count, CMY80_t* px, int* rowFlags) {
     if (count < 1) return count;
+    if (m_layout.wide) return getWide(x, y, count, px, rowFlags);
     std::vector<CMY40_t> tmp(static_cast<size_t>(count));
     const int n = getPix(x, y, count, tmp.data(), rowFlags);
     for (int i = 0; i < n; ++i)

@@ -1,9 +1,9 @@
 // TIF_FILE::TifIO: TIFF through libtiff (TiffFile). Reads the first directory of strip,
 // tile and single-strip files (scanline by scanline when one strip is large) of the mono,
-// grey, palette, RGB and CMYK kinds, contiguous samples of 1-16 bits; writes 8-bit RGB,
-// CMYK, palette or grey files, uncompressed, PackBits or LZW (with horizontal
-// differencing), in either byte order. Large files offer their Photoshop thumbnail as the
-// preview.
+// grey, palette, RGB and CMYK kinds, contiguous samples of 1-16 bits (16-bit ones at full
+// depth through the 16-bit pixel forms, narrowed by the high byte in the 8-bit ones); writes 8-bit
+// RGB, CMYK, palette or grey files, uncompressed, PackBits or LZW (with horizontal differencing),
+// in either byte order. Large files offer their Photoshop thumbnail as the preview.
 #pragma once
 
 #include <memory>
@@ -96,6 +96,9 @@ class TifIO : public FormatIO {
                                  : nullptr;
     }
     void releaseCodec();
+    // Any pixel form from a wide band, through its pixel map; 0 when (x, y) is not held.
+    template <typename Px>
+    int getWide(int x, int y, int count, Px* px, int* rowFlags);
 
     TiffFile m_tiff;
     TifLayoutRecord m_rec;
@@ -104,7 +107,8 @@ class TifIO : public FormatIO {
     // One strip, tile or scanline in file layout; libtiff fills it, so it starts uncleared.
     std::unique_ptr<uint8_t[]> m_unit;
     size_t m_unitBytes = 0;
-    std::vector<uint8_t> m_alpha;  // the band's alpha rows of a CMYK file with alpha
+    std::vector<uint8_t> m_alpha;  // the band's alpha rows of an 8-bit CMYK file with alpha
+    pixmap_t m_wideView;           // the band of a 16-bit file as a pixel map
     long m_lineBytes = 0;          // file bytes of one row of a unit
     int m_budgetKB = 2048;
     QuantizeInfo_t m_quant;

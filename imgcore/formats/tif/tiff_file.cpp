@@ -336,10 +336,14 @@ int TiffFile::readEpsPreview(const char* name, long offset, pixmap_t& dst) {
                 const int w = std::min(info.width, dst.info.width);
                 const int h = std::min(info.height, dst.info.height);
                 std::vector<RGB32_t> px(static_cast<size_t>(std::max(w, 1)));
+                const pixmap_t wide = tiffWideView(layout, band);
                 for (int r = 0; r < h; ++r) {
                     readScanline(static_cast<uint32_t>(r), line.data(), 0);
                     tiffRowToBand(layout, line.data(), info.width, band.row(0), 0, alpha.data());
-                    band.getRGB32(0, 0, w, px.data());
+                    if (layout.wide)
+                        wide.getPix(0, 0, w, px.data());
+                    else
+                        band.getRGB32(0, 0, w, px.data());
                     if (layout.alphaRow)
                         for (int i = 0; i < w; ++i) px[i].a = alpha[i];
                     dst.putPix(0, r, w, px.data());

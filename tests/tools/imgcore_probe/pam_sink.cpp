@@ -38,7 +38,10 @@ int PamSink::setInfo(int image, const ImgInfo_t& img, PixInfo_t& dst, const PixI
         m_images.push_back({image, img.name ? img.name : "", src.area, img.blendMode, img.opacity,
                             img.visible, img.layerCount});
     const bool mask = src.model == PIXMODEL_KIND12;
-    const bool wide = !mask && src.bitsPerSample == 16;
+    // Rows travel at 16 bits only from 16-bit RGB and grey; a CMYK image reaches an RGB
+    // sink as 8-bit RGB, so its file is 8 bits deep.
+    const bool wide = !mask && src.bitsPerSample == 16 &&
+                      (src.model == PIXMODEL_RGB || src.model == PIXMODEL_GREY);
     dst.model = mask ? PIXMODEL_KIND12 : PIXMODEL_RGB;
     dst.bitsPerSample = wide ? 16 : 8;
     dst.samplesPerPixel = mask ? 1 : 4;
@@ -62,6 +65,16 @@ int PamSink::setInfo(int image, const ImgInfo_t& img, PixInfo_t& dst, const PixI
 }
 
 int PamSink::putPix(int x, int y, int count, const RGB32_t* px, int) {
+    if (m_writing && m_ready && m_out.header().maxval == 65535 && count > 0) {
+        // 8-bit rows into a 16-bit file (a path the engine fell back to) widen by 257 rather
+        // than leave the rows empty.
+        std::vector<RGB64_t> wide(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            wide[i] =
+                RGB64_t{static_cast<uint16_t>(px[i].b * 257), static_cast<uint16_t>(px[i].g * 257),
+                        static_cast<uint16_t>(px[i].r * 257), static_cast<uint16_t>(px[i].a * 257)};
+        return store(x, y, count, wide.data(), 65535, 0);
+    }
     return store(x, y, count, px, 255, 0);
 }
 

@@ -58,7 +58,8 @@ std::span<const uint16_t> PamSource::row(int x, int y) {
 
 namespace {
 
-// The library takes 8-bit samples: 16-bit files are scaled down with rounding (x 257 inverts exactly).
+// The library takes 8-bit samples: 16-bit files are scaled down with rounding (x 257 inverts
+// exactly).
 uint8_t toByte(uint16_t v, int maxval) {
     return static_cast<uint8_t>(maxval == 255 ? v : (uint32_t{v} * 255 + 32767) / 65535);
 }
@@ -68,12 +69,25 @@ uint8_t toByte(uint16_t v, int maxval) {
 int PamSource::getPix(int x, int y, int count, RGB32_t* px, int* flags) {
     const PamHeader& h = m_in.header();
     if (count <= 0) return 0;
-    if (h.tupltype == "CMYK" || y < 0 || y >= h.height || x < 0) return -1;
+    const bool cmyk = h.tupltype == "CMYK";
+    if ((cmyk && h.depth != 4) || y < 0 || y >= h.height || x < 0) return -1;
     const int n = std::min(count, h.width - x), d = h.depth;
     if (n <= 0) return n;
     const auto samples = row(x, y);
     if (samples.empty()) return -1;
     const uint16_t* s = samples.data();
+    if (cmyk) {
+        // The RGB form every source offers: each colour is full less its ink and black.
+        for (int i = 0; i < n; ++i, s += d) {
+            const int k = toByte(s[3], h.maxval);
+            const auto colour = [&](int ink) {
+                return static_cast<uint8_t>(std::max(0, 255 - k - toByte(s[ink], h.maxval)));
+            };
+            px[i] = RGB32_t{colour(2), colour(1), colour(0), 255};
+        }
+        if (flags) *flags = ROW_OPAQUE;
+        return n;
+    }
     for (int i = 0; i < n; ++i, s += d) {
         const auto v = [&](int k) { return toByte(s[std::min(k, d - 1)], h.maxval); };
         px[i] = d >= 3 ? RGB32_t{v(2), v(1), v(0), d == 4 ? v(3) : uint8_t{255}}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks of imgcore_probe's own options on formats the library reads: decode options (sizes,
 # image and sub-image choice, load records, a Photo CD pac written here), `layers` on a one-image file, `preview` of a
-# JPEG's JFIF thumbnail, and the usage errors.
+# JPEG's JFIF thumbnail, a CMYK picture saved into RGB formats, and the usage errors.
 #   probe_checks.sh PROBE WORKDIR
 # Exits 77 (skipped) when ImageMagick or python3 is missing.
 set -u
@@ -122,6 +122,31 @@ expect "preview W not a number" 1 "$(status "$probe" preview thumb.jpg x 2 p.pam
 # ---- encode: options belong to their format ----
 "$probe" encode plain.pam png x.png compression=1 2> enc.err
 expect "png has no compression option" "1 unknown option compression for png" "$? $(cat enc.err)"
+
+# ---- encode: a CMYK picture into RGB formats ----
+# The source offers CMYK pixels as RGB too (each colour full less its ink and black): PNG and
+# BMP saves read back in ImageMagick as those colours, not black.
+$IM src.png -evaluate multiply 0.7 -colorspace CMYK -depth 8 pam:cmyk.pam
+for fmt in png bmp; do
+    "$probe" encode cmyk.pam "$fmt" "cmyk.$fmt" 2> "cmyk_$fmt.err"
+    expect "CMYK PAM saved as $fmt" "0 " "$? $(cat "cmyk_$fmt.err")"
+    $IM "cmyk.$fmt" -depth 8 "ppm:cmyk_$fmt.back.ppm"
+    python3 - cmyk.pam "cmyk_$fmt.back.ppm" << 'EOF2' > "cmyk_$fmt.got"
+import sys
+pam = open(sys.argv[1], 'rb').read()
+end = pam.index(b'ENDHDR\n') + 7
+head = dict(line.split() for line in pam[3:end - 7].decode().split('\n') if line)
+assert head['TUPLTYPE'] == 'CMYK' and head['MAXVAL'] == '255'
+inks = pam[end:]
+ppm = open(sys.argv[2], 'rb').read()
+back = ppm[ppm.index(b'\n255\n') + 5:]
+n = int(head['WIDTH']) * int(head['HEIGHT'])
+want = bytes(max(0, 255 - inks[4 * i + 3] - inks[4 * i + j]) for i in range(n) for j in range(3))
+wrong = [i for i in range(n) if back[3 * i:3 * i + 3] != want[3 * i:3 * i + 3]]
+print(len(wrong), 'black' if not any(back[:3 * n]) else 'coloured')
+EOF2
+    expect "CMYK PAM as $fmt: the colours of its inks" "0 coloured" "$(cat "cmyk_$fmt.got")"
+done
 
 echo "probe checks: $pass passed, $fails failed"
 [ "$fails" -eq 0 ]

@@ -75,21 +75,15 @@ struct MagickFile {
     const char* name;
     const char* make;    // options of the file's making
     const char* decode;  // options of the reference decoding
-    bool nearest8;       // samples taken at 8-bit precision
 };
 
-// Samples as the program reads them: the TIFF reader's band holds 8 bits a sample, so a 16-bit
-// file's samples arrive as their nearest 8-bit values; the JPEG reader runs libjpeg's fast
-// integer transform.
+// Samples as the program reads them: a 16-bit TIFF's samples arrive whole; the JPEG reader runs
+// libjpeg's fast integer transform.
 const MagickFile kMagickFiles[] = {
-    {"logo8.tif", "", "", false},
-    {"logo16.tif", "-depth 16", "", true},
-    {"logo.jpg", "", "-define jpeg:dct-method=ifast", false},
+    {"logo8.tif", "", ""},
+    {"logo16.tif", "-depth 16", ""},
+    {"logo.jpg", "", "-define jpeg:dct-method=ifast"},
 };
-
-uint16_t nearest8(uint16_t v) {
-    return static_cast<uint16_t>((v * 255u + 32767u) / 65535u * 257u);
-}
 
 class CmykFileRender : public ::testing::TestWithParam<MagickFile> {
   protected:
@@ -115,8 +109,6 @@ TEST_P(CmykFileRender, ViewShowsTheFilesCmykThroughTheTables) {
     ASSERT_TRUE(
         magick(std::string(GetParam().decode) + " '" + file + "' -depth 16 '" + refFile + "'"));
     CmykPicture ref = readCmykPam(refFile);
-    if (GetParam().nearest8)
-        for (uint16_t& v : ref.samples) v = nearest8(v);
     ASSERT_EQ(ref.width, 640);
     ASSERT_EQ(ref.height, 480);
 

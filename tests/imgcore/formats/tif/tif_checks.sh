@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # TIFF against outside tools: files that libtiff's tiffcp makes (every compression, tiles,
 # strip sizes, both byte orders) decode through imgcore_probe to the pixels ImageMagick reads;
-# separate planes are refused; the files we save pass tiffinfo and read back in ImageMagick
-# as the pixels we saved.
+# 16-bit RGB, grey and CMYK keep every bit; separate planes are refused; the files we save pass
+# tiffinfo and read back in ImageMagick as the pixels we saved.
 #   tif_checks.sh PROBE WORKDIR       (exit 77: a tool is missing)
 set -u
 probe=$(realpath "$1")
 work=$2
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-for tool in tiffcp tiffinfo python3; do
+for tool in tiffcp tiffinfo tifftopnm python3; do
     command -v "$tool" > /dev/null || { echo "SKIP: no $tool"; exit 77; }
 done
 IM=convert
@@ -77,6 +77,61 @@ bw_packbits src_bw.tif -c packbits -B
 pal_lzw src_pal.tif -c lzw
 pal_tiled src_pal.tif -t -w 16 -l 16 -B
 EOF
+
+# 16-bit files keep every bit: RGB and grey made by ImageMagick (a blurred plasma, so the low
+# bytes differ from the high ones) decode sample for sample as tifftopnm -byrow reads them.
+# CMYK reaches RGB as each colour full less its ink and black, worked at 16 bits and narrowed
+# by the high byte, from the inks ImageMagick reads.
+$IM -size 67x43 -seed 3 plasma:fractal -blur 0x3 -type TrueColor -depth 16 -compress none \
+    src16_rgb.tif
+while read -r name opts; do
+    [ -n "$name" ] || continue
+    # shellcheck disable=SC2086
+    $IM src16_rgb.tif $opts -depth 16 "$name.tif"
+    if ! "$probe" decode "$name.tif" "$name.ours.pam" 2> "$name.err"; then
+        bad "$name: probe refused $(cat "$name.err")"
+        continue
+    fi
+    if ! tifftopnm -byrow "$name.tif" > "$name.ref.pnm" 2> /dev/null; then
+        bad "$name: tifftopnm could not read it"
+        continue
+    fi
+    if grep -q '^MAXVAL 65535$' "$name.ours.pam"; then ok; else bad "$name: not decoded at 16 bits"; fi
+    echo "$name $name.ours.pam $name.ref.pnm --no-alpha" >> compare.list
+done << 'EOF2'
+rgb16_none -compress none
+rgb16_lzw -compress lzw
+rgb16_zip -compress zip
+grey16_none -colorspace Gray -compress none
+grey16_lzw -colorspace Gray -compress lzw
+grey16_zip -colorspace Gray -compress zip
+EOF2
+tiffcp -c lzw:2 -t -w 16 -l 16 rgb16_none.tif rgb16_tiled.tif
+"$probe" decode rgb16_tiled.tif rgb16_tiled.ours.pam 2> /dev/null
+echo "rgb16_tiled rgb16_tiled.ours.pam rgb16_none.ref.pnm --no-alpha" >> compare.list
+for comp in none lzw zip; do
+    name=cmyk16_$comp
+    $IM src16_rgb.tif -colorspace CMYK -depth 16 -compress "$comp" "$name.tif"
+    if ! "$probe" decode "$name.tif" "$name.ours.pam" 2> "$name.err"; then
+        bad "$name: probe refused $(cat "$name.err")"
+        continue
+    fi
+    $IM "$name.tif" -depth 16 "pam:$name.inks.pam"
+    python3 - "$name.inks.pam" "$name.ref.ppm" << 'EOF2'
+import sys
+data = open(sys.argv[1], 'rb').read()
+end = data.index(b'ENDHDR\n') + 7
+head = dict(line.split() for line in data[3:end - 7].decode().split('\n') if line)
+w, h = int(head['WIDTH']), int(head['HEIGHT'])
+assert head['TUPLTYPE'] == 'CMYK' and head['MAXVAL'] == '65535' and head['DEPTH'] == '4'
+body, out = data[end:], bytearray()
+for i in range(w * h):
+    c, m, y, k = (int.from_bytes(body[8 * i + 2 * j:8 * i + 2 * j + 2], 'big') for j in range(4))
+    out += bytes(max(0, 65535 - k - ink) >> 8 for ink in (c, m, y))
+open(sys.argv[2], 'wb').write(b'P6\n%d %d\n255\n' % (w, h) + bytes(out))
+EOF2
+    echo "$name $name.ours.pam $name.ref.ppm --no-alpha" >> compare.list
+done
 
 # Separate planes are refused (the probe answers 2 for a refusal).
 tiffcp -p separate src_rgb.tif planar.tif 2> /dev/null

@@ -32,7 +32,13 @@ struct LibtiffPicture {
     bool bigEndian = false;
     int planar = PLANARCONFIG_CONTIG;
     int sampleFormat = SAMPLEFORMAT_UINT;
+    bool fullWords = false;  // 16-bit samples from wordSample (low bytes unlike the high ones)
 };
+
+// A 16-bit sample whose low byte is not its high byte, so that any narrowing shows.
+uint16_t wordSample(int x, int y, int s) {
+    return static_cast<uint16_t>(x * 2311 + y * 977 + s * 13331 + 0x5A);
+}
 
 std::string writeLibtiff(const std::string& name, const LibtiffPicture& p) {
     const std::string path = tempPath(name);
@@ -69,7 +75,8 @@ std::string writeLibtiff(const std::string& name, const LibtiffPicture& p) {
                     const float f = v / 255.0f;
                     std::memcpy(&row[static_cast<size_t>(4 * k)], &f, 4);
                 } else if (p.bits == 16) {
-                    const uint16_t w = static_cast<uint16_t>(v * 257);
+                    const uint16_t w = p.fullWords ? wordSample(x0 + i, y, s + plane)
+                                                   : static_cast<uint16_t>(v * 257);
                     std::memcpy(&row[static_cast<size_t>(2 * k)], &w, 2);
                 } else if (p.bits == 8) {
                     row[static_cast<size_t>(k)] = v;
@@ -193,7 +200,7 @@ TEST(Tif, ReadsWhatLibtiffWrites) {
         {{.tile = 16}, "tiles of 16 clipped at the right and bottom edges"},
         {{.compression = COMPRESSION_LZW, .tile = 16, .bigEndian = true}, "LZW tiles, MM"},
         {{.samples = 4}, "RGB with alpha"},
-        {{.bits = 16}, "16-bit RGB to the nearest 8-bit value"},
+        {{.bits = 16}, "16-bit RGB"},
         {{.samples = 1, .photometric = PHOTOMETRIC_MINISBLACK}, "grey"},
         {{.samples = 2, .photometric = PHOTOMETRIC_MINISBLACK}, "grey with alpha"},
         {{.samples = 1, .bits = 16, .photometric = PHOTOMETRIC_MINISWHITE}, "16-bit white-is-zero"},
@@ -218,6 +225,98 @@ TEST(Tif, ReadsWhatLibtiffWrites) {
          "CMYK with alpha, tiled"},
     };
     for (const auto& c : cases) expectPicture(c.p, writeLibtiff("in.tif", c.p), c.why);
+}
+
+// A 16-bit file read through the handler in the 16-bit forms gives its samples unchanged (RGB,
+// grey, white-is-zero, alpha; CMYK inks, and its colours by the subtractive rule at 16 bits);
+// the 8-bit forms take the high byte.
+TEST(Tif, SixteenBitFilesAtFullDepth) {
+    const struct {
+        LibtiffPicture p;
+        const char* why;
+    } cases[] = {
+        {{.bits = 16}, "RGB"},
+        {{.samples = 4, .bits = 16, .compression = COMPRESSION_LZW}, "RGB with alpha, LZW"},
+        {{.bits = 16, .compression = COMPRESSION_ADOBE_DEFLATE, .tile = 16}, "RGB, zip tiles"},
+        {{.samples = 1, .bits = 16, .photometric = PHOTOMETRIC_MINISBLACK}, "grey"},
+        {{.samples = 1,
+          .bits = 16,
+          .photometric = PHOTOMETRIC_MINISWHITE,
+          .compression = COMPRESSION_LZW},
+         "white-is-zero, LZW"},
+        {{.samples = 2, .bits = 16, .photometric = PHOTOMETRIC_MINISBLACK, .bigEndian = true},
+         "grey with alpha, MM"},
+        {{.samples = 4, .bits = 16, .photometric = PHOTOMETRIC_SEPARATED}, "CMYK"},
+        {{.samples = 5,
+          .bits = 16,
+          .photometric = PHOTOMETRIC_SEPARATED,
+          .compression = COMPRESSION_ADOBE_DEFLATE},
+         "CMYK with alpha, zip"},
+    };
+    for (auto c : cases) {
+        c.p.fullWords = true;
+        const std::string path = writeLibtiff("wide.tif", c.p);
+        TIF_FILE::TifIO& h = TIF_FILE::instance();
+        ImgFileInfo_t info;
+        std::strncpy(info.fileInfo.path, path.c_str(), sizeof info.fileInfo.path - 1);
+        ASSERT_EQ(readInfoOf(h, path, info), 1) << c.why;
+        EXPECT_EQ(info.pixInfo.bitsPerSample, 16) << c.why;
+        PixCaps_t caps;
+        h.open(&info, &caps, nullptr, 0, nullptr);
+        h.beginImage(0);
+        const int w = c.p.width, spp = c.p.samples;
+        std::vector<RGB64_t> wide(static_cast<size_t>(w));
+        std::vector<RGB32_t> narrow(static_cast<size_t>(w));
+        std::vector<CMY80_t> inks(static_cast<size_t>(w));
+        int wrong = 0;
+        for (int y = 0; y < c.p.height; ++y) {
+            int flags = 0;
+            ASSERT_EQ(h.getPix(0, y, w, wide.data(), &flags), w) << c.why;
+            ASSERT_EQ(h.getPix(0, y, w, narrow.data(), &flags), w) << c.why;
+            ASSERT_EQ(h.getPix(0, y, w, inks.data(), &flags), w) << c.why;
+            for (int x = 0; x < w; ++x) {
+                auto s = [&](int i) { return wordSample(x, y, i); };
+                RGB64_t want{};
+                bool inksRight = true;
+                switch (c.p.photometric) {
+                    case PHOTOMETRIC_MINISBLACK:
+                    case PHOTOMETRIC_MINISWHITE: {
+                        const uint16_t g = c.p.photometric == PHOTOMETRIC_MINISWHITE
+                                               ? static_cast<uint16_t>(65535 - s(0))
+                                               : s(0);
+                        want = {g, g, g, spp == 2 ? s(1) : uint16_t{0xFFFF}};
+                        break;
+                    }
+                    case PHOTOMETRIC_SEPARATED: {
+                        auto colour = [&](int ink) {
+                            return static_cast<uint16_t>(std::max(0, 65535 - s(3) - s(ink)));
+                        };
+                        const uint16_t a = spp == 5 ? s(4) : uint16_t{0xFFFF};
+                        want = {colour(2), colour(1), colour(0), a};
+                        const CMY80_t& k = inks[static_cast<size_t>(x)];
+                        inksRight =
+                            k.k == s(3) && k.y == s(2) && k.m == s(1) && k.c == s(0) && k.a == a;
+                        break;
+                    }
+                    default:
+                        want = {s(2), s(1), s(0), spp == 4 ? s(3) : uint16_t{0xFFFF}};
+                }
+                const RGB64_t& got = wide[static_cast<size_t>(x)];
+                const RGB32_t& got8 = narrow[static_cast<size_t>(x)];
+                const bool right = got.b == want.b && got.g == want.g && got.r == want.r &&
+                                   got.a == want.a && got8.b == want.b >> 8 &&
+                                   got8.g == want.g >> 8 && got8.r == want.r >> 8 &&
+                                   got8.a == want.a >> 8 && inksRight;
+                if (!right && wrong++ < 3)
+                    ADD_FAILURE() << c.why << " at " << x << "," << y << ": got " << got.r << ","
+                                  << got.g << "," << got.b << "," << got.a << " want " << want.r
+                                  << "," << want.g << "," << want.b << "," << want.a
+                                  << (inksRight ? "" : " (inks differ)");
+            }
+        }
+        h.endImage(0);
+        h.close();
+    }
 }
 
 TEST(Tif, TiffBehindA128ByteHeaderAndResolution) {
