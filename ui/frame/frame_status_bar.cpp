@@ -69,7 +69,12 @@ void FrameStatusBar::showPane(int index, int32_t width) {
     target.setText(text);
     // Named again with each text, so its accessible name reads what it shows.
     platform::setControlId(target, static_cast<int>(kReadoutPaneFirst) + index - 1, text);
-    target.setFixedWidth(std::max(width, 0));
+    // The width counts 6 pixels a byte, the advance of the original fixed font; a substituted
+    // font may be wider, and a pane never cuts its text off.
+    const QMargins margins = target.contentsMargins();
+    const int fits = target.fontMetrics().horizontalAdvance(text) + margins.left() +
+                     margins.right() + 2 * target.frameWidth() + 4;
+    target.setFixedWidth(std::max({width, text.isEmpty() ? 0 : fits, 0}));
 }
 
 void FrameStatusBar::stretchPaneZero(bool stretched) {

@@ -148,13 +148,14 @@ TEST_F(WidgetReportTest, ListsTheToolBarZoomBoxPanesAndTheOpenMenusItems) {
         lastRight = at.right();
     }
     EXPECT_EQ(report.control(35040).width(), 80);
-    // The four readout panes, as wide as each other, on one row below the tool bar.
+    // The four readout panes on one row below the tool bar, none narrower than the last, whose
+    // text "移動量 X:0000,Y:0000" sets the panes' width (the others widen to show their texts).
     for (int id = 380; id <= 383; ++id) {
         ASSERT_EQ(report.controls.count(id), 1u) << id;
         const QRect at = report.control(id);
         EXPECT_TRUE(outer.contains(at)) << id;
         EXPECT_GT(at.top(), report.control(57600).bottom()) << id;
-        EXPECT_EQ(at.width(), report.control(380).width()) << id;
+        EXPECT_GE(at.width(), report.control(383).width()) << id;
         EXPECT_EQ(at.top(), report.control(380).top()) << id;
     }
     EXPECT_TRUE(report.menuItems.empty()) << "no menu is open";

@@ -11,10 +11,10 @@
 
 #include "app/env/dialog_data.h"
 #include "engine/pinsel/info.h"
+#include "ui/controls/gauge.h"
 #include "ui/frame/frame_menu_fill.h"
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/frame_test_world.h"
-#include "ui/controls/gauge.h"
 #include "ui/frame/main_tool_bar.h"
 
 namespace {
@@ -259,7 +259,9 @@ TEST(MainFrameStatus, ReadoutsFillTheFirstFourPanesAndProgressUsesPaneOne) {
     JQ::Pinsel::Info* readouts[] = {&a, &b, &c, &d, &e};
     world.frame.showReadouts(readouts, true);
     EXPECT_EQ(bar.pane(1).text(), "座標 X:   1,Y:   2");
-    EXPECT_EQ(bar.pane(1).width(), 6 * 18);
+    // 6 pixels per CP932 byte, wider where the font needs it to show the whole text.
+    EXPECT_GE(bar.pane(1).width(), 6 * 18);
+    EXPECT_GE(bar.pane(1).width(), bar.pane(1).fontMetrics().horizontalAdvance(bar.pane(1).text()));
     EXPECT_EQ(bar.pane(4).text(), "長さ L:   6");
     EXPECT_EQ(e.changed, 1) << "the fifth is not shown";
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <array>
 #include <cstdint>
@@ -163,7 +164,10 @@ TEST_F(ViewReadouts, MovesOverAnRgbDocumentShowItsColourAndPosition) {
         moveTo(view, s.x, s.y);
         EXPECT_EQ(pane(1), s.colour) << s.x << "," << s.y;
         EXPECT_EQ(pane(2), s.position) << s.x << "," << s.y;
-        EXPECT_EQ(frame->statusBar().pane(1).width(), 6 * 20) << "6 per CP932 byte";
+        // 6 pixels per CP932 byte, wider where the font needs it to show the whole text.
+        const QLabel& shown = frame->statusBar().pane(1);
+        EXPECT_GE(shown.width(), 6 * 20);
+        EXPECT_GE(shown.width(), shown.fontMetrics().horizontalAdvance(shown.text()));
     }
 }
 
