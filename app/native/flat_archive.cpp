@@ -85,7 +85,7 @@ std::unique_ptr<JQ::FBitmap> readFlatTree(JQ::ARCBase& arc, bool previewOnly, Fl
         previewOnly || !seams.painterProgress ? nullptr : seams.painterProgress();
     try {
         return JQ::readZJX(arc, previewOnly, progress, block.data(), &blockLength,
-                           JQ::zjxChunkSettings, kFlatReadVersion, kFlatReadMask);
+                           JQ::zjxChunkSettings, kFlatReadVersion, kFlatReadMask, kNativeMaxSide);
     } catch (const JQ::Err&) {
     } catch (const std::exception&) {
     }

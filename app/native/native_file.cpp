@@ -65,7 +65,8 @@ std::unique_ptr<JQ::FBitmap> readNativeStreams(const platform::CompoundReader& s
     std::unique_ptr<JQ::FBitmap> tree;
     try {
         tree = JQ::readZJX(*image, previewOnly, nullptr, block.data(), &blockLength,
-                           JQ::zjxChunkSettings, kNativeStreamVersion, kNativeReadMask);
+                           JQ::zjxChunkSettings, kNativeStreamVersion, kNativeReadMask,
+                           kNativeMaxSide);
     } catch (const JQ::Err&) {
         return nullptr;
     } catch (const std::exception&) {

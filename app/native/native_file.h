@@ -3,6 +3,7 @@
 // summary property set), "Image" (the native image stream with the information block as its
 // settings block) and "Stat" (manager, company and category texts, then an int32 0).
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -17,6 +18,8 @@ inline constexpr char kNativeImageStream[] = "Image";
 inline constexpr char kNativeStatStream[] = "Stat";
 // The text of the stop message a failed archive write shows.
 inline constexpr char kSaveFailedText[] = "保存できませんでした";
+// The program's largest canvas side: a document or layer beyond it is refused as damaged.
+inline constexpr int32_t kNativeMaxSide = 15000;
 
 // A compound file holding the stream "Image".
 bool isNativeFile(const std::filesystem::path& path);

@@ -24,7 +24,7 @@ bool readRecorderBytes(std::span<const uint8_t> bytes, MacroList& list) {
     MacroByteReader in(bytes.subspan(kEnvFileHeaderSize));
     try {
         const int32_t count = in.getInt();
-        if (count > 0 && size_t(count) > in.remaining() / kMinRecorderRecord) return false;
+        if (count < 0 || size_t(count) > in.remaining() / kMinRecorderRecord) return false;
         for (int32_t i = 0; i < count; ++i) {
             list.push_back(std::make_unique<CMacro>());
             list.back()->read(in);

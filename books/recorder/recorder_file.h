@@ -10,8 +10,8 @@
 #include "books/recorder/macro.h"
 
 // Appends the recorders read to the list, each as soon as it is read, so a failure keeps the
-// complete ones (and the steps read before it). False for a missing file, a refused header or a
-// short or malformed file.
+// complete ones (and the steps read before it). False for a missing file, a refused header, a
+// negative count or a short or malformed file.
 bool loadRecorderFile(const std::filesystem::path& path, MacroList& list);
 bool readRecorderBytes(std::span<const uint8_t> bytes, MacroList& list);
 

@@ -1,6 +1,7 @@
 #include "engine/stroke/path_record.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace {
 
 constexpr int32_t kMaxNameBytes = 1 << 20;
 constexpr int32_t kRecordReadStep = 1 << 16;
+// Far beyond any canvas the program can hold (15000 pixels a side); a coordinate past it, or not
+// finite, can only come from a damaged record and would flatten to tens of thousands of points.
+constexpr float kMaxCoordinate = 1e6f;
 
 // The object header as read: references stay serials until every object exists.
 struct RecordHeader {
@@ -101,6 +105,8 @@ std::unique_ptr<Base> readObject(ARCBase& arc, int32_t kind, Basis* path) {
         case kindPt: {
             float xy[2];
             arc.read(xy, 8);
+            for (const float c : xy)
+                if (!(std::fabs(c) <= kMaxCoordinate)) throwError(errMalformed);  // NaN fails too
             recordSkipBlock(arc);
             return std::make_unique<Pt>(TmpPoint{xy[0], xy[1]}, path);
         }

@@ -12,6 +12,9 @@
 #include "app/native/native_file.h"
 #include "app/shell_seams.h"
 #include "app_test_support.h"
+#include "engine/bitmap/runtime/mem_arc.h"
+#include "engine/storage/zjx/zjx_stream.h"
+#include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/root/fbitmap_group.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "imgcore/core/image_lib.h"
@@ -152,6 +155,41 @@ TEST_F(NativeFileTest, PlainFilesAndCompoundFilesWithoutImageAreNotNative) {
     FBitmapFileIO record;
     EXPECT_FALSE(openNativeFile(other, record));
     EXPECT_FALSE(isNativeFile(folder / "missing.zjx"));
+}
+
+// A 13 KB file declaring a canvas of 10^8 a side around one small layer: refused on reading,
+// before the program builds anything that walks the canvas.
+TEST_F(NativeFileTest, ACanvasBeyondTheProgramsLimitIsRefused) {
+    ensureEngineServices();
+    auto streamOf = [](int32_t side) {
+        JQ::FBitmapGroup group(1234, 567, 0);
+        group.appendChild(new JQ::FBitmapRGB(64, 48, 0, 8, true), false);
+        std::vector<uint8_t> bytes(1u << 20);
+        JQ::MemArc out(bytes.data(), int32_t(bytes.size()));
+        JQ::writeZJX(group, out, nullptr, nullptr, 0, JQ::zjxChunkSettings, 2, -1);
+        bytes.resize(size_t(out.position));
+        // The chunk head and the group's record both give the canvas as (1234, 567).
+        const uint8_t from[8] = {0xD2, 0x04, 0, 0, 0x37, 0x02, 0, 0};
+        int n = 0;
+        for (size_t i = 0; i + 8 <= bytes.size(); ++i)
+            if (std::memcmp(&bytes[i], from, 8) == 0) {
+                for (int k = 0; k < 8; ++k) bytes[i + k] = uint8_t(uint32_t(side) >> (8 * (k % 4)));
+                ++n;
+            }
+        EXPECT_EQ(n, 2);
+        return bytes;
+    };
+    const fs::path ok = folder / "ok.zjx";
+    writeCompound(ok, {{"Image", streamOf(kNativeMaxSide)}});
+    FBitmapFileIO fine;
+    EXPECT_TRUE(openNativeFile(ok, fine));
+    EXPECT_EQ(fine.info.width, kNativeMaxSide);
+
+    const fs::path huge = folder / "huge.zjx";
+    writeCompound(huge, {{"Image", streamOf(100000000)}});
+    FBitmapFileIO record;
+    EXPECT_FALSE(openNativeFile(huge, record));
+    EXPECT_EQ(readNativeFile(huge, nullptr), nullptr);
 }
 
 TEST_F(NativeFileTest, MissingStatGivesEmptyTextsAndTruncatedImageGivesNothing) {

@@ -194,6 +194,16 @@ TEST(RecorderFile, DamagedFilesAreRefusedWithinTheirBytes) {
     }
     {
         RecorderFileBytes f;
+        f.i32(-1).recorder("a", 0, 0, 0, 0);
+        cases.push_back({"a negative recorder count", f.b, 0});
+    }
+    {
+        RecorderFileBytes f;
+        f.i32(int32_t(0x80000000)).recorder("a", 0, 0, 0, 0);
+        cases.push_back({"the most negative recorder count", f.b, 0});
+    }
+    {
+        RecorderFileBytes f;
         f.i32(1).recorder("a", 0, 0, 0, 100000);
         cases.push_back({"step count beyond the bytes", f.b, 1});
     }

@@ -1,5 +1,6 @@
 #include "engine/bitmap/geometry/bezier_subdivide.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -29,6 +30,9 @@ void subdivideBezier(std::span<const TmpPoint, 4> s, TmpPolygon& out, float tole
     const std::array<TmpPoint, 4> first{s[0], p01, p012, mid};
     const std::array<TmpPoint, 4> second{mid, p123, p23, s[3]};
     subdivideBezier(first, out, tolerance, depth - 1, topDepth);
+    // A deep subdivision adds up to 2^depth points: the list doubles rather than growing by its
+    // fixed step, so filling it stays linear. Only the spare capacity differs.
+    if (out.count == out.capacity) out.reserve(std::max(out.count, out.growBy));
     out.add(mid);
     subdivideBezier(second, out, tolerance, depth - 1, topDepth);
 }

@@ -132,6 +132,22 @@ std::array<uint8_t, kZJXHeaderSize> readHeader(ARCBase& arc) {
     return header;
 }
 
+void requireSides(int32_t width, int32_t height, int32_t maxSide) {
+    if (maxSide > 0 && (width > maxSide || height > maxSide)) throwError(errMalformed);
+}
+
+// Every node of the tree (children, planes, masks, opacity planes) within the caller's largest
+// canvas, checked node by node so that nothing walks the canvas tile by tile first.
+void requireTreeSides(const FBitmap& node, int32_t maxSide) {
+    requireSides(node.width, node.height, maxSide);
+    for (const FBitmap* child : node.children())
+        if (child) requireTreeSides(*child, maxSide);
+    for (int32_t i = 0; i < node.planeCount(); ++i)
+        if (const FBitmap* plane = node.plane(i)) requireTreeSides(*plane, maxSide);
+    if (node.mask) requireTreeSides(*node.mask, maxSide);
+    if (node.opequePlane && !node.opequeBorrowed) requireTreeSides(*node.opequePlane, maxSide);
+}
+
 std::unique_ptr<FBitmap> readTreeRecord(ARCBase& arc, FBitmap::Progress* progress) {
     if (!zjxHooks().readRecord) throwError(errNoTileBuffer);
     return zjxHooks().readRecord(arc, progress);
@@ -182,7 +198,7 @@ void writeZJX(FBitmap& top, ARCBase& arc, FBitmap::Progress* progress, const uin
 
 std::unique_ptr<FBitmap> readZJX(ARCBase& arc, bool previewOnly, FBitmap::Progress* progress,
                                  uint8_t* settings, int32_t* settingsLength, int32_t settingsId,
-                                 int32_t version, int32_t featureMask) {
+                                 int32_t version, int32_t featureMask, int32_t maxSide) {
     FormatStateGuard state(arc, version, featureMask);
     const auto header = readHeader(arc);
     const SettingsRequest request(settings, settingsLength, settingsId);
@@ -191,9 +207,12 @@ std::unique_ptr<FBitmap> readZJX(ARCBase& arc, bool previewOnly, FBitmap::Progre
     for (;;) {
         const ChunkHead chunk = nextChunk(arc, request);
         if (chunk.id == (previewOnly ? zjxChunkPreview : zjxChunkImage)) {
-            readBitmapHead(arc);
+            const BitmapHead head = readBitmapHead(arc);
+            requireSides(head.width, head.height, maxSide);
             // The preview is small: its progress is not reported.
-            return readTreeRecord(arc, previewOnly ? nullptr : progress);
+            std::unique_ptr<FBitmap> tree = readTreeRecord(arc, previewOnly ? nullptr : progress);
+            if (tree) requireTreeSides(*tree, maxSide);
+            return tree;
         }
         if (!skipChunk(arc, chunk.length)) throwError(errMalformed);
     }

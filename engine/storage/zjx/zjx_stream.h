@@ -44,11 +44,17 @@ ZJXHooks& zjxHooks();
 void writeZJX(FBitmap& top, ARCBase& arc, FBitmap::Progress* progress, const uint8_t* settings,
               int32_t settingsLength, int32_t settingsId, int32_t version, int32_t featureMask);
 
+// No bound on the sides beyond the record reader's own.
+inline constexpr int32_t kZJXAnySide = 0;
+
 // Reads the tree (or only the preview). settingsLength: in the expected length, out the length
 // read (0 when no block of that length was met). Malformed header or chunks: errMalformed.
+// maxSide > 0 is the caller's largest canvas: a chunk head wider or taller is refused with
+// errMalformed before its record is read, and so is a tree holding any such node.
 std::unique_ptr<FBitmap> readZJX(ARCBase& arc, bool previewOnly, FBitmap::Progress* progress,
                                  uint8_t* settings, int32_t* settingsLength, int32_t settingsId,
-                                 int32_t version, int32_t featureMask);
+                                 int32_t version, int32_t featureMask,
+                                 int32_t maxSide = kZJXAnySide);
 
 // What readZJXInfo reports; kinds stay 0 for chunks that were not met.
 struct ZJXInfo {

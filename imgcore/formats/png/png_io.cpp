@@ -42,6 +42,12 @@ const ImgType_t kSaveType[] = {
     {nullptr, nullptr, nullptr, 0}};
 
 constexpr int kMaxSide = 30000;
+// libpng allocates a text, palette-suggestion or profile chunk's declared length before reading
+// it, so a tiny file could ask for 2 GB. No real ancillary chunk comes near these bounds.
+constexpr png_alloc_size_t kMaxChunkBytes = 16u << 20;
+constexpr png_uint_32 kMaxCachedChunks = 256;
+// The one ancillary chunk the reader uses besides tRNS (which libpng always handles).
+constexpr png_byte kKeptChunks[] = {'p', 'H', 'Y', 's', '\0'};
 
 extern "C" void pngErrorFn(png_structp png, png_const_charp) {
     auto* c = static_cast<PngCtx*>(png_get_error_ptr(png));
@@ -106,6 +112,11 @@ PngFail readStart(PngCtx* c, Header* h) {
     if (!c->info) return PNGF_MEMORY;
     if (setjmp(png_jmpbuf(c->png))) return failOf(c);
     png_set_user_limits(c->png, kMaxSide, kMaxSide);
+    png_set_chunk_malloc_max(c->png, kMaxChunkBytes);
+    png_set_chunk_cache_max(c->png, kMaxCachedChunks);
+    // Chunks the reader never looks at are skipped unread rather than buffered whole.
+    png_set_keep_unknown_chunks(c->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_keep_unknown_chunks(c->png, PNG_HANDLE_CHUNK_AS_DEFAULT, kKeptChunks, 1);
     png_set_read_fn(c->png, c, pngReadFn);
     png_set_sig_bytes(c->png, 8);
     png_read_info(c->png, c->info);

@@ -252,6 +252,31 @@ TEST(PathRecord, MalformedRecordsAreRefused) {
     for (const Case& c : cases) EXPECT_EQ(readError(c.bytes), errMalformed) << c.why;
 }
 
+TEST(PathRecord, CoordinatesBeyondAnyCanvasAreRefused) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float x, y;
+        int32_t want;
+        const char* why;
+    };
+    const Case cases[] = {
+        {15000, -15000, 0, "the largest canvas"},
+        {1e6f, -1e6f, 0, "the bound itself"},
+        {1e38f, 0, errMalformed, "near the float limit"},
+        {0, -2e6f, errMalformed, "a negative y past the bound"},
+        {inf, 0, errMalformed, "infinite"},
+        {0, std::numeric_limits<float>::quiet_NaN(), errMalformed, "not a number"},
+    };
+    for (const Case& c : cases) {
+        const auto bytes = pathRecord({{2, pointRecord(0, 0)},
+                                       {2, pointRecord(c.x, c.y)},
+                                       {2, pointRecord(1, 1)},
+                                       {2, pointRecord(2, 2)},
+                                       {257, segmentRecord({0, 1, 2, 3})}});
+        EXPECT_EQ(readError(bytes), c.want) << c.why;
+    }
+}
+
 TEST(PathRecord, LeftoverBytesOfAnEntryAreSkipped) {
     RecordWriter p = pointRecord(4, 5);
     p.i32(123).i32(456);
