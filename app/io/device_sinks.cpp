@@ -39,6 +39,7 @@ int IconIO::setInfo(int image, const ImgInfo_t& img, PixInfo_t& dst, const PixIn
     PixInfo_t received = src;
     received.width = dst.width;
     received.height = dst.height;
+    received.area = RECT{0, 0, dst.width, dst.height};  // the scaled icon fills what is received
     return FileIO::setInfo(image, img, dst, received, allOpaque);
 }
 

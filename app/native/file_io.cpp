@@ -49,6 +49,18 @@ int32_t composeModeOfBlendCode(int32_t code) {
     }
 }
 
+// The description's area clipped to its image; none when it covers the whole image or gives
+// no rectangle at all (sources that describe no area deliver the whole image).
+std::optional<RECT> areaInLayer(const PixInfo_t& src) {
+    const RECT& a = src.area;
+    if (a.right <= a.left || a.bottom <= a.top) return std::nullopt;
+    const RECT clipped{std::max(a.left, 0), std::max(a.top, 0), std::min(a.right, src.width),
+                       std::min(a.bottom, src.height)};
+    if (clipped == RECT{0, 0, src.width, src.height}) return std::nullopt;
+    if (clipped.right <= clipped.left || clipped.bottom <= clipped.top) return RECT{};
+    return clipped;
+}
+
 }  // namespace
 
 int32_t lastReadResolution() {
@@ -106,6 +118,7 @@ int FileIO::setInfo(int, const ImgInfo_t& img, PixInfo_t& dst, const PixInfo_t& 
     if (img.blendMode >= 0 && img.blendMode <= 17)
         layer->setComposeMode(composeModeOfBlendCode(img.blendMode));
     data->appendChild(layer.release(), false);
+    layerArea_ = areaInLayer(src);
     return 1;
 }
 
@@ -131,8 +144,13 @@ int FileIO::writeRow(int x, int y, int count, const Px* px, int rowFlags) {
     if ((rowFlags & 2) && !(rowFlags & 1)) return count;  // a row with nothing to show
     JQ::FBitmap* layer = lastLayer();
     if (!layer || count < 1 || y < 0 || y >= layer->height) return count;
-    const int first = std::max(x, 0);
-    const int last = std::min(x + count, layer->width);
+    int first = std::max(x, 0);
+    int last = std::min(x + count, layer->width);
+    if (layerArea_) {
+        if (y < layerArea_->top || y >= layerArea_->bottom) return count;
+        first = std::max(first, layerArea_->left);
+        last = std::min(last, layerArea_->right);
+    }
     if (first >= last) return count;
     const int n = last - first;
     const size_t width = static_cast<size_t>(n);

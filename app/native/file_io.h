@@ -2,9 +2,12 @@
 // The sink through which the image library delivers a file's pixels into a load-save record:
 // every image description becomes a layer (or a mask of the last layer) in the record's document
 // tree, and rows are written into it. Fully transparent pixels keep their alpha: the sink asks
-// for a background with alpha 0, so the layer's opacity plane holds every pixel's alpha.
+// for a background with alpha 0, so the layer's opacity plane holds every pixel's alpha. A layer
+// keeps only the pixels inside the area its description gives; outside it the layer stays
+// transparent, so a small layer of a layered file never hides the layers below it.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "app/io/doc_io.h"
@@ -45,4 +48,8 @@ class FileIO : public DocIO {
     uint16_t* scratchRows(size_t width, size_t count);
 
     std::vector<uint16_t> rowScratch_;
+    // Where the last layer's pixels lie (its description's area within the canvas); none: all
+    // of it. A layered source fills around a layer without transparency opaquely, which must
+    // not cover what lies below.
+    std::optional<RECT> layerArea_;
 };

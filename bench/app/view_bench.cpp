@@ -21,10 +21,10 @@ constexpr int32_t kDocHeight = 3000;
 constexpr int kViewWidth = 1600;
 constexpr int kViewHeight = 1000;
 
-// The views run offscreen.
+// The application is main's (bench_main.cpp), so it ends before Qt's own globals; this only
+// makes one when another entry point ran the benchmarks without it.
 void benchApp() {
-    if (!QApplication::instance()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    viewtest::app();
+    if (!QApplication::instance()) viewtest::app();
 }
 
 // A photo-like document: smooth gradients with a little noise, fully opaque.

@@ -1,5 +1,6 @@
 // The pixel sink driven as the image library drives it: descriptions become layers or masks,
-// rows land in their planes with their alpha, skipped rows stay transparent.
+// rows land in their planes with their alpha, skipped rows stay transparent, and a layer keeps
+// only what lies inside its description's area.
 #include <gtest/gtest.h>
 
 #include "app/native/file_io.h"
@@ -100,6 +101,44 @@ TEST(FileIOSink, RowsByLayoutAndFlags) {
     EXPECT_EQ(rgb.plane(0)->getPixel({0, 0}), 7);   // red of the second pixel
     EXPECT_EQ(rgb.plane(2)->getPixel({2, 0}), 13);  // blue of the fourth
     EXPECT_EQ(rgb.opequePlane->getPixel({1, 0}), 12);
+}
+
+// A layered source describes each layer at the canvas size with the layer's own rectangle as
+// its area, and fills around a layer without transparency opaquely (white): only the area may
+// reach the layer, so what lies below stays visible.
+TEST(FileIOSink, LayerKeepsOnlyItsArea) {
+    const struct {
+        RECT area;
+        RECT kept;  // columns and rows that must hold the rows' pixels; the rest transparent
+        const char* why;
+    } cases[] = {
+        {{0, 0, 3, 2}, {0, 0, 3, 2}, "a small layer at the origin"},
+        {{2, 1, 5, 3}, {2, 1, 5, 3}, "a small layer inside the canvas"},
+        {{-2, -1, 2, 9}, {0, 0, 2, 4}, "an area reaching past the canvas is cut at its edges"},
+        {{0, 0, 6, 4}, {0, 0, 6, 4}, "an area covering the canvas keeps everything"},
+        {{0, 0, 0, 0}, {0, 0, 6, 4}, "no area given: the whole image"},
+        {{7, 5, 9, 8}, {0, 0, 0, 0}, "an area beside the canvas: nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        FBitmapFileIO record;
+        FileIO sink(record);
+        PixInfo_t dst;
+        PixInfo_t src = describe(PIXMODEL_RGB, 6, 4, 8);
+        src.area = c.area;
+        sink.setInfo(0, layerNamed("over", 1, 255, 1), dst, src, 0);
+        const RGB32_t white[6] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255},
+                                  {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
+        for (int y = 0; y < 4; ++y) sink.putPix(0, y, 6, white, 0);
+        JQ::FBitmap& layer = layerAt(record, 0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const bool inside =
+                    x >= c.kept.left && x < c.kept.right && y >= c.kept.top && y < c.kept.bottom;
+                EXPECT_EQ(layer.opequePlane->getPixel({x, y}), inside ? 0xFFFF : 0)
+                    << "at " << x << "," << y;
+            }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks of app_probe zjx-write, zjx-read and zjx-info with pictures made by ImageMagick and a
 # compound file read by python3-olefile.
-#   zjx_checks.sh PROBE roundtrip|olefile|info|load|exits
+#   zjx_checks.sh PROBE roundtrip|olefile|info|load|layered|exits
 set -u
 probe=$1
 check=$2
@@ -120,6 +120,29 @@ load)
     same "$work/deep.pam" "$work/n.pam" ".zjx through the library"
     "$probe" load "$work/deep.pam" "$work/x.pam" 2>/dev/null
     [ $? = 2 ] || fail "a format no handler reads is refused"
+    ;;
+layered)
+    # A layered PSD opens as ImageMagick flattens it: each layer shows only inside its own
+    # rectangle, so a small layer without transparency never hides the layers below it. The
+    # merged image is ImageMagick's first image, the layers the rest.
+    convert \( logo: -resize 280x184! \) \( logo: -resize 280x184! \) \
+        \( logo: -resize 140x92! -negate \) "$work/corner.psd" || fail "convert corner"
+    convert \( logo: -resize 280x184! \) \( logo: -resize 280x184! \) \
+        \( logo: -resize 140x92! -negate -repage +200+120 \) \
+        \( -size 50x30 xc:'rgba(0,128,255,0.5)' -repage +20+100 \) -compress RLE \
+        "$work/placed.psd" || fail "convert placed"
+    for psd in corner placed; do
+        "$probe" load "$work/$psd.psd" "$work/$psd.pam" || fail "load $psd"
+        convert "$work/$psd.psd" -flatten -alpha off -depth 8 "$work/$psd-magick.png" ||
+            fail "flatten $psd"
+        convert "$work/$psd.pam" -alpha off -depth 8 "$work/$psd-probe.png" || fail "read $psd"
+        # Largest difference of a sample, 0..1: rounding of the half-transparent layer only.
+        worst=$(compare -metric PAE "$work/$psd-probe.png" "$work/$psd-magick.png" null: 2>&1 |
+            sed -n 's/.*(\(.*\)).*/\1/p')
+        [ -n "$worst" ] || fail "$psd: compare gave no figure"
+        awk -v w="$worst" 'BEGIN { exit !(w <= 1 / 255) }' ||
+            fail "$psd: the document differs from ImageMagick's flatten by $worst"
+    done
     ;;
 exits)
     "$probe" zjx-read "$work/missing.zjx" "$work/o.pam"
