@@ -419,8 +419,12 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
                     for (QAction* a : bar->actions())
                         if (CMDIFrameWnd::commandOf(*a) == id) action = a;
             } else {
-                for (const auto& [p, a] : walkMenus())
+                // By its path; an item whose text changed (a recent file) by its id.
+                const auto actions = walkMenus();
+                for (const auto& [p, a] : actions)
                     if (p == path) action = a;
+                for (const auto& [p, a] : actions)
+                    if (!action && CMDIFrameWnd::commandOf(*a) == id) action = a;
             }
             if (!action) {
                 steps.push_back({path, id, false, "GONE"});
