@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace GIF_FILE {
@@ -158,7 +159,7 @@ int GifIO::readInfo(const char* path, void*, int* out, ImgFileInfo_t* info, int)
 int GifIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) {
     if (mode != 0 && mode != 1) return 0;
     openTransfer(info, caps, opt, mode, ui);
-    m_decoded = false;
+    m_started = false;
     if (mode == 0) {
         m_reader = std::make_unique<ByteReader>(m_io);
         ImgFileInfo_t rec = *info;
@@ -173,6 +174,9 @@ int GifIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iU
 }
 
 int GifIO::close() {
+    m_dec.reset();
+    m_source.reset();
+    m_rows.reset();
     m_reader.reset();
     m_inBuf.release();
     m_enc.reset();
@@ -191,7 +195,7 @@ int GifIO::getCaps(PixCaps_t& caps) {
 
 // ---- reading ----
 
-void GifIO::readImage() {
+void GifIO::startImage() {
     ByteReader& rd = *m_reader;
     const PixInfo_t& p = m_info.pixInfo;
     rd.seek(m_rec.firstImage + 1, 0);
@@ -202,30 +206,75 @@ void GifIO::readImage() {
         entries = 1 << ((d[8] & 7) + 1);
         readRgbTable(rd, m_rec.table, entries);
     }
-    ReaderSource src(rd);
+    m_source = std::make_unique<ReaderSource>(rd);
     uint8_t m = 0;
-    if (src.read(&m, 1) != 1) throw ImageLIB::Err(IXERR_DAMAGED);  // cut before its data
-    const bool interlaced = (d[8] & 0x40) != 0;
-    for (int i = 0; i < 256; ++i)
+    if (m_source->read(&m, 1) != 1) throw ImageLIB::Err(IXERR_DAMAGED);  // cut before its data
+    m_interlacedIn = (d[8] & 0x40) != 0;
+    for (int i = 0; i < 256; ++i) {
         m_band.palette[i] = i < entries ? m_rec.table[i] : RGB32_t{0, 0, 0, 255};
-    GifLzwDecoder dec;
-    const int total = p.height;
-    dec.progress = [this, total](int done) { progress(done * 50 / total); };
-    if (dec.decode(src, m, interlaced, m_band.row(0), m_band.stride(), p.width, p.height) ==
-        GifLzwDecoder::BadCode)
+        m_colour[i] =
+            p.hasAlpha && i == m_rec.transparent ? RGB32_t{255, 255, 255, 0} : m_band.palette[i];
+    }
+    if (!m_dec) m_dec = std::make_unique<GifLzwDecoder>();
+    m_dec->begin(*m_source, m, int64_t{p.width} * p.height);
+    const long cells = m_interlacedIn ? long{p.width} * p.height : long{p.width};
+    try {
+        // Every cell is written before it is read, so the block needs no clearing.
+        if (!m_rows) m_rows = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(cells));
+    } catch (const std::bad_alloc&) {
+        throw ImageLIB::Err(IXERR_MEMORY);
+    }
+    m_nextRow = 0;
+    m_started = true;
+}
+
+void GifIO::refuseIfBad() {
+    if (m_dec->stopped() && m_dec->stopReason() == GifLzwDecoder::BadCode)
         throw ImageLIB::Err(IXERR_UNREADABLE);
-    // Data cut short still gives the rows it holds; an image without a single pixel of data
-    // would only be the fill colour, so the file is damaged.
-    if (dec.pixelsWritten() == 0) throw ImageLIB::Err(IXERR_DAMAGED);
-    progress(50);
-    m_decoded = true;
+}
+
+void GifIO::decodeInto(uint8_t* dst, long n) {
+    const long got = m_dec->read(dst, static_cast<int>(n));
+    if (got < n) {
+        refuseIfBad();
+        // Data cut short still gives the rows it holds; an image without a single pixel of
+        // data would only be the fill colour, so the file is damaged.
+        if (m_dec->pixelsWritten() == 0) throw ImageLIB::Err(IXERR_DAMAGED);
+        std::memset(dst + got, 0, static_cast<size_t>(n - got));
+    }
+}
+
+void GifIO::decodeTo(int y) {
+    const PixInfo_t& p = m_info.pixInfo;
+    const int w = p.width, h = p.height;
+    if (m_interlacedIn) {
+        if (m_nextRow > 0) return;
+        static constexpr int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+        int done = 0;
+        for (int pass = 0; pass < 4; ++pass)
+            for (int r = kStart[pass]; r < h; r += kStep[pass]) {
+                decodeInto(m_rows.get() + static_cast<ptrdiff_t>(r) * w, w);
+                progress(++done * 50 / h);
+            }
+        m_nextRow = h;
+    } else {
+        for (; m_nextRow <= y; ++m_nextRow) {
+            decodeInto(m_rows.get(), w);
+            progress((m_nextRow + 1) * 50 / h);
+        }
+    }
+    // A bad code behind the last pixel refuses the file as a bad code inside it does.
+    if (m_nextRow == h && !m_dec->stopped()) {
+        m_dec->finish();
+        refuseIfBad();
+    }
 }
 
 int GifIO::beginImage(int) {
     const PixInfo_t& p = m_info.pixInfo;
     if (m_mode == 0) {
-        if (!m_band.create(BandKind::Index, p.width, p.height, 8))
-            throw ImageLIB::Err(IXERR_MEMORY);
+        m_started = false;
+        m_rows.reset();
         const long rb = Band::rowBytesOf(p.width, 8);
         const long want = std::min<long>(rb * p.height, 65536);
         if (m_inBuf.alloc(want, std::max(rb, 4096L)) > 0)
@@ -284,18 +333,15 @@ int GifIO::getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) {
     if (count < 1) return count;
     const PixInfo_t& p = m_info.pixInfo;
     if (m_mode != 0 || y < 0 || y >= p.height || x < 0 || x >= p.width) return 0;
-    if (!m_decoded) readImage();
+    if (!m_started) startImage();
+    // Rows above the one held are gone: a request for one starts the data again.
+    if (!m_interlacedIn && y < m_nextRow - 1) startImage();
+    decodeTo(y);
     const int n = std::min(count, p.width - x);
-    const uint8_t* r = m_band.row(y);
-    if (!p.hasAlpha) {
-        for (int i = 0; i < n; ++i) px[i] = m_band.palette[r[x + i]];
-        if (rowFlags) *rowFlags = ROW_OPAQUE;
-    } else {
-        for (int i = 0; i < n; ++i)
-            px[i] = r[x + i] == m_rec.transparent ? RGB32_t{255, 255, 255, 0}
-                                                  : m_band.palette[r[x + i]];
-        if (rowFlags) *rowFlags = 0;
-    }
+    const uint8_t* r =
+        m_rows.get() + (m_interlacedIn ? static_cast<ptrdiff_t>(y) * p.width : 0) + x;
+    for (int i = 0; i < n; ++i) px[i] = m_colour[r[i]];
+    if (rowFlags) *rowFlags = p.hasAlpha ? 0 : ROW_OPAQUE;
     return n;
 }
 

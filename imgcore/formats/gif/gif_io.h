@@ -1,5 +1,6 @@
-// GIF_FILE::GifIO: GIF 87a/89a. Reading decodes the first image whole into an 8-bit index
-// bitmap (with the transparent index of a graphic control extension before it); writing
+// GIF_FILE::GifIO: GIF 87a/89a. Reading streams the first image (with the transparent index of a
+// graphic control extension before it): a row leaves as soon as its codes are decoded, so only
+// one row of indices is held; an interlaced image arrives in passes and is held whole. Writing
 // takes palette indices from the engine and LZW-encodes them band by band.
 #pragma once
 
@@ -49,13 +50,24 @@ class GifIO : public FormatIO {
     static int readHeader(ByteReader& rd, ImgFileInfo_t& info, GifRecord& rec);
 
   private:
-    void readImage();
+    // Reads the image descriptor and its colour table and starts the code stream at row 0.
+    void startImage();
+    // Decodes rows up to y into m_rows (interlaced: the whole image at the first call).
+    void decodeTo(int y);
+    // Next rows from the decoder into dst (n indices); what the data does not hold is index 0.
+    void decodeInto(uint8_t* dst, long n);
+    void refuseIfBad();
     void writeBand() override;
 
     GifRecord m_rec;
     std::unique_ptr<ByteReader> m_reader;
     MemBuf m_inBuf;
-    bool m_decoded = false;
+    std::unique_ptr<LzwByteSource> m_source;
+    std::unique_ptr<GifLzwDecoder> m_dec;
+    std::unique_ptr<uint8_t[]> m_rows;  // one row, or the whole image when interlaced
+    RGB32_t m_colour[256];              // index to pixel, the transparent index applied
+    bool m_started = false, m_interlacedIn = false;
+    int m_nextRow = 0;  // rows decoded so far (the last of them held, unless interlaced)
     // Writing.
     QuantizeInfo_t m_quant;
     std::unique_ptr<GifLzwEncoder> m_enc;

@@ -1,5 +1,7 @@
 #include "imgcore/formats/gif/gif_lzw.h"
 
+#include <algorithm>
+
 namespace GIF_FILE {
 
 // ---- decoder ----
@@ -27,105 +29,160 @@ int GifLzwDecoder::nextCode() {
     return code;
 }
 
-bool GifLzwDecoder::nextRow() {
-    ++rowsDone_;
-    if (progress) progress(rowsDone_);
-    if (!interlaced_) {
-        ++y_;
-    } else {
-        static constexpr int kStart[4] = {0, 4, 2, 1};
-        static constexpr int kStep[4] = {8, 8, 4, 2};
-        y_ += kStep[pass_];
-        while (y_ >= height_) {
-            if (++pass_ >= 4) break;
-            y_ = kStart[pass_];
-        }
-    }
-    return y_ < height_ && pass_ < 4;
+void GifLzwDecoder::resetTable() {
+    codeSize_ = minCode_ + 1;
+    limit_ = 1 << (minCode_ + 1);
+    inUse_ = clear_ + 1;
+    prev_ = -1;
 }
 
-void GifLzwDecoder::put(uint8_t v) {
-    if (full_) return;
-    rows_[y_ * stride_ + x_] = v;
-    ++written_;
-    if (++x_ >= width_) {
-        x_ = 0;
-        if (!nextRow()) full_ = true;
+void GifLzwDecoder::addCode(int pre, uint8_t f, uint8_t l) {
+    if (inUse_ >= 4096) return;
+    prefix_[inUse_] = static_cast<uint16_t>(pre < 0 ? 0xFFFF : pre);
+    length_[inUse_] = static_cast<uint16_t>(pre < 0 ? 1 : length_[pre] + 1);
+    first_[inUse_] = f;
+    last_[inUse_] = l;
+    if (++inUse_ >= limit_ && codeSize_ < 12) {
+        ++codeSize_;
+        limit_ <<= 1;
     }
 }
 
-GifLzwDecoder::Result GifLzwDecoder::decode(LzwByteSource& src, int m, bool interlaced,
-                                            uint8_t* rows, ptrdiff_t stride, int width,
-                                            int height) {
+bool GifLzwDecoder::begin(LzwByteSource& src, int m, int64_t pixels) {
     src_ = &src;
     blockLen_ = blockPos_ = 0;
     dataEnded_ = false;
     bitBuf_ = 0;
     bitCount_ = 0;
-    rows_ = rows;
-    stride_ = stride;
-    width_ = width;
-    height_ = height;
-    x_ = y_ = pass_ = rowsDone_ = 0;
+    pending_ = 0;
     written_ = 0;
-    interlaced_ = interlaced;
-    full_ = width <= 0 || height <= 0;
-    if (m < 1 || m > 11) return BadCode;
-
-    const int clear = 1 << m, end = clear + 1;
-    int inUse = clear + 1, limit = 1 << (m + 1);
-    codeSize_ = m + 1;
-    int prev = -1;
-    uint8_t prevFirst = 0;
-    for (int i = 0; i < clear; ++i) {
+    remaining_ = pixels > 0 ? pixels : 0;
+    stopped_ = false;
+    stopReason_ = Done;
+    if (m < 1 || m > 11) {
+        stop(BadCode);
+        return false;
+    }
+    minCode_ = m;
+    clear_ = 1 << m;
+    end_ = clear_ + 1;
+    prevFirst_ = 0;
+    for (int i = 0; i < clear_; ++i) {
         prefix_[i] = 0xFFFF;
+        length_[i] = 1;
         first_[i] = last_[i] = static_cast<uint8_t>(i);
     }
-    auto addCode = [&](int pre, uint8_t f, uint8_t l) {
-        if (inUse >= 4096) return;
-        prefix_[inUse] = static_cast<uint16_t>(pre < 0 ? 0xFFFF : pre);
-        first_[inUse] = f;
-        last_[inUse] = l;
-        if (++inUse >= limit && codeSize_ < 12) {
-            ++codeSize_;
-            limit <<= 1;
-        }
-    };
+    resetTable();
+    return true;
+}
 
-    for (;;) {
+int GifLzwDecoder::read(uint8_t* out, int n) {
+    n = static_cast<int>(std::min<int64_t>(std::max(n, 0), remaining_));
+    int pos = 0;
+    while (pos < n && pending_ > 0) out[pos++] = stack_[--pending_];
+    while (pos < n && !stopped_) {
         const int code = nextCode();
-        if (code < 0 || code == end) return code < 0 ? EndOfData : Done;
-        if (code == clear) {
-            codeSize_ = m + 1;
-            limit = 1 << (m + 1);
-            inUse = clear + 1;
-            prev = -1;
+        if (code < 0 || code == end_) {
+            stop(code < 0 ? EndOfData : Done);
+            break;
+        }
+        if (code == clear_) {
+            resetTable();
             continue;
         }
-        if (code < clear) {
+        if (code < clear_) {
             const uint8_t v = static_cast<uint8_t>(code);
-            put(v);
-            if (!full_) addCode(prev, prev < 0 ? v : prevFirst, v);
-            prev = code;
-            prevFirst = v;
+            out[pos++] = v;
+            // The pixel that completes the image defines no code.
+            if (remaining_ - pos > 0) addCode(prev_, prev_ < 0 ? v : prevFirst_, v);
+            prev_ = code;
+            prevFirst_ = v;
             continue;
         }
         // A string code: defined, or the one about to be defined (KwKwK).
-        if (code > inUse || (code == inUse && prev < 0)) return BadCode;
-        const bool defined = code < inUse;
-        const uint8_t f = defined ? first_[code] : prevFirst;
-        if (prev >= 0) addCode(prev, prevFirst, f);
-        if (code >= inUse) return BadCode;  // table full: the pending string cannot exist
-        // Expand through the prefix chain onto a stack, then write it literal first.
-        int n = 0;
-        for (int c = code; c != 0xFFFF && n < 4097; c = prefix_[c]) {
-            stack_[n++] = last_[c];
-            if (c < clear) break;
+        if (code > inUse_ || (code == inUse_ && prev_ < 0)) {
+            stop(BadCode);
+            break;
         }
-        while (n > 0) put(stack_[--n]);
-        prev = code;
-        prevFirst = f;
+        const uint8_t f = code < inUse_ ? first_[code] : prevFirst_;
+        if (prev_ >= 0) addCode(prev_, prevFirst_, f);
+        if (code >= inUse_) {  // table full: the pending string cannot exist
+            stop(BadCode);
+            break;
+        }
+        const int len = length_[code];
+        prev_ = code;
+        prevFirst_ = f;
+        if (len <= n - pos) {
+            // Written straight into place, last byte first along the prefix chain.
+            int c = code;
+            for (int k = pos + len - 1; k >= pos; --k) {
+                out[k] = last_[c];
+                c = prefix_[c];
+            }
+            pos += len;
+            continue;
+        }
+        // Longer than the room left: the rest waits on the stack for the next read.
+        int k = 0;
+        for (int c = code; k < len; c = prefix_[c]) stack_[k++] = last_[c];
+        pending_ = k;
+        while (pos < n && pending_ > 0) out[pos++] = stack_[--pending_];
     }
+    remaining_ -= pos;
+    written_ += pos;
+    if (remaining_ == 0) pending_ = 0;  // the image is full: the rest of a string is dropped
+    return pos;
+}
+
+GifLzwDecoder::Result GifLzwDecoder::finish() {
+    while (!stopped_) {
+        const int code = nextCode();
+        if (code < 0 || code == end_) {
+            stop(code < 0 ? EndOfData : Done);
+            break;
+        }
+        if (code == clear_) {
+            resetTable();
+            continue;
+        }
+        if (code < clear_) {  // the image is full: literals define no code
+            prev_ = code;
+            prevFirst_ = static_cast<uint8_t>(code);
+            continue;
+        }
+        if (code > inUse_ || (code == inUse_ && prev_ < 0)) {
+            stop(BadCode);
+            break;
+        }
+        const uint8_t f = code < inUse_ ? first_[code] : prevFirst_;
+        if (prev_ >= 0) addCode(prev_, prevFirst_, f);
+        if (code >= inUse_) {
+            stop(BadCode);
+            break;
+        }
+        prev_ = code;
+        prevFirst_ = f;
+    }
+    return stopReason_;
+}
+
+GifLzwDecoder::Result GifLzwDecoder::decode(LzwByteSource& src, int m, bool interlaced,
+                                            uint8_t* rows, ptrdiff_t stride, int width,
+                                            int height) {
+    const bool empty = width <= 0 || height <= 0;
+    if (!begin(src, m, empty ? 0 : int64_t{width} * height)) return BadCode;
+    if (empty) return finish();
+    static constexpr int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+    int done = 0;
+    for (int pass = interlaced ? 0 : 3; pass < 4; ++pass) {
+        const int from = interlaced ? kStart[pass] : 0, step = interlaced ? kStep[pass] : 1;
+        for (int y = from; y < height; y += step) {
+            if (read(rows + y * stride, width) < width) return stopReason_;
+            if (progress) progress(++done);
+        }
+    }
+    return finish();
 }
 
 // ---- encoder ----

@@ -1,6 +1,7 @@
 // GIF variable-length LZW, both directions, over data sub-blocks.
-// The decoder fills an 8-bit index image (top-down rows, optional GIF interlace order) and never
-// writes outside it; the encoder emits codes LSB first into 255-byte sub-blocks.
+// The decoder hands out 8-bit indices in stream order, a buffer at a time (or fills a whole index
+// image, top-down rows, optional GIF interlace order) and never writes outside what it is given;
+// the encoder emits codes LSB first into 255-byte sub-blocks.
 #pragma once
 
 #include <array>
@@ -27,7 +28,7 @@ class LzwByteSink {
 class GifLzwDecoder {
   public:
     enum Result { Done, EndOfData, BadCode };
-    // progress(rowsDone) is called after each completed row (may be empty).
+    // progress(rowsDone) is called after each completed row of decode() (may be empty).
     std::function<void(int)> progress;
 
     // Decodes one image of width x height indices into rows (stride bytes apart).
@@ -35,13 +36,30 @@ class GifLzwDecoder {
     // their contents. Returns BadCode for a code beyond the table.
     Result decode(LzwByteSource& src, int minCodeSize, bool interlaced, uint8_t* rows,
                   ptrdiff_t stride, int width, int height);
-    // Pixels the last decode wrote into the image.
+    // Pixels the last decode (or the reads since begin) wrote.
     long pixelsWritten() const { return written_; }
+
+    // Streaming: begin() starts a code stream of `pixels` indices (false: a code size outside
+    // 1..11, BadCode); read() then hands them out in stream order, so a row can leave as soon
+    // as it is complete.
+    bool begin(LzwByteSource& src, int minCodeSize, int64_t pixels);
+    // Writes up to n next indices to out; fewer only when the stream stopped (see stopped()).
+    int read(uint8_t* out, int n);
+    // Why the stream stopped before every pixel arrived; Done while it runs.
+    bool stopped() const { return stopped_; }
+    Result stopReason() const { return stopReason_; }
+    // Once every pixel has been read: reads on to the end code, as a whole decode does, so a
+    // bad code behind the image still refuses the file.
+    Result finish();
 
   private:
     int nextCode();
-    bool nextRow();
-    void put(uint8_t v);
+    void resetTable();
+    void addCode(int pre, uint8_t f, uint8_t l);
+    void stop(Result r) {
+        stopped_ = true;
+        stopReason_ = r;
+    }
 
     LzwByteSource* src_ = nullptr;
     std::array<uint8_t, 256> block_{};
@@ -49,15 +67,19 @@ class GifLzwDecoder {
     bool dataEnded_ = false;
     uint32_t bitBuf_ = 0;
     int bitCount_ = 0, codeSize_ = 0;
-    // Table of strings: prefix code, first and last byte of each code.
+    int minCode_ = 0, clear_ = 0, end_ = 0, inUse_ = 0, limit_ = 0, prev_ = -1;
+    uint8_t prevFirst_ = 0;
+    // Table of strings: prefix code, first and last byte and length of each code.
     std::array<uint16_t, 4096> prefix_{};
+    std::array<uint16_t, 4096> length_{};
     std::array<uint8_t, 4096> first_{}, last_{};
+    // A string that did not fit the caller's buffer: its bytes still to hand out, first on top.
     std::array<uint8_t, 4097> stack_{};
-    uint8_t* rows_ = nullptr;
-    ptrdiff_t stride_ = 0;
-    int width_ = 0, height_ = 0, x_ = 0, y_ = 0, pass_ = 0, rowsDone_ = 0;
+    int pending_ = 0;
+    int64_t remaining_ = 0;
     long written_ = 0;
-    bool interlaced_ = false, full_ = false;
+    bool stopped_ = false;
+    Result stopReason_ = Done;
 };
 
 class GifLzwEncoder {

@@ -136,6 +136,29 @@ part_gif() {
     $IM src.ppm -colors 16 \( src.ppm -negate -colors 16 \) "gif:gif_multi.gif"
     giftopnm "gif_multi.gif" > gif_multi.ref.ppm 2>/dev/null
     check gif_multi gif_multi.gif gif_multi.ref.ppm --no-alpha
+    # Rows leave the reader as they are decoded: frames smaller than their canvas (plain,
+    # interlaced, with a transparent colour), interlaced images of 1 to 9 rows, and rows
+    # narrower than the strings their codes hold (a string carried over into the next rows).
+    for variant in "sub:+10+5:" "subil:+3+7:-interlace GIF" \
+                   "subtr:+0+9:-transparent #f0f020 -interlace GIF"; do
+        IFS=: read -r n page extra <<< "$variant"
+        # shellcheck disable=SC2086
+        $IM src.ppm -dither None -colors 32 $extra -page "90x70$page" "gif:gif_$n.gif"
+        giftopnm -alphaout="gif_$n.alpha.pgm" "gif_$n.gif" > "gif_$n.ref.ppm" 2>/dev/null
+        check "gif_$n" "gif_$n.gif" "gif_$n.ref.ppm" --alpha "gif_$n.alpha.pgm"
+    done
+    for h in 1 2 3 5 8 9; do
+        $IM src.ppm -crop "67x$h+0+17" +repage -dither None -colors 16 -interlace GIF \
+            "gif:gif_il$h.gif"
+        giftopnm "gif_il$h.gif" > "gif_il$h.ref.ppm" 2>/dev/null
+        check "gif_il$h" "gif_il$h.gif" "gif_il$h.ref.ppm" --no-alpha
+    done
+    for size in 1x300 3x200; do
+        $IM -size "$size" xc:'#204080' -fill '#f0f020' -draw 'point 0,150' -colors 4 \
+            "gif:gif_narrow$size.gif"
+        giftopnm "gif_narrow$size.gif" > "gif_narrow$size.ref.ppm" 2>/dev/null
+        check "gif_narrow$size" "gif_narrow$size.gif" "gif_narrow$size.ref.ppm" --no-alpha
+    done
 }
 
 # ---- JPEG: grey, sampling, progressive, restart markers, via cjpeg and ImageMagick ----

@@ -122,3 +122,27 @@ TEST(GifLzw, DataEndingEarlyLeavesTheRestUntouched) {
     EXPECT_EQ(px[1], 2);
     EXPECT_EQ(px[5], 7);
 }
+
+TEST(GifLzw, StreamedReadsOfAnySizeGiveTheImage) {
+    // Long runs make strings longer than any of the read sizes, so strings are split between reads.
+    const int w = 97, h = 41;
+    std::vector<uint8_t> img(static_cast<size_t>(w * h));
+    for (size_t i = 0; i < img.size(); ++i) img[i] = static_cast<uint8_t>((i / 301 + i / 997) & 15);
+    VecSink sink;
+    GifLzwEncoder enc(sink);
+    enc.begin(4);
+    enc.encodeRow(img.data(), static_cast<int>(img.size()));
+    enc.end();
+    for (int chunk : {1, 3, 7, 97, 5000}) {
+        VecSource src(sink.bytes);
+        GifLzwDecoder dec;
+        ASSERT_TRUE(dec.begin(src, 4, static_cast<int64_t>(img.size())));
+        std::vector<uint8_t> back;
+        std::vector<uint8_t> buf(static_cast<size_t>(chunk));
+        for (int got; (got = dec.read(buf.data(), chunk)) > 0;)
+            back.insert(back.end(), buf.begin(), buf.begin() + got);
+        EXPECT_EQ(back, img) << "chunk " << chunk;
+        EXPECT_FALSE(dec.stopped()) << "chunk " << chunk;
+        EXPECT_EQ(dec.finish(), GifLzwDecoder::Done) << "chunk " << chunk;
+    }
+}

@@ -1,6 +1,7 @@
 // GIF handler: the default palette, images with little or no data, and the writer.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "imgcore/formats/gif/gif_io.h"
@@ -113,4 +114,45 @@ TEST(GifWriter, RefusesSizesBeyondSixteenBits) {
     px.discard(0);
     io.close();
     EXPECT_FALSE(std::filesystem::exists(p));
+}
+
+TEST(Gif, RowsAskedInAnyOrderComeFromTheStream) {
+    // 2 x 2: white black / black white (clear, 1, 0, 0 at 3 bits; then 1 and end at 4 bits).
+    const Bytes codes = packCodeBits({{4, 3}, {1, 3}, {0, 3}, {0, 3}, {1, 4}, {5, 4}});
+    const std::string p = writeTemp("order.gif", gif({.data = subBlock(codes)}));
+    iIMGIO& io = GIF_FILE::instance();
+    iPIXIO& px = GIF_FILE::instance();
+    ImgFileInfo_t info;
+    std::strncpy(info.fileInfo.path, p.c_str(), sizeof info.fileInfo.path - 1);
+    ASSERT_EQ(readInfoOf(io, p, info), 1);
+    PixCaps_t caps;
+    io.open(&info, &caps, nullptr, 0, nullptr);
+    px.begin();
+    PixInfo_t pi;
+    px.getInfo(0, 0, pi);
+    px.beginImage(0);
+    // The bottom row first, then the top one (already passed: the data starts again), then a
+    // part of a row and the bottom row once more.
+    RGB32_t got[2] = {};
+    ASSERT_EQ(px.getPix(0, 1, 2, got, nullptr), 2);
+    EXPECT_EQ(got[0], kBlack);
+    EXPECT_EQ(got[1], kWhite);
+    ASSERT_EQ(px.getPix(0, 0, 2, got, nullptr), 2);
+    EXPECT_EQ(got[0], kWhite);
+    EXPECT_EQ(got[1], kBlack);
+    ASSERT_EQ(px.getPix(1, 0, 1, got, nullptr), 1);
+    EXPECT_EQ(got[0], kBlack);
+    ASSERT_EQ(px.getPix(0, 1, 2, got, nullptr), 2);
+    EXPECT_EQ(got[0], kBlack);
+    EXPECT_EQ(got[1], kWhite);
+    px.endImage(0);
+    px.end();
+    io.close();
+}
+
+TEST(Gif, ABadCodeBehindTheLastPixelRefusesTheFile) {
+    // The four pixels are whole after the fourth code; code 9 then lies beyond the table.
+    const Bytes codes = packCodeBits({{4, 3}, {1, 3}, {0, 3}, {0, 3}, {1, 4}, {9, 4}, {5, 4}});
+    const std::string p = writeTemp("tail.gif", gif({.data = subBlock(codes)}));
+    EXPECT_EQ(loadError(GIF_FILE::instance(), p), IXERR_UNREADABLE);
 }
