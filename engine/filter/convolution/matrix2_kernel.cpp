@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/filter/convolution/convolution_divisor.h"
+#include "engine/filter/convolution/matrix2_fill.h"
 
 namespace JQ::Pinsel {
 
@@ -242,10 +243,16 @@ bool Matrix2Kernel::processRow(const MatrixKernel& k, const FilterRows& rows, in
         }
     }
 
-    // Fill between the grid: along the row, then up to the previous grid row.
-    for (int32_t g = 0; g + 1 < columns && sx > 1; ++g)
-        matrix2Interpolate(rows, int64_t{g} * sx, int64_t{g + 1} * sx, 1, sx - 1);
-    if (!firstRow_ && sy > 1)
+    // Fill between the grid: along the row, then up to the previous grid row (a row at once
+    // for one pixel between, outside the plain form).
+    if (incrementalSums && sx == 2)
+        matrix2FillBetweenColumns(rows, columns);
+    else
+        for (int32_t g = 0; g + 1 < columns && sx > 1; ++g)
+            matrix2Interpolate(rows, int64_t{g} * sx, int64_t{g + 1} * sx, 1, sx - 1);
+    if (!firstRow_ && incrementalSums && sy == 2)
+        matrix2FillBetweenRows(rows);
+    else if (!firstRow_ && sy > 1)
         for (int64_t x = 0; x < rows.width; ++x)
             matrix2Interpolate(rows, x - sy * st, x, st, sy - 1);
     firstRow_ = false;

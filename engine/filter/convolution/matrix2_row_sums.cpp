@@ -4,25 +4,18 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/filter/convolution/vector_loops.h"
+
 namespace JQ::Pinsel {
 
 namespace {
 
-// The row loops below are written for the vectoriser: one pass per plane, masks in place of the
-// plain form's branches, 32-bit lanes.
-#if defined(__GNUC__) && !defined(__clang__)
-#define LUMICRAFT_VECTOR_LOOPS \
-    __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
-#else
-#define LUMICRAFT_VECTOR_LOOPS
-#endif
-
 // Adds one source row to the folded planes at n grid positions (position j at j x step):
 // channels where the cell has coverage and source opacity, the opacity where it has coverage,
-// and a count of each.
+// and a count of each. True when every position was covered and fully opaque.
 template <int Step>
-LUMICRAFT_VECTOR_LOOPS void foldRow(const FilterRows& rows, int64_t base, int32_t step, int32_t n,
-                                    int32_t* folded, int32_t* mask) {
+LUMICRAFT_INLINE bool foldRow(const FilterRows& rows, int64_t base, int32_t step, int32_t n,
+                              int32_t* folded, int32_t* mask) {
     const int64_t s = Step > 0 ? Step : step;
     const int32_t channels = rows.channelCount();
     const uint16_t* cov = rows.coverage + base;
@@ -30,6 +23,7 @@ LUMICRAFT_VECTOR_LOOPS void foldRow(const FilterRows& rows, int64_t base, int32_
     int32_t* fo = folded + int64_t{channels} * n;
     int32_t* fc = fo + n;
     int32_t* fw = fc + n;
+    int32_t full = -1;
     for (int32_t j = 0; j < n; ++j) {
         const int32_t covered = -static_cast<int32_t>(cov[j * s] != 0);
         const int32_t a = opacity[j * s];
@@ -38,30 +32,103 @@ LUMICRAFT_VECTOR_LOOPS void foldRow(const FilterRows& rows, int64_t base, int32_
         fo[j] += a & covered;
         fc[j] -= both;
         fw[j] -= covered;
+        full &= covered & -static_cast<int32_t>(a == 0xFFFF);
     }
     for (int32_t c = 0; c < channels; ++c) {
         const uint16_t* src = rows.source[static_cast<size_t>(c)] + base;
         int32_t* f = folded + int64_t{c} * n;
         for (int32_t j = 0; j < n; ++j) f[j] += src[j * s] & mask[j];
     }
+    return full != 0;
 }
 
-// out[g] += w x folded[g + tap] for the grid columns.
-LUMICRAFT_VECTOR_LOOPS void applyTap(const int32_t* folded, int32_t w, int32_t columns,
-                                     int32_t* out) {
+// out[g] += w x folded[g] for the grid columns.
+LUMICRAFT_INLINE void applyTap(const int32_t* folded, int32_t w, int32_t columns, int32_t* out) {
     for (int32_t g = 0; g < columns; ++g) out[g] += w * folded[g];
 }
 
 // out[g] += w x (a[g] + b[g]): two taps of equal weight.
-LUMICRAFT_VECTOR_LOOPS void applyTapPair(const int32_t* a, const int32_t* b, int32_t w,
-                                         int32_t columns, int32_t* out) {
+LUMICRAFT_INLINE void applyTapPair(const int32_t* a, const int32_t* b, int32_t w, int32_t columns,
+                                   int32_t* out) {
     for (int32_t g = 0; g < columns; ++g) out[g] += w * (a[g] + b[g]);
 }
 
-LUMICRAFT_VECTOR_LOOPS void widen(const int32_t* out, int32_t columns, int32_t entries, int32_t e,
-                                  int64_t* sums) {
-    for (int32_t g = 0; g < columns; ++g) sums[int64_t{g} * entries + e] = out[g];
+// Applies a group's weights to one folded plane; taps of equal weight at mirrored places (a
+// symmetric row) share one multiplication.
+LUMICRAFT_INLINE void applyTaps(const Matrix2RowGroup& g, const int32_t* f, int32_t columns,
+                                int32_t* out) {
+    size_t lo = 0, hi = g.taps.size();
+    while (lo < hi) {
+        --hi;
+        if (lo < hi && g.weights[lo] == g.weights[hi]) {
+            applyTapPair(f + g.taps[lo], f + g.taps[hi], g.weights[lo], columns, out);
+        } else {
+            applyTap(f + g.taps[hi], g.weights[hi], columns, out);
+            if (lo == hi) break;
+            applyTap(f + g.taps[lo], g.weights[lo], columns, out);
+        }
+        ++lo;
+    }
 }
+
+LUMICRAFT_INLINE void rowSums(const Matrix2RowPlan& plan, const FilterRows& rows, int32_t stepX,
+                              int32_t columns, Matrix2RowScratch& scratch, int64_t* sums) {
+    const int32_t channels = rows.channelCount();
+    const int32_t entries = channels + 3;
+    scratch.out.assign(static_cast<size_t>(entries) * columns, 0);
+    // Opacity and weight sums of groups whose cells were all covered and opaque: the same at
+    // every column.
+    int64_t constant[3] = {0, 0, 0};
+    for (const Matrix2RowGroup& g : plan.groups) {
+        const int32_t n = columns + g.span;
+        scratch.folded.assign(static_cast<size_t>(entries) * n, 0);
+        scratch.mask.resize(static_cast<size_t>(n));
+        bool full = true;
+        for (int64_t row : g.rowOffsets) {
+            const int64_t base = row + g.firstColumn;
+            int32_t* f = scratch.folded.data();
+            int32_t* m = scratch.mask.data();
+            if (stepX == 1)
+                full &= foldRow<1>(rows, base, stepX, n, f, m);
+            else if (stepX == 2)
+                full &= foldRow<2>(rows, base, stepX, n, f, m);
+            else
+                full &= foldRow<0>(rows, base, stepX, n, f, m);
+        }
+        const int32_t applied = full ? channels : entries;
+        for (int32_t e = 0; e < applied; ++e)
+            applyTaps(g, scratch.folded.data() + int64_t{e} * n, columns,
+                      scratch.out.data() + int64_t{e} * columns);
+        if (full) {
+            int64_t w = 0;
+            for (int32_t v : g.weights) w += v;
+            w *= static_cast<int64_t>(g.rowOffsets.size());
+            constant[0] += w * 0xFFFF;
+            constant[1] += w;
+            constant[2] += w;
+        }
+    }
+    for (int32_t e = 0; e < entries; ++e) {
+        const int32_t* out = scratch.out.data() + int64_t{e} * columns;
+        const int64_t add = e < channels ? 0 : constant[e - channels];
+        for (int32_t g = 0; g < columns; ++g) sums[int64_t{g} * entries + e] = out[g] + add;
+    }
+}
+
+LUMICRAFT_VECTOR_LOOPS void rowSumsBaseline(const Matrix2RowPlan& plan, const FilterRows& rows,
+                                            int32_t stepX, int32_t columns,
+                                            Matrix2RowScratch& scratch, int64_t* sums) {
+    rowSums(plan, rows, stepX, columns, scratch, sums);
+}
+
+#ifdef LUMICRAFT_AVX2_ENTRY
+LUMICRAFT_VECTOR_LOOPS LUMICRAFT_AVX2 void rowSumsAvx2(const Matrix2RowPlan& plan,
+                                                       const FilterRows& rows, int32_t stepX,
+                                                       int32_t columns, Matrix2RowScratch& scratch,
+                                                       int64_t* sums) {
+    rowSums(plan, rows, stepX, columns, scratch, sums);
+}
+#endif
 
 }  // namespace
 
@@ -113,45 +180,13 @@ void Matrix2RowPlan::prepare(const std::vector<int16_t>& weights, int32_t rows, 
 
 void matrix2RowSums(const Matrix2RowPlan& plan, const FilterRows& rows, int32_t stepX,
                     int32_t columns, Matrix2RowScratch& scratch, int64_t* sums) {
-    const int32_t channels = rows.channelCount();
-    const int32_t entries = channels + 3;
-    scratch.out.assign(static_cast<size_t>(entries) * columns, 0);
-    for (const Matrix2RowGroup& g : plan.groups) {
-        const int32_t n = columns + g.span;
-        scratch.folded.assign(static_cast<size_t>(entries) * n, 0);
-        scratch.mask.resize(static_cast<size_t>(n));
-        for (int64_t row : g.rowOffsets) {
-            const int64_t base = row + g.firstColumn;
-            int32_t* f = scratch.folded.data();
-            int32_t* m = scratch.mask.data();
-            if (stepX == 1)
-                foldRow<1>(rows, base, stepX, n, f, m);
-            else if (stepX == 2)
-                foldRow<2>(rows, base, stepX, n, f, m);
-            else
-                foldRow<0>(rows, base, stepX, n, f, m);
-        }
-        // Taps of equal weight at mirrored places (a symmetric row) share one multiplication.
-        const size_t taps = g.taps.size();
-        for (int32_t e = 0; e < entries; ++e) {
-            const int32_t* f = scratch.folded.data() + int64_t{e} * n;
-            int32_t* out = scratch.out.data() + int64_t{e} * columns;
-            size_t lo = 0, hi = taps;
-            while (lo < hi) {
-                --hi;
-                if (lo < hi && g.weights[lo] == g.weights[hi]) {
-                    applyTapPair(f + g.taps[lo], f + g.taps[hi], g.weights[lo], columns, out);
-                } else {
-                    applyTap(f + g.taps[hi], g.weights[hi], columns, out);
-                    if (lo == hi) break;
-                    applyTap(f + g.taps[lo], g.weights[lo], columns, out);
-                }
-                ++lo;
-            }
-        }
+#ifdef LUMICRAFT_AVX2_ENTRY
+    if (vectorAvx2()) {
+        rowSumsAvx2(plan, rows, stepX, columns, scratch, sums);
+        return;
     }
-    for (int32_t e = 0; e < entries; ++e)
-        widen(scratch.out.data() + int64_t{e} * columns, columns, entries, e, sums);
+#endif
+    rowSumsBaseline(plan, rows, stepX, columns, scratch, sums);
 }
 
 }  // namespace JQ::Pinsel
