@@ -12,8 +12,9 @@ namespace {
 
 // Adds one source row to the folded planes at n grid positions (position j at j x step):
 // channels where the cell has coverage and source opacity, the opacity where it has coverage,
-// and a count of each. True when every position was covered and fully opaque.
-template <int Step>
+// and a count of each. The first row of a group stores in place of adding (nothing to clear).
+// True when every position was covered and fully opaque.
+template <int Step, bool First>
 LUMICRAFT_INLINE bool foldRow(const FilterRows& rows, int64_t base, int32_t step, int32_t n,
                               int32_t* folded, int32_t* mask) {
     const int64_t s = Step > 0 ? Step : step;
@@ -29,17 +30,36 @@ LUMICRAFT_INLINE bool foldRow(const FilterRows& rows, int64_t base, int32_t step
         const int32_t a = opacity[j * s];
         const int32_t both = covered & -static_cast<int32_t>(a != 0);
         mask[j] = both;
-        fo[j] += a & covered;
-        fc[j] -= both;
-        fw[j] -= covered;
+        if constexpr (First) {
+            fo[j] = a & covered;
+            fc[j] = -both;
+            fw[j] = -covered;
+        } else {
+            fo[j] += a & covered;
+            fc[j] -= both;
+            fw[j] -= covered;
+        }
         full &= covered & -static_cast<int32_t>(a == 0xFFFF);
     }
     for (int32_t c = 0; c < channels; ++c) {
         const uint16_t* src = rows.source[static_cast<size_t>(c)] + base;
         int32_t* f = folded + int64_t{c} * n;
-        for (int32_t j = 0; j < n; ++j) f[j] += src[j * s] & mask[j];
+        for (int32_t j = 0; j < n; ++j) {
+            if constexpr (First)
+                f[j] = src[j * s] & mask[j];
+            else
+                f[j] += src[j * s] & mask[j];
+        }
     }
     return full != 0;
+}
+
+template <bool First>
+LUMICRAFT_INLINE bool foldRowStep(const FilterRows& rows, int64_t base, int32_t step, int32_t n,
+                                  int32_t* folded, int32_t* mask) {
+    if (step == 1) return foldRow<1, First>(rows, base, step, n, folded, mask);
+    if (step == 2) return foldRow<2, First>(rows, base, step, n, folded, mask);
+    return foldRow<0, First>(rows, base, step, n, folded, mask);
 }
 
 // out[g] += w x folded[g] for the grid columns.
@@ -81,19 +101,18 @@ LUMICRAFT_INLINE void rowSums(const Matrix2RowPlan& plan, const FilterRows& rows
     int64_t constant[3] = {0, 0, 0};
     for (const Matrix2RowGroup& g : plan.groups) {
         const int32_t n = columns + g.span;
-        scratch.folded.assign(static_cast<size_t>(entries) * n, 0);
+        scratch.folded.resize(static_cast<size_t>(entries) * n);
         scratch.mask.resize(static_cast<size_t>(n));
-        bool full = true;
+        bool full = true, first = true;
         for (int64_t row : g.rowOffsets) {
             const int64_t base = row + g.firstColumn;
             int32_t* f = scratch.folded.data();
             int32_t* m = scratch.mask.data();
-            if (stepX == 1)
-                full &= foldRow<1>(rows, base, stepX, n, f, m);
-            else if (stepX == 2)
-                full &= foldRow<2>(rows, base, stepX, n, f, m);
+            if (first)
+                full &= foldRowStep<true>(rows, base, stepX, n, f, m);
             else
-                full &= foldRow<0>(rows, base, stepX, n, f, m);
+                full &= foldRowStep<false>(rows, base, stepX, n, f, m);
+            first = false;
         }
         const int32_t applied = full ? channels : entries;
         for (int32_t e = 0; e < applied; ++e)

@@ -3,6 +3,7 @@
 // give the same bits for every kernel, grid, channel count and finish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -96,7 +97,8 @@ TEST(Matrix2RowSums, EqualTheDefinitionAtEveryGridColumn) {
 }
 
 TEST(Matrix2RowSums, ThirtyTwoBitLanesOnlyWhereTheSumsFit) {
-    // Weights of magnitude 32768 times 65535 still fit a 32-bit lane: one more and the plan refuses.
+    // Weights of magnitude 32768 times 65535 still fit a 32-bit lane: one more and the plan
+    // refuses.
     Kernel fits{1, 1, 1, 1, std::vector<int16_t>(9, 3640)};
     fits.weights[4] = 32768 - 8 * 3640;
     Kernel over = fits;
@@ -182,6 +184,18 @@ TEST(Matrix2RowSums, RandomKernelsGiveThePlainFormsBits) {
         const int32_t margin = std::max({c.k.top, c.k.bottom, c.k.left, c.k.right}) + 3;
         const auto seed = static_cast<uint32_t>(rng());
         TestBuffers fast(w, h, margin, c.channels, seed), plain(w, h, margin, c.channels, seed);
+        // A third of the pictures opaque and selected everywhere, margins too (the picture runs on
+        // past the work area): rows whose opacity and weight sums are the same at every column.
+        if (trial % 3 == 0)
+            for (TestBuffers* b : {&fast, &plain}) {
+                std::mt19937 fill(seed);
+                std::fill(b->coverage.begin(), b->coverage.end(), 0xFFFF);
+                std::fill(b->sourceOpacity.begin(), b->sourceOpacity.end(), 0xFFFF);
+                b->resultOpacity = b->sourceOpacity;
+                for (auto& plane : b->source)
+                    for (uint16_t& v : plane) v = static_cast<uint16_t>(fill());
+                b->result = b->source;
+            }
         runRows(c, false, fast);
         runRows(c, true, plain);
         ASSERT_EQ(fast.result, plain.result) << c.name << " trial " << trial;
