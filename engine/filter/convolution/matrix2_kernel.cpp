@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/filter/convolution/convolution_divisor.h"
+#include "engine/filter/convolution/matrix2_fill.h"
 
 namespace JQ::Pinsel {
 
@@ -133,6 +134,7 @@ void Matrix2Kernel::prepareTables(const MatrixKernel& k, const std::vector<int16
         std::equal(extents, extents + 4, tablesExtents_) && weights == tablesWeights_)
         return;
     tables_.prepare(weights, k.top(), k.bottom(), k.left(), k.right(), stepX(), stepY(), stride);
+    rowPlan_.prepare(weights, k.height(), k.width(), -k.top(), -k.left(), stepX(), stride);
     tablesWeights_ = weights;
     std::copy(extents, extents + 4, tablesExtents_);
     tablesStepX_ = stepX();
@@ -172,12 +174,16 @@ bool Matrix2Kernel::processRow(const MatrixKernel& k, const FilterRows& rows, in
     const size_t fullCells = tables_.full.cellCount();
     const bool down = followsOn && tables_.vertical.cellCount() < fullCells;
     const bool across = incrementalSums && tables_.horizontal.cellCount() < fullCells;
+    const bool rowAtOnce = incrementalSums && rowPlan_.usable;
+    if (rowAtOnce) matrix2RowSums(rowPlan_, rows, sx, columns, rowScratch_, cache_.data());
 
     std::vector<int64_t> finish(entries);
     for (int32_t g = 0; g < columns; ++g) {
         const int64_t x = int64_t{g} * sx;
         int64_t* sums = cache_.data() + static_cast<size_t>(g) * entries;
-        if (down) {
+        if (rowAtOnce) {
+            // Summed above.
+        } else if (down) {
             accumulate(tables_.vertical, rows, x, channels, sums);
         } else if (across && g > 0) {
             std::copy_n(sums - entries, entries, sums);
@@ -237,10 +243,16 @@ bool Matrix2Kernel::processRow(const MatrixKernel& k, const FilterRows& rows, in
         }
     }
 
-    // Fill between the grid: along the row, then up to the previous grid row.
-    for (int32_t g = 0; g + 1 < columns && sx > 1; ++g)
-        matrix2Interpolate(rows, int64_t{g} * sx, int64_t{g + 1} * sx, 1, sx - 1);
-    if (!firstRow_ && sy > 1)
+    // Fill between the grid: along the row, then up to the previous grid row (a row at once
+    // for one pixel between, outside the plain form).
+    if (incrementalSums && sx == 2)
+        matrix2FillBetweenColumns(rows, columns);
+    else
+        for (int32_t g = 0; g + 1 < columns && sx > 1; ++g)
+            matrix2Interpolate(rows, int64_t{g} * sx, int64_t{g + 1} * sx, 1, sx - 1);
+    if (!firstRow_ && incrementalSums && sy == 2)
+        matrix2FillBetweenRows(rows);
+    else if (!firstRow_ && sy > 1)
         for (int64_t x = 0; x < rows.width; ++x)
             matrix2Interpolate(rows, x - sy * st, x, st, sy - 1);
     firstRow_ = false;

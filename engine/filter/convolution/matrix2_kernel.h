@@ -1,14 +1,17 @@
 #pragma once
 // The convolution of FilterMatrix2: the FilterMatrix kernel computed on a coarse grid (every
 // step x-th column of every step y-th row) and interpolated between, with a renormalising, a
-// fixed and an unsharp finish. Sums move from pixel to pixel through difference kernels and from
-// row to row through a column cache; they are exact 64-bit integers, so they equal the sums of
-// the whole kernel (the plain form, kept as the reference the incremental one is tested against).
+// fixed and an unsharp finish. The sums of a row come at once from its weight rows
+// (matrix2RowSums) where 32 bits hold them, otherwise they move from pixel to pixel through
+// difference kernels and from row to row through a column cache; all are exact integers, so they
+// equal the sums of the whole kernel cell by cell (the plain form, kept as the reference the
+// faster ones are tested against).
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/filter/buffered/filter_rows.h"
+#include "engine/filter/convolution/matrix2_row_sums.h"
 #include "engine/filter/convolution/matrix2_tables.h"
 #include "engine/filter/convolution/matrix_kernel.h"
 
@@ -21,7 +24,8 @@ class Matrix2Kernel {
     int32_t stepXMinus1 = 0, stepYMinus1 = 0;
     int32_t spreadingMode = static_cast<int32_t>(SpreadingMode::unchanged);
     bool unsharp = false;
-    // False: every grid pixel's sums from the whole kernel (the plain form).
+    // False: every grid pixel's sums from the whole kernel cell by cell (the plain form); true:
+    // the row-at-once and incremental forms.
     bool incrementalSums = true;
 
     // Starts a run: the next computed row is the first (no vertical interpolation).
@@ -46,6 +50,8 @@ class Matrix2Kernel {
     bool firstRow_ = true;
 
     Matrix2Tables tables_;
+    Matrix2RowPlan rowPlan_;
+    Matrix2RowScratch rowScratch_;
     std::vector<int16_t> tablesWeights_;  // the thinned kernel the tables were built from
     int32_t tablesExtents_[4] = {-1, -1, -1, -1};
     int32_t tablesStepX_ = 0, tablesStepY_ = 0;

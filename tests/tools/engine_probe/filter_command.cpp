@@ -24,9 +24,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/bitmap/planes/plane_nbit.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/jq_global.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
+#include "engine/bitmap/tiles/pix_blk8.h"
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/filter/adjust/adjustment_filter.h"
 #include "engine/filter/adjust/feather_mask.h"
@@ -36,6 +38,7 @@
 #include "engine/storage/archive/buff_arc.h"
 #include "engine/storage/storage_services.h"
 #include "engine/tree/multi/fbitmap_filter_pix_blk.h"
+#include "engine/tree/multi/fbitmap_mlt.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
@@ -202,6 +205,36 @@ std::unique_ptr<FBitmap> readFilterSelection(const char* path, std::string& erro
     return plane;
 }
 
+// Tiled planes, whose row reads give what their point reads give.
+bool readsRows(const FBitmap* plane) {
+    return dynamic_cast<const FBitmapNBit<PixBlk16, 16>*>(plane) ||
+           dynamic_cast<const FBitmapNBit<PixBlk8, 8>*>(plane);
+}
+
+// Reads row y's colour (three planes, 0 where a plane does not reach) and opacity row by row
+// where the layer's planes allow it; false: read it point by point.
+bool readLayerRow(FBitmap& layer, int32_t y, std::array<std::vector<uint16_t>, 4>& rows) {
+    auto* multi = dynamic_cast<FBitmapMLT*>(&layer);
+    // A hidden plane shifts the colour's channels: point reads only.
+    if (!multi || multi->planes.count != 3) return false;
+    for (FBitmap* plane : multi->planes)
+        if (!plane || !plane->visible || !readsRows(plane)) return false;
+    FBitmap* opacity = layer.opequePlane;
+    if (opacity &&
+        (!readsRows(opacity) || opacity->width < layer.width || opacity->height < layer.height))
+        return false;
+    for (size_t ch = 0; ch < 3; ++ch) std::fill(rows[ch].begin(), rows[ch].end(), 0);
+    uint16_t* colour[3] = {rows[0].data(), rows[1].data(), rows[2].data()};
+    layer.getRow({0, y}, layer.width, colour);
+    if (opacity) {
+        uint16_t* a[1] = {rows[3].data()};
+        opacity->getRow({0, y}, layer.width, a);
+    } else {
+        std::fill(rows[3].begin(), rows[3].end(), 0xFFFF);
+    }
+    return true;
+}
+
 bool writeFilterLayer(FBitmap& layer, const char* path) {
     PamHeader header;
     header.width = layer.width;
@@ -211,19 +244,26 @@ bool writeFilterLayer(FBitmap& layer, const char* path) {
     header.tupltype = "RGB_ALPHA";
     PamWriter out;
     if (!out.create(path, header)) return false;
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> bytes(static_cast<size_t>(layer.width) * 8);
+    std::array<std::vector<uint16_t>, 4> rows;
+    for (auto& r : rows) r.resize(static_cast<size_t>(layer.width));
     for (int32_t y = 0; y < layer.height; ++y) {
-        bytes.clear();
-        for (int32_t x = 0; x < layer.width; ++x) {
-            PixVec c;
-            layer.getColor({x, y}, c);
-            const uint16_t a = layer.opequePlane ? layer.opequePlane->getPixel({x, y}) : 0xFFFF;
-            for (int32_t ch = 0; ch < 4; ++ch) {
-                const uint16_t v = ch < 3 ? (ch < c.size() ? c.get(ch) : 0) : a;
-                bytes.push_back(static_cast<uint8_t>(v >> 8));
-                bytes.push_back(static_cast<uint8_t>(v));
+        if (!readLayerRow(layer, y, rows)) {
+            for (int32_t x = 0; x < layer.width; ++x) {
+                PixVec c;
+                layer.getColor({x, y}, c);
+                const auto i = static_cast<size_t>(x);
+                for (int32_t ch = 0; ch < 3; ++ch)
+                    rows[static_cast<size_t>(ch)][i] = ch < c.size() ? c.get(ch) : 0;
+                rows[3][i] = layer.opequePlane ? layer.opequePlane->getPixel({x, y}) : 0xFFFF;
             }
         }
+        uint8_t* b = bytes.data();
+        for (size_t x = 0; x < rows[0].size(); ++x)
+            for (const auto& plane : rows) {
+                *b++ = static_cast<uint8_t>(plane[x] >> 8);
+                *b++ = static_cast<uint8_t>(plane[x]);
+            }
         if (!out.put(0, y, bytes)) return false;
     }
     return out.finish();
