@@ -15,3 +15,16 @@ if(LUMICRAFT_FUZZ)
   # also answers the coverage callbacks.
   add_link_options(-fsanitize=address)
 endif()
+
+# LeakSanitizer leaves out the leaks that outside libraries make on their own (listed, one frame
+# each, in tests/fuzz/lsan.supp) in every test of a sanitizer build: the unit tests and the fuzz
+# runs get this in their environment. Those outside libraries are built without frame pointers,
+# so a leak's stack shows their frames only when taken the slow way at each allocation (twice the
+# time of a whole test program): the fuzz runs that reach them ask for it
+# (LUMICRAFT_LSAN_FULL_STACKS, see tests/fuzz/CMakeLists.txt).
+set(LUMICRAFT_LSAN_ENVIRONMENT "")
+set(LUMICRAFT_LSAN_FULL_STACKS "")
+if(LUMICRAFT_FUZZ OR LUMICRAFT_SANITIZE)
+  set(LUMICRAFT_LSAN_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/fuzz/lsan.supp")
+  set(LUMICRAFT_LSAN_FULL_STACKS "${LUMICRAFT_LSAN_ENVIRONMENT}:fast_unwind_on_malloc=0")
+endif()

@@ -54,6 +54,7 @@ function(lumicraft_folder_tests)
   lumicraft_test_code(${ARG_NAME})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
-  lumicraft_test_suites(${ARG_NAME} ENVIRONMENT QT_QPA_PLATFORM=offscreen
+  lumicraft_test_suites(${ARG_NAME}
+    ENVIRONMENT QT_QPA_PLATFORM=offscreen ${LUMICRAFT_LSAN_ENVIRONMENT}
     TOOL_SUITES ${ARG_TOOL_SUITES})
 endfunction()

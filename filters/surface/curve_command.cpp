@@ -182,6 +182,6 @@ std::unique_ptr<JQ::Pinsel::Filter> CFilterCurve::apply(const CurveRecord& recor
     return curveBuild(record, mode);
 }
 
-std::unique_ptr<JQ::Pinsel::Filter> CFilterCurve::applyLast() const {
+std::unique_ptr<JQ::Pinsel::Filter> CFilterCurve::lastEngine() const {
     return apply(records().byMode[static_cast<size_t>(records().current)]);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "filters/filter_base.h"
 #include "filters/records/filter_record.h"
@@ -48,9 +49,13 @@ class CFilterCurve : public CFilterBase, public FilterRecordPart {
 
     int32_t macroId() const override { return kMacroId; }
     int32_t paramSize() const override;
+    // The runner's form gives the same size: the const form alone would hide it.
+    int32_t paramSize() override { return std::as_const(*this).paramSize(); }
+    using CFilterBase::loadParams;
     // Accepts a blob of exactly its tag's mode size (never under 4 bytes) and makes that mode
     // current; false leaves every record as it was.
     bool loadParams(std::span<const uint8_t> blob) override;
+    using CFilterBase::saveParams;
     void saveParams(std::span<uint8_t> blob) const override;
     // The three colours go into the raster record's colour fields.
     void setColors(const JQ::FColor16& first, const JQ::FColor16& second,
@@ -58,5 +63,5 @@ class CFilterCurve : public CFilterBase, public FilterRecordPart {
 
     // The engine of a record's mode, or null for a tag outside 3000..3006.
     static std::unique_ptr<JQ::Pinsel::Filter> apply(const CurveRecord& record);
-    std::unique_ptr<JQ::Pinsel::Filter> applyLast() const;
+    std::unique_ptr<JQ::Pinsel::Filter> lastEngine() const;
 };

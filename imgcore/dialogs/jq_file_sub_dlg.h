@@ -12,6 +12,7 @@ class JQFileSubDlg : public Base, public iIMGIO::DLGUI {
     // The file dialog's notification (see file_notify.h); default 1.
     virtual int onFileNotify(uint32_t, const FileNotify*) { return 1; }
 
+    using Base::create;
     HWND create(HWND parent, int param) override {
         const char* name = this->templateName(parent, param);
         return this->W32Dialog::create(parent, name) ? this->window() : nullptr;

@@ -107,7 +107,8 @@ TEST(RecorderCommand, CreateByCodeFollowsTheTargetKind) {
     for (const Case& c : cases) {
         std::unique_ptr<CMacroBase> command = CMacroBase::createByCode(c.code);
         ASSERT_TRUE(command);
-        EXPECT_TRUE(c.is(*command)) << c.code << " is " << typeid(*command).name();
+        const CMacroBase& made = *command;
+        EXPECT_TRUE(c.is(made)) << c.code << " is " << typeid(made).name();
         EXPECT_EQ(command->getCode(), c.code);
         EXPECT_EQ(command->paramLength(), 0);
         EXPECT_FALSE(command->allowsReserved());

@@ -58,6 +58,7 @@ class FormPen : public FormBaseDrag, public FormBasePenDabs {
                      uint16_t& pressureUsed, int32_t pressure, int32_t counter, float angle,
                      int32_t kind) override;
     float spacing(int32_t pressure) override;
+    using FormBaseDrag::feedback;
     void feedback(const TmpPoint& p, Array<GStroke*>& out, int32_t, int32_t, int32_t) override;
     bool sizeFor(float& radius, int32_t pressure) override;
     int32_t edgeWidth() override { return edgeWidth_; }

@@ -66,6 +66,7 @@ class Filter3DGeometry : public FilterCommonBuff {
     int32_t halfWidth = 0, halfHeight = 0;
 
     explicit Filter3DGeometry(const char* name) : FilterCommonBuff(name) {}
+    using JQ::Pinsel::Filter::setParams;
     // Size clamped to 8..400, ratio to 1..10, density to 1..9.
     void setParams(int32_t shape, int32_t size, int32_t mode, const JQ::FColor16& colour,
                    int32_t scatterFlag, int32_t ratio, int32_t densityValue, const Vector3& lightAt,

@@ -14,6 +14,7 @@ class FilterBlot : public EffectBandEngine {
     static constexpr int32_t kMaxReach = 1 << 16;
 
     FilterBlot() : EffectBandEngine("にじむ") {}
+    using JQ::Pinsel::Filter::setParams;
     // size must be at least 1 (the command refuses smaller ones).
     void setParams(int32_t size, int32_t threshold);
     int32_t size() const { return size_; }

@@ -23,6 +23,7 @@ struct BubbleSpot {
 class FilterBubble : public EffectEngineHooks<FilterCommonFunction> {
   public:
     FilterBubble() : EffectEngineHooks<FilterCommonFunction>("ﾊﾞﾌﾞﾙ") { setParams(64, 50, 50); }
+    using JQ::Pinsel::Filter::setParams;
     // size at least 1 (the command refuses smaller ones) and at most 200; variation and distortion
     // limited to 1..100.
     void setParams(int32_t size, int32_t variation, int32_t distortion);

@@ -16,6 +16,7 @@ class FilterColorQuantize : public EffectBandEngine {
     static constexpr int32_t kDitherMin = 0, kDitherMax = 1;
 
     explicit FilterColorQuantize(const char* name);
+    using JQ::Pinsel::Filter::setParams;
     // Method and dither held to the library's lists.
     void setParams(int32_t method, int32_t dither);
     int32_t method() const { return method_; }

@@ -24,6 +24,7 @@ class FilterCrack : public EffectBandEngine {
     };
 
     explicit FilterCrack(const char* name);
+    using JQ::Pinsel::Filter::setParams;
     // Start points in percent of the area; degree held to 1..100 (degree + 3 cracks are drawn).
     void setParams(const std::vector<Point>& points, int32_t degree, int32_t transparent,
                    int32_t jitterRange);

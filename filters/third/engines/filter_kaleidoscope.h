@@ -55,6 +55,7 @@ int32_t kaleidoscopeAngle(float recordAngle);
 class FilterKaleidoscope : public EffectBandEngine {
   public:
     FilterKaleidoscope() : EffectBandEngine("万華鏡") {}
+    using JQ::Pinsel::Filter::setParams;
     // divisions limited to 1..10; the angle already reduced.
     void setParams(int32_t divisions, int32_t angle, int32_t reflect);
     const KaleidoscopeGeometry& geometry() const { return geometry_; }

@@ -19,6 +19,7 @@ class FilterKaleidoscope2 : public RadialStoreEngine {
     static constexpr int32_t kSizeMin = 1, kSizeMax = 100;
 
     explicit FilterKaleidoscope2(const char* name);
+    using JQ::Pinsel::Filter::setParams;
     // Type 0 or 1; the other fields are held to the dialog's ranges.
     void setParams(int32_t type, int32_t lines, int32_t left, int32_t top, int32_t size);
     // The mirrored bilinear sample of the stored area.

@@ -21,6 +21,7 @@ class FilterMetallic : public EffectBandEngine {
     static constexpr int32_t kBasePointMin = 0, kBasePointMax = 100;
 
     explicit FilterMetallic(const char* name);
+    using JQ::Pinsel::Filter::setParams;
     // Stores degree and base point (held to their ranges) and rebuilds the ramp.
     void setParams(int32_t degree, int32_t basePoint);
     int32_t degree() const { return degree_; }

@@ -13,6 +13,7 @@
 class FilterPaleColor : public EffectBandEngine {
   public:
     FilterPaleColor() : EffectBandEngine("淡い色") {}
+    using JQ::Pinsel::Filter::setParams;
     // Not clamped; the derived values are 64-bit.
     void setParams(int32_t brightness, int32_t edge);
     int64_t saturation() const { return saturation_; }

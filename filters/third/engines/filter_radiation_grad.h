@@ -25,6 +25,7 @@ class FilterRadiationGrad : public RadialStoreEngine {
     static constexpr int32_t kRingSizeMin = 1, kRingSizeMax = 1000;
 
     explicit FilterRadiationGrad(const char* name);
+    using JQ::Pinsel::Filter::setParams;
     void setParams(int32_t centreX, int32_t centreY, int32_t sectors, int32_t ringSize,
                    int32_t gradation);
     int32_t sectors() const { return sectors_; }

@@ -25,6 +25,7 @@ class FilterRadiationMozaic : public EffectBandEngine {
     };
 
     explicit FilterRadiationMozaic(const char* name);
+    using JQ::Pinsel::Filter::setParams;
     // Types other than 0..2 paint no cells; the other fields are held to the dialog's ranges.
     void setParams(int32_t type, int32_t centreX, int32_t centreY, int32_t clearRate,
                    int32_t changeRate);

@@ -20,6 +20,7 @@ class FilterSelfCopy : public RadialStoreEngine {
     };
 
     explicit FilterSelfCopy(const char* name);
+    using JQ::Pinsel::Filter::setParams;
     // The engine's angle is the turn each copy subtracts (the command passes the record's angle
     // negated); it is kept in 0..359. Fields are held to the dialog's ranges.
     void setParams(int32_t centreX, int32_t centreY, int32_t ratio, int32_t angle, int32_t minRatio,

@@ -16,6 +16,7 @@ int32_t spreadReducedAngle(int32_t angle);
 class FilterSpread : public EffectBandEngine {
   public:
     FilterSpread() : EffectBandEngine("絵で敷き詰める") {}
+    using JQ::Pinsel::Filter::setParams;
     // rate: negative raised to 1, above 100 lowered to 100, 0 kept.
     void setParams(int32_t rate, int32_t angle);
     int32_t rate() const { return rate_; }

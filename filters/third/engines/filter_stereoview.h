@@ -37,6 +37,7 @@ class FilterStereoView : public FilterCommonBuff {
     static constexpr int32_t kPatternPicture = 1;
 
     FilterStereoView();
+    using JQ::Pinsel::Filter::setParams;
     // Mode and period as given, depth limited to 1..10, marks by its low byte.
     void setParams(int32_t mode, int32_t period, int32_t depth, const std::string& path,
                    int32_t marks);

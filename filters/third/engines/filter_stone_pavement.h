@@ -22,6 +22,7 @@ std::array<uint8_t, 256> stoneRemapTable();
 class FilterStonePavement : public EffectBandEngine {
   public:
     FilterStonePavement();
+    using JQ::Pinsel::Filter::setParams;
     // size limited to 4..300, joint to 0..100; roundness only through the derived values.
     void setParams(int32_t size, int32_t joint, int32_t roundness);
     int32_t size() const { return size_; }

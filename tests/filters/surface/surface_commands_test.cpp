@@ -50,7 +50,7 @@ TEST(CurveCommand, LoadsOnlyARecordOfItsTagsSizeAndMakesItsModeCurrent) {
     std::vector<uint8_t> saved(16, 0xEE);
     command.saveParams(saved);
     EXPECT_EQ(saved, surfaceBlob({3002, 5, 1, -70}));
-    auto last = command.applyLast();
+    auto last = command.lastEngine();
     ASSERT_NE(engineAs<FilterRippleQuarterWithData>(last), nullptr);
     EXPECT_EQ(engineAs<FilterRippleQuarterWithData>(last)->corner, 2);  // bottom-left
     EXPECT_EQ(engineAs<FilterRippleQuarterWithData>(last)->strength, -70);

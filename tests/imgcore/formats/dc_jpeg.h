@@ -78,7 +78,7 @@ class DcJpeg {
     }
     void put(std::initializer_list<uint8_t> b) { m_out.insert(m_out.end(), b); }
 
-    int m_w, m_h;
+    [[maybe_unused]] int m_w, m_h;
     std::vector<Comp> m_comps;
     std::vector<uint8_t> m_out;
     std::vector<int> m_pred;

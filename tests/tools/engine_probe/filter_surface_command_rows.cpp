@@ -127,7 +127,7 @@ std::unique_ptr<JQ::Pinsel::Filter> buildProbeCurve(const ProbeKeys& keys, Probe
             return nullptr;
         }
     }
-    std::unique_ptr<JQ::Pinsel::Filter> engine = command.applyLast();
+    std::unique_ptr<JQ::Pinsel::Filter> engine = command.lastEngine();
     if (!engine) error = "the record builds no engine";
     return engine;
 }

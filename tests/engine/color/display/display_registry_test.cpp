@@ -11,7 +11,7 @@ namespace JQ {
 namespace {
 
 // A view that writes its name into a shared log and may run an action when told.
-class LoggingView : public DisplayView {
+class LoggingView final : public DisplayView {
   public:
     LoggingView(std::string name, std::vector<std::string>& log)
         : name_(std::move(name)), log_(log) {
