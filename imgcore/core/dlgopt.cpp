@@ -298,7 +298,9 @@ bool DLGOPT::wellFormed(const void* bytes, uint32_t avail) {
     if (o->offsets[0] < 4 * (n + 1) || o->offsets[n] > limit) return false;
     for (uint64_t i = 0; i < n; ++i) {
         const uint32_t start = o->offsets[i], end = o->offsets[i + 1];
-        if (start % 4 || end < start || end - start < 12) return false;
+        // Each record lies inside the blob: later offsets are checked only when their turn
+        // comes, so this one's end is bounded here.
+        if (start % 4 || end < start || end > limit || end - start < 12) return false;
         const uint8_t* r = b + kOffsetBase + start;
         const uint32_t len = end - start;
         const uint32_t size = uint32_t(r[0] | (r[1] << 8));
