@@ -157,7 +157,8 @@ TEST_F(SaneSource, SaneEndsOnceWhenTheProcessEnds) {
             }
             std::exit(0);
         },
-        ::testing::ExitedWithCode(0), "SANE started 1, ended 1\n$");
+        // The leak checker of a sanitizer build may report after the line.
+        ::testing::ExitedWithCode(0), "SANE started 1, ended 1\n");
 }
 
 }  // namespace
