@@ -57,22 +57,8 @@ PY
     rm -f "$work"/n?.v "$work"/c?.v "$work/rgb.v" "$work/rgb.ppm"
 }
 
-# Best wall time of $runs runs of a command, in microseconds (its output removed before each).
-best_us() {
-    local out=$1 best="" t0 t1 us
-    shift
-    for _ in $(seq "$runs"); do
-        rm -f "$out"
-        t0=$(date +%s%N)
-        "$@" >/dev/null 2>&1
-        t1=$(date +%s%N)
-        us=$(((t1 - t0) / 1000))
-        if [[ -z "$best" || $us -lt $best ]]; then best=$us; fi
-    done
-    echo "$best"
-}
+source "$root/bench/compare_timing.sh"
 
-ms() { python3 -c "print('%.1f' % ($1 / 1000))"; }
 ratio() { python3 -c "print('%.2f' % ($1 / max($2, 1)))"; }
 printf "%-12s %9s %9s %10s\n" "blur r10" "ours ms" "vips ms" "ours/vips"
 for size in "1000 750" "4000 3000" "8000 6000"; do

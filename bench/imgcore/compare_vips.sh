@@ -46,23 +46,9 @@ with open(path, "wb") as f:
 PY
 }
 
-# Best wall time of $runs runs of a command, in milliseconds (its output removed before each).
-best_ms() {
-    local out=$1 best="" t0 t1 us
-    shift
-    for _ in $(seq "$runs"); do
-        rm -f "$out"
-        t0=$(date +%s%N)
-        "$@" >/dev/null 2>&1
-        t1=$(date +%s%N)
-        us=$(( (t1 - t0) / 1000 ))
-        if [[ -z "$best" || $us -lt $best ]]; then best=$us; fi
-    done
-    echo "$best"
-}
+source "$root/bench/compare_timing.sh"
 
 export VIPS_CONCURRENCY=1
-ms() { python3 -c "print('%.1f' % ($1 / 1000))"; }
 ratio() { python3 -c "print('%.2f' % ($1 / max($2, 1)))"; }
 printf "%-24s %9s %9s %10s %8s %10s\n" "resize" "ours ms" "vips ms" "magick ms" "ours/vips" \
     "ours/magick"
@@ -76,9 +62,9 @@ for job in "16 16 8 8 0.5" "2048 2048 1024 1024 0.5" "2048 2048 256 256 0.125" "
         $IM "$work/src.ppm" -alpha opaque -define png:color-type=6 \
             -define png:compression-level=0 "png:$src"
     fi
-    ours=$(best_ms "$work/out.pam" "$probe" decode "$src" "$work/out.pam" width="$tw" height="$th")
-    vips_t=$(best_ms "$work/out.v" vips resize "$src" "$work/out.v" "$scale" --kernel linear)
-    magick_t=$(best_ms "$work/out.pam" $IM -limit thread 1 "$src" -filter Triangle \
+    ours=$(best_us "$work/out.pam" "$probe" decode "$src" "$work/out.pam" width="$tw" height="$th")
+    vips_t=$(best_us "$work/out.v" vips resize "$src" "$work/out.v" "$scale" --kernel linear)
+    magick_t=$(best_us "$work/out.pam" $IM -limit thread 1 "$src" -filter Triangle \
         -resize "${tw}x${th}!" "pam:$work/out.pam")
     printf "%-24s %9s %9s %10s %8s %10s\n" "${sw}x${sh} -> ${tw}x${th}" "$(ms "$ours")" \
         "$(ms "$vips_t")" "$(ms "$magick_t")" "$(ratio "$ours" "$vips_t")" \
