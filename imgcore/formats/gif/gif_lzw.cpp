@@ -76,20 +76,43 @@ bool GifLzwDecoder::begin(LzwByteSource& src, int m, int64_t pixels) {
     return true;
 }
 
+int GifLzwDecoder::nextDataCode() {
+    while (!stopped_) {
+        const int code = nextCode();
+        if (code < 0 || code == end_) {
+            stop(code < 0 ? EndOfData : Done);
+            return -1;
+        }
+        if (code != clear_) return code;
+        resetTable();
+    }
+    return -1;
+}
+
+bool GifLzwDecoder::takeStringCode(int code) {
+    // Defined, or the one about to be defined (KwKwK).
+    if (code > inUse_ || (code == inUse_ && prev_ < 0)) {
+        stop(BadCode);
+        return false;
+    }
+    const uint8_t f = code < inUse_ ? first_[code] : prevFirst_;
+    if (prev_ >= 0) addCode(prev_, prevFirst_, f);
+    if (code >= inUse_) {  // table full: the pending string cannot exist
+        stop(BadCode);
+        return false;
+    }
+    prev_ = code;
+    prevFirst_ = f;
+    return true;
+}
+
 int GifLzwDecoder::read(uint8_t* out, int n) {
     n = static_cast<int>(std::min<int64_t>(std::max(n, 0), remaining_));
     int pos = 0;
     while (pos < n && pending_ > 0) out[pos++] = stack_[--pending_];
-    while (pos < n && !stopped_) {
-        const int code = nextCode();
-        if (code < 0 || code == end_) {
-            stop(code < 0 ? EndOfData : Done);
-            break;
-        }
-        if (code == clear_) {
-            resetTable();
-            continue;
-        }
+    while (pos < n) {
+        const int code = nextDataCode();
+        if (code < 0) break;
         if (code < clear_) {
             const uint8_t v = static_cast<uint8_t>(code);
             out[pos++] = v;
@@ -99,20 +122,8 @@ int GifLzwDecoder::read(uint8_t* out, int n) {
             prevFirst_ = v;
             continue;
         }
-        // A string code: defined, or the one about to be defined (KwKwK).
-        if (code > inUse_ || (code == inUse_ && prev_ < 0)) {
-            stop(BadCode);
-            break;
-        }
-        const uint8_t f = code < inUse_ ? first_[code] : prevFirst_;
-        if (prev_ >= 0) addCode(prev_, prevFirst_, f);
-        if (code >= inUse_) {  // table full: the pending string cannot exist
-            stop(BadCode);
-            break;
-        }
+        if (!takeStringCode(code)) break;
         const int len = length_[code];
-        prev_ = code;
-        prevFirst_ = f;
         if (len <= n - pos) {
             // Written straight into place, last byte first along the prefix chain.
             int c = code;
@@ -136,33 +147,13 @@ int GifLzwDecoder::read(uint8_t* out, int n) {
 }
 
 GifLzwDecoder::Result GifLzwDecoder::finish() {
-    while (!stopped_) {
-        const int code = nextCode();
-        if (code < 0 || code == end_) {
-            stop(code < 0 ? EndOfData : Done);
-            break;
-        }
-        if (code == clear_) {
-            resetTable();
-            continue;
-        }
+    for (int code = nextDataCode(); code >= 0; code = nextDataCode()) {
         if (code < clear_) {  // the image is full: literals define no code
             prev_ = code;
             prevFirst_ = static_cast<uint8_t>(code);
-            continue;
-        }
-        if (code > inUse_ || (code == inUse_ && prev_ < 0)) {
-            stop(BadCode);
+        } else if (!takeStringCode(code)) {
             break;
         }
-        const uint8_t f = code < inUse_ ? first_[code] : prevFirst_;
-        if (prev_ >= 0) addCode(prev_, prevFirst_, f);
-        if (code >= inUse_) {
-            stop(BadCode);
-            break;
-        }
-        prev_ = code;
-        prevFirst_ = f;
     }
     return stopReason_;
 }

@@ -54,6 +54,11 @@ class GifLzwDecoder {
 
   private:
     int nextCode();
+    // The next code that is neither clear (which resets the table) nor end; -1 once stopped.
+    int nextDataCode();
+    // Takes a string code and defines the code it completes; false, stopped as a bad code, for
+    // one that is neither defined nor the one about to be.
+    bool takeStringCode(int code);
     void resetTable();
     void addCode(int pre, uint8_t f, uint8_t l);
     void stop(Result r) {
