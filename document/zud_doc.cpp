@@ -14,6 +14,7 @@
 #include "app/native/page_setup_defaults.h"
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
+#include "document/commands/record_step.h"
 #include "document/doc_host.h"
 #include "document/new_doc_params.h"
 #include "document/new_doc_request.h"
@@ -82,10 +83,9 @@ std::unique_ptr<JQ::FBitmapRoot> buildNewTree(const NewDocSettings& s) {
 
 // Appends a recorder step while the main frame records (needs no document).
 void recordStep(int32_t commandId, const uint8_t* block, int32_t size) {
-    auto* recording = docHost().isRecording;
-    auto* append = docHost().appendRecorderStep;
-    if (!recording || !append || !recording()) return;
-    append(commandId, size > 0 ? block : nullptr, size > 0 ? size : 0);
+    recordCommandStep(commandId, size > 0 && block
+                                     ? std::span<const uint8_t>(block, static_cast<size_t>(size))
+                                     : std::span<const uint8_t>{});
 }
 
 // Keeps the root's paths out of a native write: the tree reader cannot read paths back yet, and

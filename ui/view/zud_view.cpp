@@ -46,6 +46,7 @@ CZudView::CZudView(QWidget* parent) : CZudViewBase(parent) {
         ui.SetCheck(doc && doc->state.isQuickMask() ? 1 : 0);
     });
     registerFilterCommands();
+    registerViewCommands();
 }
 
 CZudView::~CZudView() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "books/shell/book_shell.h"
 #include "engine/bitmap/node/fbitmap.h"
@@ -111,6 +112,8 @@ class CZudView : public CZudViewBase, public BookView {
     DocImageState* getDocState() const { return link_.state; }
     JQ::FBitmap* getImage() const { return link_.image; }
     UZudPinsel& getPinsel() const;
+    // Records a command step (with its dialog's parameter block) while the main frame records.
+    void recordMacroStep(uint32_t commandId, std::span<const uint8_t> block = {});
     CCacheView cache;
     TabletInput tablet;
     JQ::QtTabletSource tabletSource;
@@ -314,6 +317,8 @@ class CZudView : public CZudViewBase, public BookView {
     void pressCommon(ViewPoint device, bool rightButton);
     void refreshReadouts();
     void registerFilterCommands();
+    // The Edit, Select, Arrange and View menus' rows (ui/view/commands).
+    void registerViewCommands();
     // The worker's progress (Esc cancels a handed-over run) and end messages.
     void onFilterProgressMessage();
     void onFilterEndMessage();
