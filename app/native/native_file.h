@@ -9,6 +9,7 @@
 #include <span>
 
 #include "app/native/fbitmap_file_io.h"
+#include "engine/storage/archive/layer_archive.h"
 
 namespace platform {
 class CompoundReader;
@@ -19,7 +20,7 @@ inline constexpr char kNativeStatStream[] = "Stat";
 // The text of the stop message a failed archive write shows.
 inline constexpr char kSaveFailedText[] = "保存できませんでした";
 // The program's largest canvas side: a document or layer beyond it is refused as damaged.
-inline constexpr int32_t kNativeMaxSide = 15000;
+inline constexpr int32_t kNativeMaxSide = JQ::kMaxLayerSide;
 
 // A compound file holding the stream "Image".
 bool isNativeFile(const std::filesystem::path& path);

@@ -96,6 +96,90 @@ bool insideBounds(const BoundRect& b, const BoundRect& tile) {
            tile.bottom <= n.bottom;
 }
 
+// Grows a (normalized or invalid) rectangle to hold another normalized one.
+void uniteRect(BoundRect& into, const BoundRect& r) {
+    if (!into.valid()) {
+        into = r;
+        return;
+    }
+    into.set(std::min(into.left, r.left), std::min(into.top, r.top), std::max(into.right, r.right),
+             std::max(into.bottom, r.bottom), false);
+}
+
+bool holdsRect(const BoundRect& outer, const BoundRect& inner) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
+bool classVariation(FBitmap& node, int32_t flags, BoundRect& out);
+
+// A mask or child seen from its parent (parent coordinates): its whole bounds, or only its own
+// variation when its bounds hold the parent's, so that every whole tile of the parent lies
+// wholly inside it.
+bool addSubVariation(FBitmap& sub, const BoundRect& parentBounds, BoundRect& out) {
+    if (!sub.visible) return true;
+    BoundRect bounds;
+    sub.getBounds(bounds);
+    if (!bounds.valid()) return false;
+    bounds.normalize();
+    bounds.offset(sub.offset);
+    if (!holdsRect(bounds, parentBounds)) {
+        uniteRect(out, bounds);
+        return true;
+    }
+    BoundRect inner;
+    if (!classVariation(sub, FBitmap::opAll, inner)) return false;
+    if (inner.valid()) {
+        inner.offset(sub.offset);
+        uniteRect(out, inner);
+    }
+    return true;
+}
+
+// Where the opacity class of the node's tiles may change from tile to tile: every tile lying
+// wholly inside the node's bounds and clear of out (invalid: nowhere) has one class, as
+// tileOpacityClass works it out. False when only a walk tile by tile can tell (unbounded nodes
+// and planes, own opacity kept per tile).
+bool classVariation(FBitmap& node, int32_t flags, BoundRect& out) {
+    out = BoundRect();
+    if (!node.visible) return true;
+    BoundRect b;
+    node.getBounds(b);
+    if (!b.valid()) return false;
+    b.normalize();
+    if ((flags & FBitmap::opMask) && node.mask && !addSubVariation(*node.mask, b, out)) {
+        return false;
+    }
+    if ((flags & FBitmap::opOwnOpacity) && !node.isFilterBitmap()) {
+        if (node.hasOwnOpeque({b.left, b.top})) return false;
+        FBitmap* p = node.opequePlane;
+        if (p && p->visible) {
+            BoundRect pb;
+            p->getBounds(pb);
+            if (p->unbounded || !pb.valid()) return false;
+            pb.normalize();
+            uniteRect(out, pb);
+        }
+    }
+    if (flags & FBitmap::opChildren) {
+        for (FBitmap* c : node.children())
+            if (c && !addSubVariation(*c, b, out)) return false;
+    }
+    return true;
+}
+
+// The columns (or rows) of the tiles lying wholly inside [low, high].
+struct TileSpan {
+    int32_t first, last;
+    static TileSpan whollyInside(int32_t low, int32_t high) {
+        return {-floorDiv(-low, 64), floorDiv(high + 1, 64) - 1};
+    }
+    static TileSpan touching(int32_t low, int32_t high) {
+        return {floorDiv(low, 64), floorDiv(high, 64)};
+    }
+    bool holds(int32_t i) const { return i >= first && i <= last; }
+};
+
 }  // namespace
 
 // --- listeners and views ---
@@ -181,6 +265,8 @@ void FBitmap::invalidateBounds(IntPoint delta, bool flag) {
         invalidateAll(flag);
         return;
     }
+    // Nothing of a hidden node shows in any tile.
+    if (!visible) return;
     b.normalize();
     const BoundRect nodeBounds = b;
     if (opequePlane) {
@@ -206,22 +292,50 @@ void FBitmap::invalidateBounds(IntPoint delta, bool flag) {
         r.bottom += delta.y;
         invalidate(r, flag);
     };
+    // Tiles wholly inside the node and clear of where its classes change share one class: it is
+    // worked out once and whole stretches of such tiles are taken in one step, so that an empty
+    // or uniform canvas is not walked tile by tile.
+    BoundRect varying;
+    const bool known = classVariation(*this, flags, varying);
+    const TileSpan innerCols = TileSpan::whollyInside(nodeBounds.left, nodeBounds.right);
+    const TileSpan innerRows = TileSpan::whollyInside(nodeBounds.top, nodeBounds.bottom);
+    const TileSpan varyCols =
+        varying.valid() ? TileSpan::touching(varying.left, varying.right) : TileSpan{1, 0};
+    const TileSpan varyRows =
+        varying.valid() ? TileSpan::touching(varying.top, varying.bottom) : TileSpan{1, 0};
+    bool haveShared = false;
+    uint16_t shared = 0;
     for (int32_t row = row0; row <= row1; ++row) {
+        const bool innerRow = known && innerRows.holds(row);
+        const bool varyingRow = varyRows.holds(row);
         bool open = false;
         BoundRect run;
-        for (int32_t col = col0; col <= col1; ++col) {
+        for (int32_t col = col0; col <= col1;) {
             const IntPoint origin{col * 64, row * 64};
-            if (tileOpacityClass(origin, flags) != 0) {
+            int32_t last = col;  // the last column of this step, all of one class
+            uint16_t k = 0;
+            if (innerRow && innerCols.holds(col) && !(varyingRow && varyCols.holds(col))) {
+                last = std::min(innerCols.last, col1);
+                if (varyingRow && col < varyCols.first) last = std::min(last, varyCols.first - 1);
+                if (!haveShared) {
+                    shared = tileOpacityClass(origin, flags);
+                    haveShared = true;
+                }
+                k = shared;
+            } else {
+                k = tileOpacityClass(origin, flags);
+            }
+            if (k != 0) {
                 if (!open) {
                     run = tileRect(origin);
                     open = true;
-                } else {
-                    run.right = origin.x + 63;
                 }
+                run.right = last * 64 + 63;
             } else if (open) {
                 emit(run);
                 open = false;
             }
+            col = last + 1;
         }
         if (open && run.intersectWith(b)) emit(run);
     }

@@ -91,11 +91,10 @@ CommonFields readCommonFields(ARCBase& arc) {
     arc.readByte(f.flags);
     arc.readInt(word);
     if (layerByte1 == 0) f.editable = 1;
-    const auto within = [](int32_t v, int32_t low) {
-        return v >= low && v <= kMaxRecordCoordinate;
-    };
-    if (!within(f.width, 0) || !within(f.height, 0) || !within(f.offset.x, -kMaxRecordCoordinate) ||
-        !within(f.offset.y, -kMaxRecordCoordinate)) {
+    const auto within = [](int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; };
+    if (!within(f.width, 0, kMaxLayerSide) || !within(f.height, 0, kMaxLayerSide) ||
+        !within(f.offset.x, -kMaxRecordCoordinate, kMaxRecordCoordinate) ||
+        !within(f.offset.y, -kMaxRecordCoordinate, kMaxRecordCoordinate)) {
         throwError(errMalformed);
     }
     f.name = readString(arc);

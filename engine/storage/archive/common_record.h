@@ -16,8 +16,8 @@
 
 namespace JQ {
 
-// Largest size or offset magnitude a record may give: sums of a position and an offset stay
-// far inside 32 bits.
+// Largest offset magnitude a record may give (sides stop at kMaxLayerSide): sums of a position
+// and an offset stay far inside 32 bits.
 inline constexpr int32_t kMaxRecordCoordinate = 1 << 28;
 
 // Flags byte of the common record.

@@ -20,6 +20,9 @@ namespace JQ {
 inline constexpr int32_t kExtendedKindOffset = 8192;
 inline constexpr int32_t kPathListMarker = 99999900;
 inline constexpr int32_t kMaxRecordNesting = 256;
+// The program's largest canvas or layer side: a record declaring a wider or taller node is
+// refused before its node is made or its tiles are walked.
+inline constexpr int32_t kMaxLayerSide = 15000;
 
 // Entry tags before an optional record.
 enum RecordEntryTag : int32_t {

@@ -232,6 +232,11 @@ TEST_F(BoundedReading, SizesAndOffsetsHaveALimit) {
         {4, 4, 0, (1 << 28) + 1, errMalformed},
         {(1 << 28) + 1, 4, 0, 0, errMalformed},
         {4, -1, 0, 0, errMalformed},
+        // The program's largest side is 15000: a group declaring more never reaches its lists.
+        {15000, 15000, 0, 0, 0},
+        {15001, 4, 0, 0, errMalformed},
+        {4, 15001, 0, 0, errMalformed},
+        {100000000, 100000000, 0, 0, errMalformed},
     };
     for (const Case& c : cases) {
         FBitmapGroup group(4, 4, 0);
@@ -246,6 +251,44 @@ TEST_F(BoundedReading, SizesAndOffsetsHaveALimit) {
         put(26, c.height);
         EXPECT_EQ(readError(bytes, 2), c.wantError)
             << c.width << "x" << c.height << " at " << c.x << ", " << c.y;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A level-2 8-bit plane record of the sides with every area of its table stored empty, as a
+// damaged record that walks its whole table would need.
+std::vector<uint8_t> emptyPlaneRecord(int32_t width, int32_t height) {
+    RecordBytes body;
+    FreshNode fresh;
+    fresh.width = width;
+    fresh.height = height;
+    commonRecord(body, 2, fresh);
+    const int32_t cols = (width + 255) / 256, rows = (height + 255) / 256;
+    body.i32(cols).i32(rows);
+    for (int32_t i = 0; i < cols * rows; ++i) body.u16(0).u8(0).u8(0).i32(0);
+    slot(body, 2);
+    emptyLists(body, 2);
+    return record(kind8Bit, 2, body);
+}
+
+TEST_F(BoundedReading, PlaneWiderThanTheProgramAllowsIsRefusedWithItsTableInPlace) {
+    struct Case {
+        int32_t width, height;
+        int32_t wantError;
+    };
+    const Case cases[] = {
+        {15000, 64, 0},
+        {64, 15000, 0},
+        {15001, 64, errMalformed},
+        {64, 15001, errMalformed},
+        {20000, 20000, errMalformed},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(readError(emptyPlaneRecord(c.width, c.height), 2), c.wantError)
+            << c.width << "x" << c.height;
     }
 }
 

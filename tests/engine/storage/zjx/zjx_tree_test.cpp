@@ -88,8 +88,9 @@ TEST(ZJXTree, ACanvasOrLayerBeyondTheCallersLimitIsRefused) {
     EXPECT_EQ(readError(recordOnly, kLimit), errMalformed);
     // A layer wider than the limit inside a small canvas.
     EXPECT_EQ(readError(groupStream(1234, 567, kLimit + 1, 2), kLimit), errMalformed);
-    // Without a limit the record reader's own bounds apply.
-    EXPECT_EQ(readError(groupStream(1234, 567, kLimit + 1, 2), kZJXAnySide), 0);
+    // Without a limit the record reader's own bound, the program's largest side, still applies.
+    EXPECT_EQ(readError(groupStream(1234, 567, kLimit, 2), kZJXAnySide), 0);
+    EXPECT_EQ(readError(groupStream(1234, 567, kLimit + 1, 2), kZJXAnySide), errMalformed);
     services.createResized = savedResize;
 }
 
