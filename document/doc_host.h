@@ -9,6 +9,8 @@
 #include "app/native/doc_file_info.h"
 
 class DialogDataList;
+class EditSizeDpiParams;
+class EditSizeParams;
 
 namespace JQ::Pinsel {
 class Engine;
@@ -74,5 +76,25 @@ struct DocHost {
     CZudDoc* (*activeDocument)() = nullptr;
     // The books' side of one of the document's views (null when it has none).
     BookView* (*bookViewOf)(CView* view) = nullptr;
+
+    // --- what the document's menu commands reach (unset: the command is not available) ---
+    // The document's active view exists and is not preparing a print.
+    bool (*activeViewReady)(CZudDoc& doc) = nullptr;
+    // The id of the current tool (unset: none, 0).
+    int32_t (*currentToolId)() = nullptr;
+    // The page-setup dialog on the record; false on Cancel.
+    bool (*runPageSetup)(PageSetupData& setup) = nullptr;
+    // The image-resolution and canvas-size dialogs on their blocks' fields; false on Cancel.
+    bool (*runEditSizeDpiDialog)(EditSizeDpiParams& params) = nullptr;
+    bool (*runEditSizeDialog)(EditSizeParams& params) = nullptr;
+    // The open dialog of the layer load, titled, starting from the path; false on Cancel.
+    bool (*chooseLayerFile)(std::string& path, const std::string& title) = nullptr;
+    // A new document from newDocumentRequest()'s pending tree; false when none was made.
+    bool (*openPendingDocument)() = nullptr;
+    // The document's properties dialog.
+    void (*runDocumentProperties)(CZudDoc& doc) = nullptr;
+    // The layer book shows the row of the current folder and refreshes its scroll range; the
+    // active view's caption is rebuilt.
+    void (*refreshLayerBook)(ZudDocImageState& state, int32_t row) = nullptr;
 };
 DocHost& docHost();

@@ -14,6 +14,7 @@
 #include "app/native/page_setup_defaults.h"
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
+#include "document/commands/doc_commands.h"
 #include "document/commands/record_step.h"
 #include "document/doc_host.h"
 #include "document/new_doc_params.h"
@@ -149,6 +150,7 @@ void ensureDocumentServices() {
 CZudDoc::CZudDoc() : createdTick(tickCount()), state(this) {
     ensureDocumentServices();
     state.info.setFromPageSetup(defaultPageSetup());
+    bindDocCommands(*this);
 }
 
 CZudDoc::~CZudDoc() = default;
@@ -344,6 +346,10 @@ bool CZudDoc::SaveModified() {
 
 void CZudDoc::recordMenuCommand(int32_t commandId, const uint8_t* block, int32_t size) {
     recordStep(commandId, block, size);
+}
+
+int CZudDoc::runMacroCommand(int32_t code, bool showDialog, bool store, std::span<uint8_t> block) {
+    return runDocMacroCommand(*this, code, showDialog, store, block);
 }
 
 void CZudDoc::recordMenuCommandText(int32_t commandId, const std::string& text) {

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "app/native/fbitmap_file_io.h"
+#include "document/commands/doc_rect.h"
 #include "document/zud_doc_image_state.h"
 #include "imgcore/core/dlgopt.h"
 #include "platform/docview/document.h"
@@ -56,6 +58,19 @@ class CZudDoc : public CDocument {
     int revert();
 
     void recordMenuCommand(int32_t commandId, const uint8_t* block = nullptr, int32_t size = 0);
+    // A recorded document step played back: the worker of the recorder code with the step's
+    // block (the dialog shown or not, confirmed values written back into the block); 2 for a
+    // code without a worker or a block the worker refuses.
+    int runMacroCommand(int32_t code, bool showDialog, bool store, std::span<uint8_t> block);
+    // The image size, resolution and white-paper page value into the state, then the state's
+    // page settings into the record.
+    void refreshImageInfo(PageSetupData& setup);
+    // The record's size, resolution, page values and paper colour into the document; the
+    // command panel gets the paper colour.
+    void applyPageSetup(const PageSetupData& setup);
+    // The whole document's canvas becomes the rectangle (current image coordinates) as one undo
+    // step, releasing the selection with it; without an engine document only the size is read.
+    void resizeCanvas(const DocRect& rect);
     // Nothing for an empty text or one of 260 bytes or more; the block is 260 bytes.
     void recordMenuCommandText(int32_t commandId, const std::string& text);
 

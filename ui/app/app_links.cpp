@@ -2,9 +2,15 @@
 
 #include <QMessageBox>
 
+#include "books/recorder/macro_command_table.h"
+#include "books/recorder/macro_playback.h"
+#include "document/bmp_file_load_io.h"
+#include "document/commands/command_answer.h"
 #include "document/doc_host.h"
+#include "document/new_doc_request.h"
 #include "document/zud_doc.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "platform/docview/view.h"
 #include "ui/app/zud_app.h"
 #include "ui/frame/frame_links.h"
 #include "ui/view/view_links.h"
@@ -13,6 +19,40 @@ namespace {
 
 CZudDoc* appLinksDocumentOf(CDocument& document) {
     return dynamic_cast<CZudDoc*>(&document);
+}
+
+// The document commands' reach into the windows: the active view, the tool, new documents and
+// the layer-load file dialog; the recorder's document steps go to the active document.
+void installDocumentCommandLinks(DocHost& host) {
+    host.activeViewReady = [](CZudDoc& doc) {
+        CZudApp* app = zudApp();
+        CView* view = app && app->m_pMainWnd ? app->m_pMainWnd->GetActiveView() : nullptr;
+        if (!view || view->GetDocument() != &doc) return false;
+        auto* preparing = frameLinks().isPreparingPrint;
+        return !(preparing && preparing(*view));
+    };
+    host.currentToolId = []() -> int32_t {
+        auto* tool = frameLinks().currentToolId;
+        return tool ? tool() : 0;
+    };
+    host.openPendingDocument = [] {
+        CZudApp* app = zudApp();
+        return app && app->newDocument(true, false, nullptr, 0) == kNewDocCreated;
+    };
+    host.chooseLayerFile = [](std::string& path, const std::string& title) {
+        CBmpFileLoadIo loader(docHost().activeDocument ? docHost().activeDocument() : nullptr);
+        loader.setTitle(title);
+        if (!path.empty()) loader.setInitialPath(path);
+        if (loader.runOpenDialog() == 0) return false;
+        path = loader.fileAt(0);
+        return !path.empty();
+    };
+    installMacroDispatcher(
+        kMacroDoc, [](int32_t code, bool showDialog, bool writeBack, std::span<uint8_t> params) {
+            CZudDoc* doc = docHost().activeDocument ? docHost().activeDocument() : nullptr;
+            if (!doc) return kCommandNotApplicable;
+            return doc->runMacroCommand(code, showDialog, writeBack, params);
+        });
 }
 
 }  // namespace
@@ -44,6 +84,8 @@ void installApplicationLinks(CZudApp&) {
         QMessageBox::critical(app ? app->m_pMainWnd : nullptr, QString::fromStdString(title),
                               QString::fromStdString(text));
     };
+
+    installDocumentCommandLinks(host);
 
     FrameLinks& links = frameLinks();
     links.documentBusy = [](CDocument& document) {
