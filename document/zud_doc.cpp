@@ -4,7 +4,6 @@
 #include <array>
 #include <chrono>
 #include <cstring>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
 #include "document/commands/doc_commands.h"
+#include "document/commands/doc_file_commands.h"
 #include "document/commands/record_step.h"
 #include "document/doc_host.h"
 #include "document/new_doc_params.h"
@@ -151,6 +151,7 @@ CZudDoc::CZudDoc() : createdTick(tickCount()), state(this) {
     ensureDocumentServices();
     state.info.setFromPageSetup(defaultPageSetup());
     bindDocCommands(*this);
+    bindFileCommands(*this);
 }
 
 CZudDoc::~CZudDoc() = default;
@@ -250,26 +251,37 @@ bool CZudDoc::OnOpenDocument(const std::string& path) {
 ImageLIB::DLGOPT* CZudDoc::saveTo(const std::filesystem::path& path,
                                   ImageLIB::DLGOPT* saveOptions) {
     if (!state.root || !state.image) throw ImageLIB::Err(IXERR_PROGRAM);
-    if (!ensureImageLibrary()) throw ImageLIB::Err(IXERR_PROGRAM);
+    if (!isNativeName(path))
+        return saveNodeTo(path, *state.image, state.getWidth(), state.getHeight(), saveOptions);
     FBitmapFileIO record;
+    record.tree = state.root.get();
+    PathsHiddenFromWrite hidden(*state.root);
+    return writeRecord(path, record, saveOptions);
+}
+
+ImageLIB::DLGOPT* CZudDoc::saveNodeTo(const std::filesystem::path& path, JQ::FBitmap& node,
+                                      int32_t width, int32_t height,
+                                      ImageLIB::DLGOPT* saveOptions) {
+    // Other formats, and a single node, get the image flattened into one layer that keeps its
+    // opacity.
+    std::unique_ptr<JQ::FBitmapRoot> flat = createStandardTree(
+        width, height, true, state.info.bitsPerChannel, state.info.colorMode == 1);
+    if (!flat) throw ImageLIB::Err(IXERR_MEMORY);
+    JQ::composeFrom(*dataGroupOf(*flat)->child(0), 1, node, true);
+    FBitmapFileIO record;
+    record.tree = flat.get();
+    return writeRecord(path, record, saveOptions);
+}
+
+ImageLIB::DLGOPT* CZudDoc::writeRecord(const std::filesystem::path& path, FBitmapFileIO& record,
+                                       ImageLIB::DLGOPT* saveOptions) {
+    if (!ensureImageLibrary()) throw ImageLIB::Err(IXERR_PROGRAM);
+    JQ::FBitmap* tree = record.tree;
     record.info = state.info;
     record.info.resolution = state.resolution;
-    record.info.width = state.getWidth();
-    record.info.height = state.getHeight();
+    record.info.width = tree ? dataGroupOf(*tree)->width : state.getWidth();
+    record.info.height = tree ? dataGroupOf(*tree)->height : state.getHeight();
     record.summary.copyFrom(state.summary);
-    std::unique_ptr<JQ::FBitmapRoot> flat;
-    std::optional<PathsHiddenFromWrite> hidden;
-    if (isNativeName(path)) {
-        record.tree = state.root.get();
-        hidden.emplace(*state.root);
-    } else {
-        // Other formats get the image flattened into one layer that keeps its opacity.
-        flat = createStandardTree(state.getWidth(), state.getHeight(), true,
-                                  state.info.bitsPerChannel, state.info.colorMode == 1);
-        if (!flat) throw ImageLIB::Err(IXERR_MEMORY);
-        JQ::composeFrom(*dataGroupOf(*flat)->child(0), 1, *state.image, true);
-        record.tree = flat.get();
-    }
     NativeHandlerList handlers(record);
     DocIO source(record);
     ImageLIB::DLGOPT* used =
@@ -341,7 +353,18 @@ void CZudDoc::OnCloseDocument() {
 
 bool CZudDoc::SaveModified() {
     if (auto* playing = docHost().recorderPlaying; playing && playing()) return false;
-    return CDocument::SaveModified();
+    auto* ask = docHost().askYesNoCancel;
+    if (!ask) return CDocument::SaveModified();
+    if (!IsModified()) return true;
+    switch (ask(GetTitle() + kSaveChangesQuestion)) {
+        case YesNoCancel::yes:
+            return DoFileSave();
+        case YesNoCancel::no:
+            return true;
+        case YesNoCancel::cancel:
+            return false;
+    }
+    return false;
 }
 
 void CZudDoc::recordMenuCommand(int32_t commandId, const uint8_t* block, int32_t size) {

@@ -18,6 +18,8 @@ inline constexpr char kLoadTitle[] = "ﾌｧｲﾙ読み込み";
 inline constexpr char kSaveTitle[] = "ﾌｧｲﾙ保存";
 inline constexpr char kNoWritableFormatText[] = "このファイル形式では保存できません。";
 inline constexpr char kRevertQuestion[] = "修正を破棄しますか？";
+// Follows the document's title in the question asked before a modified document closes.
+inline constexpr char kSaveChangesQuestion[] = " への変更を保存しますか？";
 inline constexpr char kNewLayerName[] = "新規ﾚｲﾔ";
 
 // The engine's services and the adjustment layers' filter reader, installed once.
@@ -41,7 +43,8 @@ class CZudDoc : public CDocument {
     void OnPathNameChanged() override;
     // Outside another command: closes (the framework deletes the document) and records 57602.
     void OnCloseDocument() override;
-    // False (stay open) while a recorder plays; otherwise the framework's question.
+    // False (stay open) while a recorder plays; a modified document asks whether to save it
+    // (Yes saves, No discards, Cancel keeps it open).
     bool SaveModified() override;
 
     // Reads an image file into the record through the image library with the native handler
@@ -54,6 +57,11 @@ class CZudDoc : public CDocument {
     // library's current ones); answers the options the library used. Throws the library's error.
     ImageLIB::DLGOPT* saveTo(const std::filesystem::path& path,
                              ImageLIB::DLGOPT* saveOptions = nullptr);
+    // Saves one node (a layer, a selection's content) as a one-layer image of width x height in
+    // the document's depth and colour model, like saveTo: nothing of the document changes.
+    ImageLIB::DLGOPT* saveNodeTo(const std::filesystem::path& path, JQ::FBitmap& node,
+                                 int32_t width, int32_t height,
+                                 ImageLIB::DLGOPT* saveOptions = nullptr);
     // 2 without a path, 0 when the load failed or the user said No, 1 reverted (undoable).
     int revert();
 
@@ -83,5 +91,8 @@ class CZudDoc : public CDocument {
     int32_t busy = 0;  // a filter works on the document
 
   private:
+    // The library's save of the record, with the native handler; throws the library's error.
+    ImageLIB::DLGOPT* writeRecord(const std::filesystem::path& path, FBitmapFileIO& record,
+                                  ImageLIB::DLGOPT* saveOptions);
     bool formatNotWritable_ = false;  // the last save found no format that writes its name
 };

@@ -42,6 +42,11 @@ void CDocument::setSaveAsPrompt(SaveAsPrompt prompt) {
     documentSaveAsPrompt() = std::move(prompt);
 }
 
+std::string CDocument::askSavePath(CDocument& document) {
+    const SaveAsPrompt& prompt = documentSaveAsPrompt();
+    return prompt ? prompt(document) : std::string();
+}
+
 void CDocument::SetPathName(const std::string& path) {
     pathName_ = path;
     SetTitle(std::filesystem::path(path).filename().string());
@@ -116,9 +121,7 @@ bool CDocument::DoFileSave() {
 }
 
 bool CDocument::DoSaveAs() {
-    const SaveAsPrompt& prompt = documentSaveAsPrompt();
-    if (!prompt) return false;
-    const std::string path = prompt(*this);
+    const std::string path = askSavePath(*this);
     if (path.empty() || !OnSaveDocument(path)) return false;
     SetPathName(path);
     modified_ = false;

@@ -57,6 +57,8 @@ class CDocument : public CCmdTarget {
     // Installs what asks for a path when a document without one is saved (null: save fails).
     using SaveAsPrompt = std::function<std::string(CDocument&)>;
     static void setSaveAsPrompt(SaveAsPrompt prompt);
+    // Asks the installed save-as prompt for a path for the document (empty: none given).
+    static std::string askSavePath(CDocument& document);
 
     bool isClosing() const { return closing_; }
 

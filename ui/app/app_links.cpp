@@ -12,6 +12,7 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
 #include "ui/app/zud_app.h"
+#include "ui/dialogs/doc_prop/run_doc_prop.h"
 #include "ui/frame/frame_links.h"
 #include "ui/view/view_links.h"
 
@@ -79,6 +80,16 @@ void installApplicationLinks(CZudApp&) {
         return QMessageBox::question(app ? app->m_pMainWnd : nullptr, QStringLiteral("Lumicraft"),
                                      QString::fromStdString(text)) == QMessageBox::Yes;
     };
+    host.askYesNoCancel = [](const std::string& text) {
+        CZudApp* app = zudApp();
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            app ? app->m_pMainWnd : nullptr, QStringLiteral("Lumicraft"),
+            QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+            QMessageBox::Yes);
+        if (answer == QMessageBox::Yes) return YesNoCancel::yes;
+        return answer == QMessageBox::No ? YesNoCancel::no : YesNoCancel::cancel;
+    };
+    host.runDocumentProperties = runDocumentPropertiesDialog;
     host.showStop = [](const std::string& text, const std::string& title) {
         CZudApp* app = zudApp();
         QMessageBox::critical(app ? app->m_pMainWnd : nullptr, QString::fromStdString(title),
