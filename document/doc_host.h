@@ -30,9 +30,6 @@ enum class DocViewEvent : int32_t {
     nameChanged,    // the document's path changed: rebuild the captions
 };
 
-// A three-way question's answer.
-enum class YesNoCancel : int32_t { yes, no, cancel };
-
 // The values the new-document dialog yields.
 struct NewDocSettings {
     int32_t width = 640;
@@ -59,8 +56,6 @@ struct DocHost {
     void (*refreshPanel)(const ColorSpec& paper, int32_t bits, bool cmyk) = nullptr;
     // Yes/No question; unset answers yes.
     bool (*askYesNo)(const std::string& text) = nullptr;
-    // Yes/No/Cancel question; unset answers no.
-    YesNoCancel (*askYesNoCancel)(const std::string& text) = nullptr;
     // Stop message with a title, owned by the main window.
     void (*showStop)(const std::string& text, const std::string& title) = nullptr;
     // Runs the new-document dialog on the settings; false on Cancel. Unset: the settings as

@@ -353,18 +353,7 @@ void CZudDoc::OnCloseDocument() {
 
 bool CZudDoc::SaveModified() {
     if (auto* playing = docHost().recorderPlaying; playing && playing()) return false;
-    auto* ask = docHost().askYesNoCancel;
-    if (!ask) return CDocument::SaveModified();
-    if (!IsModified()) return true;
-    switch (ask(GetTitle() + kSaveChangesQuestion)) {
-        case YesNoCancel::yes:
-            return DoFileSave();
-        case YesNoCancel::no:
-            return true;
-        case YesNoCancel::cancel:
-            return false;
-    }
-    return false;
+    return CDocument::SaveModified();
 }
 
 void CZudDoc::recordMenuCommand(int32_t commandId, const uint8_t* block, int32_t size) {

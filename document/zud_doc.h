@@ -18,8 +18,6 @@ inline constexpr char kLoadTitle[] = "ﾌｧｲﾙ読み込み";
 inline constexpr char kSaveTitle[] = "ﾌｧｲﾙ保存";
 inline constexpr char kNoWritableFormatText[] = "このファイル形式では保存できません。";
 inline constexpr char kRevertQuestion[] = "修正を破棄しますか？";
-// Follows the document's title in the question asked before a modified document closes.
-inline constexpr char kSaveChangesQuestion[] = " への変更を保存しますか？";
 inline constexpr char kNewLayerName[] = "新規ﾚｲﾔ";
 
 // The engine's services and the adjustment layers' filter reader, installed once.
@@ -43,8 +41,8 @@ class CZudDoc : public CDocument {
     void OnPathNameChanged() override;
     // Outside another command: closes (the framework deletes the document) and records 57602.
     void OnCloseDocument() override;
-    // False (stay open) while a recorder plays; a modified document asks whether to save it
-    // (Yes saves, No discards, Cancel keeps it open).
+    // False (stay open) while a recorder plays; otherwise the framework's question whether to
+    // save a modified document (Yes saves, No discards, Cancel keeps it open).
     bool SaveModified() override;
 
     // Reads an image file into the record through the image library with the native handler

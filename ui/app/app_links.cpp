@@ -80,15 +80,6 @@ void installApplicationLinks(CZudApp&) {
         return QMessageBox::question(app ? app->m_pMainWnd : nullptr, QStringLiteral("Lumicraft"),
                                      QString::fromStdString(text)) == QMessageBox::Yes;
     };
-    host.askYesNoCancel = [](const std::string& text) {
-        CZudApp* app = zudApp();
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            app ? app->m_pMainWnd : nullptr, QStringLiteral("Lumicraft"),
-            QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-            QMessageBox::Yes);
-        if (answer == QMessageBox::Yes) return YesNoCancel::yes;
-        return answer == QMessageBox::No ? YesNoCancel::no : YesNoCancel::cancel;
-    };
     host.runDocumentProperties = runDocumentPropertiesDialog;
     host.showStop = [](const std::string& text, const std::string& title) {
         CZudApp* app = zudApp();

@@ -38,11 +38,12 @@
 #include "ui/app/app_links.h"
 #include "ui/app/dde_server.h"
 #include "ui/app/file_drop.h"
-#include "ui/app/save_as_prompt.h"
 #include "ui/app/help_request.h"
 #include "ui/app/icc_display_choice.h"
 #include "ui/app/instance_names.h"
 #include "ui/app/instance_role.h"
+#include "ui/app/save_as_prompt.h"
+#include "ui/app/save_changes_prompt.h"
 #include "ui/app/widget_report.h"
 #include "ui/app/zud_command_line_info.h"
 #include "ui/app/zud_doc_template.h"
@@ -139,11 +140,13 @@ CZudApp::CZudApp() {
     dialogs_.runAboutDialog = [this] { showAbout(); };
     dialogs_.selectTwainSource = zudAppSelectTwainSource;
     installSaveAsPrompt();
+    installSaveChangesPrompt();
     wireCommands();
 }
 
 CZudApp::~CZudApp() {
     CDocument::setSaveAsPrompt(nullptr);
+    CDocument::setSavePrompt(nullptr);
     JQ::Pinsel::installPluginHostUi(nullptr);
 }
 
