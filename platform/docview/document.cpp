@@ -67,6 +67,10 @@ void CDocument::RemoveView(CView* view) {
     if (views_.empty() && !closing_) OnCloseDocument();
 }
 
+void CDocument::DetachView(CView* view) {
+    std::erase(views_, view);
+}
+
 void CDocument::UpdateAllViews(CView* sender, intptr_t hint) {
     for (CView* view : views_)
         if (view != sender) view->OnUpdate(sender, hint);

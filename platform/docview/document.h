@@ -31,6 +31,8 @@ class CDocument : public CCmdTarget {
     void AddView(CView* view);
     // Removing the last view closes the document (unless it is already closing).
     void RemoveView(CView* view);
+    // Drops the view from the list without closing the document.
+    void DetachView(CView* view);
     void UpdateAllViews(CView* sender, intptr_t hint = 0);
 
     // After SetPathName gave the document its new path and plain file-name title.

@@ -48,6 +48,8 @@ void CView::documentTitleChanged() {
 
 void CView::destroyFrame() {
     OnDocumentClosing();
+    // The view is deleted later: the document's list must not keep it until then.
+    if (CDocument* document = document_) document->DetachView(this);
     document_ = nullptr;
     if (CMDIChildWnd* frame = GetParentFrame()) frame->destroyNow();
 }
