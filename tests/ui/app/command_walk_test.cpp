@@ -439,6 +439,11 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
             Step step{exitStep->first, exitStep->second, false, {}};
             step.enabled = frame->queryCommand(kExitCommand).enabled();
             if (step.enabled) {
+                // The question about unsaved changes is answered No: the walk's edits may be in
+                // a format the library reads but cannot write (PSD), whose save would go on as
+                // Save As, which the answerer cancels.
+                CDocument::setSavePrompt(
+                    [](CDocument&) { return CDocument::SavePromptAnswer::discard; });
                 answerer.start();
                 frame->routeCommand(kExitCommand);
                 pumpUntil([this] { return !frame->isVisible(); }, 3000);
