@@ -6,7 +6,7 @@
 
 class CDocument;
 
-// " への変更を保存しますか？" after the document's title.
+// " への変更を保存しますか？" after the document's file name (its title without a file).
 std::string saveChangesQuestion(const CDocument& document);
 
 // Makes every modified document ask through a message box owned by the main window.

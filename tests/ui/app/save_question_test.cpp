@@ -1,0 +1,144 @@
+// The question before a modified document closes, as the user meets it: the message box of the
+// running program answered by its buttons, through a window's close box, Close All and the end.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QTimer>
+#include <fstream>
+#include <iterator>
+
+#include "document/zud_doc.h"
+#include "platform/docview/doc_template.h"
+#include "platform/docview/mdi_child_wnd.h"
+#include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/app_ui_test_support.h"
+#include "ui/app/zud_app.h"
+#include "ui/app/zud_doc_template.h"
+
+namespace {
+
+constexpr uint32_t kCloseAll = 33801, kAppExit = 57665;
+
+// Answers the next message box with a button and keeps its text.
+class QuestionAnswerer {
+  public:
+    explicit QuestionAnswerer(QMessageBox::StandardButton button) : button_(button) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            texts.push_back(box->text().toStdString());
+            buttons = box->standardButtons();
+            defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton())
+                                                 : QMessageBox::NoButton;
+            box->button(button_)->click();
+        });
+        timer_.start();
+    }
+    std::vector<std::string> texts;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+
+  private:
+    QMessageBox::StandardButton button_;
+    QTimer timer_;
+};
+
+class SaveQuestionTest : public appuitest::PrivateFoldersTest {
+  protected:
+    void TearDown() override {
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+        }
+        PrivateFoldersTest::TearDown();
+    }
+    std::filesystem::path picture(const std::string& name) {
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(qRgb(10, 120, 200));
+        const std::filesystem::path path = files() / name;
+        EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
+        return path;
+    }
+    CZudDoc* start(const std::filesystem::path& document) {
+        app = std::make_unique<CZudApp>();
+        app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
+                           QString::fromStdString(document.string())});
+        if (!app->InitInstance()) return nullptr;
+        return dynamic_cast<CZudDoc*>(app->m_pMainWnd->GetActiveDocument());
+    }
+    size_t documents() const { return app->docTemplate()->documents().size(); }
+    std::string bytes(const std::filesystem::path& path) const {
+        std::ifstream f(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }
+    std::unique_ptr<CZudApp> app;
+};
+
+TEST_F(SaveQuestionTest, TheCloseBoxAsksAndTheButtonDecides) {
+    const std::filesystem::path file = picture("a.png");
+    const std::string before = bytes(file);
+    CZudDoc* doc = start(file);
+    ASSERT_NE(doc, nullptr);
+    CMDIChildWnd* child = app->m_pMainWnd->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+
+    // Modified: Cancel keeps the window and the document.
+    doc->SetModifiedFlag(true);
+    {
+        QuestionAnswerer answer(QMessageBox::Cancel);
+        EXPECT_FALSE(child->close());
+        ASSERT_EQ(answer.texts.size(), 1u);
+        EXPECT_EQ(answer.texts[0], "a.png への変更を保存しますか？");
+        EXPECT_EQ(answer.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(answer.defaultButton, QMessageBox::Yes);
+    }
+    EXPECT_EQ(documents(), 1u);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(bytes(file), before);
+
+    // Yes saves the file and lets the window go.
+    {
+        QuestionAnswerer answer(QMessageBox::Yes);
+        EXPECT_TRUE(child->close());
+        EXPECT_EQ(answer.texts.size(), 1u);
+    }
+    // The window deletes itself later; its view's going closes the document.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(documents(), 0u);
+    EXPECT_NE(bytes(file), before) << "written again by the library's PNG writer";
+}
+
+TEST_F(SaveQuestionTest, NoDiscardsOnCloseAllAndAtTheEnd) {
+    const std::filesystem::path file = picture("b.png");
+    const std::string before = bytes(file);
+    CZudDoc* doc = start(file);
+    ASSERT_NE(doc, nullptr);
+    doc->SetModifiedFlag(true);
+    {
+        QuestionAnswerer answer(QMessageBox::Cancel);
+        app->m_pMainWnd->routeCommand(kCloseAll);
+        EXPECT_EQ(answer.texts.size(), 1u);
+    }
+    EXPECT_EQ(documents(), 1u);
+    {
+        QuestionAnswerer answer(QMessageBox::Cancel);
+        app->m_pMainWnd->routeCommand(kAppExit);
+        appuitest::pumpUntil([] { return false; }, 30);
+        EXPECT_EQ(answer.texts.size(), 1u);
+    }
+    EXPECT_TRUE(app->m_pMainWnd->isVisible()) << "Cancel keeps the program running";
+    {
+        QuestionAnswerer answer(QMessageBox::No);
+        app->m_pMainWnd->routeCommand(kCloseAll);
+        EXPECT_EQ(answer.texts.size(), 1u);
+    }
+    appuitest::pumpUntil([this] { return documents() == 0; });
+    EXPECT_EQ(documents(), 0u);
+    EXPECT_EQ(bytes(file), before);
+}
+
+}  // namespace
