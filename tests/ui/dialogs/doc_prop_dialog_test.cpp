@@ -76,6 +76,7 @@ TEST(DocPropDialog, OpensOnTheSummaryWithTheTemplatesControls) {
     EXPECT_TRUE(d.summInfo.isVisible());
     EXPECT_FALSE(d.fileInfo.isVisible());
     EXPECT_FALSE(d.statistics.isVisible());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(docPropPageOf(d, i)->isWindow()) << "page " << i;
     for (const DocPropControlRow& row : kDocPropControls) {
         SCOPED_TRACE(row.id);
         QWidget& page = *docPropPageOf(d, row.page);

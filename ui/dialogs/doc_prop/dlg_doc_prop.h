@@ -1,7 +1,7 @@
 #pragma once
 // The document properties dialog: a tab control (1250) over the general, summary and statistics
-// pages, opening on the summary. OK stores every page's controls into its fields; Cancel
-// stores nothing.
+// pages, opening on the summary. The pages are child widgets of the dialog, laid over the tab
+// control's display area. OK stores every page's controls into its fields; Cancel stores nothing.
 
 #include <QDialog>
 #include <QString>

@@ -26,6 +26,8 @@ constexpr FileInfoRow kFileInfoFlags[] = {
 }  // namespace
 
 Dlg_PropPage_FileInfo::Dlg_PropPage_FileInfo(QWidget* parent) : QDialog(parent) {
+    // A page lies inside the properties dialog, not in a window of its own.
+    setWindowFlags(Qt::Widget);
     setWindowTitle(QStringLiteral("一般"));
     auto* column = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
