@@ -14,45 +14,59 @@ namespace engine_probe {
 
 using namespace JQ;
 
-std::unique_ptr<FBitmap> readPamLayer(const char* path, const PamLayerForm& form,
-                                      std::string& error, int32_t* maxval) {
-    PamReader in;
-    if (!in.open(path, error)) return nullptr;
-    const PamHeader& h = in.header();
+bool pamLayerFits(const PamHeader& h, const PamLayerForm& form, std::string& error) {
     const bool alpha = h.depth == 4 && h.tupltype == "RGB_ALPHA";
     const bool rgb = form.acceptRgb && h.depth == 3 && h.tupltype == "RGB";
-    if (!(alpha || rgb) || (h.maxval != 255 && h.maxval != 65535)) {
-        error = form.acceptRgb ? "want TUPLTYPE RGB_ALPHA or RGB at MAXVAL 255 or 65535"
-                               : "want TUPLTYPE RGB_ALPHA at MAXVAL 255 or 65535";
+    if ((alpha || rgb) && (h.maxval == 255 || h.maxval == 65535)) return true;
+    error = form.acceptRgb ? "want TUPLTYPE RGB_ALPHA or RGB at MAXVAL 255 or 65535"
+                           : "want TUPLTYPE RGB_ALPHA at MAXVAL 255 or 65535";
+    return false;
+}
+
+std::unique_ptr<FBitmap> readPamLayerRows(PamReader& in, const PamLayerForm& form, int32_t top,
+                                          int32_t rows, std::string& error) {
+    const PamHeader& h = in.header();
+    if (!pamLayerFits(h, form, error)) return nullptr;
+    if (top < 0 || rows < 1 || rows > h.height - top) {
+        error = "rows outside the picture";
         return nullptr;
     }
-    if (maxval) *maxval = h.maxval;
+    const bool alpha = h.depth == 4;
     const int32_t bits = form.depth != 0 ? form.depth : (h.maxval == 255 ? 8 : 16);
-    auto layer = std::make_unique<FBitmapRGB>(h.width, h.height, 0, bits, true);
-    std::unique_ptr<FBitmap> opacity(
-        alpha ? FBitmap::createPlane(h.width, h.height, 0, bits, nullptr) : nullptr);
+    auto layer = std::make_unique<FBitmapRGB>(h.width, rows, 0, bits, true);
+    std::unique_ptr<FBitmap> opacity(alpha ? FBitmap::createPlane(h.width, rows, 0, bits, nullptr)
+                                           : nullptr);
     const uint32_t widen = h.maxval == 255 ? 257 : 1;
-    std::array<std::vector<uint16_t>, 4> rows;
-    for (auto& r : rows) r.resize(static_cast<size_t>(h.width));
-    for (int y = 0; y < h.height; ++y) {
-        const std::span<const uint16_t> row = in.row(y);
+    std::array<std::vector<uint16_t>, 4> samples;
+    for (auto& r : samples) r.resize(static_cast<size_t>(h.width));
+    for (int y = 0; y < rows; ++y) {
+        const std::span<const uint16_t> row = in.row(top + y);
         if (row.empty()) {
             error = "read error";
             return nullptr;
         }
         for (int x = 0; x < h.width; ++x)
             for (int ch = 0; ch < h.depth; ++ch)
-                rows[static_cast<size_t>(ch)][static_cast<size_t>(x)] =
+                samples[static_cast<size_t>(ch)][static_cast<size_t>(x)] =
                     static_cast<uint16_t>(row[static_cast<size_t>(x * h.depth + ch)] * widen);
-        uint16_t* colour[3] = {rows[0].data(), rows[1].data(), rows[2].data()};
+        uint16_t* colour[3] = {samples[0].data(), samples[1].data(), samples[2].data()};
         layer->putRow({0, y}, h.width, colour, false);
         if (opacity) {
-            uint16_t* a[1] = {rows[3].data()};
+            uint16_t* a[1] = {samples[3].data()};
             opacity->putRow({0, y}, h.width, a, false);
         }
     }
     if (opacity) layer->setOpeque(opacity.release(), false);
     return layer;
+}
+
+std::unique_ptr<FBitmap> readPamLayer(const char* path, const PamLayerForm& form,
+                                      std::string& error, int32_t* maxval) {
+    PamReader in;
+    if (!in.open(path, error)) return nullptr;
+    if (!pamLayerFits(in.header(), form, error)) return nullptr;
+    if (maxval) *maxval = in.header().maxval;
+    return readPamLayerRows(in, form, 0, in.header().height, error);
 }
 
 std::unique_ptr<FBitmap> readPamLayer(const char* path, int32_t depth, std::string& error) {

@@ -11,6 +11,9 @@
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/tile_list.h"
 
+class PamReader;
+struct PamHeader;
+
 namespace engine_probe {
 
 struct PamLayerForm {
@@ -23,6 +26,13 @@ struct PamLayerForm {
 // the reason in error.
 std::unique_ptr<JQ::FBitmap> readPamLayer(const char* path, const PamLayerForm& form,
                                           std::string& error, int32_t* maxval = nullptr);
+// RGB_ALPHA only, into 16-bit planes.
+inline constexpr PamLayerForm kRgbAlphaPam{16, false};
+// Whether a picture of this header can become a layer of the form; the reason in error if not.
+bool pamLayerFits(const PamHeader& header, const PamLayerForm& form, std::string& error);
+// Rows top .. top + rows - 1 of an open picture as a layer of that height, in the same form.
+std::unique_ptr<JQ::FBitmap> readPamLayerRows(PamReader& in, const PamLayerForm& form, int32_t top,
+                                              int32_t rows, std::string& error);
 // Any RGB picture the probes take as a layer: RGB or RGB_ALPHA, at the file's depth.
 inline constexpr PamLayerForm kAnyRgbPam{0, true};
 // The same at a fixed depth, from RGB_ALPHA only.
