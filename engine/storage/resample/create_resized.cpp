@@ -25,6 +25,41 @@ int32_t channelCount(FBitmap& source) {
     return source.getChannelColors().size();
 }
 
+// The passes' rows from the source node and into the target node. A source row outside the
+// node leaves the buffers as they were; the target takes only what it is open to.
+class NodeResizeRows final : public ResizeRows {
+  public:
+    NodeResizeRows(FBitmap& source, FBitmap& target) : source_(source), target_(target) {}
+
+    void readSource(int32_t y, uint16_t* const* channels, uint16_t* opacity) override {
+        const int32_t w = source_.width;
+        if (source_.spanIntersects(IntPoint{0, y}, w)) {
+            source_.syncStroke();
+            source_.getRow(IntPoint{0, y}, w, channels);
+        }
+        if (opacity) source_.getOpequeRow(IntPoint{0, y}, w, opacity);
+    }
+
+    void writeTarget(int32_t y, uint16_t* const* channels, uint16_t* opacity) override {
+        FBitmap& t = target_;
+        if (t.visible && t.editable && t.spanIntersects(IntPoint{0, y}, t.width)) {
+            BoundRect span;
+            span.set(0, y, t.width - 1, y, false);
+            t.touchRect(span);
+            t.putRow(IntPoint{0, y}, t.width, channels, false);
+        }
+        FBitmap* o = t.opequePlane;
+        if (opacity && o && o->visible && o->editable) {
+            uint16_t* opacityRow[1] = {opacity};
+            o->putRowChecked(IntPoint{0, y}, t.width, opacityRow, false);
+        }
+    }
+
+  private:
+    FBitmap& source_;
+    FBitmap& target_;
+};
+
 }  // namespace
 
 FBitmap* copyWithPixels(FBitmap& source) {
@@ -78,7 +113,9 @@ FBitmap* createResized(FBitmap& source, int32_t width, int32_t height, bool with
         }
     }
 
-    const ResizeJob job{source, *target, channelCount(source), opaqueOn, progress};
+    NodeResizeRows rows(source, *target);
+    const ResizeJob job{rows,   source.width,         source.height, width,
+                        height, channelCount(source), opaqueOn,      progress};
     if (kind == resizeNearest) {
         resizeNearestNeighbour(job);
         compactResizedTree(target.get());

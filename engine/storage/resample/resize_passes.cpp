@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/bitmap/runtime/aligned_buffer.h"
+#include "engine/storage/resample/create_resized.h"
 #include "engine/storage/resample/sample_table.h"
 
 namespace JQ {
@@ -47,48 +48,32 @@ class ChannelRows {
     std::vector<uint16_t*> pointers_;
 };
 
-// Reads source row y of every channel (a row outside the source leaves the buffers as they
-// were) and its opacity row. The slack after the row repeats the last sample so that the mixer
-// reading one past the end keeps the last column's colour and opacity.
+// Reads source row y of every channel and, when weighed, its opacity row. The slack after the
+// row repeats the last sample so that the mixer reading one past the end keeps the last
+// column's colour and opacity.
 void readSourceRow(const ResizeJob& job, ChannelRows& rows, int32_t y) {
-    FBitmap& s = job.source;
-    const int32_t w = s.width;
+    const int32_t w = job.sourceWidth;
     rows.select(0);
-    if (s.spanIntersects(IntPoint{0, y}, w)) {
-        s.syncStroke();
-        s.getRow(IntPoint{0, y}, w, rows.pointers());
-    }
+    job.io.readSource(y, rows.pointers(), job.opaqueOn ? rows.opacity() : nullptr);
     for (int32_t c = 0; c <= rows.channels(); ++c) {
         if (c == rows.channels() && !job.opaqueOn) break;
         uint16_t* r = c == rows.channels() ? rows.opacity() : rows.row(c);
-        if (c == rows.channels()) s.getOpequeRow(IntPoint{0, y}, w, r);
         std::fill(r + w, r + w + ChannelRows::kSlack, r[w - 1]);
     }
 }
 
 void writeTargetRow(const ResizeJob& job, ChannelRows& rows, int32_t y) {
-    FBitmap& t = job.target;
     rows.select(0);
-    if (t.visible && t.editable && t.spanIntersects(IntPoint{0, y}, t.width)) {
-        BoundRect span;
-        span.set(0, y, t.width - 1, y, false);
-        t.touchRect(span);
-        t.putRow(IntPoint{0, y}, t.width, rows.pointers(), false);
-    }
-    FBitmap* o = t.opequePlane;
-    if (job.opaqueOn && o && o->visible && o->editable) {
-        uint16_t* opacityRow[1] = {rows.opacity()};
-        o->putRowChecked(IntPoint{0, y}, t.width, opacityRow, false);
-    }
+    job.io.writeTarget(y, rows.pointers(), job.opaqueOn ? rows.opacity() : nullptr);
 }
 
 // Horizontal pass: the source row in `in` to row k of `out` by the table X.
 void resampleRow(const ResizeJob& job, const AlignedPairArray& X, ChannelRows& in, ChannelRows& out,
                  int32_t k) {
-    const int32_t tw = job.target.width;
+    const int32_t tw = job.targetWidth;
     const uint16_t* a = in.opacity();
     uint16_t* outOpacity = out.opacity(k);
-    if (tw < job.source.width) {
+    if (tw < job.sourceWidth) {
         for (int32_t x = 0; x < tw; ++x) {
             const SampleEntry e = X[x], f = X[x + 1];
             const int32_t m = f.index - e.index;
@@ -129,7 +114,7 @@ AlignedPairArray sampleTable(int32_t targetLength, int32_t sourceLength) {
 }
 
 void beginProgress(const ResizeJob& job) {
-    if (job.progress) job.progress->begin(job.target.height, nullptr);
+    if (job.progress) job.progress->begin(job.targetHeight, nullptr);
 }
 void stepProgress(const ResizeJob& job) {
     if (job.progress) job.progress->step(1);
@@ -141,11 +126,11 @@ void endProgress(const ResizeJob& job) {
 }  // namespace
 
 void resizeInterpolating(const ResizeJob& job) {
-    const int32_t tw = job.target.width, th = job.target.height;
-    const int32_t sh = job.source.height;
-    const AlignedPairArray X = sampleTable(tw, job.source.width);
+    const int32_t tw = job.targetWidth, th = job.targetHeight;
+    const int32_t sh = job.sourceHeight;
+    const AlignedPairArray X = sampleTable(tw, job.sourceWidth);
     const AlignedPairArray Y = sampleTable(th, sh);
-    ChannelRows source(job.channels, job.source.width);
+    ChannelRows source(job.channels, job.sourceWidth);
     ChannelRows window(job.channels, tw, 2);  // row 0 upper, row 1 lower
     ChannelRows output(job.channels, tw);
     readSourceRow(job, source, 0);
@@ -185,11 +170,11 @@ void resizeInterpolating(const ResizeJob& job) {
 }
 
 void resizeAveraging(const ResizeJob& job) {
-    const int32_t tw = job.target.width, th = job.target.height;
-    const AlignedPairArray X = sampleTable(tw, job.source.width);
-    const AlignedPairArray Y = sampleTable(th, job.source.height);
-    const int32_t stackRows = job.source.height / th + 2;
-    ChannelRows source(job.channels, job.source.width);
+    const int32_t tw = job.targetWidth, th = job.targetHeight;
+    const AlignedPairArray X = sampleTable(tw, job.sourceWidth);
+    const AlignedPairArray Y = sampleTable(th, job.sourceHeight);
+    const int32_t stackRows = job.sourceHeight / th + 2;
+    ChannelRows source(job.channels, job.sourceWidth);
     ChannelRows stack(job.channels, tw, stackRows);
     ChannelRows output(job.channels, tw);
     const int32_t stride = stack.stride();
@@ -231,8 +216,8 @@ void resizeAveraging(const ResizeJob& job) {
 }
 
 void resizeNearestNeighbour(const ResizeJob& job) {
-    const int32_t tw = job.target.width, th = job.target.height;
-    const int32_t sw = job.source.width, sh = job.source.height;
+    const int32_t tw = job.targetWidth, th = job.targetHeight;
+    const int32_t sw = job.sourceWidth, sh = job.sourceHeight;
     std::vector<int32_t> columns(static_cast<size_t>(tw));
     for (int32_t x = 0; x < tw; ++x)
         columns[size_t(x)] = static_cast<int32_t>(int64_t(x) * sw / tw);
@@ -251,6 +236,27 @@ void resizeNearestNeighbour(const ResizeJob& job) {
         writeTargetRow(job, output, y);
     }
     endProgress(job);
+}
+
+void resizeRows(ResizeRows& rows, const ResizeShape& shape, int32_t kind,
+                FBitmap::Progress* progress) {
+    if (shape.sourceWidth < 1 || shape.sourceHeight < 1 || shape.targetWidth < 1 ||
+        shape.targetHeight < 1)
+        return;
+    const ResizeJob job{rows,
+                        shape.sourceWidth,
+                        shape.sourceHeight,
+                        shape.targetWidth,
+                        shape.targetHeight,
+                        shape.channels,
+                        shape.weighOpacity,
+                        progress};
+    if (kind == resizeNearest)
+        resizeNearestNeighbour(job);
+    else if (shape.targetHeight < shape.sourceHeight)
+        resizeAveraging(job);
+    else
+        resizeInterpolating(job);
 }
 
 }  // namespace JQ

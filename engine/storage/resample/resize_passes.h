@@ -5,12 +5,14 @@
 #include <cstdint>
 
 #include "engine/bitmap/node/fbitmap.h"
+#include "engine/storage/resample/resize_rows.h"
 
 namespace JQ {
 
 struct ResizeJob {
-    FBitmap& source;
-    FBitmap& target;
+    ResizeRows& io;
+    int32_t sourceWidth, sourceHeight;
+    int32_t targetWidth, targetHeight;
     int32_t channels;  // entries of the source's channel list
     bool opaqueOn;     // opacity rows are read, weigh the colours and are written
     FBitmap::Progress* progress;
