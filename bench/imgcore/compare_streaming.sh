@@ -3,7 +3,8 @@
 # given: GIF decode (imgcore_probe decode, RGBA PAM) against netpbm's `giftopnm > OUT.ppm`, and
 # a load resized to half (imgcore_probe decode width= height=) against `vips resize 0.5` (its
 # default kernel and the linear one, each writing an uncompressed .v). Also the engine's layer
-# resize (engine_probe resize), which still takes the whole picture into 16-bit planes.
+# resize (engine_probe resize, rows streamed from the file; bench/engine/storage/
+# compare_resize_vips.sh runs it at several sizes).
 # Runs each pair in turn, A B A B ..., and prints the median wall times, the median of the
 # ratios pair by pair (project / peer, below 1: we are faster), peak memory and the target.
 # Run by hand, not in CI:
@@ -87,7 +88,7 @@ pair "resize to half" 1.3 "vips resize 0.5" -- \
 # shellcheck disable=SC2086
 pair "resize to half" 1.3 "vips resize 0.5 --kernel linear" -- \
     "$probe" decode src.png out.pam $half -- vips resize src.png out.v 0.5 --kernel linear
-pair "layer resize (eng.)" - "vips resize 0.5 --kernel linear" -- \
+pair "layer resize (eng.)" 1.3 "vips resize 0.5 --kernel linear" -- \
     "$engine" resize 0 "$((w / 2))x$((h / 2))" src.pam out.pam -- \
     vips resize src.png out.v 0.5 --kernel linear
 echo "($size, medians of $runs pairs run in turn; each side a whole process: start, read, work, write)"
