@@ -5,6 +5,8 @@
 // every layer whatever the picture's height; whole=1 loads every layer whole first.
 #include "tests/tools/engine_probe/render_command.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -132,6 +134,10 @@ class BandedDocument {
 };
 
 int renderBanded(const std::vector<LayerArg>& args, const char* outPath) {
+    // Each band frees its tile chunks and takes as many again. Kept in the heap instead of
+    // going back to the system, they are reused without a page fault per page per band.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     BandedDocument doc;
     std::string error;
     if (!doc.open(args, error)) {
