@@ -8,7 +8,7 @@
 # ratios pair by pair (project / peer, below 1: we are faster) and the peak memory of each side
 # (target: time 1.3). Run by hand, not in CI:
 #   bench/engine/storage/compare_resize_vips.sh [build-dir] [WIDTHxHEIGHT ...]
-#   (default: build; 1000x750 4000x3000 8000x6000; RUNS=5)
+#   (default: build; 1000x750 2000x1500 4000x3000; RUNS=5)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
@@ -16,7 +16,7 @@ build="${1:-build}"
 [[ "$build" = /* ]] || build="$root/$build"
 [[ $# -gt 0 ]] && shift
 sizes=("$@")
-[[ ${#sizes[@]} -gt 0 ]] || sizes=(1000x750 4000x3000 8000x6000)
+[[ ${#sizes[@]} -gt 0 ]] || sizes=(1000x750 2000x1500 4000x3000)
 runs=${RUNS:-5}
 probe="$build/tests/tools/engine_probe/engine_probe"
 [[ -x "$probe" ]] || ninja -C "$build" engine_probe
