@@ -1,0 +1,32 @@
+#include "ui/dialogs/ddx/message_answerer.h"
+
+#include <QMessageBox>
+
+namespace {
+
+DialogAnswerer& installedAnswerer() {
+    static DialogAnswerer answerer;
+    return answerer;
+}
+
+const QString kAnswererTitle = QStringLiteral("Lumicraft");
+
+}  // namespace
+
+void setDialogAnswerer(DialogAnswerer answerer) {
+    installedAnswerer() = std::move(answerer);
+}
+
+void showDialogMessage(QWidget* owner, const QString& text) {
+    if (installedAnswerer().message) {
+        installedAnswerer().message(owner, text);
+        return;
+    }
+    QMessageBox::warning(owner, kAnswererTitle, text);
+}
+
+bool askDialogQuestion(QWidget* owner, const QString& text) {
+    if (installedAnswerer().ask) return installedAnswerer().ask(owner, text);
+    return QMessageBox::question(owner, kAnswererTitle, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
