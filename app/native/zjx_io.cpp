@@ -198,7 +198,9 @@ int ZJXxIO::saveFile(const char* path, void* target, DLGINFO* info, int) {
             });
             return 1;
         default:
-            return 1;
+            // A mode outside the list (the page stores -1 for a disabled list) writes nothing:
+            // answering success would leave the user believing the file was saved.
+            throw ImageLIB::Err(IXERR_WRITE);
     }
 }
 

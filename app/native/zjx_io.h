@@ -57,8 +57,8 @@ class ZJXxIO : public iIMGIO {
                     int type) override;
     // Writes the FBitmapFileIO target in the record's save mode through a temporary that
     // replaces the file when complete. Raises ImageLIB::Err 2000 (cannot create or may not
-    // write), 2004 (write failure, or a mode whose writer is not available) or 6000 (after the
-    // stop message). A mode outside 0 to 4 writes nothing. Answers 1.
+    // write), 2004 (write failure, or a mode outside 0 to 4, which writes nothing) or 6000 (after
+    // the stop message). Answers 1.
     int saveFile(const char* path, void* target, DLGINFO* info, int type) override;
     int open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iUI* ui) override;
     int close() override;

@@ -272,9 +272,14 @@ TEST_F(ZjxIoTest, UnknownModesAndFailedFlatWrites) {
     FBitmapFileIO out;
     out.tree = doc.get();
     fs::path path = folder / "x.zjx";
-    SaveRecord unknown = saveRecordOfMode(io, 9);
-    EXPECT_EQ(io.saveFile(path.c_str(), &out, unknown.info(), 0), 1);
-    EXPECT_FALSE(fs::exists(path));
+    // A mode outside the list writes nothing and says so: the library's write error.
+    for (int32_t mode : {9, -1}) {
+        SaveRecord unknown = saveRecordOfMode(io, mode);
+        EXPECT_EQ(raisedCode([&] { io.saveFile(path.c_str(), &out, unknown.info(), 0); }),
+                  IXERR_WRITE)
+            << mode;
+        EXPECT_FALSE(fs::exists(path));
+    }
     // forceNative wins over the mode.
     out.forceNative = true;
     SaveRecord flat = saveRecordOfMode(io, kZjxSaveFlat2);
