@@ -48,6 +48,7 @@
 #include "ui/app/zud_command_line_info.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/app/zud_splash_dlg.h"
+#include "ui/dialogs/program_dialogs.h"
 #include "ui/dialogs/zud_about_dlg.h"
 #include "ui/frame/main_tool_bar.h"
 #include "ui/frame/zud_main_frame.h"
@@ -139,12 +140,15 @@ CZudApp::CZudApp() {
     dialogs_.chooseFilesToOpen = zudAppChooseFiles;
     dialogs_.runAboutDialog = [this] { showAbout(); };
     dialogs_.selectTwainSource = zudAppSelectTwainSource;
+    // File > New, the preferences and the native save page ask through the program's dialogs.
+    installProgramDialogs(dialogs_);
     installSaveAsPrompt();
     installSaveChangesPrompt();
     wireCommands();
 }
 
 CZudApp::~CZudApp() {
+    uninstallProgramDialogs();
     CDocument::setSaveAsPrompt(nullptr);
     CDocument::setSavePrompt(nullptr);
     JQ::Pinsel::installPluginHostUi(nullptr);

@@ -15,6 +15,7 @@
 
 #include "app/prefs/zud_regist.h"
 #include "books/recorder/macro_recording.h"
+#include "document/doc_host.h"
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"
 #include "imgcore/twain/fake_dsm/fake_dsm.h"
@@ -195,6 +196,8 @@ TEST_F(ZudAppTest, CommandsNobodyCanRunAreGreyed) {
 
 TEST_F(ZudAppTest, FileNewMakesAnUntitledDocumentWithoutAsking) {
     ASSERT_TRUE(start());
+    // The flow without a dialog: the new-document dialog's own test answers it.
+    docHost().runNewDocDialog = nullptr;
     EXPECT_TRUE(app->m_pMainWnd->routeCommand(57600));
     // Played back with its four values it answers "created".
     EXPECT_EQ(app->playAppCommand(100, 1, 0, nullptr, 0), 1);
