@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/tools/app_probe/dialog_command.h"
 #include "tests/tools/app_probe/dialog_data_command.h"
 #include "tests/tools/app_probe/zjx_command.h"
 
@@ -45,6 +46,8 @@ constexpr Subcommand kSubcommands[] = {
     {"zjx-info", app_probe::zjxInfoCommand, "IN.zjx"},
     {"load", app_probe::loadCommand, "IN OUT.pam"},
     {"dialog-data", app_probe::dialogDataCommand, "FILE"},
+    {"dialog", app_probe::dialogCommand,
+     "ID [block=FILE | record=HEX] [set=ID:VALUE | click=ID | state=ID | ok | cancel]..."},
 };
 
 int usage() {

@@ -1,0 +1,81 @@
+#!/bin/sh
+# Checks of app_probe dialog: the new-document dialog's numbers and block, the native save page,
+# and (with python3-olefile) that the page's choice reaches the writer.
+#   dialog_checks.sh PROBE newdoc|savepage|olefile
+set -u
+probe=$1
+check=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect() { printf '%s\n' "$2" | cmp -s - "$1" || { cat "$1" >&2; fail "$3"; }; }
+le32hex() { printf '%02x%02x%02x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+# The 80-byte block laid out here: eight int32 fields, the white flag, then an RGB black colour.
+newdoc_block() {
+    hex=""
+    for v in "$@"; do hex="$hex$(le32hex "$v")"; done
+    hex="${hex}01000000$(le32hex 0)$(le32hex 0)$(le32hex 0)$(le32hex 0)"
+    hex="${hex}000080bf000080bf000080bfffffffffffffffffffffffffffffffff"
+    printf '%s' "$hex"
+}
+binary() { printf '%s' "$1" | sed 's/../\\x&/g' | xargs -0 printf "%b"; }
+export XDG_RUNTIME_DIR="$work"
+
+case $check in
+newdoc)
+    "$probe" dialog 149 state=1761 set=1751:10 set=1752:10 state=1761 set=1751:20000 state=1761 \
+        ok >"$work/out.txt" || fail "confirmed run"
+    expect "$work/out.txt" "state 1761 1 0 画像の大きさ：約900KByte
+state 1761 1 0 画像の大きさ：約1KByte
+state 1761 1 0 画像の大きさ：約439KByte
+block $(newdoc_block 15000 10 0 0 72 0 0 0)" "estimates and the held width"
+    # A stored block comes back; the Zarvo type fixes the page and greys the size.
+    binary "$(newdoc_block 320 200 1 0 96 2 1 2)" >"$work/block.bin"
+    "$probe" dialog 149 block="$work/block.bin" state=1751 state=1754 state=1757 set=1754:4 \
+        state=1751 state=1755 cancel >"$work/out.txt"
+    [ $? = 3 ] || fail "cancel exits 3"
+    # 320 pixels at 96 per inch: (320 x 25.4 + 0.5) / 96 = 84.67 mm; 640: 169.34 mm.
+    expect "$work/out.txt" "state 1751 1 0 84.67
+state 1754 1 0 CMYK 8ﾋﾞｯﾄ/ﾁｬﾈﾙ形式
+state 1757 1 0 透明
+state 1751 0 0 169.34
+state 1755 0 0 640×480" "a loaded block and the Zarvo page"
+    head -c 79 "$work/block.bin" >"$work/short.bin"
+    "$probe" dialog 149 block="$work/short.bin" ok >/dev/null 2>&1
+    [ $? = 2 ] || fail "79 bytes are refused"
+    ;;
+savepage)
+    "$probe" dialog 613 state=1965 ok >"$work/out.txt" || fail "default record"
+    expect "$work/out.txt" "state 1965 1 0 Lumicraft形式
+record 10000082000000020000000000000000" "the handler's record"
+    "$probe" dialog 613 record=10000082000000020000000003000000 state=1965 ok >"$work/out.txt" ||
+        fail "record 3"
+    expect "$work/out.txt" "state 1965 1 0 Zarvoﾌﾚｰﾑ形式
+record 10000082000000020000000003000000" "3 stores back"
+    "$probe" dialog 613 record=100000820000000200000000ffffffff state=1965 ok >"$work/out.txt" ||
+        fail "record -1"
+    expect "$work/out.txt" "state 1965 0 0 
+record 100000820000000200000000ffffffff" "-1: a greyed list, -1 back"
+    "$probe" dialog 613 record=1000 ok >/dev/null 2>&1
+    [ $? = 2 ] || fail "a short record is refused"
+    ;;
+olefile)
+    python=/usr/bin/python3
+    "$python" -c 'import olefile' 2>/dev/null || { echo "python3-olefile is missing" >&2; exit 77; }
+    printf 'P7\nWIDTH 2\nHEIGHT 1\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n' >"$work/p.pam"
+    printf '\377\000\000\377\000\377\000\377' >>"$work/p.pam"
+    for choice in 0 2; do
+        record=$("$probe" dialog 613 set=1965:$choice ok) || fail "page choice $choice"
+        # The native option: the little-endian int32 at byte 12 of the record.
+        mode=$(printf '%s' "$record" | sed 's/^record //' | cut -c25-26)
+        mode=$((0x$mode))
+        "$probe" zjx-write "$work/p.pam" "$work/c$choice.zjx" mode=$mode depth=8 ||
+            fail "write with choice $choice"
+    done
+    "$python" -c 'import sys, olefile; sys.exit(0 if olefile.isOleFile(sys.argv[1]) else 1)' \
+        "$work/c0.zjx" || fail "choice 0 is a compound file"
+    "$python" -c 'import sys, olefile; sys.exit(1 if olefile.isOleFile(sys.argv[1]) else 0)' \
+        "$work/c2.zjx" || fail "choice 2 is no compound file"
+    ;;
+*) fail "unknown check $check" ;;
+esac

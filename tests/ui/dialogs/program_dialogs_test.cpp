@@ -1,0 +1,113 @@
+// The running program with its own dialogs: File > New asks and makes what was typed, and the
+// next New opens with it; the preferences command asks, OK applies at once, Cancel changes
+// nothing.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/prefs/zud_regist.h"
+#include "document/zud_doc.h"
+#include "engine/display/display_settings.h"
+#include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/app_ui_test_support.h"
+#include "ui/app/zud_app.h"
+#include "ui/app/zud_doc_template.h"
+
+namespace {
+
+class ProgramDialogsTest : public appuitest::PrivateFoldersTest {
+  protected:
+    void TearDown() override {
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+        }
+        PrivateFoldersTest::TearDown();
+    }
+    bool start() {
+        app = std::make_unique<CZudApp>();
+        app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
+        return app->InitInstance();
+    }
+    // Runs the command; the action is done on the modal window it opens, which it must end.
+    void runWithModal(uint32_t command, const std::function<void(QWidget&)>& action) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            seen = true;
+            action(*modal);
+            if (QApplication::activeModalWidget() == modal) modal->close();
+        });
+        app->m_pMainWnd->routeCommand(command);
+        EXPECT_TRUE(seen) << command;
+    }
+    static void typeInto(QWidget& dialog, int id, const char* text) {
+        auto* edit = dialog.findChild<QLineEdit*>(QString::number(id));
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+    }
+    static void click(QWidget& dialog, int id) {
+        auto* b = dialog.findChild<QAbstractButton*>(QString::number(id));
+        ASSERT_NE(b, nullptr) << id;
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+    }
+
+    std::unique_ptr<CZudApp> app;
+};
+
+TEST_F(ProgramDialogsTest, FileNewAsksAndTheNextNewOpensWithTheTypedSize) {
+    ASSERT_TRUE(start());
+    const size_t before = app->docTemplate()->documents().size();
+    runWithModal(57600, [](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("新規作成"));
+        typeInto(dialog, 1751, "123");
+        typeInto(dialog, 1752, "45");
+        click(dialog, 1);
+    });
+    ASSERT_EQ(app->docTemplate()->documents().size(), before + 1);
+    const auto* doc = dynamic_cast<const CZudDoc*>(app->docTemplate()->documents().back().get());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->state.info.width, 123);
+    EXPECT_EQ(doc->state.info.height, 45);
+    QString shown;
+    runWithModal(57600, [&](QWidget& dialog) {
+        shown = dialog.findChild<QLineEdit*>(QStringLiteral("1751"))->text() + "x" +
+                dialog.findChild<QLineEdit*>(QStringLiteral("1752"))->text();
+        click(dialog, 2);
+    });
+    EXPECT_EQ(shown, "123x45");
+    EXPECT_EQ(app->docTemplate()->documents().size(), before + 1) << "cancelled: no document";
+}
+
+TEST_F(ProgramDialogsTest, PreferencesOkAppliesAtOnceAndCancelChangesNothing) {
+    ASSERT_TRUE(start());
+    CZudRegist& regist = getRegist();
+    regist.displayTrueDither = 0;
+    JQ::setDisplayAltConversion(false);
+    runWithModal(33009, [](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("環境設定"));
+        click(dialog, 1925);
+        click(dialog, 2);
+    });
+    EXPECT_EQ(regist.displayTrueDither, 0);
+    EXPECT_FALSE(JQ::displayAltConversion());
+    runWithModal(33009, [](QWidget& dialog) {
+        click(dialog, 1925);
+        click(dialog, 1);
+    });
+    EXPECT_EQ(regist.displayTrueDither, 1);
+    // The offscreen screen is a true-colour one: the true-colour dither is in force at once.
+    EXPECT_TRUE(JQ::displayAltConversion());
+    regist.displayTrueDither = 0;
+    JQ::setDisplayAltConversion(false);
+}
+
+}  // namespace
