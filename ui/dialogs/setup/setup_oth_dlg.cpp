@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QVBoxLayout>
 
 #include "app/prefs/zud_regist.h"
 #include "platform/controls/control_id.h"
@@ -64,19 +65,22 @@ CSetupOthDlg::CSetupOthDlg(const CZudRegist& regist, QWidget* parent)
     // The folders dialog comes with the plug-in folder issue; until then the button is greyed.
     plugins->setEnabled(bool(setupHooks().runPluginPath));
 
-    layout->addWidget(units, 0, 0, 2, 1);
-    layout->addWidget(pixel, 0, 0);
-    layout->addWidget(mm, 1, 0);
-    layout->addWidget(values, 2, 0);
-    layout->addWidget(format_, 3, 0);
-    layout->addWidget(twain, 4, 0, 2, 1);
-    layout->addWidget(all, 4, 0);
-    layout->addWidget(parts, 5, 0);
+    // Each group holds its own controls.
+    auto* unitLayout = new QVBoxLayout(units);
+    unitLayout->addWidget(pixel);
+    unitLayout->addWidget(mm);
+    (new QVBoxLayout(values))->addWidget(format_);
+    auto* twainLayout = new QVBoxLayout(twain);
+    twainLayout->addWidget(all);
+    twainLayout->addWidget(parts);
+    (new QVBoxLayout(warning))->addWidget(warningButton_);
+    (new QVBoxLayout(quick))->addWidget(quickMaskButton_);
+    layout->addWidget(units, 0, 0);
+    layout->addWidget(values, 1, 0);
+    layout->addWidget(twain, 2, 0);
     layout->addWidget(warning, 0, 1);
-    layout->addWidget(warningButton_, 1, 1);
-    layout->addWidget(quick, 2, 1);
-    layout->addWidget(quickMaskButton_, 3, 1);
-    layout->addWidget(plugins, 5, 1);
+    layout->addWidget(quick, 1, 1);
+    layout->addWidget(plugins, 2, 1);
 
     connect(pixel, &QAbstractButton::clicked, this, [this] { unit_ = 0; });
     connect(mm, &QAbstractButton::clicked, this, [this] { unit_ = 1; });

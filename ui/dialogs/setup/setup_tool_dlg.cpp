@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include "app/prefs/zud_regist.h"
 #include "platform/controls/control_id.h"
@@ -61,7 +62,7 @@ CSetupToolDlg::CSetupToolDlg(const CZudRegist& regist, QWidget* parent)
         platform::setControlId(*list, rowIds[i], label->text());
         label->setBuddy(list);
         boxLayout->addWidget(label, int(i), 0);
-        layout->addWidget(list, int(i), 1);
+        boxLayout->addWidget(list, int(i), 1);
         lists_[i] = list;
         connect(list, &QComboBox::activated, this, [this, i](int index) {
             rows_[i] = lists_[i]->itemData(index).toInt();
@@ -69,13 +70,13 @@ CSetupToolDlg::CSetupToolDlg(const CZudRegist& regist, QWidget* parent)
         });
     }
     QAbstractButton* apart = addCheck(kBooksApart, "ﾌﾞｯｸﾂｰﾙをﾂｰﾙﾎﾞｯｸｽから分離する");
-    layout->addWidget(box, 0, 0, 4, 1);
-    layout->addWidget(apart, 4, 0, 1, 2);
+    boxLayout->addWidget(apart, 4, 0, 1, 2);
+    layout->addWidget(box, 0, 0, 1, 2);
 
     auto* brush = new QGroupBox(QStringLiteral("ﾌﾞﾗｼﾂｰﾙ関連"), this);
     auto* select = new QGroupBox(QStringLiteral("選択ﾂｰﾙ関連"), this);
-    layout->addWidget(brush, 5, 0);
-    layout->addWidget(select, 5, 1);
+    layout->addWidget(brush, 1, 0);
+    layout->addWidget(select, 1, 1);
     QAbstractButton* brushStandard = addRadio(kBrushStandard, "標準");
     QAbstractButton* brushFine = addRadio(kBrushFine, "精細");
     QAbstractButton* brushSize = addCheck(kBrushSize, "ﾌﾞﾗｼｻｲｽﾞ");
@@ -95,14 +96,14 @@ CSetupToolDlg::CSetupToolDlg(const CZudRegist& regist, QWidget* parent)
     selectPreview_ = new QLabel(this);
     selectPreview_->setFixedSize(56, 56);
     platform::setControlId(*selectPreview_, kSelectPreview, QString());
-    layout->addWidget(brushStandard, 6, 0);
-    layout->addWidget(brushFine, 7, 0);
-    layout->addWidget(brushSize, 8, 0);
-    layout->addWidget(brushAlways, 9, 0);
-    layout->addWidget(brushPreview_, 10, 0);
-    layout->addWidget(selectStandard, 6, 1);
-    layout->addWidget(selectFine, 7, 1);
-    layout->addWidget(selectPreview_, 10, 1);
+    auto* brushLayout = new QVBoxLayout(brush);
+    for (QWidget* w : std::initializer_list<QWidget*>{brushStandard, brushFine, brushSize,
+                                                      brushAlways, brushPreview_})
+        brushLayout->addWidget(w);
+    auto* selectLayout = new QVBoxLayout(select);
+    for (QWidget* w : std::initializer_list<QWidget*>{selectStandard, selectFine, selectPreview_})
+        selectLayout->addWidget(w);
+    selectLayout->addStretch();
 
     connect(apart, &QAbstractButton::clicked, this, [this](bool on) { booksApart_ = on; });
     for (QAbstractButton* b : {brushStandard, brushFine})
