@@ -14,7 +14,9 @@
 #include "ui/app/zud_app.h"
 #include "ui/dialogs/doc_prop/run_doc_prop.h"
 #include "ui/frame/frame_links.h"
+#include "ui/view/commands/view_commands.h"
 #include "ui/view/view_links.h"
+#include "ui/view/zud_view.h"
 
 namespace {
 
@@ -56,10 +58,21 @@ void installDocumentCommandLinks(DocHost& host) {
         });
 }
 
+// A recorded view step plays on the image view the main frame has active; without one it does
+// not apply.
+int appLinksPlayViewStep(int32_t code, bool showDialog, bool writeBack, std::span<uint8_t> params) {
+    CZudApp* app = zudApp();
+    CView* active = app && app->m_pMainWnd ? app->m_pMainWnd->GetActiveView() : nullptr;
+    auto* view = dynamic_cast<CZudView*>(active);
+    if (!view) return kCommandNotApplicable;
+    return playViewMacroStep(*view, code, ViewWorkerCall{showDialog, writeBack, params});
+}
+
 }  // namespace
 
 void installApplicationLinks(CZudApp&) {
     installViewLinks();
+    installMacroDispatcher(kMacroView, appLinksPlayViewStep);
     DocHost& host = docHost();
     host.mainWindow = []() -> void* {
         CZudApp* app = zudApp();

@@ -122,4 +122,12 @@ bool canPaste(Engine& e, bool needTarget) {
            JQGlobal::clipboardHasImage();
 }
 
+bool canFillTarget(Engine& e) {
+    return e.hasTarget() && availableTargetPixels(e);
+}
+
+bool canCopySelectionImage(Engine& e) {
+    return e.takeSelectionContent(nullptr, true, true, true) != nullptr;
+}
+
 }  // namespace JQ::Pinsel

@@ -21,5 +21,10 @@ bool canCut(Engine& engine);
 bool canCopy(Engine& engine);
 bool canDuplicate(Engine& engine);
 bool canPaste(Engine& engine, bool needTarget);
+// A target outside path mode that holds pixels of its own (fill and fill again).
+bool canFillTarget(Engine& engine);
+// The selection's content could be copied into a new bitmap: the only float, or a target with
+// a selection.
+bool canCopySelectionImage(Engine& engine);
 
 }  // namespace JQ::Pinsel

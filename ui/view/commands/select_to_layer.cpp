@@ -1,0 +1,99 @@
+#include "ui/view/commands/select_to_layer.h"
+
+#include <memory>
+
+#include "app/dialog_params/select_new_mask_params.h"
+#include "books/pinsel/uzud_pinsel.h"
+#include "document/commands/command_answer.h"
+#include "document/doc_host.h"
+#include "document/zud_doc_image_state.h"
+#include "engine/pinsel/actions/aid_edit.h"
+#include "engine/pinsel/actions/aid_selection.h"
+#include "engine/pinsel/actions/availability.h"
+#include "engine/tree/ops/transfer.h"
+#include "ui/view/commands/dialog_worker.h"
+#include "ui/view/commands/edit_worker_support.h"
+#include "ui/view/zud_view.h"
+
+namespace JP = JQ::Pinsel;
+
+namespace {
+
+constexpr int32_t kMaskReplace = 1;
+constexpr int32_t kMaskAdd = 7;
+
+bool selectionCopyOffered(CZudView& view) {
+    return !pathToolCurrent() && JP::canCopySelectionImage(commandEngine(view));
+}
+
+// Makes the remembered layer and channel current again once the books have moved them.
+void selectRemembered(DocImageState* state, int32_t layer, int32_t channel) {
+    if (auto* doc = dynamic_cast<ZudDocImageState*>(state)) doc->selectLayer(layer, channel);
+}
+
+}  // namespace
+
+bool canSelectionToNewLayer(CZudView& view) {
+    return editBookHooks().addNewLayer && selectionCopyOffered(view);
+}
+
+int selectionToNewLayerWorker(CZudView& view) {
+    UZudPinsel& engine = commandEngine(view);
+    if (!JP::canSelectionOpOrPath(engine) || !editBookHooks().addNewLayer)
+        return kCommandNotApplicable;
+    ViewWaitCursor wait(view);
+    DocImageState* state = view.getDocState();
+    std::unique_ptr<JQ::FBitmap> copy(engine.takeSelectionContent(state, false, true, true));
+    if (!copy) {
+        if (docHost().showStop) docHost().showStop(kNothingSelectedText, kNothingSelectedTitle);
+        return kCommandNotApplicable;
+    }
+    engine.groupUndo(state, true);
+    if (editBookHooks().addNewLayer(view) != kCommandDone) {
+        engine.groupUndo(state, false);
+        return kCommandNotApplicable;
+    }
+    runCommandAid(view, new JP::AidSetFloat(state, engine.target, copy.release(), 0));
+    runCommandAid(view, new JP::AidSelectionOff(state, 0, false));
+    engine.groupUndo(state, false);
+    return kCommandDone;
+}
+
+bool canSelectionToMask(CZudView& view) {
+    if (!selectionCopyOffered(view)) return false;
+    const JQ::FBitmap* target = commandEngine(view).target;
+    return target && target->mask ? hasViewDialogRunner(SelectNewMaskParams::kTemplateId)
+                                  : static_cast<bool>(editBookHooks().addMask);
+}
+
+int selectionToMaskWorker(CZudView& view) {
+    UZudPinsel& engine = commandEngine(view);
+    if (!JP::canSelectionOpOrPath(engine) || !engine.target) return kCommandNotApplicable;
+    DocImageState* state = view.getDocState();
+    auto* doc = dynamic_cast<ZudDocImageState*>(state);
+    const int32_t layer = doc ? doc->currentLayer : -1;
+    const int32_t channel = doc ? doc->currentChannel : -1;
+    if (JQ::FBitmap* mask = engine.target->mask) {
+        SelectNewMaskParams params;
+        if (prepareViewDialog(view, ViewWorkerCall{}, SelectNewMaskParams::kTemplateId, params) !=
+            kCommandDone)
+            return kCommandNotApplicable;
+        std::unique_ptr<JQ::FBitmap> copy(engine.copySelectionMask());
+        if (copy)
+            JQ::composeFrom(*mask, params.choice == 1 ? kMaskAdd : kMaskReplace, *copy, false);
+        selectRemembered(state, layer, channel);
+        runCommandAid(view, new JP::AidSelectionOff(state, 0, false));
+        return kCommandDone;
+    }
+    if (!editBookHooks().addMask) return kCommandNotApplicable;
+    engine.groupUndo(state, true);
+    std::unique_ptr<JQ::FBitmap> copy(engine.copySelectionMask());
+    editBookHooks().addMask(view);
+    if (copy && engine.target && engine.target->mask)
+        JQ::composeFrom(*engine.target->mask, kMaskReplace, *copy, false);
+    copy.reset();
+    selectRemembered(state, layer, channel);
+    runCommandAid(view, new JP::AidSelectionOff(state, 0, false));
+    engine.groupUndo(state, false);
+    return kCommandDone;
+}
