@@ -11,6 +11,7 @@
 #include "engine/pinsel/actions/aid_selection.h"
 #include "engine/pinsel/actions/availability.h"
 #include "engine/tree/ops/transfer.h"
+#include "engine/tree/undo/undo_content.h"
 #include "ui/view/commands/dialog_worker.h"
 #include "ui/view/commands/edit_worker_support.h"
 #include "ui/view/zud_view.h"
@@ -24,6 +25,20 @@ constexpr int32_t kMaskAdd = 7;
 
 bool selectionCopyOffered(CZudView& view) {
     return !pathToolCurrent() && JP::canCopySelectionImage(commandEngine(view));
+}
+
+// Composites the selection into the mask as one recorded change, so that Undo restores the mask:
+// the record keeps the mask as it was and exchanges it back.
+void composeIntoMask(JP::Engine& engine, DocImageState* state, JQ::FBitmap& mask,
+                     JQ::FBitmap& selection, int32_t mode) {
+    std::unique_ptr<JQ::FBitmap> before(
+        mask.copyWithAttributes(mask.width, mask.height, mask.tag, false));
+    before->offset = mask.offset;
+    before->copyPixelsFrom(mask);
+    JQ::composeFrom(mask, mode, selection, false);
+    engine.beginUndo(state);
+    engine.addUndo(new JQ::FBitmap::UndoSwapContent(&mask, before.release(), true));
+    engine.endUndo(true);
 }
 
 // Makes the remembered layer and channel current again once the books have moved them.
@@ -78,11 +93,17 @@ int selectionToMaskWorker(CZudView& view) {
         if (prepareViewDialog(view, ViewWorkerCall{}, SelectNewMaskParams::kTemplateId, params) !=
             kCommandDone)
             return kCommandNotApplicable;
+        // one undo step with the deselection: a mask change left outside the ring could not be
+        // undone
+        engine.groupUndo(state, true);
         std::unique_ptr<JQ::FBitmap> copy(engine.copySelectionMask());
         if (copy)
-            JQ::composeFrom(*mask, params.choice == 1 ? kMaskAdd : kMaskReplace, *copy, false);
+            composeIntoMask(engine, state, *mask, *copy,
+                            params.choice == 1 ? kMaskAdd : kMaskReplace);
+        copy.reset();
         selectRemembered(state, layer, channel);
         runCommandAid(view, new JP::AidSelectionOff(state, 0, false));
+        engine.groupUndo(state, false);
         return kCommandDone;
     }
     if (!editBookHooks().addMask) return kCommandNotApplicable;
@@ -90,7 +111,7 @@ int selectionToMaskWorker(CZudView& view) {
     std::unique_ptr<JQ::FBitmap> copy(engine.copySelectionMask());
     editBookHooks().addMask(view);
     if (copy && engine.target && engine.target->mask)
-        JQ::composeFrom(*engine.target->mask, kMaskReplace, *copy, false);
+        composeIntoMask(engine, state, *engine.target->mask, *copy, kMaskReplace);
     copy.reset();
     selectRemembered(state, layer, channel);
     runCommandAid(view, new JP::AidSelectionOff(state, 0, false));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/dialog_params/edit_paint_dlg_params.h"
+#include "app/dialog_params/select_new_mask_params.h"
 #include "app/env/dialog_data.h"
 #include "app/tree/tree_builders.h"
 #include "books/pinsel/uzud_pinsel.h"
@@ -457,14 +458,47 @@ TEST_F(EditCommandsTest, NewLayersFromTheSelectionAndThePasteAreOneStepEach) {
     EXPECT_EQ(pixels(), before);
 }
 
+TEST_F(EditCommandsTest, TheSelectionReplacesOrAddsToTheDisplayMaskInOneUndoableStep) {
+    ASSERT_NE(start(), nullptr);
+    constexpr uint32_t kToMask = 33517;
+    JQ::FBitmap* layer = view().getPinsel().target;
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(renewMask(layer, 0), 1);  // everything hidden
+    int32_t choice = 0;
+    bool ok = true;
+    setViewDialogRunner(657, [&](CZudView&, DialogParams& params) {
+        dynamic_cast<SelectNewMaskParams&>(params).choice = choice;
+        return ok;
+    });
+    // red: the left half
+    ASSERT_EQ(play(603, colourRangeBlock(2, 0, 0)), kCommandDone);
+    const QImage hidden = pixels();
+    const int stepsBefore = steps();
+    ok = false;
+    ASSERT_TRUE(enabled(kToMask));
+    ASSERT_TRUE(route(kToMask));
+    EXPECT_EQ(steps(), stepsBefore) << "cancelled";
+    EXPECT_EQ(pixels(), hidden);
+    ok = true;
+    ASSERT_TRUE(route(kToMask));
+    EXPECT_EQ(steps(), stepsBefore + 1);
+    ASSERT_NE(layer->mask, nullptr);
+    EXPECT_EQ(layer->mask->getPixel({3, 3}), 0xFFFF) << "replaced by the selection";
+    EXPECT_EQ(layer->mask->getPixel({40, 3}), 0);
+    EXPECT_FALSE(enabled(kInvert)) << "the selection is released";
+    ASSERT_TRUE(route(kUndo));
+    EXPECT_EQ(steps(), stepsBefore);
+    EXPECT_EQ(layer->mask->getPixel({3, 3}), 0);
+    EXPECT_EQ(pixels(), hidden);
+}
+
 TEST_F(EditCommandsTest, MattingAFloatFromItsBlockIsOneStep) {
     ASSERT_NE(start(), nullptr);
     ASSERT_TRUE(route(kSelectAll));
     ASSERT_TRUE(route(kToFloat));
     const int stepsBefore = steps();
     EXPECT_EQ(play(614, le32Block({3, 2, 0})), kCommandDone);
-    EXPECT_LE(steps(), stepsBefore + 1);
-    ASSERT_TRUE(route(kDeselect) || true);
+    EXPECT_EQ(steps(), stepsBefore + 1);
 }
 
 TEST_F(EditCommandsTest, TheRecorderPlaysViewStepsOnTheActiveView) {
@@ -475,7 +509,8 @@ TEST_F(EditCommandsTest, TheRecorderPlaysViewStepsOnTheActiveView) {
     EXPECT_TRUE(enabled(kInvert)) << "everything is selected now";
     // a file loaded into the selection from the step's path
     const std::filesystem::path path = picture("b.png");
-    std::vector<uint8_t> block(path.string().begin(), path.string().end());
+    const std::string text = path.string();
+    std::vector<uint8_t> block(text.begin(), text.end());
     block.push_back(0);
     block.resize(260, 0);
     EXPECT_EQ(dispatchMacroStep(kMacroView, 118, false, false, block), kMacroPlayDone);
