@@ -1,6 +1,7 @@
 #include "ui/view/commands/dialog_worker.h"
 
 #include <QStatusBar>
+#include <algorithm>
 #include <map>
 #include <vector>
 

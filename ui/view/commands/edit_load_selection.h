@@ -4,6 +4,8 @@
 // the recorder's step carries the path's bytes (up to a NUL); without the dialog and without a
 // path there is nothing to load, so it does not apply.
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "ui/view/commands/view_command_table.h"

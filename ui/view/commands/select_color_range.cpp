@@ -1,5 +1,7 @@
 #include "ui/view/commands/select_color_range.h"
 
+#include <algorithm>
+
 #include "app/dialog_params/color_area_to_selection_params.h"
 #include "books/pinsel/uzud_pinsel.h"
 #include "engine/bitmap/values/fcolor_value.h"
