@@ -106,8 +106,9 @@ std::array<ViewCommandRow, 29> makeEditCommandRows() {
         loadIntoSelectionRow(),
         dialogRow(kFillCommandId, 210, withDialog(canFillEngine, EditPaintDlgParams::kTemplateId),
                   fillWorker),
-        // the last confirmed fill without the dialog, recorded as a fill
-        dialogRow(33107, 227, engineTest(canFillEngine),
+        // the last confirmed fill without the dialog, recorded as a fill; enabled as Fill is,
+        // since no fill can be confirmed before the fill dialog exists
+        dialogRow(33107, 227, withDialog(canFillEngine, EditPaintDlgParams::kTemplateId),
                   [](CZudView& v, const ViewWorkerCall&) {
                       ViewWorkerCall again;
                       again.showDialog = false;

@@ -176,7 +176,7 @@ TEST_F(EditCommandsTest, EnablingFollowsTheSelectionTheFloatsAndTheDialogs) {
         {kInvert, false, "nothing selected"},
         {kUndo, false, "nothing to undo"},
         {kRedo, false, "nothing to redo"},
-        {kFillAgain, true, "runs on the stored settings without its dialog"},
+        {kFillAgain, false, "as Fill: no fill can be confirmed before its dialog exists"},
         {kFill, false, "its dialog has not come yet"},
         {kColourRange, false, "its dialog has not come yet"},
         {kMatting, false, "no float, no dialog"},
@@ -197,7 +197,7 @@ TEST_F(EditCommandsTest, EnablingFollowsTheSelectionTheFloatsAndTheDialogs) {
     for (const Case& c : selected) EXPECT_EQ(enabled(c.id), c.enabled) << c.id << ": " << c.why;
     for (int32_t id : kDialogTemplates)
         setViewDialogRunner(id, [](CZudView&, DialogParams&) { return true; });
-    for (uint32_t id : {kFill, kBorder, kColourRange, kFeather, 33512u, 33513u, 33514u})
+    for (uint32_t id : {kFill, kFillAgain, kBorder, kColourRange, kFeather, 33512u, 33513u, 33514u})
         EXPECT_TRUE(enabled(id)) << id << " with its dialog";
     EXPECT_FALSE(enabled(kMatting)) << "no float";
     ASSERT_TRUE(route(kToFloat));
