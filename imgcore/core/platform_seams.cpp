@@ -17,6 +17,11 @@ std::function<void(int&, int&)>& dpiProvider() {
     return p;
 }
 
+std::function<void()>& hostEventRound() {
+    static std::function<void()> round;
+    return round;
+}
+
 std::function<void(HWND, int)>& messagePump() {
     static std::function<void(HWND, int)> p;
     return p;
@@ -71,4 +76,12 @@ void pumpMessages(HWND window, int n) {
 
 void setMessagePump(std::function<void(HWND, int)> pump) {
     messagePump() = std::move(pump);
+}
+
+void runHostEvents() {
+    if (hostEventRound()) hostEventRound()();
+}
+
+void setHostEventRound(std::function<void()> round) {
+    hostEventRound() = std::move(round);
 }

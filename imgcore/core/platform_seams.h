@@ -48,3 +48,6 @@ void setScreenDPIProvider(std::function<void(int&, int&)> provider);
 // Lets pending host events run (at most n - 1 of them); a no-op headless.
 void pumpMessages(HWND window, int n);
 void setMessagePump(std::function<void(HWND, int)> pump);
+// Runs one round of the host's pending events, touching no window; a no-op headless.
+void runHostEvents();
+void setHostEventRound(std::function<void()> round);

@@ -1,6 +1,6 @@
 #include "imgcore/dialogs/choice_panels.h"
 
-#include "imgcore/dialogs/format_panels.h"
+#include "imgcore/core/format_panels.h"
 #include "imgcore/formats/pcd/pcd_decoder.h"
 
 namespace {

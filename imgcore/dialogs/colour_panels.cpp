@@ -1,6 +1,6 @@
 #include "imgcore/dialogs/colour_panels.h"
 
-#include "imgcore/dialogs/format_panels.h"
+#include "imgcore/core/format_panels.h"
 #include "imgcore/formats/bmp/bmp_io.h"
 #include "imgcore/formats/gif/gif_io.h"
 #include "imgcore/formats/png/png_io.h"

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "imgcore/dialogs/format_panels.h"
+#include "imgcore/core/format_panels.h"
 
 namespace {
 

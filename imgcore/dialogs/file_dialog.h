@@ -248,3 +248,11 @@ class JQSetupFileDialog : public Dialog {
 
 using JQSetupOpenFileDialog = JQSetupFileDialog<JQOpenFileDialog>;
 using JQSetupSaveFileDialog = JQSetupFileDialog<JQSaveFileDialog>;
+
+// The file dialogs of a kind (0 open, 1 save) on a private copy of the options, kept only on
+// OK: the GUI part's entries behind ImageLIB::openDlg and saveDlg.
+ImageLIB::DLGOPT* runFileDialog(int kind, HWND owner, ImageLIB::FileDlg& req,
+                                ImageLIB::FileBuf& files, ImageLIB::FileIO& io, bool builtins,
+                                ImageLIB::DLGOPT* opt);
+bool runSetupDialog(int kind, HWND owner, ImageLIB::FileDlg& req, ImageLIB::FileIO& io,
+                    bool builtins, ImageLIB::DLGOPT* opt);

@@ -311,44 +311,30 @@ HWND runsActiveWindow() {
 
 }  // namespace
 
-ImageLIB::DLGOPT* ImageLIB::openDlg(HWND owner, FileDlg& req, FileBuf& files, FileIO& io,
-                                    bool builtins, DLGOPT* opt) {
-    DLGOPT* result = runsWithCopy(0, io, builtins, opt, [&](FormatTable& t, DLGOPT* work) {
-        JQOpenFileDialog dlg(t, work);
-        return dlg.run(owner, req, files);
-    });
+ImageLIB::DLGOPT* runFileDialog(int kind, HWND owner, ImageLIB::FileDlg& req,
+                                ImageLIB::FileBuf& files, ImageLIB::FileIO& io, bool builtins,
+                                ImageLIB::DLGOPT* opt) {
+    ImageLIB::DLGOPT* result =
+        runsWithCopy(kind, io, builtins, opt, [&](FormatTable& t, ImageLIB::DLGOPT* work) {
+            if (kind == 0) {
+                JQOpenFileDialog dlg(t, work);
+                return dlg.run(owner, req, files);
+            }
+            JQSaveFileDialog dlg(t, work);
+            return dlg.run(owner, req, files);
+        });
     pumpMessages(runsActiveWindow(), 20);
     return result;
 }
 
-bool ImageLIB::openDlg(HWND owner, FileDlg& req, FileIO& io, bool builtins, DLGOPT* opt) {
-    return runsWithCopy(0, io, builtins, opt, [&](FormatTable& t, DLGOPT* work) {
-        JQSetupOpenFileDialog dlg(t, work);
-        return dlg.run(owner, req);
-    });
-}
-
-int ImageLIB::openDlg(HWND owner, FileDlg& req, FileBuf& files, FileIO& io, int mode) {
-    return openDlg(owner, req, files, io, mode == 1, nullptr) ? files.num() : 0;
-}
-
-ImageLIB::DLGOPT* ImageLIB::saveDlg(HWND owner, FileDlg& req, FileBuf& files, FileIO& io,
-                                    bool builtins, DLGOPT* opt) {
-    DLGOPT* result = runsWithCopy(1, io, builtins, opt, [&](FormatTable& t, DLGOPT* work) {
-        JQSaveFileDialog dlg(t, work);
-        return dlg.run(owner, req, files);
-    });
-    pumpMessages(runsActiveWindow(), 20);
-    return result;
-}
-
-bool ImageLIB::saveDlg(HWND owner, FileDlg& req, FileIO& io, bool builtins, DLGOPT* opt) {
-    return runsWithCopy(1, io, builtins, opt, [&](FormatTable& t, DLGOPT* work) {
+bool runSetupDialog(int kind, HWND owner, ImageLIB::FileDlg& req, ImageLIB::FileIO& io,
+                    bool builtins, ImageLIB::DLGOPT* opt) {
+    return runsWithCopy(kind, io, builtins, opt, [&](FormatTable& t, ImageLIB::DLGOPT* work) {
+        if (kind == 0) {
+            JQSetupOpenFileDialog dlg(t, work);
+            return dlg.run(owner, req);
+        }
         JQSetupSaveFileDialog dlg(t, work);
         return dlg.run(owner, req);
     });
-}
-
-int ImageLIB::saveDlg(HWND owner, FileDlg& req, FileBuf& files, FileIO& io, int mode) {
-    return saveDlg(owner, req, files, io, mode == 1, nullptr) ? files.num() : 0;
 }

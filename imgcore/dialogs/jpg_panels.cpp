@@ -1,6 +1,6 @@
 #include "imgcore/dialogs/jpg_panels.h"
 
-#include "imgcore/dialogs/format_panels.h"
+#include "imgcore/core/format_panels.h"
 #include "imgcore/formats/jpeg/jpg_io.h"
 
 namespace JPG_FILE::JPGDLG {

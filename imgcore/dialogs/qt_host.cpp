@@ -24,6 +24,10 @@ void qtPumpMessages(HWND window, int n) {
     if (disabled && w) w->setEnabled(true);
 }
 
+void qtHostEventRound() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void qtScreenDPI(int& x, int& y) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
@@ -38,6 +42,7 @@ namespace {
 struct QtHostInstaller {
     QtHostInstaller() {
         setMessagePump(qtPumpMessages);
+        setHostEventRound(qtHostEventRound);
         setScreenDPIProvider(qtScreenDPI);
     }
 };

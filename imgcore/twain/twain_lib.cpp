@@ -2,8 +2,7 @@
 
 #include <dlfcn.h>
 
-#include <QWidget>
-
+#include "imgcore/core/gui_part.h"
 #include "imgcore/twain/twain_session.h"
 
 TwainLIB::Err::Err(int code, const char* text)
@@ -11,15 +10,15 @@ TwainLIB::Err::Err(int code, const char* text)
 
 TwainLIB::Err::~Err() = default;
 
+// A host that hands over a window has Qt's widgets loaded, so the GUI part costs nothing more.
 void twainEnableWindow(HWND window, bool enable) {
-    if (window) static_cast<QWidget*>(window)->setEnabled(enable);
+    if (!window) return;
+    if (const ImgcoreGuiServices* gui = imgcoreGuiServices()) gui->enableWindow(window, enable);
 }
 
 void twainSetForeground(HWND window) {
     if (!window) return;
-    auto* w = static_cast<QWidget*>(window);
-    w->raise();
-    w->activateWindow();
+    if (const ImgcoreGuiServices* gui = imgcoreGuiServices()) gui->raiseWindow(window);
 }
 
 TwainLIB::TwainLIB(iPIXIO* sink) : m_sink(sink), m_session(std::make_unique<TwainSession>(sink)) {}

@@ -2,16 +2,15 @@
 
 #include <dlfcn.h>
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QThread>
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "imgcore/core/jqw32lib.h"
+#include "imgcore/core/platform_seams.h"
 #include "imgcore/formats/common/jq_stdio.h"
 #include "imgcore/twain/twain_config.h"
 #include "imgcore/twain/twain_lib.h"
@@ -250,7 +249,7 @@ int W32Twain::pumpMessages(HWND window) {
     for (;;) {
         MSG msg;
         msg.hwnd = window;
-        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        runHostEvents();
         if (twainQuitPosted.exchange(false)) msg.message = WM_QUIT;
         if (msg.message == WM_QUIT) return 0;
         switch (processEvent(&msg, false)) {
@@ -262,7 +261,7 @@ int W32Twain::pumpMessages(HWND window) {
                 break;
         }
         if (m_state != SOURCE_ENABLED) return 0;
-        QThread::usleep(200);  // the host has nothing to do: do not spin
+        std::this_thread::sleep_for(std::chrono::microseconds(200));  // the host is idle: no spin
     }
 }
 

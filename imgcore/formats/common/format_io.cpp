@@ -1,7 +1,7 @@
 #include "imgcore/formats/common/format_io.h"
 
+#include "imgcore/core/format_panels.h"
 #include "imgcore/core/platform_seams.h"
-#include "imgcore/dialogs/format_panels.h"
 
 iIMGIO::DLGINFO* initRecord(iIMGIO::DLGINFO* info, int size, int flags) {
     return info ? &info->initHeader(unsigned(size), flags) : nullptr;

@@ -1,7 +1,8 @@
 #include "imgcore/formats/wmf/wmf_io.h"
 
+#include "imgcore/core/gui_part.h"
 #include "imgcore/core/rect.h"
-#include "imgcore/formats/wmf/wmf_picture.h"
+#include "imgcore/formats/wmf/metafile_picture.h"
 
 namespace WMF_FILE {
 
@@ -15,7 +16,7 @@ constexpr int kHeaderDpi = 72;
 
 }  // namespace
 
-WmfIO::WmfIO() : FormatIO(10, 10, kLoadType), m_picture(std::make_unique<WmfPicture>()) {}
+WmfIO::WmfIO() : FormatIO(10, 10, kLoadType) {}
 WmfIO::~WmfIO() = default;
 
 WmfIO& instance() {
@@ -23,7 +24,7 @@ WmfIO& instance() {
     return io;
 }
 
-int WmfIO::readHeader(const WmfPicture& picture, ImgFileInfo_t& info, const FileInfo_t& facts,
+int WmfIO::readHeader(const MetafilePicture& picture, ImgFileInfo_t& info, const FileInfo_t& facts,
                       long dataOffset) {
     info = ImgFileInfo_t();
     int w = 0, h = 0;
@@ -46,10 +47,10 @@ int WmfIO::loadPreview(const char*, void*, ImgFileInfo_t*, DIBmp*, int) {
 
 int WmfIO::readInfo(const char* path, void*, int* out, ImgFileInfo_t* info, int) {
     if (out) *out = 0;
-    WmfPicture picture;
-    if (!picture.load(path)) return 0;
+    const std::unique_ptr<MetafilePicture> picture = makeMetafilePicture();
+    if (!picture || !picture->load(path)) return 0;
     ImgFileInfo_t rec;
-    if (!readHeader(picture, rec, info->fileInfo, 0)) return 0;
+    if (!readHeader(*picture, rec, info->fileInfo, 0)) return 0;
     *info = rec;
     return 1;
 }
@@ -59,7 +60,8 @@ int WmfIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iU
     if (mode != 0) return 0;
     m_mode = 0;
     m_loadRec = opt;
-    if (!m_picture->load(info->fileInfo.path)) throw ImageLIB::Err(IXERR_NO_TYPE);
+    if (!m_picture) m_picture = makeMetafilePicture();
+    if (!m_picture || !m_picture->load(info->fileInfo.path)) throw ImageLIB::Err(IXERR_NO_TYPE);
     if (m_info != *info && !readHeader(*m_picture, m_info, info->fileInfo, 0))
         throw ImageLIB::Err(IXERR_NO_TYPE);
     if (caps) m_caps = *caps;
@@ -67,7 +69,7 @@ int WmfIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iU
 }
 
 int WmfIO::close() {
-    m_picture->free();
+    if (m_picture) m_picture->free();
     m_loadRec = nullptr;
     m_ui = nullptr;
     m_info = ImgFileInfo_t();
@@ -87,7 +89,7 @@ int WmfIO::getCaps(PixCaps_t& caps) {
 int WmfIO::getImgInfo(int, ImgInfo_t& img) {
     const int dpi = m_loadRec ? m_loadRec->imposedResolution() : 0;
     int w = 0, h = 0;
-    if (m_picture->size(w, h, dpi ? dpi : kHeaderDpi)) {
+    if (m_picture && m_picture->size(w, h, dpi ? dpi : kHeaderDpi)) {
         PixInfo_t& p = m_info.pixInfo;
         p.width = w;
         p.height = h;
@@ -115,15 +117,22 @@ int WmfIO::srcArea(int, const ImgInfo_t&, RECT& dst, RECT& src) {
 
 int WmfIO::beginImage(int) {
     const RECT& a = m_info.pixInfo.area;
-    if (!m_picture->render(a.width(), a.height())) throw ImageLIB::Err(IXERR_MEMORY);
+    if (!m_picture || !m_picture->render(a.width(), a.height())) throw ImageLIB::Err(IXERR_MEMORY);
     return 1;
 }
 
 int WmfIO::getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) {
     if (count <= 0) return count;
-    const int n = m_picture->getPix(x, y, count, px);
+    const int n = m_picture ? m_picture->getPix(x, y, count, px) : -1;
     if (rowFlags) *rowFlags = 0;  // the alpha tells what the picture drew
     return n;
 }
 
 }  // namespace WMF_FILE
+
+MetafilePicture::~MetafilePicture() = default;
+
+std::unique_ptr<MetafilePicture> makeMetafilePicture() {
+    const ImgcoreGuiServices* gui = imgcoreGuiServices();
+    return gui ? gui->makeMetafilePicture() : nullptr;
+}

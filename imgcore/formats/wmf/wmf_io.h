@@ -7,7 +7,7 @@
 
 #include "imgcore/formats/common/format_io.h"
 
-class WmfPicture;
+class MetafilePicture;
 
 namespace WMF_FILE {
 
@@ -34,11 +34,12 @@ class WmfIO : public FormatIO {
     int getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) override;
 
     // The description of a picture at 72 dpi: 1, or 0 when it has no size.
-    static int readHeader(const WmfPicture& picture, ImgFileInfo_t& info, const FileInfo_t& facts,
-                          long dataOffset);
+    static int readHeader(const MetafilePicture& picture, ImgFileInfo_t& info,
+                          const FileInfo_t& facts, long dataOffset);
 
   private:
-    std::unique_ptr<WmfPicture> m_picture;  // its own header: Qt stays inside the library
+    // Made on first open: the player is in the GUI part, loaded only for a metafile.
+    std::unique_ptr<MetafilePicture> m_picture;
 };
 
 WmfIO& instance();

@@ -9,6 +9,7 @@
 
 #include "imgcore/core/pixel_types.h"
 #include "imgcore/formats/wmf/meta_record.h"
+#include "imgcore/formats/wmf/metafile_picture.h"
 
 class FileView {
   public:
@@ -30,28 +31,26 @@ class FileView {
 inline constexpr uint32_t kEmfSignature = 0x464D4520;  // " EMF" at offset 40
 inline constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;  // at offset 0
 inline constexpr size_t kPlaceableHeaderBytes = 22;
-// Largest rendering: a side, and the pixels of the whole image.
-inline constexpr int kMaxRenderSide = 32767;
 
-class WmfPicture {
+class WmfPicture : public MetafilePicture {
   public:
     WmfPicture();
-    ~WmfPicture();
+    ~WmfPicture() override;
     WmfPicture(const WmfPicture&) = delete;
     WmfPicture& operator=(const WmfPicture&) = delete;
 
     // Reads the file's records and frame: 1, or 0 when it is no metafile we can play.
-    int load(const char* path);
+    int load(const char* path) override;
     // The same from bytes in memory.
-    int loadBytes(std::span<const uint8_t> bytes);
-    int free();
+    int loadBytes(std::span<const uint8_t> bytes) override;
+    int free() override;
     // The frame in 0.01 mm (dpi <= 0) or in pixels at dpi; 0 without a picture.
-    int size(int& width, int& height, int dpi) const;
+    int size(int& width, int& height, int dpi) const override;
     // Draws the picture into a width x height rendering: 1, or 0 without a picture or when
     // the size is out of bounds or cannot be held.
-    int render(int width, int height);
+    int render(int width, int height) override;
     // Pixels of row y of the rendering from x: -1 without a picture, else the count.
-    int getPix(int x, int y, int count, RGB32_t* px) const;
+    int getPix(int x, int y, int count, RGB32_t* px) const override;
 
     const QImage& rendering() const { return m_rendering; }
 

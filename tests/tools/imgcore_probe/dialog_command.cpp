@@ -85,7 +85,7 @@ int dialogUsage() {
 
 }  // namespace
 
-int runDialog(int argc, char** argv, ImageLIB::FileIO& io) {
+extern "C" int imgcoreProbeDialog(int argc, char** argv, ImageLIB::FileIO& io) {
     DialogRun run;
     run.mode = argv[2];
     const bool open = run.mode == "open" || run.mode == "setup-open";

@@ -1,4 +1,4 @@
-#include "imgcore/dialogs/format_panels.h"
+#include "imgcore/core/format_panels.h"
 
 #include <map>
 #include <string>
