@@ -3,6 +3,7 @@
 // previews such files in its dialogs, and routes their reading and writing back here. Unlike the
 // library's handlers it is no pixel source: the library's target is the caller's FBitmapFileIO.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "imgcore/core/imgio.h"
