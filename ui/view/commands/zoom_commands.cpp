@@ -58,6 +58,12 @@ int previousZoom(CZudView& view, const ViewWorkerCall&) {
     return kCommandDone;
 }
 
+// A factor the view already shows would change nothing: its item is greyed then.
+template <int32_t Percent>
+bool zoomBoxItemChanges(CZudView& view) {
+    return truncatedPercent(view.zoomFactor()) != Percent;
+}
+
 template <int32_t Percent>
 int zoomBoxItem(CZudView& view, const ViewWorkerCall&) {
     applyZoomPercent(view, Percent);
@@ -80,13 +86,13 @@ const std::array<ViewCommandRow, 13>& zoomRows() {
          [](CZudView& v, const ViewWorkerCall&) { return fitZoom(v, true); }},
         {33212, 305, nullptr, nullptr,
          [](CZudView& v, const ViewWorkerCall&) { return fitZoom(v, false); }},
-        {33203, 320, nullptr, nullptr, zoomBoxItem<1600>},
-        {33204, 321, nullptr, nullptr, zoomBoxItem<800>},
-        {33205, 322, nullptr, nullptr, zoomBoxItem<400>},
-        {35143, 323, nullptr, nullptr, zoomBoxItem<200>},
-        {33206, 324, nullptr, nullptr, zoomBoxItem<100>},
-        {33207, 325, nullptr, nullptr, zoomBoxItem<50>},
-        {33208, 326, nullptr, nullptr, zoomBoxItem<33>},
+        {33203, 320, zoomBoxItemChanges<1600>, nullptr, zoomBoxItem<1600>},
+        {33204, 321, zoomBoxItemChanges<800>, nullptr, zoomBoxItem<800>},
+        {33205, 322, zoomBoxItemChanges<400>, nullptr, zoomBoxItem<400>},
+        {35143, 323, zoomBoxItemChanges<200>, nullptr, zoomBoxItem<200>},
+        {33206, 324, zoomBoxItemChanges<100>, nullptr, zoomBoxItem<100>},
+        {33207, 325, zoomBoxItemChanges<50>, nullptr, zoomBoxItem<50>},
+        {33208, 326, zoomBoxItemChanges<33>, nullptr, zoomBoxItem<33>},
         {33209, 327, [](CZudView&) { return bool(displayDialogRunners().customZoom); }, nullptr,
          customZoom},
         {33210, 328, [](CZudView& v) { return v.cache.previousZoom() > 0; }, nullptr, previousZoom},

@@ -79,6 +79,8 @@ TEST_F(ZoomDisplayCommands, ZoomBoxFactorsAndPreviousZoom) {
     EXPECT_FALSE(updateOf(*shown.view, 33210).enabled) << "no zoom changed yet";
     EXPECT_EQ(playViewMacroStep(*shown.view, 328, {}), kCommandDone) << "does nothing, yet 1";
     EXPECT_EQ(shown.view->zoomFactor(), 1.0);
+    EXPECT_FALSE(updateOf(*shown.view, 33206).enabled) << "100 % while at 100 %";
+    EXPECT_TRUE(updateOf(*shown.view, 33207).enabled);
 
     struct Case {
         uint32_t id;
