@@ -159,6 +159,8 @@ bool CCacheView::setWarningColor(const ColorSpec& colour) {
 }
 
 bool CCacheView::setGridStepX(int32_t step) {
+    // Snapping divides by the step.
+    if (step < 1) return false;
     gridStepX_ = step;
     forEachCache([&](JQ::CacheView& c) {
         if (c.gridX != float(step)) c.setGridSpacing(float(step), c.gridY);
@@ -167,6 +169,7 @@ bool CCacheView::setGridStepX(int32_t step) {
 }
 
 bool CCacheView::setGridStepY(int32_t step) {
+    if (step < 1) return false;
     gridStepY_ = step;
     forEachCache([&](JQ::CacheView& c) {
         if (c.gridY != float(step)) c.setGridSpacing(c.gridX, float(step));

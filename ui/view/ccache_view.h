@@ -46,6 +46,7 @@ class CCacheView {
     bool reduceCorrection() const { return reduceCorrection_; }
     bool setWarningColor(const ColorSpec& colour);
     const ColorSpec& warningColor() const { return warningColor_; }
+    // A step below 1 is refused (false, unchanged): snapping divides by it.
     bool setGridStepX(int32_t step);
     int32_t gridStepX() const { return gridStepX_; }
     bool setGridStepY(int32_t step);

@@ -34,17 +34,6 @@ CZudView::CZudView(QWidget* parent) : CZudViewBase(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    // Edit > Quick mask: the document switches it; the item is ticked while it is on.
-    constexpr uint32_t kQuickMaskCommand = 33123;
-    onCommand(kQuickMaskCommand, [this](uint32_t) {
-        if (auto* doc = dynamic_cast<CZudDoc*>(GetDocument()))
-            doc->state.setQuickMask(!doc->state.isQuickMask());
-    });
-    onUpdate(kQuickMaskCommand, [this](CCmdUI& ui) {
-        auto* doc = dynamic_cast<CZudDoc*>(GetDocument());
-        ui.Enable(true);
-        ui.SetCheck(doc && doc->state.isQuickMask() ? 1 : 0);
-    });
     registerFilterCommands();
     registerViewCommands();
 }
@@ -274,6 +263,10 @@ void CZudView::applyZoomBoxText(const QString& text) {
     if (!ok || p < 5 || p > 1600) return;
     const double z = zoomFactor();
     if (double(zudViewTrunc(z * 100)) / 100.0 != p / 100.0) setZoomKeepCentre(p / 100.0);
+}
+
+void CZudView::displaySettingsChanged() {
+    invalidateAll();
 }
 
 // --- caption ---

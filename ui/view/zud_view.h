@@ -200,6 +200,8 @@ class CZudView : public CZudViewBase, public BookView {
     // Refused while printing is being prepared.
     void setPathOverlay(bool on);
     void setStrokeOverlay(bool on);
+    // A display setting of the cache changed (grid, outline, preview): the window draws again.
+    void displaySettingsChanged();
 
     // --- pixel probes for the colour pickers ---
     // The composite's colour at a screen point as 0x00BBGGRR; 0 outside the client area.

@@ -36,7 +36,8 @@ class ViewEngineInput : public JQ::PaintInput {
     void setGrid(float x, float y, bool snap) override {
         engine_.gridX = x;
         engine_.gridY = y;
-        engine_.gridSnap = snap ? 1 : 0;
+        // Snapping divides by the spacing: without a spacing of at least 1 it stays off.
+        engine_.gridSnap = snap && x >= 1.0f && y >= 1.0f ? 1 : 0;
     }
     // The path drafter measures its hit tolerances in screen pixels through the view's scale.
     void setDrafterOverlay(JQ::FStroke::View* overlay) override {

@@ -1,0 +1,13 @@
+#pragma once
+// The CMYK preview submenu: one mode per view (1 CMYK, 2 CMY, 3 to 6 the cyan, magenta, yellow
+// and black plates); choosing the mode already shown switches the preview off.
+
+#include <cstdint>
+#include <span>
+
+#include "ui/view/commands/view_command_table.h"
+
+// The mode after choosing chosen while current is shown.
+int32_t plateModeAfter(int32_t current, int32_t chosen);
+
+std::span<const ViewCommandRow> plateCommandRows();
