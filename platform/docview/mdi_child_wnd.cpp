@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QMdiArea>
+#include <QMenu>
 
 #include "platform/docview/document.h"
 #include "platform/docview/view.h"
@@ -16,6 +17,11 @@ CMDIChildWnd::CMDIChildWnd() {
     layout_->setRowStretch(1, 1);
     layout_->setColumnStretch(1, 1);
     setWidget(client_);
+    // The sub-window's system menu carries the platform's window keys (Ctrl+W closes, Ctrl+F4
+    // and others); the program's own accelerators hold those keys, and two actions on one key
+    // make Qt run neither. The menu itself stays.
+    if (QMenu* menu = systemMenu())
+        for (QAction* action : menu->actions()) action->setShortcuts({});
 }
 
 CMDIChildWnd::~CMDIChildWnd() = default;

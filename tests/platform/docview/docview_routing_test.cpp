@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTest>
 
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
@@ -39,8 +40,8 @@ const MenuEntry routingMenu128[] = {
     menuEnd(),
 };
 const MenuEntry routingMenu129[] = {
-    menuPopup("&File"),      menuItem(40004, "Main"), menuEnd(), menuPopup("&View"),
-    menuItem(40001, "View"), menuItem(40008, "Tick"), menuEnd(),
+    menuPopup("&File"),      menuItem(40004, "Main", "Ctrl+W"), menuEnd(), menuPopup("&View"),
+    menuItem(40001, "View"), menuItem(40008, "Tick"),           menuEnd(),
 };
 
 struct RoutingWorld {
@@ -203,3 +204,20 @@ TEST(DocviewRouting, TheFrameworksWindowCommandsAndExit) {
 }
 
 }  // namespace
+
+// The child windows' own system-menu keys (Ctrl+W closes a sub-window on this platform) must not
+// make the menus' accelerators ambiguous, or neither would run.
+TEST(DocviewRouting, AMenuAcceleratorReachesItsCommandOverAChildWindow) {
+    RoutingWorld world;
+    world.frame.resize(400, 300);
+    world.frame.show();
+    ASSERT_NE(world.docTemplate->OpenDocumentFile(nullptr), nullptr);
+    QMdiSubWindow* child = world.frame.MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    QApplication::setActiveWindow(&world.frame);
+    child->widget()->setFocus();
+    QApplication::processEvents();
+    world.log.ran.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(world.log.ran, std::vector<std::string>{"main"});
+}
