@@ -1,6 +1,7 @@
 #include "engine/storage/region/grow_mask.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -132,8 +133,15 @@ std::unique_ptr<FBitmap> stepOnce(FBitmap& c, const BoundRect& bounds, bool shri
 FBitmap* growMask(FBitmap& mask, int32_t pixels, bool shrink, FBitmap::Progress* progress) {
     std::unique_ptr<FBitmap> c(copyWithPixels(mask));
     if (!c || pixels <= 0) return c.release();
-    const int32_t tiles = ((c->width + 63) / 64) * ((c->height + 63) / 64);
-    if (progress) progress->begin(tiles * pixels, nullptr);
+    // Every step reaches one pixel further inside the mask's own rectangle, so after width +
+    // height steps nothing changes any more: a larger count (a typed tool option) would only
+    // spin.
+    pixels = static_cast<int32_t>(
+        std::min<int64_t>(pixels, int64_t{std::max(c->width, 0)} + std::max(c->height, 0)));
+    const int64_t tiles = int64_t{(c->width + 63) / 64} * ((c->height + 63) / 64);
+    if (progress)
+        progress->begin(static_cast<int32_t>(std::min<int64_t>(tiles * pixels, INT32_MAX)),
+                        nullptr);
     BoundRect bounds;
     mask.getBounds(bounds);
     // Growing is the maximum where shrinking is the minimum, both with the outside unselected:
