@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
+#include "engine/bitmap/tiles/pix_blk16.h"
+#include "engine/tree/ops/composite_tiles.h"
 #include "tests/ui/panel/option_box_support.h"
+#include "tools/params/color_value.h"
 
 namespace {
 
@@ -16,6 +20,39 @@ struct EditCase {
     int32_t edit;
     const char* what;
 };
+
+// The layer's samples, channels then opacity, for telling a change.
+std::vector<uint16_t> layerSamples(JQ::FBitmap& layer) {
+    JQ::TileList tiles;
+    JQ::PixBlk16 opacity;
+    JQ::readCompositeTiles(layer, tiles, opacity, {0, 0});
+    std::vector<uint16_t> samples;
+    for (int y = 0; y < layer.height; ++y) {
+        for (int x = 0; x < layer.width; ++x) {
+            for (int ch = 0; ch < tiles.count; ++ch) samples.push_back(tiles[ch].getPix(x, y));
+            samples.push_back(opacity.getPix(x, y));
+        }
+    }
+    return samples;
+}
+
+// Red on the black layer, so every stroke changes pixels.
+void useRed(OptionBoxFixture& f) {
+    JQ::ColorSpec red;
+    red.setRGB(65535, 0, 0);
+    f.model.colour().setColor1(red);
+    f.model.colour().rebuildSource();
+}
+
+// The harness paints: a brush stroke through the box's model covers pixels.
+TEST(OptionBoxExtremes, AStrokeThroughTheModelPaints) {
+    OptionBoxFixture f;
+    useRed(f);
+    f.model.selectTool(2600);
+    const std::vector<uint16_t> before = layerSamples(*f.engine.layer);
+    f.engine.paintStroke();
+    EXPECT_NE(layerSamples(*f.engine.layer), before);
+}
 
 TEST(OptionBoxExtremes, TypedExtremesBuildAndPaint) {
     const EditCase cases[] = {
@@ -48,6 +85,7 @@ TEST(OptionBoxExtremes, TypedExtremesBuildAndPaint) {
     };
     const int32_t values[] = {INT_MIN, -1, 0, INT_MAX};
     OptionBoxFixture f;
+    useRed(f);
     for (const EditCase& c : cases) {
         f.model.selectTool(c.tool);
         ASSERT_EQ(f.box->currentPageKey(), c.tool) << c.what;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/pinsel/compose_bitmap.h"
 #include "engine/pinsel/engine.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/root/fbitmap_root.h"
@@ -25,6 +26,7 @@ struct OptionTestEngine : JQ::CommandPanelEngine {
     JQ::FBitmapRoot root{16, 16};
     JQ::FBitmapRGB* layer = nullptr;
     int32_t installs = 0;
+    JQ::Pinsel::ComposeBitmap fill;
 
     OptionTestEngine() {
         auto owned = std::make_unique<JQ::FBitmapRGB>(16, 16, 0, 8, true);
@@ -34,12 +36,20 @@ struct OptionTestEngine : JQ::CommandPanelEngine {
         context.displayRoot = &root;
         context.documentRoot = &root;
     }
-    ~OptionTestEngine() override { context.setCommand(nullptr, 0); }
+    ~OptionTestEngine() override {
+        context.setCommand(nullptr, 0);
+        context.defaultCompose = nullptr;
+    }
     JQ::Pinsel::Engine* engine() override {
         ++installs;
         return &context;
     }
-    void setFillSources(JQ::FBitmap*, JQ::FBitmap*) override {}
+    // The fill compositor the brushes paint with, fed the model's colour as the program's is.
+    void setFillSources(JQ::FBitmap* colour, JQ::FBitmap* tone) override {
+        fill.colorSource = colour;
+        fill.toneSource = tone;
+        context.defaultCompose = &fill;
+    }
     void setEraseCompositor(JQ::Pinsel::ComposeErase*) override {}
 
     // A short stroke across the layer.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <utility>
@@ -236,6 +237,18 @@ TEST(GrowMask, ZeroPixelsIsACopyAtTheOffset) {
     EXPECT_EQ(gridOf(*out), g);
     EXPECT_EQ(out->offset.x, 4);
     EXPECT_EQ(out->offset.y, 6);
+}
+
+TEST(GrowMask, CountsBeyondTheMaskStopWhereNothingChanges) {
+    // A typed tool option may ask for any count: past width + height steps the reference no
+    // longer changes, and the call must come back at once with the same mask.
+    const Grid g = noiseGrid(70, 9, 5);
+    for (bool shrink : {false, true}) {
+        auto m = maskOf(g);
+        std::unique_ptr<FBitmap> out(JQ::growMask(*m, INT32_MAX, shrink, nullptr));
+        ASSERT_TRUE(out);
+        EXPECT_EQ(gridOf(*out), regionref::steps(g, 79, shrink)) << shrink;
+    }
 }
 
 TEST(BorderMask, BandBetweenGrownAndShrunk) {
