@@ -36,6 +36,9 @@ lumicraft_data(Env/Polygon.moz Env/Grad.moz
 lumicraft_data(Env/GradDefault.YGR BY make_grad_default @OUT@ FROM make_grad_default)
 # The factory pen presets, in the program's own folder (Env/PenBrush.dat is the user's).
 lumicraft_data(DefPenBrush.dat BY make_def_pen_brush @OUT@ FROM make_def_pen_brush)
+# The option box's factory texture and touch patterns (each folder's files are listed there).
+lumicraft_data(Material/Canvas.zjx Touch/Grain.zjx
+  BY make_option_files @OUT@ ${LUMICRAFT_PROGRAM_DIR}/Touch/Grain.zjx FROM make_option_files)
 
 get_property(lumicraft_data_outputs GLOBAL PROPERTY LUMICRAFT_DATA_OUTPUTS)
 add_custom_target(lumicraft_data ALL DEPENDS ${lumicraft_data_outputs})
