@@ -86,11 +86,6 @@ QWidget* CpOptionBox::control(int32_t id) const {
     return found == controls_.end() ? nullptr : found->second;
 }
 
-template <class T>
-T* CpOptionBox::as(int32_t id) const {
-    return static_cast<T*>(control(id));
-}
-
 void CpOptionBox::buildControls() {
     for (int i = 0; i < options::kSeparatorCount; ++i) {
         auto* line = new QFrame(this);

@@ -172,8 +172,11 @@ class CpOptionBox : public QWidget,
                     const char* path);
     void updateCommandButtons();
 
+    // The control of an id as the kind the place table gives it.
     template <class T>
-    T* as(int32_t id) const;
+    T* as(int32_t id) const {
+        return static_cast<T*>(control(id));
+    }
 
     JQ::DataCmdParaBase* record_ = nullptr;
     bool updating_ = false;
