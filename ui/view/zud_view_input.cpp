@@ -94,10 +94,6 @@ int32_t CZudView::textResolution(int32_t documentResolution) {
     return documentResolution < 1 ? 72 : documentResolution;
 }
 
-void CZudView::placeTextAt(int32_t, int32_t) {
-    // The text dialog has not landed: the click is taken and nothing is placed.
-}
-
 int32_t CZudView::engineKeyCode(int qtKey) {
     return JQ::libraryKeyFromVirtual(JQ::virtualKeyFromQt(qtKey));
 }
