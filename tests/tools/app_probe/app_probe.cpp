@@ -9,6 +9,7 @@
 
 #include "tests/tools/app_probe/dialog_command.h"
 #include "tests/tools/app_probe/dialog_data_command.h"
+#include "tests/tools/app_probe/place_text_command.h"
 #include "tests/tools/app_probe/zjx_command.h"
 
 namespace app_probe {
@@ -48,6 +49,9 @@ constexpr Subcommand kSubcommands[] = {
     {"dialog-data", app_probe::dialogDataCommand, "FILE"},
     {"dialog", app_probe::dialogCommand,
      "ID [block=FILE | record=HEX] [set=ID:VALUE | click=ID | state=ID | ok | cancel]..."},
+    {"place-text", app_probe::placeTextCommand,
+     "IN.pam X Y OUT.pam [block=F] [text=UTF8] [face=] [points=P|pixels=N] [dpi=R] [align=0..5] "
+     "[bold=] [italic=] [smooth=] [line=%] [char=%] [colour=R,G,B] [opacity=] [dest=0|1]"},
 };
 
 int usage() {
