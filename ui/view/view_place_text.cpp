@@ -1,6 +1,7 @@
 // The text tool's click: the dialog on the view's kept settings, then the placement.
 #include "ui/view/view_place_text.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/tree/tree_builders.h"
@@ -84,7 +85,7 @@ TextPlaceResult placeToolText(UZudPinsel& engine, DocImageState* doc, const Text
             createRgbLayer(static_cast<int32_t>(w), static_cast<int32_t>(h), true, false, 16);
         if (!drawn) throw JQ::Err(JQ::errMemory);
         drawn->fill(placeTextPixel({0, 0, 0}), 0);
-        drawn->opacity = static_cast<uint16_t>(s.opacity * 65535 / 100);
+        drawn->opacity = static_cast<uint16_t>(std::clamp(s.opacity, 0, 100) * 65535 / 100);
         TextRasterRect box;
         if (!stringPropRender(s, charSet, anchor, *drawn, box)) return result;
         const DocRect bounds = computeContentBounds(*drawn);
