@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "app/dialog_params/edit_size_limits.h"
 #include "app/env/dialog_data.h"
 
 inline constexpr int32_t kArrangeZoonDialogId = 152;
@@ -15,8 +16,8 @@ inline constexpr int32_t kArrangeZoonDialogId = 152;
 class CArrangeZoonDlgParams : public DialogParams {
   public:
     static constexpr int32_t kSize = 24;
-    static constexpr int32_t kMaxPixels = 15000;
-    static constexpr int32_t kMaxResolution = 2880;
+    static constexpr int32_t kMaxPixels = editsizelimits::kMaxPixels;
+    static constexpr int32_t kMaxResolution = editsizelimits::kMaxResolution;
 
     int32_t width = 640;
     int32_t height = 480;
