@@ -12,7 +12,7 @@
 #include "engine/tree/scans/tree_services.h"
 #include "tools/params/panel/command_panel.h"
 #include "ui/panel/boxes/cp_tool_box.h"
-#include "ui/panel/toolbox/tool_box_button.h"
+#include "ui/panel/buttons/cc_cmd_button.h"
 #include "ui/panel/toolbox/tool_box_combo.h"
 
 namespace tool_box_test {
@@ -54,7 +54,7 @@ struct ToolBoxRig {
         boxes.box = nullptr;
         box.reset();
     }
-    ToolBoxButton& button(int32_t id) { return *box->button(id); }
+    CcCmdButton& button(int32_t id) { return *box->button(id); }
     ToolBoxCombo& combo(int32_t id) { return *box->combo(id); }
     // A user's choice in a list, as the list reports it.
     void choose(int32_t comboId, int item) {

@@ -74,7 +74,7 @@ TEST(CpToolBox, ButtonsAreNamedByIdAndTellTheirTool) {
                  {2025, "文字ﾂｰﾙ：ｲﾒｰｼﾞ文字"},
                  {2028, "図形ﾂｰﾙ：四角形ﾌｨﾙ"}};
     for (const auto& n : names) {
-        ToolBoxButton& b = r.button(n.id);
+        CcCmdButton& b = r.button(n.id);
         EXPECT_EQ(b.objectName(), QString::number(n.id));
         EXPECT_EQ(b.toolTip(), QString::fromUtf8(n.text)) << n.id;
         EXPECT_EQ(b.accessibleName(), QString::fromUtf8(n.text)) << n.id;
@@ -140,7 +140,7 @@ TEST(CpToolBox, DraggedToolStaysOnItsSlotAfterARestart) {
     r.choose(2031, 7);
     ASSERT_EQ(r.button(2028).bitmapId(), 2598);
     // Press on 2028 and release over the middle of slot 2023.
-    ToolBoxButton& source = r.button(2028);
+    CcCmdButton& source = r.button(2028);
     const QPoint over = source.mapFromGlobal(r.button(2023).mapToGlobal(QPoint(11, 11)));
     QTest::mousePress(&source, Qt::LeftButton, Qt::NoModifier, QPoint(11, 11));
     QTest::mouseRelease(&source, Qt::LeftButton, Qt::NoModifier, over);
@@ -174,7 +174,7 @@ TEST(CpToolBox, DropsLandOnlyOnSlotsOfTheSameBox) {
     // Another box of the panel with a button that carries a slot's id.
     QWidget otherBox(&r.panel);
     otherBox.setGeometry(0, 120, 240, 40);
-    ToolBoxButton stranger(&otherBox, 2023);
+    CcCmdButton stranger(&otherBox, 2023);
     stranger.setGeometry(10, 10, 22, 22);
     stranger.setBitmap(2600);
     r.panel.show();
@@ -182,7 +182,7 @@ TEST(CpToolBox, DropsLandOnlyOnSlotsOfTheSameBox) {
     r.choose(2031, 7);
     const ShownButtons before = shown(r);
     const auto releaseOver = [&r](QWidget& target) {
-        ToolBoxButton& source = r.button(2028);
+        CcCmdButton& source = r.button(2028);
         const QPoint over = source.mapFromGlobal(target.mapToGlobal(QPoint(11, 11)));
         QTest::mousePress(&source, Qt::LeftButton, Qt::NoModifier, QPoint(11, 11));
         QTest::mouseRelease(&source, Qt::LeftButton, Qt::NoModifier, over);

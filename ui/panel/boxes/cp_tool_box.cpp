@@ -7,7 +7,7 @@
 #include "ui/app/zud_app.h"
 #include "ui/controls/combos/owner_draw_combo_box.h"
 #include "ui/frame/restore_main_focus.h"
-#include "ui/panel/toolbox/tool_box_button.h"
+#include "ui/panel/buttons/cc_cmd_button.h"
 #include "ui/panel/toolbox/tool_box_combo.h"
 #include "ui/panel/toolbox/tool_box_items.h"
 #include "ui/panel/toolbox/tool_pictures.h"
@@ -53,7 +53,7 @@ CpToolBox::~CpToolBox() {
 
 void CpToolBox::buildControls() {
     for (int i = 0; i < kToolBoxButtonCount; ++i) {
-        auto* b = new ToolBoxButton(this, kToolBoxFirstButtonId + i);
+        auto* b = new CcCmdButton(this, kToolBoxFirstButtonId + i);
         const bool comboButton = i >= 9;
         const int x = comboButton ? kComboButtonX : kSlotColumns[i % 3];
         const int y = comboButton ? kRowTops[i - 9] : kRowTops[i / 3];
@@ -101,7 +101,7 @@ ToolBoxState CpToolBox::state() const {
     return s;
 }
 
-ToolBoxButton* CpToolBox::button(int32_t buttonId) const {
+CcCmdButton* CpToolBox::button(int32_t buttonId) const {
     const int32_t i = buttonId - kToolBoxFirstButtonId;
     return i >= 0 && i < kToolBoxButtonCount ? buttons_[size_t(i)] : nullptr;
 }
@@ -112,12 +112,12 @@ ToolBoxCombo* CpToolBox::combo(int32_t comboId) const {
 }
 
 int32_t CpToolBox::pressedButtonId() const {
-    for (const ToolBoxButton* b : buttons_)
+    for (const CcCmdButton* b : buttons_)
         if (b->isPressed()) return b->controlId();
     return 0;
 }
 
-void CpToolBox::setButtonTool(ToolBoxButton& button, int32_t toolId) {
+void CpToolBox::setButtonTool(CcCmdButton& button, int32_t toolId) {
     button.setBitmap(toolId);
     const QString name = toolDisplayName(toolId);
     button.setToolTip(name);
@@ -125,13 +125,13 @@ void CpToolBox::setButtonTool(ToolBoxButton& button, int32_t toolId) {
 }
 
 void CpToolBox::releaseAll() {
-    for (ToolBoxButton* b : buttons_) b->setPressed(false);
+    for (CcCmdButton* b : buttons_) b->setPressed(false);
 }
 
 void CpToolBox::pressButton(int32_t buttonId, bool makeCurrent) {
-    ToolBoxButton* target = button(buttonId);
+    CcCmdButton* target = button(buttonId);
     if (!target) return;
-    for (ToolBoxButton* b : buttons_) b->setPressed(b == target);
+    for (CcCmdButton* b : buttons_) b->setPressed(b == target);
     if (makeCurrent) model_.selectTool(target->bitmapId());
 }
 
@@ -150,7 +150,7 @@ void CpToolBox::reflectTool(int32_t toolId) {
     const int32_t pressed = pressedButtonId();
     if (pressed && button(pressed)->bitmapId() == toolId) return;
     releaseAll();
-    for (ToolBoxButton* b : buttons_) {
+    for (CcCmdButton* b : buttons_) {
         if (b->bitmapId() == toolId) {
             b->setPressed(true);
             return;
@@ -172,7 +172,7 @@ void CpToolBox::reflectTool(int32_t toolId) {
 
 void CpToolBox::subToolChanged(int32_t subTool, bool (*inGroup)(int32_t), int item) {
     bool found = false;
-    for (ToolBoxButton* b : buttons_) {
+    for (CcCmdButton* b : buttons_) {
         if (b->isPressed() && inGroup(b->bitmapId())) {
             setButtonTool(*b, subTool);
             found = true;
@@ -201,7 +201,7 @@ void CpToolBox::comboChosen(int c) {
         if (c == 0) list.setCurrentIndex(list.remembered());
         return;
     }
-    ToolBoxButton& b = *buttons_[size_t(9 + c)];
+    CcCmdButton& b = *buttons_[size_t(9 + c)];
     setButtonTool(b, toolId);
     pressButton(b.controlId(), true);
 }
@@ -213,9 +213,9 @@ void CpToolBox::onNotify(uint32_t id, const platform::NotifyHeader& hdr) {
         return;
     }
     // A combo button dropped on a grid slot (the button already checked that the slot is ours).
-    ToolBoxButton* source = button(cid);
+    CcCmdButton* source = button(cid);
     const auto targetId = static_cast<int32_t>(hdr.code);
-    ToolBoxButton* target = button(targetId);
+    CcCmdButton* target = button(targetId);
     if (!source || hdr.window != source || !target || targetId > kToolBoxLastSlotId) return;
     if (source->bitmapId() <= 0) return;
     setButtonTool(*target, source->bitmapId());
@@ -226,7 +226,7 @@ uint32_t CpToolBox::helpHitTest(const QPoint& point) const {
     QWidget* hit = childAt(point);
     while (hit && hit->parentWidget() != this) hit = hit->parentWidget();
     if (!hit) return kHelpWindowBase + kBoxId;
-    if (auto* b = dynamic_cast<ToolBoxButton*>(hit))
+    if (auto* b = dynamic_cast<CcCmdButton*>(hit))
         return kHelpControlBase + uint32_t(b->bitmapId());
     return kHelpControlBase + uint32_t(platform::controlIdOf(*hit));
 }

@@ -13,7 +13,7 @@
 #include "ui/panel/toolbox/tool_box_state.h"
 
 class DialogDataList;
-class ToolBoxButton;
+class CcCmdButton;
 class ToolBoxCombo;
 
 class CpToolBox : public QWidget, public JQ::CommandPanelBoxes, public platform::NotifyReceiver {
@@ -49,7 +49,7 @@ class CpToolBox : public QWidget, public JQ::CommandPanelBoxes, public platform:
 
     // The arrangement as it stands, in the stored form.
     ToolBoxState state() const;
-    ToolBoxButton* button(int32_t buttonId) const;
+    CcCmdButton* button(int32_t buttonId) const;
     ToolBoxCombo* combo(int32_t comboId) const;
     // The id of the first pressed button, or 0.
     int32_t pressedButtonId() const;
@@ -63,7 +63,7 @@ class CpToolBox : public QWidget, public JQ::CommandPanelBoxes, public platform:
   private:
     void buildControls();
     void apply(const ToolBoxState& state);
-    void setButtonTool(ToolBoxButton& button, int32_t toolId);
+    void setButtonTool(CcCmdButton& button, int32_t toolId);
     void releaseAll();
     void comboChosen(int combo);
     // Puts a sub-tool on its group's item of the third list; false for any other id.
@@ -71,7 +71,7 @@ class CpToolBox : public QWidget, public JQ::CommandPanelBoxes, public platform:
     void subToolChanged(int32_t subTool, bool (*inGroup)(int32_t), int item);
 
     DialogDataList* store_;
-    std::array<ToolBoxButton*, kToolBoxButtonCount> buttons_{};
+    std::array<CcCmdButton*, kToolBoxButtonCount> buttons_{};
     std::array<ToolBoxCombo*, kToolBoxComboCount> combos_{};
     std::function<void()> actualSizeZoom_;
 };

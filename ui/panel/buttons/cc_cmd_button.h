@@ -1,18 +1,23 @@
 #pragma once
-// A tool button of the tool box: shows the two-half picture of the tool it holds (its bitmap id),
-// latches pressed when clicked, and, as a drag source, hands its tool to a grid slot of the same
-// box it is released over, telling its parent with a notification whose code is the slot's id.
+// The owner-drawn push button of the command panel's boxes: shows the two-half picture of its
+// bitmap id (normal on the left, pressed on the right), latches pressed when clicked, and, in
+// drag mode, hands its picture to a tool slot of the same box it is released over, telling its
+// parent with a notification whose code is the slot's id.
 
 #include <QAbstractButton>
 #include <cstdint>
 #include <functional>
 
-class ToolBoxButton : public QAbstractButton {
+class CcCmdButton : public QAbstractButton {
   public:
-    ToolBoxButton(QWidget* parent, int32_t controlId);
+    // The tool box's grid slots, the only places a dragged button may be dropped on.
+    static constexpr int32_t kFirstDropSlotId = 2018;
+    static constexpr int32_t kLastDropSlotId = 2026;
+
+    CcCmdButton(QWidget* parent, int32_t controlId);
 
     int32_t controlId() const { return controlId_; }
-    // The tool id is the picture's resource id; -1 until one is given.
+    // The picture's resource id; -1 until one is given.
     int32_t bitmapId() const { return bitmapId_; }
     // Repaints only on a change.
     void setBitmap(int32_t id);
@@ -25,9 +30,9 @@ class ToolBoxButton : public QAbstractButton {
     // Runs after a double click's default processing.
     void setDoubleClickHandler(std::function<void()> handler) { doubleClick_ = std::move(handler); }
 
-    // A slot the drag may drop on: a grid button of the same box as this one, so a window of
-    // another box that happens to carry such an id is never written to.
-    ToolBoxButton* dropTargetAt(const QPoint& globalPos) const;
+    // A slot the drag may drop on: a grid slot button of the same box as this one, so a window
+    // of another box that happens to carry such an id is never written to.
+    CcCmdButton* dropTargetAt(const QPoint& globalPos) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

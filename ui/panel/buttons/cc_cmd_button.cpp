@@ -1,4 +1,4 @@
-#include "ui/panel/toolbox/tool_box_button.h"
+#include "ui/panel/buttons/cc_cmd_button.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -8,35 +8,34 @@
 #include "platform/controls/control_notify.h"
 #include "ui/controls/bars/button_bitmaps.h"
 #include "ui/frame/restore_main_focus.h"
-#include "ui/panel/toolbox/tool_box_state.h"
 
-ToolBoxButton::ToolBoxButton(QWidget* parent, int32_t controlId)
+CcCmdButton::CcCmdButton(QWidget* parent, int32_t controlId)
     : QAbstractButton(parent), controlId_(controlId) {
     platform::setControlId(*this, controlId);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void ToolBoxButton::setBitmap(int32_t id) {
+void CcCmdButton::setBitmap(int32_t id) {
     if (id == bitmapId_) return;
     bitmapId_ = id;
     update();
 }
 
-void ToolBoxButton::setPressed(bool pressed) {
+void CcCmdButton::setPressed(bool pressed) {
     if (pressed == pressed_) return;
     pressed_ = pressed;
     update();
 }
 
-ToolBoxButton* ToolBoxButton::dropTargetAt(const QPoint& globalPos) const {
+CcCmdButton* CcCmdButton::dropTargetAt(const QPoint& globalPos) const {
     QWidget* under = QApplication::widgetAt(globalPos);
-    auto* target = dynamic_cast<ToolBoxButton*>(under);
+    auto* target = dynamic_cast<CcCmdButton*>(under);
     if (!target || target->parentWidget() != parentWidget()) return nullptr;
     const int32_t id = target->controlId();
-    return id >= kToolBoxFirstSlotId && id <= kToolBoxLastSlotId ? target : nullptr;
+    return id >= kFirstDropSlotId && id <= kLastDropSlotId ? target : nullptr;
 }
 
-void ToolBoxButton::paintEvent(QPaintEvent*) {
+void CcCmdButton::paintEvent(QPaintEvent*) {
     // Loaded for every paint, so a change of the system colours shows at once.
     const QImage picture = loadMappedButtonBitmap(bitmapId_);
     if (picture.isNull()) return;
@@ -45,11 +44,11 @@ void ToolBoxButton::paintEvent(QPaintEvent*) {
     painter.drawImage(QPoint(0, 0), picture, QRect(sourceX, 0, width(), height()));
 }
 
-void ToolBoxButton::mouseReleaseEvent(QMouseEvent* event) {
+void CcCmdButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const QPoint global = event->globalPosition().toPoint();
         if (dragMode_) {
-            if (ToolBoxButton* target = dropTargetAt(global)) {
+            if (CcCmdButton* target = dropTargetAt(global)) {
                 target->setBitmap(bitmapId_);
                 platform::NotifyHeader record;
                 record.window = this;
@@ -66,7 +65,7 @@ void ToolBoxButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) restoreMainFocus();
 }
 
-void ToolBoxButton::mouseDoubleClickEvent(QMouseEvent* event) {
+void CcCmdButton::mouseDoubleClickEvent(QMouseEvent* event) {
     QAbstractButton::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && doubleClick_) doubleClick_();
 }
