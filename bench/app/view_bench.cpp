@@ -11,7 +11,8 @@
 
 #include "engine/tree/render/render_tile.h"
 #include "tests/ui/view/view_test_support.h"
-#include "ui/view/view_tools.h"
+#include "tools/params/brush/data_brush_para_base.h"
+#include "ui/panel/program/program_panel.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -95,9 +96,13 @@ BENCHMARK(BM_FullRedrawAt100Percent)->Unit(benchmark::kMillisecond);
 void BM_BrushMoveRadius15(benchmark::State& state) {
     BenchView bench(1.0);
     bench.completePaint();
-    CCommandPanel& panel = getCommandPanel();
-    panel.selectTool(kToolBrush);
-    panel.setBrushRadius(15.0f);
+    JQ::CCommandPanel& panel = getCommandPanel();
+    panel.selectTool(2600);  // the brush
+    if (JQ::DataBrushParaBase* brush = panel.currentBrush()) {
+        brush->setDiameter(30);
+        brush->buildTip();
+    }
+    panel.rebuildTool();
     CZudView& view = *bench.view;
     const auto send = [&](QEvent::Type type, QPoint at) {
         QMouseEvent e(type, QPointF(at), view.mapToGlobal(QPointF(at)), Qt::LeftButton,

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "app/env/bitmap_tree_files.h"
+#include "app/text/cp932_convert.h"
 #include "books/recorder/macro_command_table.h"
 #include "books/recorder/macro_playback.h"
 #include "document/bmp_file_load_io.h"
@@ -9,11 +11,17 @@
 #include "document/doc_host.h"
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"
+#include "document/zud_doc_image_state.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
+#include "tools/params/seams/active_document.h"
+#include "tools/params/seams/bitmap_tree_reader.h"
 #include "ui/app/zud_app.h"
 #include "ui/dialogs/doc_prop/run_doc_prop.h"
+#include "ui/dialogs/setup/program_regist_targets.h"
 #include "ui/frame/frame_links.h"
+#include "ui/panel/program/program_panel.h"
+#include "ui/panel/window/command_panel_wnd.h"
 #include "ui/view/commands/view_commands.h"
 #include "ui/view/view_links.h"
 #include "ui/view/zud_view.h"
@@ -70,7 +78,25 @@ int appLinksPlayViewStep(int32_t code, bool showDialog, bool writeBack, std::spa
 
 }  // namespace
 
+// The command panel's records read texture and touch files and run path actions on the active
+// document; preferences restack its boxes.
+void installCommandPanelSeams() {
+    JQ::installBitmapTreeFileReader([](const std::string& path) -> std::unique_ptr<JQ::FBitmap> {
+        const std::optional<std::string> utf8 = utf8FromCp932Text(path);
+        if (!utf8) return nullptr;
+        return loadBitmapTreeFile(std::filesystem::path(*utf8));
+    });
+    JQ::installActiveDocumentSource([]() -> DocImageState* {
+        CZudDoc* doc = docHost().activeDocument ? docHost().activeDocument() : nullptr;
+        return doc ? &doc->state : nullptr;
+    });
+    registHooks().applyBoxOrder = [](const std::vector<int32_t>& boxes) {
+        if (CCommandPanelWnd* panel = programCommandPanel()) panel->applyBoxOrder(boxes);
+    };
+}
+
 void installApplicationLinks(CZudApp&) {
+    installCommandPanelSeams();
     installViewLinks();
     installMacroDispatcher(kMacroView, appLinksPlayViewStep);
     DocHost& host = docHost();

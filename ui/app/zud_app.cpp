@@ -52,6 +52,9 @@
 #include "ui/dialogs/zud_about_dlg.h"
 #include "ui/frame/main_tool_bar.h"
 #include "ui/frame/zud_main_frame.h"
+#include "ui/panel/boxes/cp_tool_box.h"
+#include "ui/panel/window/command_panel_wnd.h"
+#include "ui/view/zud_view.h"
 
 namespace {
 
@@ -264,12 +267,24 @@ bool CZudApp::InitInstance() {
     AddDocTemplate(std::move(docTemplate));
     auto* frame = new CZudMainFrame();  // a top-level window, deleted with its close
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    // The command panel made with the frame reads its state from the store.
+    frame->setDialogDataStore(&dialogData_);
     if (frame->OnCreate() != 0) {
         delete frame;
         return false;
     }
-    frame->setDialogDataStore(&dialogData_);
     frame->restoreWindowRect(dialogData_);
+    if (CCommandPanelWnd* panel = frame->commandPanel()) {
+        // The presets go back to Env/PenBrush.dat when the panel closes with the frame, before
+        // the dialog data is written.
+        panel->setPresetFolder(envFolder());
+        panel->model().loadStartupPresets(envFolder(), getProgramFolder());
+        // A double click on the loupe shows the active image at 100 %.
+        if (auto* toolBox = dynamic_cast<CpToolBox*>(panel->box(0)))
+            toolBox->setActualSizeZoom([frame] {
+                if (auto* view = dynamic_cast<CZudView*>(frame->GetActiveView())) view->resetZoom();
+            });
+    }
     if (!idleHooks_.setPackTimer)
         idleHooks_.setPackTimer = [this](bool arm) {
             if (auto* main = dynamic_cast<CZudMainFrame*>(m_pMainWnd)) main->setPackTimer(arm);
@@ -285,6 +300,7 @@ bool CZudApp::InitInstance() {
     // Shown and laid out now, as a window that was shown and updated is: the first documents
     // size their frames by the client area.
     if (QLayout* layout = frame->layout()) layout->activate();
+    if (CCommandPanelWnd* panel = frame->commandPanel()) panel->selectSavedTool();
     // 20: TWAIN.
     twainInstalled = TwainLIB::IsInstall();
     // 23: the command line's files open while it is parsed; never an empty document.

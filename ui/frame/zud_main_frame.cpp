@@ -24,6 +24,8 @@
 #include "ui/frame/frame_menus.h"
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/main_tool_bar.h"
+#include "ui/panel/program/program_panel.h"
+#include "ui/panel/window/command_panel_wnd.h"
 
 namespace {
 
@@ -102,6 +104,17 @@ int CZudMainFrame::OnCreate() {
     booksBar_->hide();
 
     registerCommands();
+
+    auto panel = std::make_unique<CCommandPanelWnd>(programPanelEngine(), programPanelPreferences(),
+                                                    dialogData_);
+    panel->setBooksBar(booksBar_, [this](bool used) { setBookBoxDetached(used); });
+    panel->setBooksInBar(getRegist().toolBox[4] != 0);
+    if (!panel->createBoxes(this)) return -1;
+    // Owned by the frame from here on, as its tool window.
+    panelWnd_ = panel.release();
+    setProgramCommandPanel(panelWnd_);
+    panelWnd_->show();
+    setCommandPanelWindow(panelWnd_);
     return 0;
 }
 

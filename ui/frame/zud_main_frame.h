@@ -14,6 +14,7 @@
 #include "platform/docview/mdi_frame_wnd.h"
 
 class BookShell;
+class CCommandPanelWnd;
 class CcMainToolBar;
 class DialogDataList;
 class FrameStatusBar;
@@ -37,7 +38,8 @@ class CZudMainFrame : public CMDIFrameWnd {
     CZudMainFrame();
     ~CZudMainFrame() override;
 
-    // Window creation: bars, menus, timers 1 and 2. 0, or -1 when a part could not be made.
+    // Window creation: bars, menus, timers 1 and 2, the command panel with its boxes (shown).
+    // 0, or -1 when a part could not be made. The dialog-data store is set before.
     int OnCreate();
 
     CcMainToolBar& mainToolBar() const { return *toolBar_; }
@@ -45,6 +47,8 @@ class CZudMainFrame : public CMDIFrameWnd {
     QDockWidget& booksBar() const { return *booksBar_; }
     // The command panel's window (not owned), toggled by 33216.
     void setCommandPanelWindow(QWidget* panel) { commandPanel_ = panel; }
+    // The command panel made with the frame (a window the frame owns); null before OnCreate.
+    CCommandPanelWnd* commandPanel() const { return panelWnd_; }
     // The book box standing apart from the command panel (33217 is enabled then).
     void setBookBoxDetached(bool detached) { bookBoxDetached_ = detached; }
     int32_t viewerMode() const { return viewerMode_; }
@@ -99,6 +103,7 @@ class CZudMainFrame : public CMDIFrameWnd {
     FrameStatusBar* statusBar_ = nullptr;
     QDockWidget* booksBar_ = nullptr;
     QWidget* commandPanel_ = nullptr;
+    CCommandPanelWnd* panelWnd_ = nullptr;
     DialogDataList* dialogData_ = nullptr;
     bool bookBoxDetached_ = false;
     int32_t viewerMode_ = 0;

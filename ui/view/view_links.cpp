@@ -2,12 +2,14 @@
 
 #include <span>
 
+#include "app/native/doc_file_info.h"
 #include "books/pinsel/uzud_pinsel.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
 #include "document/zud_doc_image_state.h"
 #include "platform/docview/document.h"
-#include "ui/view/view_tools.h"
+#include "tools/params/data_color_para_base.h"
+#include "ui/panel/program/program_panel.h"
 
 #include "ui/frame/frame_links.h"
 #include "ui/frame/main_tool_bar.h"
@@ -77,6 +79,22 @@ void installViewLinks() {
     host.tellViews = tellImageViews;
 
     FrameLinks& links = frameLinks();
+    links.currentToolId = []() -> int32_t {
+        const JQ::DataCmdParaBase* tool = getCommandPanel().currentRecord();
+        return tool ? tool->toolId : 0;
+    };
+    // The picked colour becomes the colour record's first colour and the tool is rebuilt with it.
+    links.setDrawingColor = [](const ColorSpec& color) {
+        JQ::ColorSpec picked;
+        if (color.model == JQ::ColorSpec::modelCmyk)
+            picked.setCMYK(color.cyan, color.magenta, color.yellow, color.black);
+        else
+            picked.setRGB(color.red, color.green, color.blue);
+        JQ::CCommandPanel& panel = getCommandPanel();
+        panel.colour().setColor1(picked);
+        panel.rebuildTool();
+        panel.refreshColorBox();
+    };
     links.isImageView = [](CView& view) { return imageViewOf(view) != nullptr; };
     links.drawProgressive = [](CView& view, int32_t budget) {
         CZudView* image = imageViewOf(view);

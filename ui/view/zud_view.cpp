@@ -10,7 +10,7 @@
 #include "books/pinsel/uzud_pinsel.h"
 #include "books/shell/doc_image_state.h"
 #include "document/zud_doc.h"
-#include "ui/view/view_tools.h"
+#include "ui/panel/program/program_panel.h"
 
 namespace {
 

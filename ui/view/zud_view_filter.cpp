@@ -21,7 +21,7 @@
 #include "filters/run/filter_runner.h"
 #include "filters/run/qt_filter_run_view.h"
 #include "ui/frame/frame_menus.h"
-#include "ui/view/view_tools.h"
+#include "ui/panel/program/program_panel.h"
 #include "ui/view/zud_view.h"
 
 #include "engine/filter/buffered/filter_buff_memory.h"
@@ -93,13 +93,12 @@ struct ViewFilterRun : FilterRunHost {
         docHost().appendRecorderStep(macroId, params.empty() ? nullptr : params.data(),
                                      static_cast<int32_t>(params.size()));
     }
-    // The command panel holds the drawing colour; the second colour is black and the
-    // background white until the panel keeps them.
+    // The command panel's colour record holds the three colours.
     void drawingColours(JQ::FColor16 (&colours)[3]) override {
-        const std::array<uint16_t, 3> c = getCommandPanel().drawingColor();
-        colours[0] = JQ::FColor16(c[0], c[1], c[2], 0xFFFF);
-        colours[1] = JQ::FColor16(0, 0, 0, 0xFFFF);
-        colours[2] = JQ::FColor16(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
+        const JQ::DataColorParaBase& record = getCommandPanel().colour();
+        record.color1As16(colours[0]);
+        record.color2As16(colours[1]);
+        record.color3As16(colours[2]);
     }
     UZudPinsel* mainPinsel() override { return &getPinsel(); }
 };

@@ -22,12 +22,23 @@
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/message_event.h"
 #include "platform/host/virtual_keys.h"
+#include "tools/params/path/data_cmd_para_helpers.h"
 #include "ui/frame/zud_child_frame.h"
+#include "ui/panel/program/program_panel.h"
 #include "ui/view/view_cursors.h"
-#include "ui/view/view_tools.h"
 #include "ui/view/zud_view.h"
 
 namespace {
+
+// The tools the right button borrows, and those that take it for themselves.
+constexpr int32_t kViewToolEyedropper = 2613, kViewToolLoupe = 2614, kViewToolHand = 2615,
+                  kViewToolAutoMask = 2659;
+
+// The hand's "ｸﾘｯｸした位置を中心に移動": a click centres the clicked point.
+bool handMovesToClick(const JQ::DataCmdParaBase& tool) {
+    const auto* hand = dynamic_cast<const JQ::DataCmdParaHand*>(&tool);
+    return hand && hand->values.moveToClick != 0;
+}
 
 // The engine as the display cache forwards input to it: the cache lends its grid for the call.
 class ViewEngineInput : public JQ::PaintInput {
@@ -115,8 +126,8 @@ void CZudView::updateCursor() {
     q.busy = busy();
     q.active = isActive;
     if (!q.busy && q.active) q.engineState = getPinsel().currentCursor();
-    const DataCmdParaBase* tool = getCommandPanel().currentTool();
-    q.toolId = tool ? tool->id : 0;
+    const JQ::DataCmdParaBase* tool = getCommandPanel().currentRecord();
+    q.toolId = tool ? tool->toolId : 0;
     q.brushCursorPlain = getRegist().mouseBrushType != 0;
     q.selectionCursorPlain = getRegist().mouseSelectType != 0;
     setCursor(viewCursorOf(viewCursorNumber(q)));
@@ -135,23 +146,23 @@ void CZudView::refreshReadouts() {
 void CZudView::mousePressEvent(QMouseEvent* e) {
     const ViewPoint device = devicePointOf(*e);
     UZudPinsel& engine = getPinsel();
-    CCommandPanel& panel = getCommandPanel();
+    JQ::CCommandPanel& panel = getCommandPanel();
     engine.modifiers = engineModifiers(e->modifiers());
     if (e->button() == Qt::LeftButton) {
         if (memoryWarningShown() || !isActive || busy() || activationPending_) return;
         pressCommon(device, false);
         const TmpPoint p = clientToDocF(deviceToLogical(device));
         const ViewPenState pen = readPen(tablet);
-        DataCmdParaBase* tool = panel.currentTool();
-        if (tool) tool->penInput = !cache.snap();
+        JQ::DataCmdParaBase* tool = panel.currentRecord();
+        if (tool) tool->setSnapOff(!cache.snap());
         ViewEngineInput input(engine, link_.state);
-        if ((tool && tool->kind == kInputEngine) || engine.pendingAid()) {
+        if ((tool && tool->viewMode == JQ::viewModeEngine) || engine.pendingAid()) {
             bookShell().stopIdleTimers();
             if (cache.current()) cache.current()->buttonDown(input, 1, p, pen.pressure, pen.eraser);
-        } else if (tool && tool->kind == kInputHand) {
+        } else if (tool && tool->viewMode == JQ::viewModePan) {
             handDragging_ = true;
             grabMouse();
-        } else if (tool && tool->kind == kInputEyedropper) {
+        } else if (tool && tool->viewMode == JQ::viewModePick) {
             grabMouse();
             if (cache.current()) cache.current()->buttonDown(input, 1, p, pen.pressure, pen.eraser);
         }
@@ -164,10 +175,11 @@ void CZudView::mousePressEvent(QMouseEvent* e) {
     const ViewPoint docPoint = clientToDoc(deviceToLogical(device));
     const TmpPoint p{float(docPoint.x), float(docPoint.y)};
     const ViewPenState pen = readPen(tablet);
-    DataCmdParaBase* tool = panel.currentTool();
+    JQ::DataCmdParaBase* tool = panel.currentRecord();
     // Without a current tool the right button has nothing to lend or forward.
     if (!tool) return;
-    if (tool->id == kToolLoupe || tool->id == kToolAutoMask || engine.pendingAid()) {
+    if (tool->toolId == kViewToolLoupe || tool->toolId == kViewToolAutoMask ||
+        engine.pendingAid()) {
         engine.rightButtonDown(link_.state, p.x, p.y, pen.pressure, pen.eraser, -1);
         refreshReadouts();
         return;
@@ -176,17 +188,17 @@ void CZudView::mousePressEvent(QMouseEvent* e) {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     ViewEngineInput input(engine, link_.state);
     if (shift && !ctrl) {
-        temporaryTool_ = kToolHandId;
-        panel.switchToolTemporarily(kToolHandId);
+        temporaryTool_ = kViewToolHand;
+        panel.switchToolTemporarily(kViewToolHand);
         handDragging_ = true;
         grabMouse();
     } else if (ctrl) {
-        temporaryTool_ = kToolLoupe;
-        panel.switchToolTemporarily(kToolLoupe);
+        temporaryTool_ = kViewToolLoupe;
+        panel.switchToolTemporarily(kViewToolLoupe);
         if (cache.current()) cache.current()->buttonDown(input, 1, p, pen.pressure, pen.eraser);
     } else {
-        temporaryTool_ = kToolEyedropper;
-        panel.switchToolTemporarily(kToolEyedropper);
+        temporaryTool_ = kViewToolEyedropper;
+        panel.switchToolTemporarily(kViewToolEyedropper);
         grabMouse();
         if (cache.current()) {
             cache.current()->buttonDown(input, 1, p, pen.pressure, pen.eraser);
@@ -204,10 +216,10 @@ void CZudView::mouseMoveEvent(QMouseEvent* e) {
     const ViewPoint device = devicePointOf(*e);
     UZudPinsel& engine = getPinsel();
     engine.modifiers = engineModifiers(e->modifiers());
-    DataCmdParaBase* tool = getCommandPanel().currentTool();
+    JQ::DataCmdParaBase* tool = getCommandPanel().currentRecord();
     const bool outside =
         device.x < 0 || device.y < 0 || device.x >= clientWidth() || device.y >= clientHeight();
-    if ((!tool || tool->kind != kInputHand) && mouseGrabber() == this && outside &&
+    if ((!tool || tool->viewMode != JQ::viewModePan) && mouseGrabber() == this && outside &&
         !autoScrollArmed_) {
         autoScrollTimer_ = startTimer(100);
         autoScrollArmed_ = true;
@@ -217,10 +229,10 @@ void CZudView::mouseMoveEvent(QMouseEvent* e) {
     if (link_.inputView) *link_.inputView = this;
     if (auto* frame = dynamic_cast<CZudChildFrame*>(GetParentFrame())) frame->updateRulerMarks();
     ViewEngineInput input(engine, link_.state);
-    if ((tool && (tool->kind == kInputEngine || tool->kind == kInputEyedropper)) ||
+    if ((tool && (tool->viewMode == JQ::viewModeEngine || tool->viewMode == JQ::viewModePick)) ||
         engine.pendingAid()) {
         if (cache.current()) cache.current()->mouseMove(input, 0, p, pen.pressure, pen.eraser);
-    } else if (tool && tool->kind == kInputHand && handDragging_) {
+    } else if (tool && tool->viewMode == JQ::viewModePan && handDragging_) {
         const auto axis = [&](int32_t press, int32_t scroll, int32_t step, int32_t now,
                               int64_t zoomed, int32_t client, int32_t limit) {
             if (zoomed <= client) return 0;
@@ -238,7 +250,7 @@ void CZudView::mouseMoveEvent(QMouseEvent* e) {
 void CZudView::mouseReleaseEvent(QMouseEvent* e) {
     const ViewPoint device = devicePointOf(*e);
     UZudPinsel& engine = getPinsel();
-    CCommandPanel& panel = getCommandPanel();
+    JQ::CCommandPanel& panel = getCommandPanel();
     engine.modifiers = engineModifiers(e->modifiers());
     ViewEngineInput input(engine, link_.state);
     if (e->button() == Qt::LeftButton) {
@@ -251,14 +263,14 @@ void CZudView::mouseReleaseEvent(QMouseEvent* e) {
         const TmpPoint p = clientToDocF(deviceToLogical(device));
         const ViewPenState pen = readPen(tablet);
         if (link_.inputView) *link_.inputView = this;
-        DataCmdParaBase* tool = panel.currentTool();
-        if ((tool && tool->kind == kInputEngine) || engine.pendingAid()) {
+        JQ::DataCmdParaBase* tool = panel.currentRecord();
+        if ((tool && tool->viewMode == JQ::viewModeEngine) || engine.pendingAid()) {
             if (cache.current()) cache.current()->buttonUp(input, 1, p, pen.pressure, pen.eraser);
             refreshReadouts();
-        } else if (tool && tool->kind == kInputHand) {
+        } else if (tool && tool->viewMode == JQ::viewModePan) {
             if (handDragging_) releaseMouse();
             handDragging_ = false;
-            if (tool->moveToClick && device == pressPoint_) {
+            if (handMovesToClick(*tool) && device == pressPoint_) {
                 const auto axis = [&](int32_t press, int32_t client, int32_t scroll, int32_t step,
                                       int64_t zoomed, int32_t limit) {
                     if (zoomed <= client) return 0;
@@ -270,7 +282,7 @@ void CZudView::mouseReleaseEvent(QMouseEvent* e) {
                                       zoomedHeight(), verticalLimit()));
                 updateRulers();
             }
-        } else if (tool && tool->kind == kInputEyedropper) {
+        } else if (tool && tool->viewMode == JQ::viewModePick) {
             // The readouts while the capture still holds: the eyedropper's live pick needs it.
             if (cache.current()) cache.current()->buttonUp(input, 1, p, pen.pressure, pen.eraser);
             refreshReadouts();
@@ -285,14 +297,14 @@ void CZudView::mouseReleaseEvent(QMouseEvent* e) {
     const ViewPenState pen = readPen(tablet);
     if (link_.inputView) *link_.inputView = this;
     if (temporaryTool_ != 0) {
-        if (temporaryTool_ == kToolEyedropper) {
+        if (temporaryTool_ == kViewToolEyedropper) {
             if (cache.current()) cache.current()->buttonUp(input, 1, p, pen.pressure, pen.eraser);
             refreshReadouts();
             releaseMouse();
-        } else if (temporaryTool_ == kToolLoupe) {
+        } else if (temporaryTool_ == kViewToolLoupe) {
             if (cache.current()) cache.current()->buttonUp(input, 1, p, pen.pressure, pen.eraser);
             refreshReadouts();
-        } else if (temporaryTool_ == kToolHandId) {
+        } else if (temporaryTool_ == kViewToolHand) {
             if (handDragging_) releaseMouse();
             handDragging_ = false;
         }
@@ -301,8 +313,8 @@ void CZudView::mouseReleaseEvent(QMouseEvent* e) {
         updateCursor();
         return;
     }
-    const DataCmdParaBase* tool = panel.currentTool();
-    if (tool && tool->kind == kInputEngine) {
+    const JQ::DataCmdParaBase* tool = panel.currentRecord();
+    if (tool && tool->viewMode == JQ::viewModeEngine) {
         engine.rightButtonUp(link_.state, p.x, p.y, pen.pressure, pen.eraser, -1);
         refreshReadouts();
     }
@@ -313,8 +325,8 @@ void CZudView::mouseDoubleClickEvent(QMouseEvent* e) {
     const ViewPoint docPoint = clientToDoc(deviceToLogical(devicePointOf(*e)));
     const ViewPenState pen = readPen(tablet);
     if (link_.inputView) *link_.inputView = this;
-    const DataCmdParaBase* tool = getCommandPanel().currentTool();
-    if (tool && tool->kind == kInputEngine) {
+    const JQ::DataCmdParaBase* tool = getCommandPanel().currentRecord();
+    if (tool && tool->viewMode == JQ::viewModeEngine) {
         getPinsel().doubleClick(link_.state, float(docPoint.x), float(docPoint.y), pen.pressure,
                                 pen.eraser, -1);
         refreshReadouts();

@@ -149,7 +149,7 @@ TEST_F(DocumentCommandsTest, CommandsThatWouldDoNothingAreGreyed) {
         {kToneCurve, false, "no command object yet"},
         {kGaussianBlur, true, "runs its last parameters"},
         {57649, false, "no minimised window to arrange"},
-        {33216, false, "no command panel window"},
+        {33216, true, "shows and hides the command panel made with the frame"},
     };
     for (const Case& c : cases) EXPECT_EQ(frame.queryCommand(c.id).enabled(), c.enabled) << c.why;
     EXPECT_FALSE(filterRunsFromMenu(1)) << "an id outside the Filter menu";

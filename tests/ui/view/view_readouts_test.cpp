@@ -22,8 +22,8 @@
 #include "ui/app/zud_app.h"
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/zud_main_frame.h"
-#include "ui/view/view_tools.h"
 #include "ui/view/zud_view.h"
+#include "view_panel_tools.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ class ViewReadouts : public appuitest::PrivateFoldersTest {
             app.reset();
         }
         getRegist().valueFormat = savedValueFormat;
-        getCommandPanel().selectTool(kToolBrush);
+        getCommandPanel().selectTool(viewtest::kToolBrush);
         PrivateFoldersTest::TearDown();
     }
 
@@ -118,7 +118,7 @@ class ViewReadouts : public appuitest::PrivateFoldersTest {
         EXPECT_NE(view, nullptr);
         EXPECT_TRUE(pumpUntil([&] { return view->isActiveView(); }));
         // The brush: its hover publishes the colour and the position under the pointer.
-        getCommandPanel().selectTool(kToolBrush);
+        getCommandPanel().selectTool(viewtest::kToolBrush);
         return *view;
     }
 

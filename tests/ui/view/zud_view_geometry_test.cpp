@@ -10,7 +10,7 @@
 #include "engine/tree/root/fbitmap_group.h"
 #include "engine/tree/scans/tree_services.h"
 #include "tests/ui/view/view_test_support.h"
-#include "ui/view/view_tools.h"
+#include "view_panel_tools.h"
 
 namespace {
 
@@ -40,14 +40,16 @@ TEST(ZudViewZoom, NextZoomFactorFollowsTheStepSettingAndClamps) {
         {4, 1.0, false, 0.25},
         {2, 3.0, true, 4.0},
     };
-    CCommandPanel& panel = getCommandPanel();
-    const int32_t saved = panel.zoomStepSetting;
+    JQ::CCommandPanel& panel = getCommandPanel();
+    // The zoom steps follow the loupe's step setting.
+    JQ::DataCmdParaBase* loupe = panel.recordOf(viewtest::kToolLoupe);
+    ASSERT_NE(loupe, nullptr);
     for (const ZoomStepCase& c : cases) {
-        panel.zoomStepSetting = c.setting;
+        loupe->setStep(c.setting);
         EXPECT_DOUBLE_EQ(panel.nextZoomFactor(c.from, c.up), c.want)
             << "setting " << c.setting << " from " << c.from << (c.up ? " up" : " down");
     }
-    panel.zoomStepSetting = saved;
+    loupe->reset();
 }
 
 TEST(ZudViewZoom, OpeningDivisorFitsTheImageIntoTheClient) {

@@ -9,14 +9,17 @@
 #include <QTabletEvent>
 #include <QTemporaryDir>
 
+#include "app/native/doc_file_info.h"
 #include "books/pinsel/uzud_pinsel.h"
 #include "document/zud_doc.h"
 #include "engine/display/display_settings.h"
 #include "engine/tree/render/render_tile.h"
 #include "platform/docview/message_event.h"
 #include "tests/ui/view/view_test_support.h"
+#include "ui/frame/frame_links.h"
+#include "ui/frame/status_readouts.h"
 #include "ui/view/view_links.h"
-#include "ui/view/view_tools.h"
+#include "view_panel_tools.h"
 
 namespace {
 
@@ -48,12 +51,12 @@ QPoint devicePoint(const CZudView& view, int32_t x, int32_t y) {
 class ZudViewInput : public ::testing::Test {
   protected:
     void SetUp() override {
-        CCommandPanel& panel = getCommandPanel();
-        panel.selectTool(kToolBrush);
-        panel.setBrushRadius(4.0f);
-        panel.setDrawingColor(0, 0, 0);
+        JQ::CCommandPanel& panel = getCommandPanel();
+        panel.selectTool(viewtest::kToolBrush);
+        viewtest::setBrushDiameter(panel, 8);
+        viewtest::setDrawingColor(panel, 0, 0, 0);
     }
-    void TearDown() override { getCommandPanel().selectTool(kToolBrush); }
+    void TearDown() override { getCommandPanel().selectTool(viewtest::kToolBrush); }
 };
 
 TEST_F(ZudViewInput, BrushStrokePaintsTheLayerLeavesOneUndoRecordAndShowsAtOnce) {
@@ -82,13 +85,24 @@ TEST_F(ZudViewInput, RightButtonLendsTheEyedropperAndGivesTheBrushBack) {
     });
     viewtest::ShownView shown(doc, 300, 200);
     CZudView& view = *shown.view;
+    installViewLinks();
     mouse(view, QEvent::MouseButtonPress, devicePoint(view, 40, 10), Qt::RightButton);
-    EXPECT_EQ(view.temporaryTool(), kToolEyedropper);
-    EXPECT_EQ(getCommandPanel().currentTool()->id, kToolEyedropper);
+    EXPECT_EQ(view.temporaryTool(), viewtest::kToolEyedropper);
+    EXPECT_EQ(viewtest::currentToolId(), viewtest::kToolEyedropper);
+    EXPECT_EQ(frameLinks().currentToolId(), viewtest::kToolEyedropper);
+    // The frame's live pick: the first readout's colour becomes the colour record's first.
+    ASSERT_GT(getPinsel().readouts.count, 0);
+    const std::optional<ColorSpec> colour = eyedropperColor(*getPinsel().readouts[0], 1, 1, {});
+    ASSERT_TRUE(colour.has_value());
+    frameLinks().setDrawingColor(*colour);
     mouse(view, QEvent::MouseButtonRelease, devicePoint(view, 40, 10), Qt::RightButton);
     EXPECT_EQ(view.temporaryTool(), 0);
-    EXPECT_EQ(getCommandPanel().currentTool()->id, kToolBrush);
-    EXPECT_EQ(getCommandPanel().drawingColor(), (std::array<uint16_t, 3>{0x9999, 0x2222, 0x3333}));
+    EXPECT_EQ(viewtest::currentToolId(), viewtest::kToolBrush);
+    JQ::FColor16 picked;
+    getCommandPanel().colour().color1As16(picked);
+    EXPECT_EQ(picked.red, 0x9999);
+    EXPECT_EQ(picked.green, 0x2222);
+    EXPECT_EQ(picked.blue, 0x3333);
 }
 
 TEST_F(ZudViewInput, ShiftRightDragMovesTheImageWithThePointer) {
@@ -97,13 +111,13 @@ TEST_F(ZudViewInput, ShiftRightDragMovesTheImageWithThePointer) {
     CZudView& view = *shown.view;
     view.scrollToPosition(100, 100);
     mouse(view, QEvent::MouseButtonPress, {150, 100}, Qt::RightButton, Qt::ShiftModifier);
-    EXPECT_EQ(view.temporaryTool(), kToolHandId);
+    EXPECT_EQ(view.temporaryTool(), viewtest::kToolHandId);
     EXPECT_TRUE(view.handDragging());
     mouse(view, QEvent::MouseMove, {120, 90}, Qt::RightButton, Qt::ShiftModifier);
     EXPECT_EQ(view.scrollOrigin(), (ViewPoint{130, 110}));
     mouse(view, QEvent::MouseButtonRelease, {120, 90}, Qt::RightButton, Qt::ShiftModifier);
     EXPECT_FALSE(view.handDragging());
-    EXPECT_EQ(getCommandPanel().currentTool()->id, kToolBrush);
+    EXPECT_EQ(viewtest::currentToolId(), viewtest::kToolBrush);
 }
 
 TEST_F(ZudViewInput, RightPressWithoutACurrentToolAndTheActivatingClickDoNothing) {
@@ -111,13 +125,13 @@ TEST_F(ZudViewInput, RightPressWithoutACurrentToolAndTheActivatingClickDoNothing
     viewtest::ShownView shown(doc, 300, 200);
     CZudView& view = *shown.view;
     getCommandPanel().selectTool(0);
-    ASSERT_EQ(getCommandPanel().currentTool(), nullptr);
+    ASSERT_EQ(getCommandPanel().currentRecord(), nullptr);
     mouse(view, QEvent::MouseButtonPress, devicePoint(view, 10, 10), Qt::RightButton);
     EXPECT_EQ(view.temporaryTool(), 0);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     mouse(view, QEvent::MouseButtonRelease, devicePoint(view, 10, 10), Qt::RightButton);
 
-    getCommandPanel().selectTool(kToolBrush);
+    getCommandPanel().selectTool(viewtest::kToolBrush);
     CZudView::lastActivatedView = nullptr;
     view.setActive(false);
     getPinsel().modifiers = JQ::Pinsel::modShift | JQ::Pinsel::modControl;
@@ -190,6 +204,8 @@ TEST(ZudViewTablet, PenPressureReachesThePointerEvents) {
     QApplication::sendEvent(&view, &tablet);
     mouse(view, QEvent::MouseMove, {150, 100}, Qt::NoButton);
     EXPECT_EQ(TabletInput::lastPressure(), 16384) << "0.25 of the full axis, rounded";
+    // Later mouse strokes would take the pen's last pressure: the brush now follows it.
+    TabletInput::setLastPressure(TabletInput::kFullPressure);
 }
 
 class ViewTestShell : public BookShell {
@@ -205,7 +221,7 @@ TEST(ZudViewTools, LoupeClickZoomsInOneStepCentredOnThePoint) {
     ViewTestShell shell;
     shell.active = &view;
     setBookShell(&shell);
-    getCommandPanel().selectTool(kToolLoupe);
+    getCommandPanel().selectTool(viewtest::kToolLoupe);
     mouse(view, QEvent::MouseButtonPress, {100, 80}, Qt::LeftButton);
     mouse(view, QEvent::MouseButtonRelease, {100, 80}, Qt::LeftButton);
     EXPECT_EQ(view.zoomFactor(), 2.0);
@@ -214,16 +230,16 @@ TEST(ZudViewTools, LoupeClickZoomsInOneStepCentredOnThePoint) {
     EXPECT_NEAR(centre.x, 100, 1);
     EXPECT_NEAR(centre.y, 80, 1);
     setBookShell(nullptr);
-    getCommandPanel().selectTool(kToolBrush);
+    getCommandPanel().selectTool(viewtest::kToolBrush);
 }
 
 TEST(ZudViewTools, HandClickWithMoveToClickCentresTheClickedPoint) {
     JQ::testing::ViewDocument doc = whiteDocument(1000, 800);
     viewtest::ShownView shown(doc, 300, 200);
     CZudView& view = *shown.view;
-    CCommandPanel& panel = getCommandPanel();
-    panel.selectTool(kToolHandId);
-    panel.currentTool()->moveToClick = true;
+    JQ::CCommandPanel& panel = getCommandPanel();
+    panel.selectTool(viewtest::kToolHandId);
+    panel.currentRecord()->setMoveToClick(1);
     view.scrollToPosition(300, 200);
     mouse(view, QEvent::MouseButtonPress, {40, 30}, Qt::LeftButton);
     mouse(view, QEvent::MouseButtonRelease, {40, 30}, Qt::LeftButton);
@@ -234,8 +250,8 @@ TEST(ZudViewTools, HandClickWithMoveToClickCentresTheClickedPoint) {
     mouse(view, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
     mouse(view, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton);
     EXPECT_EQ(view.scrollOrigin().x, 0) << "limited at the left edge";
-    panel.currentTool()->moveToClick = false;
-    panel.selectTool(kToolBrush);
+    panel.currentRecord()->setMoveToClick(0);
+    panel.selectTool(viewtest::kToolBrush);
 }
 
 TEST(ZudViewDocument, BrushOnAnOpenedDocumentPaintsItsCurrentLayerAndRedrawsAtOnce) {
@@ -249,10 +265,10 @@ TEST(ZudViewDocument, BrushOnAnOpenedDocumentPaintsItsCurrentLayerAndRedrawsAtOn
     ASSERT_TRUE(doc.OnOpenDocument(png.toLocal8Bit().constData()));
     viewtest::app();
     JQ::setDisplayColorMode(JQ::displayModeNone);
-    CCommandPanel& panel = getCommandPanel();
-    panel.selectTool(kToolBrush);
-    panel.setBrushRadius(4.0f);
-    panel.setDrawingColor(0, 0, 0);
+    JQ::CCommandPanel& panel = getCommandPanel();
+    panel.selectTool(viewtest::kToolBrush);
+    viewtest::setBrushDiameter(panel, 8);
+    viewtest::setDrawingColor(panel, 0, 0, 0);
     {
         CZudView view;
         view.attachDocument(&doc);

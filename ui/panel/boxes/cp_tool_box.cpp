@@ -1,5 +1,7 @@
 #include "ui/panel/boxes/cp_tool_box.h"
 
+#include "ui/panel/art/panel_font.h"
+
 #include <QMouseEvent>
 
 #include "app/env/dialog_data.h"
@@ -69,6 +71,7 @@ void CpToolBox::buildControls() {
     for (int c = 0; c < kToolBoxComboCount; ++c) {
         auto* combo = new ToolBoxCombo(this, uint32_t(kToolBoxFirstComboId + c));
         combo->setGeometry(kComboX, kComboTops[c], kComboWidth, kComboHeight);
+        combo->setFont(panelFont());
         for (const ToolBoxItem& item : toolBoxItems(c))
             combo->addToolItem(QString::fromUtf8(item.text), item.toolId);
         combos_[size_t(c)] = combo;

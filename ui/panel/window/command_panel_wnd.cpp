@@ -25,6 +25,7 @@
 #include "ui/panel/boxes/cp_option_box.h"
 #include "ui/panel/boxes/cp_pen_box.h"
 #include "ui/panel/boxes/cp_tool_box.h"
+#include "ui/panel/program/program_panel.h"
 #include "ui/panel/window/pen_presets_file.h"
 
 #include "platform/controls/control_id.h"
@@ -84,6 +85,7 @@ CCommandPanelWnd::~CCommandPanelWnd() {
     boxSeams_ = {};
     // The engine outlives the panel: it must not keep a command of the panel's records.
     if (JQ::Pinsel::Engine* engine = engine_.engine()) engine->setCommand(nullptr, 0);
+    if (programCommandPanel() == this) setProgramCommandPanel(nullptr);
 }
 
 void CCommandPanelWnd::storeState() {
