@@ -14,10 +14,11 @@
 #include "engine/pinsel/actions/aid_edit.h"
 #include "engine/pinsel/actions/aid_tree.h"
 #include "engine/tree/ops/transfer.h"
+#include "tools/params/data_color_para_base.h"
 #include "ui/dialogs/ddx/message_answerer.h"
 #include "ui/dialogs/text/string_prop_dlg.h"
 #include "ui/dialogs/text/string_prop_fonts.h"
-#include "ui/view/view_tools.h"
+#include "ui/panel/program/program_panel.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -60,7 +61,9 @@ bool placeTextNewLayer(UZudPinsel& engine, DocImageState* doc) {
 
 TextColour textColourOfChoice(int32_t choice) {
     if (const auto& source = placeTextColourSource()) return source(choice);
-    return getCommandPanel().drawingColor();
+    JQ::FColor16 first;
+    getCommandPanel().colour().color1As16(first);
+    return {first.red, first.green, first.blue};
 }
 
 void setTextColourSource(std::function<TextColour(int32_t choice)> source) {

@@ -19,7 +19,7 @@
 #include "tests/ui/view/view_test_support.h"
 #include "ui/dialogs/text/string_prop_dlg.h"
 #include "ui/view/view_place_text.h"
-#include "ui/view/view_tools.h"
+#include "view_panel_tools.h"
 
 namespace {
 

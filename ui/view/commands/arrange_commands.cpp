@@ -17,8 +17,8 @@
 #include "engine/pinsel/actions/availability.h"
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/zud_main_frame.h"
+#include "ui/panel/program/program_panel.h"
 #include "ui/view/commands/display_dialog_runners.h"
-#include "ui/view/view_tools.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -51,8 +51,8 @@ bool arrangePathTest(CZudView& view) {
 constexpr int32_t kArrangePathTool = 2616;
 
 bool arrangePathToolCurrent() {
-    const DataCmdParaBase* tool = getCommandPanel().currentTool();
-    return tool && tool->id == kArrangePathTool;
+    const JQ::DataCmdParaBase* tool = getCommandPanel().currentRecord();
+    return tool && tool->toolId == kArrangePathTool;
 }
 
 // 0 smooths when the preference "stretchCorrect" is on, 1 does not.

@@ -2,7 +2,7 @@
 
 #include "books/pinsel/uzud_pinsel.h"
 #include "document/doc_host.h"
-#include "ui/view/view_tools.h"
+#include "ui/panel/program/program_panel.h"
 #include "ui/view/zud_view.h"
 
 UZudPinsel& commandEngine(CZudView& view) {
@@ -10,8 +10,8 @@ UZudPinsel& commandEngine(CZudView& view) {
 }
 
 bool pathToolCurrent() {
-    const DataCmdParaBase* tool = getCommandPanel().currentTool();
-    return tool && (tool->id == kPathToolId || tool->id == kTextPathToolId);
+    const JQ::DataCmdParaBase* tool = getCommandPanel().currentRecord();
+    return tool && (tool->toolId == kPathToolId || tool->toolId == kTextPathToolId);
 }
 
 void* commandMainWindow() {

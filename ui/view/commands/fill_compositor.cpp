@@ -5,7 +5,8 @@
 #include "engine/pinsel/compose_bitmap.h"
 #include "engine/pinsel/engine.h"
 #include "engine/tree/solid/fbitmap_simple_color.h"
-#include "ui/view/view_tools.h"
+#include "tools/params/data_color_para_base.h"
+#include "ui/panel/program/program_panel.h"
 
 namespace {
 
@@ -20,8 +21,9 @@ FillPaintSources standInFillSources(int32_t choice) {
     static JQ::FBitmapSimpleColor white(JQ::FColor16(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF));
     static JQ::FBitmapSimpleColor black(JQ::FColor16(0, 0, 0, 0xFFFF));
     if (choice == 0) {
-        const std::array<uint16_t, 3> rgb = getCommandPanel().drawingColor();
-        drawing.setColor(JQ::FColor16(rgb[0], rgb[1], rgb[2], 0xFFFF));
+        JQ::FColor16 first;
+        getCommandPanel().colour().color1As16(first);
+        drawing.setColor(JQ::FColor16(first.red, first.green, first.blue, 0xFFFF));
         return {&drawing, nullptr};
     }
     return {choice == 2 ? &black : &white, nullptr};
