@@ -9,6 +9,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "app/env/dialog_data.h"
 #include "document/zud_doc.h"
 #include "engine/tree/render/render_tile.h"
 #include "platform/docview/mdi_child_wnd.h"
@@ -116,6 +117,18 @@ TEST_F(PanelProgramTest, RectangleFillAtHalfOpacityBlendsBlackIntoTheWhiteDocume
     EXPECT_FALSE(panel->isVisible());
     frame->routeCommand(33216);
     EXPECT_TRUE(panel->isVisible());
+
+    // Closing: the panel's state, the tool box's arrangement and the presets are all written
+    // before the dialog data goes to its file.
+    app->ExitInstance();
+    app.reset();
+    DialogDataList written;
+    ASSERT_TRUE(written.readDialogPositions(folder / "env" / "DialogPos.dat"));
+    const std::span<const uint8_t> state = written.findDialogData(kPanelStateId);
+    ASSERT_EQ(state.size(), 20u);
+    EXPECT_EQ(state[0] | state[1] << 8, 2597) << "the current tool is kept";
+    EXPECT_FALSE(written.findDialogData(830).empty());
+    EXPECT_TRUE(std::filesystem::exists(folder / "env" / "PenBrush.dat"));
 }
 
 }  // namespace
