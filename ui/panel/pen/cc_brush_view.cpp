@@ -104,7 +104,6 @@ void CcAirView::mousePressEvent(QMouseEvent* event) {
         dragMode_ = kDragFlatness;
     else
         passing_ = true;
-    grabMouse();
 }
 
 void CcAirView::mouseMoveEvent(QMouseEvent* event) {
@@ -124,7 +123,6 @@ void CcAirView::mouseMoveEvent(QMouseEvent* event) {
 
 void CcAirView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !dragging_) return;
-    releaseMouse();
     dragging_ = false;
     dragImage_ = QImage();
     if (passing_) {

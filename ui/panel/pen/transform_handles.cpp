@@ -18,9 +18,10 @@ int32_t roundHalfUp(double v) {
 }  // namespace
 
 float handleAngleOf(int32_t centreX, int32_t centreY, QPoint pointer) {
-    const double radians = std::atan2(static_cast<double>(centreX - pointer.x()),
-                                      static_cast<double>(centreY - pointer.y()));
-    double degrees = radians == 0.0 ? 0.0 : 180.0 / (3.1415927410125732 / radians);
+    // Single precision, as the stored angle: a pointer straight right then gives exactly 360.
+    const float radians = static_cast<float>(std::atan2(
+        static_cast<double>(centreX - pointer.x()), static_cast<double>(centreY - pointer.y())));
+    double degrees = radians == 0.0f ? 0.0 : 180.0 / (3.1415927410125732 / radians);
     if (degrees < 0) degrees += 360.0;
     degrees += 90.0;
     if (degrees > 360.0) degrees -= 360.0;
