@@ -260,6 +260,7 @@ void CcPresetGrid::openMenu(QPoint globalPos) {
     if (open) return;
     open = true;
     auto* owner = dynamic_cast<PenMenuOwner*>(parentWidget());
+    int chosen = 0;
     QMenu menu(this);
     platform::setControlId(menu, menuId_, QString());
     for (const PenMenuEntry& entry : menuEntries_) {
@@ -271,10 +272,13 @@ void CcPresetGrid::openMenu(QPoint globalPos) {
         platform::setControlId(*action, static_cast<uint32_t>(entry.id));
         action->setData(entry.id);
         action->setEnabled(owner && owner->penCommandEnabled(entry.id));
+        QObject::connect(action, &QAction::triggered, &menu,
+                         [&chosen, id = entry.id] { chosen = id; });
     }
-    QAction* chosen = menu.exec(globalPos);
+    menu.exec(globalPos);
     open = false;
-    if (chosen && owner) owner->runPenCommand(chosen->data().toInt());
+    // The command runs after the menu is gone, so that it may open dialogs of its own.
+    if (chosen && owner) owner->runPenCommand(chosen);
 }
 
 CcBrushList::CcBrushList(QWidget* parent, int controlId)
