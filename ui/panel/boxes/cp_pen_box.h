@@ -6,12 +6,14 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "tools/params/panel/command_panel.h"
 #include "ui/panel/pen/pen_page_host.h"
 
 class CpPenTipPage;
 class CpPenFloodBox;
+class PenSampleDialogs;
 
 class CpPenBox : public QWidget, public JQ::CommandPanelBoxes, public PenPageHost {
   public:
@@ -20,12 +22,19 @@ class CpPenBox : public QWidget, public JQ::CommandPanelBoxes, public PenPageHos
     static constexpr int kBoxHeight = 138;
     static constexpr int kHelpContext = 0x10000;
 
+    // Installs the pen sample file dialogs in the model unless the window gave it others.
     CpPenBox(JQ::CCommandPanel& model, QWidget* parent = nullptr);
+    ~CpPenBox() override;
 
     // Shows the page of the brush's kind with the brush and list; no brush hides every page.
     void toolChanged(int32_t toolId, JQ::DataBrushParaBase* brush, JQ::ArrayBrushParaBase* list);
     void penToolChanged(JQ::DataBrushParaBase* brush, JQ::ArrayBrushParaBase* list) override;
     void reinstallTool() override;
+    bool penSampleFilesAvailable() const override;
+    bool importPenPresets() override { return model_.importPenPresets(); }
+    bool exportPenPresets() override { return model_.exportPenPresets(); }
+    bool replacePenPresets() override { return model_.replacePenPresets(); }
+    bool resetPenPresets() override { return model_.resetPenPresets(); }
 
     // The page of a brush kind 1..7 (null for a kind without a page).
     QWidget* pageOfKind(int32_t kind) const;
@@ -58,4 +67,5 @@ class CpPenBox : public QWidget, public JQ::CommandPanelBoxes, public PenPageHos
     CpPenFloodBox* floodPage_ = nullptr;
     JQ::DataBrushParaBase* brush_ = nullptr;
     JQ::ArrayBrushParaBase* list_ = nullptr;
+    std::unique_ptr<PenSampleDialogs> sampleDialogs_;
 };
