@@ -49,7 +49,7 @@ TEST(PenBox, EachToolShowsThePageOfItsBrushKind) {
     const struct {
         int index;
         int page;  // dialog id, 0 for none
-    } cases[] = {{0, 857}, {1, 0},    {14, 843}, {16, 855}, {20, 844},
+    } cases[] = {{0, 857}, {15, 636}, {1, 0},    {14, 843}, {16, 855}, {20, 844},
                  {8, 845}, {17, 857}, {21, 843}, {33, 0},   {5, 843}};
     for (const auto& c : cases) {
         f.select(c.index);

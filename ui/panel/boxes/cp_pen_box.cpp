@@ -7,6 +7,7 @@
 #include "ui/controls/slider_custom_simple2.h"
 #include "ui/controls/spin_custom.h"
 #include "ui/frame/restore_main_focus.h"
+#include "ui/panel/pen/cp_pen_bitmap_box.h"
 #include "ui/panel/pen/cp_pen_flood_box.h"
 #include "ui/panel/pen/cp_pen_tip_page.h"
 #include "ui/panel/pen/pen_panel_font.h"
@@ -19,14 +20,16 @@ CpPenBox::CpPenBox(JQ::CCommandPanel& model, QWidget* parent) : QWidget(parent),
     auto* hard = new CpPenHardBox(this);
     auto* line = new CpPenLineBox(this);
     auto* air = new CpPenAirBox(this);
+    bitmapPage_ = new CpPenBitmapBox(this);
     floodPage_ = new CpPenFloodBox(this);
     tipPages_[0] = soft;
     tipPages_[1] = air;
     tipPages_[2] = hard;
     tipPages_[3] = line;
-    pages_ = {soft, air, nullptr, hard, line, nullptr, floodPage_};
+    pages_ = {soft, air, bitmapPage_, hard, line, nullptr, floodPage_};
     for (CpPenTipPage* page : tipPages_) page->setHost(this);
     floodPage_->setHost(this);
+    bitmapPage_->setHost(this);
     for (QWidget* page : pages_)
         if (page) page->hide();
     if (!model_.penPresetAsking()) {
@@ -64,7 +67,9 @@ void CpPenBox::toolChanged(int32_t, JQ::DataBrushParaBase* brush, JQ::ArrayBrush
     QWidget* shown = brush ? pageOfKind(brush->kind) : nullptr;
     if (auto* tip = dynamic_cast<CpPenTipPage*>(shown))
         tip->attachBrush(brush, list);
-    else if (shown == floodPage_ && shown)
+    else if (shown && shown == bitmapPage_)
+        bitmapPage_->attachBrush(brush, list);
+    else if (shown && shown == floodPage_)
         floodPage_->attachBrush(brush, list);
     for (QWidget* page : pages_)
         if (page && page != shown) page->hide();

@@ -1,6 +1,6 @@
 #pragma once
-// The pen box: the page of the current tool's brush kind (soft, air, hard, line, flood; the
-// bitmap and image-hose pages are still to come and show an empty box), all pages stacked and
+// The pen box: the page of the current tool's brush kind (soft, air, bitmap, hard, line, flood;
+// the image-hose page is still to come and shows an empty box), all pages stacked and
 // one shown. It also lends the pages the layout of their common control rows.
 
 #include <QPoint>
@@ -13,6 +13,7 @@
 
 class CpPenTipPage;
 class CpPenFloodBox;
+class CpPenBitmapBox;
 class PenSampleDialogs;
 
 class CpPenBox : public QWidget, public JQ::CommandPanelBoxes, public PenPageHost {
@@ -65,6 +66,7 @@ class CpPenBox : public QWidget, public JQ::CommandPanelBoxes, public PenPageHos
     std::array<QWidget*, 7> pages_{};
     CpPenTipPage* tipPages_[4] = {};
     CpPenFloodBox* floodPage_ = nullptr;
+    CpPenBitmapBox* bitmapPage_ = nullptr;
     JQ::DataBrushParaBase* brush_ = nullptr;
     JQ::ArrayBrushParaBase* list_ = nullptr;
     std::unique_ptr<PenSampleDialogs> sampleDialogs_;

@@ -34,6 +34,17 @@ const std::vector<PenMenuEntry> kPlainPresetMenu = {
     {kPenCmdResetSamples, "初期値に戻す"},
 };
 
+const std::vector<PenMenuEntry> kBitmapPresetMenu = {
+    {kPenCmdRegisterSelection, "選択範囲をﾌﾞﾗｼに登録"},
+    {kPenCmdDeleteBrush, "ﾌﾞﾗｼ削除"},
+    {0, nullptr},
+    {kPenCmdLoadSamples, "読み込み"},
+    {kPenCmdSaveSamples, "保存"},
+    {kPenCmdReplaceSamples, "置き換え"},
+    {0, nullptr},
+    {kPenCmdResetSamples, "初期値に戻す"},
+};
+
 }  // namespace
 
 CcPresetGrid::CcPresetGrid(QWidget* parent, int controlId, int columns, int menuId,
@@ -317,6 +328,16 @@ QImage CcLineList::presetPicture(const JQ::DataBrushParaBase& record, int side) 
     return renderLineTip(record, side);
 }
 bool& CcLineList::menuOpen() const {
+    static bool open = false;
+    return open;
+}
+
+CcBitmapList::CcBitmapList(QWidget* parent, int controlId)
+    : CcPresetGrid(parent, controlId, 6, 641, kBitmapPresetMenu) {}
+QImage CcBitmapList::presetPicture(const JQ::DataBrushParaBase& record, int side) const {
+    return renderBitmapThumb(record, side);
+}
+bool& CcBitmapList::menuOpen() const {
     static bool open = false;
     return open;
 }

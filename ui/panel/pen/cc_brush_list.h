@@ -135,6 +135,16 @@ class CcLineList : public CcPresetGrid {
     bool& menuOpen() const override;
 };
 
+class CcBitmapList : public CcPresetGrid {
+  public:
+    CcBitmapList(QWidget* parent, int controlId);
+    QImage presetPicture(const JQ::DataBrushParaBase& record, int side) const override;
+    bool showsDiameter() const override { return false; }
+
+  protected:
+    bool& menuOpen() const override;
+};
+
 // Ids of the pen pages' preset commands.
 enum PenCommand : int {
     kPenCmdResetSamples = 34861,

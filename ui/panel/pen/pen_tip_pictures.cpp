@@ -1,8 +1,10 @@
 #include "ui/panel/pen/pen_tip_pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "engine/bitmap/node/fbitmap.h"
 #include "engine/tree/tip/soft_brush_falloff.h"
 #include "tools/params/brush/data_brush_para_base.h"
 
@@ -82,4 +84,51 @@ QImage renderLineTip(const JQ::DataBrushParaBase& record, int side) {
     for (int j = e; j < e + d; ++j)
         for (int i = 3; i <= n - 3; ++i) setGrey(picture, i, j, 255);
     return picture;
+}
+
+namespace {
+
+// The 8-bit grey or colour of a brush image's pixel: its first three planes, or its one plane.
+QRgb brushImagePixel(JQ::FBitmap& image, int x, int y) {
+    const IntPoint p{x, y};
+    if (image.isMultiPlane() && image.planeCount() >= 3) {
+        int c[3];
+        for (int i = 0; i < 3; ++i) {
+            JQ::FBitmap* plane = image.plane(i);
+            c[i] = plane ? plane->getPixel(p) >> 8 : 0;
+        }
+        return qRgb(c[0], c[1], c[2]);
+    }
+    const int v = image.getPixel(p) >> 8;
+    return qRgb(v, v, v);
+}
+
+}  // namespace
+
+QImage renderBitmapThumb(const JQ::DataBrushParaBase& record, int side) {
+    JQ::FBitmap* image = record.image();
+    if (!image || side <= 0 || image->width <= 0 || image->height <= 0) return {};
+    const int w = image->width, h = image->height;
+    QImage canvas(side, side, QImage::Format_RGB888);
+    canvas.fill(Qt::white);
+    int tw = w, th = h;
+    if (w > side || h > side) {
+        if (w / side < h / side) {
+            th = side;
+            tw = std::max(w * side / h, 1);
+        } else {
+            tw = side;
+            th = std::max(side * h / w, 1);
+        }
+    }
+    const int left = (side - tw) / 2, top = (side - th) / 2;
+    // Only the canvas's pixels are sampled, so a huge brush image costs no more than a small one.
+    for (int y = std::max(top, 0); y < std::min(top + th, side); ++y)
+        for (int x = std::max(left, 0); x < std::min(left + tw, side); ++x) {
+            const int sx = static_cast<int>(static_cast<int64_t>(x - left) * w / tw);
+            const int sy = static_cast<int>(static_cast<int64_t>(y - top) * h / th);
+            const QRgb c = brushImagePixel(*image, sx, sy);
+            canvas.setPixel(x, y, qRgb(255 - qRed(c), 255 - qGreen(c), 255 - qBlue(c)));
+        }
+    return canvas;
 }

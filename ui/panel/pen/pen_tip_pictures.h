@@ -17,3 +17,7 @@ QImage renderSoftTip(const JQ::DataBrushParaBase& record, int side);
 QImage renderHardTip(const JQ::DataBrushParaBase& record, int side);
 // A horizontal bar as high as the diameter.
 QImage renderLineTip(const JQ::DataBrushParaBase& record, int side);
+// The brush image fitted into side x side on white, inverted so that full coverage shows black:
+// an image larger than the canvas is stretched to fit its larger ratio (and may be clipped), a
+// smaller one copied at its own size, both centred. Null without an image.
+QImage renderBitmapThumb(const JQ::DataBrushParaBase& record, int side);
