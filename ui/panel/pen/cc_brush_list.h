@@ -7,13 +7,12 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QScrollBar>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
 
 #include "tools/params/brush/array_brush_para_base.h"
-
-class QScrollBar;
 
 // One entry of a grid's context menu: command id and text; id 0 is a separator.
 struct PenMenuEntry {
