@@ -3,12 +3,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "app/env/program_folder.h"
 #include "platform/controls/control_id.h"
 #include "ui/controls/slider_custom_simple2.h"
 #include "ui/controls/spin_custom.h"
 #include "ui/frame/restore_main_focus.h"
 #include "ui/panel/pen/cp_pen_bitmap_box.h"
 #include "ui/panel/pen/cp_pen_flood_box.h"
+#include "ui/panel/pen/cp_pen_image_box.h"
 #include "ui/panel/pen/cp_pen_tip_page.h"
 #include "ui/panel/pen/pen_panel_font.h"
 #include "ui/panel/pen/pen_sample_dialogs.h"
@@ -22,14 +24,16 @@ CpPenBox::CpPenBox(JQ::CCommandPanel& model, QWidget* parent) : QWidget(parent),
     auto* air = new CpPenAirBox(this);
     bitmapPage_ = new CpPenBitmapBox(this);
     floodPage_ = new CpPenFloodBox(this);
+    imagePage_ = new CpPenImageBox(this, (getProgramFolder() / "Image").string() + "/");
     tipPages_[0] = soft;
     tipPages_[1] = air;
     tipPages_[2] = hard;
     tipPages_[3] = line;
-    pages_ = {soft, air, bitmapPage_, hard, line, nullptr, floodPage_};
+    pages_ = {soft, air, bitmapPage_, hard, line, imagePage_, floodPage_};
     for (CpPenTipPage* page : tipPages_) page->setHost(this);
     floodPage_->setHost(this);
     bitmapPage_->setHost(this);
+    imagePage_->setHost(this);
     for (QWidget* page : pages_)
         if (page) page->hide();
     if (!model_.penPresetAsking()) {
@@ -69,6 +73,8 @@ void CpPenBox::toolChanged(int32_t, JQ::DataBrushParaBase* brush, JQ::ArrayBrush
         tip->attachBrush(brush, list);
     else if (shown && shown == bitmapPage_)
         bitmapPage_->attachBrush(brush, list);
+    else if (shown && shown == imagePage_)
+        imagePage_->attachBrush(brush, list);
     else if (shown && shown == floodPage_)
         floodPage_->attachBrush(brush, list);
     for (QWidget* page : pages_)

@@ -1,7 +1,7 @@
 #pragma once
-// The pen box: the page of the current tool's brush kind (soft, air, bitmap, hard, line, flood;
-// the image-hose page is still to come and shows an empty box), all pages stacked and
-// one shown. It also lends the pages the layout of their common control rows.
+// The pen box: the page of the current tool's brush kind (soft, air, bitmap, hard, line, image
+// hose, flood), all pages stacked and one shown. It also lends the pages the layout of their common
+// control rows.
 
 #include <QPoint>
 #include <QWidget>
@@ -14,6 +14,7 @@
 class CpPenTipPage;
 class CpPenFloodBox;
 class CpPenBitmapBox;
+class CpPenImageBox;
 class PenSampleDialogs;
 
 class CpPenBox : public QWidget, public JQ::CommandPanelBoxes, public PenPageHost {
@@ -67,6 +68,7 @@ class CpPenBox : public QWidget, public JQ::CommandPanelBoxes, public PenPageHos
     CpPenTipPage* tipPages_[4] = {};
     CpPenFloodBox* floodPage_ = nullptr;
     CpPenBitmapBox* bitmapPage_ = nullptr;
+    CpPenImageBox* imagePage_ = nullptr;
     JQ::DataBrushParaBase* brush_ = nullptr;
     JQ::ArrayBrushParaBase* list_ = nullptr;
     std::unique_ptr<PenSampleDialogs> sampleDialogs_;
