@@ -293,8 +293,37 @@ void CCommandPanel::resetAllTools() {
 
 bool CCommandPanel::loadStartupPresets(const std::filesystem::path& envFolder,
                                        const std::filesystem::path& programFolder) {
+    programFolder_ = programFolder;
     return loadStartupPenPresets(presets_, envFolder / kPenPresetFileName,
                                  programFolder / kDefaultPenPresetFileName);
+}
+
+bool CCommandPanel::importPenPresets() {
+    if (!asking_) return false;
+    const auto path = asking_->askPenSamplesToOpen();
+    if (!path) return false;
+    // A file that does not read keeps what it gave before the failure; nothing is reported.
+    loadPenPresetsAppend(presets_, *path);
+    return true;
+}
+
+bool CCommandPanel::exportPenPresets() {
+    if (!asking_) return false;
+    const auto path = asking_->askPenSamplesToSave();
+    return path && savePenPresets(presets_, *path);
+}
+
+bool CCommandPanel::replacePenPresets() {
+    if (!asking_) return false;
+    const auto path = asking_->askPenSamplesToOpen();
+    if (!path) return false;
+    presets_.clearAll();
+    loadPenPresetsReplace(presets_, *path);
+    return true;
+}
+
+bool CCommandPanel::resetPenPresets() {
+    return JQ::resetPenPresets(presets_, programFolder_ / kDefaultPenPresetFileName);
 }
 
 double CCommandPanel::nextZoomFactor(double scale, bool up) const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "tools/params/brush/array_brush_para_base.h"
 #include "tools/params/brush/brush_kinds.h"
@@ -61,6 +62,16 @@ class CommandPanelPreferences {
     virtual bool mouseBrushShow() const { return false; }
 };
 
+// Where the pen sample commands ask the user for a file: the window installs the dialogs; an
+// answer of none is a cancel.
+class PenPresetAsking {
+  public:
+    virtual ~PenPresetAsking() = default;
+    virtual std::optional<std::filesystem::path> askPenSamplesToOpen() = 0;
+    // Asks before overwriting an existing file.
+    virtual std::optional<std::filesystem::path> askPenSamplesToSave() = 0;
+};
+
 class CCommandPanel {
   public:
     static constexpr int32_t kToolCount = 35;
@@ -90,6 +101,18 @@ class CCommandPanel {
     // program; true when the user's file read.
     bool loadStartupPresets(const std::filesystem::path& envFolder,
                             const std::filesystem::path& programFolder);
+
+    // The pen sample commands. Without an asking seam they do nothing and give false.
+    void setPenPresetAsking(PenPresetAsking* asking) { asking_ = asking; }
+    PenPresetAsking* penPresetAsking() const { return asking_; }
+    // The chosen file appended to the lists; true when a file was chosen, whatever it read.
+    bool importPenPresets();
+    // The lists written to the chosen file; false on cancel or a write error.
+    bool exportPenPresets();
+    // Every list emptied, then the chosen file in the replace form; true when a file was chosen.
+    bool replacePenPresets();
+    // Every list emptied, then the factory set beside the program; always true.
+    bool resetPenPresets();
 
     void refreshColorBox() { boxes_.refreshColorBox(); }
     void setDocumentDepth(int32_t bits) { boxes_.setBitDepth(bits); }
@@ -141,6 +164,9 @@ class CCommandPanel {
     DataBrushParaBase* currentBrush_ = nullptr;
     ArrayBrushParaBase* currentList_ = nullptr;
     DataCmdParaBase* switchedFrom_ = nullptr;
+    PenPresetAsking* asking_ = nullptr;
+    // Where the factory pen presets lie; set by the start-up load.
+    std::filesystem::path programFolder_;
 };
 
 }  // namespace JQ

@@ -1,0 +1,133 @@
+// The image hose page: frames of a layer tree, the preview's fit, the title, the folder block,
+// attaching a brush and leaving frames out.
+#include "ui/panel/pen/cp_pen_image_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <vector>
+
+#include "engine/tree/multi/fbitmap_rgb.h"
+#include "engine/tree/root/fbitmap_group.h"
+#include "engine/tree/root/fbitmap_root.h"
+#include "pen_page_support.h"
+#include "ui/panel/pen/cc_image_view.h"
+#include "ui/panel/pen/image_hose_frames.h"
+
+namespace {
+
+JQ::FBitmap* rgbLayer(int w, bool visible = true) {
+    auto* layer = new JQ::FBitmapRGB(w, 4, 0, 8, true);
+    layer->setVisible(visible);
+    return layer;
+}
+
+std::vector<int> frameWidths(JQ::FBitmap* root) {
+    std::vector<int> widths;
+    if (root)
+        for (JQ::FBitmap* child : root->children()) widths.push_back(child->width);
+    return widths;
+}
+
+TEST(PenImageHose, FramesAreTheVisibleImageLayersInTreeOrder) {
+    JQ::FBitmapRoot tree(20, 20);
+    tree.appendChild(rgbLayer(1), false);
+    auto* group = new JQ::FBitmapGroup(20, 20, 0);
+    group->appendChild(rgbLayer(2), false);
+    group->appendChild(rgbLayer(9, false), false);
+    group->appendChild(rgbLayer(3), false);
+    tree.appendChild(group, false);
+    auto* hidden = new JQ::FBitmapGroup(20, 20, 0);
+    hidden->setVisible(false);
+    hidden->appendChild(rgbLayer(8), false);
+    tree.appendChild(hidden, false);
+    JQ::FBitmapRoot frames(20, 20);
+    collectFrames(&frames, &tree);
+    EXPECT_EQ(frameWidths(&frames), (std::vector<int>{1, 2, 3}));
+    EXPECT_NE(frames.child(0), tree.child(0));
+    collectFrames(nullptr, &tree);
+    collectFrames(&frames, nullptr);
+}
+
+TEST(PenImageHose, NestingStopsSixtyFourLevelsDown) {
+    const struct {
+        int levels;
+        size_t frames;
+    } cases[] = {{62, 1}, {63, 1}, {64, 0}, {200, 0}};  // the layer lies one level below
+    for (const auto& c : cases) {
+        JQ::FBitmapRoot tree(8, 8);
+        JQ::FBitmap* at = &tree;
+        for (int i = 0; i < c.levels; ++i) {
+            auto* group = new JQ::FBitmapGroup(8, 8, 0);
+            at->appendChild(group, false);
+            at = group;
+        }
+        at->appendChild(rgbLayer(5), false);
+        JQ::FBitmapRoot frames(8, 8);
+        collectFrames(&frames, &tree);
+        EXPECT_EQ(frameWidths(&frames).size(), c.frames) << c.levels;
+    }
+}
+
+TEST(PenImageHose, PreviewFitTitleAndFolderBlock) {
+    const struct {
+        int W, H, cw, ch;
+        QSize want;
+    } fits[] = {{200, 100, 87, 86, {87, 43}},
+                {40, 30, 87, 86, {40, 30}},
+                {100, 200, 87, 86, {43, 86}},
+                {1000, 1, 87, 86, {87, 1}},
+                {87, 400, 87, 86, {18, 86}}};
+    for (const auto& f : fits)
+        EXPECT_EQ(imageViewPictureSize(f.W, f.H, f.cw, f.ch), f.want) << f.W << "x" << f.H;
+    EXPECT_EQ(imageHoseTitle("/opt/lumicraft/Image/Leaves/"), "Leaves");
+    EXPECT_EQ(imageHoseTitle("C:\\stamps\\Leaves\\"), "Leaves");
+    EXPECT_EQ(imageHoseTitle("Leaves"), "Leaves");
+    EXPECT_EQ(imageHoseTitle(""), "");
+
+    std::vector<uint8_t> block(260, 'a');
+    EXPECT_FALSE(imageHoseFolderFromBlock(block).has_value());  // no NUL
+    block[5] = 0;
+    EXPECT_EQ(imageHoseFolderFromBlock(block), "aaaaa");
+    block.resize(259);
+    EXPECT_FALSE(imageHoseFolderFromBlock(block).has_value());
+    EXPECT_FALSE(imageHoseFolderBlock(std::string(260, 'x')).has_value());
+    const auto fits259 = imageHoseFolderBlock(std::string(259, 'x'));
+    ASSERT_TRUE(fits259.has_value());
+    EXPECT_EQ(imageHoseFolderFromBlock(*fits259), std::string(259, 'x'));
+}
+
+TEST(PenImageHose, AttachingAndLeavingFramesOut) {
+    CountingPenHost host;
+    CpPenImageBox page(nullptr, "/nonexistent-folder/Leaves/");
+    page.setHost(&host);
+    EXPECT_EQ(page.title()->text(), "Leaves");
+    EXPECT_EQ(page.fileList()->count(), 0);
+    auto brush = JQ::DataBrushParaBase::create(6);
+    auto image = std::make_unique<JQ::FBitmapRoot>(10, 10);
+    for (int w : {1, 2, 3, 4}) image->appendChild(rgbLayer(w), false);
+    brush->setImage(std::move(image));
+    page.attachBrush(brush.get(), nullptr);
+    EXPECT_EQ(page.frameBar()->maximum(), 3);
+    EXPECT_EQ(page.preview()->frame(), page.frames()->child(0));
+    EXPECT_EQ(page.fileList()->currentRow(), -1);
+
+    page.frameBar()->setValue(1);
+    page.toggleButton()->click();
+    EXPECT_TRUE(page.toggleButton()->isChecked());
+    EXPECT_EQ(frameWidths(brush->image()), (std::vector<int>{1, 3, 4}));
+    const int before = host.rebuilds;
+    for (int i : {0, 2, 3}) {
+        page.frameBar()->setValue(i);
+        page.toggleButton()->click();
+    }
+    EXPECT_EQ(brush->image(), nullptr);
+    EXPECT_EQ(host.rebuilds, before + 3);
+    // The preview keeps showing the page's own frames.
+    EXPECT_EQ(page.frames()->childCount(), 4);
+}
+
+}  // namespace
