@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
@@ -553,6 +554,32 @@ TEST_F(ColourSamplesTest, ControlsCarryTheirIdsAndPlaces) {
     EXPECT_FALSE(colour->tabButton(0).isChecked());
     colour->setHideTabs(true);
     EXPECT_FALSE(colour->tabButton(0).isVisibleTo(colour.get()));
+}
+
+// The factory files the build writes beside the program read whole, every sample of its list's
+// kind; the textures are pictures Qt reads.
+TEST_F(ColourSamplesTest, FactoryFilesBesideTheProgramReadWhole) {
+    const std::filesystem::path program =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / ".." /
+        "app";
+    if (!std::filesystem::exists(program / "DefColorSample.dat"))
+        GTEST_SKIP() << "the program's data files are not built";
+    CpColorSampleBox colour(rig.model, {dir / "none", program / "DefColorSample.dat"}, nullptr);
+    CpToneSampleBox tone(rig.model, {dir / "none", program / "DefToneSample.dat"}, nullptr);
+    EXPECT_TRUE(colour.readFile(program / "DefColorSample.dat"));
+    EXPECT_TRUE(tone.readFile(program / "DefToneSample.dat"));
+    const int colourKinds[] = {1, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(colour.list(i).count() + (i == 2 ? 1 : 0), 0) << i;
+        for (int k = 0; k < colour.list(i).count(); ++k)
+            EXPECT_EQ(colour.list(i).kindAt(k), colourKinds[i]);
+    }
+    EXPECT_GT(tone.list(0).count(), 0);
+    for (int k = 0; k < tone.list(0).count(); ++k) EXPECT_EQ(tone.list(0).kindAt(k), 2);
+    for (const char* name : {"Checks.bmp", "Stripes.bmp", "Dots.bmp", "Bricks.bmp"}) {
+        const QImage texture(QString::fromStdString((program / "Texture" / name).string()));
+        EXPECT_EQ(texture.size(), QSize(32, 32)) << name;
+    }
 }
 
 }  // namespace
