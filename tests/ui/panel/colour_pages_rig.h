@@ -3,8 +3,11 @@
 // files in a temporary folder of the test's own; a tiny writer of the sample files' bytes that
 // shares nothing with the code under test.
 
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWidget>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>

@@ -375,7 +375,7 @@ TEST_F(ColourSamplesTest, ClicksAndDragsOnTheGrid) {
         auto box = colourBox();
         box->pressTab(1);
         int notified = 0;
-        box->onNotify = [&](int id) {
+        box->onPageNotify = [&](int id) {
             EXPECT_EQ(id, 835);
             ++notified;
         };

@@ -80,8 +80,10 @@ SampleBoxBase::SampleBoxBase(int dialogId, std::vector<Tab> tabs, Words words, S
         grid->setGeometry(tab.gridRect);
         platform::setControlId(*grid, tab.gridId, QString());
         grid->onChosen = [this] {
-            sampleChosen();
-            if (onNotify) onNotify(dialogId_);
+            if (onPageNotify)
+                onPageNotify(dialogId_);
+            else
+                sampleChosen();
         };
         grid->onMenu = [this](QPoint at) { showMenu(at); };
         grids_.push_back(grid);

@@ -81,8 +81,9 @@ class SampleBoxBase : public QWidget {
     const QString& lastFolder() const { return folder_; }
     QMenu* openMenu() const { return menu_; }
 
-    // The box's own notification (its dialog id) after a grid chose a sample.
-    std::function<void(int)> onNotify;
+    // The box's own notification (its dialog id) after a grid chose a sample; the colour box
+    // then applies it. Without one the box applies the sample to the panel itself.
+    std::function<void(int)> onPageNotify;
 
   protected:
     SampleBoxBase(int dialogId, std::vector<Tab> tabs, Words words, SampleFiles files,
