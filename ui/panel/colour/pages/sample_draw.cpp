@@ -31,29 +31,32 @@ void drawRampSample(QPainter& painter, const JQ::ColorToneBlock& block, const QR
     }
 }
 
-void drawTextureSample(QPainter& painter, const JQ::ColorToneBlock& block, const QRect& cell) {
-    JQ::FBitmap* image = block.textureImage.get();
-    if (!image || image->width <= 0 || image->height <= 0) return;
+QImage textureToImage(JQ::FBitmap& image) {
     // Room for every channel the row reader may fill; an image of more channels is not drawn.
     constexpr int kRowSlots = 8;
-    const int planes = std::max(image->planeCount(), 1);
-    if (planes > kRowSlots) return;
-    QImage picture(image->width, image->height, QImage::Format_RGB32);
-    std::vector<uint16_t> samples(static_cast<size_t>(image->width) * kRowSlots);
-    for (int y = 0; y < image->height; ++y) {
+    const int planes = std::max(image.planeCount(), 1);
+    if (image.width <= 0 || image.height <= 0 || planes > kRowSlots) return {};
+    QImage picture(image.width, image.height, QImage::Format_RGB32);
+    std::vector<uint16_t> samples(static_cast<size_t>(image.width) * kRowSlots);
+    for (int y = 0; y < image.height; ++y) {
         uint16_t* rows[kRowSlots];
         for (int p = 0; p < kRowSlots; ++p)
-            rows[p] = samples.data() + static_cast<size_t>(p) * image->width;
+            rows[p] = samples.data() + static_cast<size_t>(p) * image.width;
         std::fill(samples.begin(), samples.end(), 0);
-        image->getRowChecked({0, y}, image->width, rows);
+        image.getRowChecked({0, y}, image.width, rows);
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < image->width; ++x) {
-            const int r = rows[0][x] >> 8;
-            const int g = rows[planes >= 3 ? 1 : 0][x] >> 8;
-            const int b = rows[planes >= 3 ? 2 : 0][x] >> 8;
-            line[x] = qRgb(r, g, b);
-        }
+        const bool colour = planes >= 3;
+        for (int x = 0; x < image.width; ++x)
+            line[x] =
+                qRgb(rows[0][x] >> 8, rows[colour ? 1 : 0][x] >> 8, rows[colour ? 2 : 0][x] >> 8);
     }
+    return picture;
+}
+
+void drawTextureSample(QPainter& painter, const JQ::ColorToneBlock& block, const QRect& cell) {
+    if (!block.textureImage) return;
+    const QImage picture = textureToImage(*block.textureImage);
+    if (picture.isNull()) return;
     const QImage small = picture.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     painter.save();
     painter.setClipRect(cell);
