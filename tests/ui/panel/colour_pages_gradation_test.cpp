@@ -16,12 +16,6 @@ namespace {
 
 using namespace colour_pages_test;
 
-JQ::ColorSpec rgb(int32_t r, int32_t g, int32_t b) {
-    JQ::ColorSpec c;
-    c.setRGB(r, g, b);
-    return c;
-}
-
 int32_t redOf(JQ::ColorSpec c) {
     return c.red();
 }
@@ -120,8 +114,8 @@ TEST_F(GradationPagesTest, DirectionsFollowMirrorAndReverse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         JQ::DataColorParaBase record;
-        record.setColor1(rgb(100, 0, 0));
-        record.setColor2(rgb(200, 0, 0));
+        record.setColor1(rgbSpec(100, 0, 0));
+        record.setColor2(rgbSpec(200, 0, 0));
         record.colorBlock().ramp.mirror = c.mirror;
         record.colorBlock().ramp.reverse = c.reverse;
         colour.loadFromRecord(&record);
@@ -215,8 +209,8 @@ TEST_F(GradationPagesTest, HandlesSetTheLevelsAsGreys) {
 
 TEST_F(GradationPagesTest, ShowRecordMovesTheHandlesToTheLevels) {
     JQ::DataToneParaBase record;
-    record.setColor1(rgb(32896, 32896, 32896));
-    record.setColor2(rgb(257 * 10, 257 * 10, 257 * 10));
+    record.setColor1(rgbSpec(32896, 32896, 32896));
+    record.setColor2(rgbSpec(257 * 10, 257 * 10, 257 * 10));
     tone.showRecord(&record);
     EXPECT_EQ(tone.levelSlider().value[0], 128);
     EXPECT_EQ(tone.levelSlider().value[1], 10);

@@ -18,6 +18,7 @@
 
 #include "engine/pinsel/engine.h"
 #include "engine/tree/scans/tree_services.h"
+#include "tools/params/color_value.h"
 #include "tools/params/panel/command_panel.h"
 
 namespace colour_pages_test {
@@ -55,6 +56,12 @@ struct TempFolder {
     std::filesystem::path operator/(const char* name) const { return path / name; }
     std::filesystem::path path;
 };
+
+inline JQ::ColorSpec rgbSpec(int32_t r, int32_t g, int32_t b) {
+    JQ::ColorSpec c;
+    c.setRGB(r, g, b);
+    return c;
+}
 
 // Little-endian bytes as the sample files hold them.
 struct Bytes {
