@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "app/prefs/zud_regist.h"
 #include "colour_pages_rig.h"
+#include "ui/panel/colour/pages/colour_pages.h"
 #include "ui/panel/colour/pages/cp_color_gr_pick_box.h"
 
 namespace {
@@ -125,6 +128,36 @@ TEST_F(GrPickPageTest, ApplyMakesASolidColour) {
     JQ::ColorSpec c;
     record.color1(c);
     EXPECT_EQ(c.blue(), 300);
+}
+
+// Every page of this folder is made by the registry's maker under its dialog id.
+TEST(ColourPageMakers, MakeEachPageByItsIndex) {
+    PanelRig rig;
+    TempFolder dir;
+    // The sample pages keep their files in Env: here a folder of the test's own.
+    const char* before = std::getenv("LUMICRAFT_ENV");
+    const std::string previous = before ? before : "";
+    ::setenv("LUMICRAFT_ENV", dir.path.c_str(), 1);
+    const int dialogIds[8] = {835, 0, 837, 838, 839, 840, 841, 842};
+    for (int page = 0; page < 8; ++page) {
+        SCOPED_TRACE(page);
+        ColourPageMaker make = colourPageMaker(page);
+        if (dialogIds[page] == 0) {
+            EXPECT_EQ(make, nullptr);
+            continue;
+        }
+        ASSERT_NE(make, nullptr);
+        QWidget parent;
+        QWidget* made = make(rig.model, &parent);
+        EXPECT_EQ(made->parent(), &parent);
+        EXPECT_EQ(made->objectName(), QString::number(dialogIds[page]));
+    }
+    EXPECT_EQ(colourPageMaker(8), nullptr);
+    EXPECT_EQ(colourPageMaker(-1), nullptr);
+    if (before)
+        ::setenv("LUMICRAFT_ENV", previous.c_str(), 1);
+    else
+        ::unsetenv("LUMICRAFT_ENV");
 }
 
 }  // namespace
