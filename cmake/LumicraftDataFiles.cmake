@@ -39,6 +39,12 @@ lumicraft_data(DefPenBrush.dat BY make_def_pen_brush @OUT@ FROM make_def_pen_bru
 # The option box's factory texture and touch patterns (each folder's files are listed there).
 lumicraft_data(Material/Canvas.zjx Touch/Grain.zjx
   BY make_option_files @OUT@ ${LUMICRAFT_PROGRAM_DIR}/Touch/Grain.zjx FROM make_option_files)
+# The factory colour and tone samples (Env/ColorSample.dat and Env/ToneSample.dat are the
+# user's) and the small textures the texture pages list.
+lumicraft_data(DefColorSample.dat DefToneSample.dat Texture/Checks.bmp Texture/Stripes.bmp
+  Texture/Dots.bmp Texture/Bricks.bmp
+  BY ${LUMICRAFT_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/make_default_samples.py @OUT_DIR@
+  FROM ${PROJECT_SOURCE_DIR}/scripts/make_default_samples.py)
 
 get_property(lumicraft_data_outputs GLOBAL PROPERTY LUMICRAFT_DATA_OUTPUTS)
 add_custom_target(lumicraft_data ALL DEPENDS ${lumicraft_data_outputs})

@@ -1,0 +1,256 @@
+#include "ui/panel/colour/pages/sample_box_base.h"
+
+#include <QLinearGradient>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "app/env/program_folder.h"
+#include "platform/controls/control_id.h"
+#include "platform/controls/system_colors.h"
+#include "ui/frame/restore_main_focus.h"
+#include "ui/panel/colour/pages/sample_files.h"
+
+namespace {
+
+// One menu at a time over every sample grid.
+bool sampleMenuOpen = false;
+
+// Our own small tab pictures: a kind's look (solid, ramp, checks) on the button face.
+QIcon sampleTabPicture(int kind, QSize size) {
+    QPixmap picture(size - QSize(8, 6));
+    QPainter painter(&picture);
+    const QRect area = picture.rect();
+    if (kind == 1) {
+        painter.fillRect(area, QColor(200, 40, 40));
+    } else if (kind == 2) {
+        QLinearGradient ramp(area.topLeft(), area.topRight());
+        ramp.setColorAt(0, Qt::black);
+        ramp.setColorAt(1, Qt::white);
+        painter.fillRect(area, ramp);
+    } else {
+        for (int y = 0; y < area.height(); y += 4)
+            for (int x = 0; x < area.width(); x += 4)
+                painter.fillRect(x, y, 4, 4, ((x + y) / 4) % 2 ? Qt::darkGray : Qt::lightGray);
+    }
+    return QIcon(picture);
+}
+
+}  // namespace
+
+SampleFiles sampleFilesNamed(const char* userName, const char* defaultsName) {
+    return {envFolder() / userName, getProgramFolder() / defaultsName};
+}
+
+SampleBoxBase::SampleBoxBase(int dialogId, std::vector<Tab> tabs, Words words, SampleFiles files,
+                             std::vector<std::unique_ptr<SampleListModel>> lists, bool tone,
+                             QWidget* parent)
+    : QWidget(parent),
+      dialogId_(dialogId),
+      tabs_(std::move(tabs)),
+      words_(std::move(words)),
+      files_(std::move(files)),
+      lists_(std::move(lists)),
+      folder_(QString::fromStdString((envFolder() / "").string())),
+      asker_(&dialogFileAsker()) {
+    platform::setControlId(*this, dialogId_, QString());
+    resize(238, 142);
+    for (size_t i = 0; i < tabs_.size(); ++i) {
+        const Tab& tab = tabs_[i];
+        auto* button = new QToolButton(this);
+        button->setCheckable(true);
+        button->setGeometry(tab.buttonRect);
+        button->setIcon(sampleTabPicture(tab.kind, tab.buttonRect.size()));
+        button->setIconSize(tab.buttonRect.size() - QSize(8, 6));
+        button->setFocusPolicy(Qt::NoFocus);
+        platform::setControlId(*button, tab.buttonId, QString());
+        const int index = static_cast<int>(i);
+        connect(button, &QToolButton::clicked, this, [this, index] { pressTab(index); });
+        buttons_.push_back(button);
+
+        SampleGrid* grid = nullptr;
+        if (tone)
+            grid = new CcToneSampleList(this);
+        else if (tab.kind == 1)
+            grid = new CcColorSampleList(this);
+        else
+            grid = new CcColorSampleList(this, 6, 3);
+        grid->setGeometry(tab.gridRect);
+        platform::setControlId(*grid, tab.gridId, QString());
+        grid->onChosen = [this] {
+            if (onPageNotify)
+                onPageNotify(dialogId_);
+            else
+                sampleChosen();
+        };
+        grid->onMenu = [this](QPoint at) { showMenu(at); };
+        grids_.push_back(grid);
+
+        auto* bar = new QScrollBar(Qt::Vertical, this);
+        bar->setGeometry(tab.scrollBarRect);
+        bar->setSingleStep(1);
+        bar->setPageStep(2);
+        platform::setControlId(*bar, tab.scrollBarId, QString());
+        connect(bar, &QScrollBar::valueChanged, this,
+                [grid](int value) { grid->setTopRow(value); });
+        grid->setScrollBar(bar);
+        bars_.push_back(bar);
+    }
+    if (!readFile(files_.user)) {
+        for (auto& list : lists_) list->clear();
+        readFile(files_.defaults);
+    }
+    for (size_t i = 0; i < grids_.size(); ++i) grids_[i]->setModel(lists_[i].get());
+    pressTab(0);
+}
+
+SampleBoxBase::~SampleBoxBase() {
+    // A missing Env folder or a failed write keeps the previous file: nothing to report.
+    writeFile(files_.user);
+    // The grids outlive the lists by a moment while the children are destroyed.
+    for (SampleGrid* grid : grids_) grid->setModel(nullptr);
+}
+
+std::vector<SampleListModel*> SampleBoxBase::listPointers() const {
+    std::vector<SampleListModel*> out;
+    for (const auto& list : lists_) out.push_back(list.get());
+    return out;
+}
+
+SampleListModel* SampleBoxBase::listOfKind(int kind) {
+    for (size_t i = 0; i < tabs_.size(); ++i)
+        if (tabs_[i].kind == kind) return lists_[i].get();
+    return nullptr;
+}
+
+void SampleBoxBase::pressTab(int index) {
+    if (index < 0 || index >= tabCount()) return;
+    current_ = index;
+    for (int i = 0; i < tabCount(); ++i) {
+        const bool shown = i == index;
+        buttons_[static_cast<size_t>(i)]->setChecked(shown);
+        grids_[static_cast<size_t>(i)]->setVisible(shown);
+        bars_[static_cast<size_t>(i)]->setVisible(shown);
+    }
+    update();
+}
+
+bool SampleBoxBase::readFile(const std::filesystem::path& path) {
+    const auto lists = listPointers();
+    return readSampleFile(lists, path, SampleRead::replace);
+}
+
+bool SampleBoxBase::appendFile(const std::filesystem::path& path) {
+    const auto lists = listPointers();
+    return readSampleFile(lists, path, SampleRead::append);
+}
+
+bool SampleBoxBase::writeFile(const std::filesystem::path& path) {
+    const auto lists = listPointers();
+    return writeSampleFile(lists, path);
+}
+
+void SampleBoxBase::refreshGrids() {
+    for (SampleGrid* grid : grids_) {
+        grid->updateScroll();
+        grid->update();
+    }
+}
+
+void SampleBoxBase::repaintLists() {
+    for (SampleGrid* grid : grids_) grid->update();
+}
+
+QString SampleBoxBase::askPath(bool save) {
+    SampleFileQuestion question{save,
+                                save ? words_.saveTitle : words_.openTitle,
+                                words_.filterDescription,
+                                words_.pattern,
+                                words_.defaultExtension,
+                                folder_};
+    const QString path = asker_->ask(this, question);
+    if (!path.isEmpty()) {
+        folder_ = QString::fromStdString(
+            (std::filesystem::path(path.toStdString()).parent_path() / "").string());
+    }
+    return path;
+}
+
+void SampleBoxBase::runCommand(int command) {
+    switch (command) {
+        case cmdDelete:
+            visibleGrid().deleteAt(lists_[static_cast<size_t>(current_)]->selected());
+            return;
+        case cmdLoad: {
+            const QString path = askPath(false);
+            if (path.isEmpty()) return;
+            appendFile(path.toStdString());
+            break;
+        }
+        case cmdSave: {
+            const QString path = askPath(true);
+            if (!path.isEmpty()) writeFile(path.toStdString());
+            return;
+        }
+        case cmdReplace: {
+            const QString path = askPath(false);
+            if (path.isEmpty()) return;
+            for (auto& list : lists_) list->clear();
+            readFile(path.toStdString());
+            break;
+        }
+        case cmdReset:
+            for (auto& list : lists_) list->clear();
+            readFile(files_.defaults);
+            break;
+        default:
+            return;
+    }
+    refreshGrids();
+}
+
+void SampleBoxBase::showMenu(QPoint globalPos) {
+    if (sampleMenuOpen) return;
+    sampleMenuOpen = true;
+    QMenu menu(this);
+    menu_ = &menu;
+    static constexpr struct {
+        int id;
+        const char* text;
+    } kItems[] = {{cmdDelete, "削除"},
+                  {cmdLoad, "読み込み"},
+                  {cmdSave, "保存"},
+                  {cmdReplace, "置き換え"},
+                  {cmdReset, "初期値に戻す"}};
+    for (const auto& item : kItems) {
+        QAction* action = menu.addAction(QString::fromUtf8(item.text));
+        platform::setControlId(*action, static_cast<uint32_t>(item.id));
+        const int id = item.id;
+        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+    }
+    menu.exec(globalPos);
+    menu_ = nullptr;
+    sampleMenuOpen = false;
+}
+
+void SampleBoxBase::paintEvent(QPaintEvent*) {
+    using namespace platform;
+    QPainter painter(this);
+    const int h = edgeHeight();
+    painter.fillRect(217, 29, 18, 1, sysColor(COLOR_BTNSHADOW));
+    painter.fillRect(217, 30, 17, 1, sysColor(COLOR_BTNSHADOW));
+    painter.fillRect(217, 31, 16, 1, sysColor(COLOR_3DDKSHADOW));
+    painter.fillRect(233, 31, 1, h, sysColor(COLOR_3DLIGHT));
+    painter.fillRect(234, 30, 1, h + 1, sysColor(COLOR_BTNHIGHLIGHT));
+    painter.fillRect(235, 29, 1, h + 2, sysColor(COLOR_BTNHIGHLIGHT));
+    painter.fillRect(217, 30 + h, 16, 1, sysColor(COLOR_3DLIGHT));
+    painter.fillRect(217, 31 + h, 19, 1, sysColor(COLOR_BTNHIGHLIGHT));
+    painter.fillRect(217, 32 + h, 19, 1, sysColor(COLOR_BTNHIGHLIGHT));
+}
+
+void SampleBoxBase::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    restoreMainFocus();
+}
