@@ -62,6 +62,8 @@ class BookShell {
     virtual ~BookShell() = default;
     // The system wait cursor (true) or the standard arrow (false).
     virtual void showWaitCursor(bool /*wait*/) {}
+    // Repaints the main frame's status bar at once, before a long command.
+    virtual void repaintStatusBar() {}
     virtual void showProgress(int32_t /*total*/, int32_t /*done*/) {}
     // Stops the main frame's idle-compression timers.
     virtual void stopIdleTimers() {}

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "document/commands/command_answer.h"
+#include "document/commands/command_wait.h"
 #include "document/commands/content_bounds.h"
 #include "document/commands/doc_command_support.h"
 #include "document/doc_host.h"
@@ -16,6 +17,7 @@
 void CZudDoc::resizeCanvas(const DocRect& rect) {
     JQ::Pinsel::Engine* engine = docEngine();
     if (engine && engine->root() && !rect.empty()) {
+        const CommandWait wait;
         auto* resize = new JQ::Pinsel::AidDocSize(&state, rect.width(), rect.height(),
                                                   {-rect.left, -rect.top}, true);
         if (JQ::Pinsel::canSelectionOpOrPath(*engine)) {

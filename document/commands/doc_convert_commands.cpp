@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "document/commands/command_answer.h"
+#include "document/commands/command_wait.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
 #include "engine/tree/multi/node_duplicate.h"
@@ -15,6 +16,7 @@ constexpr int32_t kConvertModelCmyk = 3;
 int convertDocument(CZudDoc& doc, int32_t bits, bool cmyk) {
     ZudDocImageState& state = doc.state;
     if (!state.root) return kCommandNotApplicable;
+    const CommandWait wait(false);
     std::unique_ptr<JQ::FBitmap> copy;
     try {
         copy.reset(JQ::duplicateAs(*state.root, nullptr,

@@ -1,6 +1,7 @@
 #include "document/commands/doc_selection_restore.h"
 
 #include "document/commands/command_answer.h"
+#include "document/commands/command_wait.h"
 #include "document/commands/doc_command_support.h"
 #include "document/zud_doc.h"
 #include "engine/pinsel/actions/aid_selection.h"
@@ -12,6 +13,7 @@ int runRestoreSelection(CZudDoc& doc) {
     if (!docViewReady(doc) || !doc.state.savedSelection) return kCommandNotApplicable;
     JQ::Pinsel::Engine* engine = docEngine();
     if (!engine || !JQ::Pinsel::canEditWithTarget(*engine)) return kCommandDone;
+    const CommandWait wait(false);
     JQ::FBitmap* copy = nullptr;
     try {
         copy = JQ::duplicate(*doc.state.savedSelection, true);

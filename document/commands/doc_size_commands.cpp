@@ -8,6 +8,7 @@
 #include "books/pinsel/uzud_pinsel.h"
 #include "books/undo/undo_records.h"
 #include "document/commands/command_answer.h"
+#include "document/commands/command_wait.h"
 #include "document/commands/doc_command_ids.h"
 #include "document/commands/doc_command_support.h"
 #include "document/doc_host.h"
@@ -61,6 +62,7 @@ int runImageResolution(CZudDoc& doc, const DocWorkerCall& call) {
     std::array<uint8_t, kEditSizeDpiParamSize> recorded{};
     params.saveParams(recorded);
 
+    const CommandWait wait;
     const bool sizeChanged = params.width != oldWidth || params.height != oldHeight;
     const bool resolutionChanged = params.resolution != state.resolution;
     if (sizeChanged || resolutionChanged) {

@@ -1,6 +1,7 @@
 #include "document/commands/doc_turn_commands.h"
 
 #include "document/commands/command_answer.h"
+#include "document/commands/command_wait.h"
 #include "document/commands/doc_command_support.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
@@ -19,6 +20,7 @@ void refreshTurnedSize(CZudDoc& doc) {
 
 int runDocRotate(CZudDoc& doc, int32_t quarterTurns) {
     if (!engineHasDocument()) return kCommandNotApplicable;
+    CommandWait wait;
     docEngine()->runAid(new JQ::Pinsel::AidDocRot90(&doc.state, quarterTurns), 0);
     refreshTurnedSize(doc);
     if (quarterTurns != 2)
@@ -28,6 +30,7 @@ int runDocRotate(CZudDoc& doc, int32_t quarterTurns) {
 
 int runDocFlip(CZudDoc& doc, bool topBottom, bool leftRight) {
     if (!engineHasDocument()) return kCommandNotApplicable;
+    CommandWait wait;
     docEngine()->runAid(new JQ::Pinsel::AidDocRev(&doc.state, topBottom, leftRight), 0);
     refreshTurnedSize(doc);
     return kCommandDone;

@@ -12,6 +12,7 @@
 #include "platform/docview/message_event.h"
 #include "platform/docview/view.h"
 #include "ui/frame/frame_links.h"
+#include "ui/frame/frame_status_bar.h"
 #include "ui/frame/zud_main_frame.h"
 
 FrameBookShell::~FrameBookShell() {
@@ -29,6 +30,10 @@ void FrameBookShell::showWaitCursor(bool wait) {
         QApplication::restoreOverrideCursor();
         --waitCursors_;
     }
+}
+
+void FrameBookShell::repaintStatusBar() {
+    frame_.statusBar().repaint();
 }
 
 void FrameBookShell::showProgress(int32_t total, int32_t done) {

@@ -11,6 +11,7 @@ class FrameBookShell : public BookShell {
     ~FrameBookShell() override;
 
     void showWaitCursor(bool wait) override;
+    void repaintStatusBar() override;
     void showProgress(int32_t total, int32_t done) override;
     void stopIdleTimers() override;
     void releaseMouse() override;

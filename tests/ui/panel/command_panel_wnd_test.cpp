@@ -42,8 +42,8 @@ QRect availableArea() {
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
-struct PanelRig {
-    explicit PanelRig(bool create = true) {
+struct PanelWindowRig {
+    explicit PanelWindowRig(bool create = true) {
         // As the program at start-up: the brush records are saved through storage's writers.
         JQ::installTreeServices();
         JQ::installStorageServices();
@@ -198,7 +198,7 @@ TEST(CommandPanelLayout, CaptionStripsRampFromOneColourToTheOther) {
 }
 
 TEST(CommandPanelWnd, CreatesItsBoxesAndCaptionButtonsAtTheirPlaces) {
-    PanelRig r;
+    PanelWindowRig r;
     ASSERT_TRUE(r.create());
     CCommandPanelWnd& w = *r.wnd;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("CmdPanel"));
@@ -237,7 +237,7 @@ TEST(CommandPanelWnd, CreatesItsBoxesAndCaptionButtonsAtTheirPlaces) {
 }
 
 TEST(CommandPanelWnd, BoxOrderWithBooksInTheBarStacksFourAndMovesTheBookBox) {
-    PanelRig r;
+    PanelWindowRig r;
     ASSERT_TRUE(r.create());
     CCommandPanelWnd& w = *r.wnd;
     const std::vector<int32_t> penFirst = {832, 830, 833, 831, -1};
@@ -264,7 +264,7 @@ TEST(CommandPanelWnd, BoxOrderWithBooksInTheBarStacksFourAndMovesTheBookBox) {
 
 TEST(CommandPanelWnd, StoredStateOfTheWrongSizeIsIgnored) {
     for (size_t size : {19u, 21u}) {
-        PanelRig r(false);
+        PanelWindowRig r(false);
         std::vector<uint8_t> block = stateBlock(2613, 10, 20, 700, 1, 1);
         block.resize(size);
         r.store.setDialogData(kPanelStateId, block);
@@ -277,7 +277,7 @@ TEST(CommandPanelWnd, StoredStateOfTheWrongSizeIsIgnored) {
 
 TEST(CommandPanelWnd, DockedPanelSlidesAwayOnlyAfterThePointerLeaves) {
     platform::ManualControlClock clock(1000);
-    PanelRig r;
+    PanelWindowRig r;
     ASSERT_TRUE(r.create());
     CCommandPanelWnd& w = *r.wnd;
     r.cursor = QPoint(w.x() + 10, w.y() + 10);
@@ -322,7 +322,7 @@ TEST(CommandPanelWnd, DockedPanelSlidesAwayOnlyAfterThePointerLeaves) {
 
 TEST(CommandPanelWnd, RightDockSlidesToTheDesktopsRightEdge) {
     platform::ManualControlClock clock(0);
-    PanelRig r;
+    PanelWindowRig r;
     ASSERT_TRUE(r.create());
     CCommandPanelWnd& w = *r.wnd;
     QTest::mouseClick(w.captionButton(1809), Qt::LeftButton);
@@ -339,7 +339,7 @@ TEST(CommandPanelWnd, RightDockSlidesToTheDesktopsRightEdge) {
 }
 
 TEST(CommandPanelWnd, CaptionStripsAreBuiltOnceAtClientWidthLessTwo) {
-    PanelRig r;
+    PanelWindowRig r;
     ASSERT_TRUE(r.create());
     EXPECT_FALSE(CCommandPanelWnd::gradientCaptionsEnabled());
     ASSERT_TRUE(r.wnd->buildCaptionStrips());
@@ -357,7 +357,7 @@ TEST(CommandPanelWnd, ClosingStoresTheStateAndTheCurrentSubTool) {
     };
     const Case cases[] = {{2613, 2613}, {2630, 2630}, {2742, 2742}, {2763, 2763}};
     for (const Case& c : cases) {
-        PanelRig r;
+        PanelWindowRig r;
         ASSERT_TRUE(r.create());
         r.wnd->model().selectTool(c.select);
         r.wnd->move(33, 44);
@@ -374,7 +374,7 @@ TEST(CommandPanelWnd, ClosingStoresTheStateAndTheCurrentSubTool) {
 
 TEST(CommandPanelWnd, SavedToolBecomesCurrentAndAnUnknownOneGivesTheBrush) {
     for (int32_t stored : {2613, 4242}) {
-        PanelRig r(false);
+        PanelWindowRig r(false);
         r.store.setDialogData(kPanelStateId, stateBlock(stored, 10, 20, 700, 0, 0));
         r.make();
         ASSERT_TRUE(r.create());
@@ -395,7 +395,7 @@ TEST(CommandPanelWnd, PresetsAreSavedWholeOrNotAtAll) {
     // earlier file as it was.
     std::filesystem::create_directories(folder / "PenBrush.dat.partial");
     {
-        PanelRig r;
+        PanelWindowRig r;
         r.wnd->setPresetFolder(folder);
         ASSERT_TRUE(r.create());
     }
@@ -405,7 +405,7 @@ TEST(CommandPanelWnd, PresetsAreSavedWholeOrNotAtAll) {
     EXPECT_EQ(text, "earlier presets");
     std::filesystem::remove_all(folder / "PenBrush.dat.partial");
     {
-        PanelRig r;
+        PanelWindowRig r;
         r.wnd->setPresetFolder(folder);
         ASSERT_TRUE(r.create());
         JQ::fillFactoryPenPresets(r.wnd->model().penPresets());

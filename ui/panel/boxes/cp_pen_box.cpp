@@ -8,6 +8,7 @@
 #include "ui/controls/slider_custom_simple2.h"
 #include "ui/controls/spin_custom.h"
 #include "ui/frame/restore_main_focus.h"
+#include "ui/panel/art/panel_font.h"
 #include "ui/panel/pen/cp_pen_bitmap_box.h"
 #include "ui/panel/pen/cp_pen_flood_box.h"
 #include "ui/panel/pen/cp_pen_image_box.h"
@@ -105,7 +106,7 @@ QWidget* penControl(QWidget& page, int id) {
 void placePenControl(QWidget& page, int id, QRect r, QPoint origin) {
     QWidget* control = penControl(page, id);
     if (!control) return;
-    control->setFont(penPanelFont());
+    control->setFont(panelFont());
     control->setGeometry(r.translated(origin));
 }
 

@@ -17,6 +17,7 @@
 #include "ui/controls/bars/edit_ctrl.h"
 #include "ui/controls/slider_custom_simple2.h"
 #include "ui/frame/restore_main_focus.h"
+#include "ui/panel/art/panel_font.h"
 #include "ui/panel/boxes/cp_pen_box.h"
 #include "ui/panel/pen/pen_page_host.h"
 #include "ui/panel/pen/pen_panel_font.h"
@@ -27,7 +28,7 @@ QLabel* bitmapPageLabel(QWidget* page, int id, const char* text, QRect r, bool f
     auto* label = new QLabel(QString::fromUtf8(text), page);
     platform::setControlId(*label, id);
     label->setGeometry(r);
-    if (font) label->setFont(penPanelFont());
+    if (font) label->setFont(panelFont());
     return label;
 }
 
@@ -35,7 +36,7 @@ FCustomSimpleSlider2* bitmapPageSlider(QWidget* page, int id, const char* name, 
     auto* slider = new FCustomSimpleSlider2(page, static_cast<uint32_t>(id));
     platform::setControlId(*slider, id, QString::fromUtf8(name));
     slider->setGeometry(r);
-    slider->setFont(penPanelFont());
+    slider->setFont(panelFont());
     return slider;
 }
 
@@ -51,11 +52,11 @@ CpPenBitmapBox::CpPenBitmapBox(QWidget* parent) : QWidget(parent) {
     resize(CpPenBox::kBoxWidth, CpPenBox::kBoxHeight);
     grid_ = new CcBitmapList(this, kGridId);
     grid_->setGeometry(4, 4, 213, 71);
-    grid_->setFont(penPanelFont());
+    grid_->setFont(panelFont());
     scrollBar_ = new QScrollBar(Qt::Vertical, this);
     platform::setControlId(*scrollBar_, kScrollBarId, QString());
     scrollBar_->setGeometry(217, 7, 16, 65);
-    scrollBar_->setFont(penPanelFont());
+    scrollBar_->setFont(panelFont());
     scrollBar_->setSingleStep(1);
     scrollBar_->setPageStep(2);
     scrollBar_->setEnabled(false);

@@ -9,6 +9,7 @@
 #include "platform/controls/control_id.h"
 #include "tools/params/brush/data_brush_para_base.h"
 #include "ui/frame/restore_main_focus.h"
+#include "ui/panel/art/panel_font.h"
 #include "ui/panel/boxes/cp_pen_box.h"
 #include "ui/panel/pen/pen_page_host.h"
 #include "ui/panel/pen/pen_panel_font.h"
@@ -35,7 +36,7 @@ class FloodTargetCombo : public QComboBox {
 CpPenFloodBox::CpPenFloodBox(QWidget* parent) : QWidget(parent) {
     platform::setControlId(*this, kDialogId, QString());
     resize(CpPenBox::kBoxWidth, CpPenBox::kBoxHeight);
-    const QFont font = penPanelFont();
+    const QFont font = panelFont();
     const auto separator = [&](int id, QRect r) {
         auto* line = new QFrame(this);
         line->setFrameShape(QFrame::HLine);

@@ -15,6 +15,7 @@
 #include "tools/params/brush/data_brush_para_base.h"
 #include "ui/controls/slider_custom_simple2.h"
 #include "ui/frame/restore_main_focus.h"
+#include "ui/panel/art/panel_font.h"
 #include "ui/panel/boxes/cp_pen_box.h"
 #include "ui/panel/pen/cc_image_view.h"
 #include "ui/panel/pen/image_hose_frames.h"
@@ -25,7 +26,7 @@ CpPenImageBox::CpPenImageBox(QWidget* parent, std::string folder)
     : QWidget(parent), folder_(std::move(folder)) {
     platform::setControlId(*this, kDialogId, QString());
     resize(CpPenBox::kBoxWidth, CpPenBox::kBoxHeight);
-    const QFont font = penPanelFont();
+    const QFont font = panelFont();
     toggle_ = new QPushButton(this);
     toggle_->setCheckable(true);
     platform::setControlId(*toggle_, kToggleId, QString::fromUtf8("ﾌﾚｰﾑを使わない"));

@@ -16,6 +16,7 @@
 #include "ui/controls/slider_custom_simple2.h"
 #include "ui/controls/spin_custom.h"
 #include "ui/frame/restore_main_focus.h"
+#include "ui/panel/art/panel_font.h"
 #include "ui/panel/boxes/cp_pen_box.h"
 #include "ui/panel/pen/cc_brush_view.h"
 #include "ui/panel/pen/pen_diameter.h"
@@ -109,7 +110,7 @@ void CpPenTipPage::layOut() {
     };
     if (table_.kind == JQ::brushKindAir) {
         // The air page places its two rows itself.
-        const QFont font = penPanelFont();
+        const QFont font = panelFont();
         const auto place = [&](int id, QRect r) {
             if (auto* w = findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly)) {
                 w->setFont(font);

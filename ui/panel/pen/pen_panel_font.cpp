@@ -2,12 +2,6 @@
 
 #include "platform/host/glyph_outline.h"
 
-QFont penPanelFont() {
-    QFont font(QString::fromUtf8(JQ::substituteFaceName("ＭＳ Ｐゴシック")));
-    font.setPixelSize(12);
-    return font;
-}
-
 QFont penNumberFont() {
     // 6912 / dots per inch tenths of a point: 9.6 pixels at any resolution.
     QFont font(QString::fromUtf8(JQ::substituteFaceName("ＭＳ ゴシック")));

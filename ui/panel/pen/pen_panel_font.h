@@ -1,8 +1,7 @@
 #pragma once
-// Fonts of the pen pages. penPanelFont stands in for the panel window's shared small font until
-// that lands; penNumberFont is the cells' and previews' "ＭＳ ゴシック" of about 9.6 pixels.
+// The pen pages' number font: the cells' and previews' "ＭＳ ゴシック" of about 9.6 pixels (their
+// other texts use the panel's font).
 
 #include <QFont>
 
-QFont penPanelFont();
 QFont penNumberFont();
