@@ -5,13 +5,15 @@
 
 namespace layerrows {
 
+// Both factors are single-precision constants; the product and the rounding are taken in double,
+// which gives 50 % the word 32767 and 99 % the word 64880.
 int32_t percentOfOpacity(uint16_t opacity) {
-    return static_cast<int32_t>(static_cast<float>(opacity) * 0.0015259022f + 0.5f);
+    return static_cast<int32_t>(static_cast<double>(opacity) * double{0.0015259022f} + 0.5);
 }
 
 uint16_t opacityOfPercent(int32_t percent) {
     const int32_t p = std::clamp(percent, 0, 100);
-    return static_cast<uint16_t>(static_cast<float>(p) * 655.35f + 0.5f);
+    return static_cast<uint16_t>(static_cast<double>(p) * double{655.35f} + 0.5);
 }
 
 int32_t parsePercent(std::string_view text) {
