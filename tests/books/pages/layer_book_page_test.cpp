@@ -429,3 +429,66 @@ TEST_F(LayerPage, GrabFollowsTheDrawingRules) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayerPage, DragBelowTheListScrollsOnTimer) {
+    for (int i = 0; i < 7; ++i) addLayer(data(), "L");  // 10 layers, 117-pixel list
+    showPage(260, 141);
+    press(rows(), rowPoint(0));
+    moveHeld(rows(), {100, rows().height() + 20});
+    QTest::qWait(CEleLayerView::kDragTimerPeriodMs * 2 + 60);
+    EXPECT_GE(rows().topRow(), 1);
+    EXPECT_EQ(page->scrollBar().value(), rows().topRow());
+    const int scrolled = rows().topRow();
+    moveHeld(rows(), {rows().width() + 30, rows().height() + 20});  // off to the side: no scroll
+    QTest::qWait(CEleLayerView::kDragTimerPeriodMs + 60);
+    EXPECT_EQ(rows().topRow(), scrolled);
+    release(rows(), {rows().width() + 30, rows().height() + 20});
+    EXPECT_FALSE(rows().dragging());
+}
+
+TEST_F(LayerPage, MenusGoThroughTheHost) {
+    struct Popup {
+        QWidget* page;
+        bool context;
+    };
+    std::vector<Popup> popups;
+    bookPageHost().popupLayerMenu = [&popups](QWidget& p, QPoint, bool context) {
+        popups.push_back({&p, context});
+    };
+    showPage(260, 300);
+    sendMouse(rows(), QEvent::MouseButtonPress, rowPoint(1), Qt::RightButton, Qt::RightButton);
+    sendMouse(rows(), QEvent::MouseButtonRelease, rowPoint(1), Qt::RightButton, Qt::NoButton);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].page, page.get());
+    EXPECT_TRUE(popups[0].context);
+    EXPECT_EQ(rows().currentIndex(), 2) << "the right button selects nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayerPage, InsertionsKeepTheCurrentLayer) {
+    struct Case {
+        int at;
+        int currentRow;  // clicked first
+        int want;
+    } const cases[] = {{0, 1, 2}, {1, 1, 2}, {2, 1, 1}, {3, 2, 0}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        showPage(260, 300);
+        click(rows(), rowPoint(c.currentRow));
+        JQ::FBitmap* before = rows().currentLayer();
+        auto layer = createRgbLayer(kSide, kSide, true, false, 8);
+        data()->insertChild(c.at, layer.release(), false);
+        rows().onChildInserted(data(), c.at);
+        EXPECT_EQ(rows().currentIndex(), c.want) << "inserted at " << c.at;
+        EXPECT_EQ(rows().currentLayer(), before);
+        EXPECT_EQ(doc->state.currentLayer, c.want);
+    }
+}
+
+}  // namespace
