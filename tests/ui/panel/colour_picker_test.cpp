@@ -18,7 +18,7 @@
 #include "ui/panel/colour/picker/color_picker_frame.h"
 #include "ui/panel/colour/picker/picker_math.h"
 
-namespace {
+namespace colour_picker_test {
 
 // HSV to 8-bit RGB as written out for the picker: single-precision sector rule.
 std::array<int32_t, 3> referenceHsv8(float h, float s, float v) {
@@ -287,4 +287,4 @@ TEST(ColourPickerPage, AppliesAsSolidColourAndHidesHistory) {
     EXPECT_EQ(hidden, 8);
 }
 
-}  // namespace
+}  // namespace colour_picker_test
