@@ -294,4 +294,51 @@ TEST(ColourBox, HelpAndLayout) {
     EXPECT_EQ(r.box->tabs()->itemRect(2), QRect(64, 2, 31, 16));
 }
 
+// A page of the test's own through the registry: made with the panel and the tab control as
+// parent, prepared and applied by the box; pages without a maker are empty and sized.
+struct Calls {
+    int prepared = 0, applied = 0;
+};
+Calls& registryCalls() {
+    static Calls calls;
+    return calls;
+}
+
+TEST(ColourBox, PagesComeFromTheRegistry) {
+    registryCalls() = {};
+    setColorBoxPageMaker(3, [](JQ::CCommandPanel&, QWidget* parent) {
+        ColorBoxPage page;
+        page.widget = new QWidget(parent);
+        page.widget->setObjectName("838");
+        page.hooks.prepare = [](const ColorBoxPageContext& c) {
+            ++registryCalls().prepared;
+            EXPECT_TRUE(c.colour);
+        };
+        page.hooks.apply = [](const ColorBoxPageContext& c) {
+            ++registryCalls().applied;
+            c.colour->block().kind = JQ::colorKindGradient;
+        };
+        return page;
+    });
+    Rig r;
+    r.open();
+    r.toolChange();
+    EXPECT_EQ(r.box->page(3)->objectName(), "838");
+    EXPECT_EQ(r.box->page(3)->parentWidget(), r.box->tabs());
+    r.box->tabChosen(3);
+    EXPECT_EQ(registryCalls().prepared, 1);
+    EXPECT_EQ(registryCalls().applied, 1);
+    EXPECT_EQ(r.model.colour().block().kind, JQ::colorKindGradient);
+    // The page's notification reaches the box through the tab control and applies it again.
+    platform::NotifyHeader header;
+    header.window = r.box->page(3);
+    header.controlId = 838;
+    platform::sendNotifyToParent(r.box->page(3), header);
+    EXPECT_EQ(registryCalls().applied, 2);
+    setColorBoxPageMaker(3, nullptr);
+
+    EXPECT_EQ(r.box->page(6)->objectName(), "841");
+    EXPECT_EQ(r.box->page(6)->size(), QSize(240, 144));
+}
+
 }  // namespace colour_box_test

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/prefs/zud_regist.h"
+#include "engine/bitmap/values/fcolor_convert.h"
 #include "engine/display/display_settings.h"
 #include "platform/controls/control_notify.h"
 #include "tools/params/data_color_para_base.h"
@@ -141,6 +142,34 @@ TEST(ColourPickerMath, RgbAndHsvPlanesPixelForPixel) {
     }
     EXPECT_TRUE(makePlane(0, c).isNull());
     EXPECT_TRUE(makePlane(10, c).isNull());
+}
+
+// Inks to RGB by a rule of the test's own: each ink takes its channel down linearly, black all.
+void testInks(uint16_t c, uint16_t m, uint16_t y, uint16_t k, uint16_t& r, uint16_t& g,
+              uint16_t& b) {
+    r = uint16_t(65535 - c), g = uint16_t(65535 - m), b = uint16_t((65535 - y) / 2 + k / 4);
+}
+
+TEST(ColourPickerMath, CmykPlanesGoThroughTheInstalledInks) {
+    JQ::setColorConverters(testInks, nullptr);
+    PickerComponents c;
+    c.cyan = 0x3000, c.magenta = 0x5000, c.yellow = 0x7000, c.black = 0x0800;
+    for (int mode : {7, 8, 9}) {
+        const QImage plane = makePlane(mode, c);
+        ASSERT_EQ(plane.size(), QSize(256, 256));
+        for (int j = 0; j < 256; j += 7)
+            for (int i = 0; i < 256; i += 5) {
+                int cy = 0x3000, ma = 0x5000, ye = 0x7000;
+                if (mode == 7) ma = i * 256, ye = j * 256;
+                if (mode == 8) cy = i * 256, ye = j * 256;
+                if (mode == 9) cy = i * 256, ma = j * 256;
+                const int r = (65535 - cy) >> 8, g = (65535 - ma) >> 8,
+                          b = ((65535 - ye) / 2 + 0x0800 / 4) >> 8;
+                ASSERT_EQ(plane.pixel(i, 255 - j), shownPixel(r, g, b))
+                    << mode << " " << i << "," << j;
+            }
+    }
+    JQ::setColorConverters(nullptr, nullptr);
 }
 
 TEST(ColourPickerMath, RampsPixelForPixel) {
