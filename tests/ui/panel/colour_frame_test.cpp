@@ -285,4 +285,32 @@ TEST(ColourFrameTone, TexturePopupOnlyForATextureTone) {
     EXPECT_FALSE(frame->popup());
 }
 
+TEST(ColourFrameTone, PopupSizesByKind) {
+    JQ::installTreeServices();
+    QWidget parent;
+    JQ::DataColorParaBase colour;
+    struct Case {
+        int32_t kind;
+        bool withImage;
+        QSize want;
+        const char* why;
+    } cases[] = {
+        {JQ::colorKindSolid, false, {64, 64}, "solid"},
+        {JQ::colorKindGradient, false, {64, 64}, "gradient"},
+        {JQ::colorKindTexture, true, {30, 20}, "texture at its own size"},
+    };
+    for (const Case& c : cases) {
+        CPopupColorDlg popup(&parent);
+        colour.block().kind = c.kind;
+        colour.block().textureImage = c.withImage ? picture(30, 20) : nullptr;
+        popup.popupAt(10, 20, colour);
+        EXPECT_EQ(popup.geometry(), QRect(QPoint(11, 21), c.want)) << c.why;
+        EXPECT_FALSE(popup.isActiveWindow()) << c.why;
+    }
+    CPopupColorDlg untouched(&parent);
+    colour.block().kind = JQ::colorKindFourth;
+    untouched.popupAt(10, 20, colour);
+    EXPECT_FALSE(untouched.isVisible());
+}
+
 }  // namespace colour_frame_test

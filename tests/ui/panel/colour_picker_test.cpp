@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -295,6 +298,37 @@ TEST(ColourPickerPage, HistoryKeepsTheLastColours) {
     }
     EXPECT_EQ(redOf(7), 1000);
     EXPECT_EQ(redOf(0), 1700);
+}
+
+TEST(ColourPickerPage, PlanePickAndMarkerPen) {
+    Receiver parent;
+    auto* page = new CpColorPickerBox(&parent);
+    CcColorPickerFrame& plane = *page->plane();
+    ASSERT_EQ(plane.size(), QSize(121, 121));
+    // Press and release at the top-left corner (QTest takes a null point for the centre).
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(0, 0), plane.mapToGlobal(QPointF(0, 0)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&plane, &event);
+    }
+    EXPECT_EQ(page->color().greenValue, 65535);
+    EXPECT_EQ(page->color().blueValue, 0);
+    // The press and the release each pick and tell the parent.
+    ASSERT_EQ(parent.ids, (std::vector<uint32_t>{836, 836}));
+    EXPECT_EQ(page->edit(1)->text(), "255");
+
+    // The marker's leftmost point, over a plane colour that is neither white nor black.
+    struct Case {
+        int r, g, b;
+        QRgb pen;
+    } cases[] = {{100, 151, 81, 0xFFFFFF}, {100, 151, 82, 0x000000}};
+    for (const Case& c : cases) {
+        page->setColor(rgb(c.r * 257, c.g * 257, c.b * 257), false);
+        const QPoint centre(121 * c.b / 255, (255 - c.g) * 121 / 255);
+        const QImage shot = plane.grab().toImage();
+        EXPECT_EQ(shot.pixel(centre.x() - 4, centre.y()) & 0xFFFFFF, c.pen) << c.b;
+    }
 }
 
 TEST(ColourPickerPage, AppliesAsSolidColourAndHidesHistory) {
