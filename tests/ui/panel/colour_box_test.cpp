@@ -1,0 +1,344 @@
+// The colour box on a real command panel model: the first start, pages chosen by tab and by the
+// record's kind, swatches and their colours, the default colours, gamut icons, the stored state
+// (with damaged blocks), the eyedropper's colour, notifications from the picker, help and layout.
+#include "ui/panel/boxes/cp_color_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/env/dialog_data.h"
+#include "app/prefs/zud_regist.h"
+#include "engine/pinsel/engine.h"
+#include "engine/tree/scans/tree_services.h"
+#include "tools/params/data_color_para_base.h"
+#include "tools/params/data_tone_para_base.h"
+#include "ui/panel/colour/box/color_tab_ctrl.h"
+#include "ui/panel/colour/frames/color_frame.h"
+#include "ui/panel/colour/picker/color_picker_box.h"
+
+namespace colour_box_test {
+
+struct FakeEngine : JQ::CommandPanelEngine {
+    JQ::Pinsel::Engine context;
+    JQ::Pinsel::Engine* engine() override { return &context; }
+    void setFillSources(JQ::FBitmap*, JQ::FBitmap*) override {}
+    void setEraseCompositor(JQ::Pinsel::ComposeErase*) override {}
+};
+
+struct ForwardingBoxes : JQ::CommandPanelBoxes {
+    CpColorBox* box = nullptr;
+    void setColorRecords(JQ::DataColorParaBase* c, JQ::DataToneParaBase* t) override {
+        if (box) box->setColorRecords(c, t);
+    }
+};
+
+// The stored block written out here: four little-endian int32.
+std::vector<uint8_t> block(std::initializer_list<int32_t> values) {
+    std::vector<uint8_t> out;
+    for (int32_t v : values)
+        for (int s = 0; s < 32; s += 8) out.push_back(uint8_t(uint32_t(v) >> s));
+    return out;
+}
+
+JQ::ColorSpec rgb(int32_t r, int32_t g, int32_t b) {
+    JQ::ColorSpec c;
+    c.setRGB(r, g, b);
+    return c;
+}
+
+struct Rig {
+    Rig() { JQ::installTreeServices(); }
+    void open() {
+        box = std::make_unique<CpColorBox>(model, &store);
+        boxes.box = box.get();
+    }
+    void close() {
+        boxes.box = nullptr;
+        box.reset();
+    }
+    // The panel hands the box its records, as on a tool change.
+    void toolChange() { box->setRecords(&model.colour(), &model.tone()); }
+    JQ::ColorSpec first() {
+        JQ::ColorSpec c;
+        model.colour().color1(c);
+        return c;
+    }
+    JQ::ColorSpec second() {
+        JQ::ColorSpec c;
+        model.colour().color2(c);
+        return c;
+    }
+    bool pageShown(int index) const { return box->page(index)->isVisibleTo(box.get()); }
+
+    FakeEngine engine;
+    ForwardingBoxes boxes;
+    JQ::CommandPanelPreferences preferences;
+    JQ::CCommandPanel model{engine, boxes, preferences};
+    DialogDataList store;
+    std::unique_ptr<CpColorBox> box;
+};
+
+TEST(ColourBox, FirstStartShowsThePickerWithSwatchA) {
+    Rig r;
+    r.open();
+    EXPECT_EQ(r.box->mode(), 1);
+    EXPECT_EQ(r.box->state().colorPage, 1);
+    EXPECT_EQ(r.box->activeSwatch(), 2678);
+    EXPECT_EQ(r.box->tabs()->count(), 5);
+    EXPECT_EQ(r.box->tabs()->currentIndex(), 1);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(r.pageShown(i), i == 1) << i;
+    EXPECT_EQ(r.box->colourA().redValue, 0);
+    EXPECT_EQ(r.box->colourB().redValue, 65535);
+}
+
+TEST(ColourBox, StoredStateAcrossARestartAndDamagedBlocks) {
+    Rig r;
+    r.store.setDialogData(831, block({2, 2679, 3, 2}));
+    r.open();
+    EXPECT_EQ(r.box->mode(), 2);
+    EXPECT_EQ(r.box->activeSwatch(), 2679);
+    EXPECT_EQ(r.box->tabs()->count(), 3);
+    EXPECT_TRUE(r.pageShown(7));
+    r.close();
+    const auto stored = r.store.findDialogData(831);
+    EXPECT_EQ(std::vector<uint8_t>(stored.begin(), stored.end()), block({2, 2679, 3, 2}));
+
+    struct Case {
+        std::vector<uint8_t> bytes;
+        int32_t mode, swatch, page;
+        const char* why;
+    } cases[] = {
+        {block({1, 2678, 9, 0}), 1, 2678, 0, "a colour page past the five takes the default"},
+        {block({2, 2678, 0, -1}), 2, 2678, 0, "a negative tone page"},
+        {block({7, 5, 2, 1}), 1, 2678, 1, "an unknown mode and swatch: first-start page"},
+        {{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1, 2678, 1, "15 bytes are no block"},
+    };
+    for (const Case& c : cases) {
+        r.store.setDialogData(831, c.bytes);
+        r.open();
+        EXPECT_EQ(r.box->mode(), c.mode) << c.why;
+        EXPECT_EQ(r.box->activeSwatch(), c.swatch) << c.why;
+        const int32_t page =
+            r.box->mode() == 2 ? r.box->state().tonePage : r.box->state().colorPage;
+        EXPECT_EQ(page, c.page) << c.why;
+        EXPECT_EQ(r.box->tabs()->currentIndex(), c.page) << c.why;
+        r.close();
+    }
+}
+
+TEST(ColourBox, PickerTabMakesAGradientSolid) {
+    Rig r;
+    r.open();
+    r.toolChange();
+    r.box->tabChosen(3);
+    EXPECT_EQ(r.box->state().colorPage, 3);
+    r.model.colour().setColor1(rgb(9000, 8000, 7000));
+    r.model.colour().block().kind = JQ::colorKindGradient;
+    r.box->tabChosen(1);
+    EXPECT_EQ(r.model.colour().block().kind, JQ::colorKindSolid);
+    EXPECT_EQ(r.first().red(), 9000);
+    EXPECT_EQ(r.box->picker()->color().redValue, 9000);
+}
+
+TEST(ColourBox, RecordKindChoosesThePage) {
+    struct Case {
+        int32_t kind, remembered, want;
+    } cases[] = {
+        {JQ::colorKindTexture, 1, 4},  {JQ::colorKindTexture, 0, 0}, {JQ::colorKindGradient, 2, 3},
+        {JQ::colorKindGradient, 0, 0}, {JQ::colorKindSolid, 4, 1},   {JQ::colorKindSolid, 2, 2},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        r.store.setDialogData(831, block({1, 2678, c.remembered, 0}));
+        r.open();
+        r.model.colour().block().kind = c.kind;
+        r.toolChange();
+        EXPECT_EQ(r.box->state().colorPage, c.want) << c.kind << " " << c.remembered;
+        EXPECT_TRUE(r.pageShown(c.want));
+    }
+    // A tool change in the tone mode brings the colour mode back.
+    Rig r;
+    r.store.setDialogData(831, block({2, 2678, 1, 1}));
+    r.open();
+    r.toolChange();
+    EXPECT_EQ(r.box->mode(), 1);
+    EXPECT_EQ(r.box->tabs()->count(), 5);
+}
+
+TEST(ColourBox, SwatchBClickedTwice) {
+    Rig r;
+    r.open();
+    r.toolChange();
+    QWidget* a = r.box->control(2678);
+    QWidget* b = r.box->control(2679);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(r.box->activeSwatch(), 2679);
+    EXPECT_EQ(r.first().red(), 65535);  // B's white paints now
+    EXPECT_EQ(r.second().red(), 0);
+    const QObjectList& order = r.box->children();
+    EXPECT_GT(order.indexOf(b), order.indexOf(a)) << "swatch B drawn above A";
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(r.box->activeSwatch(), 2679);
+    EXPECT_EQ(r.first().red(), 65535);
+    EXPECT_EQ(r.second().red(), 0);
+    EXPECT_EQ(r.box->colourA().redValue, 0);
+    EXPECT_EQ(r.box->colourB().redValue, 65535);
+}
+
+QRgb centreOf(QWidget* w) {
+    const QImage shot = w->grab().toImage();
+    return shot.pixel(shot.width() / 3, shot.height() / 3) & 0xFFFFFF;
+}
+
+TEST(ColourBox, DefaultColoursWithSwatchBActive) {
+    Rig r;
+    r.open();
+    r.model.colour().setColor1(rgb(100, 200, 300));
+    r.model.colour().setColor2(rgb(400, 500, 600));
+    r.toolChange();
+    r.box->selectSwatch(2679);
+    QTest::mouseClick(r.box->control(2008), Qt::LeftButton);
+    EXPECT_EQ(r.first().red(), 0);
+    EXPECT_EQ(r.second().red(), 65535);
+    EXPECT_EQ(r.box->colourB().redValue, 0);
+    EXPECT_EQ(r.box->colourA().redValue, 65535);
+    EXPECT_EQ(centreOf(r.box->control(2679)), 0x000000u);
+    EXPECT_EQ(centreOf(r.box->control(2678)), 0xFFFFFFu);
+}
+
+bool onlyPureRedOutside(uint16_t r, uint16_t g, uint16_t b) {
+    return !(r == 65535 && g == 0 && b == 0);
+}
+
+TEST(ColourBox, GamutIconBesideTheColourOutside) {
+    CpColorBox::setGamutTest(onlyPureRedOutside);
+    Rig r;
+    r.open();
+    r.model.colour().setColor1(rgb(0, 0, 0));
+    r.model.colour().setColor2(rgb(65535, 0, 0));
+    r.toolChange();
+    r.box->setCmykDisplay(false);
+    EXPECT_TRUE(r.box->control(2681)->isHidden());
+    EXPECT_FALSE(r.box->control(2683)->isHidden());
+    // With swatch B active, swatch A shows the second colour.
+    r.box->selectSwatch(2679);
+    r.model.colour().setColor1(rgb(0, 0, 0));
+    r.model.colour().setColor2(rgb(65535, 0, 0));
+    r.box->refreshSwatches();
+    EXPECT_FALSE(r.box->control(2681)->isHidden());
+    EXPECT_TRUE(r.box->control(2683)->isHidden());
+    CpColorBox::setGamutTest(nullptr);
+}
+
+TEST(ColourBox, TheSamePageAgainChangesNothing) {
+    Rig r;
+    r.open();
+    r.toolChange();
+    const int rebuilds = r.box->tabRebuilds(), reloads = r.box->swatchReloads();
+    r.box->showPage(1, 1);
+    EXPECT_EQ(r.box->tabRebuilds(), rebuilds);
+    EXPECT_EQ(r.box->swatchReloads(), reloads);
+    r.box->showPage(1, 0);
+    EXPECT_EQ(r.box->tabRebuilds(), rebuilds) << "same mode: no tab rebuild";
+    EXPECT_GT(r.box->swatchReloads(), reloads);
+    r.box->chooseMode(2);
+    EXPECT_EQ(r.box->tabRebuilds(), rebuilds + 1);
+    EXPECT_EQ(r.box->tabs()->count(), 3);
+}
+
+TEST(ColourBox, EyedropperAndPickerSetTheDrawingColour) {
+    Rig r;
+    r.open();
+    r.toolChange();
+    EXPECT_TRUE(r.box->setColor(rgb(1000, 2000, 3000)));
+    EXPECT_EQ(r.first().green(), 2000);
+    EXPECT_EQ(r.box->colourA().greenValue, 2000);
+    getRegist().valueFormat = 0;
+    r.box->setBitDepth(16);
+    r.box->picker()->edit(2)->setText("4321");
+    EXPECT_EQ(r.first().blue(), 4321);
+    EXPECT_EQ(r.model.colour().block().kind, JQ::colorKindSolid);
+    EXPECT_EQ(r.box->colourA().blueValue, 4321);
+}
+
+bool nothingPrintable(uint16_t, uint16_t, uint16_t) {
+    return false;
+}
+
+TEST(ColourBox, HelpAndLayout) {
+    CpColorBox::setGamutTest(nothingPrintable);  // both icons shown
+    Rig r;
+    r.open();
+    r.toolChange();
+    r.box->refreshSwatches();
+    CpColorBox::setGamutTest(nullptr);
+    EXPECT_EQ(r.box->helpHitTest(QPoint(80, 10)), 0x10000u + 2678);   // gamut icon A
+    EXPECT_EQ(r.box->helpHitTest(QPoint(140, 30)), 0x10000u + 2679);  // gamut icon B
+    EXPECT_EQ(r.box->helpHitTest(QPoint(160, 10)), 0x20000u + 831);   // colour-mode button
+    EXPECT_EQ(r.box->helpHitTest(QPoint(90, 8)), 0x10000u + 2678);
+    EXPECT_EQ(r.box->helpHitTest(QPoint(200, 20)), 0x10000u + 2680);
+    struct Place {
+        int id;
+        QRect want;
+    } places[] = {
+        {2676, {3, 4, 70, 42}},     {2681, {75, 4, 11, 29}},   {2678, {86, 4, 29, 29}},
+        {2679, {105, 17, 29, 29}},  {2008, {116, 4, 12, 12}},  {2683, {134, 17, 11, 29}},
+        {2009, {150, 4, 42, 20}},   {2010, {150, 26, 42, 20}}, {2680, {196, 4, 42, 42}},
+        {2007, {-2, 49, 244, 167}},
+    };
+    for (const Place& p : places) EXPECT_EQ(r.box->control(p.id)->geometry(), p.want) << p.id;
+    EXPECT_EQ(r.box->page(1)->geometry(), QRect(2, 21, 240, 144));
+    EXPECT_EQ(r.box->tabs()->itemRect(2), QRect(64, 2, 31, 16));
+}
+
+// A page of the test's own through the registry: made with the panel and the tab control as
+// parent, prepared and applied by the box; pages without a maker are empty and sized.
+struct Calls {
+    int prepared = 0, applied = 0;
+};
+Calls& registryCalls() {
+    static Calls calls;
+    return calls;
+}
+
+TEST(ColourBox, PagesComeFromTheRegistry) {
+    registryCalls() = {};
+    setColorBoxPageMaker(3, [](JQ::CCommandPanel&, QWidget* parent) {
+        ColorBoxPage page;
+        page.widget = new QWidget(parent);
+        page.widget->setObjectName("838");
+        page.hooks.prepare = [](const ColorBoxPageContext& c) {
+            ++registryCalls().prepared;
+            EXPECT_TRUE(c.colour);
+        };
+        page.hooks.apply = [](const ColorBoxPageContext& c) {
+            ++registryCalls().applied;
+            c.colour->block().kind = JQ::colorKindGradient;
+        };
+        return page;
+    });
+    Rig r;
+    r.open();
+    r.toolChange();
+    EXPECT_EQ(r.box->page(3)->objectName(), "838");
+    EXPECT_EQ(r.box->page(3)->parentWidget(), r.box->tabs());
+    r.box->tabChosen(3);
+    EXPECT_EQ(registryCalls().prepared, 1);
+    EXPECT_EQ(registryCalls().applied, 1);
+    EXPECT_EQ(r.model.colour().block().kind, JQ::colorKindGradient);
+    // The page's notification reaches the box through the tab control and applies it again.
+    platform::NotifyHeader header;
+    header.window = r.box->page(3);
+    header.controlId = 838;
+    platform::sendNotifyToParent(r.box->page(3), header);
+    EXPECT_EQ(registryCalls().applied, 2);
+    setColorBoxPageMaker(3, nullptr);
+
+    EXPECT_EQ(r.box->page(6)->objectName(), "841");
+    EXPECT_EQ(r.box->page(6)->size(), QSize(240, 144));
+}
+
+}  // namespace colour_box_test
