@@ -24,6 +24,7 @@
 #include "ui/frame/frame_menus.h"
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/main_tool_bar.h"
+#include "ui/panel/program/colour_page_wiring.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/panel/window/command_panel_wnd.h"
 
@@ -105,6 +106,7 @@ int CZudMainFrame::OnCreate() {
 
     registerCommands();
 
+    installColourPages();
     auto panel = std::make_unique<CCommandPanelWnd>(programPanelEngine(), programPanelPreferences(),
                                                     dialogData_);
     panel->setBooksBar(booksBar_, [this](bool used) { setBookBoxDetached(used); });

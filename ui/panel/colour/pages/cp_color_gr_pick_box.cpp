@@ -165,6 +165,7 @@ void CpColorGrPickBox::notify(int code) {
     } else {
         applyTo(&model_.colour());
         model_.rebuildTool();
+        model_.refreshColorBox();  // the swatches show what the tool now paints
     }
 }
 

@@ -90,6 +90,7 @@ bool CpColorGradationBox::applyTo(JQ::DataColorParaBase* record) {
 void CpColorGradationBox::applyToPanel() {
     applyTo(&model_.colour());
     model_.rebuildTool();
+    model_.refreshColorBox();  // the swatches show what the tool now paints
 }
 
 void CpColorGradationBox::addSample() {

@@ -81,6 +81,7 @@ bool CpColorSampleBox::addRecord(std::unique_ptr<JQ::DataColorParaBase> record) 
 void CpColorSampleBox::sampleChosen() {
     applySelected(model_.colour());
     model_.rebuildTool();
+    model_.refreshColorBox();  // the swatches show what the tool now paints
 }
 
 QWidget* makeColorSamplePage(JQ::CCommandPanel& model, QWidget* parent) {

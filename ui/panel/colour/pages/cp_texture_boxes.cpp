@@ -46,6 +46,7 @@ void CpColorTextureBox::setSampleBox(CpColorSampleBox* samples) {
 void CpColorTextureBox::applyToPanel() {
     applyTexture(&model_.colour());
     model_.rebuildTool();
+    model_.refreshColorBox();  // the swatches show what the tool now paints
 }
 
 void CpColorTextureBox::addSample() {
@@ -79,6 +80,7 @@ void CpToneTextureBox::setSampleBox(CpToneSampleBox* samples) {
 void CpToneTextureBox::applyToPanel() {
     applyTexture(&model_.tone());
     model_.rebuildTool();
+    model_.refreshColorBox();  // the swatches show what the tool now paints
 }
 
 void CpToneTextureBox::addSample() {

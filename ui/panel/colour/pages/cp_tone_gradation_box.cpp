@@ -98,6 +98,7 @@ bool CpToneGradationBox::applyGradation(JQ::DataToneParaBase* record) {
 void CpToneGradationBox::applyToPanel() {
     applyGradation(&model_.tone());
     model_.rebuildTool();
+    model_.refreshColorBox();  // the swatches show what the tool now paints
 }
 
 void CpToneGradationBox::addSample() {

@@ -65,6 +65,7 @@ bool CpToneSampleBox::addRecord(std::unique_ptr<JQ::DataToneParaBase> record) {
 void CpToneSampleBox::sampleChosen() {
     applySelected(model_.tone());
     model_.rebuildTool();
+    model_.refreshColorBox();  // the swatches show what the tool now paints
 }
 
 QWidget* makeToneSamplePage(JQ::CCommandPanel& model, QWidget* parent) {
