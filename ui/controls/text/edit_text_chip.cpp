@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "app/text/cp932_convert.h"
 #include "engine/bitmap/runtime/jq_global.h"
@@ -43,6 +44,52 @@ QString chipFaceFamily(const JQ::String& face) {
     const auto utf8 = utf8FromCp932Text(face.c_str());
     if (!utf8) return {};
     return QString::fromUtf8(JQ::substituteFaceName(utf8->c_str()));
+}
+
+// Measured records by font, code and spacing, for the environment that measured them: typing
+// in a long styled text then measures only characters not seen before. Bounded: a full cache
+// starts again.
+struct ChipMeasureCache {
+    const JQ::JQGlobal::Env* env = nullptr;
+    std::unordered_map<std::string, std::pair<int32_t, int32_t>> records;  // height, advance
+};
+
+std::string chipMeasureKey(const CharStyle& r) {
+    std::string key = r.face.c_str();
+    const int32_t numbers[] = {static_cast<int32_t>(r.size), r.italic, r.code,
+                               static_cast<int32_t>(r.spacing)};
+    key.push_back('\0');
+    key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    return key;
+}
+
+ChipMeasureCache& chipMeasureCache() {
+    static ChipMeasureCache cache;
+    return cache;
+}
+
+void chipMeasure(JQ::FStroke::GlyphLine& line) {
+    ChipMeasureCache& cache = chipMeasureCache();
+    constexpr size_t kMaxRecords = 8192;
+    if (cache.env != JQ::JQGlobal::environment() || cache.records.size() > kMaxRecords) {
+        cache.records.clear();
+        cache.env = JQ::JQGlobal::environment();
+    }
+    JQ::FStroke::GlyphLine missing;
+    std::vector<std::string> keys(line.size());
+    for (size_t i = 0; i < line.size(); ++i) {
+        keys[i] = chipMeasureKey(line[i]);
+        if (!cache.records.contains(keys[i])) missing.push_back(line[i]);
+    }
+    if (!missing.empty()) {
+        missing.measure();
+        for (const CharStyle& r : missing) cache.records[chipMeasureKey(r)] = {r.height, r.advance};
+    }
+    for (size_t i = 0; i < line.size(); ++i) {
+        const auto& [height, advance] = cache.records[keys[i]];
+        line[i].height = height;
+        line[i].advance = advance;
+    }
 }
 
 }  // namespace
@@ -80,6 +127,10 @@ const QString& CEditTextChip::clipFormat() {
 
 void CEditTextChip::setLimitMessagePending(bool pending) {
     gLimitMessagePending = pending;
+}
+
+void CEditTextChip::forgetMeasures() {
+    chipMeasureCache().records.clear();
 }
 
 void CEditTextChip::setText(const JQ::FStroke::AttrStringBody* source) {
@@ -159,7 +210,7 @@ void CEditTextChip::repaintNow() {
 void CEditTextChip::relayout() const {
     if (!lineDirty_) return;
     line_.layout(text_, layoutFlags_);
-    line_.measure();
+    chipMeasure(line_);
     lineDirty_ = false;
 }
 

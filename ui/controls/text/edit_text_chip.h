@@ -95,6 +95,9 @@ class CEditTextChip : public QWidget {
     static const QString& clipFormat();
     // Whether the limit message will still be shown in this run; tests set it again.
     static void setLimitMessagePending(bool pending);
+    // Character widths are kept per font and code for the environment that measured them;
+    // an environment whose fonts change (a test's) starts afresh.
+    static void forgetMeasures();
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 

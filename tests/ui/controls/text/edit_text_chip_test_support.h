@@ -21,8 +21,12 @@ class HalfWidthEnv : public JQ::JQGlobal::Env {
     HalfWidthEnv() : saved_(JQ::JQGlobal::environment()) {
         JQ::JQGlobal::setEnvironment(this);
         CEditTextChip::setLimitMessagePending(true);
+        CEditTextChip::forgetMeasures();
     }
-    ~HalfWidthEnv() override { JQ::JQGlobal::setEnvironment(saved_); }
+    ~HalfWidthEnv() override {
+        JQ::JQGlobal::setEnvironment(saved_);
+        CEditTextChip::forgetMeasures();
+    }
     HalfWidthEnv(const HalfWidthEnv&) = delete;
     HalfWidthEnv& operator=(const HalfWidthEnv&) = delete;
 
