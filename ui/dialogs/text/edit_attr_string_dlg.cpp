@@ -118,6 +118,9 @@ void EditAttrStringDlg::buildControls() {
     group->setGeometry(250, 66, 110, 36);
     white_ = attrItem<QRadioButton>(this, idWhite, "白", {258, 80, 45, 20});
     black_ = attrItem<QRadioButton>(this, idBlack, "黒", {305, 80, 45, 20});
+    auto* background = new QButtonGroup(this);
+    background->addButton(white_);
+    background->addButton(black_);
     showActual_ = attrItem<QCheckBox>(this, idShowActual, "実体表示", {375, 72, 90, 24});
     auto* initial = attrItem<QPushButton>(this, idInitial, "初期設定", {375, 110, 85, 26});
     auto* line = attrItem<QFrame>(this, idLine, QString(), {368, 40, 2, 190});

@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
+#include "books/shell/book_shell.h"
 #include "engine/stroke/text/attr_string_body.h"
 #include "ui/controls/rgb_button.h"
 #include "ui/controls/slider_custom_simple.h"
@@ -12,6 +14,7 @@
 #include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/dialogs/dialog_item.h"
 #include "ui/dialogs/text/edit_attr_string_dlg.h"
+#include "ui/frame/frame_test_world.h"
 
 namespace {
 
@@ -183,6 +186,37 @@ TEST(AttrStringDialog, KeepsItsBlockOfOneSizeOnly) {
     EXPECT_TRUE(d.loadParams(block.data(), 128));
     EXPECT_FALSE(d.loadParams(block.data(), 127));
     EXPECT_FALSE(d.saveParams(block.data(), 129));
+}
+
+}  // namespace
+
+namespace {
+
+// The path code asks the frame's book shell for text attributes: the dialog opens on the list.
+TEST(AttrStringDialog, ThePathCodesTextRequestOpensTheDialog) {
+    chip_test::HalfWidthEnv env;
+    frame_test::FrameWorld world;
+    Dlg::TextList list;
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        auto* d = dynamic_cast<Dlg*>(QApplication::activeModalWidget());
+        if (d == nullptr) return;
+        seen = d->parentWidget() == nullptr;
+        d->editor().handleChar('k');
+        d->accept();
+    });
+    EXPECT_TRUE(bookShell().editTextAttributes(&list));
+    EXPECT_TRUE(seen) << "the dialog ran modally without a parent";
+    ASSERT_EQ(list.count, 1) << "an empty list gets one new text at 0";
+    std::unique_ptr<Attr> owned(list[0]);
+    EXPECT_EQ(kinds(list[0]).back(), fatString);
+
+    QTimer::singleShot(0, [] {
+        if (auto* d = dynamic_cast<Dlg*>(QApplication::activeModalWidget())) d->reject();
+    });
+    Dlg::TextList untouched;
+    EXPECT_FALSE(bookShell().editTextAttributes(&untouched));
+    EXPECT_EQ(untouched.count, 0);
 }
 
 }  // namespace
