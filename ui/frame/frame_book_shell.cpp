@@ -11,6 +11,7 @@
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/message_event.h"
 #include "platform/docview/view.h"
+#include "ui/dialogs/text/edit_attr_string_dlg.h"
 #include "ui/frame/frame_links.h"
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/zud_main_frame.h"
@@ -86,4 +87,9 @@ void FrameBookShell::postToActiveView(uint32_t message) {
 void FrameBookShell::setPendingDocument(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution) {
     if (frameLinks().setPendingDocument)
         frameLinks().setPendingDocument(std::move(tree), resolution);
+}
+
+bool FrameBookShell::editTextAttributes(void* record) {
+    if (record == nullptr) return false;
+    return EditAttrStringDlg::run(*static_cast<EditAttrStringDlg::TextList*>(record));
 }

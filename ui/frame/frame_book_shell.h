@@ -22,6 +22,8 @@ class FrameBookShell : public BookShell {
     void postMdiActivate(BookView& view) override;
     void postToActiveView(uint32_t message) override;
     void setPendingDocument(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution) override;
+    // The path code's text request: the path-text dialog on the list of text attributes.
+    bool editTextAttributes(void* record) override;
 
   private:
     CZudMainFrame& frame_;
