@@ -27,6 +27,7 @@
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/dialogs/ddx/data_exchange.h"
 #include "ui/dialogs/ddx/tenths_exchange.h"
+#include "ui/dialogs/text/font_list.h"
 #include "ui/dialogs/text/string_prop_fonts.h"
 
 namespace {
@@ -279,8 +280,7 @@ void StringPropDlg::showSettings() {
     if (resetting_) resetDefaults();
     {
         const QSignalBlocker quiet(face_);
-        face_->clear();
-        for (const StringPropFace& f : stringPropFaces()) face_->addItem(f.name, f.data);
+        fillFontList(*face_);
     }
     const auto selectFace = [this](const std::string& face) {
         const auto utf8 = utf8FromCp932Text(face);

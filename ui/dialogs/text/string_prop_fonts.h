@@ -16,14 +16,6 @@ class FBitmap;
 class GlyphFont;
 }  // namespace JQ
 
-struct StringPropFace {
-    QString name;
-    int32_t data = 0;  // pitch (1 fixed, 2 variable) x 256 + character set (128 Japanese, else 0)
-};
-
-// Scalable families not starting with "@" that CP932 can name, plus the four substituted
-// Japanese faces when their IPA fonts are installed; one entry per name, sorted.
-std::vector<StringPropFace> stringPropFaces();
 // The character set the list gives the face (CP932 bytes); 0 when the face is not listed.
 uint8_t stringPropCharSet(const std::string& face);
 
