@@ -70,10 +70,20 @@ bool oneShotApplies(CZudView& view) {
     return link.state && !busy && view.getPinsel().target;
 }
 
+// White to transparent needs a layer with transparency; elsewhere the filter would refuse, so
+// the command is greyed.
+bool whiteToTransparentApplies(CZudView& view) {
+    if (!oneShotApplies(view)) return false;
+    const JQ::FBitmap* target = view.getPinsel().target;
+    return target->opequePlane != nullptr;
+}
+
 int runOneShot(CZudView& view, OneShotKind kind, int32_t id) {
     // A document whose filter run was handed over to the worker runs nothing (accelerators
     // still reach the view while the menu is greyed).
-    if (!oneShotApplies(view)) return kCommandNotApplicable;
+    const bool applies = kind == OneShotKind::whiteToTransparent ? whiteToTransparentApplies(view)
+                                                                 : oneShotApplies(view);
+    if (!applies) return kCommandNotApplicable;
     filterCommandIds().current = id;
     UZudPinsel& engine = view.getPinsel();
     std::unique_ptr<JP::Filter> filter = makeOneShotFilter(kind, engine);
@@ -107,7 +117,7 @@ const std::array<ViewCommandRow, 6>& oneShotTable() {
                        oneShotWorker<OneShotKind::sharp, 33417>, true},
         ViewCommandRow{33447, 557, oneShotApplies, nullptr,
                        oneShotWorker<OneShotKind::removeNoise, 33447>, true},
-        ViewCommandRow{35164, 588, oneShotApplies, nullptr,
+        ViewCommandRow{35164, 588, whiteToTransparentApplies, nullptr,
                        oneShotWorker<OneShotKind::whiteToTransparent, 35164>, true},
     };
     return rows;
