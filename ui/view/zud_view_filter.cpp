@@ -22,6 +22,7 @@
 #include "filters/run/qt_filter_run_view.h"
 #include "ui/frame/frame_menus.h"
 #include "ui/panel/program/program_panel.h"
+#include "ui/view/filter/one_shot_filters.h"
 #include "ui/view/zud_view.h"
 
 #include "engine/filter/buffered/filter_buff_memory.h"
@@ -128,10 +129,14 @@ void CZudView::onFilterCommand(int32_t id) {
 }
 
 void CZudView::onFilterRepeat() {
-    // The one-shot commands get their own handlers in the view; every other id runs the generic
-    // filter command (its dialog opens again).
+    // The one-shot commands go through the view's routing to their own rows; every other id
+    // runs the generic filter command (its dialog opens again).
     const int32_t last = filterCommandIds().last;
-    if (last != -1) onFilterCommand(last);
+    if (last == -1) return;
+    if (isOneShotFilterCommand(last))
+        OnCmdMsg(static_cast<uint32_t>(last), nullptr);
+    else
+        onFilterCommand(last);
 }
 
 void CZudView::runFilter(std::unique_ptr<CFilterBase> command) {

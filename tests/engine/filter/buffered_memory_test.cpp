@@ -17,6 +17,7 @@
 
 namespace {
 
+using JQ::FColor16;
 using JQ::Pinsel::Engine;
 using JQ::Pinsel::FilterBuff;
 using JQ::Pinsel::FilterBuffBlock;

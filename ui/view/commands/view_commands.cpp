@@ -6,13 +6,14 @@
 #include "document/commands/command_answer.h"
 #include "document/commands/record_step.h"
 #include "document/doc_host.h"
+#include "ui/view/filter/one_shot_filters.h"
 #include "ui/view/zud_view.h"
 
 namespace {
 
 template <typename Match>
 const ViewCommandRow* findRow(Match match) {
-    for (auto rows : {editCommandRows(), transformCommandRows()}) {
+    for (auto rows : {editCommandRows(), transformCommandRows(), oneShotFilterRows()}) {
         auto it = std::find_if(rows.begin(), rows.end(), match);
         if (it != rows.end()) return &*it;
     }
@@ -45,7 +46,7 @@ int playViewMacroStep(CZudView& view, int32_t code, const ViewWorkerCall& call) 
 }
 
 void CZudView::registerViewCommands() {
-    for (auto rows : {editCommandRows(), transformCommandRows()}) {
+    for (auto rows : {editCommandRows(), transformCommandRows(), oneShotFilterRows()}) {
         for (const ViewCommandRow& row : rows) {
             onCommand(row.id, [this, &row](uint32_t) {
                 if (!row.worker) return;
