@@ -4,6 +4,7 @@
 // drags with their indicators, folder drops), the blend-mode menu, the tree events and the idle
 // thumbnail refresh. Its per-document state (folder, current index, scroll) is the document's.
 
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -16,7 +17,6 @@
 class CRopButton;
 class FCustomSimpleSlider;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class UZudEleLayer;
 class ZudDocImageState;
