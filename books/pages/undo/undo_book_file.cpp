@@ -6,20 +6,23 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/env/bitmap_tree_files.h"
 #include "app/env/program_folder.h"
 #include "app/native/stdio_arc.h"
 #include "app/shell_seams.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/mem_arc.h"
+#include "engine/storage/archive/layer_archive.h"
 #include "engine/storage/zjx/zjx_stream.h"
 
 namespace undobook {
 
 namespace {
 
-constexpr int32_t kSnapshotReadVersion = 2;
+// The document's own stream format: header version 2, save level 14 (CMYK layers as they are),
+// read with every kind accepted.
+constexpr int32_t kSnapshotStreamVersion = 2;
+constexpr int32_t kSnapshotSaveLevel = 14;
 constexpr int32_t kSnapshotReadMask = -1;
 
 bool isCp932LeadByte(uint8_t b) {
@@ -80,7 +83,7 @@ std::optional<Snapshot> parseSnapshot(std::span<const uint8_t> bytes) {
         JQ::MemArc arc(static_cast<const void*>(stream.data()),
                        static_cast<int32_t>(stream.size()));
         s.image = JQ::readZJX(arc, false, nullptr, nullptr, nullptr, JQ::zjxChunkSettings,
-                              kSnapshotReadVersion, kSnapshotReadMask, kMaxSide);
+                              kSnapshotStreamVersion, kSnapshotReadMask, JQ::kMaxLayerSide);
     } catch (const JQ::Err&) {
         return std::nullopt;
     } catch (const std::exception&) {
@@ -107,8 +110,15 @@ bool writeSnapshotFile(const std::filesystem::path& file, const Header& header, 
     if (!out) return false;
     bool ok = std::fwrite(header.bytes.data(), 1, kHeaderSize, out) == kHeaderSize;
     if (ok) {
-        StdioWriteArc arc(out);
-        ok = saveBitmapTreeToArchive(arc, tree) == 1;
+        try {
+            StdioWriteArc arc(out);
+            JQ::writeZJX(tree, arc, nullptr, nullptr, 0, JQ::zjxChunkSettings,
+                         kSnapshotStreamVersion, kSnapshotSaveLevel);
+        } catch (const JQ::Err&) {
+            ok = false;
+        } catch (const std::exception&) {
+            ok = false;
+        }
     }
     ok = std::fclose(out) == 0 && ok;
     if (!ok) {

@@ -34,8 +34,6 @@ inline constexpr char kMagic[] = "SKYLANCE-UNDOBOOK";
 inline constexpr char kVersion[] = "1000";
 // A snapshot file larger than this is not read (the image stream would not fit a canvas anyway).
 inline constexpr uint64_t kMaxFileSize = uint64_t{512} << 20;
-// The widest or tallest snapshot image read.
-inline constexpr int32_t kMaxSide = 30000;
 
 // The header exactly as stored; the fields are CP932 text.
 struct Header {

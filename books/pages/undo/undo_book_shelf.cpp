@@ -25,6 +25,10 @@ bool UndoBookShelf::record(const std::filesystem::path& folder, JQ::FBitmap& tre
     return true;
 }
 
+void UndoBookShelf::forget(int32_t index) {
+    if (index >= 0 && index < count()) entries_.erase(entries_.begin() + index);
+}
+
 bool UndoBookShelf::remove(int32_t index) {
     if (index < 0 || index >= count()) return false;
     std::error_code ec;

@@ -31,6 +31,8 @@ class UndoBookShelf {
     // kept, and lists it last; false when nothing could be written.
     bool record(const std::filesystem::path& folder, JQ::FBitmap& tree,
                 std::string_view displayName);
+    // Drops the entry from the list; its file stays.
+    void forget(int32_t index);
     // Removes the entry and its file.
     bool remove(int32_t index);
     // The entry's image read again from its file, or null.
