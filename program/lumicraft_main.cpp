@@ -2,6 +2,7 @@
 // line to the running instance and ends with the code of that hand-over.
 #include <QApplication>
 
+#include "books/pages/book_pages_wiring.h"
 #include "filters/filter_makers.h"
 #include "ui/app/qt_translations.h"
 #include "ui/app/stereo_pattern_source.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     // The Filter menu's command objects come from the makers each filter family registers.
     registerFilterCommandMakers();
     installStereoPatternLoader();
+    // The book box's pages come from the books that are built; the other tabs stay empty.
+    installBookPages();
     CZudApp app;
     const int code = app.Run();
     return app.secondInstanceExitCode().value_or(code);

@@ -371,7 +371,9 @@ bool CZudApp::OnIdle(long count) {
 
 CDocument* CZudApp::OpenDocumentFile(const char* path) {
     if (!path || !*path) return nullptr;
-    return CWinApp::OpenDocumentFile(zudAppFullPath(path).c_str());
+    CDocument* opened = CWinApp::OpenDocumentFile(zudAppFullPath(path).c_str());
+    if (opened && idleHooks_.completeLayerThumbnails) idleHooks_.completeLayerThumbnails();
+    return opened;
 }
 
 void CZudApp::WinHelp(uint32_t data, uint32_t command) {

@@ -64,6 +64,8 @@ struct AppIdleHooks {
     std::function<void()> engineIdleOutsideView;
     // Every count: the main frame rearms its idle-packing timer (false disarms it).
     std::function<void(bool)> setPackTimer;
+    // After a file opened: the layer book draws every row's thumbnail to the end.
+    std::function<void()> completeLayerThumbnails;
 };
 
 class CZudApp : public CWinApp {

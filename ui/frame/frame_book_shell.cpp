@@ -15,6 +15,8 @@
 #include "ui/frame/frame_links.h"
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/zud_main_frame.h"
+#include "ui/panel/boxes/cp_book_box.h"
+#include "ui/panel/window/command_panel_wnd.h"
 
 FrameBookShell::~FrameBookShell() {
     while (waitCursors_ > 0) {
@@ -92,4 +94,10 @@ void FrameBookShell::setPendingDocument(std::unique_ptr<JQ::FBitmapRoot> tree, i
 bool FrameBookShell::editTextAttributes(void* record) {
     if (record == nullptr) return false;
     return EditAttrStringDlg::run(*static_cast<EditAttrStringDlg::TextList*>(record));
+}
+
+void FrameBookShell::refreshLayerBook() {
+    CCommandPanelWnd* panel = frame_.commandPanel();
+    if (auto* box = panel ? dynamic_cast<CpBookBox*>(panel->box(4)) : nullptr)
+        box->refreshLayerBook(-1);
 }

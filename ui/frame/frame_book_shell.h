@@ -24,6 +24,7 @@ class FrameBookShell : public BookShell {
     void setPendingDocument(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution) override;
     // The path code's text request: the path-text dialog on the list of text attributes.
     bool editTextAttributes(void* record) override;
+    void refreshLayerBook() override;
 
   private:
     CZudMainFrame& frame_;

@@ -24,6 +24,8 @@
 #include "ui/frame/frame_menus.h"
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/main_tool_bar.h"
+#include "ui/panel/book/book_box_wiring.h"
+#include "ui/panel/book/ele_dlg_bar.h"
 #include "ui/panel/program/colour_page_wiring.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/panel/window/command_panel_wnd.h"
@@ -97,10 +99,7 @@ int CZudMainFrame::OnCreate() {
     SetTimer(kRedrawTimer, kRedrawTimerMs);
     SetTimer(kAnimationTimer, kAnimationTimerMs);
 
-    booksBar_ = new QDockWidget(QStringLiteral("ﾌﾞｯｸﾂｰﾙ"), this);
-    booksBar_->setObjectName(QString::number(kBooksBarId));
-    booksBar_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    booksBar_->resize(200, 100);
+    booksBar_ = new CEleDlgBar(this);
     addDockWidget(Qt::LeftDockWidgetArea, booksBar_);
     booksBar_->hide();
 
@@ -114,6 +113,8 @@ int CZudMainFrame::OnCreate() {
     if (!panel->createBoxes(this)) return -1;
     // Owned by the frame from here on, as its tool window.
     panelWnd_ = panel.release();
+    booksBar_->setChild(panelWnd_->box(4));
+    connectBookBox();
     setProgramCommandPanel(panelWnd_);
     panelWnd_->show();
     setCommandPanelWindow(panelWnd_);

@@ -18,7 +18,7 @@ class CCommandPanelWnd;
 class CcMainToolBar;
 class DialogDataList;
 class FrameStatusBar;
-class QDockWidget;
+class CEleDlgBar;
 namespace JQ::Pinsel {
 class Info;
 }
@@ -44,7 +44,7 @@ class CZudMainFrame : public CMDIFrameWnd {
 
     CcMainToolBar& mainToolBar() const { return *toolBar_; }
     FrameStatusBar& statusBar() const { return *statusBar_; }
-    QDockWidget& booksBar() const { return *booksBar_; }
+    CEleDlgBar& booksBar() const { return *booksBar_; }
     // The command panel's window (not owned), toggled by 33216.
     void setCommandPanelWindow(QWidget* panel) { commandPanel_ = panel; }
     // The command panel made with the frame (a window the frame owns); null before OnCreate.
@@ -101,7 +101,7 @@ class CZudMainFrame : public CMDIFrameWnd {
 
     CcMainToolBar* toolBar_ = nullptr;
     FrameStatusBar* statusBar_ = nullptr;
-    QDockWidget* booksBar_ = nullptr;
+    CEleDlgBar* booksBar_ = nullptr;
     QWidget* commandPanel_ = nullptr;
     CCommandPanelWnd* panelWnd_ = nullptr;
     DialogDataList* dialogData_ = nullptr;

@@ -1,18 +1,56 @@
 #pragma once
-// The book box: the books when they lie inside the panel.
+// The book box (dialog 834): a tab strip over the eight books. It hands the active document and
+// the current tool to its pages, shows the page of the selected tab and drives the idle
+// thumbnail refresh of that page only. It lives inside the command panel or in the books bar.
 
 #include <QWidget>
+#include <array>
+#include <cstdint>
 
 #include "tools/params/panel/command_panel.h"
+#include "ui/panel/book/book_box_pages.h"
+
+class CEleTabCtrl;
 
 class CpBookBox : public QWidget, public JQ::CommandPanelBoxes {
   public:
     static constexpr int kBoxId = 834;
     static constexpr int kBoxWidth = 240;
     static constexpr int kBoxHeight = 0;
+    // Pages lie below the tab strip.
+    static constexpr int kPageTop = 21;
+    static constexpr int kTabWidth = 30;
+    static constexpr int kTabHeight = 16;
 
     CpBookBox(JQ::CCommandPanel& model, QWidget* parent = nullptr);
+    ~CpBookBox() override;
+
+    // The document the pages show (null: none); the channel and recorder books are not told.
+    void setDocument(ZudDocImageState* document);
+    void forgetDocument(ZudDocImageState& document);
+    // The current tab's page refreshes its thumbnails within the budget; its answer, or 0.
+    int32_t forwardToCurrentPage(int32_t budget);
+    // The layer book follows its document again, the row at the index current (-1: unchanged).
+    void refreshLayerBook(int32_t row);
+    // The layer book draws every thumbnail to the end (after a file opened).
+    void completeLayerThumbnails();
+    void bookToolChanged(int32_t toolId) override;
+
+    int currentTab() const;
+    void selectTab(int tab);
+    CEleTabCtrl& tabs() const { return *tabs_; }
+    QWidget* page(int tab) const;
+
+    // The box of the running program, or null (there is one at a time).
+    static CpBookBox* instance();
 
   protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void showTab(int tab);
+
     JQ::CCommandPanel& model_;
+    CEleTabCtrl* tabs_ = nullptr;
+    std::array<BookBoxPage, kBookBoxPageCount> pages_{};
 };

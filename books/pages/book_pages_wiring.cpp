@@ -1,0 +1,48 @@
+#include "books/pages/book_pages_wiring.h"
+
+#include "books/pages/book_page_host.h"
+#include "books/pages/layer/ele_layer_view.h"
+#include "books/pages/layer/uzud_ele_layer.h"
+#include "ui/frame/restore_main_focus.h"
+#include "ui/panel/book/book_box_pages.h"
+
+namespace {
+
+BookBoxPage makeLayerBookPage(QWidget* parent) {
+    auto* page = new UZudEleLayer(parent);
+    BookBoxPage made;
+    made.widget = page;
+    BookBoxPageHooks& hooks = made.hooks;
+    hooks.setDocument = [page](ZudDocImageState* document) { page->setDocument(document); };
+    hooks.refreshIdle = [page](int32_t budget) { return page->refreshIdle(budget) ? 1 : 0; };
+    hooks.toolChanged = [page](int32_t) { page->onToolChanged(); };
+    hooks.beforeShow = [page] {
+        CEleLayerView& rows = page->rows();
+        if (rows.document()) rows.selectRow(rows.currentIndex());
+    };
+    hooks.refreshRows = [page](int32_t row) {
+        CEleLayerView& rows = page->rows();
+        if (!rows.document()) return;
+        rows.selectRow(row >= 0 ? row : rows.currentIndex());
+        page->refreshPage();
+        if (const auto& caption = bookPageHost().refreshCaption) caption();
+    };
+    hooks.completeThumbnails = [page] {
+        CEleLayerView& rows = page->rows();
+        rows.repaint();
+        // Each pass finishes one row's thumbnail; the bound keeps a row that never settles from
+        // holding the program.
+        const int32_t passes = CEleLayerView::childCount(rows.shownFolder()) + 2;
+        for (int32_t i = 0; i < passes && rows.updateRows(BookPage::kOpenBudgetMs); ++i) {
+        }
+    };
+    return made;
+}
+
+}  // namespace
+
+void installBookPages() {
+    setBookBoxPageMaker(kLayerBookTab, makeLayerBookPage);
+    BookPageHost& host = bookPageHost();
+    if (!host.restoreMainFocus) host.restoreMainFocus = restoreMainFocus;
+}
