@@ -372,7 +372,7 @@ bool CZudApp::OnIdle(long count) {
 CDocument* CZudApp::OpenDocumentFile(const char* path) {
     if (!path || !*path) return nullptr;
     CDocument* opened = CWinApp::OpenDocumentFile(zudAppFullPath(path).c_str());
-    if (opened && idleHooks_.completeLayerThumbnails) idleHooks_.completeLayerThumbnails();
+    if (opened && afterFileOpened_) afterFileOpened_();
     return opened;
 }
 

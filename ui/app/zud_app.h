@@ -64,8 +64,6 @@ struct AppIdleHooks {
     std::function<void()> engineIdleOutsideView;
     // Every count: the main frame rearms its idle-packing timer (false disarms it).
     std::function<void(bool)> setPackTimer;
-    // After a file opened: the layer book draws every row's thumbnail to the end.
-    std::function<void()> completeLayerThumbnails;
 };
 
 class CZudApp : public CWinApp {
@@ -86,6 +84,8 @@ class CZudApp : public CWinApp {
     void setArguments(QStringList arguments) { arguments_ = std::move(arguments); }
     void setDialogs(AppDialogs dialogs) { dialogs_ = std::move(dialogs); }
     AppIdleHooks& idleHooks() { return idleHooks_; }
+    // Runs after a file opened (the layer book draws every row's thumbnail to the end).
+    void setAfterFileOpened(std::function<void()> hook) { afterFileOpened_ = std::move(hook); }
     void setRecordingHost(MacroRecordingHost* host) { recordingHost_ = host; }
     void setSecondInstanceTiming(DdeClientTiming timing) { secondInstanceTiming_ = timing; }
     // Set when this process was a second start: its exit code (0 forwarded, 1 gave up).
@@ -139,6 +139,7 @@ class CZudApp : public CWinApp {
     QStringList arguments_;
     AppDialogs dialogs_;
     AppIdleHooks idleHooks_;
+    std::function<void()> afterFileOpened_;
     MacroRecordingHost* recordingHost_ = nullptr;
     DdeClientTiming secondInstanceTiming_;
     std::optional<int> secondInstanceExit_;

@@ -12,13 +12,14 @@
 #include <QRect>
 
 #include "platform/docview/mdi_frame_wnd.h"
+#include "ui/panel/book/ele_dlg_bar.h"
 
 class BookShell;
 class CCommandPanelWnd;
 class CcMainToolBar;
 class DialogDataList;
 class FrameStatusBar;
-class CEleDlgBar;
+
 namespace JQ::Pinsel {
 class Info;
 }

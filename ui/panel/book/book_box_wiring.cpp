@@ -38,8 +38,8 @@ void connectBookBox() {
     host.refreshLayerBook = bookBoxRefreshLayers;
     if (CZudApp* app = zudApp()) {
         app->idleHooks().advanceThumbnails = bookBoxAdvanceThumbnails;
-        app->idleHooks().completeLayerThumbnails = [] {
+        app->setAfterFileOpened([] {
             if (CpBookBox* b = CpBookBox::instance()) b->completeLayerThumbnails();
-        };
+        });
     }
 }
