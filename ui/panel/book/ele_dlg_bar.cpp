@@ -3,11 +3,29 @@
 #include <QEvent>
 #include <algorithm>
 
+namespace {
+
+// The area below the caption; it asks the main frame for room for the child and its margin.
+class EleDlgBarClient : public QWidget {
+  public:
+    explicit EleDlgBarClient(QWidget* parent) : QWidget(parent) {}
+    void setWanted(QSize size) {
+        wanted_ = size;
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return wanted_; }
+
+  private:
+    QSize wanted_{200, 100};
+};
+
+}  // namespace
+
 CEleDlgBar::CEleDlgBar(QWidget* parent) : QDockWidget(QStringLiteral("ﾌﾞｯｸﾂｰﾙ"), parent) {
     setObjectName(QString::number(kBarId));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     // The empty client widget marks the area below the caption; the child lies over it.
-    client_ = new QWidget(this);
+    client_ = new EleDlgBarClient(this);
     setWidget(client_);
     resize(200, 100);
 }
@@ -17,6 +35,9 @@ void CEleDlgBar::setChild(QWidget* child) {
     child_ = child;
     if (child_) {
         child_->installEventFilter(this);
+        // The bar offers the child its own width when it docks.
+        static_cast<EleDlgBarClient*>(client_)->setWanted(
+            QSize(child_->width() + 2 * kChildInset, 100));
         placeChild();
     }
 }
