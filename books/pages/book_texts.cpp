@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "ui/panel/book/ele_tab_ctrl.h"
+
 namespace {
 
 struct BookToolTipRow {
@@ -20,11 +22,6 @@ constexpr std::array<BookToolTipRow, 8> kBookToolTipRows{{
     {1815, "ｱｼﾞｬｽﾄﾒﾝﾄﾚｲﾔ設定"},
 }};
 
-constexpr std::array<const char*, 8> kBookTabToolTips{
-    "ﾚｲﾔﾌﾞｯｸ",    "ﾁｬﾈﾙ･表示ﾏｽｸﾌﾞｯｸ", "ﾊﾟｽﾌﾞｯｸ",   "選択範囲ﾌﾞｯｸ",
-    "ｽｸﾗｯﾌﾟﾌﾞｯｸ", "ｱﾝﾄﾞｩﾌﾞｯｸ",        "ﾚｺｰﾀﾞﾌﾞｯｸ", "ｵｰﾌﾟﾝﾌｧｲﾙﾌﾞｯｸ",
-};
-
 }  // namespace
 
 const char* bookControlToolTip(int controlId) {
@@ -35,7 +32,6 @@ const char* bookControlToolTip(int controlId) {
 }
 
 const char* bookTabToolTip(int tabIndex) {
-    if (tabIndex < 0 || tabIndex >= static_cast<int>(kBookTabToolTips.size()))
-        return kBookTabToolTips[0];
-    return kBookTabToolTips[static_cast<size_t>(tabIndex)];
+    // The tab strip holds the texts; the pages ask it rather than keep a second table.
+    return CEleTabCtrl::onNeedText(tabIndex);
 }

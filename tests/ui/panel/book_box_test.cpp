@@ -167,7 +167,9 @@ TEST(BooksBar, ChildFillsTheClientAreaLessFourPixelsOnceItIsSet) {
     EXPECT_EQ(stray->geometry(), QRect(1, 2, 3, 4));
 
     auto* box = new QWidget(bar);
+    box->resize(240, 10);
     bar->setChild(box);
+    EXPECT_EQ(bar->widget()->sizeHint().width(), 248) << "room for the box and its margin";
     const auto inset = [bar] { return bar->clientRect().adjusted(4, 4, -4, -4); };
     EXPECT_EQ(box->geometry(), inset());
     for (QSize size : {QSize(300, 500), QSize(250, 200)}) {
