@@ -1,8 +1,11 @@
 #include "books/pages/book_pages_wiring.h"
 
 #include "books/pages/book_page_host.h"
+#include "books/pages/channel/uzud_ele_channel.h"
 #include "books/pages/layer/ele_layer_view.h"
 #include "books/pages/layer/uzud_ele_layer.h"
+#include "books/pages/select/uzud_ele_select.h"
+#include "books/pages/undo/uzud_ele_undo.h"
 #include "ui/frame/restore_main_focus.h"
 #include "ui/panel/book/book_box_pages.h"
 
@@ -39,10 +42,25 @@ BookBoxPage makeLayerBookPage(QWidget* parent) {
     return made;
 }
 
+// A page that needs only the common contract: the document, the idle refresh and tool changes.
+template <typename Page>
+BookBoxPage makePlainBookPage(QWidget* parent) {
+    auto* page = new Page(parent);
+    BookBoxPage made;
+    made.widget = page;
+    made.hooks.setDocument = [page](ZudDocImageState* document) { page->setDocument(document); };
+    made.hooks.refreshIdle = [page](int32_t budget) { return page->refreshIdle(budget) ? 1 : 0; };
+    made.hooks.toolChanged = [page](int32_t) { page->onToolChanged(); };
+    return made;
+}
+
 }  // namespace
 
 void installBookPages() {
     setBookBoxPageMaker(kLayerBookTab, makeLayerBookPage);
+    setBookBoxPageMaker(kChannelBookTab, makePlainBookPage<UZudEleChannel>);
+    setBookBoxPageMaker(kSelectionBookTab, makePlainBookPage<UZudEleSelect>);
+    setBookBoxPageMaker(kUndoBookTab, makePlainBookPage<UZudEleUndo>);
     BookPageHost& host = bookPageHost();
     if (!host.restoreMainFocus) host.restoreMainFocus = restoreMainFocus;
 }
