@@ -88,8 +88,8 @@ ViewCommandRow displayToggle(uint32_t id, int32_t code) {
 const std::array<ViewCommandRow, 6>& displayRows() {
     static const std::array<ViewCommandRow, 6> rows = {{
         displayToggle<&CCacheView::selectionOutline, &CCacheView::setSelectionOutline>(33215, 306),
-        {33219, 311, [](CZudView&) { return hasViewDialogRunner(kShowGlidDialogId); }, nullptr, showGrid,
-         false},
+        {33219, 311, [](CZudView&) { return hasViewDialogRunner(kShowGlidDialogId); }, nullptr,
+         showGrid, false},
         displayToggle<&CCacheView::snap, &CCacheView::setSnap>(33220, 312),
         displayToggle<&CCacheView::gamutWarning, &CCacheView::setGamutWarning>(35058, 319),
         {33123, 230, [](CZudView& v) { return displayDocState(v) != nullptr; },

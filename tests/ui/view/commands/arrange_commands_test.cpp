@@ -73,7 +73,9 @@ class ArrangeCommands : public ::testing::Test {
   protected:
     void SetUp() override { clearRunners(); }
     void TearDown() override { clearRunners(); }
-    static void clearRunners() { for (int32_t id : {kArrangeRotDialogId, kArrangeZoonDialogId}) setViewDialogRunner(id, {}); }
+    static void clearRunners() {
+        for (int32_t id : {kArrangeRotDialogId, kArrangeZoonDialogId}) setViewDialogRunner(id, {});
+    }
 };
 
 TEST_F(ArrangeCommands, GreyedWithoutASelectionOrWithoutTheirDialog) {
@@ -88,8 +90,10 @@ TEST_F(ArrangeCommands, GreyedWithoutASelectionOrWithoutTheirDialog) {
         EXPECT_TRUE(updateOf(*shown.view, id).enabled) << id;
     EXPECT_FALSE(updateOf(*shown.view, 33307).enabled) << "no angle dialog installed";
     EXPECT_FALSE(updateOf(*shown.view, 33312).enabled) << "no scale dialog installed";
-    installArrangeRunner<CArrangeRotDlgParams>(kArrangeRotDialogId, [](CZudView&, CArrangeRotDlgParams&) { return true; });
-    installArrangeRunner<CArrangeZoonDlgParams>(kArrangeZoonDialogId, [](CZudView&, CArrangeZoonDlgParams&) { return true; });
+    installArrangeRunner<CArrangeRotDlgParams>(
+        kArrangeRotDialogId, [](CZudView&, CArrangeRotDlgParams&) { return true; });
+    installArrangeRunner<CArrangeZoonDlgParams>(
+        kArrangeZoonDialogId, [](CZudView&, CArrangeZoonDlgParams&) { return true; });
     EXPECT_TRUE(updateOf(*shown.view, 33307).enabled);
     EXPECT_TRUE(updateOf(*shown.view, 33312).enabled);
     EXPECT_EQ(updateOf(*shown.view, 33307).check, -1) << "never ticked";
@@ -152,11 +156,12 @@ TEST_F(ArrangeCommands, DialogConfirmedStoresTheBlockCancelledDoesNothing) {
     viewtest::ShownView shown(doc.root, doc.layer, 200, 150);
     StepRecorder recorder;
     bool confirm = false;
-    installArrangeRunner<CArrangeRotDlgParams>(kArrangeRotDialogId, [&](CZudView&, CArrangeRotDlgParams& p) {
-        p.angle = 90.0f;
-        p.direction = 0;
-        return confirm;
-    });
+    installArrangeRunner<CArrangeRotDlgParams>(kArrangeRotDialogId,
+                                               [&](CZudView&, CArrangeRotDlgParams& p) {
+                                                   p.angle = 90.0f;
+                                                   p.direction = 0;
+                                                   return confirm;
+                                               });
     std::vector<uint8_t> block(8);
     EXPECT_EQ(playViewMacroStep(*shown.view, 406, {true, true, block}), kCommandCancelled);
     EXPECT_EQ(shown.state.undo.undoCount(), 0);
@@ -178,12 +183,13 @@ TEST_F(ArrangeCommands, ScalingAlwaysAsksAndTheSameSizeRunsNothing) {
     int32_t asked = 0;
     CArrangeZoonDlgParams given;
     int32_t chosenWidth = 100;
-    installArrangeRunner<CArrangeZoonDlgParams>(kArrangeZoonDialogId, [&](CZudView&, CArrangeZoonDlgParams& p) {
-        ++asked;
-        given = p;
-        p.width = chosenWidth;
-        return true;
-    });
+    installArrangeRunner<CArrangeZoonDlgParams>(kArrangeZoonDialogId,
+                                                [&](CZudView&, CArrangeZoonDlgParams& p) {
+                                                    ++asked;
+                                                    given = p;
+                                                    p.width = chosenWidth;
+                                                    return true;
+                                                });
     const std::vector<uint16_t> before = doc.pixels();
     // The playback's show flag 0 and block do not skip the dialog.
     std::vector<uint8_t> block(24);
@@ -217,7 +223,8 @@ TEST_F(ArrangeCommands, ScalingWithoutASelectionAnswersNotApplicableBeforeAsking
     SelectedDocument doc;
     viewtest::ShownView shown(doc.root, doc.layer, 200, 150);
     bool asked = false;
-    installArrangeRunner<CArrangeZoonDlgParams>(kArrangeZoonDialogId, [&](CZudView&, CArrangeZoonDlgParams&) { return asked = true; });
+    installArrangeRunner<CArrangeZoonDlgParams>(
+        kArrangeZoonDialogId, [&](CZudView&, CArrangeZoonDlgParams&) { return asked = true; });
     EXPECT_EQ(viewCommandRowOfId(33312)->worker(*shown.view, {}), kCommandNotApplicable);
     EXPECT_FALSE(asked);
 }

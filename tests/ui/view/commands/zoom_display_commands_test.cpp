@@ -12,8 +12,8 @@
 #include "books/recorder/macro_command_table.h"
 #include "document/commands/command_answer.h"
 #include "tests/ui/view/commands/view_command_test_support.h"
-#include "ui/view/commands/display_commands.h"
 #include "ui/view/commands/dialog_worker.h"
+#include "ui/view/commands/display_commands.h"
 #include "ui/view/commands/plate_commands.h"
 #include "ui/view/commands/view_commands.h"
 
@@ -43,7 +43,9 @@ class ZoomDisplayCommands : public ::testing::Test {
   protected:
     void SetUp() override { clearRunners(); }
     void TearDown() override { clearRunners(); }
-    static void clearRunners() { for (int32_t id : {kShowGlidDialogId, kZoomCustomDialogId}) setViewDialogRunner(id, {}); }
+    static void clearRunners() {
+        for (int32_t id : {kShowGlidDialogId, kZoomCustomDialogId}) setViewDialogRunner(id, {});
+    }
 };
 
 TEST_F(ZoomDisplayCommands, ZoomInGreyedAt16OutAtDivisor16) {
@@ -113,11 +115,12 @@ TEST_F(ZoomDisplayCommands, CustomZoomStartsFromTheCurrentPercent) {
     EXPECT_FALSE(updateOf(*shown.view, 33209).enabled) << "no dialog installed";
     uint32_t offered = 0;
     bool confirm = false;
-    installDisplayRunner<CZoomCustomDlgParams>(kZoomCustomDialogId, [&](CZudView&, CZoomCustomDlgParams& p) {
-        offered = p.percent;
-        p.percent = 250;
-        return confirm;
-    });
+    installDisplayRunner<CZoomCustomDlgParams>(kZoomCustomDialogId,
+                                               [&](CZudView&, CZoomCustomDlgParams& p) {
+                                                   offered = p.percent;
+                                                   p.percent = 250;
+                                                   return confirm;
+                                               });
     shown.view->applyZoom(4.0);
     EXPECT_TRUE(updateOf(*shown.view, 33209).enabled);
     EXPECT_EQ(viewCommandRowOfId(33209)->worker(*shown.view, {}), kCommandCancelled);
@@ -216,10 +219,11 @@ TEST_F(ZoomDisplayCommands, GridFromARecordedBlockAndRefusedBlocks) {
 
     // The dialog starts from the view's grid.
     CShowGlidDlgParams offered;
-    installDisplayRunner<CShowGlidDlgParams>(kShowGlidDialogId, [&](CZudView&, CShowGlidDlgParams& p) {
-        offered = p;
-        return false;
-    });
+    installDisplayRunner<CShowGlidDlgParams>(kShowGlidDialogId,
+                                             [&](CZudView&, CShowGlidDlgParams& p) {
+                                                 offered = p;
+                                                 return false;
+                                             });
     EXPECT_EQ(viewCommandRowOfId(33219)->worker(*shown.view, {}), kCommandCancelled);
     EXPECT_EQ(offered.stepX, 8);
     EXPECT_EQ(offered.stepY, 24);
