@@ -33,7 +33,10 @@ void SizeLinkFields::setText(QLineEdit* edit, const QString& text) {
 
 void SizeLinkFields::writeValue(int axis) {
     QLineEdit* edit = c_.value[axis];
+    // A shorter limit cuts the old text, which must not be taken as typed.
+    guard_ = true;
     edit->setMaxLength(unit_ == 1 ? 6 : 5);
+    guard_ = false;
     setText(edit,
             unit_ == 1 ? QString::asprintf("%.2f", double(mm_[axis])) : QString::number(px_[axis]));
 }
