@@ -509,6 +509,11 @@ void CZudApp::OnTwainAcquire() {
     if (acquireTwainImages() == 1) recordMenuCommand(kCmdAppTwainAcquire);
 }
 
+void CZudApp::rescanPlugins() {
+    plugins_.clear();
+    plugins_ = scanPlugins(getRegist(), dialogs_.readPluginEntries);
+}
+
 int32_t CZudApp::runSetupDialog() {
     if (!dialogs_.runSetupDialog || !dialogs_.runSetupDialog()) return 0;
     if (idleHooks_.setPackTimer) idleHooks_.setPackTimer(false);

@@ -118,6 +118,8 @@ class CZudApp : public CWinApp {
     int32_t runSetupDialog();
 
     const std::vector<PluginEntry>& plugins() const { return plugins_; }
+    // Forgets every plug-in entry and scans the preferences' plug-in folders again.
+    void rescanPlugins();
     DialogDataList& dialogData() { return dialogData_; }
     ZudDocTemplate* docTemplate() const { return docTemplate_; }
 

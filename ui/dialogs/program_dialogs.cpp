@@ -4,6 +4,7 @@
 #include "books/undo/undo_ring.h"
 #include "document/doc_host.h"
 #include "ui/app/zud_app.h"
+#include "ui/dialogs/form/command_dialogs.h"
 #include "ui/dialogs/new_doc/new_doc_size_dlg.h"
 #include "ui/dialogs/save_page/save_zjx_option_dlg.h"
 #include "ui/dialogs/setup/setup_dlg.h"
@@ -36,6 +37,7 @@ void installProgramDialogs(AppDialogs& dialogs) {
         if (CZudApp* app = zudApp()) app->dialogData().clearDialogData();
     };
     setup.clearAllUndo = [] { clearAllUndo(); };
+    installCommandDialogs();
 }
 
 void uninstallProgramDialogs() {
@@ -43,4 +45,5 @@ void uninstallProgramDialogs() {
     setZJXSavePanelFactory(nullptr);
     setupHooks().clearDialogData = nullptr;
     setupHooks().clearAllUndo = nullptr;
+    uninstallCommandDialogs();
 }

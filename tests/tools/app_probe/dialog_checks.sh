@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks of app_probe dialog: the new-document dialog's numbers and block, the native save page,
 # and (with python3-olefile) that the page's choice reaches the writer.
-#   dialog_checks.sh PROBE newdoc|savepage|olefile
+#   dialog_checks.sh PROBE newdoc|savepage|olefile|commands
 set -u
 probe=$1
 check=$2
@@ -22,6 +22,30 @@ binary() { printf '%s' "$1" | sed 's/../\\x&/g' | xargs -0 printf "%b"; }
 export XDG_RUNTIME_DIR="$work"
 
 case $check in
+commands)
+    # The scale dialog at 50 % with keep aspect: 320 x 240 in the 24-byte block.
+    "$probe" dialog 152 set=1406:50 state=1412 ok >"$work/out.txt" || fail "scale run"
+    expect "$work/out.txt" "state 1412 1 0 240
+block $(le32hex 320)$(le32hex 240)$(le32hex 0)$(le32hex 0)$(le32hex 72)$(le32hex 1)" "scale at 50 %"
+    # The zoom opens at 100 % with "100%" checked; 4 is refused with the range message and
+    # unchecks it; 250 is taken.
+    "$probe" dialog 654 state=2927 set=2930:4 ok set=2930:250 state=2927 ok >"$work/out.txt" ||
+        fail "zoom run"
+    expect "$work/out.txt" "state 2927 1 1 100%
+message 5 から 1600 までの整数を入力してください。
+state 2927 1 0 100%
+value 250" "custom zoom"
+    # A 20-byte block is refused by the fill dialog (exit 2); a 4-byte one by the border dialog.
+    head -c 20 /dev/zero >"$work/b20.bin"
+    "$probe" dialog 166 block="$work/b20.bin" ok >/dev/null 2>&1
+    [ $? = 2 ] || fail "a 20-byte fill block is refused"
+    head -c 4 /dev/zero >"$work/b4.bin"
+    "$probe" dialog 154 block="$work/b4.bin" ok >/dev/null 2>&1
+    [ $? = 2 ] || fail "a 4-byte border block is refused"
+    # Cancel of the path question: exit 3, nothing chosen.
+    "$probe" dialog 661 cancel >/dev/null 2>&1
+    [ $? = 3 ] || fail "path question cancelled"
+    ;;
 newdoc)
     "$probe" dialog 149 state=1761 set=1751:10 set=1752:10 state=1761 set=1751:20000 state=1761 \
         ok >"$work/out.txt" || fail "confirmed run"

@@ -7,8 +7,19 @@
 
 #include "app/env/dialog_data.h"
 #include "app/native/zjx_io.h"
+#include "ui/dialogs/arrange/arrange_rot_dlg.h"
+#include "ui/dialogs/arrange/arrange_zoon_dlg.h"
+#include "ui/dialogs/arrange/edit_size_dlg.h"
+#include "ui/dialogs/arrange/edit_size_dpi_dlg.h"
+#include "ui/dialogs/edit/edit_paint_dlgs.h"
+#include "ui/dialogs/folders/path_connect_dlg.h"
 #include "ui/dialogs/new_doc/new_doc_size_dlg.h"
 #include "ui/dialogs/save_page/save_zjx_option_dlg.h"
+#include "ui/dialogs/select/select_amount_dlgs.h"
+#include "ui/dialogs/select/select_mat_dlg.h"
+#include "ui/dialogs/select/select_new_mask_dlg.h"
+#include "ui/dialogs/view/show_glid_dlg.h"
+#include "ui/dialogs/view/zoom_custom_dlg.h"
 
 namespace app_probe {
 
@@ -54,6 +65,46 @@ class ZudDialogRun : public DialogRun {
     Dialog dialog_;
 };
 
+// A dialog whose confirmed answer is one number: the zoom's percent, the display mask's choice.
+template <class Dialog, int32_t (*Value)(const Dialog&)>
+class ValueDialogRun : public ZudDialogRun<Dialog> {
+  public:
+    std::string result() override {
+        return "value " + std::to_string(Value(static_cast<const Dialog&>(this->window())));
+    }
+};
+
+int32_t zoomPercentOf(const CZoomCustomDlg& d) {
+    return int32_t(d.params.percent);
+}
+
+int32_t maskChoiceOf(const CSelectNewMask& d) {
+    return d.params.choice;
+}
+
+// The path-connect question: OK is its default button, "直線".
+class PathConnectRun : public DialogRun {
+  public:
+    bool load(std::span<const uint8_t> bytes) override { return bytes.empty(); }
+    void open() override { dialog_.show(); }
+    QWidget& window() override { return dialog_; }
+    bool ok() override {
+        if (dialog_.result() == QDialog::Accepted && !dialog_.isVisible()) return true;
+        auto* button = dialog_.findChild<QAbstractButton*>(QStringLiteral("2951"));
+        if (button) QTest::mouseClick(button, Qt::LeftButton);
+        return dialog_.result() == QDialog::Accepted;
+    }
+    std::string result() override { return "value " + std::to_string(dialog_.choice); }
+
+  private:
+    CPathConnectDlg dialog_;
+};
+
+template <class Run>
+std::unique_ptr<DialogRun> makeRun() {
+    return std::make_unique<Run>();
+}
+
 // The native save page in a plain frame on a 16-byte save record (the handler's by default).
 class ZjxPageRun : public DialogRun {
   public:
@@ -93,11 +144,23 @@ struct DialogMaker {
 };
 
 constexpr DialogMaker kDialogMakers[] = {
-    {149,
-     []() -> std::unique_ptr<DialogRun> {
-         return std::make_unique<ZudDialogRun<CNewDocSizeDlg>>();
-     }},
-    {613, []() -> std::unique_ptr<DialogRun> { return std::make_unique<ZjxPageRun>(); }},
+    {149, makeRun<ZudDialogRun<CNewDocSizeDlg>>},
+    {151, makeRun<ZudDialogRun<CArrangeRotDlg>>},
+    {152, makeRun<ZudDialogRun<CArrangeZoonDlg>>},
+    {153, makeRun<ZudDialogRun<CSelectShadeOff>>},
+    {154, makeRun<ZudDialogRun<CSelectEdgeDlg>>},
+    {155, makeRun<ZudDialogRun<CSelectExtendDlg>>},
+    {156, makeRun<ZudDialogRun<CShowGlidDlg>>},
+    {157, makeRun<ZudDialogRun<CEditSizeDpiDlg>>},
+    {158, makeRun<ZudDialogRun<CEditSizeDlg>>},
+    {166, makeRun<ZudDialogRun<CEditPaintDlg>>},
+    {167, makeRun<ZudDialogRun<CEditDrawEdgeDlg>>},
+    {168, makeRun<ZudDialogRun<CSelectMatDlg>>},
+    {613, makeRun<ZjxPageRun>},
+    {620, makeRun<ZudDialogRun<CSelectExtendDlg2>>},
+    {654, makeRun<ValueDialogRun<CZoomCustomDlg, zoomPercentOf>>},
+    {657, makeRun<ValueDialogRun<CSelectNewMask, maskChoiceOf>>},
+    {661, makeRun<PathConnectRun>},
 };
 
 }  // namespace

@@ -375,6 +375,13 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
         for (const std::string& s : shown.shown) what += "shown " + s + " ";
         for (const std::string& s : answered) what += "answered " + s + " ";
         step.happened = what.empty() ? "NOTHING" : what;
+        // A changed fixture is opened again, so that every action meets it as made (a fill of
+        // the whole picture would leave the margin trim nothing to do).
+        if (CDocument* doc = fixtureDocument(); doc && doc->IsModified()) {
+            answerer.start();
+            doc->OnCloseDocument();
+            answerer.stop();
+        }
         restoreFixture();
         return step;
     }

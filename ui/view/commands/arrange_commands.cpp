@@ -18,7 +18,7 @@
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/program/program_panel.h"
-#include "ui/view/commands/display_dialog_runners.h"
+#include "ui/view/commands/dialog_worker.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -74,11 +74,7 @@ int runArrangeAid(CZudView& view, bool (*test)(CZudView&), bool wait, Make make)
 int rotateByAngle(CZudView& view, const ViewWorkerCall& call) {
     if (!arrangePathTest(view)) return kCommandNotApplicable;
     CArrangeRotDlgParams params;
-    restoreDialogSettings(params, kArrangeRotDialogId);
-    const auto& runner = displayDialogRunners().rotate;
-    const int steps = runDisplayDialogSteps(
-        view, params, kArrangeRotDialogId,
-        runner ? std::function<bool()>([&] { return runner(view, params); }) : nullptr, call);
+    const int steps = prepareViewDialog(view, call, kArrangeRotDialogId, params);
     if (steps != kCommandDone) return steps;
     {
         ArrangeWaitCursor cursor(view);
@@ -87,7 +83,7 @@ int rotateByAngle(CZudView& view, const ViewWorkerCall& call) {
                              arrangeAngleRadians(params.angle, params.direction)),
             0);
     }
-    view.recordMacroStep(33307, dialogBlockOf(params));
+    recordViewDialogStep(view, 33307, params);
     return kCommandDone;
 }
 
@@ -105,15 +101,11 @@ int scaleByFactor(CZudView& view, const ViewWorkerCall&) {
         oldHeight = bounds.bottom - bounds.top + 1;
     }
     CArrangeZoonDlgParams params;
-    restoreDialogSettings(params, kArrangeZoonDialogId);
+    restoreViewDialogSettings(params, kArrangeZoonDialogId);
     params.width = oldWidth;
     params.height = oldHeight;
     if (const DocImageState* state = view.getDocState()) params.resolution = state->resolution;
-    const auto& runner = displayDialogRunners().scale;
-    const int steps = runDisplayDialogSteps(
-        view, params, kArrangeZoonDialogId,
-        runner ? std::function<bool()>([&] { return runner(view, params); }) : nullptr,
-        ViewWorkerCall{});
+    const int steps = runViewDialogSteps(view, ViewWorkerCall{}, kArrangeZoonDialogId, params);
     if (steps != kCommandDone) return steps;
     if (!pathTool && params.width == oldWidth && params.height == oldHeight) return kCommandDone;
     {
@@ -123,16 +115,16 @@ int scaleByFactor(CZudView& view, const ViewWorkerCall&) {
         view.getPinsel().runAid(
             new AidModifyScale(view.getDocState(), f.x, f.y, arrangeInterpolation()), 0);
     }
-    view.recordMacroStep(33312, dialogBlockOf(params));
+    recordViewDialogStep(view, 33312, params);
     return kCommandDone;
 }
 
 bool arrangeRotateDialogShown(CZudView& view) {
-    return displayDialogRunners().rotate && arrangePathTest(view);
+    return hasViewDialogRunner(kArrangeRotDialogId) && arrangePathTest(view);
 }
 
 bool arrangeScaleDialogShown(CZudView& view) {
-    return displayDialogRunners().scale && arrangePathTest(view);
+    return hasViewDialogRunner(kArrangeZoonDialogId) && arrangePathTest(view);
 }
 
 const std::array<ViewCommandRow, 12>& arrangeRows() {

@@ -41,10 +41,25 @@ ViewWaitCursor::~ViewWaitCursor() {
     bookShell().showWaitCursor(false);
 }
 
+void restoreViewDialogSettings(DialogParams& params, int32_t templateId) {
+    if (DialogDataList* stored = docHost().dialogData ? docHost().dialogData() : nullptr)
+        stored->loadDialogData(params, templateId);
+}
+
+bool showViewDialog(CZudView& view, int32_t templateId, DialogParams& params) {
+    auto runner = viewDialogRunners().find(templateId);
+    return runner != viewDialogRunners().end() && runner->second(view, params);
+}
+
 int prepareViewDialog(CZudView& view, const ViewWorkerCall& call, int32_t templateId,
                       DialogParams& params) {
+    restoreViewDialogSettings(params, templateId);
+    return runViewDialogSteps(view, call, templateId, params);
+}
+
+int runViewDialogSteps(CZudView& view, const ViewWorkerCall& call, int32_t templateId,
+                       DialogParams& params) {
     DialogDataList* stored = docHost().dialogData ? docHost().dialogData() : nullptr;
-    if (stored) stored->loadDialogData(params, templateId);
     if (!call.block.empty() && !params.loadParams(call.block)) return kCommandNotApplicable;
     if (!call.showDialog) return kCommandDone;
     auto runner = viewDialogRunners().find(templateId);

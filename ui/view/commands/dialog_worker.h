@@ -46,5 +46,13 @@ int runViewDialogWorker(CZudView& view, const ViewWorkerCall& call, const ViewDi
 // Steps 2 to 4 alone, for workers whose action is not a single run: kCommandDone to go on.
 int prepareViewDialog(CZudView& view, const ViewWorkerCall& call, int32_t templateId,
                       DialogParams& params);
+// Step 2 alone: the settings from the block stored at the last confirmed use.
+void restoreViewDialogSettings(DialogParams& params, int32_t templateId);
+// Steps 3 and 4 alone, for workers that fill the settings from the document between steps 2
+// and 3.
+int runViewDialogSteps(CZudView& view, const ViewWorkerCall& call, int32_t templateId,
+                       DialogParams& params);
+// The registered dialog alone, nothing stored; false when cancelled or when none is registered.
+bool showViewDialog(CZudView& view, int32_t templateId, DialogParams& params);
 // Step 7 alone.
 void recordViewDialogStep(CZudView& view, uint32_t commandId, const DialogParams& params);

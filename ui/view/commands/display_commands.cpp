@@ -9,7 +9,7 @@
 #include "app/dialog_params/show_glid_dlg_params.h"
 #include "document/commands/command_answer.h"
 #include "document/zud_doc_image_state.h"
-#include "ui/view/commands/display_dialog_runners.h"
+#include "ui/view/commands/dialog_worker.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -55,17 +55,14 @@ int toggleQuickMask(CZudView& view, const ViewWorkerCall&) {
 
 int showGrid(CZudView& view, const ViewWorkerCall& call) {
     CShowGlidDlgParams params;
-    restoreDialogSettings(params, kShowGlidDialogId);
+    restoreViewDialogSettings(params, kShowGlidDialogId);
     if (call.block.empty()) {
         params.stepX = view.cache.gridStepX();
         params.stepY = view.cache.gridStepY();
         params.shown = view.cache.gridShown() ? 1 : 0;
         params.snap = view.cache.snap() ? 1 : 0;
     }
-    const auto& runner = displayDialogRunners().grid;
-    const int steps = runDisplayDialogSteps(
-        view, params, kShowGlidDialogId,
-        runner ? std::function<bool()>([&] { return runner(view, params); }) : nullptr, call);
+    const int steps = runViewDialogSteps(view, call, kShowGlidDialogId, params);
     if (steps != kCommandDone) return steps;
     // A dialog may hand back a step the snapping cannot divide by.
     if (!params.valid()) return kCommandNotApplicable;
@@ -74,7 +71,7 @@ int showGrid(CZudView& view, const ViewWorkerCall& call) {
     view.cache.setGridShown(params.shown != 0);
     view.cache.setSnap(params.snap != 0);
     view.displaySettingsChanged();
-    view.recordMacroStep(33219, dialogBlockOf(params));
+    recordViewDialogStep(view, 33219, params);
     return kCommandDone;
 }
 
@@ -91,8 +88,8 @@ ViewCommandRow displayToggle(uint32_t id, int32_t code) {
 const std::array<ViewCommandRow, 6>& displayRows() {
     static const std::array<ViewCommandRow, 6> rows = {{
         displayToggle<&CCacheView::selectionOutline, &CCacheView::setSelectionOutline>(33215, 306),
-        {33219, 311, [](CZudView&) { return bool(displayDialogRunners().grid); }, nullptr, showGrid,
-         false},
+        {33219, 311, [](CZudView&) { return hasViewDialogRunner(kShowGlidDialogId); }, nullptr,
+         showGrid, false},
         displayToggle<&CCacheView::snap, &CCacheView::setSnap>(33220, 312),
         displayToggle<&CCacheView::gamutWarning, &CCacheView::setGamutWarning>(35058, 319),
         {33123, 230, [](CZudView& v) { return displayDocState(v) != nullptr; },

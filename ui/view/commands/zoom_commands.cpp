@@ -7,7 +7,7 @@
 
 #include "app/dialog_params/zoom_custom_dlg_params.h"
 #include "document/commands/command_answer.h"
-#include "ui/view/commands/display_dialog_runners.h"
+#include "ui/view/commands/dialog_worker.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -42,11 +42,10 @@ int fitZoom(CZudView& view, bool width) {
 }
 
 int customZoom(CZudView& view, const ViewWorkerCall&) {
-    const auto& runner = displayDialogRunners().customZoom;
-    if (!runner) return kCommandNotApplicable;
+    if (!hasViewDialogRunner(kZoomCustomDialogId)) return kCommandNotApplicable;
     CZoomCustomDlgParams params;
     params.percent = static_cast<uint32_t>(std::max(0, truncatedPercent(view.zoomFactor())));
-    if (!runner(view, params)) return kCommandCancelled;
+    if (!showViewDialog(view, kZoomCustomDialogId, params)) return kCommandCancelled;
     if (!params.valid()) return kCommandNotApplicable;
     applyZoomPercent(view, static_cast<int32_t>(params.percent));
     return kCommandDone;
@@ -93,7 +92,7 @@ const std::array<ViewCommandRow, 13>& zoomRows() {
         {33206, 324, zoomBoxItemChanges<100>, nullptr, zoomBoxItem<100>},
         {33207, 325, zoomBoxItemChanges<50>, nullptr, zoomBoxItem<50>},
         {33208, 326, zoomBoxItemChanges<33>, nullptr, zoomBoxItem<33>},
-        {33209, 327, [](CZudView&) { return bool(displayDialogRunners().customZoom); }, nullptr,
+        {33209, 327, [](CZudView&) { return hasViewDialogRunner(kZoomCustomDialogId); }, nullptr,
          customZoom},
         {33210, 328, [](CZudView& v) { return v.cache.previousZoom() > 0; }, nullptr, previousZoom},
     }};

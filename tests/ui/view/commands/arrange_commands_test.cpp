@@ -11,10 +11,18 @@
 #include "document/commands/command_answer.h"
 #include "tests/ui/view/commands/view_command_test_support.h"
 #include "ui/view/commands/arrange_commands.h"
-#include "ui/view/commands/display_dialog_runners.h"
+#include "ui/view/commands/dialog_worker.h"
 #include "ui/view/commands/view_commands.h"
 
 namespace {
+
+// A runner over the dialog's own settings class.
+template <class Params, class Run>
+void installArrangeRunner(int32_t templateId, Run run) {
+    setViewDialogRunner(templateId, [run](CZudView& view, DialogParams& params) mutable {
+        return run(view, static_cast<Params&>(params));
+    });
+}
 
 using viewcmdtest::command;
 using viewcmdtest::SelectedDocument;
@@ -63,8 +71,11 @@ TEST(ArrangeScale, FactorsFromTheInclusiveSize) {
 
 class ArrangeCommands : public ::testing::Test {
   protected:
-    void SetUp() override { displayDialogRunners() = {}; }
-    void TearDown() override { displayDialogRunners() = {}; }
+    void SetUp() override { clearRunners(); }
+    void TearDown() override { clearRunners(); }
+    static void clearRunners() {
+        for (int32_t id : {kArrangeRotDialogId, kArrangeZoonDialogId}) setViewDialogRunner(id, {});
+    }
 };
 
 TEST_F(ArrangeCommands, GreyedWithoutASelectionOrWithoutTheirDialog) {
@@ -79,8 +90,10 @@ TEST_F(ArrangeCommands, GreyedWithoutASelectionOrWithoutTheirDialog) {
         EXPECT_TRUE(updateOf(*shown.view, id).enabled) << id;
     EXPECT_FALSE(updateOf(*shown.view, 33307).enabled) << "no angle dialog installed";
     EXPECT_FALSE(updateOf(*shown.view, 33312).enabled) << "no scale dialog installed";
-    displayDialogRunners().rotate = [](CZudView&, CArrangeRotDlgParams&) { return true; };
-    displayDialogRunners().scale = [](CZudView&, CArrangeZoonDlgParams&) { return true; };
+    installArrangeRunner<CArrangeRotDlgParams>(
+        kArrangeRotDialogId, [](CZudView&, CArrangeRotDlgParams&) { return true; });
+    installArrangeRunner<CArrangeZoonDlgParams>(
+        kArrangeZoonDialogId, [](CZudView&, CArrangeZoonDlgParams&) { return true; });
     EXPECT_TRUE(updateOf(*shown.view, 33307).enabled);
     EXPECT_TRUE(updateOf(*shown.view, 33312).enabled);
     EXPECT_EQ(updateOf(*shown.view, 33307).check, -1) << "never ticked";
@@ -143,11 +156,12 @@ TEST_F(ArrangeCommands, DialogConfirmedStoresTheBlockCancelledDoesNothing) {
     viewtest::ShownView shown(doc.root, doc.layer, 200, 150);
     StepRecorder recorder;
     bool confirm = false;
-    displayDialogRunners().rotate = [&](CZudView&, CArrangeRotDlgParams& p) {
-        p.angle = 90.0f;
-        p.direction = 0;
-        return confirm;
-    };
+    installArrangeRunner<CArrangeRotDlgParams>(kArrangeRotDialogId,
+                                               [&](CZudView&, CArrangeRotDlgParams& p) {
+                                                   p.angle = 90.0f;
+                                                   p.direction = 0;
+                                                   return confirm;
+                                               });
     std::vector<uint8_t> block(8);
     EXPECT_EQ(playViewMacroStep(*shown.view, 406, {true, true, block}), kCommandCancelled);
     EXPECT_EQ(shown.state.undo.undoCount(), 0);
@@ -169,12 +183,13 @@ TEST_F(ArrangeCommands, ScalingAlwaysAsksAndTheSameSizeRunsNothing) {
     int32_t asked = 0;
     CArrangeZoonDlgParams given;
     int32_t chosenWidth = 100;
-    displayDialogRunners().scale = [&](CZudView&, CArrangeZoonDlgParams& p) {
-        ++asked;
-        given = p;
-        p.width = chosenWidth;
-        return true;
-    };
+    installArrangeRunner<CArrangeZoonDlgParams>(kArrangeZoonDialogId,
+                                                [&](CZudView&, CArrangeZoonDlgParams& p) {
+                                                    ++asked;
+                                                    given = p;
+                                                    p.width = chosenWidth;
+                                                    return true;
+                                                });
     const std::vector<uint16_t> before = doc.pixels();
     // The playback's show flag 0 and block do not skip the dialog.
     std::vector<uint8_t> block(24);
@@ -208,7 +223,8 @@ TEST_F(ArrangeCommands, ScalingWithoutASelectionAnswersNotApplicableBeforeAsking
     SelectedDocument doc;
     viewtest::ShownView shown(doc.root, doc.layer, 200, 150);
     bool asked = false;
-    displayDialogRunners().scale = [&](CZudView&, CArrangeZoonDlgParams&) { return asked = true; };
+    installArrangeRunner<CArrangeZoonDlgParams>(
+        kArrangeZoonDialogId, [&](CZudView&, CArrangeZoonDlgParams&) { return asked = true; });
     EXPECT_EQ(viewCommandRowOfId(33312)->worker(*shown.view, {}), kCommandNotApplicable);
     EXPECT_FALSE(asked);
 }

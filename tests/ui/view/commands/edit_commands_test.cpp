@@ -166,6 +166,8 @@ class EditCommandsTest : public appuitest::PrivateFoldersTest {
 
 TEST_F(EditCommandsTest, EnablingFollowsTheSelectionTheFloatsAndTheDialogs) {
     ASSERT_NE(start(), nullptr);
+    // The program installs its dialogs; the commands are first seen without them.
+    for (int32_t id : kDialogTemplates) setViewDialogRunner(id, {});
     struct Case {
         uint32_t id;
         bool enabled;

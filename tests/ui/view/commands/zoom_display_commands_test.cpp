@@ -12,12 +12,20 @@
 #include "books/recorder/macro_command_table.h"
 #include "document/commands/command_answer.h"
 #include "tests/ui/view/commands/view_command_test_support.h"
+#include "ui/view/commands/dialog_worker.h"
 #include "ui/view/commands/display_commands.h"
-#include "ui/view/commands/display_dialog_runners.h"
 #include "ui/view/commands/plate_commands.h"
 #include "ui/view/commands/view_commands.h"
 
 namespace {
+
+// A runner over the dialog's own settings class.
+template <class Params, class Run>
+void installDisplayRunner(int32_t templateId, Run run) {
+    setViewDialogRunner(templateId, [run](CZudView& view, DialogParams& params) mutable {
+        return run(view, static_cast<Params&>(params));
+    });
+}
 
 using viewcmdtest::command;
 using viewcmdtest::SelectedDocument;
@@ -33,8 +41,11 @@ std::vector<uint8_t> displayGridBlock(int32_t x, int32_t y, int32_t shown, int32
 
 class ZoomDisplayCommands : public ::testing::Test {
   protected:
-    void SetUp() override { displayDialogRunners() = {}; }
-    void TearDown() override { displayDialogRunners() = {}; }
+    void SetUp() override { clearRunners(); }
+    void TearDown() override { clearRunners(); }
+    static void clearRunners() {
+        for (int32_t id : {kShowGlidDialogId, kZoomCustomDialogId}) setViewDialogRunner(id, {});
+    }
 };
 
 TEST_F(ZoomDisplayCommands, ZoomInGreyedAt16OutAtDivisor16) {
@@ -104,11 +115,12 @@ TEST_F(ZoomDisplayCommands, CustomZoomStartsFromTheCurrentPercent) {
     EXPECT_FALSE(updateOf(*shown.view, 33209).enabled) << "no dialog installed";
     uint32_t offered = 0;
     bool confirm = false;
-    displayDialogRunners().customZoom = [&](CZudView&, CZoomCustomDlgParams& p) {
-        offered = p.percent;
-        p.percent = 250;
-        return confirm;
-    };
+    installDisplayRunner<CZoomCustomDlgParams>(kZoomCustomDialogId,
+                                               [&](CZudView&, CZoomCustomDlgParams& p) {
+                                                   offered = p.percent;
+                                                   p.percent = 250;
+                                                   return confirm;
+                                               });
     shown.view->applyZoom(4.0);
     EXPECT_TRUE(updateOf(*shown.view, 33209).enabled);
     EXPECT_EQ(viewCommandRowOfId(33209)->worker(*shown.view, {}), kCommandCancelled);
@@ -207,10 +219,11 @@ TEST_F(ZoomDisplayCommands, GridFromARecordedBlockAndRefusedBlocks) {
 
     // The dialog starts from the view's grid.
     CShowGlidDlgParams offered;
-    displayDialogRunners().grid = [&](CZudView&, CShowGlidDlgParams& p) {
-        offered = p;
-        return false;
-    };
+    installDisplayRunner<CShowGlidDlgParams>(kShowGlidDialogId,
+                                             [&](CZudView&, CShowGlidDlgParams& p) {
+                                                 offered = p;
+                                                 return false;
+                                             });
     EXPECT_EQ(viewCommandRowOfId(33219)->worker(*shown.view, {}), kCommandCancelled);
     EXPECT_EQ(offered.stepX, 8);
     EXPECT_EQ(offered.stepY, 24);

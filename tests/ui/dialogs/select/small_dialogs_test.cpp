@@ -1,0 +1,100 @@
+// The selection, fill, edge and zoom dialogs driven offscreen: the ranges their fields refuse
+// (numbers as the menus' dialogs state them) and the controls that follow each other.
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+
+#include "tests/ui/dialogs/form/dialog_driver.h"
+#include "ui/dialogs/edit/edit_paint_dlgs.h"
+#include "ui/dialogs/select/select_amount_dlgs.h"
+#include "ui/dialogs/select/select_mat_dlg.h"
+#include "ui/dialogs/view/zoom_custom_dlg.h"
+
+namespace {
+
+template <class Dialog>
+bool smallDialogTakes(int id, const char* typed, std::vector<QString>* messages = nullptr) {
+    DialogDriver<Dialog> d;
+    d.type(id, typed);
+    const bool taken = d.ok();
+    if (messages) *messages = d.messages;
+    return taken;
+}
+
+TEST(SelectionDialogs, RangesOfTheirFields) {
+    struct Case {
+        bool (*take)(int, const char*, std::vector<QString>*);
+        int id;
+        const char* typed;
+        bool want;
+    } const cases[] = {
+        {smallDialogTakes<CSelectShadeOff>, CSelectShadeOff::kRadius, "0", false},
+        {smallDialogTakes<CSelectShadeOff>, CSelectShadeOff::kRadius, "101", false},
+        {smallDialogTakes<CSelectShadeOff>, CSelectShadeOff::kRadius, "1", true},
+        {smallDialogTakes<CSelectShadeOff>, CSelectShadeOff::kRadius, "100", true},
+        {smallDialogTakes<CSelectEdgeDlg>, CSelectEdgeDlg::kOuter, "0", true},
+        {smallDialogTakes<CSelectEdgeDlg>, CSelectEdgeDlg::kInner, "0", true},
+        {smallDialogTakes<CSelectExtendDlg2>, CSelectExtendDlg::kAmount, "17", false},
+        {smallDialogTakes<CEditDrawEdgeDlg>, CEditDrawEdgeDlg::kWidth, "17", false},
+        {smallDialogTakes<CEditDrawEdgeDlg>, CEditDrawEdgeDlg::kWidth, "0", false},
+        {smallDialogTakes<CEditDrawEdgeDlg>, CEditDrawEdgeDlg::kWidth, "16", true},
+        {smallDialogTakes<CZoomCustomDlg>, CZoomCustomDlg::kPercent, "4", false},
+        {smallDialogTakes<CZoomCustomDlg>, CZoomCustomDlg::kPercent, "1601", false},
+        {smallDialogTakes<CZoomCustomDlg>, CZoomCustomDlg::kPercent, "5", true},
+    };
+    for (const Case& c : cases) {
+        std::vector<QString> messages;
+        EXPECT_EQ(c.take(c.id, c.typed, &messages), c.want) << c.id << " " << c.typed;
+        EXPECT_EQ(messages.empty(), c.want) << c.id << " " << c.typed;
+        if (!c.want && !messages.empty()) {
+            EXPECT_TRUE(messages[0].contains(QStringLiteral("までの整数を入力してください。")))
+                << messages[0].toStdString();
+        }
+    }
+}
+
+TEST(SelectionDialogs, MattingFringeEnablesItsControls) {
+    SelectMatDlgParams p;
+    p.mode = 2;
+    DialogDriver<CSelectMatDlg> d(p);
+    EXPECT_TRUE(d.item<QRadioButton>(CSelectMatDlg::kFringe)->isChecked());
+    EXPECT_TRUE(d.item(CSelectMatDlg::kWidth)->isEnabled());
+    EXPECT_TRUE(d.item(CSelectMatDlg::kTarget)->isEnabled());
+    d.type(CSelectMatDlg::kWidth, "65");
+    EXPECT_FALSE(d.ok());
+    d.click(CSelectMatDlg::kWhite);
+    EXPECT_FALSE(d.item(CSelectMatDlg::kWidth)->isEnabled());
+    EXPECT_FALSE(d.item(CSelectMatDlg::kTargetLabel)->isEnabled());
+}
+
+TEST(PaintDialogs, OpacityNumberHeldAndSliderFollows) {
+    struct Case {
+        const char* typed;
+        int32_t want;
+    } const cases[] = {{"150", 100}, {"-5", 0}, {"40", 40}};
+    for (const Case& c : cases) {
+        DialogDriver<CEditPaintDlg> d;
+        d.type(CEditPaintDlg::kOpacity, c.typed);
+        EXPECT_EQ(d.template item<FCustomSimpleSlider>(CEditPaintDlg::kSlider)->value[0], c.want);
+        ASSERT_TRUE(d.ok());
+        EXPECT_EQ(d.dialog.params.opacity, c.want) << c.typed;
+    }
+    DialogDriver<CEditPaintDlg> d;
+    EXPECT_EQ(d.item<QComboBox>(CEditPaintDlg::kColour)->count(), 4) << "four colours always";
+    EXPECT_EQ(d.item<QComboBox>(CEditPaintDlg::kBlend)->itemText(15), QStringLiteral("輝度"));
+}
+
+TEST(ZoomDialog, FixedFactorCheckedUntilTyping) {
+    CZoomCustomDlgParams p;
+    p.percent = 400;
+    DialogDriver<CZoomCustomDlg> d(p);
+    auto* four = d.item<QRadioButton>(2925);
+    EXPECT_TRUE(four->isChecked());
+    d.type(CZoomCustomDlg::kPercent, "250");
+    EXPECT_FALSE(four->isChecked());
+    d.click(2928);
+    EXPECT_EQ(d.text(CZoomCustomDlg::kPercent), "50");
+    EXPECT_TRUE(d.item<QRadioButton>(2928)->isChecked());
+}
+
+}  // namespace
