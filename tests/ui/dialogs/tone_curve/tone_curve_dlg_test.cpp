@@ -1,0 +1,273 @@
+// The tone-curve window over a command that keeps what it would run: the controls, typed levels
+// previewed 400 ms later on the manual clock as the ramp computed here, the preview switched
+// off and Cancel, the gamma edit and thumb, the model combo, and files through the asking hook.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "engine/filter/tone/filter_tone_curve.h"
+#include "platform/controls/control_clock.h"
+#include "ui/controls/slider_custom_simple.h"
+#include "ui/dialogs/ddx/message_answerer.h"
+#include "ui/dialogs/dialog_item.h"
+#include "ui/dialogs/tone_curve/tone_curve_dlg.h"
+
+namespace {
+
+class ToneCurveProbe : public UZudToneCurveDlg {
+  public:
+    std::vector<std::unique_ptr<JQ::Pinsel::Filter>> started;
+    void startPreview(std::unique_ptr<JQ::Pinsel::Filter> filter) override {
+        started.push_back(std::move(filter));
+    }
+    int32_t targetColorModel() override { return 2; }
+    void getHistograms(int32_t) override {}
+};
+
+int tcRamp(int ib, int iw, int ob, int ow, int i) {
+    if (i < ib) return ob * 257;
+    if (i >= iw) return ow * 257;
+    return static_cast<int>(257L * (ob * (iw - ib) + (ow - ob) * (i - ib)) / (iw - ib));
+}
+
+class ToneCurveDlgTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        messages.clear();
+        setDialogAnswerer(
+            {.message = [this](QWidget*, const QString& text) { messages.push_back(text); },
+             .ask = nullptr});
+        dialog = std::make_unique<ToneCurveDlg>(command);
+        dialog->show();
+    }
+    void TearDown() override {
+        dialog.reset();
+        setDialogAnswerer({});
+        setToneCurveFileAsker({});
+    }
+    template <class W>
+    W* item(int id) {
+        auto* w = dynamic_cast<W*>(dialogItem(*dialog, id));
+        EXPECT_NE(w, nullptr) << id;
+        return w;
+    }
+    void type(int id, const QString& text) {
+        QLineEdit* edit = item<QLineEdit>(id);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    const JQ::Pinsel::FilterToneCurve* lastFilter() {
+        if (command.started.empty()) return nullptr;
+        return dynamic_cast<const JQ::Pinsel::FilterToneCurve*>(command.started.back().get());
+    }
+
+    platform::ManualControlClock clock;
+    ToneCurveProbe command;
+    std::unique_ptr<ToneCurveDlg> dialog;
+    std::vector<QString> messages;
+};
+
+TEST_F(ToneCurveDlgTest, OpensWithEveryControlInLevelsMode) {
+    for (int id : {1570, 1571, 1572, 1573, 1574, 1575, 1576, 1577, 1578, 1579, 1580, 1581, 1582,
+                   1583, 1584, 1585, 1586, 1587, 1588, 1589, 1590, 1591, 2948, 1,    2})
+        EXPECT_NE(dialogItem(*dialog, id), nullptr) << id;
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ﾄｰﾝｶｰﾌﾞ/ﾚﾍﾞﾙ補正"));
+    EXPECT_TRUE(item<QRadioButton>(1585)->isChecked());
+    EXPECT_EQ(item<QLineEdit>(1576)->text(), "1.00");
+    EXPECT_EQ(item<QLineEdit>(1575)->text(), "0");
+    EXPECT_EQ(item<QLineEdit>(1577)->text(), "255");
+    EXPECT_FALSE(item<QPushButton>(1572)->isEnabled());
+    EXPECT_EQ(item<QComboBox>(1587)->count(), 4) << "RGB and its three channels";
+    EXPECT_EQ(command.state.colorModel, 2) << "the target's model";
+    EXPECT_FALSE(dialog->previewPending()) << "preview off: nothing scheduled";
+}
+
+TEST_F(ToneCurveDlgTest, TypedLevelsPreviewTheExactRampAfter400Ms) {
+    item<QCheckBox>(1588)->setChecked(true);
+    clock.advance(400);
+    EXPECT_TRUE(command.started.empty() || lastFilter()->curves.records.empty());
+    const size_t before = command.started.size();
+
+    type(1575, "30");
+    type(1577, "220");
+    type(1578, "5");
+    type(1581, "250");
+    clock.advance(399);
+    EXPECT_EQ(command.started.size(), before) << "not before 400 ms after the last change";
+    clock.advance(1);
+    ASSERT_EQ(command.started.size(), before + 1);
+    const auto* filter = lastFilter();
+    ASSERT_NE(filter, nullptr);
+    ASSERT_EQ(filter->curves.records.size(), 1u);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(filter->curves.records[0].curve[i], tcRamp(30, 220, 5, 250, i)) << i;
+    EXPECT_TRUE(dialog->previewApplied());
+
+    // The same tables again run nothing.
+    type(1581, "250");
+    clock.advance(400);
+    EXPECT_EQ(command.started.size(), before + 1);
+}
+
+TEST_F(ToneCurveDlgTest, PreviewOffRestoresAfterTheDelayAndCancelAtOnce) {
+    item<QCheckBox>(1588)->setChecked(true);
+    type(1577, "128");
+    clock.advance(400);
+    ASSERT_TRUE(dialog->previewApplied());
+    const size_t applied = command.started.size();
+
+    item<QCheckBox>(1588)->setChecked(false);
+    clock.advance(399);
+    EXPECT_EQ(command.started.size(), applied);
+    clock.advance(1);
+    ASSERT_EQ(command.started.size(), applied + 1);
+    EXPECT_EQ(command.started.back(), nullptr);
+    EXPECT_FALSE(dialog->previewApplied());
+
+    item<QCheckBox>(1588)->setChecked(true);
+    clock.advance(400);
+    ASSERT_TRUE(dialog->previewApplied());
+    const size_t again = command.started.size();
+    item<QPushButton>(2)->click();
+    ASSERT_EQ(command.started.size(), again + 1) << "Cancel restores at once";
+    EXPECT_EQ(command.started.back(), nullptr);
+}
+
+TEST_F(ToneCurveDlgTest, OkAppliesChangedCurvesOnce) {
+    type(1577, "200");
+    item<QPushButton>(1)->click();
+    ASSERT_EQ(command.started.size(), 1u);
+    const auto* filter = lastFilter();
+    ASSERT_NE(filter, nullptr);
+    ASSERT_EQ(filter->curves.records.size(), 1u);
+    EXPECT_EQ(filter->curves.records[0].curve[100], tcRamp(0, 200, 0, 255, 100));
+    EXPECT_EQ(command.state.levels[0].inputWhite, 200);
+}
+
+TEST_F(ToneCurveDlgTest, GammaEditKeepsItsRange) {
+    const struct {
+        const char* typed;
+        const char* shown;
+        int gamma;
+        bool message;
+    } cases[] = {{"2.5", "2.50", 250, false},
+                 {"0.05", "0.10", 10, true},
+                 {"12", "9.99", 999, true},
+                 {"1.00", "1.00", 100, false}};
+    for (const auto& c : cases) {
+        messages.clear();
+        QLineEdit* edit = item<QLineEdit>(1576);
+        edit->setFocus();
+        type(1576, QString::fromLatin1(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(command.state.levels[0].gamma, c.gamma) << c.typed;
+        ASSERT_EQ(messages.size(), c.message ? 1u : 0u) << c.typed;
+        if (c.message) {
+            EXPECT_EQ(messages[0], QStringLiteral("0.10 と 9.99 の間の数値でなければなりま\nせん。"
+                                                  "最も近い数値で置き換えます。"));
+        }
+    }
+}
+
+TEST_F(ToneCurveDlgTest, GammaThumbSnapsAndCoincidingThumbsKeepTheGamma) {
+    auto* slider = item<FCustomSimpleSlider>(1589);
+    command.state.levels[0].gamma = 250;
+    slider->value[0] = 0;
+    slider->value[2] = 200;
+    slider->sendNotify(FCustomSimpleSlider::kThumbMoved0 + 2);
+    EXPECT_EQ(command.state.levels[0].inputWhite, 200);
+    EXPECT_EQ(command.state.levels[0].gamma, 250) << "moving white keeps the gamma";
+    slider->value[1] = 102;  // x = 0.02: 10^0.02 = 1.047, snapped
+    slider->sendNotify(FCustomSimpleSlider::kThumbMoved0 + 1);
+    EXPECT_EQ(command.state.levels[0].gamma, 100);
+    EXPECT_EQ(item<QLineEdit>(1576)->text(), "1.00");
+
+    command.state.levels[0].gamma = 250;
+    slider->value[0] = 90;
+    slider->value[1] = 90;
+    slider->value[2] = 90;
+    slider->sendNotify(FCustomSimpleSlider::kThumbMoved0);
+    slider->value[1] = 90;
+    slider->sendNotify(FCustomSimpleSlider::kThumbMoved0 + 1);
+    EXPECT_EQ(command.state.levels[0].gamma, 250);
+    EXPECT_EQ(command.state.levels[0].inputBlack, 90);
+    EXPECT_EQ(command.state.levels[0].inputWhite, 90);
+}
+
+TEST_F(ToneCurveDlgTest, ModelComboRefillsTheCurves) {
+    QComboBox* models = item<QComboBox>(2948);
+    ASSERT_EQ(models->count(), 3);
+    const int cmyk = models->findData(3);
+    ASSERT_GE(cmyk, 0);
+    models->setCurrentIndex(cmyk);
+    emit models->activated(cmyk);
+    EXPECT_EQ(command.state.colorModel, 3);
+    EXPECT_EQ(command.state.curveIndex, 5);
+    EXPECT_EQ(item<QComboBox>(1587)->count(), 5);
+    emit models->activated(models->findData(1));
+    EXPECT_EQ(item<QComboBox>(1587)->count(), 1);
+    EXPECT_EQ(command.state.curveIndex, 4);
+}
+
+TEST_F(ToneCurveDlgTest, FilesAreSavedBesideRenamedAndLoadedBack) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name = folder.filePath("curve");
+    setToneCurveFileAsker([&](QWidget*, bool) { return name; });
+    type(1575, "17");
+    item<QPushButton>(1571)->click();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"curve.YTC"})
+        << "the default extension, and no file left beside";
+    QFile saved(name + ".YTC");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    ASSERT_GE(bytes.size(), 2);
+    EXPECT_EQ(bytes[0], 2);
+    EXPECT_EQ(bytes[1], 0);
+
+    type(1575, "90");
+    setToneCurveFileAsker([&](QWidget*, bool) { return name + ".YTC"; });
+    item<QPushButton>(1570)->click();
+    EXPECT_EQ(command.state.levels[0].inputBlack, 17);
+    EXPECT_EQ(item<QLineEdit>(1575)->text(), "17");
+
+    // Another version: the message, and the curves stay.
+    QFile other(folder.filePath("other.YTC"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    QByteArray wrong = bytes;
+    wrong[0] = 3;
+    other.write(wrong);
+    other.close();
+    type(1575, "40");
+    messages.clear();
+    EXPECT_FALSE(dialog->loadFile(other.fileName()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], QStringLiteral("ﾌｧｲﾙのﾊﾞｰｼﾞｮﾝが違います。\n読み込みを中止します。"));
+    EXPECT_EQ(command.state.levels[0].inputBlack, 40);
+}
+
+TEST_F(ToneCurveDlgTest, CurveModesHideTheLevels) {
+    item<QRadioButton>(1586)->click();
+    EXPECT_EQ(command.state.editMode, 0);
+    EXPECT_TRUE(item<QPushButton>(1572)->isEnabled());
+    EXPECT_TRUE(item<QLineEdit>(1577)->text().isEmpty());
+    EXPECT_FALSE(item<QLineEdit>(1577)->isEnabled());
+    EXPECT_FALSE(item<QLineEdit>(1579)->isHidden());
+    item<QRadioButton>(1585)->click();
+    EXPECT_EQ(command.state.editMode, 2);
+    EXPECT_EQ(item<QLineEdit>(1577)->text(), "255");
+}
+
+}  // namespace
