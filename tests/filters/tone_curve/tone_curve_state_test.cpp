@@ -405,8 +405,6 @@ TEST(ToneCurveState, AutomaticInputLevels) {
     h[0] = 4;
     h[1] = 1;
     for (int i = 100; i < 199; ++i) h[i] = 10;
-    h[199] = 0;
-    h[150] += 0;
     h[255] = 5;
     // peak 10: bin limit 0, so only empty bins (or bin 0..1 at 0 pixels) qualify.
     ToneCurveState state;

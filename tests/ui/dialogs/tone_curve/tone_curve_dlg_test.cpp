@@ -258,6 +258,25 @@ TEST_F(ToneCurveDlgTest, FilesAreSavedBesideRenamedAndLoadedBack) {
     EXPECT_EQ(command.state.levels[0].inputBlack, 40);
 }
 
+TEST_F(ToneCurveDlgTest, AutomaticLevelsAndReset) {
+    // 2000 pixels, 10 in bins 0..9 (tail limit 10), the rest in 50..248; peak 10: only empty bins
+    // qualify, so black is 49 and white 249.
+    auto& h = command.histograms[0];
+    h.fill(0);
+    for (int i = 0; i < 10; ++i) h[i] = 1;
+    for (int i = 50; i < 249; ++i) h[i] = 10;
+    item<QPushButton>(1573)->click();
+    EXPECT_EQ(command.state.levels[0], (ToneCurveLevels{100, 49, 249, 0, 255}));
+    EXPECT_EQ(item<QLineEdit>(1575)->text(), "49");
+
+    command.state.levels[6].gamma = 300;
+    item<QRadioButton>(1586)->click();
+    item<QPushButton>(1574)->click();
+    EXPECT_EQ(command.state.levels[0], ToneCurveLevels{});
+    EXPECT_EQ(command.state.levels[6], ToneCurveLevels{});
+    EXPECT_EQ(command.state.editMode, 0) << "the edit mode is kept";
+}
+
 TEST_F(ToneCurveDlgTest, CurveModesHideTheLevels) {
     item<QRadioButton>(1586)->click();
     EXPECT_EQ(command.state.editMode, 0);
