@@ -7,7 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "books/pinsel/uzud_pinsel.h"
+#include "engine/bitmap/values/pix_vec.h"
 #include "engine/filter/tone/filter_tone_curve.h"
+#include "engine/tree/multi/fbitmap_rgb.h"
 #include "filters/filter_factory.h"
 #include "filters/tone_curve/uzud_tone_curve_dlg.h"
 
@@ -88,6 +91,35 @@ TEST(UZudToneCurveDlg, WithoutTargetTheModelIsNoneAndHistogramsEmpty) {
     command.histograms[5].fill(3);
     command.getHistograms(3);
     EXPECT_EQ(command.histograms[5][0], 0u);
+}
+
+TEST(UZudToneCurveDlg, HistogramsAndModelComeFromTheTarget) {
+    // 16 x 16 RGB: red in bin 16 x, green in bin 16 y, blue all in bin 200.
+    JQ::FBitmapRGB layer(16, 16, 0, 16, true);
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 16; ++x) {
+            JQ::PixVec v;
+            v.add(static_cast<uint16_t>(x * 16 * 256 + 5));
+            v.add(static_cast<uint16_t>(y * 16 * 256 + 7));
+            v.add(static_cast<uint16_t>(200 * 256));
+            layer.setColor({x, y}, v, false);
+        }
+    UZudPinsel pinsel(&layer);
+    UZudToneCurveDlg command;
+    command.setTarget(&pinsel);
+    EXPECT_EQ(command.targetColorModel(), 2);
+    command.histograms[7].fill(9);  // CMYK: not the model asked for, left alone
+    command.getHistograms(2);
+    for (int i = 0; i < 256; ++i) {
+        const uint32_t line = i % 16 == 0 ? 16u : 0u;
+        ASSERT_EQ(command.histograms[1][i], line) << "red " << i;
+        ASSERT_EQ(command.histograms[2][i], line) << "green " << i;
+        ASSERT_EQ(command.histograms[3][i], i == 200 ? 256u : 0u) << "blue " << i;
+    }
+    uint32_t total = 0;
+    for (uint32_t bin : command.histograms[0]) total += bin;
+    EXPECT_EQ(total, 256u);
+    EXPECT_EQ(command.histograms[7][0], 9u);
 }
 
 TEST(UZudToneCurveDlg, TheFactoryBuildsItUnderItsId) {
