@@ -36,9 +36,11 @@ lumicraft_data(Env/Polygon.moz Env/Grad.moz
 lumicraft_data(Env/GradDefault.YGR BY make_grad_default @OUT@ FROM make_grad_default)
 # The factory pen presets, in the program's own folder (Env/PenBrush.dat is the user's).
 lumicraft_data(DefPenBrush.dat BY make_def_pen_brush @OUT@ FROM make_def_pen_brush)
-# The option box's factory texture and touch patterns (each folder's files are listed there).
-lumicraft_data(Material/Canvas.zjx Touch/Grain.zjx
-  BY make_option_files @OUT@ ${LUMICRAFT_PROGRAM_DIR}/Touch/Grain.zjx FROM make_option_files)
+# The option box's factory texture and touch patterns (each folder's files are listed there) and
+# the pen box's image hose of three frames.
+lumicraft_data(Material/Canvas.zjx Touch/Grain.zjx Image/Leaf.zjx
+  BY make_option_files @OUT@ ${LUMICRAFT_PROGRAM_DIR}/Touch/Grain.zjx
+  ${LUMICRAFT_PROGRAM_DIR}/Image/Leaf.zjx FROM make_option_files)
 # The factory colour and tone samples (Env/ColorSample.dat and Env/ToneSample.dat are the
 # user's) and the small textures the texture pages list.
 lumicraft_data(DefColorSample.dat DefToneSample.dat Texture/Checks.bmp Texture/Stripes.bmp

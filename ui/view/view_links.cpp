@@ -83,17 +83,14 @@ void installViewLinks() {
         const JQ::DataCmdParaBase* tool = getCommandPanel().currentRecord();
         return tool ? tool->toolId : 0;
     };
-    // The picked colour becomes the colour record's first colour and the tool is rebuilt with it.
+    // The picked colour goes through the colour box, as a colour the user sets there does.
     links.setDrawingColor = [](const ColorSpec& color) {
         JQ::ColorSpec picked;
         if (color.model == JQ::ColorSpec::modelCmyk)
             picked.setCMYK(color.cyan, color.magenta, color.yellow, color.black);
         else
             picked.setRGB(color.red, color.green, color.blue);
-        JQ::CCommandPanel& panel = getCommandPanel();
-        panel.colour().setColor1(picked);
-        panel.rebuildTool();
-        panel.refreshColorBox();
+        setPanelDrawingColour(picked);
     };
     links.isImageView = [](CView& view) { return imageViewOf(view) != nullptr; };
     links.drawProgressive = [](CView& view, int32_t budget) {

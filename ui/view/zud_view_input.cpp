@@ -151,6 +151,7 @@ void CZudView::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
         if (memoryWarningShown() || !isActive || busy() || activationPending_) return;
         pressCommon(device, false);
+        pushPanelColourHistory();
         const TmpPoint p = clientToDocF(deviceToLogical(device));
         const ViewPenState pen = readPen(tablet);
         JQ::DataCmdParaBase* tool = panel.currentRecord();

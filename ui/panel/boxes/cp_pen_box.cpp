@@ -14,7 +14,6 @@
 #include "ui/panel/pen/cp_pen_image_box.h"
 #include "ui/panel/pen/cp_pen_tip_page.h"
 #include "ui/panel/pen/pen_panel_font.h"
-#include "ui/panel/pen/pen_sample_dialogs.h"
 
 CpPenBox::CpPenBox(JQ::CCommandPanel& model, QWidget* parent) : QWidget(parent), model_(model) {
     platform::setControlId(*this, kBoxId);
@@ -37,16 +36,9 @@ CpPenBox::CpPenBox(JQ::CCommandPanel& model, QWidget* parent) : QWidget(parent),
     imagePage_->setHost(this);
     for (QWidget* page : pages_)
         if (page) page->hide();
-    if (!model_.penPresetAsking()) {
-        sampleDialogs_ = std::make_unique<PenSampleDialogs>(this);
-        model_.setPenPresetAsking(sampleDialogs_.get());
-    }
 }
 
-CpPenBox::~CpPenBox() {
-    if (sampleDialogs_ && model_.penPresetAsking() == sampleDialogs_.get())
-        model_.setPenPresetAsking(nullptr);
-}
+CpPenBox::~CpPenBox() = default;
 
 bool CpPenBox::penSampleFilesAvailable() const {
     return model_.penPresetAsking() != nullptr;

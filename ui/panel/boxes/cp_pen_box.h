@@ -15,7 +15,6 @@ class CpPenTipPage;
 class CpPenFloodBox;
 class CpPenBitmapBox;
 class CpPenImageBox;
-class PenSampleDialogs;
 
 class CpPenBox : public QWidget, public JQ::CommandPanelBoxes, public PenPageHost {
   public:
@@ -24,7 +23,7 @@ class CpPenBox : public QWidget, public JQ::CommandPanelBoxes, public PenPageHos
     static constexpr int kBoxHeight = 138;
     static constexpr int kHelpContext = 0x10000;
 
-    // Installs the pen sample file dialogs in the model unless the window gave it others.
+    // The pen sample commands are offered when the model has a way to ask for their files.
     CpPenBox(JQ::CCommandPanel& model, QWidget* parent = nullptr);
     ~CpPenBox() override;
 
@@ -71,5 +70,4 @@ class CpPenBox : public QWidget, public JQ::CommandPanelBoxes, public PenPageHos
     CpPenImageBox* imagePage_ = nullptr;
     JQ::DataBrushParaBase* brush_ = nullptr;
     JQ::ArrayBrushParaBase* list_ = nullptr;
-    std::unique_ptr<PenSampleDialogs> sampleDialogs_;
 };

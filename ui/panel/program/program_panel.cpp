@@ -2,6 +2,9 @@
 
 #include "app/prefs/zud_regist.h"
 #include "books/pinsel/uzud_pinsel.h"
+#include "tools/params/data_color_para_base.h"
+#include "ui/panel/boxes/cp_color_box.h"
+#include "ui/panel/colour/picker/color_picker_box.h"
 #include "ui/panel/engine/pinsel_panel_engine.h"
 #include "ui/panel/window/command_panel_wnd.h"
 
@@ -19,6 +22,11 @@ class NoPanelBoxes : public JQ::CommandPanelBoxes {};
 CCommandPanelWnd*& programWindow() {
     static CCommandPanelWnd* window = nullptr;
     return window;
+}
+
+CpColorBox* programColourBox() {
+    CCommandPanelWnd* window = programWindow();
+    return window ? dynamic_cast<CpColorBox*>(window->box(3)) : nullptr;
 }
 
 bool standInMade = false;
@@ -66,4 +74,19 @@ void setProgramCommandPanel(CCommandPanelWnd* window) {
 
 CCommandPanelWnd* programCommandPanel() {
     return programWindow();
+}
+
+void setPanelDrawingColour(const JQ::ColorSpec& colour) {
+    if (CpColorBox* box = programColourBox()) {
+        box->setColor(colour);
+        return;
+    }
+    JQ::CCommandPanel& panel = getCommandPanel();
+    panel.colour().setColor1(colour);
+    panel.rebuildTool();
+}
+
+void pushPanelColourHistory() {
+    if (CpColorBox* box = programColourBox())
+        if (CpColorPickerBox* picker = box->picker()) picker->pushHistory();
 }

@@ -8,6 +8,9 @@
 
 class CCommandPanelWnd;
 class UZudPinsel;
+namespace JQ {
+class ColorSpec;
+}
 
 UZudPinsel& getPinsel();
 // The panel's engine seam over getPinsel(), and its pen-option preferences over the settings.
@@ -19,3 +22,9 @@ JQ::CCommandPanel& getCommandPanel();
 // its tool installed anew).
 void setProgramCommandPanel(CCommandPanelWnd* window);
 CCommandPanelWnd* programCommandPanel();
+
+// The eyedropper's colour becomes the drawing colour through the panel's colour box, which
+// rebuilds the tool; without a panel window the stand-in's colour record takes it.
+void setPanelDrawingColour(const JQ::ColorSpec& colour);
+// A left press on an image keeps the colour picker's colour in its history when it changed.
+void pushPanelColourHistory();

@@ -25,7 +25,9 @@
 #include "ui/panel/boxes/cp_option_box.h"
 #include "ui/panel/boxes/cp_pen_box.h"
 #include "ui/panel/boxes/cp_tool_box.h"
+#include "ui/panel/pen/pen_sample_dialogs.h"
 #include "ui/panel/program/program_panel.h"
+#include "ui/panel/window/option_box_hooks.h"
 #include "ui/panel/window/pen_presets_file.h"
 
 #include "platform/controls/control_id.h"
@@ -83,6 +85,7 @@ CCommandPanelWnd::~CCommandPanelWnd() {
         box = nullptr;
     }
     boxSeams_ = {};
+    model_->setPenPresetAsking(nullptr);
     // The engine outlives the panel: it must not keep a command of the panel's records.
     if (JQ::Pinsel::Engine* engine = engine_.engine()) engine->setCommand(nullptr, 0);
     if (programCommandPanel() == this) setProgramCommandPanel(nullptr);
@@ -125,6 +128,9 @@ bool CCommandPanelWnd::createBoxes(QWidget* parent) {
     auto* colour = new CpColorBox(*model_, this);
     auto* book = new CpBookBox(*model_, this);
     boxes_ = {tool, option, pen, colour, book};
+    option->setHooks(panelOptionBoxHooks(*tool, engine_));
+    sampleDialogs_ = std::make_unique<PenSampleDialogs>(this);
+    model_->setPenPresetAsking(sampleDialogs_.get());
     boxSeams_ = {tool, option, pen, colour, book};
     for (size_t i = 0; i < 4; ++i)
         boxes_[i]->setGeometry(0, kPanelSlotTops[i], kPanelClientWidth, kPanelBoxHeights[i]);

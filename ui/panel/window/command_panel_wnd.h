@@ -19,6 +19,7 @@
 #include "ui/panel/window/panel_state.h"
 
 class DialogDataList;
+class PenSampleDialogs;
 class QPushButton;
 
 class CCommandPanelWnd : public QWidget, public JQ::CommandPanelBoxes {
@@ -108,6 +109,8 @@ class CCommandPanelWnd : public QWidget, public JQ::CommandPanelBoxes {
     bool booksInside() const { return order_[4] == 4; }
 
     JQ::CommandPanelEngine& engine_;
+    // The pen sample file dialogs the model asks through.
+    std::unique_ptr<PenSampleDialogs> sampleDialogs_;
     std::unique_ptr<JQ::CCommandPanel> model_;
     DialogDataList* store_;
     CommandPanelState state_;
