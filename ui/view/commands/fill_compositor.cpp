@@ -15,18 +15,31 @@ FillColourLookup& fillColourLookup() {
     return lookup;
 }
 
-// The stand-in colours, kept alive for the compositors that point at them.
-FillPaintSources standInFillSources(int32_t choice) {
-    static JQ::FBitmapSimpleColor drawing(JQ::FColor16(0, 0, 0, 0xFFFF));
-    static JQ::FBitmapSimpleColor white(JQ::FColor16(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF));
+// The panel's drawing-colour record: choice 0 its current source (of the record's kind) with the
+// tone record's source, 1 to 3 the solid sources of its first, second and third colours, no tone.
+// A source the record has not built falls back to a solid black that stays alive for the
+// compositors pointing at it.
+FillPaintSources panelFillSources(int32_t choice) {
     static JQ::FBitmapSimpleColor black(JQ::FColor16(0, 0, 0, 0xFFFF));
-    if (choice == 0) {
-        JQ::FColor16 first;
-        getCommandPanel().colour().color1As16(first);
-        drawing.setColor(JQ::FColor16(first.red, first.green, first.blue, 0xFFFF));
-        return {&drawing, nullptr};
+    JQ::CCommandPanel& panel = getCommandPanel();
+    JQ::DataColorParaBase& colour = panel.colour();
+    FillPaintSources sources;
+    switch (choice) {
+        case 0:
+            sources = {colour.colorSource(), panel.tone().toneSource()};
+            break;
+        case 1:
+            sources.colour = colour.solidSource1();
+            break;
+        case 2:
+            sources.colour = colour.solidSource2();
+            break;
+        default:
+            sources.colour = colour.solidSource3();
+            break;
     }
-    return {choice == 2 ? &black : &white, nullptr};
+    if (!sources.colour) sources.colour = &black;
+    return sources;
 }
 
 }  // namespace
@@ -47,7 +60,7 @@ void setFillColourLookup(FillColourLookup lookup) {
 
 FillPaintSources fillPaintSources(int32_t choice) {
     if (fillColourLookup()) return fillColourLookup()(choice);
-    return standInFillSources(choice);
+    return panelFillSources(choice);
 }
 
 void applyFillSettings(JQ::Pinsel::ComposeBitmap& compose, const FillSettings& settings) {

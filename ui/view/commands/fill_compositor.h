@@ -29,9 +29,8 @@ struct FillPaintSources {
     JQ::FBitmap* colour = nullptr;
     JQ::FBitmap* tone = nullptr;
 };
-// 0 the drawing colour with its tone, 1 the background colour, 2 and 3 the further colours.
-// The command panel installs its own; until then the drawing colour of the tool palette, white
-// for 1 and 3 and black for 2 stand in.
+// 0 the drawing colour with its tone, 1 the background colour, 2 and 3 the further colours, from
+// the command panel's colour and tone records; tests may install their own lookup.
 using FillColourLookup = std::function<FillPaintSources(int32_t choice)>;
 void setFillColourLookup(FillColourLookup lookup);
 FillPaintSources fillPaintSources(int32_t choice);
