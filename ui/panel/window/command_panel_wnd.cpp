@@ -137,15 +137,15 @@ bool CCommandPanelWnd::createBoxes(QWidget* parent) {
     boxes_[4]->setGeometry(0, kPanelBookSlotTop, kPanelClientWidth, 0);
 
     for (size_t i = 0; i < kPanelCaptionButtons.size(); ++i) {
-        const PanelCaptionButton& spec = kPanelCaptionButtons[i];
+        const PanelCaptionButton& caption = kPanelCaptionButtons[i];
         auto* button = new QPushButton(this);
-        platform::setControlId(*button, spec.id);
-        button->setGeometry(spec.rect);
-        button->setIcon(panelCaptionIcon(spec.iconId));
+        platform::setControlId(*button, caption.id);
+        button->setGeometry(caption.rect);
+        button->setIcon(panelCaptionIcon(caption.iconId));
         button->setIconSize(QSize(kCaptionIconSize, kCaptionIconSize));
         button->setFocusPolicy(Qt::NoFocus);
         QObject::connect(button, &QPushButton::clicked, this,
-                         [this, id = spec.id] { onCaptionCommand(id); });
+                         [this, id = caption.id] { onCaptionCommand(id); });
         captionButtons_[i] = button;
     }
 
