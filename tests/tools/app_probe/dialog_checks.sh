@@ -45,6 +45,12 @@ value 250" "custom zoom"
     # Cancel of the path question: exit 3, nothing chosen.
     "$probe" dialog 661 cancel >/dev/null 2>&1
     [ $? = 3 ] || fail "path question cancelled"
+    # The plug-in folders: folder 2 greyed until its box is ticked; OK stores both flags.
+    "$probe" dialog 669 state=2969 set=2972:1 state=2967 ok >"$work/out.txt" ||
+        fail "plug-in folders run"
+    expect "$work/out.txt" "state 2969 0 0 
+state 2967 1 0 ﾌｫﾙﾀﾞ参照
+folders 0 1 |" "plug-in folders"
     ;;
 newdoc)
     "$probe" dialog 149 state=1761 set=1751:10 set=1752:10 state=1761 set=1751:20000 state=1761 \

@@ -7,12 +7,14 @@
 
 #include "app/env/dialog_data.h"
 #include "app/native/zjx_io.h"
+#include "app/prefs/zud_regist.h"
 #include "ui/dialogs/arrange/arrange_rot_dlg.h"
 #include "ui/dialogs/arrange/arrange_zoon_dlg.h"
 #include "ui/dialogs/arrange/edit_size_dlg.h"
 #include "ui/dialogs/arrange/edit_size_dpi_dlg.h"
 #include "ui/dialogs/edit/edit_paint_dlgs.h"
 #include "ui/dialogs/folders/path_connect_dlg.h"
+#include "ui/dialogs/folders/plugin_path_dlg.h"
 #include "ui/dialogs/new_doc/new_doc_size_dlg.h"
 #include "ui/dialogs/save_page/save_zjx_option_dlg.h"
 #include "ui/dialogs/select/select_amount_dlgs.h"
@@ -100,6 +102,32 @@ class PathConnectRun : public DialogRun {
     CPathConnectDlg dialog_;
 };
 
+// The plug-in folders on the default preferences (both folders empty and off). It keeps no block;
+// the browse buttons pick nothing here (no folder picker offscreen).
+class PluginPathRun : public DialogRun {
+  public:
+    PluginPathRun() : dialog_(regist_) {
+        dialog_.picker = [](QWidget*, const QString&, const QString&) { return QString(); };
+    }
+    bool load(std::span<const uint8_t> bytes) override { return bytes.empty(); }
+    void open() override { dialog_.show(); }
+    QWidget& window() override { return dialog_; }
+    bool ok() override {
+        auto* button = dialog_.findChild<QAbstractButton*>(QStringLiteral("1"));
+        if (button) QTest::mouseClick(button, Qt::LeftButton);
+        return dialog_.result() == QDialog::Accepted;
+    }
+    std::string result() override {
+        return "folders " + std::to_string(regist_.pluginDirEnable1) + " " +
+               std::to_string(regist_.pluginDirEnable2) + " " + regist_.pluginDirName1 + "|" +
+               regist_.pluginDirName2;
+    }
+
+  private:
+    CZudRegist regist_;
+    CPluginPath dialog_;
+};
+
 template <class Run>
 std::unique_ptr<DialogRun> makeRun() {
     return std::make_unique<Run>();
@@ -161,6 +189,7 @@ constexpr DialogMaker kDialogMakers[] = {
     {654, makeRun<ValueDialogRun<CZoomCustomDlg, zoomPercentOf>>},
     {657, makeRun<ValueDialogRun<CSelectNewMask, maskChoiceOf>>},
     {661, makeRun<PathConnectRun>},
+    {669, makeRun<PluginPathRun>},
 };
 
 }  // namespace

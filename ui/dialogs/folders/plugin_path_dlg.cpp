@@ -9,6 +9,7 @@
 
 #include "app/prefs/zud_regist.h"
 #include "platform/controls/control_id.h"
+#include "ui/dialogs/ddx/message_answerer.h"
 #include "ui/dialogs/folders/dir_select_dlg.h"
 
 CPluginPath::CPluginPath(CZudRegist& regist, QWidget* parent)
@@ -61,7 +62,15 @@ void CPluginPath::browse(int folder) {
     if (!picker) return;
     const QString chosen =
         picker(this, QStringLiteral("ﾌﾟﾗｸﾞｲﾝﾌｫﾙﾀﾞの選択"), folders_[folder]->text());
-    if (!chosen.isEmpty()) folders_[folder]->setText(chosen);
+    if (chosen.isEmpty()) return;
+    // The preferences keep a folder of at most 259 bytes; a longer one is refused whole, since a
+    // cut path would name another folder.
+    if (size_t(chosen.toStdString().size()) > CZudRegist::kMaxFolderText) {
+        showDialogMessage(
+            this, QStringLiteral("ﾌｫﾙﾀﾞ名が長すぎます。259 ﾊﾞｲﾄ以内のﾌｫﾙﾀﾞを指定してください。"));
+        return;
+    }
+    folders_[folder]->setText(chosen);
 }
 
 void CPluginPath::accept() {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/prefs/zud_regist.h"
+#include "ui/dialogs/ddx/message_answerer.h"
 #include "ui/dialogs/folders/dir_select_dlg.h"
 #include "ui/dialogs/folders/path_connect_dlg.h"
 #include "ui/dialogs/folders/plugin_path_dlg.h"
@@ -55,6 +56,34 @@ TEST(PluginFolders, DisabledFolderGreyedButStored) {
     EXPECT_EQ(regist.pluginDirName2, "/b/") << "kept while disabled";
     EXPECT_EQ(regist.pluginDirEnable2, 0);
     EXPECT_EQ(reloads, 1);
+}
+
+TEST(PluginFolders, FolderOverTheStoredLengthRefusedWhole) {
+    CZudRegist regist;
+    regist.pluginDirName1 = "/a/";
+    regist.pluginDirEnable1 = 1;
+    CPluginPath dialog(regist);
+    QString answer;
+    dialog.picker = [&](QWidget*, const QString&, const QString&) { return answer; };
+    QStringList messages;
+    setDialogAnswerer({[&](QWidget*, const QString& text) { messages << text; }, {}});
+    dialog.show();
+    auto* browse = dialog.findChild<QPushButton*>(QString::number(CPluginPath::kBrowse1));
+    auto* edit = dialog.findChild<QLineEdit*>(QString::number(CPluginPath::kFolder1));
+    // 259 bytes is the longest kept; a multi-byte name counts its bytes, not its characters.
+    const QString longest = QStringLiteral("/") + QString(257, QLatin1Char('x')) + "/";
+    const QString tooLong = QStringLiteral("/") + QString(86, QChar(0x3042)) + "/";  // 260 bytes
+    for (const auto& [picked, kept, told] :
+         {std::tuple{longest, longest, 0}, std::tuple{tooLong, longest, 1},
+          std::tuple{longest + "y/", longest, 2}}) {
+        answer = picked;
+        QTest::mouseClick(browse, Qt::LeftButton);
+        EXPECT_EQ(edit->text(), kept);
+        EXPECT_EQ(messages.size(), told);
+    }
+    setDialogAnswerer({});
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    EXPECT_EQ(regist.pluginDirName1.size(), CZudRegist::kMaxFolderText);
 }
 
 TEST(PathConnect, ButtonsChooseAndCancelJoinsNothing) {
