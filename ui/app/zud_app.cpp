@@ -54,6 +54,7 @@
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/boxes/cp_tool_box.h"
 #include "ui/panel/window/command_panel_wnd.h"
+#include "ui/print/default_paper.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -240,6 +241,7 @@ bool CZudApp::InitInstance() {
     }
     initLibraryEnvironment(environment);
     initNewDocumentSettings(defaultPageSetup());
+    applyDefaultPrinterPaper(defaultPageSetup());
     std::setlocale(LC_ALL, "");
     // 11: settings under Corvane/Lumicraft with four recent files.
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
