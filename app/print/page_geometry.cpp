@@ -65,12 +65,22 @@ int32_t tileContentEnd(int32_t index, int32_t paper, int32_t margin) {
 }
 
 Size sameSize(const Image& image, int32_t unitsPerInch) {
-    return {platform::MulDiv(image.width, unitsPerInch, image.resolution),
-            platform::MulDiv(image.height, unitsPerInch, image.resolution)};
+    return sameSize(image, Size{unitsPerInch, unitsPerInch});
+}
+
+Size sameSize(const Image& image, Size unitsPerInch) {
+    return {platform::MulDiv(image.width, unitsPerInch.width, image.resolution),
+            platform::MulDiv(image.height, unitsPerInch.height, image.resolution)};
 }
 
 Size printedSize(int32_t fitType, const Image& image, Size area, Size unprintable,
                  int32_t unitsPerInch, Size freeSize) {
+    return printedSize(fitType, image, area, unprintable, Size{unitsPerInch, unitsPerInch},
+                       freeSize);
+}
+
+Size printedSize(int32_t fitType, const Image& image, Size area, Size unprintable,
+                 Size unitsPerInch, Size freeSize) {
     const Size inner = printable(area, unprintable);
     switch (fitType) {
         case kAutoFit: {
@@ -82,8 +92,8 @@ Size printedSize(int32_t fitType, const Image& image, Size area, Size unprintabl
         case kFitWidth:
             return fitWidth(image, inner);
         case kFreeSize:
-            return {platform::MulDiv(unitsPerInch, freeSize.width, kHundredthsMmPerInch),
-                    platform::MulDiv(unitsPerInch, freeSize.height, kHundredthsMmPerInch)};
+            return {platform::MulDiv(unitsPerInch.width, freeSize.width, kHundredthsMmPerInch),
+                    platform::MulDiv(unitsPerInch.height, freeSize.height, kHundredthsMmPerInch)};
         default:
             return sameSize(image, unitsPerInch);
     }

@@ -47,11 +47,15 @@ enum PositionPreset : int32_t {
 
 // The image at its own resolution.
 Size sameSize(const Image& image, int32_t unitsPerInch);
+// With a printer's horizontal and vertical resolutions.
+Size sameSize(const Image& image, Size unitsPerInch);
 
 // The printed size for a fit type on the sheet area less the unprintable offsets on both sides;
 // `freeSize` (1/100 mm, the record's printed size) rules for kFreeSize.
 Size printedSize(int32_t fitType, const Image& image, Size area, Size unprintable,
                  int32_t unitsPerInch, Size freeSize);
+Size printedSize(int32_t fitType, const Image& image, Size area, Size unprintable,
+                 Size unitsPerInch, Size freeSize);
 
 // The image's place for a preset; presets 4 and 5 keep the other coordinate, 7 both.
 Point positionFor(int32_t preset, Size area, Size unprintable, Size printed, Point current);
