@@ -112,7 +112,7 @@ class Drafter {
     // The control polygons (3n + 1 points) of every chain the selection touches, each once.
     void controlPolygons(TmpPolyPolygon& out);
     // Lets the host edit the texts of the selected chains and puts the results in place.
-    void editText(DocImageState* doc);
+    void reEditText(DocImageState* doc);
 
     Aid* action = nullptr;  // owned
     DocImageState* undoDocument = nullptr;

@@ -123,7 +123,7 @@ void Drafter::controlPolygons(TmpPolyPolygon& out) {
     }
 }
 
-void Drafter::editText(DocImageState* doc) {
+void Drafter::reEditText(DocImageState* doc) {
     if (!path) return;
     refreshSelectionSets();
     Array<UnitBez*> segments;

@@ -142,7 +142,7 @@ bool PathTools::runLine(const std::string& word, std::istringstream& in) {
     std::string what;
     if (!(in >> what)) return false;
     if (what == "text") {
-        d.editText(nullptr);
+        d.reEditText(nullptr);
         return true;
     }
     Aid* action = nullptr;

@@ -104,9 +104,9 @@ TEST(PanelWiring, PathButtonsRunOnlyWhenTheirConditionHolds) {
         ASSERT_NE(r.optionButton(id), nullptr) << id;
         EXPECT_TRUE(r.optionButton(id)->isEnabled()) << id;
     }
-    // Their dialog and drafter action are not there: greyed, never inert.
-    EXPECT_FALSE(r.optionButton(2650)->isEnabled());
-    EXPECT_FALSE(r.optionButton(2656)->isEnabled());
+    // The window gives the connect and re-edit buttons their actions.
+    EXPECT_TRUE(r.optionButton(2650)->isEnabled());
+    EXPECT_TRUE(r.optionButton(2656)->isEnabled());
 
     // No target layer and no path: the record is not asked, so the engine keeps its path
     // drawing settings (the record's run would take its opacity of 30000).

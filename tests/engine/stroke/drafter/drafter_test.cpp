@@ -337,7 +337,7 @@ TEST(Drafter, EditTextReplacesSharedTextsOnceAndFits) {
         list[0] = new WidthText(30);
         return true;
     };
-    expectOneExactStep(d, path, [&] { d.editText(nullptr); });
+    expectOneExactStep(d, path, [&] { d.reEditText(nullptr); });
     EXPECT_EQ(asked, 1);
     EXPECT_NE(s->attrs[0], old);
     EXPECT_EQ(s->pts[3]->position(), (TmpPoint{30, 0})) << "the lone straight segment fits";
