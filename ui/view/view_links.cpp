@@ -1,5 +1,6 @@
 #include "ui/view/view_links.h"
 
+#include <QCursor>
 #include <span>
 
 #include "app/native/doc_file_info.h"
@@ -9,8 +10,10 @@
 #include "document/zud_doc_image_state.h"
 #include "platform/docview/document.h"
 #include "tools/params/data_color_para_base.h"
+#include "ui/panel/options/eyedropper_sample.h"
 #include "ui/panel/program/program_panel.h"
 
+#include "ui/app/zud_app.h"
 #include "ui/frame/frame_links.h"
 #include "ui/frame/main_tool_bar.h"
 #include "ui/frame/zud_main_frame.h"
@@ -82,6 +85,28 @@ void installViewLinks() {
     links.currentToolId = []() -> int32_t {
         const JQ::DataCmdParaBase* tool = getCommandPanel().currentRecord();
         return tool ? tool->toolId : 0;
+    };
+    links.eyedropperSampleSize = [](int32_t& width, int32_t& height) {
+        return eyedropperSampleSize(getCommandPanel().currentRecord(), width, height);
+    };
+    // A sample wider than a pixel averages the active view's area under the cursor.
+    links.sampleActiveView = [](int32_t width, int32_t height) -> std::optional<ColorSpec> {
+        CZudApp* app = zudApp();
+        CView* active = app && app->m_pMainWnd ? app->m_pMainWnd->GetActiveView() : nullptr;
+        CZudView* view = active ? imageViewOf(*active) : nullptr;
+        ViewSampledColour sampled;
+        if (!view || !view->averageColourAtScreenPoint(QCursor::pos(), sampled, width, height))
+            return std::nullopt;
+        ColorSpec colour;
+        if (sampled.kind == ViewSampledColour::kCmyk) {
+            colour.model = JQ::ColorSpec::modelCmyk;
+            colour.cyan = sampled.value[0];
+            colour.magenta = sampled.value[1];
+            colour.yellow = sampled.value[2];
+            colour.black = sampled.value[3];
+            return colour;
+        }
+        return ColorSpec::rgb(sampled.value[0], sampled.value[1], sampled.value[2]);
     };
     // The picked colour goes through the colour box, as a colour the user sets there does.
     links.setDrawingColor = [](const ColorSpec& color) {

@@ -153,11 +153,17 @@ TEST(OptionBoxValues, RangeItemsShowTheAreaWithoutItsSetters) {
     EXPECT_EQ(spin(f, 2582)->value, 3);
     EXPECT_EQ(spin(f, 2583)->value, 3);
 
+    // Typing a side applies it and turns the list to "任意"; the record takes the free range
+    // and the other side as the box shows it, so it samples 4 x 3 as shown.
     f.record.calls.clear();
     f.edit(2580)->setText("4");
-    EXPECT_EQ(f.record.calls, (Calls{{"setRangeStart", 4}}));
+    EXPECT_EQ(f.record.calls, (Calls{{"setRangeStart", 4}, {"setRange", 5}, {"setRangeEnd", 3}}));
     EXPECT_EQ(f.combo(2577)->currentIndex(), 5);
     EXPECT_EQ(f.text(2577), QString::fromUtf8("任意"));
+    // Once free, a typed side applies alone.
+    f.record.calls.clear();
+    f.edit(2581)->setText("2");
+    EXPECT_EQ(f.record.calls, (Calls{{"setRangeEnd", 2}}));
 
     // The set operations limit what they show.
     f.box->setRange(2613, 9);

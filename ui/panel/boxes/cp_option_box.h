@@ -158,6 +158,9 @@ class CpOptionBox : public QWidget,
     void onCommandClicked(int32_t buttonId);
     void applyEditValue(int32_t editId, int32_t value);
     void applySpinValue(int32_t spinId, int32_t value);
+    // A typed or stepped sample side turns the range list to "任意"; the record takes the free
+    // range and the other side as shown, so the eyedropper samples what the box shows.
+    void switchRangeToFree(int32_t changedEditId);
 
     // --- control writers (callers hold the updating flag) ---
     void writeSlider(int32_t sliderId, int32_t valueLabelId, int32_t value, int32_t shown);

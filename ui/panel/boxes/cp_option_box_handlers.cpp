@@ -190,10 +190,24 @@ void CpOptionBox::onSpin(uint32_t id, const platform::SpinNotify& spin) {
 void CpOptionBox::applySpinValue(int32_t spinId, int32_t value) {
     const OptionEditRole* role = editRoleOfSpin(spinId);
     apply([&](Record& r) { role->apply(r, value); });
-    if (spinId == 2582 || spinId == 2583) {
-        Updating hold(updating_);
-        writeCombo(2577, options::kRangeFreeItem);
+    if (spinId == 2582 || spinId == 2583) switchRangeToFree(role->edit);
+}
+
+void CpOptionBox::switchRangeToFree(int32_t changedEditId) {
+    if (as<QComboBox>(2577)->currentIndex() != options::kRangeFreeItem) {
+        const int32_t other = changedEditId == 2580 ? 2581 : 2580;
+        const QByteArray shown = as<QLineEdit>(other)->text().toUtf8();
+        const int32_t side = options::typedValue(shown.constData());
+        apply([&](Record& r) {
+            r.setRange(options::kRangeFreeItem);
+            if (other == 2580)
+                r.setRangeStart(side);
+            else
+                r.setRangeEnd(side);
+        });
     }
+    Updating hold(updating_);
+    writeCombo(2577, options::kRangeFreeItem);
 }
 
 void CpOptionBox::onEditChanged(int32_t id) {
@@ -215,9 +229,11 @@ void CpOptionBox::applyEditValue(int32_t editId, int32_t value) {
     const OptionEditRole* role = editRoleOf(editId);
     if (!role) return;
     apply([&](Record& r) { role->apply(r, value); });
-    Updating hold(updating_);
-    if (role->spin > 0) writeSpin(role->spin, value);
-    if (editId == 2580 || editId == 2581) writeCombo(2577, options::kRangeFreeItem);
+    {
+        Updating hold(updating_);
+        if (role->spin > 0) writeSpin(role->spin, value);
+    }
+    if (editId == 2580 || editId == 2581) switchRangeToFree(editId);
 }
 
 void CpOptionBox::onComboChosen(int32_t id, int index) {
