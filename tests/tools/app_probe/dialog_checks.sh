@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks of app_probe dialog: the new-document dialog's numbers and block, the native save page,
-# and (with python3-olefile) that the page's choice reaches the writer.
-#   dialog_checks.sh PROBE newdoc|savepage|olefile|commands
+# the text tool's dialog, and (with python3-olefile) that the page's choice reaches the writer.
+#   dialog_checks.sh PROBE newdoc|savepage|olefile|commands|text
 set -u
 probe=$1
 check=$2
@@ -51,6 +51,30 @@ value 250" "custom zoom"
     expect "$work/out.txt" "state 2969 0 0 
 state 2967 1 0 ﾌｫﾙﾀﾞ参照
 folders 0 1 |" "plug-in folders"
+    ;;
+text)
+    # The text tool's 1120-byte block: int32 fields at 36 (tenths), 40 (pixels) and 72
+    # (alignment), the text from 76 with CR LF line ends and its NUL.
+    at() { sed -n 's/^block //p' "$work/out.txt" | cut -c$(($1 * 2 + 1))-$(($1 * 2 + $2 * 2)); }
+    "$probe" dialog 150 'set=1702:AB\nC' set=1690:24 click=1696 ok >"$work/out.txt" ||
+        fail "text run"
+    [ "$(sed -n 's/^block //p' "$work/out.txt" | tr -d '\n' | wc -c)" = 2240 ] || fail "1120 bytes"
+    # 24 points at 72 per inch: 240 tenths, 24 pixels; the third alignment button is 3.
+    [ "$(at 36 4)" = "$(le32hex 240)" ] || fail "tenths"
+    [ "$(at 40 4)" = "$(le32hex 24)" ] || fail "pixels"
+    [ "$(at 72 4)" = "$(le32hex 3)" ] || fail "alignment"
+    [ "$(at 76 6)" = "41420d0a4300" ] || fail "the text with CR LF"
+    # A size below 8 pixels is refused with the range message and the nearest bound shown.
+    "$probe" dialog 150 set=1690:1 ok state=1690 cancel >"$work/out.txt"
+    [ $? = 3 ] || fail "the refused size keeps the dialog open"
+    # (the message breaks its line where the range message does)
+    expect "$work/out.txt" "message 8.0 と 2000.0 の間の数値でなければなりま
+せん。最も近い数値で置き換えます。
+state 1690 1 0 8.0" "the size's range"
+    # A block of another size is refused (exit 2).
+    head -c 1119 /dev/zero >"$work/b1119.bin"
+    "$probe" dialog 150 block="$work/b1119.bin" ok >/dev/null 2>&1
+    [ $? = 2 ] || fail "a 1119-byte block is refused"
     ;;
 newdoc)
     "$probe" dialog 149 state=1761 set=1751:10 set=1752:10 state=1761 set=1751:20000 state=1761 \

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,18 @@ bool setControl(QWidget& control, const std::string& value) {
         QTest::keyClicks(edit, QString::fromStdString(value));
         return true;
     }
+    // A text field: "\n" in the value breaks a line.
+    if (auto* field = qobject_cast<QPlainTextEdit*>(&control)) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        const QStringList lines = QString::fromStdString(value).split(QStringLiteral("\\n"));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0) QTest::keyClick(field, Qt::Key_Return);
+            QTest::keyClicks(field, lines[i]);
+        }
+        return true;
+    }
     long n = 0;
     if (auto* list = qobject_cast<QComboBox*>(&control)) {
         if (!parseInt(value.c_str(), 0, list->count() - 1, n)) return false;
@@ -93,6 +106,8 @@ void printState(QWidget& control, int id) {
     QString text;
     if (auto* edit = qobject_cast<QLineEdit*>(&control))
         text = edit->text();
+    else if (auto* field = qobject_cast<QPlainTextEdit*>(&control))
+        text = field->toPlainText().replace(u'\n', QStringLiteral("\\n"));
     else if (auto* list = qobject_cast<QComboBox*>(&control))
         text = list->currentText();
     else if (auto* button = qobject_cast<QAbstractButton*>(&control))

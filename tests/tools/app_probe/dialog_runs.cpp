@@ -20,6 +20,7 @@
 #include "ui/dialogs/select/select_amount_dlgs.h"
 #include "ui/dialogs/select/select_mat_dlg.h"
 #include "ui/dialogs/select/select_new_mask_dlg.h"
+#include "ui/dialogs/text/string_prop_dlg.h"
 #include "ui/dialogs/view/show_glid_dlg.h"
 #include "ui/dialogs/view/zoom_custom_dlg.h"
 
@@ -173,6 +174,7 @@ struct DialogMaker {
 
 constexpr DialogMaker kDialogMakers[] = {
     {149, makeRun<ZudDialogRun<CNewDocSizeDlg>>},
+    {150, makeRun<ZudDialogRun<StringPropDlg>>},
     {151, makeRun<ZudDialogRun<CArrangeRotDlg>>},
     {152, makeRun<ZudDialogRun<CArrangeZoonDlg>>},
     {153, makeRun<ZudDialogRun<CSelectShadeOff>>},
