@@ -8,8 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +25,7 @@
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/dialogs/ddx/data_exchange.h"
 #include "ui/dialogs/ddx/tenths_exchange.h"
+#include "ui/dialogs/text/align_icons.h"
 #include "ui/dialogs/text/font_list.h"
 #include "ui/dialogs/text/string_prop_fonts.h"
 
@@ -68,23 +67,6 @@ std::string stringPropModelText(const QString& field) {
         if (auto bytes = cp932FromUtf8(one.toStdString())) out += *bytes;
     }
     return out;
-}
-
-// The alignment icons: lines or columns of bars placed as the layout places them.
-QIcon stringPropAlignIcon(int value) {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    const int lengths[] = {12, 7, 10};
-    for (int i = 0; i < 3; ++i) {
-        const int len = lengths[i];
-        const int pos = value % 3 == 0 ? 2 : value % 3 == 1 ? (16 - len) / 2 : 14 - len;
-        if (value < 3)
-            p.fillRect(pos, 3 + 4 * i, len, 2, Qt::black);
-        else
-            p.fillRect(11 - 4 * i, pos, 2, len, Qt::black);
-    }
-    return QIcon(pm);
 }
 
 }  // namespace
@@ -132,7 +114,7 @@ void StringPropDlg::buildControls() {
     auto* alignRow = new QHBoxLayout;
     for (int i = 0; i < 6; ++i) {
         align_[i] = new QRadioButton(this);
-        align_[i]->setIcon(stringPropAlignIcon(i));
+        align_[i]->setIcon(textAlignIcon(textAlignIconId(i)));
         align_[i]->setAutoExclusive(true);
         platform::setControlId(*align_[i], kAlignFirst + i, QString());
         connect(align_[i], &QRadioButton::clicked, this, [this, i] { onAlignment(i); });
