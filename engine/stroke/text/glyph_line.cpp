@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "engine/bitmap/geometry/tmp_polygon.h"
 #include "engine/bitmap/runtime/jq_global.h"
@@ -30,6 +32,12 @@ bool glyphSameFace(const String& a, const String& b) {
     return *p == *q;
 }
 
+// The same face for the font request: the same bytes, or both without a face.
+bool glyphSameFontFace(const String& a, const String& b) {
+    if (a.empty() || b.empty()) return a.empty() && b.empty();
+    return std::strcmp(a.text, b.text) == 0;
+}
+
 // Copies the attributes the bits select from one record to another.
 void glyphCopyAttributes(CharStyle& to, const CharStyle& from, int32_t bits) {
     if (bits & styleColour) to.colour = from.colour;
@@ -55,20 +63,33 @@ void GlyphLine::layout(const StyledText& source, int32_t flags) {
 }
 
 void GlyphLine::measure() {
-    for (CharStyle& r : *this) {
-        const auto height = static_cast<int32_t>(r.size);
-        JQGlobal::createFont(r.face.text, height, r.italic != 0, 1);
-        TmpPolyPolygon outline;
-        float advance = 0;
-        JQGlobal::glyphOutline(r.code, outline, &advance);
-        r.height = height;
-        auto s = static_cast<int32_t>(r.spacing);
-        if (s < 0) {
-            // A negative spacing takes away at most 80 % of the character's advance.
-            const auto limit = static_cast<int32_t>(advance * 0.8);
-            s = -std::min(limit, -s);
+    // Making a font opens its face, so the records are measured font by font: one font for each
+    // face, size and slant of the line, in the order they first appear.
+    std::vector<uint8_t> measured(size(), 0);
+    for (size_t first = 0; first < size(); ++first) {
+        if (measured[first]) continue;
+        const CharStyle& font = (*this)[first];
+        const auto height = static_cast<int32_t>(font.size);
+        const bool italic = font.italic != 0;
+        JQGlobal::createFont(font.face.text, height, italic, 1);
+        for (size_t i = first; i < size(); ++i) {
+            CharStyle& r = (*this)[i];
+            if (measured[i] || static_cast<int32_t>(r.size) != height ||
+                (r.italic != 0) != italic || !glyphSameFontFace(r.face, font.face))
+                continue;
+            measured[i] = 1;
+            TmpPolyPolygon outline;
+            float advance = 0;
+            JQGlobal::glyphOutline(r.code, outline, &advance);
+            r.height = height;
+            auto s = static_cast<int32_t>(r.spacing);
+            if (s < 0) {
+                // A negative spacing takes away at most 80 % of the character's advance.
+                const auto limit = static_cast<int32_t>(advance * 0.8);
+                s = -std::min(limit, -s);
+            }
+            r.advance = static_cast<int32_t>(static_cast<float>(s) + advance);
         }
-        r.advance = static_cast<int32_t>(static_cast<float>(s) + advance);
     }
 }
 

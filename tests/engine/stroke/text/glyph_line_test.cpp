@@ -48,15 +48,57 @@ TEST(GlyphLine, MeasureTruncatesSpacingAndLimitsNegativeSpacing) {
         EXPECT_EQ(line[i].height, cases[i].height) << cases[i].why;
         EXPECT_EQ(line[i].advance, cases[i].advance) << cases[i].why;
     }
-    // A font for every record, each with its own face, size and italic flag, step 1.
-    ASSERT_EQ(font.fonts.size(), std::size(cases));
+    // One font for each face, size and italic flag of the line, in the order they first
+    // appear, step 1: the four records of the default share one.
+    ASSERT_EQ(font.fonts.size(), 2u);
     EXPECT_EQ(font.fonts[0].face, kDefaultTextFace);
-    EXPECT_EQ(font.fonts[2].face, "Other");
-    EXPECT_EQ(font.fonts[2].height, 12);
-    EXPECT_TRUE(font.fonts[2].italic);
-    EXPECT_EQ(font.fonts[4].step, 1);
+    EXPECT_EQ(font.fonts[0].height, 30);
+    EXPECT_FALSE(font.fonts[0].italic);
+    EXPECT_EQ(font.fonts[1].face, "Other");
+    EXPECT_EQ(font.fonts[1].height, 12);
+    EXPECT_TRUE(font.fonts[1].italic);
+    EXPECT_EQ(font.fonts[1].step, 1);
     EXPECT_EQ(line.maxHeight(), 30);
     EXPECT_EQ(line.totalAdvance(), 7 + 2 + 12 + 10 + 9);
+}
+
+// Advances of half the current font's height: a record measured under another record's font
+// shows it.
+class HalfHeightFont : public JQ::JQGlobal::Env {
+  public:
+    HalfHeightFont() : saved_(JQ::JQGlobal::environment()) { JQ::JQGlobal::setEnvironment(this); }
+    ~HalfHeightFont() override { JQ::JQGlobal::setEnvironment(saved_); }
+    HalfHeightFont(const HalfHeightFont&) = delete;
+    HalfHeightFont& operator=(const HalfHeightFont&) = delete;
+    void createFont(const char*, int32_t height, bool, int32_t) override {
+        current = height;
+        ++made;
+    }
+    void glyphOutline(uint32_t, TmpPolyPolygon&, float* advance) override {
+        *advance = static_cast<float>(current) / 2;
+    }
+    int32_t current = 0;
+    int made = 0;
+
+  private:
+    JQ::JQGlobal::Env* saved_;
+};
+
+TEST(GlyphLine, InterleavedStylesAreEachMeasuredUnderTheirOwnFont) {
+    HalfHeightFont font;
+    GlyphLine line;
+    const float sizes[] = {20, 40, 20, 40, 40, 20};
+    for (float size : sizes) {
+        CharStyle& r = line.emplace_back();
+        r.code = 'x';
+        r.size = size;
+    }
+    line[5].italic = 1;  // a third font: the slant differs
+    line.measure();
+    EXPECT_EQ(font.made, 3);
+    const int32_t want[] = {10, 20, 10, 20, 20, 10};
+    for (size_t i = 0; i < std::size(want); ++i) EXPECT_EQ(line[i].advance, want[i]) << i;
+    EXPECT_EQ(line[3].height, 40);
 }
 
 TEST(GlyphLine, CaretsAndSums) {
