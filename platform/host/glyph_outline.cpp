@@ -4,13 +4,17 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/host/cp932_text.h"
+#include "platform/host/vertical_forms.h"
 
 namespace JQ {
 
@@ -151,10 +155,27 @@ bool matchFontFile(const std::string& family, bool italic, std::string& file, in
     return found;
 }
 
+// A GSUB table larger than this is not read (the largest CJK faces hold well under 2 MB).
+constexpr FT_ULong kMaxGsubBytes = 16u << 20;
+
+VerticalForms readVerticalForms(FT_Face face) {
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(face, TTAG_GSUB, 0, nullptr, &length) != 0 || length == 0 ||
+        length > kMaxGsubBytes)
+        return {};
+    std::vector<uint8_t> table(length);
+    if (FT_Load_Sfnt_Table(face, TTAG_GSUB, 0, table.data(), &length) != 0) return {};
+    return VerticalForms::read({table.data(), std::min<size_t>(length, table.size())});
+}
+
 class FreeTypeGlyphFont : public GlyphFont {
   public:
-    FreeTypeGlyphFont(FT_Face face, int32_t segmentLength)
-        : face_(face), segmentLength_(segmentLength) {}
+    // A vertical variant draws double-byte characters in their vertical forms, turned for
+    // vertical writing.
+    FreeTypeGlyphFont(FT_Face face, int32_t segmentLength, bool vertical)
+        : face_(face), segmentLength_(segmentLength), vertical_(vertical) {
+        if (vertical_) forms_ = readVerticalForms(face_);
+    }
     ~FreeTypeGlyphFont() override { FT_Done_Face(face_); }
     FreeTypeGlyphFont(const FreeTypeGlyphFont&) = delete;
     FreeTypeGlyphFont& operator=(const FreeTypeGlyphFont&) = delete;
@@ -191,14 +212,16 @@ class FreeTypeGlyphFont : public GlyphFont {
         out = GlyphImage{};
         const char32_t unicode = unicodeFromCp932Code(character);
         // A code the face lacks shows the face's missing-character glyph (index 0).
-        const FT_UInt index = unicode == 0 ? 0 : FT_Get_Char_Index(face_, unicode);
+        const FT_UInt index = unicode == 0 ? 0 : glyphIndex(character, unicode);
         FT_Matrix m;
         m.xx = static_cast<FT_Fixed>(std::lround(matrix.m11 * 65536.0f));
         m.xy = static_cast<FT_Fixed>(std::lround(matrix.m21 * 65536.0f));
         m.yx = static_cast<FT_Fixed>(std::lround(matrix.m12 * 65536.0f));
         m.yy = static_cast<FT_Fixed>(std::lround(matrix.m22 * 65536.0f));
-        FT_Set_Transform(face_, &m, nullptr);
-        const bool loaded = loadImage(index, kind, heavy);
+        // A turned glyph takes the matrix after its turn, which must not turn its advance.
+        const bool turn = turns(character);
+        FT_Set_Transform(face_, turn ? nullptr : &m, nullptr);
+        const bool loaded = loadImage(index, kind, heavy, turn ? &m : nullptr);
         FT_Set_Transform(face_, nullptr, nullptr);
         if (!loaded) return false;
         const FT_GlyphSlot slot = face_->glyph;
@@ -230,10 +253,15 @@ class FreeTypeGlyphFont : public GlyphFont {
   private:
     // Loads and renders the glyph; a heavy glyph of a regular face is emboldened by the
     // amount synthetic bold faces take (a 24th of the em).
-    bool loadImage(FT_UInt index, GlyphImage::Kind kind, bool heavy) {
+    bool loadImage(FT_UInt index, GlyphImage::Kind kind, bool heavy, const FT_Matrix* turned) {
         if (FT_Load_Glyph(face_, index, FT_LOAD_NO_BITMAP) != 0) return false;
         const FT_GlyphSlot slot = face_->glyph;
         if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+        if (turned) {
+            turnUpright(slot);
+            FT_Outline_Transform(&slot->outline, turned);
+            FT_Vector_Transform(&slot->advance, turned);
+        }
         if (heavy && !(face_->style_flags & FT_STYLE_FLAG_BOLD)) {
             const FT_Pos strength =
                 FT_MulFix(face_->units_per_EM, face_->size->metrics.y_scale) / 24;
@@ -247,16 +275,37 @@ class FreeTypeGlyphFont : public GlyphFont {
                     (kind == GlyphImage::Kind::mono ? FT_PIXEL_MODE_MONO : FT_PIXEL_MODE_GRAY));
     }
 
+    // Whether the code is drawn turned: the double-byte characters of a vertical variant.
+    bool turns(uint32_t code) const { return vertical_ && code > 0xFF; }
+
+    FT_UInt glyphIndex(uint32_t code, char32_t unicode) const {
+        const FT_UInt index = FT_Get_Char_Index(face_, unicode);
+        return index != 0 && turns(code) ? static_cast<FT_UInt>(forms_.formOf(index)) : index;
+    }
+
+    // The vertical variant keeps the full-width glyphs a quarter turn to the left about the
+    // middle of their cell, so that the layout's quarter turn to the right sets them upright;
+    // the advance stays along the baseline.
+    void turnUpright(FT_GlyphSlot slot) const {
+        if (!face_->size) return;
+        const FT_Pos cx = slot->advance.x / 2;
+        const FT_Pos cy = (face_->size->metrics.ascender + face_->size->metrics.descender) / 2;
+        const FT_Matrix left{0, -0x10000, 0x10000, 0};  // (x, y) to (-y, x), y up
+        FT_Outline_Transform(&slot->outline, &left);
+        FT_Outline_Translate(&slot->outline, cx + cy, cy - cx);
+    }
+
     // False when the code is no character of the font; out is then unchanged.
     bool singleGlyph(uint32_t code, TmpPolyPolygon& out, float& advance) {
         advance = 0;
         const char32_t unicode = unicodeFromCp932Code(code);
         if (unicode == 0) return false;
-        const FT_UInt index = FT_Get_Char_Index(face_, unicode);
+        const FT_UInt index = glyphIndex(code, unicode);
         if (index == 0) return false;
         if (FT_Load_Glyph(face_, index, FT_LOAD_NO_BITMAP) != 0) return false;
         const FT_GlyphSlot slot = face_->glyph;
         if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+        if (turns(code)) turnUpright(slot);
         advance = static_cast<float>(slot->advance.x) / 64.0f;
         OutlineWalk walk{&out, segmentLength_, TmpPolygon(1, 16), {}, false};
         FT_Outline_Funcs funcs{};
@@ -271,6 +320,8 @@ class FreeTypeGlyphFont : public GlyphFont {
 
     FT_Face face_;
     int32_t segmentLength_;
+    bool vertical_;
+    VerticalForms forms_;
 };
 
 }  // namespace
@@ -292,9 +343,12 @@ std::unique_ptr<GlyphFont> GlyphFont::create(const char* face, int32_t height, b
                                              int32_t segmentLength) {
     FT_Library library = freeType();
     if (!library || !FcInit()) return nullptr;
-    const std::string name = face == nullptr ? std::string()
-                             : isUtf8(face)  ? std::string(face)
-                                             : utf8FromCp932(face);
+    std::string name = face == nullptr ? std::string()
+                       : isUtf8(face)  ? std::string(face)
+                                       : utf8FromCp932(face);
+    // "@" in front names the face's vertical variant.
+    const bool vertical = !name.empty() && name.front() == '@';
+    if (vertical) name.erase(0, 1);
     std::string file;
     int index = 0;
     if (!matchFontFile(substituteFaceName(name.c_str()), italic, file, index)) return nullptr;
@@ -306,7 +360,7 @@ std::unique_ptr<GlyphFont> GlyphFont::create(const char* face, int32_t height, b
     if (height > 0 && cell > 0) pixels = pixels * ftFace->units_per_EM / cell;
     pixels = std::clamp<int64_t>(pixels, 1, 0xFFFF);
     FT_Set_Pixel_Sizes(ftFace, 0, static_cast<FT_UInt>(pixels));
-    return std::make_unique<FreeTypeGlyphFont>(ftFace, segmentLength);
+    return std::make_unique<FreeTypeGlyphFont>(ftFace, segmentLength, vertical);
 }
 
 }  // namespace JQ

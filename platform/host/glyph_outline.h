@@ -45,7 +45,10 @@ struct GlyphMatrix {
 class GlyphFont {
   public:
     // Face name in UTF-8 or CP932; height as a font request gives it (negative: character
-    // height, positive: cell height, 0: a default). Null when no font file is found.
+    // height, positive: cell height, 0: a default). Null when no font file is found. "@" in
+    // front of the name gives the face's vertical variant: double-byte characters in the face's
+    // vertical forms, each turned a quarter to the left within its cell (the layout of vertical
+    // writing turns it upright again); single-byte characters as in the face.
     static std::unique_ptr<GlyphFont> create(const char* face, int32_t height, bool italic,
                                              int32_t segmentLength);
     virtual ~GlyphFont() = default;

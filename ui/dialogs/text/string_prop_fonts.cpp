@@ -11,11 +11,10 @@ namespace {
 
 constexpr uint8_t kStringPropShiftJis = 128;
 
-// The font the rasteriser draws with; the "@" variant is asked for as the face itself, since
-// the glyph fonts turn glyphs for vertical writing by the layout.
+// The font the rasteriser draws with: for vertical writing of a Japanese face its vertical
+// variant, whose full-width characters stand upright in the turned layout.
 std::unique_ptr<JQ::GlyphFont> stringPropGlyphFont(const TextToolSettings& s, uint8_t charSet) {
-    std::string face = stringPropRasterFace(s, charSet);
-    if (!face.empty() && face.front() == '@') face.erase(0, 1);
+    const std::string face = stringPropRasterFace(s, charSet);
     const int32_t height = -mulDivRound(s.resolution, s.tenths, 720);
     return JQ::GlyphFont::create(face.c_str(), height, s.italic != 0, 1);
 }
