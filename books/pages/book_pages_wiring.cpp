@@ -6,8 +6,13 @@
 #include "books/pages/layer/uzud_ele_layer.h"
 #include "books/pages/select/uzud_ele_select.h"
 #include "books/pages/undo/uzud_ele_undo.h"
+#include "document/commands/command_answer.h"
+#include "document/layers/layer_adding.h"
+#include "document/zud_doc_image_state.h"
 #include "ui/frame/restore_main_focus.h"
 #include "ui/panel/book/book_box_pages.h"
+#include "ui/view/commands/edit_worker_support.h"
+#include "ui/view/zud_view.h"
 
 namespace {
 
@@ -63,4 +68,13 @@ void installBookPages() {
     setBookBoxPageMaker(kUndoBookTab, makePlainBookPage<UZudEleUndo>);
     BookPageHost& host = bookPageHost();
     if (!host.restoreMainFocus) host.restoreMainFocus = restoreMainFocus;
+    // The Edit and Select commands that add a layer or a mask do it as the layer book does.
+    EditBookHooks& edit = editBookHooks();
+    edit.addNewLayer = [](CZudView& view) {
+        auto* state = dynamic_cast<ZudDocImageState*>(view.getDocState());
+        return state ? addNewLayer(*state) : kCommandNotApplicable;
+    };
+    edit.addMask = [](CZudView& view) {
+        if (auto* state = dynamic_cast<ZudDocImageState*>(view.getDocState())) addMask(*state);
+    };
 }

@@ -452,3 +452,9 @@ void CEleLayerView::showChannelLayer(ZudDocImageState* document, int32_t index) 
 void CEleLayerView::refreshCaption() {
     if (const auto& caption = bookPageHost().refreshCaption) caption();
 }
+
+void CEleLayerView::setReferenceLayer(JQ::FBitmap* layer) {
+    reference_ = layer;
+    if (const auto& give = bookPageHost().setReferenceForAll) give(reference_);
+    update();
+}
