@@ -98,6 +98,12 @@ void compositeInto(JQ::FBitmap& layer, JQ::FBitmap& folder) {
     JQ::transferFrom(layer, 1, folder, {}, layer.opequePlane != nullptr, false, 0, nullptr);
 }
 
+// Makes the layer at the index current (the engine's target) before a group removes others: an
+// engine whose target has left the tree finds no document and drops the actions that follow.
+void keepTargetAt(ZudDocImageState& document, int32_t index) {
+    document.selectLayer(index, 0);
+}
+
 void refreshLayerCaption() {
     if (const auto& caption = bookPageHost().refreshCaption) caption();
 }
@@ -214,6 +220,7 @@ int UZudEleLayer::deleteHiddenLayers() {
     if (!document || !layermenu::enabled(layermenu::kDeleteHidden, facts)) return 2;
     {
         LayerUndoGroup group(document);
+        keepTargetAt(*document, layermenu::lowestVisible(*folder));
         for (int32_t i = folder->childCount() - 1; i >= 0; --i)
             if (!folder->child(i)->visible) runTreeAid(new JP::AidTreeDel(document, folder, i));
     }
@@ -340,6 +347,7 @@ int UZudEleLayer::ungroup() {
         LayerUndoGroup undo(document);
         for (int32_t k = group->childCount(); k > 0; --k)
             runTreeAid(new JP::AidTreeMoveSingle(document, group, 0, i++, folder));
+        if (i > 0) keepTargetAt(*document, i - 1);
         runTreeAid(new JP::AidTreeDel(document, folder, i));
     }
     settleOn(i);
@@ -369,6 +377,7 @@ int UZudEleLayer::mergeVisibleLayers() {
     {
         LayerUndoGroup undo(document);
         runTreeAid(new JP::AidTreeIns(document, folder, merged.release(), f));
+        keepTargetAt(*document, f);
         for (int32_t j = folder->childCount() - 1; j > f; --j)
             if (folder->child(j)->visible) runTreeAid(new JP::AidTreeDel(document, folder, j));
     }
@@ -406,6 +415,7 @@ int UZudEleLayer::mergeDown() {
     {
         LayerUndoGroup undo(document);
         runTreeAid(new JP::AidTreeIns(document, folder, merged.release(), c));
+        keepTargetAt(*document, c);
         runTreeAid(new JP::AidTreeDel(document, folder, n + 1));
         runTreeAid(new JP::AidTreeDel(document, folder, c + 1));
     }
@@ -447,6 +457,7 @@ int UZudEleLayer::mergeFolder() {
     {
         LayerUndoGroup undo(document);
         runTreeAid(new JP::AidTreeIns(document, folder, merged.release(), i));
+        keepTargetAt(*document, i);
         runTreeAid(new JP::AidTreeDel(document, folder, i + 1));
     }
     settleOn(i);
@@ -470,6 +481,7 @@ int UZudEleLayer::flatten() {
     {
         LayerUndoGroup undo(document);
         runTreeAid(new JP::AidTreeIns(document, image, flat.release(), 0));
+        keepTargetAt(*document, 0);
         for (int32_t j = image->childCount() - 1; j >= 1; --j)
             runTreeAid(new JP::AidTreeDel(document, image, j));
     }

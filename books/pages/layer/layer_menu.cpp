@@ -9,6 +9,7 @@
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
 #include "document/zud_doc_image_state.h"
+#include "engine/tree/stroke/path_text.h"
 #include "platform/controls/control_id.h"
 
 namespace {
@@ -109,6 +110,9 @@ std::unique_ptr<QMenu> UZudEleLayer::buildMenu(bool contextMenu) {
         bool on = layermenu::enabled(item.command, facts);
         // The properties dialog is not part of this page yet: its item stays greyed.
         if (item.command == layermenu::kProperties) on = false;
+        // A text layer needs the path maker of the text tool; without it the item stays greyed.
+        if (item.command == layermenu::kNewText)
+            on = on && JQ::pathTextServices().newEmptyPath != nullptr;
         if (item.command == layermenu::kLoad || item.command == layermenu::kSave)
             on = on && documentCommandOffered(documentCommandOf(item.command));
         action->setEnabled(on);
