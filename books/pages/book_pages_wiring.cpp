@@ -3,6 +3,7 @@
 #include "books/pages/book_page_host.h"
 #include "books/pages/channel/uzud_ele_channel.h"
 #include "books/pages/layer/ele_layer_view.h"
+#include "books/pages/layer/layer_tree_listener.h"
 #include "books/pages/layer/uzud_ele_layer.h"
 #include "books/pages/select/uzud_ele_select.h"
 #include "books/pages/undo/uzud_ele_undo.h"
@@ -18,6 +19,9 @@ namespace {
 
 BookBoxPage makeLayerBookPage(QWidget* parent) {
     auto* page = new UZudEleLayer(parent);
+    // The tree's structure changes reach the rows while this page lives.
+    auto* listener = new LayerTreeListener(page->rows());
+    QObject::connect(page, &QObject::destroyed, [listener] { delete listener; });
     BookBoxPage made;
     made.widget = page;
     BookBoxPageHooks& hooks = made.hooks;
