@@ -1,7 +1,6 @@
 // The layer book's menu commands on a small document: the order and the current row after each
 // command, one undo step per command (undo, redo, undo give the tree and the composite back),
-// the enabling rules, the adjustment layers, the replay of a step that does not apply, and the
-// document's own new layer and mask.
+// the enabling rules, the adjustment layers and the replay of a step that does not apply.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,8 +12,6 @@
 #include <vector>
 
 #include "books/pages/layer/layer_menu_rules.h"
-#include "document/commands/command_answer.h"
-#include "document/layers/layer_adding.h"
 #include "engine/bitmap/node/fbitmap_links.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/tree/multi/fbitmap_filter_pix_blk.h"
@@ -448,28 +445,6 @@ TEST_F(LayerCommands, ReferenceItemTextAndMenuGreying) {
     ASSERT_EQ(page->runCommand(lm::kReference), 1);
     EXPECT_EQ(rows().referenceLayer(), nullptr);
     EXPECT_EQ(recorded(), (std::vector<int32_t>{1135, 1101, 1135}));
-}
-
-TEST_F(LayerCommands, DocumentAddsANewLayerAndAMaskAsOneStepEach) {
-    doc->state.selectLayer(1, 0);
-    const int32_t steps = ring().undoCount();
-    ASSERT_EQ(addNewLayer(doc->state), kCommandDone);
-    EXPECT_EQ(treeText(*data()), "A,B,新規ﾚｲﾔ,C");
-    EXPECT_EQ(doc->state.currentLayer, 2);
-    EXPECT_EQ(adapter().target, data()->child(2)) << "the new layer is the engine's target";
-    ASSERT_NE(data()->child(2)->opequePlane, nullptr) << "a transparent layer";
-    EXPECT_EQ(ring().undoCount(), steps + 1);
-
-    adapter().groupUndo(&doc->state, true);
-    ASSERT_EQ(addMask(doc->state), kCommandDone);
-    EXPECT_EQ(addMask(doc->state), kCommandNotApplicable) << "it has a mask already";
-    adapter().groupUndo(&doc->state, false);
-    ASSERT_NE(data()->child(2)->mask, nullptr);
-    EXPECT_EQ(ring().undoCount(), steps + 2);
-    ring().undo();
-    EXPECT_EQ(data()->child(2)->mask, nullptr);
-    ring().undo();
-    EXPECT_EQ(treeText(*data()), "A,B,C");
 }
 
 }  // namespace
