@@ -71,9 +71,17 @@ TEST_F(LayerCommandsProgram, MenuButtonsNewLayerAddsALayer) {
     QMenu* menu = page->openMenu();
     ASSERT_NE(menu, nullptr) << "the menu button opens menu 536";
     EXPECT_EQ(menu->objectName(), QStringLiteral("536"));
-    QAction* newLayer = nullptr;
-    for (QAction* a : menu->findChildren<QAction*>())
-        if (a->objectName() == QStringLiteral("34102")) newLayer = a;
+    const auto item = [menu](const char* id) -> QAction* {
+        for (QAction* a : menu->findChildren<QAction*>())
+            if (a->objectName() == QLatin1String(id)) return a;
+        return nullptr;
+    };
+    // Loading and saving run the document's own commands, which the open document offers.
+    ASSERT_NE(item("35105"), nullptr);
+    EXPECT_TRUE(item("35105")->isEnabled());
+    EXPECT_TRUE(item("35106")->isEnabled()) << "a current pixel layer can be saved";
+    EXPECT_FALSE(item("34117")->isEnabled()) << "the properties dialog is not on this page yet";
+    QAction* newLayer = item("34102");
     ASSERT_NE(newLayer, nullptr);
     ASSERT_TRUE(newLayer->isEnabled());
     newLayer->trigger();
