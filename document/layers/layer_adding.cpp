@@ -41,14 +41,13 @@ int32_t insertAboveCurrent(ZudDocImageState& state, std::unique_ptr<JQ::FBitmap>
     if (!folder || !layer || !engine) return -1;
     const int32_t count = folder->childCount();
     const int32_t n = std::clamp(state.currentLayer + 1, 0, count);
-    JQ::FBitmap* raw = layer.get();
-    // The engine owns the action, and the action owns the layer until it is in the tree.
+    // The engine owns the action, and the action owns the layer until it is in the tree (an
+    // action the engine does not take deletes it).
     if (n < count)
         engine->runAid(new JQ::Pinsel::AidTreeIns(&state, folder, layer.release(), n), 0);
     else
         engine->runAid(new JQ::Pinsel::AidTreeAdd(&state, folder, layer.release()), 0);
-    if (n >= folder->childCount() || folder->child(n) != raw) return -1;
-    return n;
+    return folder->childCount() == count + 1 ? n : -1;
 }
 
 int addNewLayer(ZudDocImageState& state) {

@@ -236,9 +236,9 @@ int UZudEleLayer::duplicateLayer() {
     std::unique_ptr<JQ::FBitmap> copy = copyTree(*layer);
     if (!copy) return 2;
     const int32_t current = rows_->currentIndex();
-    JQ::FBitmap* raw = copy.get();
+    const int32_t count = folder->childCount();
     runTreeAid(new JP::AidTreeIns(document, folder, copy.release(), current));
-    if (CEleLayerView::childAt(folder, current) != raw) return 2;
+    if (folder->childCount() != count + 1) return 2;
     settleOn(current);
     return 1;
 }
@@ -320,10 +320,12 @@ int UZudEleLayer::groupVisibleLayers() {
     if (!made) return 2;
     made->setName(JQ::String("Group"));
     JQ::FBitmap* group = made.get();
+    const int32_t count = folder->childCount();
     {
         LayerUndoGroup undo(document);
         runTreeAid(new JP::AidTreeIns(document, folder, made.release(), f));
-        if (CEleLayerView::childAt(folder, f) != group) return 2;
+        // Only a folder that went into the tree is used below.
+        if (folder->childCount() != count + 1) return 2;
         bool first = true;
         for (int32_t j = folder->childCount() - 1; j > f; --j) {
             if (!folder->child(j)->visible) continue;
