@@ -3,16 +3,25 @@
 #include "books/pages/book_page_host.h"
 #include "books/pages/channel/uzud_ele_channel.h"
 #include "books/pages/layer/ele_layer_view.h"
+#include "books/pages/layer/layer_tree_listener.h"
 #include "books/pages/layer/uzud_ele_layer.h"
 #include "books/pages/select/uzud_ele_select.h"
 #include "books/pages/undo/uzud_ele_undo.h"
+#include "document/commands/command_answer.h"
+#include "document/layers/layer_adding.h"
+#include "document/zud_doc_image_state.h"
 #include "ui/frame/restore_main_focus.h"
 #include "ui/panel/book/book_box_pages.h"
+#include "ui/view/commands/edit_worker_support.h"
+#include "ui/view/zud_view.h"
 
 namespace {
 
 BookBoxPage makeLayerBookPage(QWidget* parent) {
     auto* page = new UZudEleLayer(parent);
+    // The tree's structure changes reach the rows while this page lives.
+    auto* listener = new LayerTreeListener(page->rows());
+    QObject::connect(page, &QObject::destroyed, [listener] { delete listener; });
     BookBoxPage made;
     made.widget = page;
     BookBoxPageHooks& hooks = made.hooks;
@@ -63,4 +72,13 @@ void installBookPages() {
     setBookBoxPageMaker(kUndoBookTab, makePlainBookPage<UZudEleUndo>);
     BookPageHost& host = bookPageHost();
     if (!host.restoreMainFocus) host.restoreMainFocus = restoreMainFocus;
+    // The Edit and Select commands that add a layer or a mask do it as the layer book does.
+    EditBookHooks& edit = editBookHooks();
+    edit.addNewLayer = [](CZudView& view) {
+        auto* state = dynamic_cast<ZudDocImageState*>(view.getDocState());
+        return state ? addNewLayer(*state) : kCommandNotApplicable;
+    };
+    edit.addMask = [](CZudView& view) {
+        if (auto* state = dynamic_cast<ZudDocImageState*>(view.getDocState())) addMask(*state);
+    };
 }

@@ -356,6 +356,9 @@ void CEleLayerView::onChildRemoved(JQ::FBitmap* folder, int32_t index) {
         const layerrows::RemovalOutcome outcome =
             layerrows::currentAfterRemoval(index, current_, count());
         current_ = outcome.current;
+        // The document's index is the same row: it must not name a child that is going away
+        // until the idle refresh re-selects it.
+        if (document_ && folder == document_->folder) document_->currentLayer = current_;
         using Target = layerrows::RemovalOutcome::Target;
         switch (outcome.target) {
             case Target::child0:
@@ -451,4 +454,10 @@ void CEleLayerView::showChannelLayer(ZudDocImageState* document, int32_t index) 
 
 void CEleLayerView::refreshCaption() {
     if (const auto& caption = bookPageHost().refreshCaption) caption();
+}
+
+void CEleLayerView::setReferenceLayer(JQ::FBitmap* layer) {
+    reference_ = layer;
+    if (const auto& give = bookPageHost().setReferenceForAll) give(reference_);
+    update();
 }

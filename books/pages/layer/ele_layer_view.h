@@ -71,6 +71,8 @@ class CEleLayerView : public QWidget, public platform::NotifyReceiver {
     JQ::FBitmap* shownFolder() const { return folder_; }
     JQ::FBitmap* currentLayer() const { return childAt(folder_, current_); }
     JQ::FBitmap* referenceLayer() const { return reference_; }
+    // Sets or clears the reference layer, tells the tools and repaints the rows.
+    void setReferenceLayer(JQ::FBitmap* layer);
     int32_t topRow() const { return top_; }
     int32_t currentIndex() const { return current_; }
     bool refreshPending() const { return deferredRefresh_; }

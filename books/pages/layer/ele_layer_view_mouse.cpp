@@ -152,8 +152,11 @@ void CEleLayerView::timerEvent(QTimerEvent* event) {
 
 void CEleLayerView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
+        const QPoint at = event->globalPosition().toPoint();
         if (const auto& popup = bookPageHost().popupLayerMenu)
-            popup(page_, event->globalPosition().toPoint(), true);
+            popup(page_, at, true);
+        else
+            page_.popupMenu(at, true);
         return;
     }
     if (event->button() != Qt::LeftButton) return;

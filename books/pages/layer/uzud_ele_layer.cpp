@@ -16,8 +16,11 @@ UZudEleLayer::UZudEleLayer(QWidget* parent) : BookPage(parent, kTemplateId) {
     menuButton_->setGeometry(7, 2, 53, 18);
     platform::setControlId(*menuButton_, kMenuButtonId);
     connect(menuButton_, &CMenuButton::clicked, this, [this] {
+        const QPoint at = menuButton_->mapToGlobal(QPoint(0, menuButton_->height()));
         if (const auto& popup = bookPageHost().popupLayerMenu)
-            popup(*this, menuButton_->mapToGlobal(QPoint(0, menuButton_->height())), false);
+            popup(*this, at, false);
+        else
+            popupMenu(at, false);
         giveFocusBack();
     });
 

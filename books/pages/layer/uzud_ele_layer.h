@@ -3,8 +3,12 @@
 // row list and its scroll bar. The page keeps the scroll bar and the folder list in step with the
 // row list (refreshPage); the rows themselves are CEleLayerView's.
 
+#include <QMenu>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <span>
 
 #include "books/pages/book_page.h"
 #include "platform/controls/control_notify.h"
@@ -26,6 +30,7 @@ class UZudEleLayer : public BookPage, public platform::NotifyReceiver {
     static constexpr int kLayerMenuId = 536;
 
     explicit UZudEleLayer(QWidget* parent = nullptr);
+    ~UZudEleLayer() override;
 
     void setDocument(ZudDocImageState* document) override;
     bool refreshIdle(int32_t budget) override;
@@ -44,6 +49,42 @@ class UZudEleLayer : public BookPage, public platform::NotifyReceiver {
 
     void onNotify(uint32_t id, const platform::NotifyHeader& hdr) override;
 
+    // --- menu 536 and its workers; a worker answers 1 done, 0 cancelled, 2 not applicable ---
+    int newBackgroundLayer();
+    int newTransparentLayer();
+    int newTextLayer();
+    int newFolder();
+    // kind 0..7 in the menu's order
+    int newAdjustmentLayer(int32_t kind);
+    int copyLayer();
+    int cutLayer();
+    int pasteLayer();
+    int deleteLayer();
+    int deleteHiddenLayers();
+    int duplicateLayer();
+    int jump(uint32_t command);
+    int moveWithinFolder(uint32_t command);
+    int moveOutOfFolder();
+    int groupVisibleLayers();
+    int ungroup();
+    int mergeVisibleLayers();
+    int mergeDown();
+    int mergeFolder();
+    int flatten();
+    int toggleReferenceLayer();
+    int runDocumentCommand(uint32_t command);
+
+    // Runs the command's worker and records its code when it answers 1.
+    int runCommand(uint32_t command);
+    void recordStep(int32_t code);
+    int replay(int32_t code, bool showDialog, bool writeBack, std::span<const uint8_t> block);
+    // Menu 536 with its items enabled for what the book shows; the caller owns it. The context
+    // menu keeps the reference item's text fixed.
+    std::unique_ptr<QMenu> buildMenu(bool contextMenu);
+    void popupMenu(QPoint global, bool contextMenu);
+    QMenu* openMenu() const { return openMenu_.data(); }
+    const JQ::FBitmap* clip() const { return clip_.get(); }
+
   protected:
     void layoutPage(QSize size) override;
     void paintEvent(QPaintEvent* event) override;
@@ -51,10 +92,17 @@ class UZudEleLayer : public BookPage, public platform::NotifyReceiver {
   private:
     void onScrolled(int position);
     void onFolderChosen(int position);
+    // The new layer goes directly above the current row, becomes current, and the page and the
+    // caption follow; 2 when it could not be inserted.
+    int insertAboveCurrentRow(std::unique_ptr<JQ::FBitmap> layer);
+    // After a removal or a structural change: the row becomes current, the page refreshes.
+    void settleOn(int32_t row);
 
     CMenuButton* menuButton_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;
     CEleLayerView* rows_ = nullptr;
     CCustomComboBox* folderList_ = nullptr;
-    bool filling_ = false;  // the page moves the scroll bar itself
+    bool filling_ = false;               // the page moves the scroll bar itself
+    std::unique_ptr<JQ::FBitmap> clip_;  // the last cut or copied layer
+    QPointer<QMenu> openMenu_;
 };
