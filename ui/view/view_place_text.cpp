@@ -8,6 +8,7 @@
 #include "books/pinsel/uzud_pinsel.h"
 #include "books/shell/doc_image_state.h"
 #include "document/commands/content_bounds.h"
+#include "document/layers/layer_adding.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/values/pix_vec.h"
@@ -44,15 +45,17 @@ bool placeTextNewLayer(UZudPinsel& engine, DocImageState* doc) {
     for (int32_t i = 0; i < parent->childCount(); ++i)
         if (parent->child(i) == current) index = i;
     if (index < 0) return false;
+    // In the document's own colour model and depth (a CMYK document keeps CMYK layers).
+    auto* state = dynamic_cast<ZudDocImageState*>(doc);
     std::unique_ptr<JQ::FBitmap> layer =
-        createRgbLayer(parent->width, parent->height, true, false, 16);
+        state ? makeDocumentLayer(*state, parent->width, parent->height, true)
+              : createRgbLayer(parent->width, parent->height, true, false, 16);
     if (!layer) return false;
     layer->setName(JQ::String("新規ﾚｲﾔ"));
     JQ::FBitmap* added = layer.get();
     engine.runAid(new JQ::Pinsel::AidTreeIns(doc, parent, layer.release(), index + 1), 0);
     if (added->parent != parent) return false;
-    if (auto* state = dynamic_cast<ZudDocImageState*>(doc); state && state->folder == parent)
-        state->selectLayer(index + 1, 0);
+    if (state && state->folder == parent) state->selectLayer(index + 1, 0);
     engine.target = added;
     return true;
 }

@@ -8,8 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "app/tree/tree_builders.h"
 #include "books/pinsel/uzud_pinsel.h"
+#include "document/zud_doc_image_state.h"
 #include "engine/bitmap/values/pix_vec.h"
+#include "engine/tree/multi/fbitmap_cmyk.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
@@ -210,6 +213,31 @@ TEST(PlaceText, NewLayerTargetUndoesWithItsLayerInOneStep) {
     EXPECT_EQ(doc.state.undo.undoCount(), 0);
     EXPECT_EQ(doc.root.childCount(), 1);
     EXPECT_EQ(doc.root.child(0), doc.layer);
+}
+
+TEST(PlaceText, NewLayerOfACmykDocumentIsCmykInItsDepth) {
+    JQ::installTreeServices();
+    viewtest::app();
+    ZudDocImageState state;
+    state.info.colorMode = 1;  // CMYK
+    state.info.bitsPerChannel = 8;
+    JQ::FBitmapRoot root(60, 40);
+    root.initDefaults();
+    JQ::FBitmap* layer = createCmykLayer(60, 40, true, false, 8).release();
+    root.appendChild(layer, false);
+    UZudPinsel engine(nullptr);
+    engine.target = layer;
+    engine.documentRoot = &root;
+    engine.displayRoot = &root;
+    TextToolSettings s = placeSettings("T", 30);
+    s.destination = TextToolSettings::toNewLayer;
+    ASSERT_EQ(placeToolText(engine, &state, s, kPlaceShiftJis, 10, 5, kPlaceRed).outcome,
+              TextPlaceOutcome::placed);
+    ASSERT_EQ(root.childCount(), 2);
+    const JQ::FBitmap* added = root.child(1);
+    EXPECT_STREQ(added->name.c_str(), "新規ﾚｲﾔ");
+    EXPECT_NE(dynamic_cast<const JQ::FBitmapCMYK*>(added), nullptr);
+    EXPECT_EQ(added->sampleBits(0), 8);
 }
 
 TEST(PlaceText, VerticalShiftJisFacesAskForTheVerticalVariant) {
