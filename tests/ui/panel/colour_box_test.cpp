@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
+#include <set>
 
 #include "app/env/dialog_data.h"
 #include "app/prefs/zud_regist.h"
@@ -15,9 +19,13 @@
 #include "engine/tree/scans/tree_services.h"
 #include "tools/params/data_color_para_base.h"
 #include "tools/params/data_tone_para_base.h"
-#include "ui/panel/colour/box/color_tab_ctrl.h"
+#include "ui/controls/bars/button_bitmaps.h"
+#include "ui/controls/bars/edit_ctrl.h"
+#include "ui/panel/buttons/cc_cmd_button.h"
+#include "ui/panel/colour/box/color_box_tabs.h"
 #include "ui/panel/colour/frames/color_frame.h"
 #include "ui/panel/colour/picker/color_picker_box.h"
+#include "ui/panel/program/colour_page_wiring.h"
 
 namespace colour_box_test {
 
@@ -284,14 +292,36 @@ TEST(ColourBox, HelpAndLayout) {
         int id;
         QRect want;
     } places[] = {
-        {2676, {3, 4, 70, 42}},     {2681, {75, 4, 11, 29}},   {2678, {86, 4, 29, 29}},
-        {2679, {105, 17, 29, 29}},  {2008, {116, 4, 12, 12}},  {2683, {134, 17, 11, 29}},
-        {2009, {150, 4, 42, 20}},   {2010, {150, 26, 42, 20}}, {2680, {196, 4, 42, 42}},
-        {2007, {-2, 49, 244, 167}},
+        {2676, {3, 4, 70, 42}},    {2681, {75, 4, 11, 29}},   {2678, {86, 4, 29, 29}},
+        {2679, {105, 17, 29, 29}}, {2008, {116, 4, 12, 12}},  {2683, {134, 17, 11, 29}},
+        {2009, {150, 4, 42, 20}},  {2010, {150, 26, 42, 20}}, {2680, {196, 4, 42, 42}},
     };
     for (const Place& p : places) EXPECT_EQ(r.box->control(p.id)->geometry(), p.want) << p.id;
-    EXPECT_EQ(r.box->page(1)->geometry(), QRect(2, 21, 240, 144));
-    EXPECT_EQ(r.box->tabs()->itemRect(2), QRect(64, 2, 31, 16));
+    // The native tab control spans (-2, 49, cx + 4, cy - 47) with tab i at (2 + 31 i, 2, 31, 16)
+    // and the pages at (2, 21) inside it: in the box's pixels tab i lies at (31 i, 51) and the
+    // pages at (0, 70), 240 x 144, wherever our tab bar itself starts.
+    ColorBoxTabs* tabs = r.box->tabs();
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QRect tab = tabs->tabRect(i);
+        EXPECT_EQ(QRect(tabs->mapTo(r.box.get(), tab.topLeft()), tab.size()),
+                  QRect(-2 + 2 + 31 * i, 49 + 2, 31, 16))
+            << i;
+    }
+    const QRect page = r.box->page(1)->geometry();
+    EXPECT_EQ(QRect(tabs->mapTo(r.box.get(), page.topLeft()), page.size()),
+              QRect(-2 + 2, 49 + 21, 240, 144));
+    EXPECT_EQ(tabs->mapTo(r.box.get(), QPoint(tabs->width(), tabs->height())),
+              QPoint(-2 + 244, 49 + 167));
+    // The mode buttons show the mode as their pressed picture.
+    auto* colourButton = dynamic_cast<CcCmdButton*>(r.box->control(2009));
+    auto* toneButton = dynamic_cast<CcCmdButton*>(r.box->control(2010));
+    ASSERT_TRUE(colourButton && toneButton);
+    EXPECT_TRUE(colourButton->isPressed());
+    EXPECT_FALSE(toneButton->isPressed());
+    QTest::mouseClick(toneButton, Qt::LeftButton);
+    EXPECT_EQ(r.box->mode(), 2);
+    EXPECT_FALSE(colourButton->isPressed());
+    EXPECT_TRUE(toneButton->isPressed());
 }
 
 // A page of the test's own through the registry: made with the panel and the tab control as
@@ -339,6 +369,50 @@ TEST(ColourBox, PagesComeFromTheRegistry) {
 
     EXPECT_EQ(r.box->page(6)->objectName(), "841");
     EXPECT_EQ(r.box->page(6)->size(), QSize(240, 144));
+}
+
+// Every picture button of the box and its pages is the palettes' button with a picture strip of
+// twice its width and its height (so released and pressed halves fill it exactly), and every edit
+// field is the palettes' edit field; no stand-in control is left.
+TEST(ColourBox, PaletteControlsWithTheirPictures) {
+    installColourPages();  // the program's eight pages
+    Rig r;
+    r.open();
+    r.toolChange();
+    for (int i = 0; i < kColorBoxPageCount; ++i) setColorBoxPageMaker(i, nullptr);
+    std::set<int> ids;
+    for (QAbstractButton* any : r.box->findChildren<QAbstractButton*>()) {
+        auto* button = dynamic_cast<CcCmdButton*>(any);  // no meta object of its own
+        if (!button) continue;
+        ids.insert(button->controlId());
+        const QImage picture = loadMappedButtonBitmap(button->bitmapId());
+        EXPECT_EQ(picture.size(), QSize(2 * button->width(), button->height()))
+            << button->controlId() << " bitmap " << button->bitmapId();
+        // The two halves differ: a pressed button shows it.
+        EXPECT_NE(picture.copy(0, 0, button->width(), button->height()),
+                  picture.copy(button->width(), 0, button->width(), button->height()))
+            << button->controlId();
+    }
+    for (int id : {2008, 2009, 2010, 2957, 2448, 2449, 2451, 2432, 2960, 2393, 2394,
+                   2395, 2396, 2958, 2962, 2470, 2471, 2408, 2411, 2872, 2871})
+        EXPECT_TRUE(ids.count(id)) << id;
+    // Qt's tab bar keeps scroll arrows of its own (never shown here); no other tool button.
+    for (QToolButton* button : r.box->findChildren<QToolButton*>())
+        EXPECT_EQ(button->parentWidget(), r.box->tabs());
+    for (QLineEdit* edit : r.box->findChildren<QLineEdit*>()) {
+        if (qobject_cast<QComboBox*>(edit->parentWidget())) continue;
+        EXPECT_TRUE(dynamic_cast<CcEditCtrl*>(edit)) << edit->objectName().toStdString();
+    }
+    for (int id : {2444, 2004, 2005, 2006})
+        EXPECT_TRUE(
+            dynamic_cast<CcEditCtrl*>(r.box->picker()->findChild<QWidget*>(QString::number(id))))
+            << id;
+    EXPECT_TRUE(dynamic_cast<CcColorTabCtrl*>(r.box->control(2007)));
+    // A click on a tab picture chooses its page.
+    const QRect tab = r.box->tabs()->tabRect(3);
+    QTest::mouseClick(r.box->tabs(), Qt::LeftButton, Qt::NoModifier, tab.center());
+    EXPECT_EQ(r.box->state().colorPage, 3);
+    EXPECT_TRUE(r.box->page(3)->isVisibleTo(r.box.get()));
 }
 
 }  // namespace colour_box_test

@@ -12,6 +12,7 @@
 
 #include "colour_pages_rig.h"
 #include "engine/bitmap/runtime/mem_arc.h"
+#include "ui/panel/buttons/cc_cmd_button.h"
 #include "ui/panel/colour/pages/cp_color_sample_box.h"
 #include "ui/panel/colour/pages/cp_tone_sample_box.h"
 #include "ui/panel/colour/pages/sample_files.h"
@@ -550,8 +551,8 @@ TEST_F(ColourSamplesTest, ControlsCarryTheirIdsAndPlaces) {
     colour->pressTab(2);
     EXPECT_FALSE(colour->grid(0).isVisibleTo(colour.get()));
     EXPECT_TRUE(colour->grid(2).isVisibleTo(colour.get()));
-    EXPECT_TRUE(colour->tabButton(2).isChecked());
-    EXPECT_FALSE(colour->tabButton(0).isChecked());
+    EXPECT_TRUE(colour->tabButton(2).isPressed());
+    EXPECT_FALSE(colour->tabButton(0).isPressed());
     colour->setHideTabs(true);
     EXPECT_FALSE(colour->tabButton(0).isVisibleTo(colour.get()));
 }

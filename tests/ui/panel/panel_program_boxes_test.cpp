@@ -25,7 +25,7 @@
 #include "ui/panel/boxes/cp_pen_box.h"
 #include "ui/panel/boxes/cp_tool_box.h"
 #include "ui/panel/buttons/cc_cmd_button.h"
-#include "ui/panel/colour/box/color_tab_ctrl.h"
+#include "ui/panel/colour/box/color_box_tabs.h"
 #include "ui/panel/colour/pages/cp_color_sample_box.h"
 #include "ui/panel/colour/pages/sample_grid.h"
 #include "ui/panel/colour/picker/color_picker_box.h"

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolButton>
 
 #include "app/env/dialog_data.h"
 #include "engine/color/matching/color_lookups.h"
@@ -12,7 +11,9 @@
 #include "tools/params/data_tone_para_base.h"
 #include "ui/app/zud_app.h"
 #include "ui/frame/restore_main_focus.h"
-#include "ui/panel/colour/box/color_tab_ctrl.h"
+#include "ui/panel/buttons/cc_cmd_button.h"
+#include "ui/panel/colour/box/color_box_tabs.h"
+#include "ui/panel/colour/box/colour_button_pictures.h"
 #include "ui/panel/colour/frames/color_frame.h"
 #include "ui/panel/colour/frames/tone_frame.h"
 #include "ui/panel/colour/picker/color_picker_box.h"
@@ -50,24 +51,6 @@ QPixmap gamutIcon() {
     p.drawLine(5, 5, 5, 9);
     p.fillRect(2, 16, 7, 11, QColor(0, 0, 0));
     return QPixmap::fromImage(image);
-}
-
-QIcon buttonPicture(int id) {
-    QImage image(id == CpColorBox::kDefaultColours ? 12 : 38,
-                 id == CpColorBox::kDefaultColours ? 12 : 16, QImage::Format_RGB32);
-    image.fill(QColor(0xC0, 0xC0, 0xC0));
-    QPainter p(&image);
-    if (id == CpColorBox::kDefaultColours) {
-        p.fillRect(5, 5, 6, 6, Qt::white);
-        p.setPen(Qt::black);
-        p.drawRect(5, 5, 6, 6);
-        p.fillRect(0, 0, 6, 6, Qt::black);
-    } else if (id == CpColorBox::kColourModeButton) {
-        for (int x = 0; x < 34; ++x) p.fillRect(2 + x, 3, 1, 10, QColor::fromHsv(x * 10, 220, 240));
-    } else {
-        for (int x = 0; x < 34; ++x) p.fillRect(2 + x, 3, 1, 10, QColor(x * 7, x * 7, x * 7));
-    }
-    return QIcon(QPixmap::fromImage(image));
 }
 
 bool outsideGamut(JQ::ColorSpec c) {
@@ -111,22 +94,19 @@ void CpColorBox::buildControls() {
     }
     swatchA_ = new CcColorFrame(this, kSwatchA);
     swatchB_ = new CcColorFrame(this, kSwatchB);
-    defaultButton_ = new QToolButton(this);
-    colourButton_ = new QToolButton(this);
-    toneButton_ = new QToolButton(this);
-    for (auto [button, id] :
-         {std::pair{defaultButton_, kDefaultColours}, std::pair{colourButton_, kColourModeButton},
-          std::pair{toneButton_, kToneModeButton}}) {
-        button->setIcon(buttonPicture(id));
-        button->setCheckable(id != kDefaultColours);  // the default-colours button does not latch
-        button->setAutoRaise(false);
-        platform::setControlId(*button, id);
-    }
-    connect(defaultButton_, &QToolButton::clicked, this, [this] { resetColours(); });
-    connect(colourButton_, &QToolButton::clicked, this, [this] { chooseMode(kColorModeColor); });
-    connect(toneButton_, &QToolButton::clicked, this, [this] { chooseMode(kColorModeTone); });
+    registerColourButtonPictures();
+    defaultButton_ = new CcCmdButton(this, kDefaultColours);
+    colourButton_ = new CcCmdButton(this, kColourModeButton);
+    toneButton_ = new CcCmdButton(this, kToneModeButton);
+    defaultButton_->setBitmap(colour_bitmaps::kDefaultColours);
+    defaultButton_->setLatching(false);
+    colourButton_->setBitmap(colour_bitmaps::kColourMode);
+    toneButton_->setBitmap(colour_bitmaps::kToneMode);
+    connect(defaultButton_, &CcCmdButton::clicked, this, [this] { resetColours(); });
+    connect(colourButton_, &CcCmdButton::clicked, this, [this] { chooseMode(kColorModeColor); });
+    connect(toneButton_, &CcCmdButton::clicked, this, [this] { chooseMode(kColorModeTone); });
     toneFrame_ = new CcToneFrame(this);
-    tabs_ = new ColorTabCtrl(this, *this);
+    tabs_ = new ColorBoxTabs(this, *this);
     tabs_->setSelectionHandler([this] { tabChosen(tabs_->currentIndex()); });
 
     for (int i = 0; i < kColorBoxPageCount; ++i) {
@@ -165,8 +145,11 @@ void CpColorBox::layoutControls() {
     colourButton_->setGeometry(150, 4, 42, 20);
     toneButton_->setGeometry(150, 26, 42, 20);
     toneFrame_->setGeometry(196, 4, 42, 42);
-    tabs_->setGeometry(-2, 49, cx + 4, cy - 47);
-    for (ColorBoxPage& page : pages_) page.widget->setGeometry(2, 21, cx, cy - 70);
+    // The native control's rectangle is (-2, 49, cx + 4, cy - 47); ours starts at its margin.
+    constexpr int m = ColorBoxTabs::kTabMargin;
+    tabs_->setGeometry(-2 + m, 49 + m, cx + 4 - m, cy - 47 - m);
+    for (ColorBoxPage& page : pages_)
+        page.widget->setGeometry(ColorBoxTabs::kPageLeft, ColorBoxTabs::kPageTop, cx, cy - 70);
     (state_.activeSwatch == kSwatchB ? swatchB_ : swatchA_)->raise();
     defaultButton_->raise();
 }
@@ -231,8 +214,8 @@ void CpColorBox::showPage(int32_t mode, int32_t page) {
     const int32_t pageCount = tone ? kTonePageCount : kColorPageCount;
     if (page < 0 || page >= pageCount) page = 0;
     if (state_.mode != (tone ? kColorModeTone : kColorModeColor)) {
-        colourButton_->setChecked(!tone);
-        toneButton_->setChecked(tone);
+        colourButton_->setPressed(!tone);
+        toneButton_->setPressed(tone);
         fillTabs(tone ? kColorModeTone : kColorModeColor);
     } else if (page == (tone ? state_.tonePage : state_.colorPage)) {
         return;
@@ -242,7 +225,7 @@ void CpColorBox::showPage(int32_t mode, int32_t page) {
         const bool shown = tone ? i == kColorPageCount + page : i == page;
         pages_[size_t(i)].widget->setVisible(shown);
     }
-    tabs_->setCurrentIndex(page);
+    tabs_->selectTab(page);
     state_.mode = tone ? kColorModeTone : kColorModeColor;
     (tone ? state_.tonePage : state_.colorPage) = page;
     refreshSwatches();
@@ -285,8 +268,8 @@ void CpColorBox::chooseMode(int32_t mode) {
 }
 
 void CpColorBox::updateModeButtons() {
-    colourButton_->setChecked(state_.mode != kColorModeTone);
-    toneButton_->setChecked(state_.mode == kColorModeTone);
+    colourButton_->setPressed(state_.mode != kColorModeTone);
+    toneButton_->setPressed(state_.mode == kColorModeTone);
 }
 
 void CpColorBox::resetColours() {
@@ -474,7 +457,7 @@ uint32_t CpColorBox::helpHitTest(const QPoint& point) const {
     QWidget* child = childAt(point);
     while (child && child->parentWidget() != this) child = child->parentWidget();
     const int id = child ? platform::controlIdOf(*child) : 0;
-    if (id <= 0 || id == ColorTabCtrl::kControlId || id == kColourModeButton ||
+    if (id <= 0 || id == ColorBoxTabs::kControlId || id == kColourModeButton ||
         id == kToneModeButton)
         return kBoxHelpWindowBase + kBoxId;
     if (id == kGamutA) return kBoxHelpControlBase + kSwatchA;

@@ -16,11 +16,11 @@
 
 class CcColorFrame;
 class CcToneFrame;
-class ColorTabCtrl;
+class CcCmdButton;
+class ColorBoxTabs;
 class CpColorPickerBox;
 class DialogDataList;
 class QLabel;
-class QToolButton;
 
 class CpColorBox : public QWidget, public JQ::CommandPanelBoxes, public platform::NotifyReceiver {
   public:
@@ -75,7 +75,7 @@ class CpColorBox : public QWidget, public JQ::CommandPanelBoxes, public platform
     // The page of the index (0..7) and the picker's own interface.
     QWidget* page(int index) const { return pages_[size_t(index)].widget; }
     CpColorPickerBox* picker() const;
-    ColorTabCtrl* tabs() const { return tabs_; }
+    ColorBoxTabs* tabs() const { return tabs_; }
     QWidget* control(int id) const;
     // How many times the tabs were rebuilt and the swatches reloaded (for checks of no-ops).
     int tabRebuilds() const { return tabRebuilds_; }
@@ -113,11 +113,11 @@ class CpColorBox : public QWidget, public JQ::CommandPanelBoxes, public platform
     CcColorFrame* swatchB_ = nullptr;
     QLabel* gamutA_ = nullptr;
     QLabel* gamutB_ = nullptr;
-    QToolButton* defaultButton_ = nullptr;
-    QToolButton* colourButton_ = nullptr;
-    QToolButton* toneButton_ = nullptr;
+    CcCmdButton* defaultButton_ = nullptr;
+    CcCmdButton* colourButton_ = nullptr;
+    CcCmdButton* toneButton_ = nullptr;
     CcToneFrame* toneFrame_ = nullptr;
-    ColorTabCtrl* tabs_ = nullptr;
+    ColorBoxTabs* tabs_ = nullptr;
     std::array<ColorBoxPage, kColorBoxPageCount> pages_{};
 
     JQ::ColorSpec colourA_;

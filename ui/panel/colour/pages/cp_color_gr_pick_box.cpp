@@ -7,8 +7,8 @@
 #include "platform/controls/control_id.h"
 #include "ui/controls/bars/edit_ctrl.h"
 #include "ui/frame/restore_main_focus.h"
+#include "ui/panel/colour/box/colour_button_pictures.h"
 #include "ui/panel/colour/pages/cp_color_sample_box.h"
-#include "ui/panel/colour/pages/gradient_page_base.h"
 #include "ui/panel/colour/pages/sample_draw.h"
 
 namespace {
@@ -94,20 +94,18 @@ CpColorGrPickBox::CpColorGrPickBox(JQ::CCommandPanel& model, QWidget* parent)
         platform::setControlId(*edit, kValues[i].editId, QString());
         edits_[i] = edit;
     }
-    reload_ = new QToolButton(this);
+    registerColourButtonPictures();
+    reload_ = new CcCmdButton(this, 2432);
     reload_->setGeometry(197, 81, 40, 21);
-    reload_->setIcon(directionPicture(0, {32, 10}));
-    reload_->setIconSize({32, 10});
-    reload_->setFocusPolicy(Qt::NoFocus);
-    platform::setControlId(*reload_, 2432, QString());
-    connect(reload_, &QToolButton::clicked, this, [this] { notify(codeReload); });
-    add_ = new QToolButton(this);
+    reload_->setBitmap(colour_bitmaps::kReload);
+    reload_->setLatching(false);
+    connect(reload_, &CcCmdButton::clicked, this, [this] { notify(codeReload); });
+    add_ = new CcCmdButton(this, 2960);
     add_->setGeometry(216, 3, 22, 21);
-    add_->setIcon(addSamplePicture({16, 16}));
-    add_->setFocusPolicy(Qt::NoFocus);
+    add_->setBitmap(colour_bitmaps::kAddSample);
+    add_->setLatching(false);
     add_->setEnabled(false);
-    platform::setControlId(*add_, 2960, QString());
-    connect(add_, &QToolButton::clicked, this, [this] {
+    connect(add_, &CcCmdButton::clicked, this, [this] {
         if (!samples_) return;
         auto record = std::make_unique<JQ::DataColorParaBase>();
         applyTo(record.get());

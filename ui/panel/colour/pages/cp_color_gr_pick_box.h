@@ -3,14 +3,14 @@
 // colour B becomes the drawing colour as a solid colour.
 
 #include <QComboBox>
-#include <QLineEdit>
-#include <QToolButton>
 #include <QWidget>
 #include <array>
 #include <functional>
 
 #include "tools/params/data_color_para_base.h"
 #include "tools/params/panel/command_panel.h"
+#include "ui/controls/bars/edit_ctrl.h"
+#include "ui/panel/buttons/cc_cmd_button.h"
 #include "ui/panel/colour/pages/cc_gr_picker_view.h"
 
 class CpColorSampleBox;
@@ -36,9 +36,9 @@ class CpColorGrPickBox : public QWidget {
 
     QComboBox& colorSpaceCombo() { return *space_; }
     CcGrPickerView& strip() { return *strip_; }
-    QLineEdit& valueEdit(int channel) { return *edits_[static_cast<size_t>(channel)]; }
-    QToolButton& reloadButton() { return *reload_; }
-    QToolButton& addButton() { return *add_; }
+    CcEditCtrl& valueEdit(int channel) { return *edits_[static_cast<size_t>(channel)]; }
+    CcCmdButton& reloadButton() { return *reload_; }
+    CcCmdButton& addButton() { return *add_; }
 
     // The page's notification (dialog id, code); without one a pick writes the panel itself
     // and the reload takes the panel's colours.
@@ -56,9 +56,9 @@ class CpColorGrPickBox : public QWidget {
     QComboBox* space_;
     QWidget* swatch_;
     CcGrPickerView* strip_;
-    std::array<QLineEdit*, 3> edits_{};
-    QToolButton* reload_;
-    QToolButton* add_;
+    std::array<CcEditCtrl*, 3> edits_{};
+    CcCmdButton* reload_;
+    CcCmdButton* add_;
     JQ::ColorSpec colorA_;
     JQ::ColorSpec colorB_;
     JQ::ColorSpec picked_;

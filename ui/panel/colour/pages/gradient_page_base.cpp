@@ -7,6 +7,7 @@
 
 #include "platform/controls/control_id.h"
 #include "ui/frame/restore_main_focus.h"
+#include "ui/panel/colour/box/colour_button_pictures.h"
 
 namespace {
 
@@ -31,53 +32,22 @@ constexpr bool kReverseOf[4] = {false, true, false, true};
 
 }  // namespace
 
-QIcon directionPicture(int index, QSize size) {
-    QPixmap picture(size);
-    QPainter painter(&picture);
-    QLinearGradient ramp(0, 0, size.width(), 0);
-    const QColor a = kReverseOf[index] ? Qt::white : Qt::black;
-    const QColor b = kReverseOf[index] ? Qt::black : Qt::white;
-    ramp.setColorAt(0, a);
-    if (kMirrorOf[index]) {
-        ramp.setColorAt(0.5, b);
-        ramp.setColorAt(1, a);
-    } else {
-        ramp.setColorAt(1, b);
-    }
-    painter.fillRect(picture.rect(), ramp);
-    return QIcon(picture);
-}
-
-QIcon addSamplePicture(QSize size) {
-    QPixmap picture(size);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    const int cx = size.width() / 2;
-    const int cy = size.height() / 2;
-    painter.fillRect(cx - 4, cy - 1, 9, 3, Qt::black);
-    painter.fillRect(cx - 1, cy - 4, 3, 9, Qt::black);
-    return QIcon(picture);
-}
-
 GradientPageBase::GradientPageBase(const Layout& layout, QWidget* parent)
     : QWidget(parent), layout_(layout) {
     platform::setControlId(*this, layout_.dialogId, QString());
     resize(240, 144);
+    registerColourButtonPictures();
     for (int i = 0; i < 4; ++i) {
-        auto* button = new QToolButton(this);
-        button->setCheckable(true);
+        auto* button = new CcCmdButton(this, layout_.firstButtonId + i);
         button->setGeometry(3 + 59 * i, 4, 58, 16);
-        button->setIcon(directionPicture(i, {50, 10}));
-        button->setIconSize({50, 10});
-        button->setFocusPolicy(Qt::NoFocus);
-        platform::setControlId(*button, layout_.firstButtonId + i, QString());
-        connect(button, &QToolButton::clicked, this, [this, i] {
+        button->setBitmap(colour_bitmaps::kFirstDirection + i);
+        connect(button, &CcCmdButton::clicked, this, [this, i] {
             pressDirection(i);
             updatePreview();
         });
         buttons_[static_cast<size_t>(i)] = button;
     }
-    buttons_[0]->setChecked(true);
+    buttons_[0]->setPressed(true);
 
     preview_ = new GradientPreview(this);
     preview_->setGeometry(layout_.preview);
@@ -122,12 +92,11 @@ GradientPageBase::GradientPageBase(const Layout& layout, QWidget* parent)
         connect(combo, &QComboBox::activated, this, [] { restoreMainFocus(); });
     }
 
-    add_ = new QToolButton(this);
+    add_ = new CcCmdButton(this, layout_.addButtonId);
     add_->setGeometry(216, 24, 22, 21);
-    add_->setIcon(addSamplePicture({16, 16}));
-    add_->setFocusPolicy(Qt::NoFocus);
-    platform::setControlId(*add_, layout_.addButtonId, QString());
-    connect(add_, &QToolButton::clicked, this, [this] { addSample(); });
+    add_->setBitmap(colour_bitmaps::kAddSample);
+    add_->setLatching(false);
+    connect(add_, &CcCmdButton::clicked, this, [this] { addSample(); });
 }
 
 QLabel* GradientPageBase::addLabel(int id, const char* text, QRect place) {
@@ -139,12 +108,12 @@ QLabel* GradientPageBase::addLabel(int id, const char* text, QRect place) {
 
 int GradientPageBase::direction() const {
     for (int i = 0; i < 4; ++i)
-        if (buttons_[static_cast<size_t>(i)]->isChecked()) return i;
+        if (buttons_[static_cast<size_t>(i)]->isPressed()) return i;
     return -1;
 }
 
 void GradientPageBase::pressDirection(int index) {
-    for (int i = 0; i < 4; ++i) buttons_[static_cast<size_t>(i)]->setChecked(i == index);
+    for (int i = 0; i < 4; ++i) buttons_[static_cast<size_t>(i)]->setPressed(i == index);
 }
 
 int GradientPageBase::middlePercent() const {

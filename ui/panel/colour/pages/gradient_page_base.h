@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QToolButton>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "tools/params/color_tone_block.h"
 #include "ui/controls/bars/edit_ctrl.h"
 #include "ui/controls/spin_custom.h"
+#include "ui/panel/buttons/cc_cmd_button.h"
 #include "ui/panel/colour/pages/gradient_preview.h"
 
 class GradientPageBase : public QWidget, public platform::NotifyReceiver {
@@ -57,8 +57,8 @@ class GradientPageBase : public QWidget, public platform::NotifyReceiver {
     CcEditCtrl& middleEdit() { return *middleEdit_; }
     FCustomSpin& middleSpin() { return *middleSpin_; }
     GradientPreview& preview() { return *preview_; }
-    QToolButton& directionButton(int index) { return *buttons_[static_cast<size_t>(index)]; }
-    QToolButton& addButton() { return *add_; }
+    CcCmdButton& directionButton(int index) { return *buttons_[static_cast<size_t>(index)]; }
+    CcCmdButton& addButton() { return *add_; }
 
     const JQ::ColorSpec& colorA() const { return colorA_; }
     const JQ::ColorSpec& colorB() const { return colorB_; }
@@ -95,16 +95,14 @@ class GradientPageBase : public QWidget, public platform::NotifyReceiver {
     void middleTyped();
 
     Layout layout_;
-    std::array<QToolButton*, 4> buttons_{};
+    std::array<CcCmdButton*, 4> buttons_{};
     GradientPreview* preview_;
     CcEditCtrl* middleEdit_;
     FCustomSpin* middleSpin_;
     QComboBox* style_;
     QComboBox* distortion_;
     QComboBox* repeat_;
-    QToolButton* add_;
+    CcCmdButton* add_;
 };
 
 // The direction buttons' and the add button's pictures: our own.
-QIcon directionPicture(int index, QSize size);
-QIcon addSamplePicture(QSize size);

@@ -1,42 +1,22 @@
 #include "ui/panel/colour/pages/sample_box_base.h"
 
-#include <QLinearGradient>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QToolButton>
 
 #include "app/env/program_folder.h"
 #include "platform/controls/control_id.h"
 #include "platform/controls/system_colors.h"
 #include "ui/frame/restore_main_focus.h"
+#include "ui/panel/buttons/cc_cmd_button.h"
+#include "ui/panel/colour/box/colour_button_pictures.h"
 #include "ui/panel/colour/pages/sample_files.h"
 
 namespace {
 
 // One menu at a time over every sample grid.
 bool sampleMenuOpen = false;
-
-// Our own small tab pictures: a kind's look (solid, ramp, checks) on the button face.
-QIcon sampleTabPicture(int kind, QSize size) {
-    QPixmap picture(size - QSize(8, 6));
-    QPainter painter(&picture);
-    const QRect area = picture.rect();
-    if (kind == 1) {
-        painter.fillRect(area, QColor(200, 40, 40));
-    } else if (kind == 2) {
-        QLinearGradient ramp(area.topLeft(), area.topRight());
-        ramp.setColorAt(0, Qt::black);
-        ramp.setColorAt(1, Qt::white);
-        painter.fillRect(area, ramp);
-    } else {
-        for (int y = 0; y < area.height(); y += 4)
-            for (int x = 0; x < area.width(); x += 4)
-                painter.fillRect(x, y, 4, 4, ((x + y) / 4) % 2 ? Qt::darkGray : Qt::lightGray);
-    }
-    return QIcon(picture);
-}
 
 }  // namespace
 
@@ -57,17 +37,15 @@ SampleBoxBase::SampleBoxBase(int dialogId, std::vector<Tab> tabs, Words words, S
       asker_(&dialogFileAsker()) {
     platform::setControlId(*this, dialogId_, QString());
     resize(238, 142);
+    registerColourButtonPictures();
     for (size_t i = 0; i < tabs_.size(); ++i) {
         const Tab& tab = tabs_[i];
-        auto* button = new QToolButton(this);
-        button->setCheckable(true);
+        // The tab button draws the picture of its own number.
+        auto* button = new CcCmdButton(this, tab.buttonId);
         button->setGeometry(tab.buttonRect);
-        button->setIcon(sampleTabPicture(tab.kind, tab.buttonRect.size()));
-        button->setIconSize(tab.buttonRect.size() - QSize(8, 6));
-        button->setFocusPolicy(Qt::NoFocus);
-        platform::setControlId(*button, tab.buttonId, QString());
+        button->setBitmap(tab.buttonId);
         const int index = static_cast<int>(i);
-        connect(button, &QToolButton::clicked, this, [this, index] { pressTab(index); });
+        connect(button, &CcCmdButton::clicked, this, [this, index] { pressTab(index); });
         buttons_.push_back(button);
 
         SampleGrid* grid = nullptr;
@@ -130,7 +108,7 @@ void SampleBoxBase::pressTab(int index) {
     current_ = index;
     for (int i = 0; i < tabCount(); ++i) {
         const bool shown = i == index;
-        buttons_[static_cast<size_t>(i)]->setChecked(shown);
+        buttons_[static_cast<size_t>(i)]->setPressed(shown);
         grids_[static_cast<size_t>(i)]->setVisible(shown);
         bars_[static_cast<size_t>(i)]->setVisible(shown);
     }

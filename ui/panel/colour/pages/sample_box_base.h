@@ -14,7 +14,7 @@
 #include "ui/panel/colour/pages/sample_grid.h"
 #include "ui/panel/colour/pages/sample_list_model.h"
 
-class QAbstractButton;
+class CcCmdButton;
 class QMenu;
 class QScrollBar;
 
@@ -63,7 +63,7 @@ class SampleBoxBase : public QWidget {
     SampleGrid& grid(int index) { return *grids_[static_cast<size_t>(index)]; }
     SampleGrid& visibleGrid() { return grid(current_); }
     QScrollBar& scrollBar(int index) { return *bars_[static_cast<size_t>(index)]; }
-    QAbstractButton& tabButton(int index) { return *buttons_[static_cast<size_t>(index)]; }
+    CcCmdButton& tabButton(int index) { return *buttons_[static_cast<size_t>(index)]; }
     SampleListModel& list(int index) { return *lists_[static_cast<size_t>(index)]; }
     // The list of samples of a kind; null for a kind the box has none of.
     SampleListModel* listOfKind(int kind);
@@ -106,9 +106,9 @@ class SampleBoxBase : public QWidget {
     Words words_;
     SampleFiles files_;
     std::vector<std::unique_ptr<SampleListModel>> lists_;
-    std::vector<QAbstractButton*> buttons_;  // children
-    std::vector<SampleGrid*> grids_;         // children
-    std::vector<QScrollBar*> bars_;          // children
+    std::vector<CcCmdButton*> buttons_;  // children
+    std::vector<SampleGrid*> grids_;     // children
+    std::vector<QScrollBar*> bars_;      // children
     int current_ = 0;
     QString folder_;  // where the last sample file was, for the next dialog; not kept between runs
     SampleFileAsker* asker_;

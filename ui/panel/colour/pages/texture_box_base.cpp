@@ -14,7 +14,7 @@
 #include "tools/params/color_tone_block.h"
 #include "ui/app/zud_app.h"
 #include "ui/frame/restore_main_focus.h"
-#include "ui/panel/colour/pages/gradient_page_base.h"
+#include "ui/panel/colour/box/colour_button_pictures.h"
 
 namespace {
 
@@ -119,12 +119,12 @@ TextureBoxBase::TextureBoxBase(const Ids& ids, bool tone, DialogDataList* store,
     edit_->setText("100");
     guard_ = false;
     connect(edit_, &QLineEdit::textChanged, this, [this] { magnificationTyped(); });
-    add_ = new QToolButton(this);
+    registerColourButtonPictures();
+    add_ = new CcCmdButton(this, ids_.add);
     add_->setGeometry(216, 120, 22, 21);
-    add_->setIcon(addSamplePicture({16, 16}));
-    add_->setFocusPolicy(Qt::NoFocus);
-    platform::setControlId(*add_, ids_.add, QString());
-    connect(add_, &QToolButton::clicked, this, [this] {
+    add_->setBitmap(colour_bitmaps::kAddSample);
+    add_->setLatching(false);
+    connect(add_, &CcCmdButton::clicked, this, [this] {
         if (texture_) addSample();
     });
     fillList();

@@ -6,7 +6,6 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QToolButton>
 #include <QWidget>
 #include <array>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "platform/controls/control_notify.h"
 #include "ui/controls/bars/edit_ctrl.h"
 #include "ui/controls/spin_custom.h"
+#include "ui/panel/buttons/cc_cmd_button.h"
 #include "ui/panel/colour/pages/cc_texture_view.h"
 
 class DialogDataList;
@@ -63,7 +63,7 @@ class TextureBoxBase : public QWidget, public platform::NotifyReceiver {
     FCustomSpin& magnificationSpin() { return *spin_; }
     CcTextureView& preview() { return *preview_; }
     QLabel& caption() { return *caption_; }
-    QToolButton& addButton() { return *add_; }
+    CcCmdButton& addButton() { return *add_; }
 
     void runCommand(int command);
     void onNotify(uint32_t id, const platform::NotifyHeader& hdr) override;
@@ -100,7 +100,7 @@ class TextureBoxBase : public QWidget, public platform::NotifyReceiver {
     QListWidget* list_;
     CcEditCtrl* edit_;
     FCustomSpin* spin_;
-    QToolButton* add_;
+    CcCmdButton* add_;
     bool guard_ = false;
     std::filesystem::path folder_;
     std::unique_ptr<JQ::FBitmap> texture_;

@@ -2,16 +2,17 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
-#include <QToolButton>
 
 #include "app/prefs/zud_regist.h"
 #include "platform/controls/control_id.h"
 #include "platform/controls/mul_div.h"
 #include "tools/params/data_color_para_base.h"
+#include "ui/controls/bars/edit_ctrl.h"
 #include "ui/controls/slider_custom_color.h"
+#include "ui/panel/buttons/cc_cmd_button.h"
+#include "ui/panel/colour/box/colour_button_pictures.h"
 #include "ui/panel/colour/frames/color_frame.h"
 #include "ui/panel/colour/picker/color_picker_frame.h"
 
@@ -70,11 +71,12 @@ void CpColorPickerBox::buildControls() {
         setModel(index);
         update();
     });
-    addButton_ = new QToolButton(this);
+    registerColourButtonPictures();
+    addButton_ = new CcCmdButton(this, kAddButtonId);
     addButton_->setGeometry(216, 34, 22, 21);
-    addButton_->setText(QStringLiteral("+"));
-    platform::setControlId(*addButton_, kAddButtonId);
-    connect(addButton_, &QToolButton::clicked, this, [this] {
+    addButton_->setBitmap(colour_bitmaps::kAddSample);
+    addButton_->setLatching(false);
+    connect(addButton_, &CcCmdButton::clicked, this, [this] {
         if (!addSample_) return;
         auto record = std::make_unique<JQ::DataColorParaBase>();
         applyTo(record.get());
@@ -95,10 +97,10 @@ void CpColorPickerBox::buildControls() {
     blackLabel_->setGeometry(171, 125, 12, 12);
     platform::setControlId(*blackLabel_, kBlackLabelId);
     for (int i = 0; i < 4; ++i) {
-        auto* e = new QLineEdit(this);
+        auto* e = new CcEditCtrl(this);
         e->setGeometry(182, 59 + 21 * i, 44, 18);
         platform::setControlId(*e, kEditIds[i]);
-        connect(e, &QLineEdit::textChanged, this, [this, i] { editChanged(i); });
+        connect(e, &CcEditCtrl::textChanged, this, [this, i] { editChanged(i); });
         edits_[size_t(i)] = e;
         auto* u = new QLabel(this);
         u->setGeometry(229, 62 + 21 * i, 12, 12);

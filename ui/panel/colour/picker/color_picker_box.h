@@ -16,9 +16,9 @@ class CcColorPickerFrame;
 class FCustomColorSlider;
 class QComboBox;
 class QLabel;
-class QLineEdit;
+class CcCmdButton;
+class CcEditCtrl;
 class QRadioButton;
-class QToolButton;
 namespace JQ {
 class DataColorParaBase;
 }
@@ -55,7 +55,7 @@ class CpColorPickerBox : public QWidget, public platform::NotifyReceiver {
     int32_t model() const { return model_; }
     int32_t selectedComponent() const { return component_[size_t(model_)]; }
     bool display16() const { return display16_; }
-    QLineEdit* edit(int index) const { return edits_[size_t(index)]; }
+    CcEditCtrl* edit(int index) const { return edits_[size_t(index)]; }
     CcColorPickerFrame* plane() const { return plane_; }
     FCustomColorSlider* componentSlider() const { return slider_; }
     // The help context of the control under the point.
@@ -83,9 +83,9 @@ class CpColorPickerBox : public QWidget, public platform::NotifyReceiver {
     QComboBox* combo_ = nullptr;
     std::array<QRadioButton*, 3> radios_{};
     QLabel* blackLabel_ = nullptr;
-    std::array<QLineEdit*, 4> edits_{};
+    std::array<CcEditCtrl*, 4> edits_{};
     std::array<QLabel*, 4> units_{};
-    QToolButton* addButton_ = nullptr;
+    CcCmdButton* addButton_ = nullptr;
 
     JQ::ColorSpec colour_;
     std::array<JQ::ColorSpec, kHistorySize> history_{};

@@ -1,56 +1,47 @@
-#include "ui/panel/colour/box/color_tab_ctrl.h"
+#include "ui/panel/colour/box/color_box_tabs.h"
 
-#include <QMouseEvent>
+#include <QIcon>
 #include <QPainter>
 
 #include "platform/controls/control_id.h"
 
-ColorTabCtrl::ColorTabCtrl(QWidget* parent, platform::NotifyReceiver& box)
-    : QWidget(parent), box_(box) {
-    platform::setControlId(*this, kControlId);
+ColorBoxTabs::ColorBoxTabs(QWidget* parent, platform::NotifyReceiver& box)
+    : CcColorTabCtrl(parent), box_(box) {
+    platform::setControlId(*this, kControlId, QString());
+    setDrawBase(false);
+    setExpanding(false);
+    setUsesScrollButtons(false);
+    setFocusPolicy(Qt::NoFocus);
+    setIconSize(QSize(kImageWidth, kImageHeight));
+    connect(this, &QTabBar::currentChanged, this, [this] {
+        if (!filling_ && selChanged_) selChanged_();
+    });
 }
 
-void ColorTabCtrl::fillTabs(const std::vector<int>& images) {
-    images_ = images;
-    current_ = images_.empty() ? -1 : 0;
-    update();
+void ColorBoxTabs::fillTabs(const std::vector<int>& images) {
+    filling_ = true;
+    while (count() > 0) removeTab(count() - 1);
+    for (int image : images) addTab(QIcon(QPixmap::fromImage(tabImage(image))), QString());
+    if (count() > 0) setCurrentIndex(0);
+    filling_ = false;
 }
 
-void ColorTabCtrl::setCurrentIndex(int index) {
+void ColorBoxTabs::selectTab(int index) {
     if (index < 0 || index >= count()) return;
-    current_ = index;
-    update();
+    filling_ = true;
+    setCurrentIndex(index);
+    filling_ = false;
 }
 
-QRect ColorTabCtrl::itemRect(int index) const {
-    return QRect(2 + kTabWidth * index, 2, kTabWidth, kTabHeight);
+QSize ColorBoxTabs::tabSizeHint(int) const {
+    return QSize(kTabWidth, kTabHeight);
 }
 
-void ColorTabCtrl::mousePressEvent(QMouseEvent* event) {
-    for (int i = 0; i < count(); ++i) {
-        if (!itemRect(i).contains(event->position().toPoint())) continue;
-        if (i == current_) return;
-        current_ = i;
-        update();
-        if (selChanged_) selChanged_();
-        return;
-    }
+QSize ColorBoxTabs::minimumTabSizeHint(int) const {
+    return QSize(kTabWidth, kTabHeight);
 }
 
-void ColorTabCtrl::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), palette().window());
-    p.setPen(palette().dark().color());
-    p.drawRect(QRect(0, 2 + kTabHeight, width() - 1, height() - 3 - kTabHeight));
-    for (int i = 0; i < count(); ++i) {
-        const QRect r = itemRect(i);
-        p.fillRect(r, i == current_ ? palette().base() : palette().button());
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-        p.drawImage(r.x() + 5, r.y() + 2, tabImage(images_[size_t(i)]));
-    }
-}
-
-QImage ColorTabCtrl::tabImage(int index) {
+QImage ColorBoxTabs::tabImage(int index) {
     QImage image(21, 13, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
