@@ -42,11 +42,13 @@ lumicraft_data(Material/Canvas.zjx Touch/Grain.zjx Image/Leaf.zjx
   BY make_option_files @OUT@ ${LUMICRAFT_PROGRAM_DIR}/Touch/Grain.zjx
   ${LUMICRAFT_PROGRAM_DIR}/Image/Leaf.zjx FROM make_option_files)
 # The factory colour and tone samples (Env/ColorSample.dat and Env/ToneSample.dat are the
-# user's) and the small textures the texture pages list.
+# user's) and the small textures the texture pages list; the texture samples are those pictures,
+# written by make_texture_samples.
 lumicraft_data(DefColorSample.dat DefToneSample.dat Texture/Checks.bmp Texture/Stripes.bmp
   Texture/Dots.bmp Texture/Bricks.bmp
   BY ${LUMICRAFT_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/make_default_samples.py @OUT_DIR@
-  FROM ${PROJECT_SOURCE_DIR}/scripts/make_default_samples.py)
+  $<TARGET_FILE:make_texture_samples>
+  FROM ${PROJECT_SOURCE_DIR}/scripts/make_default_samples.py make_texture_samples)
 
 get_property(lumicraft_data_outputs GLOBAL PROPERTY LUMICRAFT_DATA_OUTPUTS)
 add_custom_target(lumicraft_data ALL DEPENDS ${lumicraft_data_outputs})

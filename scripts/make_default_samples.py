@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the factory colour and tone samples and the small textures beside the program.
 
-Usage: make_default_samples.py PROGRAM_FOLDER
+Usage: make_default_samples.py PROGRAM_FOLDER TEXTURE_SAMPLE_TOOL
 
 DefColorSample.dat holds three list records (solid colours, gradients, textures) and
 DefToneSample.dat two (tone gradients, tone textures). A list record is: int32 top row,
@@ -10,8 +10,11 @@ by its block: int32 kind, [tone: the tone-on byte], the colours (three for a dra
 two for a tone; 44 bytes each: int32 model 0, int32 red, green, blue 0..65535, float hue,
 saturation, brightness -1, int32 cyan, magenta, yellow, black -1), byte reverse, byte mirror,
 float middle, float factor, int32 repeat, distortion, style, colour space, float texture
-scale, byte texture flag 0, int32 0. All little-endian. The texture lists stay empty: the
-textures themselves are the BMP files in Texture/, which the texture pages list.
+scale, byte texture flag 0, int32 0. All little-endian.
+
+The texture lists, the last list of each file, hold one sample per picture of Texture/ at
+100 %. A texture sample carries its image as a native layer record, which the program's own
+writer makes: TEXTURE_SAMPLE_TOOL (make_texture_samples) appends that list to each file.
 
 Texture/ gets a few 32 x 32 24-bit BMP pictures of our own (checks, stripes, dots, bricks).
 """
@@ -19,6 +22,7 @@ Texture/ gets a few 32 x 32 24-bit BMP pictures of our own (checks, stripes, dot
 import colorsys
 import os
 import struct
+import subprocess
 import sys
 
 
@@ -107,17 +111,23 @@ TEXTURES = {
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: make_default_samples.py PROGRAM_FOLDER")
-    folder = sys.argv[1]
+    if len(sys.argv) != 3:
+        sys.exit("usage: make_default_samples.py PROGRAM_FOLDER TEXTURE_SAMPLE_TOOL")
+    folder, tool = sys.argv[1], sys.argv[2]
     os.makedirs(os.path.join(folder, "Texture"), exist_ok=True)
-    with open(os.path.join(folder, "DefColorSample.dat"), "wb") as out:
-        out.write(list_record(solid_colours()) + list_record(gradients()) + list_record([]))
-    with open(os.path.join(folder, "DefToneSample.dat"), "wb") as out:
-        out.write(list_record(tone_gradients()) + list_record([]))
+    textures = []
     for name, pixel in TEXTURES.items():
-        with open(os.path.join(folder, "Texture", name), "wb") as out:
+        textures.append(os.path.join(folder, "Texture", name))
+        with open(textures[-1], "wb") as out:
             out.write(bmp(32, 32, pixel))
+    colour_file = os.path.join(folder, "DefColorSample.dat")
+    tone_file = os.path.join(folder, "DefToneSample.dat")
+    with open(colour_file, "wb") as out:
+        out.write(list_record(solid_colours()) + list_record(gradients()))
+    with open(tone_file, "wb") as out:
+        out.write(list_record(tone_gradients()))
+    subprocess.run([tool, colour_file, "colour"] + textures, check=True)
+    subprocess.run([tool, tone_file, "tone"] + textures, check=True)
 
 
 if __name__ == "__main__":

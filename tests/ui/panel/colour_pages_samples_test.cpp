@@ -15,6 +15,7 @@
 #include "ui/panel/buttons/cc_cmd_button.h"
 #include "ui/panel/colour/pages/cp_color_sample_box.h"
 #include "ui/panel/colour/pages/cp_tone_sample_box.h"
+#include "ui/panel/colour/pages/sample_draw.h"
 #include "ui/panel/colour/pages/sample_files.h"
 
 namespace {
@@ -558,28 +559,47 @@ TEST_F(ColourSamplesTest, ControlsCarryTheirIdsAndPlaces) {
 }
 
 // The factory files the build writes beside the program read whole, every sample of its list's
-// kind; the textures are pictures Qt reads.
+// kind; the textures are pictures Qt reads, and the texture samples of both files are those
+// pictures at 100 %, pixel for pixel as Qt reads them.
 TEST_F(ColourSamplesTest, FactoryFilesBesideTheProgramReadWhole) {
     const std::filesystem::path program =
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / ".." /
         "app";
     if (!std::filesystem::exists(program / "DefColorSample.dat"))
         GTEST_SKIP() << "the program's data files are not built";
-    CpColorSampleBox colour(rig.model, {dir / "none", program / "DefColorSample.dat"}, nullptr);
-    CpToneSampleBox tone(rig.model, {dir / "none", program / "DefToneSample.dat"}, nullptr);
+    // Boxes that find no file of their own, then read the factory files.
+    CpColorSampleBox colour(rig.model, {dir / "none", dir / "no defaults"}, nullptr);
+    CpToneSampleBox tone(rig.model, {dir / "none", dir / "no defaults"}, nullptr);
     EXPECT_TRUE(colour.readFile(program / "DefColorSample.dat"));
     EXPECT_TRUE(tone.readFile(program / "DefToneSample.dat"));
     const int colourKinds[] = {1, 2, 3};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_GT(colour.list(i).count() + (i == 2 ? 1 : 0), 0) << i;
+        EXPECT_GT(colour.list(i).count(), 0) << i;
         for (int k = 0; k < colour.list(i).count(); ++k)
             EXPECT_EQ(colour.list(i).kindAt(k), colourKinds[i]);
     }
-    EXPECT_GT(tone.list(0).count(), 0);
-    for (int k = 0; k < tone.list(0).count(); ++k) EXPECT_EQ(tone.list(0).kindAt(k), 2);
-    for (const char* name : {"Checks.bmp", "Stripes.bmp", "Dots.bmp", "Bricks.bmp"}) {
-        const QImage texture(QString::fromStdString((program / "Texture" / name).string()));
-        EXPECT_EQ(texture.size(), QSize(32, 32)) << name;
+    const int toneKinds[] = {2, 3};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(tone.list(i).count(), 0) << i;
+        for (int k = 0; k < tone.list(i).count(); ++k)
+            EXPECT_EQ(tone.list(i).kindAt(k), toneKinds[i]);
+    }
+    const char* names[] = {"Checks.bmp", "Stripes.bmp", "Dots.bmp", "Bricks.bmp"};
+    ASSERT_EQ(colour.list(2).count(), 4);
+    ASSERT_EQ(tone.list(1).count(), 4);
+    for (int k = 0; k < 4; ++k) {
+        const QImage texture =
+            QImage(QString::fromStdString((program / "Texture" / names[k]).string()))
+                .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(texture.size(), QSize(32, 32)) << names[k];
+        JQ::DataColorParaBase* sample = colour.colorList(2).elementAt(k);
+        JQ::DataToneParaBase* toneSample = tone.toneList(1).elementAt(k);
+        ASSERT_TRUE(sample && toneSample);
+        for (JQ::ColorToneBlock* block : {&sample->block(), &toneSample->block()}) {
+            EXPECT_EQ(block->textureScale, 1.0f) << names[k];
+            ASSERT_TRUE(block->textureImage) << names[k];
+            EXPECT_EQ(textureToImage(*block->textureImage), texture) << names[k];
+        }
     }
 }
 
