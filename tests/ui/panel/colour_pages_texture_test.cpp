@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 
 #include "app/env/dialog_data.h"
 #include "colour_pages_rig.h"
+#include "engine/tree/solid/fbitmap_texture.h"
 #include "ui/panel/colour/pages/cp_color_sample_box.h"
 #include "ui/panel/colour/pages/cp_texture_boxes.h"
 #include "ui/panel/colour/pages/cp_tone_sample_box.h"
@@ -271,6 +273,61 @@ TEST_F(TexturePagesTest, ControlsCarryTheirIdsAndPlaces) {
         EXPECT_EQ(w->geometry(), p.rect);
     }
     EXPECT_EQ(tone.findChild<QWidget*>("2467")->accessibleName(), QString::fromUtf8("倍率"));
+}
+
+// Holding the right button on the preview shows the panel's texture as it paints: the pattern at
+// the record's scale (8 x 4 at 50 % is 4 x 2), one pixel right of and below the cursor, until the
+// button is released. Nothing while the panel's colour is no texture or the preview is empty, and
+// a second press while it is open opens no second one.
+TEST_F(TexturePagesTest, RightPressOnThePreviewPopsUpThePanelsTexture) {
+    CpColorTextureBox page(rig.model, &store, nullptr);
+    page.onPageNotify = [](int) {};
+    page.show();
+    CcTextureView& view = page.preview();
+    const QPoint at(10, 12);
+
+    QTest::mousePress(&view, Qt::RightButton, {}, at);  // empty preview
+    EXPECT_EQ(view.popup(), nullptr);
+    QTest::mouseRelease(&view, Qt::RightButton, {}, at);
+
+    choose(page, "b.bmp");
+    rig.model.colour().block().kind = JQ::colorKindSolid;
+    QTest::mousePress(&view, Qt::RightButton, {}, at);  // the panel paints a solid colour
+    EXPECT_EQ(view.popup(), nullptr);
+    QTest::mouseRelease(&view, Qt::RightButton, {}, at);
+
+    page.magnificationEdit().setText("50");
+    ASSERT_TRUE(page.applyTexture(&rig.model.colour()));
+    QTest::mousePress(&view, Qt::RightButton, {}, at);
+    ASSERT_NE(view.popup(), nullptr);
+    EXPECT_EQ(view.popup()->geometry(), QRect(view.mapToGlobal(at) + QPoint(1, 1), QSize(4, 2)));
+    // The pop-up paints through the display's colour conversion: near the texture's colour.
+    const QColor shown = view.popup()->grab().toImage().pixelColor(3, 1);
+    EXPECT_NEAR(shown.red(), 10, 16);
+    EXPECT_NEAR(shown.green(), 200, 16);
+    EXPECT_NEAR(shown.blue(), 30, 16);
+    CPopupColorDlg* first = view.popup();
+    view.showPatternPopup(view.mapToGlobal(QPoint(50, 50)));  // already open: the same one stays
+    EXPECT_EQ(view.popup(), first);
+    EXPECT_EQ(first->pos(), view.mapToGlobal(at) + QPoint(1, 1));
+    QTest::mouseRelease(&view, Qt::RightButton, {}, at);
+    EXPECT_EQ(view.popup(), nullptr);
+
+    // The tone page's preview shows the panel's tone, not its colour.
+    CpToneTextureBox tone(rig.model, &store, nullptr);
+    tone.onPageNotify = [](int) {};
+    tone.show();
+    choose(tone, "b.bmp");
+    QTest::mousePress(&tone.preview(), Qt::RightButton, {}, at);
+    EXPECT_EQ(tone.preview().popup(), nullptr);  // the tone is no texture yet
+    QTest::mouseRelease(&tone.preview(), Qt::RightButton, {}, at);
+    ASSERT_TRUE(tone.applyTexture(&rig.model.tone()));
+    QTest::mousePress(&tone.preview(), Qt::RightButton, {}, at);
+    ASSERT_NE(tone.preview().popup(), nullptr);
+    const JQ::FBitmap* pattern = rig.model.tone().textureSource()->contentPlane;
+    EXPECT_EQ(tone.preview().popup()->size(), QSize(pattern->width, pattern->height));
+    QTest::mouseRelease(&tone.preview(), Qt::RightButton, {}, at);
+    EXPECT_EQ(tone.preview().popup(), nullptr);
 }
 
 }  // namespace

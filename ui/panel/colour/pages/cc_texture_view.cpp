@@ -1,12 +1,20 @@
 #include "ui/panel/colour/pages/cc_texture_view.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "engine/bitmap/node/fbitmap.h"
+#include "tools/params/color_tone_block.h"
 #include "ui/panel/colour/pages/sample_draw.h"
 
 namespace {
 const QColor kMidGrey(0x80, 0x80, 0x80);
+}
+
+CcTextureView::CcTextureView(bool tone, QWidget* parent) : QWidget(parent), tone_(tone) {}
+
+CcTextureView::~CcTextureView() {
+    closePatternPopup();
 }
 
 QRect CcTextureView::fitRect(QSize texture, QSize view) {
@@ -47,4 +55,40 @@ void CcTextureView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), kMidGrey);
     if (!display_.isNull()) painter.drawImage(0, 0, display_);
+}
+
+void CcTextureView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::RightButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    showPatternPopup(event->globalPosition().toPoint());
+    grabMouse();
+}
+
+void CcTextureView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::RightButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    closePatternPopup();
+    releaseMouse();
+}
+
+void CcTextureView::showPatternPopup(QPoint globalPos) {
+    if (popup_ || display_.isNull() || !pattern_) return;
+    const JQ::FBitmap* pattern = pattern_();
+    if (!pattern) return;
+    shown_ = JQ::copyTextureImage(pattern);
+    if (!shown_) return;
+    popup_ = new CPopupColorDlg(this);
+    popup_->popupAt(globalPos.x(), globalPos.y(), *shown_);
+}
+
+void CcTextureView::closePatternPopup() {
+    delete popup_.data();
+    popup_ = nullptr;
+    shown_.reset();
 }

@@ -19,6 +19,15 @@ bool applyTextureTo(Record* record, JQ::FBitmap* texture, float scale) {
     return record->setTexture(JQ::copyTextureImage(texture), scale);
 }
 
+// The pattern a texture record repeats (the image resampled at its scale); null for another kind
+// or a texture without a source.
+template <class Record>
+const JQ::FBitmap* panelTexturePattern(const Record& record) {
+    if (record.block().kind != JQ::colorKindTexture) return nullptr;
+    const JQ::FBitmapTexture* source = record.textureSource();
+    return source ? source->contentPlane : nullptr;
+}
+
 }  // namespace
 
 CpColorTextureBox::CpColorTextureBox(JQ::CCommandPanel& model, QWidget* parent)
@@ -28,6 +37,7 @@ CpColorTextureBox::CpColorTextureBox(JQ::CCommandPanel& model, DialogDataList* s
                                      QWidget* parent)
     : TextureBoxBase(kColorTextureIds, false, store, parent), model_(model) {
     addButton().setEnabled(false);
+    preview().setPatternSource([this] { return panelTexturePattern(model_.colour()); });
 }
 
 bool CpColorTextureBox::applyTexture(JQ::DataColorParaBase* record) {
@@ -62,6 +72,7 @@ CpToneTextureBox::CpToneTextureBox(JQ::CCommandPanel& model, QWidget* parent)
 CpToneTextureBox::CpToneTextureBox(JQ::CCommandPanel& model, DialogDataList* store, QWidget* parent)
     : TextureBoxBase(kToneTextureIds, true, store, parent), model_(model) {
     addButton().setEnabled(false);
+    preview().setPatternSource([this] { return panelTexturePattern(model_.tone()); });
 }
 
 bool CpToneTextureBox::applyTexture(JQ::DataToneParaBase* record) {
