@@ -415,4 +415,57 @@ TEST(ColourBox, PaletteControlsWithTheirPictures) {
     EXPECT_TRUE(r.box->page(3)->isVisibleTo(r.box.get()));
 }
 
+// The help id of a point of the box: over the page shown the page's own control answers, an
+// edit or the other direction buttons with the topic of their label or first button, the
+// samples' tabs, grids and bars and the pages' empty spots with the page's topic; the tab strip
+// with the box's.
+TEST(ColourBox, HelpOverThePagesAnswersWithThePagesTopics) {
+    installColourPages();
+    Rig r;
+    r.open();
+    r.toolChange();
+    for (int i = 0; i < kColorBoxPageCount; ++i) setColorBoxPageMaker(i, nullptr);
+    r.box->show();  // so that the controls' inner widgets (a list's viewport) lie under points
+    constexpr uint32_t C = 0x10000, W = 0x20000;
+    constexpr int kEmpty = 0;  // a spot of the page with no control
+    struct Case {
+        int mode, page, control;
+        uint32_t help;
+    };
+    const Case cases[] = {
+        {1, 1, 2004, C + 2443},  {1, 1, 2444, C + 2443},  {1, 1, 2437, C + 2434},
+        {1, 1, 2001, C + 2001},  {1, 1, kEmpty, W + 836}, {1, 2, 2428, C + 2427},
+        {1, 2, 2011, C + 2427},  {1, 2, 2424, C + 2423},  {1, 2, 2426, C + 2426},
+        {1, 2, kEmpty, W + 837}, {1, 3, 2012, C + 2398},  {1, 3, 2393, C + 2393},
+        {1, 3, 2395, C + 2393},  {1, 3, 2400, C + 2399},  {1, 3, 2401, C + 2401},
+        {1, 3, 2403, C + 2402},  {1, 3, 2405, C + 2404},  {1, 3, 2407, C + 2406},
+        {1, 3, 2397, C + 2397},  {1, 3, kEmpty, W + 838}, {1, 4, 2462, C + 2461},
+        {1, 4, 2463, C + 2461},  {1, 4, 2460, C + 2460},  {1, 4, 2459, C + 2459},
+        {1, 4, kEmpty, W + 839}, {1, 0, 2448, W + 835},   {1, 0, 2452, W + 835},
+        {1, 0, 2453, W + 835},   {1, 0, kEmpty, W + 835}, {2, 0, 2471, W + 840},
+        {2, 1, 2410, C + 2408},  {2, 1, 2414, C + 2413},  {2, 1, 2415, C + 2413},
+        {2, 1, 2417, C + 2416},  {2, 1, 2412, C + 2412},  {2, 1, kEmpty, W + 841},
+        {2, 2, 2468, C + 2467},  {2, 2, 2469, C + 2467},  {2, 2, kEmpty, W + 842},
+    };
+    for (const Case& c : cases) {
+        r.box->showPage(c.mode, c.page);
+        QWidget* page = r.box->page(c.mode == 2 ? 5 + c.page : c.page);
+        ASSERT_TRUE(page->isVisibleTo(r.box.get()));
+        QPoint inPage(-1, -1);
+        if (c.control == kEmpty) {
+            for (int y = 1; y < page->height() && inPage.x() < 0; y += 2)
+                for (int x = 1; x < page->width() && inPage.x() < 0; x += 2)
+                    if (!page->childAt(x, y)) inPage = QPoint(x, y);
+        } else if (QWidget* w = page->findChild<QWidget*>(QString::number(c.control))) {
+            ASSERT_TRUE(w->isVisibleTo(page)) << c.control;
+            inPage = w->mapTo(page, w->rect().center());
+        }
+        ASSERT_GE(inPage.x(), 0) << c.control;
+        EXPECT_EQ(r.box->helpHitTest(page->mapTo(r.box.get(), inPage)), c.help)
+            << "page " << c.mode << "/" << c.page << " control " << c.control;
+    }
+    const QRect tab = r.box->tabs()->tabRect(0);
+    EXPECT_EQ(r.box->helpHitTest(r.box->tabs()->mapTo(r.box.get(), tab.center())), W + 831);
+}
+
 }  // namespace colour_box_test

@@ -14,13 +14,15 @@
 #include "ui/panel/buttons/cc_cmd_button.h"
 #include "ui/panel/colour/box/color_box_tabs.h"
 #include "ui/panel/colour/box/colour_button_pictures.h"
+#include "ui/panel/colour/box/colour_help.h"
 #include "ui/panel/colour/frames/color_frame.h"
 #include "ui/panel/colour/frames/tone_frame.h"
 #include "ui/panel/colour/picker/color_picker_box.h"
 
 namespace {
 
-constexpr uint32_t kBoxHelpControlBase = 0x10000, kBoxHelpWindowBase = 0x20000;
+constexpr uint32_t kBoxHelpControlBase = colour_help::kControlBase,
+                   kBoxHelpWindowBase = colour_help::kWindowBase;
 constexpr int kSamplesPage = 0, kPickerPage = 1, kGradPickerPage = 2, kGradientPage = 3,
               kTexturePage = 4;
 constexpr int kGradPickerNotifyReload = 1;
@@ -454,6 +456,16 @@ void CpColorBox::onNotify(uint32_t id, const platform::NotifyHeader& hdr) {
 }
 
 uint32_t CpColorBox::helpHitTest(const QPoint& point) const {
+    // A point over the page shown answers with the page's own topics, as the page is the window
+    // under it; the tab strip and the pages' margins are the box's.
+    for (const ColorBoxPage& page : pages_) {
+        const QWidget* shown = page.widget;
+        if (!shown || !shown->isVisibleTo(this)) continue;
+        const QPoint inPage = shown->mapFrom(this, point);
+        if (!shown->rect().contains(inPage)) continue;
+        if (const auto* help = dynamic_cast<const ColourHelpPage*>(shown))
+            return help->helpHitTest(inPage);
+    }
     QWidget* child = childAt(point);
     while (child && child->parentWidget() != this) child = child->parentWidget();
     const int id = child ? platform::controlIdOf(*child) : 0;

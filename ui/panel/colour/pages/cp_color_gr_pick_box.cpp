@@ -175,3 +175,9 @@ void CpColorGrPickBox::mouseReleaseEvent(QMouseEvent* event) {
 QWidget* makeColorGrPickPage(JQ::CCommandPanel& model, QWidget* parent) {
     return new CpColorGrPickBox(model, parent);
 }
+
+uint32_t CpColorGrPickBox::helpHitTest(const QPoint& point) const {
+    static constexpr colour_help::Alias kAliases[] = {
+        {2011, 2011, 2427}, {2428, 2431, 2427}, {2424, 2424, 2423}};
+    return colourHelpHitTest(*this, point, kDialogId, kAliases);
+}

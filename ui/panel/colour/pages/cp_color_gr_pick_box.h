@@ -11,13 +11,16 @@
 #include "tools/params/panel/command_panel.h"
 #include "ui/controls/bars/edit_ctrl.h"
 #include "ui/panel/buttons/cc_cmd_button.h"
+#include "ui/panel/colour/box/colour_help.h"
 #include "ui/panel/colour/pages/cc_gr_picker_view.h"
 
 class CpColorSampleBox;
 
-class CpColorGrPickBox : public QWidget {
+class CpColorGrPickBox : public QWidget, public ColourHelpPage {
   public:
     static constexpr int kDialogId = 837;
+    // The value edits answer with their labels' topic, the space combo with its label's.
+    uint32_t helpHitTest(const QPoint& point) const override;
     // Notification codes.
     enum : int { codePicked = 0, codeReload = 1 };
 

@@ -31,6 +31,12 @@ GradientPageBase::Layout colorGradationLayout() {
     l.repeatLabel = {124, 126, 32, 12};
     l.repeatCombo = {153, 120, 84, 20};
     l.addButtonId = 2958;
+    // The space combo, the other direction buttons and the value controls answer with the topic
+    // of their label or first button.
+    static constexpr colour_help::Alias kAliases[] = {{2012, 2012, 2398}, {2394, 2396, 2393},
+                                                      {2400, 2400, 2399}, {2403, 2403, 2402},
+                                                      {2405, 2405, 2404}, {2407, 2407, 2406}};
+    l.helpAliases = kAliases;
     return l;
 }
 

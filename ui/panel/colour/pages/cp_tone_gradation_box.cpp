@@ -35,6 +35,14 @@ GradientPageBase::Layout toneGradationLayout() {
     l.repeatLabel = {123, 105, 32, 12};
     l.repeatCombo = {153, 99, 84, 20};
     l.addButtonId = 2872;
+    // The other direction buttons and the value controls answer with the topic of their label or
+    // first button.
+    static constexpr colour_help::Alias kAliases[] = {{2409, 2411, 2408},
+                                                      {2414, 2415, 2413},
+                                                      {2417, 2417, 2416},
+                                                      {2419, 2419, 2418},
+                                                      {2421, 2421, 2420}};
+    l.helpAliases = kAliases;
     return l;
 }
 

@@ -209,3 +209,7 @@ void GradientPageBase::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
     restoreMainFocus();
 }
+
+uint32_t GradientPageBase::helpHitTest(const QPoint& point) const {
+    return colourHelpHitTest(*this, point, layout_.dialogId, layout_.helpAliases);
+}

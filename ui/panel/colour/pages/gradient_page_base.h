@@ -17,9 +17,10 @@
 #include "ui/controls/bars/edit_ctrl.h"
 #include "ui/controls/spin_custom.h"
 #include "ui/panel/buttons/cc_cmd_button.h"
+#include "ui/panel/colour/box/colour_help.h"
 #include "ui/panel/colour/pages/gradient_preview.h"
 
-class GradientPageBase : public QWidget, public platform::NotifyReceiver {
+class GradientPageBase : public QWidget, public platform::NotifyReceiver, public ColourHelpPage {
   public:
     // Control ids and places of one page.
     struct Layout {
@@ -36,9 +37,12 @@ class GradientPageBase : public QWidget, public platform::NotifyReceiver {
         int repeatLabelId, repeatComboId;
         QRect repeatLabel, repeatCombo;
         int addButtonId;
+        // Controls answering the help hit test with another control's topic.
+        std::span<const colour_help::Alias> helpAliases;
     };
 
     int dialogId() const { return layout_.dialogId; }
+    uint32_t helpHitTest(const QPoint& point) const override;
     // The pressed direction 0..3 (A to B, B to A, A-B-A, B-A-B); -1 with none pressed.
     int direction() const;
     void pressDirection(int index);

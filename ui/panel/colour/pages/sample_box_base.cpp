@@ -232,3 +232,9 @@ void SampleBoxBase::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
     restoreMainFocus();
 }
+
+uint32_t SampleBoxBase::helpHitTest(const QPoint& point) const {
+    std::vector<int> own;
+    for (const Tab& tab : tabs_) own.insert(own.end(), {tab.buttonId, tab.gridId, tab.scrollBarId});
+    return colourHelpHitTest(*this, point, dialogId_, {}, own);
+}

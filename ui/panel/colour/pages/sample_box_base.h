@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/panel/colour/box/colour_help.h"
 #include "ui/panel/colour/pages/sample_file_asker.h"
 #include "ui/panel/colour/pages/sample_grid.h"
 #include "ui/panel/colour/pages/sample_list_model.h"
@@ -24,7 +25,7 @@ struct SampleFiles {
     std::filesystem::path defaults;
 };
 
-class SampleBoxBase : public QWidget {
+class SampleBoxBase : public QWidget, public ColourHelpPage {
   public:
     // Menu 662's commands.
     enum Command : int {
@@ -56,6 +57,8 @@ class SampleBoxBase : public QWidget {
     ~SampleBoxBase() override;
 
     int dialogId() const { return dialogId_; }
+    // The tab buttons, grids and scroll bars answer with the box's own topic.
+    uint32_t helpHitTest(const QPoint& point) const override;
     int tabCount() const { return static_cast<int>(tabs_.size()); }
     // The tab whose button is pressed.
     int currentTab() const { return current_; }

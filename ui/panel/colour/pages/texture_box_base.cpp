@@ -257,3 +257,9 @@ void TextureBoxBase::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
     restoreMainFocus();
 }
+
+uint32_t TextureBoxBase::helpHitTest(const QPoint& point) const {
+    const colour_help::Alias aliases[] = {{ids_.edit, ids_.edit, ids_.label},
+                                          {ids_.spin, ids_.spin, ids_.label}};
+    return colourHelpHitTest(*this, point, ids_.dialog, aliases);
+}

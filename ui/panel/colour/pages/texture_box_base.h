@@ -19,6 +19,7 @@
 #include "ui/controls/bars/edit_ctrl.h"
 #include "ui/controls/spin_custom.h"
 #include "ui/panel/buttons/cc_cmd_button.h"
+#include "ui/panel/colour/box/colour_help.h"
 #include "ui/panel/colour/pages/cc_texture_view.h"
 
 class DialogDataList;
@@ -35,7 +36,7 @@ class TextureFolderAsker {
 void setTextureFolderAsker(TextureFolderAsker* asker);
 TextureFolderAsker* textureFolderAsker();
 
-class TextureBoxBase : public QWidget, public platform::NotifyReceiver {
+class TextureBoxBase : public QWidget, public platform::NotifyReceiver, public ColourHelpPage {
   public:
     static constexpr int kFolderBlockSize = 260;
     enum Command : int { cmdChangeFolder = 35172, cmdResetFolder = 35173 };
@@ -66,6 +67,8 @@ class TextureBoxBase : public QWidget, public platform::NotifyReceiver {
     CcCmdButton& addButton() { return *add_; }
 
     void runCommand(int command);
+    // The magnification edit and spin answer with their label's topic.
+    uint32_t helpHitTest(const QPoint& point) const override;
     void onNotify(uint32_t id, const platform::NotifyHeader& hdr) override;
 
     // The page's notification (its dialog id) after a texture was chosen or the magnification

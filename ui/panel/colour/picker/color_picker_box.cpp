@@ -24,7 +24,6 @@ constexpr int kRadioIds[3] = {2443, 2445, 2446};
 constexpr int kBlackLabelId = 2447;
 constexpr int kEditIds[4] = {2444, 2004, 2005, 2006};
 constexpr int kUnitIds[4] = {2682, 2684, 2685, 2686};
-constexpr uint32_t kPickerHelpControlBase = 0x10000, kPickerHelpWindowBase = 0x20000;
 constexpr uint32_t kCustomDrawCode = static_cast<uint32_t>(-12);
 
 const char* const kComponentNames[3][3] = {{"R", "G", "B"}, {"H", "S", "V"}, {"C", "M", "Y"}};
@@ -439,12 +438,10 @@ void CpColorPickerBox::onNotify(uint32_t id, const platform::NotifyHeader& hdr) 
 }
 
 uint32_t CpColorPickerBox::helpHitTest(const QPoint& point) const {
-    const QWidget* child = childAt(point);
-    const int id = child ? platform::controlIdOf(*child) : 0;
-    if (id <= 0) return kPickerHelpWindowBase + kDialogId;
-    if ((id >= 2004 && id <= 2006) || (id >= 2444 && id <= 2447) || id == 2682 ||
-        (id >= 2684 && id <= 2686))
-        return kPickerHelpControlBase + 2443;
-    if (id >= kFirstHistoryId && id <= kLastHistoryId) return kPickerHelpControlBase + kSwatchId;
-    return kPickerHelpControlBase + static_cast<uint32_t>(id);
+    static constexpr colour_help::Alias kAliases[] = {{2004, 2006, 2443},
+                                                      {2444, 2447, 2443},
+                                                      {2682, 2682, 2443},
+                                                      {2684, 2686, 2443},
+                                                      {kFirstHistoryId, kLastHistoryId, kSwatchId}};
+    return colourHelpHitTest(*this, point, kDialogId, kAliases);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/controls/control_notify.h"
 #include "tools/params/color_value.h"
+#include "ui/panel/colour/box/colour_help.h"
 
 class CcColorFrame;
 class CcColorPickerFrame;
@@ -23,7 +24,7 @@ namespace JQ {
 class DataColorParaBase;
 }
 
-class CpColorPickerBox : public QWidget, public platform::NotifyReceiver {
+class CpColorPickerBox : public QWidget, public platform::NotifyReceiver, public ColourHelpPage {
   public:
     static constexpr int kDialogId = 836;
     static constexpr int kHistorySize = 8;
@@ -59,7 +60,7 @@ class CpColorPickerBox : public QWidget, public platform::NotifyReceiver {
     CcColorPickerFrame* plane() const { return plane_; }
     FCustomColorSlider* componentSlider() const { return slider_; }
     // The help context of the control under the point.
-    uint32_t helpHitTest(const QPoint& point) const;
+    uint32_t helpHitTest(const QPoint& point) const override;
 
     void onNotify(uint32_t id, const platform::NotifyHeader& hdr) override;
 
