@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/bitmap/values/fcolor16.h"
 #include "ui/panel/colour/kinds/color_base.h"
 
 namespace JQ {
