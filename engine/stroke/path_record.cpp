@@ -8,6 +8,7 @@
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/runtime/record_end.h"
 #include "engine/stroke/path_ops.h"
+#include "engine/tree/stroke/path_text.h"
 #include "engine/stroke/text/attr_string_body.h"
 #include "engine/stroke/view/path_view.h"
 #include "engine/tree/undo/undo_path.h"
@@ -235,6 +236,11 @@ std::unique_ptr<Basis> readPath(ARCBase& arc) {
 
 void installPathRecordReader() {
     pathRecordServices().readPath = [](ARCBase& arc) -> Basis* { return readPath(arc).release(); };
+    // A layer's own path (a text layer's) is marked as one, so parts copied from it paste only
+    // into other layer paths.
+    pathTextServices().newEmptyPath = []() -> Basis* { return new Basis(nullptr, 1); };
+    // A text layer's pixels are drawn from its path whenever the tree composites it.
+    installPathText();
     installTextRecord();
     installPathViews();  // the views' handle rebuild comes with the path code
 }

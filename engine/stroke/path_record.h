@@ -13,7 +13,8 @@ namespace JQ::FStroke {
 // malformed record, leaving nothing behind.
 std::unique_ptr<Basis> readPath(ARCBase& arc);
 
-// Installs the reader behind Basis::clone. Calling it again changes nothing.
+// Installs the reader behind Basis::clone, the maker of a text layer's empty path and the
+// drawing of text layers from their paths. Calling it again changes nothing.
 void installPathRecordReader();
 
 }  // namespace JQ::FStroke

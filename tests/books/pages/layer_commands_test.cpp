@@ -133,6 +133,7 @@ TEST_F(LayerCommands, EachStructuralCommandIsOneUndoStep) {
         {"new transparent layer above B", nullptr, 1, lm::kNewTransparent, "A,B,新規ﾚｲﾔ,C", 2},
         {"new background layer on top", nullptr, 2, lm::kNewBackground, "A,B,C,背景", 3},
         {"new folder", nullptr, 0, lm::kNewFolder, "A,Group(),B,C", 1},
+        {"new text layer above B", nullptr, 1, lm::kNewText, "A,B,新規文字ﾚｲﾔ,C", 2},
         {"delete", nullptr, 2, lm::kDelete, "A,B", 1},
         {"delete the bottom", nullptr, 0, lm::kDelete, "B,C", 0},
         {"cut", nullptr, 1, lm::kCut, "A,C", 0},
@@ -414,6 +415,14 @@ TEST_F(LayerCommands, AdjustmentLayerOfAnEightBitDocument) {
         EXPECT_EQ(colourAt(*plane, 3, 5).at(0), 0xFFFF);
         EXPECT_EQ(recorded().back(), 1103 + kind);
     }
+}
+
+TEST_F(LayerCommands, NewTextLayerCarriesALayerPath) {
+    showOn(0);
+    ASSERT_EQ(page->runCommand(lm::kNewText), 1);
+    const JQ::FBitmap* text = data()->child(1);
+    ASSERT_NE(text->path, nullptr) << "the path is what makes it a text layer";
+    EXPECT_EQ(text->path->layerPath, 1);
 }
 
 TEST_F(LayerCommands, ReferenceItemTextAndMenuGreying) {
