@@ -21,6 +21,9 @@ void FilterNotch::getMargins(int32_t& top, int32_t& bottom, int32_t& left, int32
     for (int32_t i = 0; i < 13; ++i) runtimeRandom();
     depthMax_ = std::max(2, static_cast<int32_t>(size * 2.4 * variation * 0.01));
     shadeAmplitude_ = (roundCorners == 1 ? 20480 : 32768) * (variation / 2 + 50) / 100;
+    rowShades_.clear();
+    for (int32_t row = -depthMax_; row < 2 * size; ++row) rowShades_.push_back(rowShade(row));
+    columnColours_.assign(static_cast<size_t>(size) + 1, {});
 }
 
 bool FilterNotch::processBand(JQ::Pinsel::Engine&, const EffectBand& band) {
@@ -43,10 +46,11 @@ void FilterNotch::drawBand(const EffectBand& band) {
         previous.colour = current.colour;
         current = next;
         if (x + size < areaWidth_) next = sampleCell(band, x + size);
+        blendColumns(size + 1, previous, current, next);
         if (roundCorners == 0 || shadowPass_ == 1)
-            drawSquare(band, x, previous, current, next);
+            drawSquare(band, x, current, next);
         else
-            drawRound(band, x, previous, current, next);
+            drawRound(band, x, current, next);
     }
 }
 
@@ -114,66 +118,103 @@ std::array<uint16_t, 4> FilterNotch::blendCellColour(float t, const NotchCell& p
     return out;
 }
 
-int32_t FilterNotch::shade(int32_t value, int32_t row) const {
+FilterNotch::RowShade FilterNotch::rowShade(int32_t row) const {
     const float s = static_cast<float>(depthMax_ + row) / static_cast<float>(depthMax_ + 2 * size);
     const float amplitude = static_cast<float>(shadeAmplitude_);
-    if (s < 0.5f)
-        return std::min(
-            65535, static_cast<int32_t>(static_cast<float>(value) + (0.5f - s) * 2.0f * amplitude));
-    return std::max(
-        0, static_cast<int32_t>(static_cast<float>(value) - (s - 0.5f) * 2.0f * amplitude));
+    if (s < 0.5f) return {true, (0.5f - s) * 2.0f * amplitude};
+    return {false, (s - 0.5f) * 2.0f * amplitude};
 }
 
-float FilterNotch::toothCoverage(int32_t px, int32_t py, const NotchCell& current,
-                                 const NotchCell& next) const {
-    if (shadowPass_ == 1) return 1.0f;
+uint16_t FilterNotch::shaded(int32_t value, const RowShade& s) {
+    const float v = static_cast<float>(value);
+    if (s.up) return static_cast<uint16_t>(std::min(65535, static_cast<int32_t>(v + s.delta)));
+    return static_cast<uint16_t>(std::max(0, static_cast<int32_t>(v - s.delta)));
+}
+
+FilterNotch::ToothEdge FilterNotch::toothEdge(float cornerX, float cornerY, float peakX,
+                                              float peakY) {
+    ToothEdge e;
+    e.cornerX = cornerX;
+    e.peakX = peakX;
+    // A peak on the corner's column (size 10, sway 100 puts it on the last one) makes the edge
+    // upright: its slope would divide by zero, so the distance is measured across.
+    e.upright = peakX == cornerX;
+    if (!e.upright) {
+        e.m = (peakY - cornerY) / (peakX - cornerX);
+        e.g = peakY - peakX * e.m;
+        e.denominator = e.m + 1.0f / e.m;
+    }
+    return e;
+}
+
+float FilterNotch::edgeCoverage(const ToothEdge& e, bool left, int32_t px, int32_t py) {
     const float fx = static_cast<float>(px), fy = static_cast<float>(py);
-    const float peakY = static_cast<float>(-current.depth);
-    const bool left = fx <= current.peakX;
-    const float cornerX = left ? 0.0f : static_cast<float>(size - 1);
-    const float cornerY = static_cast<float>(left ? current.cornerY : next.cornerY);
     float d;
     bool below;
-    if (current.peakX == cornerX) {
-        // A peak at the cell's edge makes that side vertical: the slope would divide by zero,
-        // so the distance is the horizontal one and the tooth lies on the peak's other side.
-        d = std::fabs(fx - cornerX);
-        below = left ? fx > cornerX : fx < cornerX;
+    if (e.upright) {
+        // The tooth lies on the peak's side of the upright edge.
+        d = std::fabs(fx - e.cornerX);
+        below = left ? fx > e.cornerX : fx < e.cornerX;
     } else {
-        const float m = (peakY - cornerY) / (current.peakX - cornerX);
-        const float g = peakY - current.peakX * m;
         // The foot of the perpendicular (slope -1/m) through the pixel.
-        const float footX = (fy - g + fx / m) / (m + 1.0f / m);
-        const float footY = m * footX + g;
+        const float footX = (fy - e.g + fx / e.m) / e.denominator;
+        const float footY = e.m * footX + e.g;
         d = std::sqrt((fx - footX) * (fx - footX) + (fy - footY) * (fy - footY));
-        below = fy > m * fx + g;
+        below = fy > e.m * fx + e.g;
     }
     if (d <= 0.5f) return below ? 0.5f + d : 0.5f - d;
     return below ? 1.0f : 0.0f;
 }
 
-void FilterNotch::drawSquare(const EffectBand& band, int32_t x, const NotchCell& previous,
-                             const NotchCell& current, const NotchCell& next) {
+void FilterNotch::blendColumns(int32_t columns, const NotchCell& previous, const NotchCell& current,
+                               const NotchCell& next) {
     const float last = static_cast<float>(size - 1);
-    for (int32_t i = 0; i < size; ++i) {
-        const auto c = blendCellColour(static_cast<float>(i) / last, previous, current, next);
-        for (int32_t r = -current.depth; r <= 2 * size - 1; ++r) {
-            const float k = toothCoverage(i, r, current, next);
-            const float rest = 1.0f - k;
-            const int64_t at = r * band.stride + x + i;
-            for (size_t ch = 0; ch < 3; ++ch) {
-                uint16_t& v = band.dst[ch][at];
-                v = static_cast<uint16_t>(static_cast<float>(shade(c[ch], r)) * k +
-                                          static_cast<float>(v) * rest);
-            }
-            uint16_t& a = band.dstOpacity[at];
-            a = static_cast<uint16_t>(static_cast<float>(a) * rest + static_cast<float>(c[3]) * k);
-        }
-    }
+    for (int32_t i = 0; i < columns; ++i)
+        columnColours_[static_cast<size_t>(i)] =
+            blendCellColour(static_cast<float>(i) / last, previous, current, next);
 }
 
-void FilterNotch::drawRound(const EffectBand& band, int32_t x, const NotchCell& previous,
-                            const NotchCell& current, const NotchCell& next) {
+void FilterNotch::paintPixel(const EffectBand& band, int32_t x, int32_t px, int32_t row, float w) {
+    if (w == 0.0f) return;  // the old values stay exactly
+    const auto& c = columnColours_[static_cast<size_t>(px)];
+    const RowShade& s = rowShades_[static_cast<size_t>(row + depthMax_)];
+    const int64_t at = row * band.stride + x + px;
+    uint16_t& a = band.dstOpacity[at];
+    if (w == 1.0f) {
+        for (size_t ch = 0; ch < 3; ++ch) band.dst[ch][at] = shaded(c[ch], s);
+        a = c[3];
+        return;
+    }
+    const float rest = 1.0f - w;
+    for (size_t ch = 0; ch < 3; ++ch) {
+        uint16_t& v = band.dst[ch][at];
+        v = static_cast<uint16_t>(static_cast<float>(shaded(c[ch], s)) * w +
+                                  static_cast<float>(v) * rest);
+    }
+    a = static_cast<uint16_t>(static_cast<float>(a) * rest + static_cast<float>(c[3]) * w);
+}
+
+void FilterNotch::drawSquare(const EffectBand& band, int32_t x, const NotchCell& current,
+                             const NotchCell& next) {
+    const float peakY = static_cast<float>(-current.depth);
+    const ToothEdge left =
+        toothEdge(0.0f, static_cast<float>(current.cornerY), current.peakX, peakY);
+    const ToothEdge right = toothEdge(static_cast<float>(size - 1),
+                                      static_cast<float>(next.cornerY), current.peakX, peakY);
+    // Row by row, so each channel's writes run along the buffer.
+    for (int32_t r = -current.depth; r <= 2 * size - 1; ++r)
+        for (int32_t i = 0; i < size; ++i) {
+            float k = 1.0f;
+            if (shadowPass_ != 1) {
+                const bool onLeft = static_cast<float>(i) <= current.peakX;
+                k = edgeCoverage(onLeft ? left : right, onLeft, i, r);
+            }
+            paintPixel(band, x, i, r, k);
+        }
+}
+
+void FilterNotch::drawRound(const EffectBand& band, int32_t x, const NotchCell& current,
+                            const NotchCell& next) {
     const float D = static_cast<float>(current.depth);
     const float L = static_cast<float>(current.cornerY);
     const float R = static_cast<float>(next.cornerY);
@@ -187,37 +228,28 @@ void FilterNotch::drawRound(const EffectBand& band, int32_t x, const NotchCell& 
     chain.add({P + 0.6666f * (S - P), 0.0f});
     chain.add({S + 0.5f, D + R + 1.0f - 0.6666f * (R + D)});
     chain.add({S + 0.5f, R + 1.0f + D});
-    TmpPolygon flat(1, 64);
-    flat.add({0.0f, 2.0f * S - 1.0f + D});
-    JQ::flattenBezierChain(chain, flat, 1.0f, 16);
-    flat.add({S + 0.5f, 2.0f * S - 1.0f + D});
-    flat.closed = 1;
+    TmpPolygon outline(1, 64);
+    outline.add({0.0f, 2.0f * S - 1.0f + D});
+    JQ::flattenBezierChain(chain, outline, 1.0f, 16);
+    outline.add({S + 0.5f, 2.0f * S - 1.0f + D});
+    outline.closed = 1;
 
     struct Paint {
         FilterNotch* self;
         const EffectBand* band;
         int32_t x, depth;
-        const NotchCell *previous, *current, *next;
         void pixel(int32_t px, int32_t py, int32_t coverage) const {
-            if (coverage <= 0) return;
             const int32_t row = py - depth;
-            const float t = static_cast<float>(px) / static_cast<float>(self->size - 1);
-            const auto c = self->blendCellColour(t, *previous, *current, *next);
-            const float w = static_cast<float>(coverage) / 65535.0f;
-            const float rest = 1.0f - w;
-            const int64_t at = row * band->stride + x + px;
-            for (size_t ch = 0; ch < 3; ++ch) {
-                uint16_t& v = band->dst[ch][at];
-                v = static_cast<uint16_t>(static_cast<float>(v) * rest +
-                                          w * static_cast<float>(self->shade(c[ch], row)));
-            }
-            uint16_t& a = band->dstOpacity[at];
-            a = static_cast<uint16_t>(rest * static_cast<float>(a) + w * static_cast<float>(c[3]));
+            // The outline stays within columns 0 .. size and rows -depth .. 2 size - 1.
+            if (coverage <= 0 || px < 0 || px > self->size || row < -self->depthMax_ ||
+                row >= 2 * self->size)
+                return;
+            self->paintPixel(*band, x, px, row, static_cast<float>(coverage) / 65535.0f);
         }
     };
-    Paint paint{this, &band, x, current.depth, &previous, &current, &next};
+    Paint paint{this, &band, x, current.depth};
     fillPolygonSpans(
-        flat,
+        outline,
         [](void* user, int px, int py, int coverage) {
             static_cast<Paint*>(user)->pixel(px, py, coverage);
         },

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "filters/third/base/effect_engine.h"
 
@@ -39,25 +40,44 @@ class FilterNotch : public EffectBandEngine {
     int32_t shadeAmplitude() const { return shadeAmplitude_; }
 
   private:
+    // The shading of one row: delta added (up) or taken off, as shade() does for every value.
+    struct RowShade {
+        bool up = true;
+        float delta = 0;
+    };
+    // One edge of a tooth's upper outline, from a corner to the peak.
+    struct ToothEdge {
+        float cornerX = 0, peakX = 0;
+        bool upright = false;  // a peak on the corner's column
+        float m = 0, g = 0, denominator = 0;
+    };
+
     void drawBand(const EffectBand& band);
     NotchCell sampleCell(const EffectBand& band, int32_t cx) const;
     // The colour at t = column / (size - 1) across the cell.
     std::array<uint16_t, 4> blendCellColour(float t, const NotchCell& previous,
                                             const NotchCell& current, const NotchCell& next) const;
-    int32_t shade(int32_t value, int32_t row) const;
+    RowShade rowShade(int32_t row) const;
+    static uint16_t shaded(int32_t value, const RowShade& s);
+    static ToothEdge toothEdge(float cornerX, float cornerY, float peakX, float peakY);
     // How much of pixel (px, py) in cell coordinates lies under the tooth's upper edge.
-    float toothCoverage(int32_t px, int32_t py, const NotchCell& current,
-                        const NotchCell& next) const;
-    void drawSquare(const EffectBand& band, int32_t x, const NotchCell& previous,
-                    const NotchCell& current, const NotchCell& next);
-    void drawRound(const EffectBand& band, int32_t x, const NotchCell& previous,
-                   const NotchCell& current, const NotchCell& next);
+    static float edgeCoverage(const ToothEdge& edge, bool left, int32_t px, int32_t py);
+    void blendColumns(int32_t columns, const NotchCell& previous, const NotchCell& current,
+                      const NotchCell& next);
+    void drawSquare(const EffectBand& band, int32_t x, const NotchCell& current,
+                    const NotchCell& next);
+    void drawRound(const EffectBand& band, int32_t x, const NotchCell& current,
+                   const NotchCell& next);
+    // Paints (px, row) of the cell at x with coverage w of the column's shaded colour.
+    void paintPixel(const EffectBand& band, int32_t x, int32_t px, int32_t row, float w);
 
     int32_t bandIndex_ = 0;
     int32_t depthMax_ = 2;
     int32_t shadeAmplitude_ = 0;
     int32_t areaWidth_ = 0, areaHeight_ = 0;
     int32_t shadowPass_ = 0;
+    std::vector<RowShade> rowShades_;                     // rows -depthMax .. 2 size - 1
+    std::vector<std::array<uint16_t, 4>> columnColours_;  // the cell's blend, columns 0 .. size
 };
 
 class FilterNotchWithData final : public FilterNotch {};
