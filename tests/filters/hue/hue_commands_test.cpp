@@ -11,6 +11,8 @@
 #include <limits>
 
 #include "engine/tree/solid/fbitmap_simple_color.h"
+#include "filters/filter_factory.h"
+#include "filters/filter_table.h"
 #include "filters/hue/hls_colour.h"
 #include "filters/hue/uzud_color_change_hue_all_dlg.h"
 #include "filters/hue/uzud_color_change_hue_dlg.h"
@@ -181,6 +183,16 @@ TEST(HueCommands, RunInterfaceAndRecordSizes) {
     EXPECT_EQ(one.macroId(), 509);
     EXPECT_EQ(all.macroId(), 510);
     EXPECT_EQ(blur.macroId(), 515);
+    // The makers' view: each class under its menu id, with that row's recorder code and name.
+    const auto row = [](int32_t id) { return filterRowOfId(id); };
+    EXPECT_EQ(makeFilterCommand<UZudColorChangeHueDlg>()->macroId(),
+              row(UZudColorChangeHueDlg::kCommandId)->macroCode);
+    EXPECT_EQ(row(UZudColorChangeHueDlg::kCommandId)->className, "UZudColorChangeHueDlg");
+    EXPECT_EQ(row(UZudColorChangeHueOneDlg::kCommandId)->className, "UZudColorChangeHueOneDlg");
+    EXPECT_EQ(row(UZudColorChangeHueAllDlg::kCommandId)->className, "UZudColorChangeHueAllDlg");
+    EXPECT_EQ(row(UZudColorSpecifiedDlg::kCommandId)->className, "UZudColorSpecifiedDlg");
+    EXPECT_EQ(row(UZudColorSpecifiedDlg::kCommandId)->macroCode, 515);
+    EXPECT_TRUE(blur.runsFromMenu());
     EXPECT_EQ(replace.paramSize(), 36);
     EXPECT_EQ(one.paramSize(), 16);
     EXPECT_EQ(all.paramSize(), 16);
