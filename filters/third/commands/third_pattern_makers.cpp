@@ -1,6 +1,7 @@
 #include "filters/third/commands/third_pattern_makers.h"
 
 #include "filters/filter_factory.h"
+#include "filters/third/commands/cfilter_notch.h"
 #include "filters/third/commands/filter_bumpy_command.h"
 #include "filters/third/commands/filter_glass_command.h"
 #include "filters/third/commands/filter_line_gradation_command.h"
@@ -12,5 +13,6 @@
 
 void registerThirdPatternFilterMakers() {
     registerFilterCommands<CFilterMaze, CFilterLineGradation, CFilterBumpy, CFilterWoodcut,
-                           CFilterPileup, CFilterShake, CFilterGlass, CFilterStainedGlass>();
+                           CFilterPileup, CFilterShake, CFilterGlass, CFilterStainedGlass,
+                           CFilterNotch>();
 }

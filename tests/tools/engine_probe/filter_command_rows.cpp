@@ -2,14 +2,15 @@
 #include "tests/tools/engine_probe/filter_blur_relief_command_rows.h"
 #include "tests/tools/engine_probe/filter_command_class.h"
 #include "tests/tools/engine_probe/filter_light_stroke_command_rows.h"
+#include "tests/tools/engine_probe/filter_notch_hue_command_rows.h"
 #include "tests/tools/engine_probe/filter_point_command_rows.h"
 #include "tests/tools/engine_probe/filter_scene_command_rows.h"
 #include "tests/tools/engine_probe/filter_solid_command_rows.h"
 #include "tests/tools/engine_probe/filter_surface_command_rows.h"
-#include "tests/tools/engine_probe/filter_third_twopass_command_rows.h"
-#include "tests/tools/engine_probe/filter_third_picture_command_rows.h"
 #include "tests/tools/engine_probe/filter_third_painter_command_rows.h"
 #include "tests/tools/engine_probe/filter_third_pattern_command_rows.h"
+#include "tests/tools/engine_probe/filter_third_picture_command_rows.h"
+#include "tests/tools/engine_probe/filter_third_twopass_command_rows.h"
 
 namespace engine_probe {
 
@@ -27,6 +28,7 @@ void registerProbeCommandClasses() {
     registerProbeThirdPatternCommands();
     registerProbeSceneCommands();
     registerProbeSolidCommands();
+    registerProbeNotchHueCommands();
 }
 
 }  // namespace engine_probe
