@@ -21,6 +21,7 @@
 #include "ui/app/zud_app.h"
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/boxes/cp_pen_box.h"
+#include "ui/panel/pen/cp_pen_bitmap_box.h"
 #include "ui/panel/pen/cp_pen_image_box.h"
 #include "ui/panel/pen/cp_pen_tip_page.h"
 #include "ui/panel/window/command_panel_wnd.h"
@@ -83,6 +84,15 @@ class PenProgramPaintTest : public appuitest::PrivateFoldersTest {
         ASSERT_NE(view, nullptr);
         ASSERT_DOUBLE_EQ(view->zoomFactor(), 1.0);
         ASSERT_TRUE(appuitest::pumpUntil([&] { return !view->activationPending(); }));
+    }
+
+    void dragOnView(QPoint from, QPoint to) {
+        const ViewPoint o = view->centringOffset();
+        const auto at = [&](QPoint p) { return QPoint(p.x() - o.x, p.y() - o.y); };
+        penProgramMouse(*view, QEvent::MouseButtonPress, at(from));
+        penProgramMouse(*view, QEvent::MouseMove, at((from + to) / 2));
+        penProgramMouse(*view, QEvent::MouseMove, at(to));
+        penProgramMouse(*view, QEvent::MouseButtonRelease, at(to));
     }
 
     void strokeAcross(int y) {
@@ -150,6 +160,58 @@ TEST_F(PenProgramPaintTest, APickedPresetIsWhatTheNextStrokePaints) {
             EXPECT_LE(painted, s.diameter + 1);
         }
     }
+}
+
+TEST_F(PenProgramPaintTest, TheSelectionRegisteredOnTheBitmapPageIsItsInvertedPixels) {
+    start();
+    auto* soft = dynamic_cast<CpPenTipPage*>(penBox().shownPage());
+    ASSERT_NE(soft, nullptr);
+    CcPresetGrid& grid = *soft->grid();
+    grid.presetList()->clear();
+    grid.insertPreset(penPreset(1, 3, 100, 10), -1);
+    grid.insertPreset(penPreset(1, 9, 100, 10), -1);
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, grid.cellRect(1).center());
+    ASSERT_EQ(panel->model().currentBrush()->diameter(), 9);
+    strokeAcross(32);
+
+    panel->model().selectTool(2587);  // rectangle selection
+    dragOnView({10, 22}, {50, 42});
+    panel->model().selectTool(2620);  // custom brush
+    auto* page = dynamic_cast<CpPenBitmapBox*>(penBox().shownPage());
+    ASSERT_NE(page, nullptr);
+    JQ::ArrayBrushParaBase& list = *page->grid()->presetList();
+    const int32_t before = list.count();
+    ASSERT_TRUE(page->penCommandEnabled(kPenCmdRegisterSelection));
+    page->runPenCommand(kPenCmdRegisterSelection);
+    ASSERT_EQ(list.count(), before + 1);
+    JQ::FBitmap* image = list.at(before)->image();
+    ASSERT_NE(image, nullptr);
+    const int side = image->width;
+    ASSERT_EQ(image->height, side);
+    ASSERT_GE(side, 40);
+    ASSERT_LE(side, 41);
+    // The reference from the document: the selection (10, 22) of side x h, the longer side
+    // across, centred on the square; each pixel inverted and mixed to grey, black around it.
+    const auto mismatches = [&](int h) {
+        const int dy = (side - h) / 2;
+        int wrong = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                uint32_t want = 0;
+                if (y >= dy && y < dy + h) {
+                    const PenRgb doc = penProgramPixel(root(), 10 + x, 22 + y - dy);
+                    want = (76 * (65535u - doc[0]) + 151 * (65535u - doc[1]) +
+                            29 * (65535u - doc[2])) >>
+                           8;
+                }
+                wrong += image->getPixel(IntPoint{x, y}) != want;
+            }
+        return wrong;
+    };
+    EXPECT_TRUE(mismatches(20) == 0 || mismatches(21) == 0);
+    EXPECT_EQ(image->getPixel(IntPoint{20, side / 2}), 65535) << "the stroke's middle";
+    EXPECT_EQ(image->getPixel(IntPoint{20, 0}), 0) << "the black margin";
+    EXPECT_EQ(list.at(before)->step(), 25);
 }
 
 TEST_F(PenProgramPaintTest, ImageHoseFolderIsKeptBetweenRuns) {
