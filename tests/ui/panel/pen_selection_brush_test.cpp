@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "app/shell_seams.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
@@ -46,6 +47,7 @@ uint16_t expectedCoverage(int w, int h, int x, int y) {
 }
 
 TEST(PenSelectionBrush, ImageIsTheInvertedSelectionCentredOnABlackSquare) {
+    ensureEngineServices();
     const struct {
         int w, h;
         const char* why;
@@ -107,6 +109,7 @@ struct SelectionPageFixture {
 };
 
 TEST(PenSelectionBrush, RegisterAppendsAPresetAndLeavesTheRestAlone) {
+    ensureEngineServices();
     SelectionPageFixture f;
     EXPECT_FALSE(f.page.penCommandEnabled(kPenCmdRegisterSelection)) << "no selection";
     f.page.runPenCommand(kPenCmdRegisterSelection);
