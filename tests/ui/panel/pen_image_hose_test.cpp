@@ -1,5 +1,5 @@
 // The image hose page: frames of a layer tree, the preview's fit, the title, the folder block,
-// attaching a brush and leaving frames out.
+// attaching a brush and leaving frames out, the folder remembered under the page's id.
 #include "ui/panel/pen/cp_pen_image_box.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "app/env/dialog_data.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/root/fbitmap_group.h"
 #include "engine/tree/root/fbitmap_root.h"
@@ -128,6 +133,118 @@ TEST(PenImageHose, AttachingAndLeavingFramesOut) {
     EXPECT_EQ(host.rebuilds, before + 3);
     // The preview keeps showing the page's own frames.
     EXPECT_EQ(page.frames()->childCount(), 4);
+}
+
+// A 260-byte block holding the text, or the raw bytes given.
+std::vector<uint8_t> hoseFolderBlock(const std::string& text, size_t size = 260) {
+    std::vector<uint8_t> block(size, 0);
+    std::memcpy(block.data(), text.data(), std::min(text.size(), size));
+    return block;
+}
+
+struct HoseFolders {
+    HoseFolders() {
+        for (const char* name : {"Leaves", "Stars"}) {
+            std::filesystem::create_directories(root / name);
+            // Only the names are listed: the files are not read.
+            for (const char* file : {"oak.zjx", "fern.zjx", "notes.txt"})
+                std::ofstream(root / name / file) << "x";
+        }
+        std::ofstream(root / "Stars" / "comet.zjx") << "x";
+    }
+    std::string folder(const char* name) const { return (root / name).string() + "/"; }
+    QTemporaryDir dir;
+    std::filesystem::path root{dir.path().toStdString()};
+};
+
+std::vector<std::string> listed(const CpPenImageBox& page) {
+    std::vector<std::string> names;
+    for (int i = 0; i < page.fileList()->count(); ++i)
+        names.push_back(page.fileList()->item(i)->text().toStdString());
+    return names;
+}
+
+TEST(PenImageHose, FolderComesFromTheStoreAndFallsBackWhenTheBlockIsBad) {
+    HoseFolders folders;
+    const std::string fallback = folders.folder("Leaves");
+    const std::string stars = folders.folder("Stars");
+    std::vector<uint8_t> noNul(260, 'a');
+    std::string starsBare = stars;
+    starsBare.pop_back();
+    const struct {
+        std::vector<uint8_t> block;
+        std::string want;
+        const char* why;
+    } cases[] = {{{}, fallback, "no block"},
+                 {hoseFolderBlock(stars), stars, "a good block"},
+                 {hoseFolderBlock(starsBare), stars, "no trailing separator: one is added"},
+                 {hoseFolderBlock(stars, 259), fallback, "one byte short"},
+                 {hoseFolderBlock(stars, 261), fallback, "one byte long"},
+                 {noNul, fallback, "no NUL in the block"},
+                 {hoseFolderBlock(""), fallback, "an empty path"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        DialogDataList store;
+        if (!c.block.empty()) store.setDialogData(846, c.block);
+        CpPenImageBox page(nullptr, fallback, &store);
+        EXPECT_EQ(page.folder(), c.want);
+    }
+    // The folder is listed: native files only, names without extension, sorted.
+    DialogDataList store;
+    store.setDialogData(846, hoseFolderBlock(stars));
+    CpPenImageBox page(nullptr, fallback, &store);
+    EXPECT_EQ(listed(page), (std::vector<std::string>{"comet", "fern", "oak"}));
+    EXPECT_EQ(page.title()->text(), "Stars");
+}
+
+TEST(PenImageHose, FolderIsStoredWhenThePageGoesAndOnlyWhenItFits) {
+    HoseFolders folders;
+    const std::string stars = folders.folder("Stars");
+    DialogDataList store;
+    { CpPenImageBox page(nullptr, stars, &store); }
+    const std::span<const uint8_t> block = store.findDialogData(846);
+    ASSERT_EQ(block.size(), 260u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data())), stars);
+    EXPECT_EQ(block[259], 0);
+
+    // Read back by the next page; a folder that does not fit leaves the stored one.
+    {
+        CpPenImageBox page(nullptr, "/elsewhere/", &store);
+        EXPECT_EQ(page.folder(), stars);
+        page.setFolder("/" + std::string(300, 'x') + "/");
+    }
+    {
+        CpPenImageBox page(nullptr, "/elsewhere/", &store);
+        EXPECT_EQ(page.folder(), stars);
+    }
+}
+
+TEST(PenImageHose, FolderMenuChangesAndResetsTheListedFolder) {
+    HoseFolders folders;
+    DialogDataList store;
+    CpPenImageBox page(nullptr, folders.folder("Leaves"), &store);
+    EXPECT_EQ(listed(page), (std::vector<std::string>{"fern", "oak"}));
+    page.fileList()->setCurrentRow(1);  // "oak": not a readable file, so nothing is loaded
+    int asked = 0;
+    QString answer;
+    page.folderPicker = [&](QWidget*, const QString& start) {
+        ++asked;
+        EXPECT_EQ(start.toStdString(), folders.folder("Leaves"));
+        return answer;
+    };
+    page.runFolderCommand(CpPenImageBox::cmdChangeFolder);  // cancelled
+    EXPECT_EQ(page.folder(), folders.folder("Leaves"));
+    answer = QString::fromStdString((folders.root / "Stars" / "　").string());
+    page.runFolderCommand(CpPenImageBox::cmdChangeFolder);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(page.folder(), folders.folder("Stars"));
+    EXPECT_EQ(page.title()->text(), "Stars");
+    EXPECT_EQ(listed(page), (std::vector<std::string>{"comet", "fern", "oak"}));
+    ASSERT_NE(page.fileList()->currentItem(), nullptr) << "the chosen name is selected again";
+    EXPECT_EQ(page.fileList()->currentItem()->text(), "oak");
+    page.runFolderCommand(CpPenImageBox::cmdResetFolder);
+    EXPECT_EQ(page.folder(), folders.folder("Leaves"));
+    EXPECT_EQ(listed(page), (std::vector<std::string>{"fern", "oak"}));
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
+#include "books/pinsel/uzud_pinsel.h"
+#include "engine/bitmap/node/fbitmap.h"
+#include "engine/bitmap/runtime/jq_err.h"
 #include "platform/controls/control_id.h"
 #include "platform/controls/system_colors.h"
 #include "tools/params/brush/array_brush_para_base.h"
@@ -21,6 +25,8 @@
 #include "ui/panel/boxes/cp_pen_box.h"
 #include "ui/panel/pen/pen_page_host.h"
 #include "ui/panel/pen/pen_panel_font.h"
+#include "ui/panel/pen/selection_brush.h"
+#include "ui/panel/program/program_panel.h"
 
 namespace {
 
@@ -46,6 +52,17 @@ int32_t readBitmapPageNumber(const QString& text) {
 }
 
 }  // namespace
+
+PenSelectionSource programSelectionSource() {
+    return {
+        .hasSelection =
+            [] { return getPinsel().takeSelectionContent(nullptr, true, false, false) != nullptr; },
+        .copySelection =
+            [] {
+                return std::unique_ptr<JQ::FBitmap>(
+                    getPinsel().takeSelectionContent(nullptr, false, false, false));
+            }};
+}
 
 CpPenBitmapBox::CpPenBitmapBox(QWidget* parent) : QWidget(parent) {
     platform::setControlId(*this, kDialogId, QString());
@@ -193,8 +210,28 @@ void CpPenBitmapBox::onNotify(uint32_t id, const platform::NotifyHeader& hdr) {
     }
 }
 
+bool CpPenBitmapBox::registerSelection() {
+    if (!grid_->presetList() || !selection_.copySelection) return false;
+    try {
+        std::unique_ptr<JQ::FBitmap> image = brushImageFromSelection(selection_.copySelection());
+        if (!image) return false;
+        auto preset = JQ::DataBrushParaBase::create(JQ::brushKindBitmap);
+        preset->setImage(std::move(image));
+        preset->setStep(25);
+        preset->setRotate(0);
+        return grid_->insertPreset(std::move(preset), -1);
+    } catch (const JQ::Err&) {
+        // A selection too large for memory: nothing is added.
+    } catch (const std::bad_alloc&) {
+    }
+    return false;
+}
+
 bool CpPenBitmapBox::penCommandEnabled(int id) const {
     switch (id) {
+        case kPenCmdRegisterSelection:
+            return grid_->presetList() && selection_.hasSelection && selection_.copySelection &&
+                   selection_.hasSelection();
         case kPenCmdDeleteBrush:
             return grid_->presetList() != nullptr;
         case kPenCmdLoadSamples:
@@ -203,7 +240,7 @@ bool CpPenBitmapBox::penCommandEnabled(int id) const {
         case kPenCmdResetSamples:
             return host_ && host_->penSampleFilesAvailable();
         default:
-            return false;  // the selection is not reachable from the panel yet
+            return false;
     }
 }
 
@@ -213,6 +250,9 @@ void CpPenBitmapBox::runPenCommand(int id) {
         if (changed) grid_->refreshRows();
     };
     switch (id) {
+        case kPenCmdRegisterSelection:
+            registerSelection();
+            break;
         case kPenCmdDeleteBrush:
             if (JQ::ArrayBrushParaBase* list = grid_->presetList()) {
                 grid_->removePreset(list->current());

@@ -2,28 +2,58 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <vector>
 
 #include "app/env/bitmap_tree_files.h"
+#include "app/env/dialog_data.h"
 #include "app/load/shell_paths.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/controls/control_id.h"
 #include "tools/params/brush/brush_values.h"
 #include "tools/params/brush/data_brush_para_base.h"
+#include "ui/app/zud_app.h"
 #include "ui/controls/slider_custom_simple2.h"
+#include "ui/dialogs/folders/dir_select_dlg.h"
 #include "ui/frame/restore_main_focus.h"
 #include "ui/panel/art/panel_font.h"
 #include "ui/panel/boxes/cp_pen_box.h"
+#include "ui/panel/colour/pages/texture_box_base.h"
 #include "ui/panel/pen/cc_image_view.h"
 #include "ui/panel/pen/image_hose_frames.h"
 #include "ui/panel/pen/pen_page_host.h"
 #include "ui/panel/pen/pen_panel_font.h"
 
-CpPenImageBox::CpPenImageBox(QWidget* parent, std::string folder)
-    : QWidget(parent), folder_(std::move(folder)) {
+namespace {
+
+// The folder picker of the image hose: the texture pages' image types, no file name needed.
+QString pickImageHoseFolder(QWidget* owner, const QString& start) {
+    CDirSelectDlg dialog(QStringLiteral("　"), TextureBoxBase::folderFilters(), owner);
+    dialog.setWindowTitle(QString::fromUtf8("ｲﾒｰｼﾞﾎｰｽﾌｫﾙﾀﾞの選択"));
+    if (!start.isEmpty()) dialog.setDirectory(start);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.folder();
+}
+
+}  // namespace
+
+CpPenImageBox::CpPenImageBox(QWidget* parent, std::string defaultFolder, DialogDataList* store)
+    : QWidget(parent),
+      folderPicker(pickImageHoseFolder),
+      store_(store),
+      defaultFolder_(std::move(defaultFolder)),
+      folder_(defaultFolder_) {
+    if (!store_) {
+        if (CZudApp* app = zudApp()) store_ = &app->dialogData();
+    }
+    if (store_) {
+        if (std::optional<std::string> remembered =
+                imageHoseRememberedFolder(store_->findDialogData(kDialogId)))
+            folder_ = std::move(*remembered);
+    }
     platform::setControlId(*this, kDialogId, QString());
     resize(CpPenBox::kBoxWidth, CpPenBox::kBoxHeight);
     const QFont font = panelFont();
@@ -66,7 +96,37 @@ CpPenImageBox::CpPenImageBox(QWidget* parent, std::string folder)
     fillImageList();
 }
 
-CpPenImageBox::~CpPenImageBox() = default;
+CpPenImageBox::~CpPenImageBox() {
+    if (!store_) return;
+    // A folder too long for the block is not stored: the store keeps what it had.
+    if (const auto block = imageHoseFolderBlock(folder_)) store_->setDialogData(kDialogId, *block);
+}
+
+void CpPenImageBox::runFolderCommand(int command) {
+    if (command == cmdChangeFolder) {
+        if (!folderPicker) return;
+        const QString chosen = folderPicker(this, QString::fromStdString(folder_));
+        if (chosen.isEmpty()) return;
+        std::string folder = CDirSelectDlg::folderOf(chosen).toStdString();
+        if (folder.empty()) return;
+        setFolder(std::move(folder));
+    } else if (command == cmdResetFolder) {
+        setFolder(defaultFolder_);
+    }
+}
+
+void CpPenImageBox::showFolderMenu() {
+    QMenu menu(this);
+    platform::setControlId(menu, 658, QString());
+    QAction* change = menu.addAction(QString::fromUtf8("フォルダ変更"));
+    platform::setControlId(*change, cmdChangeFolder);
+    change->setEnabled(static_cast<bool>(folderPicker));
+    QAction* reset = menu.addAction(QString::fromUtf8("初期値に戻す"));
+    platform::setControlId(*reset, cmdResetFolder);
+    connect(change, &QAction::triggered, this, [this] { runFolderCommand(cmdChangeFolder); });
+    connect(reset, &QAction::triggered, this, [this] { runFolderCommand(cmdResetFolder); });
+    menu.exec(title_->mapToGlobal(QPoint(0, title_->height() + 1)));
+}
 
 void CpPenImageBox::reinstall() {
     if (host_) host_->reinstallTool();
@@ -197,6 +257,9 @@ void CpPenImageBox::onNotify(uint32_t id, const platform::NotifyHeader& hdr) {
 }
 
 void CpPenImageBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton &&
+        title_->geometry().contains(event->position().toPoint()))
+        showFolderMenu();
     QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) restoreMainFocus();
 }

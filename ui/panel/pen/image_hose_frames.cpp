@@ -65,6 +65,13 @@ std::optional<std::string> imageHoseFolderFromBlock(std::span<const uint8_t> blo
     return std::string(block.begin(), end);
 }
 
+std::optional<std::string> imageHoseRememberedFolder(std::span<const uint8_t> block) {
+    std::optional<std::string> folder = imageHoseFolderFromBlock(block);
+    if (!folder || folder->empty()) return std::nullopt;
+    if (folder->back() != '/' && folder->back() != '\\') folder->push_back('/');
+    return folder;
+}
+
 std::optional<std::array<uint8_t, 260>> imageHoseFolderBlock(const std::string& folder) {
     if (folder.size() >= kImageHoseFolderBytes) return std::nullopt;
     std::array<uint8_t, 260> block{};

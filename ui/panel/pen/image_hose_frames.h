@@ -24,5 +24,8 @@ std::string imageHoseTitle(const std::string& folder);
 // The 260-byte block under dialog key 846: the folder up to its first NUL; none without a NUL
 // or for a block of another size.
 std::optional<std::string> imageHoseFolderFromBlock(std::span<const uint8_t> block);
+// The folder to list from the block: none for a malformed block or an empty path (the default
+// folder then serves); a path without its trailing separator gets one.
+std::optional<std::string> imageHoseRememberedFolder(std::span<const uint8_t> block);
 // The block for a folder; none when the path does not fit 260 bytes with its NUL.
 std::optional<std::array<uint8_t, 260>> imageHoseFolderBlock(const std::string& folder);
