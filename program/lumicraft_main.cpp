@@ -7,6 +7,7 @@
 #include "ui/app/qt_translations.h"
 #include "ui/app/stereo_pattern_source.h"
 #include "ui/app/zud_app.h"
+#include "ui/filter_dialogs/filter_dialog_makers.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     installQtTranslations(qt);
     // The Filter menu's command objects come from the makers each filter family registers.
     registerFilterCommandMakers();
+    // Filters with a parameter dialog open it from their menu items instead.
+    registerFilterDialogMakers();
     installStereoPatternLoader();
     // The book box's pages come from the books that are built; the other tabs stay empty.
     installBookPages();

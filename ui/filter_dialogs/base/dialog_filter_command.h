@@ -1,0 +1,84 @@
+#pragma once
+// A Filter-menu command with its parameter dialog: the landed command class (its static record
+// is the dialog's current record, its engine the preview) plus the dialog part that keeps the
+// dialog's position and record under the template id. runModal shows the dialog instead of
+// confirming at once; blocks from the store and the recorder pass the dialog's range checks.
+//
+// Dialog classes give: kTemplate, `static const FilterDialogSpec& dialogSpec()`,
+// `static std::span<int32_t> lastPreviewed()` and a constructor
+// (CFilterDialog&, std::span<int32_t> record, QWidget* parent).
+
+#include <QWidget>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <span>
+
+#include "filters/filter_factory.h"
+#include "filters/run/cfilter_dialog.h"
+#include "ui/filter_dialogs/base/filter_param_dialog.h"
+
+template <class Command, class Dialog>
+class DialogFilterCommand : public Command, public CFilterDialog {
+  public:
+    DialogFilterCommand() : CFilterDialog(Dialog::kTemplate) {}
+
+    static std::span<int32_t> currentRecord() { return Command::staticRecord().fields; }
+    // Both copies take the dialog's defaults, as at program start.
+    static void installDefaults() {
+        const FilterRecordSpec& spec = Dialog::dialogSpec().record;
+        std::copy(spec.defaults.begin(), spec.defaults.end(), currentRecord().begin());
+        std::copy(spec.defaults.begin(), spec.defaults.end(), Dialog::lastPreviewed().begin());
+    }
+
+    bool runsFromMenu() const override { return true; }
+    int runModal() override {
+        Dialog dialog(*this, currentRecord(), filterDialogOwner());
+        return dialog.runDialog();
+    }
+    // Null takes the preview back; a record starts its engine.
+    void apply(const void* record) override {
+        if (!record) {
+            this->startPreview(nullptr);
+            return;
+        }
+        typename Command::Record copy;
+        std::memcpy(copy.fields.data(), record, sizeof copy.fields);
+        auto engine = Command::apply(copy);
+        if (engine) engine->progressShown = 1;
+        this->startPreview(std::move(engine));
+    }
+    void applyLast() override { Command::applyLast(); }
+
+    int32_t paramSize() override { return Dialog::dialogSpec().record.recordBytes(); }
+    int32_t paramSize() const override { return Dialog::dialogSpec().record.recordBytes(); }
+    bool loadParams(const uint8_t* blob, int32_t size) override {
+        if (!blob || size < 0) return false;
+        return loadParams(std::span<const uint8_t>(blob, static_cast<size_t>(size)));
+    }
+    bool loadParams(std::span<const uint8_t> blob) override {
+        return loadFilterRecord(Dialog::dialogSpec().record, currentRecord(), blob);
+    }
+    bool saveParams(uint8_t* blob, int32_t size) override {
+        if (!blob || size < 0) return false;
+        return saveFilterRecord(Dialog::dialogSpec().record, currentRecord(),
+                                std::span<uint8_t>(blob, static_cast<size_t>(size)));
+    }
+    void saveParams(std::span<uint8_t> blob) const override {
+        std::fill(blob.begin(), blob.end(), uint8_t{0});
+        saveFilterRecord(Dialog::dialogSpec().record, currentRecord(), blob);
+    }
+};
+
+template <class Command, class Dialog>
+std::unique_ptr<CFilterBase> makeDialogFilterCommand() {
+    return std::make_unique<DialogFilterCommand<Command, Dialog>>();
+}
+
+// Registers the command with its dialog under the command's Filter-menu id, replacing the
+// maker the filter registered, and gives both records the dialog's defaults.
+template <class Command, class Dialog>
+void registerDialogFilterCommand() {
+    DialogFilterCommand<Command, Dialog>::installDefaults();
+    registerFilterMaker(Command::kCommandId, &makeDialogFilterCommand<Command, Dialog>);
+}

@@ -1,0 +1,74 @@
+#include "ui/filter_dialogs/base/filter_dialog_layout.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "imgcore/dialogs/dialog_template.h"
+#include "imgcore/dialogs/w32_window.h"
+#include "platform/controls/control_id.h"
+#include "ui/controls/slider_custom_simple.h"
+
+namespace {
+
+QWidget* makeFilterControl(const FilterControl& c, QWidget& parent) {
+    const QString text = QString::fromUtf8(c.text ? c.text : "");
+    switch (c.kind) {
+        case FilterControlKind::DefaultButton: {
+            auto* button = new QPushButton(text, &parent);
+            button->setDefault(true);
+            return button;
+        }
+        case FilterControlKind::Button: {
+            auto* button = new QPushButton(text, &parent);
+            button->setAutoDefault(false);
+            return button;
+        }
+        case FilterControlKind::Check:
+            return new QCheckBox(text, &parent);
+        case FilterControlKind::Label:
+            return new QLabel(text, &parent);
+        case FilterControlKind::Edit:
+            return new QLineEdit(&parent);
+        case FilterControlKind::Slider: {
+            auto* slider = new FCustomSimpleSlider(&parent, static_cast<uint32_t>(c.id));
+            slider->setFocusPolicy(Qt::StrongFocus);
+            return slider;
+        }
+        case FilterControlKind::Separator: {
+            auto* line = new QFrame(&parent);
+            line->setFrameShape(QFrame::VLine);
+            line->setFrameShadow(QFrame::Sunken);
+            return line;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void buildFilterDialog(QWidget& dialog, const FilterDialogLayout& layout) {
+    applyDialogFont(&dialog);
+    const W32Window window(handleOf(&dialog));
+    const POINT size = window.dialogToPixels({layout.cx, layout.cy});
+    dialog.setFixedSize(size.x, size.y);
+    QWidget* previous = nullptr;
+    for (const FilterControl& c : layout.controls) {
+        QWidget* control = makeFilterControl(c, dialog);
+        if (!control) continue;
+        const POINT topLeft = window.dialogToPixels({c.x, c.y});
+        const POINT bottomRight = window.dialogToPixels({c.x + c.cx, c.y + c.cy});
+        // A separator one unit wide still shows its two-pixel etched line.
+        const int width = std::max<int>(bottomRight.x - topLeft.x,
+                                        c.kind == FilterControlKind::Separator ? 2 : 1);
+        control->setGeometry(topLeft.x, topLeft.y, width, bottomRight.y - topLeft.y);
+        platform::setControlId(*control, c.id);
+        // Tab order is template order.
+        if (previous && control->focusPolicy() != Qt::NoFocus)
+            QWidget::setTabOrder(previous, control);
+        if (control->focusPolicy() != Qt::NoFocus) previous = control;
+    }
+}

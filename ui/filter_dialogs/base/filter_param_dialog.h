@@ -1,0 +1,115 @@
+#pragma once
+// The base of the filter parameter dialogs: the controls edit the command's current record, the
+// picture previews it while the user edits, reset brings back the defaults, OK runs the filter
+// and Cancel takes the preview back.
+//
+// Protocol, shared by every dialog:
+// - An edit's change (the user's typing and the dialog's own texts alike) clamps the text into
+//   its field; typing also moves the slider and previews. A slider mirrors its position into the
+//   edit while it moves (no preview) and previews when a drag or track click ends, or at once for
+//   a key step. Check boxes store their state and preview.
+// - previewIfChanged compares the compared fields with the last-previewed record (one per dialog
+//   class, so it outlives the window) and applies the current record when they differ and the
+//   preview is on.
+// - Preview 3009 switched on always previews once; switched off takes the preview back.
+// - Reset 3010 writes the defaults and previews them once when the preview is on.
+// - OK applies the current record unless the preview already shows it; Cancel applies null.
+// - At close the command's dialog part keeps the position and, after OK where the family table
+//   says so, the record.
+
+#include <QDialog>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/controls/control_notify.h"
+#include "ui/filter_dialogs/base/filter_dialog_layout.h"
+#include "ui/filter_dialogs/base/filter_fields.h"
+
+class CFilterDialog;
+class DialogDataList;
+class FCustomSimpleSlider;
+class QCheckBox;
+class QLineEdit;
+
+// What a dialog class gives its base: its template and its record's description.
+struct FilterDialogSpec {
+    FilterDialogLayout layout;
+    FilterRecordSpec record;
+};
+
+// The store the dialogs keep positions and records in: the one set here, else the
+// application's. Tests and the probe set their own (null: the application's again).
+void setFilterDialogStore(DialogDataList* store);
+DialogDataList* filterDialogStore();
+// The window a command's dialog opens over: the one set here, else the active window.
+void setFilterDialogOwner(QWidget* owner);
+QWidget* filterDialogOwner();
+
+class FilterParamDialog : public QDialog, public platform::NotifyReceiver {
+  public:
+    static constexpr int kPreviewId = 3009;
+    static constexpr int kResetId = 3010;
+
+    // `record` is the command's current record and `lastPreviewed` the dialog class's; both
+    // have the spec's size and outlive the dialog.
+    FilterParamDialog(CFilterDialog& command, const FilterDialogSpec& spec,
+                      std::span<int32_t> record, std::span<int32_t> lastPreviewed,
+                      QWidget* parent = nullptr);
+
+    // Shows the dialog modally: 1 after OK, 2 after Cancel.
+    int runDialog();
+
+    bool previewOn() const { return previewOn_; }
+    std::span<const int32_t> record() const { return record_; }
+
+    void onNotify(uint32_t id, const platform::NotifyHeader& hdr) override;
+    void accept() override { onOk(); }
+    void reject() override { onCancel(); }
+    void done(int result) override;
+    void setVisible(bool visible) override;
+
+  protected:
+    // Once the controls exist and hold the record; a dialog's own state (enabling) goes here.
+    virtual void onInitDialog() {}
+    // After any field changed from a control, before the preview; for a dialog's specials.
+    virtual void onFieldChanged(const FilterField& /*field*/) {}
+
+    // The edit's text as the dialog writes it; its change handler runs even when the text is
+    // the same, as the platform's change notification does.
+    void setItemText(int id, std::string_view text);
+    void setItemInt(int id, int32_t value);
+    void setItemFloat(int id, float value);
+    void previewIfChanged();
+    // Every control from the record (edits through their change handlers).
+    void refreshControls();
+
+    CFilterDialog& command() { return command_; }
+    std::span<int32_t> currentRecord() { return record_; }
+    const FilterDialogSpec& spec() const { return spec_; }
+
+  private:
+    void onEditChanged(const FilterField& field);
+    void onSlider(const FilterField& field, const platform::SliderNotify& record);
+    void onCheck(const FilterField& field);
+    void onPreviewToggled(bool on);
+    void onReset();
+    void onOk();
+    void onCancel();
+    void setSlider(const FilterField& field);
+    void wireControls();
+    const FilterField* fieldOfControl(int id) const;
+    const FilterField* fieldOfSlider(int id) const;
+
+    CFilterDialog& command_;
+    const FilterDialogSpec& spec_;
+    std::span<int32_t> record_;
+    std::span<int32_t> last_;
+    bool storesOnOk_ = true;
+    bool previewOn_ = false;
+    // 1 while a slider's move is mirrored into its edit, 2 while the end of a drag is.
+    int syncing_ = 0;
+    // A grab or a track click came before the slider's next value change: a key step did not.
+    bool sliderGesture_ = false;
+    bool placed_ = false;
+};

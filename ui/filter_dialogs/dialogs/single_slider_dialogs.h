@@ -1,0 +1,51 @@
+#pragma once
+// The dialogs of one value set by a slider and its edit: minimum of brightness, oil paint,
+// outline emphasis, posterisation, scratch, sharp edges and soft focus.
+
+#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+
+template <>
+const FilterDialogSpec& FilterSpecDialog<243>::dialogSpec();
+template <>
+const FilterDialogSpec& FilterSpecDialog<249>::dialogSpec();
+template <>
+const FilterDialogSpec& FilterSpecDialog<278>::dialogSpec();
+template <>
+const FilterDialogSpec& FilterSpecDialog<247>::dialogSpec();
+template <>
+const FilterDialogSpec& FilterSpecDialog<250>::dialogSpec();
+template <>
+const FilterDialogSpec& FilterSpecDialog<276>::dialogSpec();
+template <>
+const FilterDialogSpec& FilterSpecDialog<258>::dialogSpec();
+
+class FilterMinOfLightDlg : public FilterSpecDialog<243> {
+  public:
+    using FilterSpecDialog::FilterSpecDialog;
+};
+// The variant field (0..2, no control) goes to the engine and survives every edit.
+class FilterOilpictureDlg : public FilterSpecDialog<249> {
+  public:
+    using FilterSpecDialog::FilterSpecDialog;
+};
+class FilterOutlineEmphasisDlg : public FilterSpecDialog<278> {
+  public:
+    using FilterSpecDialog::FilterSpecDialog;
+};
+class FilterPostalizationDlg : public FilterSpecDialog<247> {
+  public:
+    using FilterSpecDialog::FilterSpecDialog;
+};
+// The third field has no control and nothing reads it; reset writes 3.
+class FilterScratchDlg : public FilterSpecDialog<250> {
+  public:
+    using FilterSpecDialog::FilterSpecDialog;
+};
+class FilterSharpEdgeDlg : public FilterSpecDialog<276> {
+  public:
+    using FilterSpecDialog::FilterSpecDialog;
+};
+class FilterSoftDlg : public FilterSpecDialog<258> {
+  public:
+    using FilterSpecDialog::FilterSpecDialog;
+};
