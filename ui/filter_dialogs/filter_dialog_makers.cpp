@@ -1,5 +1,9 @@
 #include "ui/filter_dialogs/filter_dialog_makers.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "filters/records/filter_point_commands.h"
 #include "filters/records/filter_retouch_commands.h"
 #include "filters/relief/relief_commands.h"
@@ -8,21 +12,48 @@
 #include "ui/filter_dialogs/dialogs/blur_radius_dialogs.h"
 #include "ui/filter_dialogs/dialogs/single_slider_dialogs.h"
 
+namespace {
+
+template <class Command, class Dialog>
+constexpr FilterDialogCommandRow dialogCommandRow(const char* commandClass) {
+    return {commandClass, Command::kCommandId, Dialog::kTemplate,
+            &registerDialogFilterCommand<Command, Dialog>};
+}
+
+const std::array kFilterDialogCommands{
+    // One value on a slider.
+    dialogCommandRow<CFilterMinOfLight, FilterMinOfLightDlg>("CFilterMinOfLight"),
+    dialogCommandRow<CFilterOilpicture, FilterOilpictureDlg>("CFilterOilpicture"),
+    dialogCommandRow<CFilterOutlineEmphasis, FilterOutlineEmphasisDlg>("CFilterOutlineEmphasis"),
+    dialogCommandRow<CFilterPostalization, FilterPostalizationDlg>("CFilterPostalization"),
+    dialogCommandRow<CFilterScratch, FilterScratchDlg>("CFilterScratch"),
+    dialogCommandRow<CFilterSharpEdge, FilterSharpEdgeDlg>("CFilterSharpEdge"),
+    dialogCommandRow<CFilterSoft, FilterSoftDlg>("CFilterSoft"),
+    // One blur radius.
+    dialogCommandRow<CFilterShadingGauss, FilterShadingGaussDlg>("CFilterShadingGauss"),
+    dialogCommandRow<CFilterShadingEdge, FilterShadingEdgeDlg>("CFilterShadingEdge"),
+    dialogCommandRow<CFilterShadingNoEdge, FilterShadingNoEdgeDlg>("CFilterShadingNoEdge"),
+    dialogCommandRow<CFilterUnSharpMask, FilterUnSharpMaskDlg>("CFilterUnSharpMask"),
+};
+
+}  // namespace
+
+std::span<const FilterDialogCommandRow> filterDialogCommands() {
+    return kFilterDialogCommands;
+}
+
+const FilterDialogCommandRow* findFilterDialogCommand(const char* commandClass) {
+    if (!commandClass) return nullptr;
+    const auto it = std::find_if(kFilterDialogCommands.begin(), kFilterDialogCommands.end(),
+                                 [&](const FilterDialogCommandRow& row) {
+                                     return std::strcmp(row.commandClass, commandClass) == 0;
+                                 });
+    return it == kFilterDialogCommands.end() ? nullptr : &*it;
+}
+
 void registerFilterDialogMakers() {
     static bool done = false;
     if (done) return;
     done = true;
-    // One value on a slider.
-    registerDialogFilterCommand<CFilterMinOfLight, FilterMinOfLightDlg>();
-    registerDialogFilterCommand<CFilterOilpicture, FilterOilpictureDlg>();
-    registerDialogFilterCommand<CFilterOutlineEmphasis, FilterOutlineEmphasisDlg>();
-    registerDialogFilterCommand<CFilterPostalization, FilterPostalizationDlg>();
-    registerDialogFilterCommand<CFilterScratch, FilterScratchDlg>();
-    registerDialogFilterCommand<CFilterSharpEdge, FilterSharpEdgeDlg>();
-    registerDialogFilterCommand<CFilterSoft, FilterSoftDlg>();
-    // One blur radius.
-    registerDialogFilterCommand<CFilterShadingGauss, FilterShadingGaussDlg>();
-    registerDialogFilterCommand<CFilterShadingEdge, FilterShadingEdgeDlg>();
-    registerDialogFilterCommand<CFilterShadingNoEdge, FilterShadingNoEdgeDlg>();
-    registerDialogFilterCommand<CFilterUnSharpMask, FilterUnSharpMaskDlg>();
+    for (const FilterDialogCommandRow& row : kFilterDialogCommands) row.registerMaker();
 }

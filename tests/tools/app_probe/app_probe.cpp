@@ -9,6 +9,7 @@
 
 #include "tests/tools/app_probe/dialog_command.h"
 #include "tests/tools/app_probe/dialog_data_command.h"
+#include "tests/tools/app_probe/filter_dialog_command.h"
 #include "tests/tools/app_probe/place_text_command.h"
 #include "tests/tools/app_probe/zjx_command.h"
 
@@ -49,6 +50,10 @@ constexpr Subcommand kSubcommands[] = {
     {"dialog-data", app_probe::dialogDataCommand, "FILE"},
     {"dialog", app_probe::dialogCommand,
      "ID [block=FILE | record=HEX] [set=ID:VALUE | click=ID | state=ID | ok | cancel]..."},
+    {"filter-dialog", app_probe::filterDialogCommand,
+     "CLASS IN.pam OUT.pam [store=FILE] [colors=R,G,B,A/R,G,B,A/R,G,B,A] "
+     "[set=ID:TEXT | pick=ID:N | click=ID | drag=ID:X,Y/... | rdrag=... | shift=0|1 | wait=MS | "
+     "get=ID | grab=PNG | ok | cancel]..."},
     {"place-text", app_probe::placeTextCommand,
      "IN.pam X Y OUT.pam [block=F] [text=UTF8] [face=] [points=P|pixels=N] [dpi=R] [align=0..5] "
      "[bold=] [italic=] [smooth=] [line=%] [char=%] [colour=R,G,B] [opacity=] [dest=0|1]"},

@@ -35,12 +35,21 @@ class FilterEditLengthLimit : public QValidator {
     int limit_;
 };
 
+FilterApplyObserver& filterApplyObserver() {
+    static FilterApplyObserver observer = nullptr;
+    return observer;
+}
+
 QWidget*& filterDialogOwnerOverride() {
     static QWidget* owner = nullptr;
     return owner;
 }
 
 }  // namespace
+
+void setFilterApplyObserver(FilterApplyObserver observer) {
+    filterApplyObserver() = observer;
+}
 
 void setFilterDialogOwner(QWidget* owner) {
     filterDialogOwnerOverride() = owner;
@@ -224,7 +233,13 @@ void FilterParamDialog::previewIfChanged() {
         if (compared && record_[i] != last_[i]) differs = true;
     }
     std::copy(record_.begin(), record_.end(), last_.begin());
-    if (differs && previewOn_) command_.apply(record_.data());
+    if (differs && previewOn_) applyRecord(true);
+}
+
+void FilterParamDialog::applyRecord(bool withRecord) {
+    if (FilterApplyObserver observer = filterApplyObserver())
+        observer(withRecord ? std::span<const int32_t>(record_) : std::span<const int32_t>());
+    command_.apply(withRecord ? record_.data() : nullptr);
 }
 
 void FilterParamDialog::refreshControls() {
@@ -257,7 +272,7 @@ void FilterParamDialog::onPreviewToggled(bool on) {
         last_[0] = 0;
         previewIfChanged();
     } else {
-        command_.apply(nullptr);
+        applyRecord(false);
     }
 }
 
@@ -271,13 +286,13 @@ void FilterParamDialog::onReset() {
 
 void FilterParamDialog::onOk() {
     // With the preview on, the picture already shows the current record.
-    if (!previewOn_) command_.apply(record_.data());
+    if (!previewOn_) applyRecord(true);
     if (storesOnOk_) command_.ok = 1;
     done(QDialog::Accepted);
 }
 
 void FilterParamDialog::onCancel() {
-    command_.apply(nullptr);
+    applyRecord(false);
     command_.ok = 0;
     done(QDialog::Rejected);
 }

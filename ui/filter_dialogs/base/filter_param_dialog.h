@@ -46,6 +46,11 @@ DialogDataList* filterDialogStore();
 void setFilterDialogOwner(QWidget* owner);
 QWidget* filterDialogOwner();
 
+// Told of each record a dialog applies (empty: the preview taken back), before the command gets
+// it; for checks that follow a dialog from outside. Null: nobody.
+using FilterApplyObserver = void (*)(std::span<const int32_t> record);
+void setFilterApplyObserver(FilterApplyObserver observer);
+
 class FilterParamDialog : public QDialog, public platform::NotifyReceiver {
   public:
     static constexpr int kPreviewId = 3009;
@@ -89,6 +94,8 @@ class FilterParamDialog : public QDialog, public platform::NotifyReceiver {
     const FilterDialogSpec& spec() const { return spec_; }
 
   private:
+    // The command's apply with the current record, or with null.
+    void applyRecord(bool withRecord);
     void onEditChanged(const FilterField& field);
     void onSlider(const FilterField& field, const platform::SliderNotify& record);
     void onCheck(const FilterField& field);
