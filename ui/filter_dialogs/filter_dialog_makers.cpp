@@ -10,6 +10,7 @@
 #include "filters/strokes/stroke_commands.h"
 #include "ui/filter_dialogs/base/dialog_filter_command.h"
 #include "ui/filter_dialogs/dialogs/blur_radius_dialogs.h"
+#include "ui/filter_dialogs/dialogs/interlace_dialog.h"
 #include "ui/filter_dialogs/dialogs/single_slider_dialogs.h"
 
 namespace {
@@ -29,6 +30,10 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterScratch, FilterScratchDlg>("CFilterScratch"),
     dialogCommandRow<CFilterSharpEdge, FilterSharpEdgeDlg>("CFilterSharpEdge"),
     dialogCommandRow<CFilterSoft, FilterSoftDlg>("CFilterSoft"),
+    dialogCommandRow<CFilterMaxOfLight, FilterMaxOfLightDlg>("CFilterMaxOfLight"),
+    dialogCommandRow<CFilterDiffusion, FilterDiffusionDlg>("CFilterDiffusion"),
+    // Two choices of radio buttons.
+    dialogCommandRow<CFilterInterlace, FilterInterlaceDlg>("CFilterInterlace"),
     // One blur radius.
     dialogCommandRow<CFilterShadingGauss, FilterShadingGaussDlg>("CFilterShadingGauss"),
     dialogCommandRow<CFilterShadingEdge, FilterShadingEdgeDlg>("CFilterShadingEdge"),

@@ -58,6 +58,12 @@ engine)
     "$engine" filter CFilterMinOfLight "$work/in.pam" "$work/want.pam" range=3
     cmp -s "$work/min.pam" "$work/want.pam" || fail "minimum differs from engine_probe"
 
+    # Radio pairs: odd lines kept, the others copied.
+    run CFilterInterlace lace.pam click=3145 click=3147 ok
+    grep -qx "record $(le32hex 3143)$(le32hex 1)$(le32hex 1)" "$work/out.txt" || fail "interlace record"
+    "$engine" filter CFilterInterlace "$work/in.pam" "$work/want.pam" base=1 method=1
+    cmp -s "$work/lace.pam" "$work/want.pam" || fail "interlace differs from engine_probe"
+
     run CFilterSharpEdge sharp.pam set=3299:9 get=3299 ok
     grep -qx "get 3299 9" "$work/out.txt" || fail "the sharp-edges edit keeps what was typed"
     grep -qx "record $(le32hex 3297)$(le32hex 7)" "$work/out.txt" || fail "sharp edges 9 gives 7"

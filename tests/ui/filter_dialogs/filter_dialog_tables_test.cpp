@@ -52,9 +52,8 @@ const DialogKind kGauss = kindOf<FilterShadingGaussDlg>("FilterShadingGaussDlg",
 const DialogKind kEdge = kindOf<FilterShadingEdgeDlg>("FilterShadingEdgeDlg", 3283, 3282);
 const DialogKind kNoEdge = kindOf<FilterShadingNoEdgeDlg>("FilterShadingNoEdgeDlg", 3286, 3285);
 const DialogKind kUnSharp = kindOf<FilterUnSharpMaskDlg>("FilterUnSharpMaskDlg", 3296, 3295);
-const DialogKind* const kAllDialogs[] = {&kMinOfLight, &kOilpicture, &kOutline, &kPosterise,
-                                         &kScratch,    &kSharpEdge,  &kSoft,    &kGauss,
-                                         &kEdge,       &kNoEdge,     &kUnSharp};
+const DialogKind kMaxOfLight = kindOf<FilterMaxOfLightDlg>("FilterMaxOfLightDlg", 3139, 3138);
+const DialogKind kDiffusion = kindOf<FilterDiffusionDlg>("FilterDiffusionDlg", 3164, 3163);
 
 struct OpenDialog {
     std::vector<int32_t> record;
@@ -102,6 +101,9 @@ TEST(FilterDialogTables, TypedTextsClampIntoTheFieldAndMoveTheSlider) {
         {&kUnSharp, "3.3", {3.3, true}, 2},  // 2.6 truncated
         {&kEdge, "49.9", {49.9, true}, 55},
         {&kNoEdge, "75", {50.0, true}, 56},
+        {&kDiffusion, "4000", {400, false}, 400},  // three characters: "400"
+        {&kDiffusion, "0", {1, false}, 1},
+        {&kMaxOfLight, "11", {10, false}, 10},
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(std::string(c.kind->name) + " typed \"" + c.typed + "\"");
@@ -133,7 +135,7 @@ TEST(FilterDialogTables, SliderPositionsGiveTheEditsTexts) {
         {&kGauss, 81, "100.0"},    {&kGauss, 82, "110.0"}, {&kGauss, 121, "500.0"},
         {&kGauss, 56, "50.0"},     {&kGauss, 57, "52.0"},  {&kGauss, 15, "9.5"},
         {&kEdge, 56, "50.0"},      {&kEdge, 16, "10.0"},   {&kUnSharp, 1, "2.5"},
-        {&kPosterise, 255, "255"}, {&kSharpEdge, 1, "1"},
+        {&kPosterise, 255, "255"}, {&kSharpEdge, 1, "1"},  {&kDiffusion, 400, "400"},
     };
     for (const SliderCase& c : cases) {
         SCOPED_TRACE(std::string(c.kind->name) + " at " + std::to_string(c.position));
@@ -191,6 +193,8 @@ TEST(FilterDialogTables, EveryDialogOpensWithItsCaptionRangeAndDefaults) {
         {&kEdge, "輪郭のみ", 0, 56, "10.0"},
         {&kNoEdge, "輪郭以外", 0, 56, "10.0"},
         {&kUnSharp, "ｱﾝｼｬｰﾌﾟﾏｽｸ", 0, 56, "10.0"},
+        {&kMaxOfLight, "明るさの最大値", 1, 10, "5"},
+        {&kDiffusion, "拡散", 1, 400, "16"},
     };
     for (const Want& w : wants) {
         SCOPED_TRACE(w.kind->name);

@@ -2,9 +2,11 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
 
 #include "imgcore/dialogs/dialog_template.h"
@@ -29,6 +31,14 @@ QWidget* makeFilterControl(const FilterControl& c, QWidget& parent) {
         }
         case FilterControlKind::Check:
             return new QCheckBox(text, &parent);
+        case FilterControlKind::Radio: {
+            auto* radio = new QRadioButton(text, &parent);
+            // Siblings of other fields must not clear it; each field's buttons form a group.
+            radio->setAutoExclusive(false);
+            return radio;
+        }
+        case FilterControlKind::Group:
+            return new QGroupBox(text, &parent);
         case FilterControlKind::Label:
             return new QLabel(text, &parent);
         case FilterControlKind::Edit:

@@ -12,6 +12,8 @@ enum class FilterControlKind : uint8_t {
     DefaultButton,  // push button taken by Enter
     Button,
     Check,      // automatic check box
+    Radio,      // radio button; the dialog groups those of one field
+    Group,      // group box (a frame with its title)
     Label,      // static text
     Edit,       // single-line edit
     Slider,     // the program's own slider (FCustomSimpleSlider)

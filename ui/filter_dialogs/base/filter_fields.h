@@ -14,6 +14,7 @@ enum class FilterFieldKind : uint8_t {
     Integer,  // decimal edit, optional slider
     Real,     // edit with one decimal ("%.1f"), optional slider; range in tenths
     Check,    // check box: 0 or 1
+    Radio,    // radio buttons controlId + (value - minimum), one per value
     Hidden,   // no control: only a loaded block's range check
 };
 

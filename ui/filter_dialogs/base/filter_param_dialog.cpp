@@ -1,6 +1,7 @@
 #include "ui/filter_dialogs/base/filter_param_dialog.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QValidator>
@@ -99,6 +100,16 @@ void FilterParamDialog::wireControls() {
         if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             edit->setValidator(new FilterEditLengthLimit(field.editLimit, edit));
             connect(edit, &QLineEdit::textChanged, this, [this, &field] { onEditChanged(field); });
+        } else if (field.kind == FilterFieldKind::Radio) {
+            auto* group = new QButtonGroup(this);
+            for (int32_t v = field.minimum; v <= field.maximum; ++v)
+                if (auto* radio = qobject_cast<QAbstractButton*>(
+                        dialogItem(*this, field.controlId + (v - field.minimum)))) {
+                    radio->setAutoExclusive(false);
+                    group->addButton(radio, v);
+                }
+            connect(group, &QButtonGroup::idClicked, this,
+                    [this, &field](int value) { onRadio(field, value); });
         } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
             connect(box, &QCheckBox::clicked, this, [this, &field] { onCheck(field); });
         }
@@ -224,6 +235,12 @@ void FilterParamDialog::onCheck(const FilterField& field) {
     previewIfChanged();
 }
 
+void FilterParamDialog::onRadio(const FilterField& field, int32_t value) {
+    record_[static_cast<size_t>(field.index)] = value;
+    onFieldChanged(field);
+    previewIfChanged();
+}
+
 void FilterParamDialog::previewIfChanged() {
     bool differs = false;
     for (size_t i = 0; i < record_.size(); ++i) {
@@ -258,6 +275,12 @@ void FilterParamDialog::refreshControls() {
             case FilterFieldKind::Check:
                 if (auto* box = qobject_cast<QCheckBox*>(dialogItem(*this, field.controlId)))
                     box->setChecked(bits == 1);
+                break;
+            case FilterFieldKind::Radio:
+                for (int32_t v = field.minimum; v <= field.maximum; ++v)
+                    if (auto* radio = qobject_cast<QAbstractButton*>(
+                            dialogItem(*this, field.controlId + (v - field.minimum))))
+                        radio->setChecked(v == bits);
                 break;
             case FilterFieldKind::Hidden:
                 break;

@@ -81,6 +81,17 @@ constexpr auto kSoftControls = singleSliderControls({97, 97, 63, 88, 69, 17}, 32
 constexpr std::array kSoftFields{valueField(3211, 3210, 1, 10, 2)};
 constexpr std::array<int32_t, 2> kSoftDefaults{3209, 5};
 
+// Brightness maximum and diffusion: no template of their own, laid out as the minimum's.
+constexpr auto kMaxOfLightControls =
+    singleSliderControls({97, 97, 63, 88, 69, 36}, 3139, 3138, "検索範囲");
+constexpr std::array kMaxOfLightFields{valueField(3139, 3138, 1, 10, 2)};
+constexpr std::array<int32_t, 2> kMaxOfLightDefaults{3137, 5};
+
+constexpr auto kDiffusionControls =
+    singleSliderControls({97, 97, 63, 88, 69, 17}, 3164, 3163, "強さ");
+constexpr std::array kDiffusionFields{valueField(3164, 3163, 1, 400, 3)};
+constexpr std::array<int32_t, 2> kDiffusionDefaults{3162, 16};
+
 }  // namespace
 
 template <>
@@ -128,5 +139,19 @@ const FilterDialogSpec& FilterSpecDialog<276>::dialogSpec() {
 template <>
 const FilterDialogSpec& FilterSpecDialog<258>::dialogSpec() {
     static const FilterDialogSpec spec{{258, 154, 83, kSoftControls}, {kSoftDefaults, kSoftFields}};
+    return spec;
+}
+
+template <>
+const FilterDialogSpec& FilterSpecDialog<242>::dialogSpec() {
+    static const FilterDialogSpec spec{{242, 154, 83, kMaxOfLightControls},
+                                       {kMaxOfLightDefaults, kMaxOfLightFields}};
+    return spec;
+}
+
+template <>
+const FilterDialogSpec& FilterSpecDialog<248>::dialogSpec() {
+    static const FilterDialogSpec spec{{248, 154, 83, kDiffusionControls},
+                                       {kDiffusionDefaults, kDiffusionFields}};
     return spec;
 }

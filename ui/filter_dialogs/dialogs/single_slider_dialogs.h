@@ -1,6 +1,6 @@
 #pragma once
-// The dialogs of one value set by a slider and its edit: minimum of brightness, oil paint,
-// outline emphasis, posterisation, scratch, sharp edges and soft focus.
+// The dialogs of one value set by a slider and its edit: minimum and maximum of brightness, oil
+// paint, outline emphasis, posterisation, scratch, sharp edges, soft focus and diffusion.
 
 #include "ui/filter_dialogs/base/filter_spec_dialog.h"
 
@@ -18,6 +18,10 @@ template <>
 const FilterDialogSpec& FilterSpecDialog<276>::dialogSpec();
 template <>
 const FilterDialogSpec& FilterSpecDialog<258>::dialogSpec();
+template <>
+const FilterDialogSpec& FilterSpecDialog<242>::dialogSpec();
+template <>
+const FilterDialogSpec& FilterSpecDialog<248>::dialogSpec();
 
 class FilterMinOfLightDlg : public FilterSpecDialog<243> {
   public:
@@ -46,6 +50,15 @@ class FilterSharpEdgeDlg : public FilterSpecDialog<276> {
     using FilterSpecDialog::FilterSpecDialog;
 };
 class FilterSoftDlg : public FilterSpecDialog<258> {
+  public:
+    using FilterSpecDialog::FilterSpecDialog;
+};
+class FilterMaxOfLightDlg : public FilterSpecDialog<242> {
+  public:
+    using FilterSpecDialog::FilterSpecDialog;
+};
+// The slider runs to 400 while the edit takes three characters.
+class FilterDiffusionDlg : public FilterSpecDialog<248> {
   public:
     using FilterSpecDialog::FilterSpecDialog;
 };
