@@ -10,6 +10,7 @@
 #include "filters/strokes/stroke_commands.h"
 #include "ui/filter_dialogs/base/dialog_filter_command.h"
 #include "ui/filter_dialogs/dialogs/blur_radius_dialogs.h"
+#include "ui/filter_dialogs/dialogs/choice_dialogs.h"
 #include "ui/filter_dialogs/dialogs/interlace_dialog.h"
 #include "ui/filter_dialogs/dialogs/single_slider_dialogs.h"
 
@@ -34,6 +35,10 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterDiffusion, FilterDiffusionDlg>("CFilterDiffusion"),
     // Two choices of radio buttons.
     dialogCommandRow<CFilterInterlace, FilterInterlaceDlg>("CFilterInterlace"),
+    // Lists, radio buttons and check boxes.
+    dialogCommandRow<CFilterOutlineSampling, FilterOutlineSamplingDlg>("CFilterOutlineSampling"),
+    dialogCommandRow<CFilterScratchnoise, FilterScratchnoiseDlg>("CFilterScratchnoise"),
+    dialogCommandRow<CFilterSolarization, FilterSolarizationDlg>("CFilterSolarization"),
     // One blur radius.
     dialogCommandRow<CFilterShadingGauss, FilterShadingGaussDlg>("CFilterShadingGauss"),
     dialogCommandRow<CFilterShadingEdge, FilterShadingEdgeDlg>("CFilterShadingEdge"),

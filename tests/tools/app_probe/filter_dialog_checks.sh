@@ -3,7 +3,7 @@
 # same fields, the recorded block against bytes written here, Cancel after a preview, the
 # record kept in the store at OK and a stored block out of range, the exits; with `tools`, the
 # minimum of brightness against ImageMagick's erosion.
-#   filter_dialog_checks.sh APP_PROBE ENGINE_PROBE engine|preview|store|exits|tools
+#   filter_dialog_checks.sh APP_PROBE ENGINE_PROBE engine|choices|preview|store|exits|tools
 set -u
 probe=$1
 engine=$2
@@ -67,6 +67,20 @@ engine)
     run CFilterSharpEdge sharp.pam set=3299:9 get=3299 ok
     grep -qx "get 3299 9" "$work/out.txt" || fail "the sharp-edges edit keeps what was typed"
     grep -qx "record $(le32hex 3297)$(le32hex 7)" "$work/out.txt" || fail "sharp edges 9 gives 7"
+    ;;
+choices)
+    # A list entry picked with the keys, radio buttons and a check box.
+    run CFilterOutlineSampling outline.pam pick=3301:4 get=3301 ok
+    grep -qx "get 3301 4" "$work/out.txt" || fail "the outline list"
+    "$engine" filter CFilterOutlineSampling "$work/in.pam" "$work/want.pam" type=4
+    cmp -s "$work/outline.pam" "$work/want.pam" || fail "outline extraction differs from engine_probe"
+    run CFilterSolarization solar.pam click=3252 ok
+    "$engine" filter CFilterSolarization "$work/in.pam" "$work/want.pam" mode=1
+    cmp -s "$work/solar.pam" "$work/want.pam" || fail "solarisation differs from engine_probe"
+    run CFilterScratchnoise noise.pam click=3128 click=3129 ok
+    grep -qx "record $(le32hex 3126)$(le32hex 1)$(le32hex 1)" "$work/out.txt" || fail "scratch-noise record"
+    "$engine" filter CFilterScratchnoise "$work/in.pam" "$work/want.pam" direction=1 correct=1
+    cmp -s "$work/noise.pam" "$work/want.pam" || fail "scratch-noise removal differs from engine_probe"
     ;;
 preview)
     # The thumb (at 16, near the left end) dragged to the right end: one preview, at the release.

@@ -1,6 +1,7 @@
 #include "ui/filter_dialogs/base/filter_dialog_layout.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -39,6 +40,11 @@ QWidget* makeFilterControl(const FilterControl& c, QWidget& parent) {
         }
         case FilterControlKind::Group:
             return new QGroupBox(text, &parent);
+        case FilterControlKind::List: {
+            auto* list = new QComboBox(&parent);
+            if (!text.isEmpty()) list->addItems(text.split(QLatin1Char('\n')));
+            return list;
+        }
         case FilterControlKind::Label:
             return new QLabel(text, &parent);
         case FilterControlKind::Edit:
@@ -74,8 +80,17 @@ void buildFilterDialog(QWidget& dialog, const FilterDialogLayout& layout) {
         // A separator one unit wide still shows its two-pixel etched line.
         const int width = std::max<int>(bottomRight.x - topLeft.x,
                                         c.kind == FilterControlKind::Separator ? 2 : 1);
-        control->setGeometry(topLeft.x, topLeft.y, width, bottomRight.y - topLeft.y);
-        platform::setControlId(*control, c.id);
+        int height = bottomRight.y - topLeft.y;
+        // A template gives a drop-down list the height of its open list; the closed box takes
+        // its own.
+        if (c.kind == FilterControlKind::List)
+            height = std::min(height, control->sizeHint().height());
+        control->setGeometry(topLeft.x, topLeft.y, width, height);
+        // A list's accessible name is its entries' text otherwise.
+        if (c.kind == FilterControlKind::List)
+            platform::setControlId(*control, c.id, QString());
+        else
+            platform::setControlId(*control, c.id);
         // Tab order is template order.
         if (previous && control->focusPolicy() != Qt::NoFocus)
             QWidget::setTabOrder(previous, control);

@@ -14,6 +14,7 @@ enum class FilterControlKind : uint8_t {
     Check,      // automatic check box
     Radio,      // radio button; the dialog groups those of one field
     Group,      // group box (a frame with its title)
+    List,       // drop-down list; its text holds the entries, one a line; cy the open list's
     Label,      // static text
     Edit,       // single-line edit
     Slider,     // the program's own slider (FCustomSimpleSlider)

@@ -15,6 +15,7 @@ enum class FilterFieldKind : uint8_t {
     Real,     // edit with one decimal ("%.1f"), optional slider; range in tenths
     Check,    // check box: 0 or 1
     Radio,    // radio buttons controlId + (value - minimum), one per value
+    List,     // drop-down list: entry (value - minimum)
     Hidden,   // no control: only a loaded block's range check
 };
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QValidator>
 #include <algorithm>
@@ -109,7 +110,11 @@ void FilterParamDialog::wireControls() {
                     group->addButton(radio, v);
                 }
             connect(group, &QButtonGroup::idClicked, this,
-                    [this, &field](int value) { onRadio(field, value); });
+                    [this, &field](int value) { onChoice(field, value); });
+        } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+            // The user's choice only; the dialog's own selection sends nothing.
+            connect(list, &QComboBox::activated, this,
+                    [this, &field](int index) { onChoice(field, field.minimum + index); });
         } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
             connect(box, &QCheckBox::clicked, this, [this, &field] { onCheck(field); });
         }
@@ -235,7 +240,7 @@ void FilterParamDialog::onCheck(const FilterField& field) {
     previewIfChanged();
 }
 
-void FilterParamDialog::onRadio(const FilterField& field, int32_t value) {
+void FilterParamDialog::onChoice(const FilterField& field, int32_t value) {
     record_[static_cast<size_t>(field.index)] = value;
     onFieldChanged(field);
     previewIfChanged();
@@ -281,6 +286,10 @@ void FilterParamDialog::refreshControls() {
                     if (auto* radio = qobject_cast<QAbstractButton*>(
                             dialogItem(*this, field.controlId + (v - field.minimum))))
                         radio->setChecked(v == bits);
+                break;
+            case FilterFieldKind::List:
+                if (auto* list = qobject_cast<QComboBox*>(dialogItem(*this, field.controlId)))
+                    list->setCurrentIndex(bits - field.minimum);
                 break;
             case FilterFieldKind::Hidden:
                 break;

@@ -99,7 +99,8 @@ class FilterParamDialog : public QDialog, public platform::NotifyReceiver {
     void onEditChanged(const FilterField& field);
     void onSlider(const FilterField& field, const platform::SliderNotify& record);
     void onCheck(const FilterField& field);
-    void onRadio(const FilterField& field, int32_t value);
+    // A radio button or list entry chose the value.
+    void onChoice(const FilterField& field, int32_t value);
     void onPreviewToggled(bool on);
     void onReset();
     void onOk();
