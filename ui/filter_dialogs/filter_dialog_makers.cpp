@@ -12,6 +12,7 @@
 #include "ui/filter_dialogs/dialogs/blur_radius_dialogs.h"
 #include "ui/filter_dialogs/dialogs/choice_dialogs.h"
 #include "ui/filter_dialogs/dialogs/interlace_dialog.h"
+#include "ui/filter_dialogs/dialogs/scroll_dialog.h"
 #include "ui/filter_dialogs/dialogs/single_slider_dialogs.h"
 
 namespace {
@@ -39,6 +40,8 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterOutlineSampling, FilterOutlineSamplingDlg>("CFilterOutlineSampling"),
     dialogCommandRow<CFilterScratchnoise, FilterScratchnoiseDlg>("CFilterScratchnoise"),
     dialogCommandRow<CFilterSolarization, FilterSolarizationDlg>("CFilterSolarization"),
+    // Plain edits, a list and the drawing colours.
+    dialogCommandRow<CFilterScroll, FilterScrollDlg>("CFilterScroll"),
     // One blur radius.
     dialogCommandRow<CFilterShadingGauss, FilterShadingGaussDlg>("CFilterShadingGauss"),
     dialogCommandRow<CFilterShadingEdge, FilterShadingEdgeDlg>("CFilterShadingEdge"),

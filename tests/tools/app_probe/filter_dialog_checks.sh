@@ -81,6 +81,16 @@ choices)
     grep -qx "record $(le32hex 3126)$(le32hex 1)$(le32hex 1)" "$work/out.txt" || fail "scratch-noise record"
     "$engine" filter CFilterScratchnoise "$work/in.pam" "$work/want.pam" direction=1 correct=1
     cmp -s "$work/noise.pam" "$work/want.pam" || fail "scratch-noise removal differs from engine_probe"
+    # Scroll: the drawing colours reach the record at each opening, though the store's record
+    # (kept at the first opening only) holds the first run's.
+    store="$work/scroll.dat"
+    run CFilterScroll s1.pam "store=$store" colors=1,2,3,65535/4,5,6,65535/7,8,9,65535 set=3150:5 ok
+    grep -qx "record $(le32hex 3148)$(le32hex 5)$(le32hex 0)$(le32hex 0)$(le32hex 131073)$(le32hex -65533)$(le32hex 327684)$(le32hex -65530)$(le32hex 524295)$(le32hex -65527)" \
+        "$work/out.txt" || fail "scroll record with the drawing colours"
+    run CFilterScroll s2.pam "store=$store" colors=10,0,0,65535/0,0,0,0/0,0,0,0 get=3150 ok
+    grep -qx "get 3150 0" "$work/out.txt" || fail "scroll reopens with its first opening's record"
+    grep -qx "record $(le32hex 3148)$(le32hex 0)$(le32hex 0)$(le32hex 0)$(le32hex 10)$(le32hex -65536)$(le32hex 0)$(le32hex 0)$(le32hex 0)$(le32hex 0)" \
+        "$work/out.txt" || fail "scroll takes the new drawing colours"
     ;;
 preview)
     # The thumb (at 16, near the left end) dragged to the right end: one preview, at the release.
@@ -128,6 +138,10 @@ tools)
     convert "$work/in.pam" -morphology Erode Square:3 -depth 16 "$work/erode.pam" || fail "convert"
     ae=$(compare -metric AE "$work/min.pam" "$work/erode.pam" null: 2>&1 | awk '{ print $1 }')
     [ "$ae" = 0 ] || fail "minimum of brightness 3 differs from Erode Square:3 ($ae)"
+    run CFilterScroll roll.pam set=3150:37 set=3152:-20 pick=3153:1 ok
+    convert "$work/in.pam" -roll +37-20 -depth 16 "$work/rolled.pam" || fail "convert -roll"
+    ae=$(compare -metric AE "$work/roll.pam" "$work/rolled.pam" null: 2>&1 | awk '{ print $1 }')
+    [ "$ae" = 0 ] || fail "scroll 37, -20 repeated differs from -roll +37-20 ($ae)"
     ;;
 *)
     fail "part $part"

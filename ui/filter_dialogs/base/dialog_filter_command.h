@@ -6,7 +6,8 @@
 //
 // Dialog classes give: kTemplate, `static const FilterDialogSpec& dialogSpec()`,
 // `static std::span<int32_t> lastPreviewed()` and a constructor
-// (CFilterDialog&, std::span<int32_t> record, QWidget* parent).
+// (CFilterDialog&, std::span<int32_t> record, QWidget* parent); `kTakesDrawingColours` (true)
+// when the record takes the drawing colours again at each opening.
 
 #include <QWidget>
 #include <algorithm>
@@ -32,7 +33,19 @@ class DialogFilterCommand : public Command, public CFilterDialog {
     }
 
     bool runsFromMenu() const override { return true; }
+    // The runner's drawing colours, kept for dialogs whose record takes them again after the
+    // store's record was restored.
+    void setColors(const JQ::FColor16& first, const JQ::FColor16& second,
+                   const JQ::FColor16& third) override {
+        colours_[0] = first;
+        colours_[1] = second;
+        colours_[2] = third;
+        Command::setColors(first, second, third);
+    }
     int runModal() override {
+        if constexpr (requires { Dialog::kTakesDrawingColours; })
+            if (Dialog::kTakesDrawingColours)
+                Command::setColors(colours_[0], colours_[1], colours_[2]);
         Dialog dialog(*this, currentRecord(), filterDialogOwner());
         return dialog.runDialog();
     }
@@ -68,6 +81,9 @@ class DialogFilterCommand : public Command, public CFilterDialog {
         std::fill(blob.begin(), blob.end(), uint8_t{0});
         saveFilterRecord(Dialog::dialogSpec().record, currentRecord(), blob);
     }
+
+  private:
+    JQ::FColor16 colours_[3];
 };
 
 template <class Command, class Dialog>

@@ -336,6 +336,7 @@ void FilterParamDialog::done(int result) {
     }
     const QPoint corner = frameGeometry().topLeft();
     QDialog::done(result);
+    if (spec_.keepsNothingAtClose) return;
     if (DialogDataList* store = filterDialogStore())
         command_.storeOnClose(*store, corner.x(), corner.y());
 }

@@ -36,6 +36,8 @@ class QLineEdit;
 struct FilterDialogSpec {
     FilterDialogLayout layout;
     FilterRecordSpec record;
+    // Its close handling keeps neither position nor record (it still opens at a kept position).
+    bool keepsNothingAtClose = false;
 };
 
 // The store the dialogs keep positions and records in: the one set here, else the
