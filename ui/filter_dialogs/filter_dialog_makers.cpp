@@ -14,6 +14,7 @@
 #include "ui/filter_dialogs/dialogs/interlace_dialog.h"
 #include "ui/filter_dialogs/dialogs/scroll_dialog.h"
 #include "ui/filter_dialogs/dialogs/single_slider_dialogs.h"
+#include "ui/filter_dialogs/dialogs/slider_list_dialogs.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterDiffusion, FilterDiffusionDlg>("CFilterDiffusion"),
     // Two choices of radio buttons.
     dialogCommandRow<CFilterInterlace, FilterInterlaceDlg>("CFilterInterlace"),
+    // A slider with a list.
+    dialogCommandRow<CFilterNichi, FilterNichiDlg>("CFilterNichi"),
+    dialogCommandRow<CFilterNoise, FilterNoiseDlg>("CFilterNoise"),
     // Lists, radio buttons and check boxes.
     dialogCommandRow<CFilterOutlineSampling, FilterOutlineSamplingDlg>("CFilterOutlineSampling"),
     dialogCommandRow<CFilterScratchnoise, FilterScratchnoiseDlg>("CFilterScratchnoise"),

@@ -81,6 +81,15 @@ choices)
     grep -qx "record $(le32hex 3126)$(le32hex 1)$(le32hex 1)" "$work/out.txt" || fail "scratch-noise record"
     "$engine" filter CFilterScratchnoise "$work/in.pam" "$work/want.pam" direction=1 correct=1
     cmp -s "$work/noise.pam" "$work/want.pam" || fail "scratch-noise removal differs from engine_probe"
+    # A slider with a list.
+    run CFilterNichi nichi.pam set=3573:90 pick=3574:6 get=3573 ok
+    grep -qx "get 3573 90 disabled" "$work/out.txt" || fail "two-tone threshold disabled for dither"
+    "$engine" filter CFilterNichi "$work/in.pam" "$work/want.pam" threshold=90 method=6
+    cmp -s "$work/nichi.pam" "$work/want.pam" || fail "two-tone differs from engine_probe"
+    run CFilterNoise noise.pam set=3132:30 pick=3133:1 ok
+    "$engine" filter CFilterNoise "$work/in.pam" "$work/want.pam" density=30 color=1
+    cmp -s "$work/noise.pam" "$work/want.pam" || fail "add noise differs from engine_probe"
+
     # Scroll: the drawing colours reach the record at each opening, though the store's record
     # (kept at the first opening only) holds the first run's.
     store="$work/scroll.dat"

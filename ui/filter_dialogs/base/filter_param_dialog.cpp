@@ -138,6 +138,7 @@ void FilterParamDialog::setVisible(bool visible) {
         placed_ = true;
         create();
         restoreDialogPos(*this, filterDialogStore(), spec_.layout.templateId);
+        updateEnabling();
         onInitDialog();
     }
     QDialog::setVisible(visible);
@@ -191,6 +192,7 @@ void FilterParamDialog::onEditChanged(const FilterField& field) {
         filterFieldFromText(field, edit->text().toStdString());
     if (syncing_ == 0 && field.sliderId != 0) setSlider(field);
     onFieldChanged(field);
+    updateEnabling();
     if (syncing_ != 1) previewIfChanged();
 }
 
@@ -237,12 +239,14 @@ void FilterParamDialog::onCheck(const FilterField& field) {
     if (!box) return;
     record_[static_cast<size_t>(field.index)] = box->isChecked() ? 1 : 0;
     onFieldChanged(field);
+    updateEnabling();
     previewIfChanged();
 }
 
 void FilterParamDialog::onChoice(const FilterField& field, int32_t value) {
     record_[static_cast<size_t>(field.index)] = value;
     onFieldChanged(field);
+    updateEnabling();
     previewIfChanged();
 }
 
@@ -312,6 +316,7 @@ void FilterParamDialog::onReset() {
     std::copy(spec_.record.defaults.begin(), spec_.record.defaults.end(), record_.begin());
     last_[0] = 0;
     refreshControls();
+    updateEnabling();
     // A dialog whose first control is no edit previews here.
     previewIfChanged();
 }

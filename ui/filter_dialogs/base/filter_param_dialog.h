@@ -81,6 +81,8 @@ class FilterParamDialog : public QDialog, public platform::NotifyReceiver {
     virtual void onInitDialog() {}
     // After any field changed from a control, before the preview; for a dialog's specials.
     virtual void onFieldChanged(const FilterField& /*field*/) {}
+    // Which controls are enabled, from the record: at opening, after each change and reset.
+    virtual void updateEnabling() {}
 
     // The edit's text as the dialog writes it; its change handler runs even when the text is
     // the same, as the platform's change notification does.

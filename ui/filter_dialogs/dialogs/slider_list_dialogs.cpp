@@ -1,0 +1,70 @@
+#include "ui/filter_dialogs/dialogs/slider_list_dialogs.h"
+
+#include <QWidget>
+#include <array>
+
+#include "ui/dialogs/dialog_item.h"
+#include "ui/filter_dialogs/base/filter_buttons.h"
+
+namespace {
+
+using K = FilterControlKind;
+
+constexpr std::array<FilterControl, 10> kNichiControls{{
+    {K::DefaultButton, 1, 98, 7, 50, 14, kFilterOkText},
+    {K::Button, 2, 98, 24, 50, 14, kFilterCancelText},
+    {K::Check, 3009, 98, 44, 44, 11, kFilterPreviewText},
+    {K::Button, 3010, 98, 59, 50, 13, kFilterResetText},
+    {K::Separator, -1, 89, 7, 1, 65, nullptr},
+    {K::Edit, 3573, 54, 26, 27, 13, nullptr},
+    {K::Slider, 3572, 7, 39, 75, 10, nullptr},
+    {K::Label, 3571, 8, 28, 34, 8, "しきい値"},
+    {K::List, 3574, 36, 7, 45, 90,
+     "単純２値\n誤差拡散\n横万線\n斜め万線\n網点\n渦巻き\nディザ\nランダム"},
+    {K::Label, -1, 8, 9, 17, 10, "ﾀｲﾌﾟ"},
+}};
+constexpr std::array kNichiFields{
+    FilterField{FilterFieldKind::Integer, 1, 1, 254, 3573, 3572, 3},  // threshold
+    FilterField{FilterFieldKind::List, 2, 0, 7, 3574},                // type
+};
+constexpr std::array<int32_t, 3> kNichiDefaults{3570, 128, 0};
+
+constexpr std::array<FilterControl, 10> kNoiseControls{{
+    {K::DefaultButton, 1, 98, 7, 50, 14, kFilterOkText},
+    {K::Button, 2, 98, 24, 50, 14, kFilterCancelText},
+    {K::Label, -1, 8, 39, 14, 8, "色"},
+    {K::List, 3133, 28, 36, 53, 64, "ﾓﾉﾄｰﾝ\nｶﾗｰ\n赤\n黄\n緑\nｼｱﾝ\n青\nﾏｾﾞﾝﾀ"},
+    {K::Check, 3009, 97, 44, 44, 11, kFilterPreviewText},
+    {K::Button, 3010, 98, 60, 50, 13, kFilterResetText},
+    {K::Separator, -1, 89, 7, 1, 67, nullptr},
+    {K::Edit, 3132, 54, 7, 27, 13, nullptr},
+    {K::Slider, 3131, 7, 20, 75, 10, nullptr},
+    {K::Label, -1, 8, 9, 18, 8, "濃度"},
+}};
+constexpr std::array kNoiseFields{
+    FilterField{FilterFieldKind::Integer, 1, 1, 100, 3132, 3131, 3},  // density
+    FilterField{FilterFieldKind::List, 2, 0, 7, 3133},                // colour
+};
+constexpr std::array<int32_t, 3> kNoiseDefaults{3130, 50, 0};
+
+}  // namespace
+
+template <>
+const FilterDialogSpec& FilterSpecDialog<246>::dialogSpec() {
+    static const FilterDialogSpec spec{{246, 155, 79, kNichiControls},
+                                       {kNichiDefaults, kNichiFields}};
+    return spec;
+}
+
+template <>
+const FilterDialogSpec& FilterSpecDialog<240>::dialogSpec() {
+    static const FilterDialogSpec spec{{240, 155, 81, kNoiseControls},
+                                       {kNoiseDefaults, kNoiseFields}};
+    return spec;
+}
+
+void FilterNichiDlg::updateEnabling() {
+    const bool simple = record()[2] == 0;
+    for (int id : {3571, 3572, 3573})
+        if (QWidget* control = dialogItem(*this, id)) control->setEnabled(simple);
+}
