@@ -7,7 +7,9 @@
 #include "filters/records/filter_point_commands.h"
 #include "filters/records/filter_retouch_commands.h"
 #include "filters/relief/relief_commands.h"
+#include "filters/solid/solid_commands.h"
 #include "filters/strokes/stroke_commands.h"
+#include "filters/surface/surface_commands.h"
 #include "ui/filter_dialogs/base/dialog_filter_command.h"
 #include "ui/filter_dialogs/dialogs/blur_radius_dialogs.h"
 #include "ui/filter_dialogs/dialogs/choice_dialogs.h"
@@ -40,6 +42,8 @@ const std::array kFilterDialogCommands{
     // A slider with a list.
     dialogCommandRow<CFilterNichi, FilterNichiDlg>("CFilterNichi"),
     dialogCommandRow<CFilterNoise, FilterNoiseDlg>("CFilterNoise"),
+    dialogCommandRow<CFilterTwist, FilterTwistDlg>("CFilterTwist"),
+    dialogCommandRow<CFilterThorn, FilterThornDlg>("CFilterThorn"),
     // Lists, radio buttons and check boxes.
     dialogCommandRow<CFilterOutlineSampling, FilterOutlineSamplingDlg>("CFilterOutlineSampling"),
     dialogCommandRow<CFilterScratchnoise, FilterScratchnoiseDlg>("CFilterScratchnoise"),

@@ -3,7 +3,7 @@
 # same fields, the recorded block against bytes written here, Cancel after a preview, the
 # record kept in the store at OK and a stored block out of range, the exits; with `tools`, the
 # minimum of brightness against ImageMagick's erosion.
-#   filter_dialog_checks.sh APP_PROBE ENGINE_PROBE engine|choices|preview|store|exits|tools
+#   filter_dialog_checks.sh APP_PROBE ENGINE_PROBE engine|choices|lists|scroll|preview|store|exits|tools
 set -u
 probe=$1
 engine=$2
@@ -81,6 +81,8 @@ choices)
     grep -qx "record $(le32hex 3126)$(le32hex 1)$(le32hex 1)" "$work/out.txt" || fail "scratch-noise record"
     "$engine" filter CFilterScratchnoise "$work/in.pam" "$work/want.pam" direction=1 correct=1
     cmp -s "$work/noise.pam" "$work/want.pam" || fail "scratch-noise removal differs from engine_probe"
+    ;;
+lists)
     # A slider with a list.
     run CFilterNichi nichi.pam set=3573:90 pick=3574:6 get=3573 ok
     grep -qx "get 3573 90 disabled" "$work/out.txt" || fail "two-tone threshold disabled for dither"
@@ -90,6 +92,16 @@ choices)
     "$engine" filter CFilterNoise "$work/in.pam" "$work/want.pam" density=30 color=1
     cmp -s "$work/noise.pam" "$work/want.pam" || fail "add noise differs from engine_probe"
 
+    run CFilterTwist twist.pam set=3103:7 pick=3104:1 ok
+    "$engine" filter CFilterTwist "$work/in.pam" "$work/want.pam" size=7 direction=1
+    cmp -s "$work/twist.pam" "$work/want.pam" || fail "twist differs from engine_probe"
+    run CFilterThorn thorn.pam set=3185:12 set=3187:250 pick=3188:1 get=3187 ok
+    grep -qx "record $(le32hex 3183)$(le32hex 12)$(le32hex 100)$(le32hex 1)" "$work/out.txt" ||
+        fail "thorn record (strength 250 gives 100)"
+    "$engine" filter CFilterThorn "$work/in.pam" "$work/want.pam" size=12 strength=100 direction=1
+    cmp -s "$work/thorn.pam" "$work/want.pam" || fail "thorn differs from engine_probe"
+    ;;
+scroll)
     # Scroll: the drawing colours reach the record at each opening, though the store's record
     # (kept at the first opening only) holds the first run's.
     store="$work/scroll.dat"

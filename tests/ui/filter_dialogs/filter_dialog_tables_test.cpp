@@ -11,6 +11,7 @@
 #include "ui/filter_dialogs/dialogs/blur_radius_dialogs.h"
 #include "ui/filter_dialogs/dialogs/blur_radius_sliders.h"
 #include "ui/filter_dialogs/dialogs/single_slider_dialogs.h"
+#include "ui/filter_dialogs/dialogs/slider_list_dialogs.h"
 
 using namespace filterdialogtest;
 
@@ -54,6 +55,8 @@ const DialogKind kNoEdge = kindOf<FilterShadingNoEdgeDlg>("FilterShadingNoEdgeDl
 const DialogKind kUnSharp = kindOf<FilterUnSharpMaskDlg>("FilterUnSharpMaskDlg", 3296, 3295);
 const DialogKind kMaxOfLight = kindOf<FilterMaxOfLightDlg>("FilterMaxOfLightDlg", 3139, 3138);
 const DialogKind kDiffusion = kindOf<FilterDiffusionDlg>("FilterDiffusionDlg", 3164, 3163);
+const DialogKind kTwist = kindOf<FilterTwistDlg>("FilterTwistDlg", 3103, 3102);
+const DialogKind kThornSize = kindOf<FilterThornDlg>("FilterThornDlg", 3185, 3184);
 
 struct OpenDialog {
     std::vector<int32_t> record;
@@ -104,6 +107,8 @@ TEST(FilterDialogTables, TypedTextsClampIntoTheFieldAndMoveTheSlider) {
         {&kDiffusion, "4000", {400, false}, 400},  // three characters: "400"
         {&kDiffusion, "0", {1, false}, 1},
         {&kMaxOfLight, "11", {10, false}, 10},
+        {&kTwist, "1", {2, false}, 2},
+        {&kThornSize, "x", {8, false}, 8},
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(std::string(c.kind->name) + " typed \"" + c.typed + "\"");

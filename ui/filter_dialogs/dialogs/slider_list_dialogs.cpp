@@ -47,6 +47,46 @@ constexpr std::array kNoiseFields{
 };
 constexpr std::array<int32_t, 3> kNoiseDefaults{3130, 50, 0};
 
+constexpr std::array<FilterControl, 10> kTwistControls{{
+    {K::DefaultButton, 1, 97, 7, 50, 14, kFilterOkText},
+    {K::Button, 2, 97, 24, 50, 14, kFilterCancelText},
+    {K::Check, 3009, 97, 44, 44, 11, kFilterPreviewText},
+    {K::Button, 3010, 96, 63, 50, 13, kFilterResetText},
+    {K::Edit, 3103, 54, 7, 27, 13, nullptr},
+    {K::Separator, -1, 89, 7, 1, 69, nullptr},
+    {K::Slider, 3102, 7, 20, 75, 10, nullptr},
+    {K::Label, -1, 8, 9, 19, 8, "ｻｲｽﾞ"},
+    {K::Label, -1, 8, 35, 16, 8, "方向"},
+    {K::List, 3104, 28, 33, 53, 71, "90度\n180度\n270度\nﾗﾝﾀﾞﾑ"},
+}};
+constexpr std::array kTwistFields{
+    FilterField{FilterFieldKind::Integer, 1, 2, 200, 3103, 3102, 3},  // size
+    FilterField{FilterFieldKind::List, 2, 0, 3, 3104},                // direction
+};
+constexpr std::array<int32_t, 3> kTwistDefaults{3101, 20, 0};
+
+constexpr std::array<FilterControl, 13> kThornControls{{
+    {K::DefaultButton, 1, 97, 7, 50, 14, kFilterOkText},
+    {K::Button, 2, 97, 24, 50, 14, kFilterCancelText},
+    {K::Button, 3010, 97, 66, 50, 13, kFilterResetText},
+    {K::Separator, -1, 89, 7, 1, 72, nullptr},
+    {K::Edit, 3185, 54, 7, 27, 13, nullptr},
+    {K::Slider, 3184, 7, 20, 75, 10, nullptr},
+    {K::Label, -1, 8, 9, 32, 8, "ｻｲｽﾞ"},
+    {K::Edit, 3187, 54, 35, 27, 13, nullptr},
+    {K::Slider, 3186, 7, 48, 75, 10, nullptr},
+    {K::Label, -1, 8, 37, 19, 8, "強さ"},
+    {K::Label, -1, 8, 68, 17, 8, "方向"},
+    {K::List, 3188, 28, 65, 53, 46, "外側へ\n内側へ\nﾗﾝﾀﾞﾑ"},
+    {K::Check, 3009, 98, 47, 44, 11, kFilterPreviewText},
+}};
+constexpr std::array kThornFields{
+    FilterField{FilterFieldKind::Integer, 1, 8, 200, 3185, 3184, 3},  // size
+    FilterField{FilterFieldKind::Integer, 2, 0, 100, 3187, 3186, 3},  // strength
+    FilterField{FilterFieldKind::List, 3, 0, 2, 3188},                // direction
+};
+constexpr std::array<int32_t, 4> kThornDefaults{3183, 8, 15, 2};
+
 }  // namespace
 
 template <>
@@ -60,6 +100,20 @@ template <>
 const FilterDialogSpec& FilterSpecDialog<240>::dialogSpec() {
     static const FilterDialogSpec spec{{240, 155, 81, kNoiseControls},
                                        {kNoiseDefaults, kNoiseFields}};
+    return spec;
+}
+
+template <>
+const FilterDialogSpec& FilterSpecDialog<235>::dialogSpec() {
+    static const FilterDialogSpec spec{{235, 154, 83, kTwistControls},
+                                       {kTwistDefaults, kTwistFields}};
+    return spec;
+}
+
+template <>
+const FilterDialogSpec& FilterSpecDialog<252>::dialogSpec() {
+    static const FilterDialogSpec spec{{252, 154, 86, kThornControls},
+                                       {kThornDefaults, kThornFields}};
     return spec;
 }
 
