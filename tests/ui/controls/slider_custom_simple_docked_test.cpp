@@ -72,7 +72,7 @@ TEST(DockedSlider, RightReleaseAlwaysHandsTheFocusBack) {
     EXPECT_EQ(p.slider.value[0], before) << "the right button does not move the thumb";
 }
 
-TEST(DockedSlider, RealRestorerFocusesTheMainWindowWhenThereIsOne) {
+TEST(DockedSlider, RealRestorerWithoutAMainWindowLeavesTheFocusAlone) {
     // Without an application main window the real hand-back does nothing: no crash, no focus
     // change.
     UZudCustomSimpleSlider::setMainFocusRestorer(&restoreMainFocus);
