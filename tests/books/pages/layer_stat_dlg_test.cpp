@@ -214,6 +214,54 @@ TEST_F(LayerStatDialog, ReplayedBlockIsOneUndoStepAndBadBlocksChangeNothing) {
     EXPECT_EQ(doc->state.undo.undoCount(), now);
 }
 
+// Only the kind group applied.
+std::array<uint8_t, 32> kindBlock(int32_t kind) {
+    LayerStatRecord r;
+    r.applyBlend = r.applyOpacity = r.applyEditProtection = 0;
+    r.applyTransparencyProtection = r.applyVisibility = 0;
+    r.applyKind = 1;
+    r.kind = kind;
+    std::array<uint8_t, 32> block{};
+    r.writeTo(block);
+    return block;
+}
+
+TEST_F(LayerStatDialog, BackgroundKindFlattensOntoThePaperInOneUndoStep) {
+    JQ::FBitmap* original = addLayer(data(), "T");
+    ASSERT_NE(original->opequePlane, nullptr);
+    original->plane(0)->setPixel({2, 3}, 0xFFFF, false);
+    original->opequePlane->setPixel({2, 3}, 0xFFFF, false);
+    doc->state.info.paperColor = ColorSpec::rgb(0x3333, 0x6666, 0x9999);
+    showPage(200, 200);
+    ASSERT_EQ(rows().currentLayer(), original);
+    const int32_t count = data()->childCount();
+    const int32_t steps = doc->state.undo.undoCount();
+
+    std::array<uint8_t, 32> block = kindBlock(1);
+    EXPECT_EQ(page->editProperties(false, false, block.data(), 32), 1);
+    EXPECT_EQ(data()->child(count - 1), original) << "already transparent: not converted";
+    EXPECT_EQ(doc->state.undo.undoCount(), steps);
+
+    block = kindBlock(0);
+    EXPECT_EQ(page->editProperties(false, false, block.data(), 32), 1);
+    ASSERT_EQ(data()->childCount(), count);
+    JQ::FBitmap* flat = data()->child(count - 1);
+    ASSERT_NE(flat, original);
+    EXPECT_EQ(flat->opequePlane, nullptr);
+    EXPECT_STREQ(flat->name.c_str(), "T");
+    EXPECT_EQ(rows().currentLayer(), flat);
+    const uint16_t painted[3] = {0xFFFF, 0, 0};
+    const uint16_t paper[3] = {0x3333, 0x6666, 0x9999};
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(flat->plane(p)->getPixel({2, 3}), painted[p]) << "plane " << p;
+        EXPECT_EQ(flat->plane(p)->getPixel({0, 0}), paper[p]) << "plane " << p;
+    }
+    EXPECT_EQ(doc->state.undo.undoCount(), steps + 1);
+    doc->state.undo.undo();
+    EXPECT_EQ(data()->child(count - 1), original);
+    EXPECT_EQ(data()->childCount(), count);
+}
+
 TEST(LayerStatApply, EachAttributeOnlyWhereTheLayerCarriesIt) {
     ensureDocumentServices();
     auto folder = createGroup(4, 4);
