@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,67 @@ TEST_F(UndoBookRoundTripTest, RecordedDocumentImageReadsBackAsATreeFile) {
     expectPainted(recalled.get());
     std::unique_ptr<JQ::FBitmap> fromTail = loadBitmapTreeFile(tailOf(file));
     expectPainted(fromTail.get());
+}
+
+// A PAM image read by the test itself: width, height, depth, maxval and the samples.
+struct UndoBookPam {
+    int width = 0, height = 0, depth = 0, maxval = 0;
+    std::vector<uint16_t> samples;
+};
+
+std::optional<UndoBookPam> readUndoBookPam(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    if (!(in >> magic) || magic != "P7") return std::nullopt;
+    UndoBookPam pam;
+    for (std::string key; in >> key && key != "ENDHDR";) {
+        std::string value;
+        in >> value;
+        if (key == "WIDTH") pam.width = std::stoi(value);
+        if (key == "HEIGHT") pam.height = std::stoi(value);
+        if (key == "DEPTH") pam.depth = std::stoi(value);
+        if (key == "MAXVAL") pam.maxval = std::stoi(value);
+    }
+    in.get();  // the newline after ENDHDR
+    const size_t count = size_t(pam.width) * size_t(pam.height) * size_t(pam.depth);
+    if (count == 0 || count > 4096) return std::nullopt;
+    for (size_t i = 0; i < count; ++i) {
+        const int hi = in.get();
+        const int lo = pam.maxval > 255 ? in.get() : 0;
+        if (!in) return std::nullopt;
+        pam.samples.push_back(pam.maxval > 255 ? uint16_t(hi << 8 | lo) : uint16_t(hi * 257));
+    }
+    return pam;
+}
+
+TEST_F(UndoBookRoundTripTest, SnapshotTailReadsBackThroughTheEngineProbe) {
+    std::unique_ptr<JQ::FBitmapRoot> root = createStandardTree(5, 3, false, 8, false);
+    JQ::FBitmap* data = dataGroupOf(*root);
+    JQ::FBitmap* layer = data->child(0);
+    for (int p = 0; p < 3; ++p)
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                layer->plane(p)->setPixel({x, y}, paintedValue(p, x, y), false);
+    UndoBookShelf shelf;
+    ASSERT_TRUE(shelf.record(dir, *data, "doc"));
+    const fs::path out = dir / "composite.pam";
+    const std::string command = std::string(LUMICRAFT_ENGINE_PROBE) + " zjx-read '" +
+                                tailOf(shelf.at(0).file).string() + "' '" + out.string() +
+                                "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::optional<UndoBookPam> pam = readUndoBookPam(out);
+    ASSERT_TRUE(pam.has_value());
+    ASSERT_EQ(pam->width, 5);
+    ASSERT_EQ(pam->height, 3);
+    ASSERT_EQ(pam->depth, 4);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const size_t at = size_t(y * 5 + x) * 4;
+            for (int p = 0; p < 3; ++p)
+                EXPECT_EQ(pam->samples[at + size_t(p)], paintedValue(p, x, y))
+                    << "plane " << p << " at " << x << "," << y;
+            EXPECT_EQ(pam->samples[at + 3], 0xFFFF) << "opaque at " << x << "," << y;
+        }
 }
 
 TEST_F(UndoBookRoundTripTest, WholeDocumentRootAlsoReadsBackAsATreeFile) {
