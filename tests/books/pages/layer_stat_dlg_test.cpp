@@ -149,6 +149,12 @@ TEST_F(LayerStatDialog, PixelLayerFillsEveryGroup) {
 TEST_F(LayerStatDialog, OkReadsTheControlsBackWithTheThreeStates) {
     auto d = openOn(LayerStatRecord{});
     d->kindCheck().click();  // off
+    EXPECT_FALSE(d->kindList().isEnabled()) << "the list follows its check box";
+    d->opacityCheck().click();
+    EXPECT_FALSE(d->slider().isEnabled());
+    EXPECT_FALSE(d->opacityField().isEnabled());
+    d->opacityCheck().click();
+    EXPECT_TRUE(d->opacityField().isEnabled());
     d->opacityField().setText("50");
     EXPECT_EQ(d->slider().value[0], 50) << "the typed number moves the slider";
     d->blendList().setCurrentIndex(1);
