@@ -5,6 +5,7 @@
 #include "books/pages/book_page_host.h"
 #include "books/pages/layer/ele_layer_stat_dlg.h"
 #include "books/pages/layer/ele_layer_view.h"
+#include "books/pages/layer/layer_menu_rules.h"
 #include "books/pages/layer/layer_stat_apply.h"
 #include "books/pages/layer/uzud_ele_layer.h"
 #include "books/pinsel/uzud_pinsel.h"
@@ -16,6 +17,7 @@
 #include "engine/tree/ops/transfer.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace {
@@ -121,5 +123,11 @@ int32_t UZudEleLayer::editProperties(bool showDialog, bool writeBack, uint8_t* b
     }
     rows_->loadRowControls();
     rows_->update();
+    if (docHost().isRecording && docHost().isRecording() && docHost().appendRecorderStep) {
+        std::array<uint8_t, LayerStatRecord::kSize> step{};
+        dialog.saveParams(step.data(), int32_t(step.size()));
+        docHost().appendRecorderStep(layermenu::codeOf(layermenu::kProperties), step.data(),
+                                     int32_t(step.size()));
+    }
     return 1;
 }

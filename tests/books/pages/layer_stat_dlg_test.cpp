@@ -3,11 +3,14 @@
 // open with, the three-state boxes read back, and the command's one undo step.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "books/pages/layer/ele_layer_stat_dlg.h"
 #include "books/pages/layer/layer_stat_apply.h"
@@ -266,6 +269,53 @@ TEST_F(LayerStatDialog, BackgroundKindFlattensOntoThePaperInOneUndoStep) {
     doc->state.undo.undo();
     EXPECT_EQ(data()->child(count - 1), original);
     EXPECT_EQ(data()->childCount(), count);
+}
+
+// What the recorder was handed.
+struct LayerStatRecorded {
+    int32_t code = 0;
+    std::vector<uint8_t> block;
+};
+LayerStatRecorded& layerStatRecorded() {
+    static LayerStatRecorded recorded;
+    return recorded;
+}
+
+TEST_F(LayerStatDialog, MenuCommandRunsTheDialogAndRecordsItsBlockForReplay) {
+    showPage(200, 200);
+    JQ::FBitmap* layer = rows().currentLayer();
+    ASSERT_NE(layer, nullptr);
+    layerStatRecorded() = {};
+    docHost().isRecording = [] { return true; };
+    docHost().appendRecorderStep = [](int32_t code, const uint8_t* block, int32_t size) {
+        layerStatRecorded().code = code;
+        layerStatRecorded().block.assign(block, block + size);
+    };
+    // The user clears "表示する" and confirms.
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<CEleLayerStatDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("ﾚｲﾔの詳細設定"));
+        dialog->visible().setCheckState(Qt::Unchecked);
+        dialog->accept();
+    });
+    EXPECT_EQ(page->runCommand(34117), 1);
+    EXPECT_FALSE(layer->visible);
+    ASSERT_EQ(layerStatRecorded().code, 1116);
+    ASSERT_EQ(layerStatRecorded().block.size(), 32u);
+    EXPECT_EQ(layerStatRecorded().block[5], 1) << "apply visibility";
+    EXPECT_EQ(layerStatRecorded().block[28], 0) << "visibility 0";
+
+    layer->setVisible(true);
+    docHost().isRecording = nullptr;
+    EXPECT_EQ(page->replay(1116, false, false, layerStatRecorded().block), 1);
+    EXPECT_FALSE(layer->visible) << "the replayed block hides the layer again";
+    std::vector<uint8_t> shortBlock(layerStatRecorded().block.begin(),
+                                    layerStatRecorded().block.end() - 1);
+    layer->setVisible(true);
+    EXPECT_EQ(page->replay(1116, false, false, shortBlock), 1);
+    EXPECT_TRUE(layer->visible)
+        << "a block of another size is refused: the kept record (none here: the defaults) applies";
 }
 
 TEST(LayerStatApply, EachAttributeOnlyWhereTheLayerCarriesIt) {
