@@ -8,6 +8,7 @@
 #include "books/pages/book_page.h"
 #include "books/pages/book_page_host.h"
 #include "books/pages/layer/blend_modes.h"
+#include "books/pages/layer/layer_edit_boxes.h"
 #include "books/pages/layer/layer_rows.h"
 #include "books/pages/layer/uzud_ele_layer.h"
 #include "document/doc_host.h"
@@ -16,7 +17,7 @@
 #include "engine/tree/icon/cache_icon.h"
 #include "platform/controls/control_id.h"
 #include "ui/controls/rop_button.h"
-#include "ui/controls/slider_custom_simple.h"
+#include "ui/controls/slider_custom_simple_docked.h"
 
 using layerrows::indexToRow;
 using layerrows::kRowHeight;
@@ -56,19 +57,20 @@ CEleLayerView::~CEleLayerView() {
 }
 
 void CEleLayerView::createControls() {
-    slider_ = new FCustomSimpleSlider(this, kSliderId);
+    slider_ = new UZudCustomSimpleSlider(this, kSliderId);
     slider_->minimum = 0;
     slider_->maximum = 100;
     slider_->value[0] = 0;
     slider_->setGeometry(60, 10, 140, 20);
     platform::setControlId(*slider_, kSliderId, QString::fromUtf8("透明度ｽﾗｲﾀﾞｰ"));
 
-    nameField_ = new QLineEdit(this);
+    nameField_ = new CLayerNameBox(this);
     nameField_->setFrame(true);
     platform::setControlId(*nameField_, kNameFieldId, QString::fromUtf8("ﾚｲﾔ名"));
     connect(nameField_, &QLineEdit::textChanged, this, [this] { onNameEdited(); });
 
-    opacityField_ = new QLineEdit(QStringLiteral("100"), this);
+    opacityField_ = new CLayerOpequeBox(this);
+    opacityField_->setInt(100);
     opacityField_->setFrame(true);
     platform::setControlId(*opacityField_, kOpacityFieldId, QString::fromUtf8("透明度"));
     connect(opacityField_, &QLineEdit::textChanged, this, [this] { onOpacityEdited(); });
@@ -254,7 +256,7 @@ void CEleLayerView::loadRowControls() {
     loading_ = true;
     nameField_->setText(QString::fromUtf8(layer->name.c_str()));
     const int32_t percent = layerrows::percentOfOpacity(layer->opacity);
-    opacityField_->setText(QString::number(percent));
+    opacityField_->setInt(percent);
     slider_->value[0] = percent;
     slider_->update();
     blendDisplay_->rowIndex = blendMenuIndex(layer);
@@ -286,7 +288,7 @@ void CEleLayerView::onNotify(uint32_t id, const platform::NotifyHeader& hdr) {
     if (id != kSliderId || hdr.code == FCustomSimpleSlider::kPaintRamp || !folder_) return;
     if (hdr.kind != platform::NotifyKind::Slider) return;
     const auto& record = platform::notifyRecord<platform::SliderNotify>(hdr);
-    opacityField_->setText(QString::number(record.value[0]));
+    opacityField_->setInt(record.value[0]);
 }
 
 // --- blend modes and adjustment layers ---

@@ -14,9 +14,10 @@
 #include "engine/bitmap/node/fbitmap.h"
 #include "platform/controls/control_notify.h"
 
+class CLayerNameBox;
+class CLayerOpequeBox;
 class CRopButton;
-class FCustomSimpleSlider;
-class QLineEdit;
+class UZudCustomSimpleSlider;
 class QPushButton;
 class UZudEleLayer;
 class ZudDocImageState;
@@ -78,9 +79,9 @@ class CEleLayerView : public QWidget, public platform::NotifyReceiver {
     bool refreshPending() const { return deferredRefresh_; }
     bool dragging() const { return pressed_; }
 
-    QLineEdit* nameField() const { return nameField_; }
-    QLineEdit* opacityField() const { return opacityField_; }
-    FCustomSimpleSlider* slider() const { return slider_; }
+    CLayerNameBox* nameField() const { return nameField_; }
+    CLayerOpequeBox* opacityField() const { return opacityField_; }
+    UZudCustomSimpleSlider* slider() const { return slider_; }
     QPushButton* blendDropButton() const { return blendDrop_; }
     CRopButton* blendDisplay() const { return blendDisplay_; }
     QPushButton* adjustmentButton() const { return adjustment_; }
@@ -124,9 +125,9 @@ class CEleLayerView : public QWidget, public platform::NotifyReceiver {
     void unregisterIconsOf(JQ::FBitmap& layer);
 
     UZudEleLayer& page_;
-    QLineEdit* nameField_ = nullptr;
-    FCustomSimpleSlider* slider_ = nullptr;
-    QLineEdit* opacityField_ = nullptr;
+    CLayerNameBox* nameField_ = nullptr;
+    UZudCustomSimpleSlider* slider_ = nullptr;
+    CLayerOpequeBox* opacityField_ = nullptr;
     QPushButton* blendDrop_ = nullptr;
     QPushButton* adjustment_ = nullptr;
     CRopButton* blendDisplay_ = nullptr;

@@ -1,6 +1,7 @@
 // Menu 536 of the layer book: its items in order with their enabling rules, the handler that
 // runs a worker and records its step, and the recorder's replay of a step.
 #include <QMenu>
+#include <vector>
 
 #include "books/pages/book_page_host.h"
 #include "books/pages/layer/ele_layer_view.h"
@@ -108,8 +109,6 @@ std::unique_ptr<QMenu> UZudEleLayer::buildMenu(bool contextMenu) {
         QAction* action = into->addAction(QString::fromUtf8(text));
         platform::setControlId(*action, item.command);
         bool on = layermenu::enabled(item.command, facts);
-        // The properties dialog is not part of this page yet: its item stays greyed.
-        if (item.command == layermenu::kProperties) on = false;
         // A text layer needs the path maker of the text tool; without it the item stays greyed.
         if (item.command == layermenu::kNewText)
             on = on && JQ::pathTextServices().newEmptyPath != nullptr;
@@ -169,6 +168,8 @@ int runLayerWorker(UZudEleLayer& page, uint32_t command) {
             return page.deleteHiddenLayers();
         case kDuplicate:
             return page.duplicateLayer();
+        case kProperties:
+            return page.editProperties(true, false, nullptr, 0);
         case kJumpTop:
         case kJumpUp:
         case kJumpDown:
@@ -210,8 +211,10 @@ int runLayerWorker(UZudEleLayer& page, uint32_t command) {
 
 int UZudEleLayer::runCommand(uint32_t command) {
     const int answer = runLayerWorker(*this, command);
-    // Loading and saving record the document's own step; their codes only replay.
-    if (answer == 1 && command != layermenu::kLoad && command != layermenu::kSave)
+    // Loading and saving record the document's own step; their codes only replay. The
+    // properties command records its own step, with the dialog's record.
+    if (answer == 1 && command != layermenu::kLoad && command != layermenu::kSave &&
+        command != layermenu::kProperties)
         recordStep(layermenu::codeOf(command));
     return answer;
 }
@@ -221,12 +224,18 @@ void UZudEleLayer::recordStep(int32_t code) {
     if (auto* append = docHost().appendRecorderStep) append(code, nullptr, 0);
 }
 
-int UZudEleLayer::replay(int32_t code, bool /*showDialog*/, bool /*writeBack*/,
-                         std::span<const uint8_t> /*block*/) {
+int UZudEleLayer::replay(int32_t code, bool showDialog, bool writeBack,
+                         std::span<const uint8_t> block) {
     const uint32_t command = layermenu::commandOfCode(code);
     if (command == 0) return 2;
-    // The properties step needs the properties dialog, which this page does not have yet.
-    const int answer = command == layermenu::kProperties ? 2 : runLayerWorker(*this, command);
+    // The properties step carries the dialog's record. The block reaches this page read-only,
+    // so a confirmed record cannot go back into it: the dialog works on a copy.
+    std::vector<uint8_t> record(block.begin(), block.end());
+    const int answer =
+        command == layermenu::kProperties
+            ? editProperties(showDialog, writeBack, record.empty() ? nullptr : record.data(),
+                             static_cast<int32_t>(record.size()))
+            : runLayerWorker(*this, command);
     if (answer == 2) showBookMessage(QString::fromUtf8("処理を続行できません。中断します。"));
     return answer;
 }

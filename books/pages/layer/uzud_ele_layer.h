@@ -42,6 +42,11 @@ class UZudEleLayer : public BookPage, public platform::NotifyReceiver {
     // The folder list's text of one layer: depth in three places, the kind digit, the name.
     static QString folderListText(const JQ::FBitmap& layer, int depth);
 
+    // The layer properties command: 1 done, 0 cancelled, 2 not applicable (no current layer, or
+    // a replayed block with a value out of range). With a 32-byte block the dialog starts from
+    // it, else from the current layer; writeBack stores the confirmed record into the block.
+    int32_t editProperties(bool showDialog, bool writeBack, uint8_t* block, int32_t size);
+
     CEleLayerView& rows() const { return *rows_; }
     QScrollBar& scrollBar() const { return *scrollBar_; }
     CCustomComboBox& folderList() const { return *folderList_; }

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "books/pages/layer/layer_edit_boxes.h"
 #include "books/pages/layer/layer_rows.h"
 #include "engine/bitmap/planes/fbitmap8.h"
 #include "engine/pinsel/engine.h"
@@ -18,7 +19,7 @@
 #include "ui/controls/combos/custom_combo_box.h"
 #include "ui/controls/menu_button.h"
 #include "ui/controls/rop_button.h"
-#include "ui/controls/slider_custom_simple.h"
+#include "ui/controls/slider_custom_simple_docked.h"
 
 namespace {
 

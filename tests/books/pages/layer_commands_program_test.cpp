@@ -80,7 +80,7 @@ TEST_F(LayerCommandsProgram, MenuButtonsNewLayerAddsALayer) {
     ASSERT_NE(item("35105"), nullptr);
     EXPECT_TRUE(item("35105")->isEnabled());
     EXPECT_TRUE(item("35106")->isEnabled()) << "a current pixel layer can be saved";
-    EXPECT_FALSE(item("34117")->isEnabled()) << "the properties dialog is not on this page yet";
+    EXPECT_TRUE(item("34117")->isEnabled()) << "a current layer opens the properties dialog";
     QAction* newLayer = item("34102");
     ASSERT_NE(newLayer, nullptr);
     ASSERT_TRUE(newLayer->isEnabled());
