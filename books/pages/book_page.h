@@ -22,7 +22,8 @@ class BookPage : public QWidget {
     virtual void setDocument(ZudDocImageState* document) = 0;
     // Brings thumbnails up to date within the budget; true when something was drawn.
     virtual bool refreshIdle(int32_t /*budget*/) { return false; }
-    virtual void onToolChanged() {}
+    // The command panel made another tool current.
+    virtual void onToolChanged(int32_t /*toolId*/) {}
 
     // 0x10000 + the id of the control at the point (page coordinates), else 0x20000 + template.
     uint32_t helpIdAt(QPoint point) const;

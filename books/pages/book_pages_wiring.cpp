@@ -27,7 +27,7 @@ BookBoxPage makeLayerBookPage(QWidget* parent) {
     BookBoxPageHooks& hooks = made.hooks;
     hooks.setDocument = [page](ZudDocImageState* document) { page->setDocument(document); };
     hooks.refreshIdle = [page](int32_t budget) { return page->refreshIdle(budget) ? 1 : 0; };
-    hooks.toolChanged = [page](int32_t) { page->onToolChanged(); };
+    hooks.toolChanged = [page](int32_t toolId) { page->onToolChanged(toolId); };
     hooks.beforeShow = [page] {
         CEleLayerView& rows = page->rows();
         if (rows.document()) rows.selectRow(rows.currentIndex());
@@ -59,7 +59,7 @@ BookBoxPage makePlainBookPage(QWidget* parent) {
     made.widget = page;
     made.hooks.setDocument = [page](ZudDocImageState* document) { page->setDocument(document); };
     made.hooks.refreshIdle = [page](int32_t budget) { return page->refreshIdle(budget) ? 1 : 0; };
-    made.hooks.toolChanged = [page](int32_t) { page->onToolChanged(); };
+    made.hooks.toolChanged = [page](int32_t toolId) { page->onToolChanged(toolId); };
     return made;
 }
 

@@ -34,6 +34,9 @@ class UZudEleLayer : public BookPage, public platform::NotifyReceiver {
 
     void setDocument(ZudDocImageState* document) override;
     bool refreshIdle(int32_t budget) override;
+    // The text-path tools edit the current layer's path and show paths in every view; any other
+    // tool hides them.
+    void onToolChanged(int32_t toolId) override;
     // Scroll bar range and position, and the folder list refilled from the document's tree.
     void refreshPage();
     // Adds the group's children (last first, each folder followed by its own) to the folder

@@ -14,6 +14,8 @@
 #include "books/pages/layer/layer_menu_rules.h"
 #include "engine/bitmap/node/fbitmap_links.h"
 #include "engine/bitmap/values/pix_vec.h"
+#include "engine/pinsel/drafter.h"
+#include "engine/pinsel/engine.h"
 #include "engine/tree/multi/fbitmap_filter_pix_blk.h"
 #include "engine/tree/ops/transfer.h"
 #include "platform/controls/control_id.h"
@@ -423,6 +425,32 @@ TEST_F(LayerCommands, NewTextLayerCarriesALayerPath) {
     const JQ::FBitmap* text = data()->child(1);
     ASSERT_NE(text->path, nullptr) << "the path is what makes it a text layer";
     EXPECT_EQ(text->path->layerPath, 1);
+}
+
+// A drafter that keeps the path it is given.
+struct ActivePathDrafter : JQ::Pinsel::Drafter {
+    JQ::FStroke::Basis* path = nullptr;
+    JQ::FStroke::Basis* activePath() override { return path; }
+    void setActivePath(JQ::FStroke::Basis* active) override { path = active; }
+};
+
+TEST_F(LayerCommands, TextPathToolsEditTheCurrentLayersPath) {
+    showOn(0);
+    ASSERT_EQ(page->runCommand(lm::kNewText), 1);
+    JQ::Pinsel::Engine* engine = docHost().engine();
+    std::unique_ptr<JQ::Pinsel::Drafter> saved = std::move(engine->drafter);
+    auto drafter = std::make_unique<ActivePathDrafter>();
+    ActivePathDrafter* seen = drafter.get();
+    engine->drafter = std::move(drafter);
+    page->onToolChanged(2600);
+    EXPECT_EQ(seen->path, nullptr) << "the brush leaves the path alone";
+    page->onToolChanged(2742);
+    EXPECT_EQ(seen->path, data()->child(1)->path);
+    seen->path = nullptr;
+    rows().selectRow(0);
+    page->onToolChanged(2744);
+    EXPECT_EQ(seen->path, nullptr) << "a layer without a path gives none";
+    engine->drafter = std::move(saved);
 }
 
 TEST_F(LayerCommands, ReferenceItemTextAndMenuGreying) {
