@@ -13,6 +13,7 @@
 #include "filters/third/commands/third_painter_makers.h"
 #include "filters/third/commands/third_pattern_makers.h"
 #include "filters/third/commands/twopass_filter_makers.h"
+#include "filters/tone_curve/uzud_tone_curve_dlg.h"
 
 // One line per family of filter commands.
 void registerFilterCommandMakers() {
@@ -32,4 +33,5 @@ void registerFilterCommandMakers() {
     registerThirdPatternFilterMakers();
     registerSolidSceneFilterMakers();
     registerSolidFilterMakers();
+    registerToneCurveCommandMaker();
 }
