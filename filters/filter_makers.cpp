@@ -1,6 +1,10 @@
 #include "filters/filter_makers.h"
 
 #include "filters/blurs/blur_commands.h"
+#include "filters/hue/uzud_color_change_hue_all_dlg.h"
+#include "filters/hue/uzud_color_change_hue_dlg.h"
+#include "filters/hue/uzud_color_change_hue_one_dlg.h"
+#include "filters/hue/uzud_color_specified_dlg.h"
 #include "filters/light/light_commands.h"
 #include "filters/records/filter_point_commands.h"
 #include "filters/records/filter_retouch_commands.h"
@@ -34,4 +38,6 @@ void registerFilterCommandMakers() {
     registerSolidSceneFilterMakers();
     registerSolidFilterMakers();
     registerToneCurveCommandMaker();
+    registerFilterCommands<UZudColorChangeHueDlg, UZudColorChangeHueOneDlg,
+                           UZudColorChangeHueAllDlg, UZudColorSpecifiedDlg>();
 }

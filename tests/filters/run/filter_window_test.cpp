@@ -74,12 +74,31 @@ TEST(FilterWindowSeam, ToneCurveCommandOpensTheWindowOfTemplate162) {
     EXPECT_EQ(shown, 1);
 }
 
-// Rows whose command classes are being built elsewhere; every other row builds its command.
 TEST(FilterWindowSeam, EveryFilterTableRowBuildsACommand) {
     registerFilterCommandMakers();
-    const std::vector<int32_t> pending = {33409, 33410, 33411, 33416, 33463};
     std::vector<int32_t> missing;
     for (const FilterTableRow& row : FilterTable)
         if (!createFilter(row.id)) missing.push_back(row.id);
-    EXPECT_EQ(missing, pending);
+    EXPECT_EQ(missing, std::vector<int32_t>{});
+}
+
+// The hue and colour commands reach the windows registered for their templates.
+TEST(FilterWindowSeam, HueCommandsOpenTheWindowsOfTheirTemplates) {
+    registerFilterCommandMakers();
+    struct Case {
+        int32_t id, templateId;
+    };
+    const Case cases[] = {{33409, 160}, {33410, 159}, {33411, 161}, {33416, 165}};
+    for (const Case& c : cases) {
+        WindowSeamScope scope{{c.templateId}};
+        int shown = 0;
+        registerFilterWindow(c.templateId, [&](CFilterBase&) {
+            ++shown;
+            return kFilterWindowCancel;
+        });
+        std::unique_ptr<CFilterBase> command = createFilter(c.id);
+        ASSERT_NE(command, nullptr) << c.id;
+        EXPECT_EQ(command->runModal(), kFilterWindowCancel) << c.id;
+        EXPECT_EQ(shown, 1) << c.id;
+    }
 }
