@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     registerFilterCommandMakers();
     // Filters with a parameter dialog open it from their menu items instead.
     registerFilterDialogMakers();
-    // Their windows, the plug-in items and the recorder's filter steps on the active view.
+    // The windows commands reach through their template's seam, the plug-in items and the
+    // recorder's filter steps on the active view.
     installViewFilterSeams();
     installStereoPatternLoader();
     // The book box's pages come from the books that are built; the other tabs stay empty.
