@@ -1,6 +1,10 @@
 #include "filters/filter_makers.h"
 
 #include "filters/blurs/blur_commands.h"
+#include "filters/hue/uzud_color_change_hue_all_dlg.h"
+#include "filters/hue/uzud_color_change_hue_dlg.h"
+#include "filters/hue/uzud_color_change_hue_one_dlg.h"
+#include "filters/hue/uzud_color_specified_dlg.h"
 #include "filters/light/light_commands.h"
 #include "filters/records/filter_point_commands.h"
 #include "filters/records/filter_retouch_commands.h"
@@ -13,6 +17,7 @@
 #include "filters/third/commands/third_painter_makers.h"
 #include "filters/third/commands/third_pattern_makers.h"
 #include "filters/third/commands/twopass_filter_makers.h"
+#include "filters/tone_curve/uzud_tone_curve_dlg.h"
 
 // One line per family of filter commands.
 void registerFilterCommandMakers() {
@@ -32,4 +37,7 @@ void registerFilterCommandMakers() {
     registerThirdPatternFilterMakers();
     registerSolidSceneFilterMakers();
     registerSolidFilterMakers();
+    registerToneCurveCommandMaker();
+    registerFilterCommands<UZudColorChangeHueDlg, UZudColorChangeHueOneDlg,
+                           UZudColorChangeHueAllDlg, UZudColorSpecifiedDlg>();
 }

@@ -8,6 +8,7 @@
 #include "ui/app/stereo_pattern_source.h"
 #include "ui/app/zud_app.h"
 #include "ui/filter_dialogs/filter_dialog_makers.h"
+#include "ui/view/filter/view_filter_wiring.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
     registerFilterCommandMakers();
     // Filters with a parameter dialog open it from their menu items instead.
     registerFilterDialogMakers();
+    // The windows commands reach through their template's seam, the plug-in items and the
+    // recorder's filter steps on the active view.
+    installViewFilterSeams();
     installStereoPatternLoader();
     // The book box's pages come from the books that are built; the other tabs stay empty.
     installBookPages();

@@ -11,6 +11,7 @@
 
 #include "filters/filter_base.h"
 #include "filters/run/cfilter_dialog.h"
+#include "filters/run/filter_window.h"
 
 template <class Derived, class Params>
 class HueCommand : public CFilterBase, public CFilterDialog {
@@ -44,8 +45,6 @@ class HueCommand : public CFilterBase, public CFilterDialog {
         return true;
     }
     bool runsFromMenu() const override { return true; }
-    int runModal() override {
-        applyLast();
-        return 1;
-    }
+    // Through the window registered for the template, else the current record at once.
+    int runModal() override { return runFilterWindow(templateId, *this); }
 };

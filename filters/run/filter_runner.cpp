@@ -60,8 +60,40 @@ void FilterRunner::runFilter(std::unique_ptr<CFilterBase> command) {
     host_.showProgress(0, 0);
 }
 
+int FilterRunner::runFromMacro(CFilterBase& command, bool showDialog, bool writeBack,
+                               std::span<uint8_t> params) {
+    retired_.reset();
+    // The tone curve takes the recorded curves and stores nothing; other dialogs keep the loaded
+    // block in force.
+    if (auto* dialog = dynamic_cast<CFilterDialog*>(&command);
+        dialog && dialog->templateId == CFilterDialog::kToneCurveTemplate)
+        dialog->setUp(host_.dialogStore(), false, false);
+    if (showDialog) {
+        if (command.runModal() != 1) {
+            host_.showProgress(0, 0);
+            return 0;
+        }
+        const int32_t size = command.paramSize();
+        if (writeBack && !params.empty() && size == static_cast<int32_t>(params.size()))
+            command.saveParams(params.data(), size);
+    } else {
+        command.applyLast();
+    }
+    if (command.running.load() == 1) {
+        command.engineContext.handedOver = 1;
+        borrowed_ = &command;
+        host_.setBusy(1);
+        host_.enableMainMenu(false);
+        command.workerPriority.raise();
+        return 1;
+    }
+    pushKeptList(command);
+    host_.showProgress(0, 0);
+    return 1;
+}
+
 void FilterRunner::onProgress(bool escapeDown) {
-    if (handedOver_ && escapeDown) {
+    if ((handedOver_ || borrowed_) && escapeDown) {
         filterRunEvents().stop.set();
         filterRunEvents().cancelled.set();
     }
@@ -76,6 +108,13 @@ void FilterRunner::onEnd() {
             pushKeptList(*handedOver_);
         // The worker still waits for this message to be handled: delete the command later.
         retired_ = std::move(handedOver_);
+    }
+    if (borrowed_) {
+        if (filterRunEvents().cancelled.tryWait())
+            borrowed_->engineContext.rollBack();
+        else
+            pushKeptList(*borrowed_);
+        borrowed_ = nullptr;  // the recorder deletes it once the busy flag is clear
     }
     host_.showProgress(0, 0);
     host_.enableMainMenu(true);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "filters/run/cfilter_base.h"
@@ -44,12 +45,19 @@ class FilterRunner {
 
     // The target and tree are already set on the command's engine context; null does nothing.
     void runFilter(std::unique_ptr<CFilterBase> command);
+    // A recorded filter step on a command the recorder owns and has loaded with the step's block:
+    // with showDialog through runModal (0 when cancelled; with writeBack the confirmed record
+    // replaces the block when it has the block's size, never written past it), else applyLast.
+    // Answers 1; a run still going on keeps the document busy until the end message, so the
+    // caller keeps the command alive until the busy flag clears.
+    int runFromMacro(CFilterBase& command, bool showDialog, bool writeBack,
+                     std::span<uint8_t> params);
     // A final run's progress message: Esc (with the view focused) stops it and marks it cancelled.
     void onProgress(bool escapeDown);
     // The worker's end message.
     void onEnd();
 
-    bool hasHandedOver() const { return handedOver_ != nullptr; }
+    bool hasHandedOver() const { return handedOver_ != nullptr || borrowed_ != nullptr; }
     // Deletes a command whose run ended (joining its worker); call once the end message was
     // handled. The next run and the runner's end do it too.
     void releaseRetired();
@@ -59,6 +67,7 @@ class FilterRunner {
 
     FilterRunHost& host_;
     std::unique_ptr<CFilterBase> handedOver_;
+    CFilterBase* borrowed_ = nullptr;  // a recorder step's command still running, not owned
     std::unique_ptr<CFilterBase> retired_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "filters/filter_base.h"
 #include "filters/run/cfilter_dialog.h"
+#include "filters/run/filter_window.h"
 #include "filters/tone_curve/tone_curve_state.h"
 
 class UZudToneCurveDlg : public CFilterBase, public CFilterDialog {
@@ -41,10 +42,8 @@ class UZudToneCurveDlg : public CFilterBase, public CFilterDialog {
     bool saveParams(uint8_t* blob, int32_t size) override;
     void setTarget(UZudPinsel* pinsel) override { target_ = pinsel; }
     bool runsFromMenu() const override { return true; }
-    int runModal() override {
-        applyLast();
-        return 1;
-    }
+    // Through the tone-curve window when one is registered, else the current state at once.
+    int runModal() override { return runFilterWindow(templateId, *this); }
 
   private:
     UZudPinsel* target_ = nullptr;

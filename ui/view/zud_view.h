@@ -253,6 +253,11 @@ class CZudView : public CZudViewBase, public BookView {
     void onFilterRepeat();
     // The generic Filter-menu command: the id as current, its command object, the runner.
     void onFilterCommand(int32_t id);
+    // A recorded filter step on the recorder's command (colours, target and block given): 1 when
+    // it ran or still runs (the document stays busy until its end), 0 when its dialog was
+    // cancelled, 2 when the view has no document or the document is busy.
+    int runFilterFromMacro(CFilterBase& command, bool showDialog, bool writeBack,
+                           std::span<uint8_t> params);
 
     // --- input (zud_view_input.cpp) ---
     void updateCursor();
@@ -348,4 +353,7 @@ class CZudView : public CZudViewBase, public BookView {
     int autoScrollTimer_ = 0;
     int activationTimer_ = 0;
     std::shared_ptr<ViewFilterRun> filterRun_;  // made by the first filter run
+
+    // The command's engine context for this view's document, and the worker's relay.
+    void prepareFilterRun(CFilterBase& command);
 };

@@ -23,9 +23,8 @@
 #include "ui/frame/frame_menus.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/view/filter/one_shot_filters.h"
+#include "ui/view/filter/plugin_filter_command.h"
 #include "ui/view/zud_view.h"
-
-#include "engine/filter/buffered/filter_buff_memory.h"
 
 namespace {
 
@@ -115,6 +114,12 @@ void CZudView::registerFilterCommands() {
             ui.Enable(link_.state && !busy() && filterRunsFromMenu(static_cast<int32_t>(ui.m_nID)));
         });
     }
+    // The plug-in items: not recorded, not repeated, greyed on a busy document.
+    onCommandRange(kPluginFilterFirstCommand, kPluginFilterLastCommand,
+                   [this](uint32_t id) { runPluginFilter(*this, static_cast<int32_t>(id)); });
+    onUpdateRange(kPluginFilterFirstCommand, kPluginFilterLastCommand, [this](CCmdUI& ui) {
+        ui.Enable(pluginFilterApplies(*this, static_cast<int32_t>(ui.m_nID)));
+    });
     onCommand(kFilterRepeatCommand, [this](uint32_t) { onFilterRepeat(); });
     onUpdate(kFilterRepeatCommand, [](CCmdUI& ui) { ui.Enable(canRepeatFilter()); });
 }
@@ -141,17 +146,30 @@ void CZudView::onFilterRepeat() {
 
 void CZudView::runFilter(std::unique_ptr<CFilterBase> command) {
     if (!command || !link_.state || busy()) return;
+    prepareFilterRun(*command);
+    filterRun_->runner.runFilter(std::move(command));
+    runningFilter_ = filterRun_->runner.hasHandedOver();
+}
+
+int CZudView::runFilterFromMacro(CFilterBase& command, bool showDialog, bool writeBack,
+                                 std::span<uint8_t> params) {
+    if (!link_.state || busy()) return 2;
+    prepareFilterRun(command);
+    const int answer = filterRun_->runner.runFromMacro(command, showDialog, writeBack, params);
+    runningFilter_ = filterRun_->runner.hasHandedOver();
+    return answer;
+}
+
+void CZudView::prepareFilterRun(CFilterBase& command) {
     if (!filterRun_) filterRun_ = std::make_shared<ViewFilterRun>(*this, link_.busy);
     // The engine's drawing target follows the document's current layer and channel: a colour
     // plane, the mask or the layer itself; without a layer of the view's own, it is
     // the layer the document pointed the main engine at when it became active.
-    command->engineContext.target = link_.targetLayer ? link_.targetLayer : getPinsel().target;
-    command->engineContext.displayRoot = link_.image;
-    command->engineContext.documentRoot = dynamic_cast<JQ::FBitmapRoot*>(link_.image);
-    command->engineContext.document = link_.state;
-    command->view = &filterRun_->relay;
-    filterRun_->runner.runFilter(std::move(command));
-    runningFilter_ = filterRun_->runner.hasHandedOver();
+    command.engineContext.target = link_.targetLayer ? link_.targetLayer : getPinsel().target;
+    command.engineContext.displayRoot = link_.image;
+    command.engineContext.documentRoot = dynamic_cast<JQ::FBitmapRoot*>(link_.image);
+    command.engineContext.document = link_.state;
+    command.view = &filterRun_->relay;
 }
 
 void CZudView::onFilterProgressMessage() {

@@ -47,6 +47,7 @@ class ScriptedCommand : public CFilterDialog, public CFilterBase {
 
     ScriptedCommand(int32_t id, RunLog& l) : CFilterDialog(id), log(l) {}
     int runModal() override { return script(*this); }
+    void applyLast() override { apply(&record); }
     bool loadParams(const uint8_t* blob, int32_t size) override {
         if (size != int32_t(sizeof record)) return false;
         std::memcpy(&record, blob, sizeof record);
@@ -210,6 +211,65 @@ TEST(FilterRunner, ANullCommandDoesNothing) {
     f.runner.runFilter(nullptr);
     EXPECT_EQ(f.host.ring.undoCount(), 0);
     EXPECT_FALSE(canRepeatFilter());
+}
+
+// A recorded filter step on a command the recorder owns: shown (OK writes the confirmed record
+// back into a block of its size, never past a block of another; cancel runs nothing) or not
+// shown (the loaded record runs); never recorded again, one undo step.
+TEST(FilterRunner, RecordedStepsRunWithOrWithoutTheirDialog) {
+    struct Case {
+        bool show, confirm;
+        size_t blockSize;
+        int answer;
+        bool negated;
+        uint8_t stepsInBlock;  // block byte 4 after the run
+        const char* why;
+    };
+    const Case cases[] = {
+        {true, true, 8, 1, true, 9, "the changed value lands in the step"},
+        {true, true, 12, 1, true, 0, "another size: the block is left whole"},
+        {true, false, 8, 0, false, 0, "cancelled: nothing runs"},
+        {false, true, 8, 1, true, 0, "not shown: the loaded record runs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        RunnerFixture f;
+        f.host.recording = true;
+        std::unique_ptr<ScriptedCommand> command = f.command(600, [&](ScriptedCommand& sc) {
+            sc.record.steps = 9;
+            sc.apply(&sc.record);
+            RunnerFixture::waitIdle(sc);
+            return sc.finish(f.host.store, c.confirm);
+        });
+        std::vector<uint8_t> block(c.blockSize, 0);
+        const int answer = f.runner.runFromMacro(*command, c.show, true, block);
+        RunnerFixture::waitIdle(*command);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(f.negated(), c.negated);
+        EXPECT_EQ(f.host.ring.undoCount(), c.negated ? 1 : 0);
+        EXPECT_EQ(block[4], c.stepsInBlock);
+        EXPECT_TRUE(f.host.steps.empty()) << "a played step is not recorded again";
+    }
+}
+
+// A recorded step whose worker still runs after OK: the document stays busy, the command stays
+// the recorder's, and the end message pushes the undo step.
+TEST(FilterRunner, RecordedStepStillRunningKeepsTheDocumentBusyUntilItsEnd) {
+    RunnerFixture f;
+    std::unique_ptr<ScriptedCommand> command = f.command(600, [&](ScriptedCommand& c) {
+        c.record.steps = 300;
+        c.apply(&c.record);
+        return c.finish(f.host.store, true);
+    });
+    std::vector<uint8_t> block(8, 0);
+    EXPECT_EQ(f.runner.runFromMacro(*command, true, false, block), 1);
+    EXPECT_EQ(f.host.busy, 1);
+    EXPECT_EQ(block, std::vector<uint8_t>(8, 0)) << "no write-back asked";
+    RunnerFixture::waitIdle(*command);
+    EXPECT_EQ(f.host.busy, 0);
+    EXPECT_FALSE(f.runner.hasHandedOver());
+    EXPECT_EQ(f.host.ring.undoCount(), 1);
+    EXPECT_TRUE(f.negated());
 }
 
 }  // namespace

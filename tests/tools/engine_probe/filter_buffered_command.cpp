@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/bitmap/values/pix_vec.h"
+#include "engine/filter/buffered/filter_median.h"
 #include "engine/filter/convolution/filter_effects.h"
 #include "engine/filter/convolution/filter_matrix2.h"
 #include "engine/filter/point/filter_replace.h"
@@ -231,6 +232,20 @@ bool buffProbeReplaceRow(Filter& f, const std::string& key, const std::string& v
     return key == "mode" && buffProbeInt(value, INT32_MIN, INT32_MAX, r.mode);
 }
 
+// window=N (odd, 1..31: the side, the area N x N), fixed-window=0|1.
+bool buffProbeMedianRow(Filter& f, const std::string& key, const std::string& value) {
+    auto& m = static_cast<FilterMedian&>(f);
+    if (key == "window") {
+        int32_t side = 0;
+        if (!buffProbeInt(value, 1, 31, side) || side % 2 == 0) return false;
+        m.window = side;
+        m.windowArea = side * side;
+        return true;
+    }
+    if (key == "fixed-window") return buffProbeInt(value, 0, 1, m.fixedWindow);
+    return buffProbeCommonKey(m, key, value);
+}
+
 template <class T>
 std::unique_ptr<Filter> buffProbeMake() {
     return std::make_unique<T>();
@@ -253,6 +268,7 @@ void registerProbeBufferedFilters() {
                               buffProbeMake<FilterOutlineSamplingWithData>, buffProbeOutlineRow});
     registerProbeFilterClass({"FilterMozaic3", buffProbeMake<FilterMozaic3>, buffProbeMosaicRow});
     registerProbeFilterClass({"FilterReplace", buffProbeMake<FilterReplace>, buffProbeReplaceRow});
+    registerProbeFilterClass({"FilterMedian", buffProbeMake<FilterMedian>, buffProbeMedianRow});
 }
 
 }  // namespace engine_probe

@@ -36,6 +36,7 @@
 #include "ui/app/stereo_pattern_source.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
+#include "ui/view/filter/view_filter_wiring.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -149,6 +150,7 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
         PrivateFoldersTest::SetUp();
         // The walk's own copies of the fixtures: a command may save over its document.
         registerFilterCommandMakers();
+        installViewFilterSeams();
         installStereoPatternLoader();
     }
     void TearDown() override {

@@ -146,7 +146,7 @@ TEST_F(DocumentCommandsTest, CommandsThatWouldDoNothingAreGreyed) {
         {kRecentFirst, false, "the front document's own entry"},
         {kRecentFirst + 1, true, "another document's entry brings it forward"},
         {kScroll, false, "its first record scrolls by nothing: waits for its dialog"},
-        {kToneCurve, false, "no command object yet"},
+        {kToneCurve, true, "applies its state, or opens its window when one is registered"},
         {kGaussianBlur, true, "runs its last parameters"},
         {57649, false, "no minimised window to arrange"},
         {33216, true, "shows and hides the command panel made with the frame"},

@@ -65,9 +65,7 @@ std::unique_ptr<JP::Filter> makeOneShotFilter(OneShotKind kind, JP::Engine& engi
 }
 
 bool oneShotApplies(CZudView& view) {
-    const ViewDocumentLink& link = view.documentLink();
-    const bool busy = link.busy && *link.busy;
-    return link.state && !busy && view.getPinsel().target;
+    return view.documentLink().state && !viewDocumentBusy(view) && view.getPinsel().target;
 }
 
 // White to transparent needs a layer with transparency; elsewhere the filter would refuse, so
@@ -127,6 +125,11 @@ const std::array<ViewCommandRow, 6>& oneShotTable() {
 
 std::span<const ViewCommandRow> oneShotFilterRows() {
     return oneShotTable();
+}
+
+bool viewDocumentBusy(const CZudView& view) {
+    const ViewDocumentLink& link = view.documentLink();
+    return link.busy && *link.busy;
 }
 
 bool isOneShotFilterCommand(int32_t id) {

@@ -15,3 +15,5 @@ class CZudView;
 std::span<const ViewCommandRow> oneShotFilterRows();
 // Whether the id is one of the one-shot commands.
 bool isOneShotFilterCommand(int32_t id);
+// Whether the view's document is busy: a filter run was handed over to its worker.
+bool viewDocumentBusy(const CZudView& view);
