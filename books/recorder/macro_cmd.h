@@ -31,6 +31,12 @@ class CMacroCmd {
     std::string getMessage() const { return message_; }
     CMacroBase* command() const { return command_.get(); }
 
+    // Plays the step (macro_step_play.h): an inactive step is skipped (1), one without command
+    // stops (0); its message shows first unless the playback started on this step.
+    int play(bool startStep);
+    // Runs the command with its dialog and keeps the confirmed block; 2 for an inactive step.
+    int reconfigure();
+
     std::unique_ptr<CMacroCmd> clone() const;
     // False and nothing written without a command.
     bool write(MacroByteWriter& out) const;
