@@ -1,12 +1,17 @@
 #include "books/pages/book_pages_wiring.h"
 
+#include <QPointer>
+
 #include "books/pages/book_page_host.h"
 #include "books/pages/channel/uzud_ele_channel.h"
 #include "books/pages/layer/ele_layer_view.h"
 #include "books/pages/layer/layer_tree_listener.h"
 #include "books/pages/layer/uzud_ele_layer.h"
+#include "books/pages/macro/recorder_book_links.h"
 #include "books/pages/select/uzud_ele_select.h"
 #include "books/pages/undo/uzud_ele_undo.h"
+#include "books/recorder/macro_command_table.h"
+#include "books/recorder/macro_playback.h"
 #include "document/commands/command_answer.h"
 #include "document/layers/layer_adding.h"
 #include "document/zud_doc_image_state.h"
@@ -17,8 +22,19 @@
 
 namespace {
 
+// A book's recorded steps replay on the page while it lives; without it they do not apply.
+template <typename Page>
+void installBookReplay(int32_t kind, Page* page) {
+    QPointer<Page> live(page);
+    installMacroDispatcher(kind, [live](int32_t code, bool showDialog, bool writeBack,
+                                        std::span<uint8_t> block) {
+        return live ? live->replay(code, showDialog, writeBack, block) : kMacroPlayNotApplicable;
+    });
+}
+
 BookBoxPage makeLayerBookPage(QWidget* parent) {
     auto* page = new UZudEleLayer(parent);
+    installBookReplay(kMacroLayerBook, page);
     // The tree's structure changes reach the rows while this page lives.
     auto* listener = new LayerTreeListener(page->rows());
     QObject::connect(page, &QObject::destroyed, [listener] { delete listener; });
@@ -52,9 +68,10 @@ BookBoxPage makeLayerBookPage(QWidget* parent) {
 }
 
 // A page that needs only the common contract: the document, the idle refresh and tool changes.
-template <typename Page>
+template <typename Page, int32_t Kind>
 BookBoxPage makePlainBookPage(QWidget* parent) {
     auto* page = new Page(parent);
+    installBookReplay(Kind, page);
     BookBoxPage made;
     made.widget = page;
     made.hooks.setDocument = [page](ZudDocImageState* document) { page->setDocument(document); };
@@ -67,9 +84,10 @@ BookBoxPage makePlainBookPage(QWidget* parent) {
 
 void installBookPages() {
     setBookBoxPageMaker(kLayerBookTab, makeLayerBookPage);
-    setBookBoxPageMaker(kChannelBookTab, makePlainBookPage<UZudEleChannel>);
-    setBookBoxPageMaker(kSelectionBookTab, makePlainBookPage<UZudEleSelect>);
-    setBookBoxPageMaker(kUndoBookTab, makePlainBookPage<UZudEleUndo>);
+    setBookBoxPageMaker(kChannelBookTab, makePlainBookPage<UZudEleChannel, kMacroChannelBook>);
+    setBookBoxPageMaker(kSelectionBookTab, makePlainBookPage<UZudEleSelect, kMacroSelectBook>);
+    setBookBoxPageMaker(kUndoBookTab, makePlainBookPage<UZudEleUndo, kMacroUndoBook>);
+    setBookBoxPageMaker(kRecorderBookTab, makeRecorderBookPage);
     BookPageHost& host = bookPageHost();
     if (!host.restoreMainFocus) host.restoreMainFocus = restoreMainFocus;
     // The Edit and Select commands that add a layer or a mask do it as the layer book does.

@@ -1,0 +1,216 @@
+// The list's drawing, hit test, check boxes and drags.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFrame>
+#include <algorithm>
+
+#include "app/text/cp932_convert.h"
+#include "books/pages/book_page.h"
+#include "books/pages/macro/ele_macro_view.h"
+
+namespace {
+
+constexpr int kMacroBoxUpperLimit = 19;  // y within the row below it: the active box
+constexpr int kMacroDropBarWidth = 280;
+constexpr int kMacroDropBarHeight = 3;
+const QColor kMacroSeparator(192, 192, 192);
+const QColor kMacroStepRow(230, 230, 230);
+
+void macroDrawBox(QPainter& painter, int x, int y, bool ticked) {
+    const QRect box(x, y, 14, 14);
+    painter.fillRect(box, Qt::white);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawLine(box.topLeft(), box.topRight());
+    painter.drawLine(box.topLeft(), box.bottomLeft());
+    painter.setPen(Qt::white);
+    painter.drawLine(box.bottomLeft(), box.bottomRight());
+    painter.drawLine(box.topRight(), box.bottomRight());
+    if (!ticked) return;
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawLine(x + 3, y + 7, x + 6, y + 10);
+    painter.drawLine(x + 6, y + 10, x + 11, y + 3);
+}
+
+QString macroRowText(const std::string& cp932) {
+    return QString::fromStdString(utf8FromCp932Text(cp932).value_or(cp932));
+}
+
+}  // namespace
+
+void CEleMacroView::paintRow(QPainter& painter, int32_t number, int y) {
+    const MacroBookList::Row row = list_.rowAt(number);
+    if (row.recorder < 0) return;
+    const CMacro& recorder = *list_.recorders[size_t(row.recorder)];
+    const bool current = row == list_.current;
+    const QRect area(0, y, width(), kRowHeight - 1);
+    const QColor face = current ? palette().color(QPalette::Button)
+                                : (row.step < 0 ? QColor(Qt::white) : kMacroStepRow);
+    painter.fillRect(area, face);
+    if (current) {
+        painter.setPen(Qt::white);
+        painter.drawLine(area.topLeft(), area.topRight());
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawLine(area.bottomLeft(), area.bottomRight());
+    }
+    painter.fillRect(0, y, 22, kRowHeight - 1, palette().color(QPalette::Button));
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(0, y, 21, kRowHeight - 2);
+    painter.setPen(kMacroSeparator);
+    painter.drawLine(0, y + kRowHeight - 1, width(), y + kRowHeight - 1);
+    painter.setPen(Qt::black);
+    if (row.step < 0) {
+        macroDrawBox(painter, 4, y + 4, MacroBookList::anyActive(recorder));
+        macroDrawBox(painter, 4, y + 20, MacroBookList::anyShowsDialog(recorder));
+        if (!current)
+            painter.drawText(27, y + 5 + painter.fontMetrics().ascent(),
+                             macroRowText(recorder.name));
+        return;
+    }
+    const CMacroCmd& step = *recorder.steps[size_t(row.step)];
+    macroDrawBox(painter, 4, y + 4, step.active());
+    if (step.command() && step.command()->hasDialog())
+        macroDrawBox(painter, 4, y + 20, step.showDialog());
+    // The step's bitmap: a filled square while current, an outline otherwise.
+    painter.setPen(Qt::black);
+    if (current)
+        painter.fillRect(23, y + 2, 16, 16, QColor(0, 0, 128));
+    else
+        painter.drawRect(23, y + 2, 15, 15);
+    std::string name;
+    step.getName(name);
+    const QString text = QString::fromStdString(name);
+    painter.setPen(Qt::black);
+    painter.drawText(46, y + 4 + painter.fontMetrics().ascent(), text);
+    if (current) {
+        const int w = painter.fontMetrics().horizontalAdvance(text);
+        painter.drawRect(44, y + 3, w + 3, painter.fontMetrics().height() + 1);
+    }
+}
+
+void CEleMacroView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const int32_t rows = list_.rowCount();
+    for (int32_t n = topRow_, y = 0; n < rows && y < height(); ++n, y += kRowHeight)
+        paintRow(painter, n, y);
+    if (dropBarY_ >= 0)
+        painter.fillRect(0, dropBarY_, kMacroDropBarWidth, kMacroDropBarHeight, Qt::black);
+}
+
+MacroBookList::Row CEleMacroView::hitTest(QPoint point) const {
+    if (!rect().contains(point)) return {};
+    return list_.rowAt(topRow_ + point.y() / kRowHeight);
+}
+
+void CEleMacroView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    const MacroBookList::Row row = hitTest(at);
+    if (row.recorder < 0) return;
+    if (at.x() < kCheckColumn) {
+        if (at.y() % kRowHeight < kMacroBoxUpperLimit)
+            list_.toggleActive(row);
+        else
+            list_.toggleShowDialog(row);
+        update();
+        return;
+    }
+    dragging_ = true;
+    dragMoved_ = false;
+    dragged_ = row;
+    dropBarY_ = -1;
+    dragTimer_.start(kDragTimerMs, this);
+    update();
+}
+
+bool CEleMacroView::dropAt(QPoint point, Drop& drop) const {
+    const int32_t rows = list_.rowCount();
+    const int32_t number = std::clamp(topRow_ + point.y() / kRowHeight, 0, rows);
+    const bool upper = point.y() % kRowHeight < kRowHeight / 2;
+    const MacroBookList::Row under = list_.rowAt(number);
+    auto rowTop = [this](int32_t n) { return (n - topRow_) * kRowHeight; };
+    if (dragged_.step < 0) {
+        const int32_t count = int32_t(list_.recorders.size());
+        int32_t before = count;
+        if (under.recorder >= 0)
+            before = under.step < 0 && upper ? under.recorder : under.recorder + 1;
+        if (before == dragged_.recorder || before == dragged_.recorder + 1) return false;
+        drop.recorder = before;
+        drop.barY = before < count ? rowTop(list_.numberOf({before, -1}))
+                                   : rowTop(rows) - kMacroDropBarHeight;
+        return true;
+    }
+    int32_t into = under.recorder;
+    int32_t before = 0;
+    if (under.recorder < 0) {
+        into = int32_t(list_.recorders.size()) - 1;
+        if (into < 0) return false;
+        before = int32_t(list_.recorders[size_t(into)]->steps.size());
+    } else if (under.step < 0) {
+        if (!list_.recorders[size_t(into)]->expanded) return false;
+    } else {
+        before = upper ? under.step : under.step + 1;
+    }
+    if (into == dragged_.recorder && (before == dragged_.step || before == dragged_.step + 1))
+        return false;
+    drop.recorder = into;
+    drop.before = before;
+    const int32_t after = list_.numberOf({into, before - 1});
+    drop.barY = before > 0 && after >= 0
+                    ? rowTop(after) + kRowHeight - kMacroDropBarHeight
+                    : rowTop(list_.numberOf({into, -1})) + kRowHeight - kMacroDropBarHeight;
+    return true;
+}
+
+void CEleMacroView::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_) return;
+    const QPoint at = event->position().toPoint();
+    if (hitTest(at) != dragged_) dragMoved_ = true;
+    Drop drop;
+    dropBarY_ = dragMoved_ && dropAt(at, drop) ? drop.barY : -1;
+    update();
+}
+
+void CEleMacroView::endDrag(QPoint point) {
+    dragging_ = false;
+    dragTimer_.stop();
+    dropBarY_ = -1;
+    Drop drop;
+    if (dragMoved_ && dropAt(point, drop)) {
+        if (dragged_.step < 0)
+            list_.moveRecorder(dragged_.recorder, drop.recorder);
+        else
+            list_.moveStep(dragged_, drop.recorder, drop.before);
+    } else if (!dragMoved_ && !list_.playing()) {
+        list_.current = dragged_;
+    }
+    showCurrent();
+    refresh();
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == this || isAncestorOf(focus) ||
+                  (parentWidget() && parentWidget()->isAncestorOf(focus))))
+        BookPage::giveFocusBack();
+}
+
+void CEleMacroView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && dragging_) {
+        endDrag(event->position().toPoint());
+        return;
+    }
+    if (event->button() == Qt::RightButton && contextMenu)
+        contextMenu(event->globalPosition().toPoint());
+}
+
+void CEleMacroView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != dragTimer_.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    if (at.x() < 0 || at.x() >= width()) return;
+    if (at.y() < 0 && topRow_ > 0)
+        setTopRow(topRow_ - 1);
+    else if (at.y() >= height())
+        setTopRow(topRow_ + 1);
+}

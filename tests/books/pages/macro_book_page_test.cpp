@@ -1,0 +1,282 @@
+// The recorder book page offscreen: recording and playing through the row controls and their
+// states, the check boxes, drags of recorders and steps, menu 532, the key dialog, the file
+// commands through a fake file dialog, and the list written at close against a tiny writer.
+#include <unistd.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "books/pages/macro/ele_macro_key_dlg.h"
+#include "books/pages/macro/ele_macro_view.h"
+#include "books/pages/macro/uzud_ele_macro.h"
+#include "books/recorder/macro_command_table.h"
+#include "books/recorder/macro_playback.h"
+#include "ui/controls/combos/key_list_combo_box.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int32_t kOpenCode = 101;
+constexpr int32_t kSaveCode = 103;
+
+// The recorder file laid out field by field.
+struct MacroPageFileBytes {
+    std::vector<uint8_t> b;
+    MacroPageFileBytes() {
+        const char head[16] = {'C', 'o', 'r', 'v', 'a', 'n', 'e', 0, 'v', 'q', 'm', 0, 0, 0, 0, 0};
+        b.assign(head, head + 16);
+        b.push_back(1);
+        b.push_back(0);
+        b.resize(32, 0);
+    }
+    MacroPageFileBytes& i32(int32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+        return *this;
+    }
+    MacroPageFileBytes& u8(std::initializer_list<uint8_t> v) {
+        b.insert(b.end(), v);
+        return *this;
+    }
+    MacroPageFileBytes& recorder(std::string_view name, int32_t key, uint8_t expanded,
+                                 int32_t steps) {
+        i32(0x1000).i32(int32_t(name.size() + 1));
+        b.insert(b.end(), name.begin(), name.end());
+        u8({0, 1, 1, expanded});
+        return i32(key).u8({0, 0, 0}).i32(steps);
+    }
+    MacroPageFileBytes& step(uint8_t showDialog, uint8_t active, int32_t code) {
+        return u8({showDialog, active, 0, 0, 0}).i32(0).i32(code).i32(0);
+    }
+};
+
+std::vector<uint8_t> macroPageRead(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class MacroBookPage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        installMacroDispatcher(kMacroApp, [this](int32_t code, bool, bool, std::span<uint8_t>) {
+            played.push_back(code);
+            if (duringPlay) duringPlay();
+            return 1;
+        });
+        installMacroDispatcher(kMacroDoc, [this](int32_t code, bool, bool, std::span<uint8_t>) {
+            played.push_back(code);
+            return 1;
+        });
+        page = std::make_unique<UZudEleMacro>();
+        page->resize(260, 300);
+        page->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        page.reset();
+        for (int32_t kind = 0; kind < kMacroKindCount; ++kind) installMacroDispatcher(kind, {});
+    }
+    CEleMacroView& rows() { return page->rows(); }
+    MacroBookList& list() { return rows().list(); }
+    void add(const char* name, std::initializer_list<int32_t> codes, bool expanded = true) {
+        auto recorder = std::make_unique<CMacro>();
+        recorder->name = name;
+        recorder->expanded = expanded ? 1 : 0;
+        for (int32_t code : codes)
+            recorder->steps.push_back(std::make_unique<CMacroCmd>(code, false, true, false));
+        list().recorders.push_back(std::move(recorder));
+        rows().refresh();
+    }
+    QPushButton* button(int id) { return static_cast<QPushButton*>(rows().control(id)); }
+    QPoint rowPoint(int32_t number, int x = 120) {
+        return {x, (number - rows().topRow()) * CEleMacroView::kRowHeight + 10};
+    }
+
+    std::unique_ptr<UZudEleMacro> page;
+    std::vector<int32_t> played;
+    std::function<void()> duringPlay;
+};
+
+TEST_F(MacroBookPage, RecordStopAndPlayThroughTheRowControls) {
+    add("a", {});
+    list().current = {0, -1};
+    rows().refresh();
+    ASSERT_TRUE(button(511)->isVisible());
+    EXPECT_FALSE(button(510)->isEnabled()) << "idle: stop greyed";
+    QTest::mouseClick(button(511), Qt::LeftButton);
+    EXPECT_TRUE(list().recording());
+    rows().appendCommand(std::make_unique<CMacroCmd>(kOpenCode, false, true, false));
+    rows().appendCommand(std::make_unique<CMacroCmd>(kSaveCode, false, true, false));
+    // The new step is current: the step row's controls show the recording state.
+    EXPECT_EQ(list().current, (MacroBookList::Row{0, 1}));
+    EXPECT_TRUE(button(518)->isVisible() && button(518)->isChecked());
+    EXPECT_TRUE(button(517)->isEnabled());
+    EXPECT_FALSE(button(519)->isEnabled());
+    EXPECT_FALSE(button(514)->isEnabled());
+    QTest::mouseClick(button(517), Qt::LeftButton);
+    EXPECT_FALSE(list().recording());
+    list().current = {0, -1};
+    rows().refresh();
+    bool playState = false;
+    // The playing row is the current step row; look at the recorder row's controls.
+    duringPlay = [&] {
+        list().current = {0, -1};
+        rows().refresh();
+        playState = true;
+        EXPECT_FALSE(button(511)->isEnabled());
+        EXPECT_TRUE(button(510)->isEnabled());
+        EXPECT_FALSE(button(512)->isEnabled());
+        EXPECT_TRUE(button(512)->isChecked());
+    };
+    QTest::mouseClick(button(512), Qt::LeftButton);
+    EXPECT_EQ(played, (std::vector<int32_t>{kOpenCode, kSaveCode}));
+    EXPECT_TRUE(playState);
+    EXPECT_TRUE(button(512)->isEnabled()) << "idle again";
+}
+
+TEST_F(MacroBookPage, NameEditAndMenuCheckBoxChangeTheRecorder) {
+    add("a", {});
+    list().current = {0, -1};
+    rows().refresh();
+    auto* edit = static_cast<QLineEdit*>(rows().control(506));
+    edit->clear();
+    QTest::keyClicks(edit, "Night");
+    EXPECT_EQ(list().recorders[0]->name, "Night");
+    static_cast<QCheckBox*>(rows().control(509))->click();
+    EXPECT_EQ(list().recorders[0]->inMenu, 1);
+}
+
+TEST_F(MacroBookPage, CheckBoxesOfTheLeftColumn) {
+    add("a", {kOpenCode, kSaveCode});
+    QTest::mouseClick(&rows(), Qt::LeftButton, {}, rowPoint(1, 8));  // step 0's active box
+    EXPECT_FALSE(list().recorders[0]->steps[0]->active());
+    QTest::mouseClick(&rows(), Qt::LeftButton, {},
+                      QPoint(8, CEleMacroView::kRowHeight + 25));  // its dialog box
+    EXPECT_TRUE(list().recorders[0]->steps[0]->showDialog());
+    QTest::mouseClick(&rows(), Qt::LeftButton, {}, rowPoint(0, 8));  // the recorder's active box
+    EXPECT_FALSE(MacroBookList::anyActive(*list().recorders[0]));
+}
+
+TEST_F(MacroBookPage, DragsMoveRecordersAndSteps) {
+    add("a", {}, false);
+    add("b", {}, false);
+    add("c", {kOpenCode, kSaveCode});
+    // Recorder "a" dropped in the lower half of "c"'s last step: after "c".
+    QTest::mousePress(&rows(), Qt::LeftButton, {}, rowPoint(0));
+    QTest::mouseMove(&rows(), QPoint(120, 4 * CEleMacroView::kRowHeight + 30));
+    EXPECT_GE(rows().dropBarY(), 0);
+    QTest::mouseRelease(&rows(), Qt::LeftButton, {},
+                        QPoint(120, 4 * CEleMacroView::kRowHeight + 30));
+    ASSERT_EQ(list().recorders.size(), 3u);
+    EXPECT_EQ(list().recorders[0]->name, "b");
+    EXPECT_EQ(list().recorders[2]->name, "a");
+    EXPECT_EQ(rows().dropBarY(), -1);
+    // "c" is now recorder 1, its steps rows 2 and 3: the second step before the first.
+    QTest::mousePress(&rows(), Qt::LeftButton, {}, rowPoint(3));
+    QTest::mouseMove(&rows(), QPoint(120, 2 * CEleMacroView::kRowHeight + 4));
+    QTest::mouseRelease(&rows(), Qt::LeftButton, {},
+                        QPoint(120, 2 * CEleMacroView::kRowHeight + 4));
+    const auto& steps = list().recorders[1]->steps;
+    EXPECT_EQ(steps[0]->command()->getCode(), kSaveCode);
+    EXPECT_EQ(steps[1]->command()->getCode(), kOpenCode);
+    // A click without movement selects.
+    QTest::mouseClick(&rows(), Qt::LeftButton, {}, rowPoint(0));
+    EXPECT_EQ(list().current, (MacroBookList::Row{0, -1}));
+}
+
+TEST_F(MacroBookPage, MenuEnablingOfTheTitleAndContextMenus) {
+    auto enabled = [this](bool titleMenu) {
+        std::map<int, bool> states;
+        std::unique_ptr<QMenu> menu = page->buildMenu(titleMenu);
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) states[action->objectName().toInt()] = action->isEnabled();
+        return states;
+    };
+    std::map<int, bool> idle = enabled(true);
+    EXPECT_EQ(idle.size(), 13u);
+    EXPECT_TRUE(idle[34501]);
+    EXPECT_FALSE(idle[34502]) << "empty list";
+    EXPECT_FALSE(idle[34504]);
+    EXPECT_FALSE(idle[35127]) << "not recording";
+    QTest::mouseClick(&rows(), Qt::LeftButton);  // nothing there
+    page->runCommand(kMacroNewRecorder);
+    EXPECT_TRUE(list().recording());
+    std::map<int, bool> recording = enabled(true);
+    for (int id = 34501; id <= 34510; ++id) EXPECT_FALSE(recording[id]) << id;
+    EXPECT_FALSE(recording[35127]) << "no tool-state source in this page";
+    page->toolStateBlock = [](uint32_t) { return std::optional<std::vector<uint8_t>>({1, 2}); };
+    EXPECT_TRUE(enabled(true)[35128]);
+    EXPECT_EQ(page->runCommand(kMacroRecordBrushOption), 1);
+    EXPECT_EQ(list().recorders[0]->steps[0]->command()->getCode(), 1511);
+}
+
+TEST_F(MacroBookPage, KeyDialogListsFreeKeysWithTheCurrentSelected) {
+    MacroBookList keys;
+    keys.recorders.push_back(std::make_unique<CMacro>());
+    keys.recorders.back()->key = 114;  // F3
+    keys.recorders.push_back(std::make_unique<CMacro>());
+    keys.recorders.back()->key = 113;  // F2, without Shift
+    CEleMacroKeyDlg dialog(nullptr, 2, false, keys.usedKeys(0));
+    QComboBox& list = dialog.keyList();
+    ASSERT_GE(list.count(), 3);
+    EXPECT_EQ(list.itemText(0), QString::fromUtf8("なし"));
+    EXPECT_EQ(list.itemText(1), QStringLiteral("F3"));
+    EXPECT_EQ(list.itemText(2), QStringLiteral("F4"));
+    EXPECT_EQ(list.currentText(), QStringLiteral("F3"));
+    dialog.shiftBox().click();
+    EXPECT_EQ(list.currentIndex(), 0);
+    EXPECT_EQ(dialog.keyIndex(), 0);
+    EXPECT_EQ(list.count(), 12) << "with Shift every key is free";
+    // A stale key from a file opens on "なし".
+    CEleMacroKeyDlg stale(nullptr, 1, false, keys.usedKeys(0));
+    EXPECT_EQ(stale.keyList().currentText(), QString::fromUtf8("なし"));
+}
+
+TEST_F(MacroBookPage, LoadSaveAndReplaceThroughTheFileDialog) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("macro_page_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    add("a", {kOpenCode});
+    QString next;
+    rows().chooseFile = [&next](bool, const QString&, const QString&) { return next; };
+    next = QString::fromStdString((folder / "Two.VQM").string());
+    EXPECT_EQ(page->runCommand(kMacroSave), 1);
+    EXPECT_EQ(rows().folder.toStdString(), folder.string());
+    page->runCommand(kMacroLoad);
+    EXPECT_EQ(list().recorders.size(), 2u);
+    page->runCommand(kMacroReplace);
+    EXPECT_EQ(list().recorders.size(), 1u);
+    next.clear();
+    page->runCommand(kMacroReplace);
+    EXPECT_EQ(list().recorders.size(), 1u) << "cancelled: nothing deleted";
+    fs::remove_all(folder);
+}
+
+TEST_F(MacroBookPage, TheListIsWrittenBackAtClose) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("macro_close_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    {
+        UZudEleMacro closing;
+        closing.rows().openStore(folder / "Recorder.dat", folder / "Recorder.ini");
+        EXPECT_TRUE(closing.rows().list().recorders.empty());
+        auto recorder = std::make_unique<CMacro>();
+        recorder->name = "R";
+        recorder->key = 116;
+        recorder->steps.push_back(std::make_unique<CMacroCmd>(kSaveCode, false, true, false));
+        closing.rows().list().recorders.push_back(std::move(recorder));
+    }
+    MacroPageFileBytes want;
+    want.i32(1).recorder("R", 116, 1, 1).step(0, 1, kSaveCode);
+    EXPECT_EQ(macroPageRead(folder / "Recorder.dat"), want.b);
+    fs::remove_all(folder);
+}
+
+}  // namespace
