@@ -6,6 +6,7 @@
 #include "app/env/program_folder.h"
 #include "books/pages/macro/ele_macro_view.h"
 #include "books/pages/macro/escape_key_state.h"
+#include "books/pages/macro/program_filter_runner.h"
 #include "books/pages/macro/uzud_ele_macro.h"
 #include "books/recorder/macro_command_table.h"
 #include "books/recorder/macro_playback.h"
@@ -106,6 +107,7 @@ void installRecorderProgramLinks(UZudEleMacro& page) {
         return theRecorderBook ? theRecorderBook->replay(code, showDialog, writeBack, params)
                                : kMacroPlayNotApplicable;
     });
+    installMacroFilterRunner(&programMacroFilterRunner());
     // The application's and the child frame's steps.
     installMacroDispatcher(
         kMacroApp, [](int32_t code, bool showDialog, bool writeBack, std::span<uint8_t> params) {
@@ -130,6 +132,7 @@ void installRecorderProgramLinks(UZudEleMacro& page) {
         frameLinks().recorders = nullptr;
         if (CZudApp* app = zudApp()) app->setRecordingHost(nullptr);
         installMacroDispatcher(kMacroMacroBook, {});
+        installMacroFilterRunner(nullptr);
     });
 }
 
