@@ -6,11 +6,13 @@
 #include "app/env/program_folder.h"
 #include "books/pages/macro/ele_macro_view.h"
 #include "books/pages/macro/escape_key_state.h"
+#include "books/pages/macro/macro_messages.h"
 #include "books/pages/macro/program_filter_runner.h"
 #include "books/pages/macro/uzud_ele_macro.h"
 #include "books/recorder/macro_command_table.h"
 #include "books/recorder/macro_playback.h"
 #include "books/recorder/macro_recording.h"
+#include "books/recorder/macro_step_play.h"
 #include "document/doc_host.h"
 #include "ui/app/zud_app.h"
 #include "ui/frame/frame_links.h"
@@ -108,6 +110,7 @@ void installRecorderProgramLinks(UZudEleMacro& page) {
                                : kMacroPlayNotApplicable;
     });
     installMacroFilterRunner(&programMacroFilterRunner());
+    installMacroMessageDialogs(&page);
     // The application's and the child frame's steps.
     installMacroDispatcher(
         kMacroApp, [](int32_t code, bool showDialog, bool writeBack, std::span<uint8_t> params) {
@@ -133,6 +136,7 @@ void installRecorderProgramLinks(UZudEleMacro& page) {
         if (CZudApp* app = zudApp()) app->setRecordingHost(nullptr);
         installMacroDispatcher(kMacroMacroBook, {});
         installMacroFilterRunner(nullptr);
+        macroMessageHooks() = {};
     });
 }
 

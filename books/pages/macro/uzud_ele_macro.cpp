@@ -5,6 +5,7 @@
 
 #include "books/pages/macro/ele_macro_key_dlg.h"
 #include "books/pages/macro/ele_macro_view.h"
+#include "books/pages/macro/macro_messages.h"
 #include "books/recorder/macro_command_table.h"
 #include "platform/controls/control_id.h"
 #include "ui/controls/menu_button.h"
@@ -59,6 +60,9 @@ UZudEleMacro::UZudEleMacro(QWidget* parent) : BookPage(parent, kTemplateId) {
     rows_->contextMenu = [this](QPoint global) { popupMenu(global, false); };
     rows_->runKeyDialog = [this](CMacro& recorder, const MacroUsedKeys& used) {
         return CEleMacroKeyDlg::assign(this, recorder, used);
+    };
+    rows_->runMessageDialog = [this](CMacroCmd& step) {
+        return CMacroGetMessage::edit(this, step);
     };
     applyToolTips();
     refreshScrollBar();

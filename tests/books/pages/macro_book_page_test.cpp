@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 
 #include "books/pages/macro/ele_macro_key_dlg.h"
 #include "books/pages/macro/ele_macro_view.h"
+#include "books/pages/macro/macro_messages.h"
 #include "books/pages/macro/uzud_ele_macro.h"
 #include "books/recorder/macro_command_table.h"
 #include "books/recorder/macro_playback.h"
@@ -277,6 +279,52 @@ TEST_F(MacroBookPage, TheListIsWrittenBackAtClose) {
     want.i32(1).recorder("R", 116, 1, 1).step(0, 1, kSaveCode);
     EXPECT_EQ(macroPageRead(folder / "Recorder.dat"), want.b);
     fs::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// Presses the dialog's button with the id once the dialog shows.
+void macroPressLater(int buttonId) {
+    QTimer::singleShot(0, [buttonId] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible())
+                for (auto* button : dialog->findChildren<QPushButton*>())
+                    if (button->objectName() == QString::number(buttonId)) button->click();
+    });
+}
+
+TEST(MacroMessages, PutMessageAnswersAndTheStopOnlyForm) {
+    installMacroMessageDialogs(nullptr);
+    CMacroCmd step(kSaveCode, false, true, false);
+    step.setMessage("Hello");
+    macroPressLater(1);
+    EXPECT_EQ(macroMessageHooks().putMessage(step), MacroMessageAnswer::proceed);
+    macroPressLater(2);
+    EXPECT_EQ(macroMessageHooks().putMessage(step), MacroMessageAnswer::stop);
+    CMacroPutMessage2 stopOnly(nullptr, QStringLiteral("x"));
+    EXPECT_EQ(stopOnly.findChildren<QPushButton*>().size(), 1);
+    EXPECT_EQ(stopOnly.findChildren<QPushButton*>()[0]->text(), QString::fromUtf8("停止"));
+    macroMessageHooks() = {};
+}
+
+TEST(MacroMessages, GetMessageEditsTheTextAndContinueFlag) {
+    CMacroCmd step(kSaveCode, false, true, false);
+    QTimer::singleShot(0, [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<CMacroGetMessage*>(top);
+                dialog && dialog->isVisible()) {
+                dialog->textEdit().setText(QStringLiteral("Stop here"));
+                dialog->continueBox().setChecked(true);
+                dialog->accept();
+            }
+    });
+    EXPECT_TRUE(CMacroGetMessage::edit(nullptr, step));
+    EXPECT_EQ(step.getMessage(), "Stop here");
+    EXPECT_TRUE(step.continueAllowed());
+    CMacroGetMessage longText(nullptr, QString(150, QChar('a')), false);
+    EXPECT_EQ(longText.textEdit().text().size(), 100);
 }
 
 }  // namespace
