@@ -49,6 +49,8 @@ lumicraft_data(DefColorSample.dat DefToneSample.dat Texture/Checks.bmp Texture/S
   BY ${LUMICRAFT_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/make_default_samples.py @OUT_DIR@
   $<TARGET_FILE:make_texture_samples>
   FROM ${PROJECT_SOURCE_DIR}/scripts/make_default_samples.py make_texture_samples)
+# The factory recorders (Env/Recorder.dat is the user's).
+lumicraft_data(Recorder.ini BY make_default_recorders @OUT@ FROM make_default_recorders)
 
 get_property(lumicraft_data_outputs GLOBAL PROPERTY LUMICRAFT_DATA_OUTPUTS)
 add_custom_target(lumicraft_data ALL DEPENDS ${lumicraft_data_outputs})
