@@ -3,10 +3,14 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "app/env/dialog_data.h"
+#include "app/env/program_folder.h"
+#include "app/text/cp932_convert.h"
 #include "books/pages/macro/ele_macro_key_dlg.h"
 #include "books/pages/macro/ele_macro_view.h"
 #include "books/pages/macro/macro_messages.h"
 #include "books/recorder/macro_command_table.h"
+#include "document/doc_host.h"
 #include "platform/controls/control_id.h"
 #include "ui/controls/menu_button.h"
 
@@ -37,6 +41,36 @@ constexpr MacroMenuItem kMacroMenuItems[] = {
     {kMacroDefaults, "初期値に戻す"},
 };
 
+constexpr size_t kMacroFolderBytes = 260;
+
+DialogDataList* macroDialogData() {
+    return docHost().dialogData ? docHost().dialogData() : nullptr;
+}
+
+// The remembered folder kept under the page's template id: 260 bytes of CP932 text ending in a
+// NUL. A block of another size, or one without its NUL, is not used.
+QString macroStoredFolder() {
+    const DialogDataList* store = macroDialogData();
+    const std::span<const uint8_t> block =
+        store ? store->findDialogData(UZudEleMacro::kTemplateId) : std::span<const uint8_t>{};
+    const auto end = std::find(block.begin(), block.end(), uint8_t{0});
+    if (block.size() == kMacroFolderBytes && end != block.end() && end != block.begin()) {
+        const std::string cp932(block.begin(), end);
+        if (std::optional<std::string> utf8 = utf8FromCp932Text(cp932))
+            return QString::fromStdString(*utf8);
+    }
+    return QString::fromStdString(envFolder().string() + "/");
+}
+
+void macroStoreFolder(const QString& folder) {
+    DialogDataList* store = macroDialogData();
+    const std::optional<std::string> cp932 = cp932FromUtf8(folder.toStdString());
+    if (!store || !cp932 || cp932->size() >= kMacroFolderBytes) return;
+    std::vector<uint8_t> block(kMacroFolderBytes, 0);
+    std::copy(cp932->begin(), cp932->end(), block.begin());
+    store->setDialogData(UZudEleMacro::kTemplateId, block);
+}
+
 }  // namespace
 
 UZudEleMacro::UZudEleMacro(QWidget* parent) : BookPage(parent, kTemplateId) {
@@ -64,11 +98,14 @@ UZudEleMacro::UZudEleMacro(QWidget* parent) : BookPage(parent, kTemplateId) {
     rows_->runMessageDialog = [this](CMacroCmd& step) {
         return CMacroGetMessage::edit(this, step);
     };
+    rows_->folder = macroStoredFolder();
     applyToolTips();
     refreshScrollBar();
 }
 
-UZudEleMacro::~UZudEleMacro() = default;
+UZudEleMacro::~UZudEleMacro() {
+    macroStoreFolder(rows_->folder);
+}
 
 void UZudEleMacro::layoutPage(QSize size) {
     rows_->setGeometry(0, 22, std::max(size.width() - 20, 1), std::max(size.height() - 24, 1));

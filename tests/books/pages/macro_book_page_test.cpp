@@ -15,12 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/env/dialog_data.h"
 #include "books/pages/macro/ele_macro_key_dlg.h"
 #include "books/pages/macro/ele_macro_view.h"
 #include "books/pages/macro/macro_messages.h"
 #include "books/pages/macro/uzud_ele_macro.h"
 #include "books/recorder/macro_command_table.h"
 #include "books/recorder/macro_playback.h"
+#include "document/doc_host.h"
 #include "ui/controls/combos/key_list_combo_box.h"
 
 namespace {
@@ -325,6 +327,36 @@ TEST(MacroMessages, GetMessageEditsTheTextAndContinueFlag) {
     EXPECT_TRUE(step.continueAllowed());
     CMacroGetMessage longText(nullptr, QString(150, QChar('a')), false);
     EXPECT_EQ(longText.textEdit().text().size(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MacroBookFolder, RememberedFolderIsKeptUnderTheTemplateAsA260ByteBlock) {
+    static DialogDataList store;
+    store.clearDialogData();
+    docHost().dialogData = [] { return &store; };
+    {
+        UZudEleMacro page;
+        EXPECT_TRUE(page.rows().folder.endsWith(QStringLiteral("/"))) << "starts on Env/";
+        page.rows().folder = QStringLiteral("/tmp/recorders");
+    }
+    const std::span<const uint8_t> block = store.findDialogData(UZudEleMacro::kTemplateId);
+    ASSERT_EQ(block.size(), 260u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data())), "/tmp/recorders");
+    {
+        UZudEleMacro page;
+        EXPECT_EQ(page.rows().folder, QStringLiteral("/tmp/recorders"));
+    }
+    // A block without its NUL is not used.
+    store.setDialogData(UZudEleMacro::kTemplateId, std::vector<uint8_t>(260, 'a'));
+    {
+        UZudEleMacro page;
+        EXPECT_NE(page.rows().folder, QString(260, QChar('a')));
+        page.rows().folder.clear();
+    }
+    docHost().dialogData = nullptr;
 }
 
 }  // namespace
