@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 #include "app/env/program_folder.h"
 #include "books/pages/macro/ele_macro_view.h"
@@ -103,7 +104,14 @@ void installRecorderProgramLinks(UZudEleMacro& page) {
         return QApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier) &&
                recorderEscapeHeld();
     };
-    if (CZudMainFrame* frame = recorderMainFrame()) installRecorderFrameCommands(*frame);
+    // The book is made while the main frame is being built, before the application knows it:
+    // the frame's commands are added once the event loop runs.
+    if (CZudMainFrame* frame = recorderMainFrame())
+        installRecorderFrameCommands(*frame);
+    else
+        QTimer::singleShot(0, &page, [] {
+            if (CZudMainFrame* frame = recorderMainFrame()) installRecorderFrameCommands(*frame);
+        });
     installMacroDispatcher(kMacroMacroBook, [](int32_t code, bool showDialog, bool writeBack,
                                                std::span<uint8_t> params) {
         return theRecorderBook ? theRecorderBook->replay(code, showDialog, writeBack, params)

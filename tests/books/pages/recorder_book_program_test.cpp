@@ -1,0 +1,79 @@
+// The recorder book in the running program (offscreen): a new recorder records the menu
+// commands at once and sets the main frame's flag, the function key plays a recorder, keys do
+// nothing while recording, and the recorders are written to Env/Recorder.dat at close.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+
+#include "books/pages/book_pages_wiring.h"
+#include "books/pages/macro/ele_macro_view.h"
+#include "books/pages/macro/recorder_book_links.h"
+#include "books/pages/macro/uzud_ele_macro.h"
+#include "books/recorder/macro_command_table.h"
+#include "books/recorder/macro_playback.h"
+#include "tests/ui/app/app_ui_test_support.h"
+#include "ui/app/zud_app.h"
+#include "ui/frame/zud_main_frame.h"
+
+namespace {
+
+constexpr uint32_t kFileSaveCommand = 57603;  // records code 103
+constexpr int32_t kNewPathLayerCode = 2100;   // a path book step: no page yet, a fake plays it
+
+class RecorderBookProgram : public appuitest::PrivateFoldersTest {
+  protected:
+    void TearDown() override {
+        installMacroDispatcher(kMacroPathBook, {});
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+        }
+        PrivateFoldersTest::TearDown();
+    }
+    std::unique_ptr<CZudApp> app;
+};
+
+TEST_F(RecorderBookProgram, RecordInTheProgramPlayByFunctionKeyAndWriteAtClose) {
+    installBookPages();
+    app = std::make_unique<CZudApp>();
+    app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
+    ASSERT_TRUE(app->InitInstance());
+    auto* frame = dynamic_cast<CZudMainFrame*>(app->m_pMainWnd);
+    ASSERT_TRUE(frame);
+    QApplication::processEvents();
+    UZudEleMacro* book = recorderBook();
+    ASSERT_TRUE(book);
+    MacroBookList& list = book->rows().list();
+    const size_t before = list.recorders.size();
+
+    book->runCommand(kMacroNewRecorder);
+    EXPECT_EQ(frame->recording, 1);
+    app->recordMenuCommand(kFileSaveCommand);
+    ASSERT_EQ(list.recorders.size(), before + 1);
+    CMacro& made = *list.recorders.back();
+    ASSERT_EQ(made.steps.size(), 1u);
+    EXPECT_EQ(made.steps[0]->command()->getCode(), 103);
+
+    int played = 0;
+    installMacroDispatcher(kMacroPathBook, [&played](int32_t, bool, bool, std::span<uint8_t>) {
+        ++played;
+        return 1;
+    });
+    made.steps.clear();
+    made.steps.push_back(std::make_unique<CMacroCmd>(kNewPathLayerCode, false, true, false));
+    made.key = 116;  // F5: command 35003
+    frame->OnCmdMsg(35003, nullptr);
+    EXPECT_EQ(played, 0) << "a function key while recording plays nothing";
+    book->rows().stopRecording();
+    EXPECT_EQ(frame->recording, 0);
+    frame->OnCmdMsg(35003, nullptr);
+    EXPECT_EQ(played, 1);
+
+    app->ExitInstance();
+    app.reset();
+    QApplication::processEvents();
+    EXPECT_TRUE(std::filesystem::exists(folder / "env" / "Recorder.dat"));
+}
+
+}  // namespace
