@@ -176,6 +176,12 @@ void MacroBookList::playByKey(int32_t virtualKey, bool shift) {
     }
 }
 
+bool MacroBookList::hasKey(int32_t virtualKey, bool shift) const {
+    return std::any_of(recorders.begin(), recorders.end(), [&](const auto& recorder) {
+        return recorder->key == virtualKey && (recorder->shift != 0) == shift;
+    });
+}
+
 std::vector<int32_t> MacroBookList::menuRecorders() const {
     std::vector<int32_t> shown;
     for (size_t r = 0; r < recorders.size(); ++r)

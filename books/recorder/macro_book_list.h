@@ -82,6 +82,8 @@ class MacroBookList {
     // Playback: 1 when every step ran, 0 when it stopped.
     int playRecorder(bool ignoreOpen, bool ignoreSave);
     void playByKey(int32_t virtualKey, bool shift);
+    // Whether some recorder has the key with that Shift state.
+    bool hasKey(int32_t virtualKey, bool shift) const;
     void playByMenuIndex(int32_t commandId);
 
     // Editing (menu 532); each does nothing while playing.

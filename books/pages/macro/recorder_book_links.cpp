@@ -68,11 +68,14 @@ void installRecorderFrameCommands(CZudMainFrame& frame) {
             if (CEleMacroView* rows = recorderRows())
                 rows->playByKey(kFirstFunctionKey + int32_t(index % 11), index >= 11);
         });
-    frame.onUpdateRange(kRecorderKeyFirst, kRecorderKeyFirst + kRecorderKeyCount - 1,
-                        [](CCmdUI& ui) {
-                            CEleMacroView* rows = recorderRows();
-                            ui.Enable(rows && rows->list().state() == MacroBookState::idle);
-                        });
+    frame.onUpdateRange(
+        kRecorderKeyFirst, kRecorderKeyFirst + kRecorderKeyCount - 1, [](CCmdUI& ui) {
+            // Enabled only where the key would play something.
+            CEleMacroView* rows = recorderRows();
+            const uint32_t index = ui.m_nID - kRecorderKeyFirst;
+            ui.Enable(rows && rows->list().state() == MacroBookState::idle &&
+                      rows->list().hasKey(kFirstFunctionKey + int32_t(index % 11), index >= 11));
+        });
     frame.onCommandRange(kRecorderItemFirst, kRecorderItemLast, [](uint32_t id) {
         if (CEleMacroView* rows = recorderRows()) rows->playByMenuIndex(int32_t(id));
     });

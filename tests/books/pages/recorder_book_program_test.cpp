@@ -62,11 +62,17 @@ TEST_F(RecorderBookProgram, RecordInTheProgramPlayByFunctionKeyAndWriteAtClose) 
     });
     made.steps.clear();
     made.steps.push_back(std::make_unique<CMacroCmd>(kNewPathLayerCode, false, true, false));
+    CCmdUI unassigned(35003);
+    frame->OnCmdMsg(35003, &unassigned);
+    EXPECT_FALSE(unassigned.enabled()) << "no recorder has F5 yet";
     made.key = 116;  // F5: command 35003
     frame->OnCmdMsg(35003, nullptr);
     EXPECT_EQ(played, 0) << "a function key while recording plays nothing";
     book->rows().stopRecording();
     EXPECT_EQ(frame->recording, 0);
+    CCmdUI assigned(35003);
+    frame->OnCmdMsg(35003, &assigned);
+    EXPECT_TRUE(assigned.enabled());
     frame->OnCmdMsg(35003, nullptr);
     EXPECT_EQ(played, 1);
 
