@@ -8,7 +8,6 @@
 #include "books/pages/macro/ele_macro_view.h"
 #include "books/pages/macro/escape_key_state.h"
 #include "books/pages/macro/macro_messages.h"
-#include "books/pages/macro/program_filter_runner.h"
 #include "books/pages/macro/uzud_ele_macro.h"
 #include "books/recorder/macro_command_table.h"
 #include "books/recorder/macro_playback.h"
@@ -120,7 +119,6 @@ void installRecorderProgramLinks(UZudEleMacro& page) {
         return theRecorderBook ? theRecorderBook->replay(code, showDialog, writeBack, params)
                                : kMacroPlayNotApplicable;
     });
-    installMacroFilterRunner(&programMacroFilterRunner());
     installMacroMessageDialogs(&page);
     // The application's and the child frame's steps.
     installMacroDispatcher(
@@ -146,7 +144,6 @@ void installRecorderProgramLinks(UZudEleMacro& page) {
         frameLinks().recorders = nullptr;
         if (CZudApp* app = zudApp()) app->setRecordingHost(nullptr);
         installMacroDispatcher(kMacroMacroBook, {});
-        installMacroFilterRunner(nullptr);
         macroMessageHooks() = {};
     });
 }

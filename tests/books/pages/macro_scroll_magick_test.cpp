@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "books/pages/macro/program_filter_runner.h"
 #include "books/recorder/macro_book_list.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "filters/filter_makers.h"
 #include "tests/ui/view/view_test_support.h"
+#include "ui/view/filter/view_macro_filter_runner.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ TEST(MacroScrollImageMagick, FunctionKeyPlaybackOfTheScrollStepRollsLikeImageMag
     const fs::path folder = fs::temp_directory_path() / ("macroroll_" + std::to_string(::getpid()));
     fs::create_directories(folder);
     registerFilterCommandMakers();
-    ProgramMacroFilterRunner runner;
+    CZudView* active = nullptr;
+    ViewMacroFilterRunner runner([&active] { return active; });
     installMacroFilterRunner(&runner);
     MacroBookList list;
     auto recorder = std::make_unique<CMacro>();
@@ -64,7 +65,7 @@ TEST(MacroScrollImageMagick, FunctionKeyPlaybackOfTheScrollStepRollsLikeImageMag
             QImage(QString::fromStdString(out.string())).convertToFormat(QImage::Format_RGB888);
         auto doc = viewtest::documentOf(source);
         viewtest::ShownView shown(doc, 60, 40);
-        runner.activeView = [&shown] { return shown.view.get(); };
+        active = shown.view.get();
         list.current = {};
         list.playByKey(116, false);
         EXPECT_EQ(shown.busy, 0);
