@@ -1,5 +1,8 @@
 #include "filters/run/cfilter_base.h"
 
+#include <chrono>
+#include <thread>
+
 #include "filters/run/filter_run_events.h"
 #include "filters/run/filter_run_view.h"
 
@@ -10,12 +13,16 @@ std::unique_ptr<JQ::Pinsel::Filter> cfilterPendingFilter;
 
 }  // namespace
 
+void FilterRunView::handlePendingMessages() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 int32_t filterPendingRequests() {
     return cfilterPendingCount.load();
 }
 
 CFilterBase::CFilterBase() {
-    params = WorkerParams{&running, &finished, &engineContext, &compose, &workerPriority};
+    params = WorkerParams{&running, &finished, &exited, &engineContext, &compose, &workerPriority};
 }
 
 CFilterBase::~CFilterBase() {
@@ -30,6 +37,9 @@ void CFilterBase::stopWorker() {
             filterRunEvents().stop.set();
             if (view) view->handleMessagesUntilIdle(running);
         }
+        // The end message follows running's fall to 0 and waits for this thread to handle it:
+        // a stop that came after the fall handles it here, else the join would wait for ever.
+        while (view && !exited.load()) view->handlePendingMessages();
         worker.join();
     }
 }
@@ -56,6 +66,7 @@ void CFilterBase::startPreview(std::unique_ptr<JQ::Pinsel::Filter> filter) {
         events.stop.reset();
         finished = 0;
         running = 1;
+        exited = 0;
         events.cancelled.reset();
         workerPriority.reset();
         worker = std::thread(filterThreadProc, params, view);
@@ -76,4 +87,5 @@ void filterThreadProc(CFilterBase::WorkerParams p, FilterRunView* view) {
     *p.running = 0;
     *p.finished = 1;
     if (view) view->sendFilterMessage(filterMessageEnd, 0, 0);
+    if (p.exited) *p.exited = 1;
 }

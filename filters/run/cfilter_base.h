@@ -22,6 +22,7 @@ class CFilterBase {
     struct WorkerParams {
         std::atomic<int>* running = nullptr;
         std::atomic<int>* finished = nullptr;
+        std::atomic<int>* exited = nullptr;
         CWFilterPinsel* engine = nullptr;
         JQ::Pinsel::ComposeFilter* compose = nullptr;
         WorkerPriority* priority = nullptr;
@@ -29,6 +30,8 @@ class CFilterBase {
 
     std::atomic<int> running{0};   // 1 from a worker's start until its last step
     std::atomic<int> finished{0};  // 1 when the last run ended
+    // 0 from a worker's start until it has sent its end message and leaves (1 without a worker).
+    std::atomic<int> exited{1};
     WorkerParams params;
     FilterRunView* view = nullptr;
     CWFilterPinsel engineContext;

@@ -20,6 +20,9 @@ class FilterRunView {
     virtual void sendFilterMessage(int32_t message, int32_t total, int32_t done) = 0;
     // User-interface thread: handles delivered messages, without spinning, until running is 0.
     virtual void handleMessagesUntilIdle(const std::atomic<int>& running) = 0;
+    // User-interface thread: handles the messages delivered so far, waiting briefly when there
+    // are none; a view whose messages need no handling here only waits.
+    virtual void handlePendingMessages();
     // Stores the flag as the busy flag of the view's document.
     virtual void setBusy(int flag) = 0;
 };

@@ -63,6 +63,11 @@ void QtFilterRunView::handleMessagesUntilIdle(const std::atomic<int>& running) {
     }
 }
 
+void QtFilterRunView::handlePendingMessages() {
+    QCoreApplication::sendPostedEvents(this, FilterRelayEvent::relayType());
+    FilterRunView::handlePendingMessages();
+}
+
 void QtFilterRunView::setBusy(int flag) {
     if (busy_) *busy_ = flag;
 }

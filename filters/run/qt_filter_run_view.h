@@ -18,6 +18,7 @@ class QtFilterRunView : public QObject, public FilterRunView {
 
     void sendFilterMessage(int32_t message, int32_t total, int32_t done) override;
     void handleMessagesUntilIdle(const std::atomic<int>& running) override;
+    void handlePendingMessages() override;
     void setBusy(int flag) override;
 
   protected:
