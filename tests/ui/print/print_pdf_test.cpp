@@ -104,4 +104,48 @@ TEST(PrintPdfPoppler, TwoTilesHoldTheDocumentsPixelsExactly) {
     EXPECT_EQ(wrong, 0);
 }
 
+TEST(PrintPdfPoppler, WideSourceIsDrawnInTwoHalvesWithEveryColumnOnce) {
+    if (!pdfHavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+    viewtest::app();
+    // 4100 pixels at 600 dpi print at their own size on A4 (4961 pixels wide) in one strip,
+    // which is wider than 4095 source pixels.
+    constexpr int kW = 4100, kH = 6;
+    QImage picture(kW, kH, QImage::Format_RGB888);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) picture.setPixel(x, y, pdfPatternAt(x, y));
+    auto doc = viewtest::documentOf(picture);
+    viewtest::ShownView shown(doc, 100, 100);
+
+    const PageSetupData saved = defaultPageSetup();
+    PageSetupData record;
+    record.imageResolution = 600;
+    record.printOptions = 0;
+    defaultPageSetup() = record;
+    QTemporaryDir dir;
+    const std::string pdf = dir.filePath("wide.pdf").toStdString();
+    platform::setPrinterDirectory(nullptr);
+    platform::selectPrinter(
+        {platform::kPdfPrinterDriver, platform::kPdfPrinterDevice, pdf, 1, platform::DeviceMode{}});
+    const int result = shown.view->printDocument(false);
+    defaultPageSetup() = saved;
+    platform::resetAppPrinter();
+    ASSERT_EQ(result, 1);
+
+    const std::string prefix = dir.filePath("half").toStdString();
+    ASSERT_EQ(std::system(("pdfimages '" + pdf + "' '" + prefix + "'").c_str()), 0);
+    const PdfPpm left = readPdfPpm(prefix + "-000.ppm");
+    const PdfPpm right = readPdfPpm(prefix + "-001.ppm");
+    EXPECT_EQ(left.width, kW / 2);
+    ASSERT_EQ(left.width + right.width, kW);
+    ASSERT_EQ(left.height, kH);
+    ASSERT_EQ(right.height, kH);
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if ((x < left.width ? left.at(x, y) : right.at(x - left.width, y)) !=
+                pdfPatternAt(x, y))
+                ++wrong;
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
