@@ -52,12 +52,14 @@ bool isPdfPrinter(const std::string& device) {
     return device == kPdfPrinterDevice;
 }
 
-// A printer for a record: the queue of that name, or PDF output for ours.
-void setUpPrinter(QPrinter& printer, const PrinterRecord& record) {
+}  // namespace
+
+void configurePrinter(QPrinter& printer, const PrinterRecord& record) {
     if (isPdfPrinter(record.device)) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setResolution(kPdfPrinterDpi);
         printer.setFullPage(true);
+        printer.setOutputFileName(QString::fromStdString(record.port));
     } else {
         printer.setPrinterName(QString::fromStdString(record.device));
     }
@@ -65,6 +67,8 @@ void setUpPrinter(QPrinter& printer, const PrinterRecord& record) {
     printer.setPageSize(pageSizeOf(mode));
     printer.setPageOrientation(orientationOf(mode));
 }
+
+namespace {
 
 class SystemPrinterDirectory final : public PrinterDirectory {
   public:
@@ -125,7 +129,7 @@ class SystemPrinterDirectory final : public PrinterDirectory {
                 kPdfPrinterDpi, kPdfPrinterDpi, pixels(mm.width()), pixels(mm.height()), 0, 0};
         }
         QPrinter printer(QPrinter::HighResolution);
-        setUpPrinter(printer, record);
+        configurePrinter(printer, record);
         const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
         const QRectF printable = printer.pageRect(QPrinter::DevicePixel);
         return PrinterPage{printer.logicalDpiX(),
@@ -138,7 +142,7 @@ class SystemPrinterDirectory final : public PrinterDirectory {
 
     bool editSettings(const std::string& device, DeviceMode& mode, QWidget* owner) override {
         QPrinter printer(QPrinter::HighResolution);
-        setUpPrinter(printer, PrinterRecord{"", device, "", 0, mode});
+        configurePrinter(printer, PrinterRecord{"", device, "", 0, mode});
         QPageSetupDialog dialog(&printer, owner);
         if (dialog.exec() != QDialog::Accepted) return false;
         const DeviceMode chosen = modeOf(printer.pageLayout());

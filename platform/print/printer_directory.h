@@ -9,6 +9,7 @@
 
 #include "platform/print/printer_record.h"
 
+class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -37,6 +38,10 @@ class PrinterDirectory {
 PrinterDirectory& printerDirectory();
 // Replaces the directory (tests); null restores the system's.
 void setPrinterDirectory(std::unique_ptr<PrinterDirectory> directory);
+
+// Sets a printer up for a record: the queue of that name, or PDF output at 600 dpi for ours (its
+// port names the file), with the record's paper and orientation.
+void configurePrinter(QPrinter& printer, const PrinterRecord& record);
 
 // The system's directory: print queues through Qt's printer information, then our PDF printer.
 std::unique_ptr<PrinterDirectory> makeSystemPrinterDirectory();

@@ -22,6 +22,7 @@
 #include "ui/frame/frame_links.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/panel/window/command_panel_wnd.h"
+#include "ui/print/page_property_dlg.h"
 #include "ui/view/commands/view_commands.h"
 #include "ui/view/view_links.h"
 #include "ui/view/zud_view.h"
@@ -120,6 +121,7 @@ void installApplicationLinks(CZudApp&) {
                                      QString::fromStdString(text)) == QMessageBox::Yes;
     };
     host.runDocumentProperties = runDocumentPropertiesDialog;
+    host.runPageSetup = runPageSetupSheet;
     host.showStop = [](const std::string& text, const std::string& title) {
         CZudApp* app = zudApp();
         QMessageBox::critical(app ? app->m_pMainWnd : nullptr, QString::fromStdString(title),

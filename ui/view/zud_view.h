@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 
+#include "app/print/print_layout.h"
 #include "books/shell/book_shell.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/display/tablet/tablet_input.h"
@@ -258,6 +259,21 @@ class CZudView : public CZudViewBase, public BookView {
     // cancelled, 2 when the view has no document or the document is busy.
     int runFilterFromMacro(CFilterBase& command, bool showDialog, bool writeBack,
                            std::span<uint8_t> params);
+
+    // --- printing (zud_view_print.cpp) ---
+    // A print job of the document's page setup: 1 printed to the end, 0 stopped before the job
+    // started (file name or paper question cancelled), 2 nothing printed, or the job failed or
+    // was cancelled.
+    int printDocument(bool showDialog);
+    // Draws the visible part of the image within the clip in strips; false when the user
+    // cancelled. lastSourceRow carries where the previous strip's source ended (-1 at first).
+    bool printImageStrips(QPainter& printer, const print_layout::Rect& clip,
+                          const print_layout::Rect& image, const print_layout::Rect& source,
+                          const print_layout::Rect& visibleDestination,
+                          const print_layout::Rect& visibleSource, int32_t& lastSourceRow);
+    // The page setup the view prints: the document's, or the application's default record
+    // with the image's size; held to the sheet's ranges.
+    PageSetupData printPageSetup() const;
 
     // --- input (zud_view_input.cpp) ---
     void updateCursor();

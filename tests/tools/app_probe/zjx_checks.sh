@@ -100,6 +100,17 @@ info)
         grep -qxF "$line" "$work/f.txt" || { cat "$work/f.txt" >&2; fail "flat: no '$line'"; }
     done
     ! grep -q "^stream\|^summary" "$work/f.txt" || fail "a flat file has no streams"
+    # Page values are written as given, out of the page setup's ranges too.
+    "$probe" zjx-write "$work/eight.pam" "$work/p.zjx" \
+        page=21000,29700,9,5000,4000,-3,100,200,1,0,1000,0 print-options=65535 bleed=-7000 \
+        frame=2000 || fail "write page values"
+    "$probe" zjx-info "$work/p.zjx" >"$work/p.txt" || fail "zjx-info page values"
+    for line in "page 21000 29700 9 5000 4000 -3 100 200 1 0 1000 0" "print-options 65535" \
+        "bleed -7000" "frame 2000"; do
+        grep -qxF "$line" "$work/p.txt" || { cat "$work/p.txt" >&2; fail "page: no '$line'"; }
+    done
+    ! "$probe" zjx-write "$work/eight.pam" "$work/q.zjx" page=1,2,3 2>/dev/null ||
+        fail "fewer than twelve page values are a usage error"
     ;;
 load)
     # Through the library and the pixel sink: fully transparent pixels stay transparent beside

@@ -4,9 +4,12 @@
 // holds, one item a line.
 #include "tests/tools/app_probe/zjx_command.h"
 
+#include <array>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +37,8 @@ int zjxUsage(const char* command, const char* why) {
     std::fprintf(stderr,
                  "app_probe %s: %s\n"
                  "usage: app_probe zjx-write IN.pam OUT.zjx [mode=0..4] [depth=8|16] "
-                 "[resolution=N] [title=T] [manager=T] [layer=MORE.pam ...]\n"
+                 "[resolution=N] [title=T] [manager=T] [layer=MORE.pam ...] [page=V1,...,V12] "
+                 "[print-options=N] [bleed=N] [frame=N]\n"
                  "       app_probe zjx-read IN.zjx OUT.pam [preview=1]\n"
                  "       app_probe zjx-info IN.zjx\n",
                  command, why);
@@ -67,6 +71,23 @@ std::string utf8Of(const std::string& cp932) {
     return text ? *text : std::string("?");
 }
 
+// Twelve whole numbers separated by commas: the page values from the paper width to the white
+// background flag.
+bool parsePageValues(const char* text, std::optional<std::array<int32_t, 12>>& out) {
+    std::array<int32_t, 12> values{};
+    std::string rest(text);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const size_t comma = rest.find(',');
+        if ((comma == std::string::npos) != (i + 1 == values.size())) return false;
+        long v = 0;
+        if (!parseInt(rest.substr(0, comma).c_str(), INT32_MIN, INT32_MAX, v)) return false;
+        values[i] = int32_t(v);
+        if (comma != std::string::npos) rest = rest.substr(comma + 1);
+    }
+    out = values;
+    return true;
+}
+
 }  // namespace
 
 int zjxWriteCommand(int argc, char** argv) {
@@ -75,6 +96,8 @@ int zjxWriteCommand(int argc, char** argv) {
     long mode = 0, depth = 16, resolution = 72;
     std::string title, manager;
     std::vector<const char*> moreLayers;
+    std::optional<std::array<int32_t, 12>> page;
+    std::optional<long> printOptions, bleed, frame;
     for (int i = 2; i < argc; ++i) {
         const char* v = nullptr;
         bool ok = true;
@@ -94,12 +117,27 @@ int zjxWriteCommand(int argc, char** argv) {
             if (ok) manager = *t;
         } else if ((v = optionValue(argv[i], "layer")))
             moreLayers.push_back(v);
-        else
+        else if ((v = optionValue(argv[i], "page"))) {
+            ok = parsePageValues(v, page);
+        } else if ((v = optionValue(argv[i], "print-options"))) {
+            long n = 0;
+            ok = parseInt(v, 0, 0xFFFF, n);
+            printOptions = n;
+        } else if ((v = optionValue(argv[i], "bleed"))) {
+            long n = 0;
+            ok = parseInt(v, INT32_MIN, INT32_MAX, n);
+            bleed = n;
+        } else if ((v = optionValue(argv[i], "frame"))) {
+            long n = 0;
+            ok = parseInt(v, INT32_MIN, INT32_MAX, n);
+            frame = n;
+        } else
             ok = false;
         if (!ok)
             return zjxUsage(name,
                             "options: mode=0..4 depth=8|16 resolution=N title=T manager=T "
-                            "layer=MORE.pam (texts must have CP932 codes)");
+                            "layer=MORE.pam page=V1,...,V12 print-options=0..65535 bleed=N "
+                            "frame=N (texts must have CP932 codes)");
     }
     ensureEngineServices();
     std::string error;
@@ -117,6 +155,11 @@ int zjxWriteCommand(int argc, char** argv) {
     record.info.bitsPerChannel = int32_t(depth);
     record.info.manager = manager;
     record.summary.setTitle(title);
+    // Page values as given, in range or not, so that readers can be checked against them.
+    if (page) record.info.page = *page;
+    if (printOptions) record.info.pageShort = int16_t(uint16_t(*printOptions));
+    if (bleed) record.info.pageValue1 = int32_t(*bleed);
+    if (frame) record.info.pageValue2 = int32_t(*frame);
     dataGroupOf(*root)->appendChild(layer.release(), false);
     // Further pictures go above it, each a layer of its own at the origin.
     for (const char* path : moreLayers) {
@@ -230,6 +273,10 @@ int zjxInfoCommand(int argc, char** argv) {
     const DocFileInfo& i = record.info;
     std::printf("source-kind %d\nsize %d %d\nresolution %d\nbits %d\nmode %d\n", i.sourceKind,
                 i.width, i.height, i.resolution, i.bitsPerChannel, i.colorMode);
+    std::printf("page");
+    for (int32_t v : i.page) std::printf(" %d", v);
+    std::printf("\nprint-options %u\nbleed %d\nframe %d\n", unsigned(uint16_t(i.pageShort)),
+                i.pageValue1, i.pageValue2);
     if (native) {
         const SummaryInfo& s = record.summary;
         const std::pair<const char*, std::string> texts[] = {

@@ -35,6 +35,12 @@ struct ViewCommandRow {
 std::span<const ViewCommandRow> editCommandRows();
 std::span<const ViewCommandRow> transformCommandRows();
 
+// The view's print commands (zud_view_print.cpp).
+inline constexpr uint32_t kCmdPrint = 57607;
+inline constexpr uint32_t kCmdPrintDirect = 57608;
+inline constexpr int32_t kPrintStepCode = 114;
+std::span<const ViewCommandRow> printCommandRows();
+
 // Recorded codes of the view that no worker plays: the playback stops on them.
 inline constexpr int32_t kViewCodesWithoutWorker[] = {212, 213, 214, 405, 604};
 inline constexpr char kCannotContinueMessage[] = "処理を続行できません。中断します。";

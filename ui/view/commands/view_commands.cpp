@@ -13,7 +13,8 @@ namespace {
 
 template <typename Match>
 const ViewCommandRow* findRow(Match match) {
-    for (auto rows : {editCommandRows(), transformCommandRows(), oneShotFilterRows()}) {
+    for (auto rows :
+         {editCommandRows(), transformCommandRows(), oneShotFilterRows(), printCommandRows()}) {
         auto it = std::find_if(rows.begin(), rows.end(), match);
         if (it != rows.end()) return &*it;
     }
@@ -46,7 +47,8 @@ int playViewMacroStep(CZudView& view, int32_t code, const ViewWorkerCall& call) 
 }
 
 void CZudView::registerViewCommands() {
-    for (auto rows : {editCommandRows(), transformCommandRows(), oneShotFilterRows()}) {
+    for (auto rows :
+         {editCommandRows(), transformCommandRows(), oneShotFilterRows(), printCommandRows()}) {
         for (const ViewCommandRow& row : rows) {
             onCommand(row.id, [this, &row](uint32_t) {
                 if (!row.worker) return;

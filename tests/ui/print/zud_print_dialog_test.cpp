@@ -1,0 +1,103 @@
+// The print dialog: the application's printer selected, "閉じる" after the printer or its
+// settings changed, and closing with it keeping the choice without printing.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/print/app_printer.h"
+#include "platform/print/printer_directory.h"
+#include "tests/ui/view/view_test_support.h"
+#include "ui/print/zud_print_dialog.h"
+
+namespace {
+
+using platform::DeviceMode;
+using platform::PrinterRecord;
+
+class DialogPrinters final : public platform::PrinterDirectory {
+  public:
+    std::vector<PrinterRecord> printers() override {
+        return {{"drv", "First", "lp0", 1, DeviceMode{}},
+                {"drv", "Second", "lp1", 0, DeviceMode{}}};
+    }
+    std::optional<std::vector<platform::PrinterPaper>> papers(const std::string&,
+                                                              const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<DeviceMode> defaultMode(const std::string&) override { return DeviceMode{}; }
+    std::optional<platform::PrinterPage> page(const PrinterRecord&) override {
+        return platform::PrinterPage{600, 600, 4961, 7016, 0, 0};
+    }
+    bool editSettings(const std::string&, DeviceMode& mode, QWidget*) override {
+        if (changeOrientation) mode.orientation = platform::kDmOrientLandscape;
+        return true;
+    }
+    bool changeOrientation = true;
+};
+
+class PrintDialogTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        viewtest::app();
+        auto fake = std::make_unique<DialogPrinters>();
+        printers = fake.get();
+        platform::setPrinterDirectory(std::move(fake));
+        platform::resetAppPrinter();
+        FZudPrintDialog::closedWithoutPrinting = false;
+    }
+    void TearDown() override {
+        platform::setPrinterDirectory(nullptr);
+        platform::resetAppPrinter();
+    }
+    DialogPrinters* printers = nullptr;
+};
+
+QPushButton* cancelOf(FZudPrintDialog& d) {
+    return d.findChild<QPushButton*>("2");
+}
+
+TEST_F(PrintDialogTest, PlainCancelCancels) {
+    FZudPrintDialog dialog(6);
+    EXPECT_EQ(dialog.notedPrinter(), "First");
+    EXPECT_EQ(cancelOf(dialog)->text(), "ｷｬﾝｾﾙ");
+    dialog.reject();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(FZudPrintDialog::closedWithoutPrinting);
+}
+
+TEST_F(PrintDialogTest, AnotherPrinterRelabelsCancelAndClosingKeepsIt) {
+    FZudPrintDialog dialog(6);
+    dialog.findChild<QComboBox*>("1139")->setCurrentIndex(1);
+    EXPECT_EQ(cancelOf(dialog)->text(), "閉じる");
+    EXPECT_TRUE(dialog.settingsChanged());
+    dialog.reject();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(FZudPrintDialog::closedWithoutPrinting);
+    EXPECT_EQ(platform::printerDeviceDefaults()->device, "Second");
+}
+
+TEST_F(PrintDialogTest, ChangedPropertiesRelabelCancelUnchangedDoNot) {
+    for (bool change : {false, true}) {
+        printers->changeOrientation = change;
+        FZudPrintDialog dialog(6);
+        dialog.findChild<QPushButton*>("1025")->click();
+        EXPECT_EQ(cancelOf(dialog)->text(), change ? "閉じる" : "ｷｬﾝｾﾙ") << change;
+    }
+}
+
+TEST_F(PrintDialogTest, PageRangeBeyond16Bits) {
+    // 999 x 999 sheets: the range takes every page number.
+    FZudPrintDialog dialog(998001);
+    dialog.findChild<QRadioButton*>("1058")->setChecked(true);
+    dialog.findChild<QLineEdit*>("1152")->setText("70000");
+    dialog.findChild<QLineEdit*>("1153")->setText("998001");
+    EXPECT_EQ(dialog.fromPage(), 70000);
+    EXPECT_EQ(dialog.toPage(), 998001);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// The page setup's "一般" page: printed size by fit type, typed size or percentage, tiling,
+// background, orientation and paper.
+
+#include "ui/print/page_property_page.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+class QSpinBox;
+class FColorButton;
+
+class PagePropertyCommonDlg : public PagePropertyPage {
+  public:
+    static constexpr int kTemplateId = 207;
+    explicit PagePropertyCommonDlg(QWidget* parent = nullptr);
+    // The fit types other than free and same size leave no room for the decorations.
+    void store(PageSetupData& record) const override;
+    // The printed size for a fit type; free leaves it.
+    void fitSize(int32_t fitType);
+
+  protected:
+    void showValues() override;
+
+  private:
+    void showSize();
+    void onSizeMode(int mode);
+    void onFitType(int index);
+    void onWidthTyped();
+    void onHeightTyped();
+    void onPercentTyped();
+    void onTiling(bool on);
+    void onTileCountTyped(QLineEdit* edit, int32_t& count);
+    void afterPaperChange();
+    void setFree();
+
+    QRadioButton* sizeModes_[3] = {};
+    QComboBox* fitList_ = nullptr;
+    QLineEdit* width_ = nullptr;
+    QLineEdit* height_ = nullptr;
+    QLineEdit* percent_ = nullptr;
+    QSpinBox* spin_ = nullptr;
+    QCheckBox* tiling_ = nullptr;
+    QLineEdit* tilesAcross_ = nullptr;
+    QLineEdit* tilesDown_ = nullptr;
+    QRadioButton* white_ = nullptr;
+    QRadioButton* coloured_ = nullptr;
+    FColorButton* colour_ = nullptr;
+    QRadioButton* portrait_ = nullptr;
+    QRadioButton* landscape_ = nullptr;
+    page_geometry::Size limit_{999999, 999999};
+    int32_t percentLimit_ = 9999;
+};
