@@ -52,6 +52,10 @@ lumicraft_data(DefColorSample.dat DefToneSample.dat Texture/Checks.bmp Texture/S
 # The factory recorders (Env/Recorder.dat is the user's).
 lumicraft_data(Recorder.ini BY make_default_recorders @OUT@ FROM make_default_recorders)
 
+# The stock custom-tool icons and the default custom tools of a first start.
+lumicraft_data(Env/CustomIcon.dat CustomTool.ini
+  BY make_custom_tools @OUT@ ${LUMICRAFT_PROGRAM_DIR}/CustomTool.ini FROM make_custom_tools)
+
 get_property(lumicraft_data_outputs GLOBAL PROPERTY LUMICRAFT_DATA_OUTPUTS)
 add_custom_target(lumicraft_data ALL DEPENDS ${lumicraft_data_outputs})
 if(TARGET lumicraft)

@@ -18,6 +18,7 @@
 #include "engine/pinsel/info.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/win_app.h"
+#include "ui/custom_tools/custom_tool_shelf.h"
 #include "ui/frame/frame_book_shell.h"
 #include "ui/frame/frame_links.h"
 #include "ui/frame/frame_menu_fill.h"
@@ -68,9 +69,12 @@ CZudMainFrame::CZudMainFrame() {
     setMinimumSize(300, 300);
     bookShell_ = std::make_unique<FrameBookShell>(*this);
     setBookShell(bookShell_.get());
+    customTools_ = std::make_unique<CustomToolShelf>(this);
 }
 
 CZudMainFrame::~CZudMainFrame() {
+    if (customToolsLoaded_) saveCustomTools();
+    customTools_.reset();
     if (&bookShell() == bookShell_.get()) setBookShell(nullptr);
 }
 
@@ -104,6 +108,7 @@ int CZudMainFrame::OnCreate() {
     booksBar_->hide();
 
     registerCommands();
+    registerCustomToolCommands();
 
     installColourPages();
     auto panel = std::make_unique<CCommandPanelWnd>(programPanelEngine(), programPanelPreferences(),
@@ -118,6 +123,7 @@ int CZudMainFrame::OnCreate() {
     setProgramCommandPanel(panelWnd_);
     panelWnd_->show();
     setCommandPanelWindow(panelWnd_);
+    loadCustomTools();
     return 0;
 }
 
@@ -317,7 +323,7 @@ void CZudMainFrame::OnInitMenuPopup(QMenu& popup, int index) {
         fillRecorderMenu(*this, popup, recorders ? *recorders : none);
     } else if (first == kCustomMenuFirst) {
         const std::vector<std::string> names =
-            links.customToolNames ? links.customToolNames() : std::vector<std::string>{};
+            links.customToolNames ? links.customToolNames() : customTools_->menuNames();
         fillCustomToolMenu(*this, popup, names);
     } else if (first == kFilterRepeatCommand) {
         const std::vector<PluginMenuEntry> plugins =

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 
@@ -17,6 +18,7 @@
 class BookShell;
 class CCommandPanelWnd;
 class CcMainToolBar;
+class CustomToolShelf;
 class DialogDataList;
 class FrameStatusBar;
 
@@ -81,6 +83,17 @@ class CZudMainFrame : public CMDIFrameWnd {
     // pixel) follow "displayTrueDither", others "displayHighDither".
     void applyDisplayDither(int32_t screenBits);
 
+    // The custom tools and their panels (made with the frame).
+    CustomToolShelf& customTools() const { return *customTools_; }
+    // Env/CustomTool.dat, else the default set CustomTool.ini beside the program (at the end
+    // of creation).
+    bool loadCustomTools();
+    bool readCustomToolFile(const std::filesystem::path& path);
+    // Writes Env/CustomTool.dat (when the frame goes, if it loaded them).
+    bool saveCustomTools();
+    // Every custom tool and panel goes and the default set is read (the preferences' reset).
+    bool resetCustomTools();
+
     // Menu prompts: pane 0 stretches over the bar while a menu is open.
     void onMenuOpened();
     void onMenuClosed();
@@ -94,6 +107,7 @@ class CZudMainFrame : public CMDIFrameWnd {
 
   private:
     void registerCommands();
+    void registerCustomToolCommands();
     void pickWithEyedropper(std::span<JQ::Pinsel::Info* const> readouts);
     void enterViewerMode();
     void leaveViewerMode();
@@ -115,6 +129,8 @@ class CZudMainFrame : public CMDIFrameWnd {
     int32_t packRepeatArmed_ = 0;
     int32_t menuTracking_ = 0;
     std::unique_ptr<BookShell> bookShell_;
+    std::unique_ptr<CustomToolShelf> customTools_;
+    bool customToolsLoaded_ = false;  // only a frame that read them writes them back
 };
 
 // The main frame placement from a stored block {left, top, width, height, 0}: used only when it

@@ -1,0 +1,154 @@
+#include "ui/custom_tools/custom_tool_shelf.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/host/cp932_text.h"
+#include "ui/custom_tools/custom_tool_frame.h"
+
+CustomToolShelf::CustomToolShelf(QWidget* owner) : owner_(owner) {}
+
+// Panels go before the tools they list.
+CustomToolShelf::~CustomToolShelf() {
+    panels_.clear();
+}
+
+int32_t CustomToolShelf::newPanelId() const {
+    std::vector<int32_t> taken;
+    for (const auto& panel : panels_) taken.push_back(panel->id());
+    for (const auto& tool : tools_) taken.push_back(tool->panelId);
+    const auto tick = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    return uniquePanelId(taken, int32_t(uint32_t(tick.count())));
+}
+
+bool CustomToolShelf::readCustomToolFile(const std::filesystem::path& path) {
+    std::vector<CustomToolPanelRecord> records;
+    const bool read = ::readCustomToolFile(path, tools_, records);
+    buildPanels(records);
+    return read;
+}
+
+void CustomToolShelf::loadCustomTools(const std::filesystem::path& file,
+                                      const std::filesystem::path& defaults) {
+    std::vector<CustomToolPanelRecord> records;
+    loadCustomToolSets(file, defaults, tools_, records);
+    buildPanels(records);
+}
+
+void CustomToolShelf::buildPanels(const std::vector<CustomToolPanelRecord>& records) {
+    const QScreen* screen = owner_ ? owner_->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    for (const CustomToolPanelRecord& record : records) {
+        // A second record of one id finds its tools taken already.
+        CCustomToolFrame* panel = nullptr;
+        for (const auto& tool : tools_) {
+            if (tool->panelId != record.id || !tool->icon || panelListing(*tool)) continue;
+            if (panel) {
+                panel->append(tool.get());
+                continue;
+            }
+            auto made = std::make_unique<CCustomToolFrame>(*this, tool.get(), record.id);
+            if (!made->create(owner_)) break;
+            panel = made.get();
+            panels_.push_back(std::move(made));
+        }
+        if (!panel) continue;
+        panel->layout();
+        const CustomToolPanelRecord placed = moveOntoScreen(record, area.width(), area.height());
+        panel->setGeometry(placed.left, placed.top, panel->cellBounds().width(),
+                           panel->cellBounds().height());
+        panel->show();
+    }
+}
+
+bool CustomToolShelf::saveCustomTools(const std::filesystem::path& file) const {
+    std::vector<CustomToolPanelRecord> records;
+    for (const auto& panel : panels_) {
+        const QRect r = panel->geometry();
+        records.push_back(
+            {panel->id(), r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    }
+    return writeCustomToolFile(file, tools_, records);
+}
+
+void CustomToolShelf::resetCustomTools(const std::filesystem::path& defaults) {
+    while (!panels_.empty()) panels_.pop_back();
+    while (!tools_.empty()) tools_.pop_back();
+    currentTool = -1;
+    readCustomToolFile(defaults);
+}
+
+void CustomToolShelf::runTool(const CCustomToolChipCommand& tool) const {
+    if (runner) runner(tool);
+}
+
+void CustomToolShelf::runCustomTool(size_t index) const {
+    if (index < tools_.size()) runTool(*tools_[index]);
+}
+
+std::vector<std::string> CustomToolShelf::menuNames() const {
+    std::vector<std::string> names;
+    for (const auto& tool : tools_) names.push_back(JQ::utf8FromCp932(tool->name));
+    return names;
+}
+
+CCustomToolFrame* CustomToolShelf::makePanel(CCustomToolChipCommand* tool, int32_t id) {
+    const int32_t oldId = tool ? tool->panelId : CCustomToolChipCommand::kNoPanel;
+    auto panel = std::make_unique<CCustomToolFrame>(*this, tool, id);
+    if (!panel->create(owner_)) {
+        if (tool) tool->panelId = oldId;
+        return nullptr;
+    }
+    panel->show();
+    panels_.push_back(std::move(panel));
+    return panels_.back().get();
+}
+
+void CustomToolShelf::adoptPanel(std::unique_ptr<CCustomToolFrame> panel) {
+    panels_.push_back(std::move(panel));
+}
+
+void CustomToolShelf::destroyPanel(CCustomToolFrame* panel) {
+    const auto it = std::find_if(panels_.begin(), panels_.end(),
+                                 [&](const auto& held) { return held.get() == panel; });
+    if (it == panels_.end()) return;
+    // Deleted later: the panel may be handling its own mouse event.
+    std::unique_ptr<CCustomToolFrame> gone = std::move(*it);
+    panels_.erase(it);
+    gone->hide();
+    gone.release()->deleteLater();
+}
+
+CCustomToolFrame* CustomToolShelf::panelListing(const CCustomToolChipCommand& tool) const {
+    for (const auto& panel : panels_)
+        if (panel->lists(&tool)) return panel.get();
+    return nullptr;
+}
+
+void CustomToolShelf::leavePanel(const CCustomToolChipCommand& tool) {
+    CCustomToolFrame* panel = panelListing(tool);
+    if (!panel) return;
+    panel->remove(&tool);
+    if (panel->tools().empty()) {
+        destroyPanel(panel);
+        return;
+    }
+    panel->layout();
+    raiseOwner();
+}
+
+void CustomToolShelf::deleteTool(size_t index) {
+    if (index >= tools_.size()) return;
+    leavePanel(*tools_[index]);
+    tools_.erase(tools_.begin() + std::ptrdiff_t(index));
+    currentTool = -1;
+}
+
+void CustomToolShelf::raiseOwner() const {
+    if (owner_) owner_->raise();
+}
