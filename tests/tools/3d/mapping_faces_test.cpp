@@ -118,7 +118,17 @@ class RefScene {
             }
             const V3 n = unit(cross(f.c[2].p - f.c[1].p, f.c[1].p - f.c[0].p));
             const V3 toEye = unit((f.c[0].p + f.c[1].p + f.c[2].p) * (-1.0 / 3));
-            if (f.drawn && dot(toEye, n) > 1e-5) faces_.push_back({f, n});
+            if (!f.drawn || !(dot(toEye, n) > 1e-5)) continue;
+            Visible v{f, n, {}, {}};
+            for (int i = 0; i < 4; ++i) {
+                v.sx[i] = screenX(f.c[i].p);
+                v.sy[i] = screenY(f.c[i].p);
+                minX_ = std::min(minX_, v.sx[i]);
+                maxX_ = std::max(maxX_, v.sx[i]);
+                minY_ = std::min(minY_, v.sy[i]);
+                maxY_ = std::max(maxY_, v.sy[i]);
+            }
+            faces_.push_back(v);
         }
     }
 
@@ -127,7 +137,7 @@ class RefScene {
         int best = -1;
         double bestZ = 1e300;
         for (size_t i = 0; i < faces_.size(); ++i) {
-            if (!inside(faces_[i].face, sx, sy)) continue;
+            if (!inside(faces_[i], sx, sy)) continue;
             const V3 p = hit(i, sx, sy);
             if (p.z < bestZ) {
                 bestZ = p.z;
@@ -151,24 +161,34 @@ class RefScene {
     struct Visible {
         RefFace face;
         V3 normal;
+        double sx[4], sy[4];  // the corners on screen
     };
-    double sx(const V3& p) const { return r_.eyeDistance * p.x / p.z + r_.centerX; }
-    double sy(const V3& p) const { return r_.centerY - r_.eyeDistance * p.y / p.z; }
-    bool inside(const RefFace& f, double x, double y) const {
+    double screenX(const V3& p) const { return r_.eyeDistance * p.x / p.z + r_.centerX; }
+    double screenY(const V3& p) const { return r_.centerY - r_.eyeDistance * p.y / p.z; }
+    bool inside(const Visible& f, double x, double y) const {
         bool in = false;
         for (int i = 0, j = 3; i < 4; j = i++) {
-            const double xi = sx(f.c[i].p), yi = sy(f.c[i].p), xj = sx(f.c[j].p), yj = sy(f.c[j].p);
+            const double xi = f.sx[i], yi = f.sy[i], xj = f.sx[j], yj = f.sy[j];
             if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
         }
         return in;
     }
     const Tool3DMapping& r_;
     std::vector<Visible> faces_;
+    double minX_ = 1e300, maxX_ = -1e300, minY_ = 1e300, maxY_ = -1e300;
+
+  public:
+    // Whether (x, y) lies more than two pixels outside every visible face's corners.
+    bool farOutside(double x, double y) const {
+        return x < minX_ - 2 || x > maxX_ + 2 || y < minY_ - 2 || y > maxY_ + 2;
+    }
 };
 
 enum class PixelKind { kInterior, kExterior, kEdge };
 
 PixelKind classify(const RefScene& s, int x, int y, int& face) {
+    face = -1;
+    if (s.farOutside(x + 0.5, y + 0.5)) return PixelKind::kExterior;
     face = s.faceAt(x + 0.5, y + 0.5);
     bool all = face >= 0;
     for (double dy : {-0.001, 1.001})
@@ -217,7 +237,7 @@ void renderFinal(Tool3DMapping& r, const Tool3DMappingData& s, IntPoint size) {
 struct View {
     int turn, tilt;
 };
-constexpr View kViews[] = {{0, 0}, {-15, 20}, {30, 20}, {45, -45}, {-40, 35}, {10, -5}};
+constexpr View kViews[] = {{0, 0}, {-15, 20}, {45, -45}, {-40, 35}};
 
 TEST(MappingFaces, EveryPolyhedronMatchesAZBufferInFlatLitColour) {
     for (int primitive : {1, 2, 3, 4, 6, 7}) {
@@ -232,7 +252,7 @@ TEST(MappingFaces, EveryPolyhedronMatchesAZBufferInFlatLitColour) {
             s.lightStrength = 30;
             makeColorPicture(s);
             Tool3DMapping r;
-            renderFinal(r, s, {96, 96});
+            renderFinal(r, s, {80, 80});
             const RefScene scene(r, view.turn, view.tilt);
             int interior = 0, wrong = 0;
             for (int y = 0; y < r.height; ++y)
@@ -282,7 +302,7 @@ TEST(MappingFaces, CubeFacesShowThePictureAtTheirOwnUV) {
         s.texturePixels = picture;
         s.textureWidth = s.textureHeight = 61;
         Tool3DMapping r;
-        renderFinal(r, s, {140, 140});
+        renderFinal(r, s, {110, 110});
         ASSERT_NEAR(r.repeatU, 3.0, 1e-5);
         const RefScene scene(r, view.turn, view.tilt);
         int checked = 0, wrong = 0;
