@@ -1,5 +1,6 @@
 #include "ui/tools3d/tool3d_mapping_dlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,6 +15,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QMessageBox>
+#include <filesystem>
+#include <vector>
+
+#include "document/bmp_file_load_io.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "tools/3d/mapping/mapping_scene.h"
 #include "ui/controls/slider_custom_simple.h"
@@ -78,8 +84,7 @@ Tool3DMappingDlg::Tool3DMappingDlg(QWidget* parent) : QDialog(parent) {
         if (!(currentMappingSettings() == lastRenderedMappingSettings())) runPreview();
     });
     renderer_.messagePump = [] { QCoreApplication::processEvents(); };
-    Tool3DMappingData& s = currentMappingSettings();
-    if (!s.texturePixels) makeColorPicture(s);
+    loadPicture();
     settingsToControls();
     page_ = 0;
     showPage(kPage2First, kPage2Last, false);
@@ -127,12 +132,13 @@ void Tool3DMappingDlg::buildControls() {
     });
     named(new QGroupBox(QStringLiteral("ﾏｯﾋﾟﾝｸﾞする画像の選択"), this), 3647)
         ->setGeometry(405, 70, 220, 100);
-    // Picture from a file and from the colour tool: greyed until their dialogs are wired in.
     named(new QPushButton(QStringLiteral("画像ﾌｧｲﾙから選択"), this), 3648)
         ->setGeometry(415, 95, 200, 26);
     named(new QPushButton(QStringLiteral("ｶﾗｰﾂｰﾙから選択"), this), 3649)
         ->setGeometry(415, 130, 200, 26);
-    control(3648)->setEnabled(false);
+    connect(static_cast<QPushButton*>(control(3648)), &QPushButton::clicked, this,
+            [this] { pickPictureFile(); });
+    // The colour tool's dialog is not part of the program yet.
     control(3649)->setEnabled(false);
     named(new QLabel(QStringLiteral("ﾏｯﾋﾟﾝｸﾞする画像"), this), 3650)
         ->setGeometry(410, 180, 200, 20);
@@ -218,6 +224,98 @@ void Tool3DMappingDlg::buildControls() {
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     named(cancel, 2)->setGeometry(540, 432, 90, 28);
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void Tool3DMappingDlg::pickPictureFile() {
+    std::string path;
+    if (!pickBitmapFile(path)) return;
+    Tool3DMappingData& s = currentMappingSettings();
+    // A running pass reads the picture through the renderer, which keeps the old one alive.
+    renderer_.progressMode = Tool3DMapping::kStop;
+    s.textureSource = 0;
+    s.texturePath = path;
+    loadPicture();
+    updateButtons();
+    update();
+}
+
+void Tool3DMappingDlg::loadPicture() {
+    Tool3DMappingData& s = currentMappingSettings();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool fromFile = false;
+    if (s.textureSource == 0) {
+        const std::unique_ptr<JQ::FBitmap> layer = loadImageAsRgb(s.texturePath);
+        if (layer && layer->width > 0 && layer->height > 0) {
+            const int32_t w = layer->width, h = layer->height;
+            std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+            std::vector<uint16_t> ch[4];
+            for (auto& c : ch) c.assign(static_cast<size_t>(w), 0);
+            for (int32_t y = 0; y < h; ++y) {
+                uint16_t* rows[3] = {ch[0].data(), ch[1].data(), ch[2].data()};
+                layer->getRowChecked({0, y}, w, rows);
+                if (layer->opequePlane) {
+                    uint16_t* a[1] = {ch[3].data()};
+                    layer->opequePlane->getRowChecked({0, y}, w, a);
+                } else {
+                    std::fill(ch[3].begin(), ch[3].end(), layer->opacity);
+                }
+                for (int32_t x = 0; x < w; ++x)
+                    for (size_t c = 0; c < 4; ++c)
+                        pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) +
+                                static_cast<size_t>(x)) *
+                                   4 +
+                               c] = static_cast<uint8_t>(ch[c][static_cast<size_t>(x)] >> 8);
+            }
+            fromFile = setPicture(s, std::move(pixels), w, h);
+        }
+        if (!fromFile) {
+            QApplication::restoreOverrideCursor();
+            const std::filesystem::path file(s.texturePath);
+            QMessageBox::critical(
+                this, QStringLiteral("ﾏｯﾋﾟﾝｸﾞ ｴﾗｰ"),
+                QStringLiteral("ﾃｸｽﾁｬﾌｧｲﾙ'%1%2'が読めません。\n再設定してください。")
+                    .arg(QString::fromStdString(file.stem().string()),
+                         QString::fromStdString(file.extension().string())));
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            textureFailed_ = true;
+            s.textureColor[0] = drawing_.red;
+            s.textureColor[1] = drawing_.green;
+            s.textureColor[2] = drawing_.blue;
+        }
+    }
+    if (!fromFile) makeColorPicture(s);
+    makeThumbnail();
+    QApplication::restoreOverrideCursor();
+}
+
+void Tool3DMappingDlg::makeThumbnail() {
+    const Tool3DMappingData& s = currentMappingSettings();
+    const QRect frame = control(3651)->geometry();
+    const int w = frame.width() - 5, h = frame.height() - 5;
+    thumbnail_ = QImage(w, h, QImage::Format_RGB888);
+    thumbnail_.fill(Qt::black);
+    const int W = s.textureWidth, H = s.textureHeight;
+    if (!s.texturePixels || W <= 0 || H <= 0) return;
+    int rows = h, cols = w;
+    if (H < W)
+        rows = static_cast<int>(static_cast<int64_t>(h) * H / W);
+    else
+        cols = static_cast<int>(static_cast<int64_t>(w) * W / H);
+    if (rows <= 0 || cols <= 0) return;
+    const float scale = static_cast<float>(H) / static_cast<float>(rows);
+    const int left = (w - cols) / 2, top = (h - rows) / 2;
+    const uint8_t* p = s.texturePixels->data();
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j) {
+            // Clamped: the single scale overshoots the width for frames wider than tall.
+            const int px = std::min(static_cast<int>(static_cast<float>(j) * scale), W - 1);
+            const int py = std::min(static_cast<int>(static_cast<float>(i) * scale), H - 1);
+            const uint8_t* t =
+                p +
+                (static_cast<size_t>(py) * static_cast<size_t>(W) + static_cast<size_t>(px)) * 4;
+            thumbnail_.setPixel(left + j, top + i,
+                                qRgb(t[0] * t[3] / 255, t[1] * t[3] / 255, t[2] * t[3] / 255));
+        }
 }
 
 void Tool3DMappingDlg::setDrawingColors(JQ::FColor16 first, JQ::FColor16 second) {
@@ -466,9 +564,7 @@ void Tool3DMappingDlg::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const Tool3DMappingData& s = currentMappingSettings();
     if (page_ == 0) {
-        const QRect t = control(3651)->geometry().adjusted(2, 2, -3, -3);
-        painter.fillRect(t, QColor(s.textureColor[0] >> 8 & 0xFF, s.textureColor[1] >> 8 & 0xFF,
-                                   s.textureColor[2] >> 8 & 0xFF));
+        painter.drawImage(control(3651)->geometry().topLeft() + QPoint(2, 2), thumbnail_);
         return;
     }
     const QRect frame = previewFrame_->geometry();

@@ -70,6 +70,11 @@ class Tool3DMappingDlg : public QDialog, public platform::NotifyReceiver {
     QRect positionDial() const;
     QRect depthDial() const;
     void dialAt(QPoint p, bool press);
+    // The picture from the settings: the file read as an RGB layer, else (or when it cannot be
+    // read) the colour picture; then the thumbnail.
+    void loadPicture();
+    void makeThumbnail();
+    void pickPictureFile();
 
     Tool3DMapping renderer_;
     MappingPreview preview;
@@ -82,7 +87,9 @@ class Tool3DMappingDlg : public QDialog, public platform::NotifyReceiver {
     int32_t page_ = 0;
     int32_t dragMode_ = 0;
     bool initialised_ = false;
-    bool filling_ = false;  // settings are being written into the controls
+    bool filling_ = false;        // settings are being written into the controls
+    bool textureFailed_ = false;  // a picture file could not be read during this run
+    QImage thumbnail_;
     QTimer* timer_ = nullptr;
     QLabel* previewFrame_ = nullptr;
     FCustomSimpleSlider* sliders_[5] = {};

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -95,6 +99,38 @@ TEST_F(MappingWizard, ReopeningWithTheSameSettingsStillRendersTheFirstPreview) {
     EXPECT_EQ(lastRenderedMappingSettings().primitive, -1);
     byId<QPushButton>(dlg, 3636)->click();
     EXPECT_TRUE(currentMappingSettings() == lastRenderedMappingSettings());
+}
+
+TEST_F(MappingWizard, APictureFileBecomesThePictureAndItsThumbnail) {
+    // 20 x 10: the left half red, the right half blue.
+    QImage picture(20, 10, QImage::Format_RGB32);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            picture.setPixel(x, y, x < 10 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("mapping_wizard_%1.png").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(picture.save(path));
+    currentMappingSettings().textureSource = 0;
+    currentMappingSettings().texturePath = path.toStdString();
+    Tool3DMappingDlg dlg;
+    dlg.show();
+    QFile::remove(path);
+    EXPECT_EQ(currentMappingSettings().textureWidth, 20);
+    EXPECT_EQ(currentMappingSettings().textureHeight, 10);
+    ASSERT_NE(currentMappingSettings().texturePixels, nullptr);
+    EXPECT_EQ((*currentMappingSettings().texturePixels)[0], 255);
+    EXPECT_EQ((*currentMappingSettings().texturePixels)[19 * 4 + 2], 255);
+    // The thumbnail: the picture's rows centred, black above and below.
+    const QImage grab = dlg.grab().toImage();
+    const QRect frame = byId(dlg, 3651)->geometry();
+    const QPoint origin = frame.topLeft() + QPoint(2, 2);
+    const int w = frame.width() - 5, h = frame.height() - 5;
+    EXPECT_EQ(grab.pixel(origin + QPoint(w / 4, h / 2)), qRgb(255, 0, 0));
+    EXPECT_EQ(grab.pixel(origin + QPoint(3 * w / 4, h / 2)), qRgb(0, 0, 255));
+    EXPECT_EQ(grab.pixel(origin + QPoint(w / 2, 2)), qRgb(0, 0, 0));
+    // A file picture unlocks the mapping type.
+    byId<QPushButton>(dlg, 3636)->click();
+    EXPECT_TRUE(byId(dlg, 3664)->isEnabled());
 }
 
 TEST_F(MappingWizard, TheFinalPictureIsPlacedInTheDocument) {
