@@ -19,11 +19,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/env/program_folder.h"
 #include "document/bmp_file_load_io.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
+#include "tools/3d/mapping/mapping_preset.h"
 #include "tools/3d/mapping/mapping_scene.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/controls/spin_custom.h"
+#include "ui/tools3d/param_file_io_window.h"
 
 namespace {
 
@@ -211,9 +214,9 @@ void Tool3DMappingDlg::buildControls() {
         settingsToControls();
         runPreview();
     });
-    // The settings file: greyed until the preset dialog's window is wired in.
     named(new QPushButton(QStringLiteral("ﾌｧｲﾙ"), this), 3634)->setGeometry(104, 432, 70, 28);
-    control(3634)->setEnabled(false);
+    connect(static_cast<QPushButton*>(control(3634)), &QPushButton::clicked, this,
+            [this] { settingsFile(); });
     auto* backButton = new QPushButton(QStringLiteral("< 戻る(&B)"), this);
     named(backButton, 3635)->setGeometry(330, 432, 95, 28);
     connect(backButton, &QPushButton::clicked, this, [this] { back(); });
@@ -237,6 +240,34 @@ void Tool3DMappingDlg::pickPictureFile() {
     loadPicture();
     updateButtons();
     update();
+}
+
+void Tool3DMappingDlg::settingsFile() {
+    CParamFileIODlg model;
+    model.mode = 0;
+    model.folder = envFolder().string() + "/";
+    model.extension = kMappingPresetExtension;
+    model.name.clear();
+    model.data.description = kMappingPresetTitle;
+    model.data.sets.addSet() = mappingPresetSet(currentMappingSettings());
+    ParamFileIOWindow window(model, this);
+    if (window.run() != CParamFileIODlg::kLoaded) return;
+    Tool3DMappingData loaded;
+    if (!loadMappingPreset(model.data, loaded)) {
+        QMessageBox::critical(this, QString::fromUtf8(kMappingPresetRefusedTitle),
+                              QString::fromUtf8(kMappingPresetRefused));
+        return;
+    }
+    // A running pass must stop reading the picture before the load replaces it.
+    renderer_.progressMode = Tool3DMapping::kStop;
+    applyMappingPreset(currentMappingSettings(), loaded);
+    loadPicture();
+    settingsToControls();
+    updateButtons();
+    if (textureFailed_)
+        back();
+    else
+        runPreview();
 }
 
 void Tool3DMappingDlg::loadPicture() {

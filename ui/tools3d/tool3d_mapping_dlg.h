@@ -75,6 +75,7 @@ class Tool3DMappingDlg : public QDialog, public platform::NotifyReceiver {
     void loadPicture();
     void makeThumbnail();
     void pickPictureFile();
+    void settingsFile();
 
     Tool3DMapping renderer_;
     MappingPreview preview;

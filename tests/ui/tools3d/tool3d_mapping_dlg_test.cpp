@@ -2,6 +2,9 @@
 // disabled controls, Defaults, Cancel and the final picture.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -11,8 +14,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "engine/tree/multi/fbitmap_rgb.h"
+#include "tools/3d/mapping/mapping_preset.h"
 #include "ui/tools3d/tool3d_mapping_dlg.h"
 
 namespace {
@@ -131,6 +136,39 @@ TEST_F(MappingWizard, APictureFileBecomesThePictureAndItsThumbnail) {
     // A file picture unlocks the mapping type.
     byId<QPushButton>(dlg, 3636)->click();
     EXPECT_TRUE(byId(dlg, 3664)->isEnabled());
+}
+
+TEST_F(MappingWizard, TheFileButtonLoadsAPresetFromTheEnvFolder) {
+    const QString env = QDir::temp().filePath(
+        QStringLiteral("mapping_wizard_env_%1").arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(env);
+    ::setenv("LUMICRAFT_ENV", env.toUtf8().constData(), 1);
+    Tool3DMappingData saved;
+    saved.primitive = 6;
+    saved.forwardBack = 70;
+    saved.lightStrength = 33;
+    ParamFileData file;
+    file.description = kMappingPresetTitle;
+    file.sets.addSet() = mappingPresetSet(saved);
+    ASSERT_EQ(file.write((env + QStringLiteral("/PLATE.Y3M")).toStdString()), 1);
+    Tool3DMappingDlg dlg;
+    dlg.show();
+    byId<QPushButton>(dlg, 3636)->click();
+    QTimer::singleShot(0, [] {
+        QWidget* window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr);
+        window->findChild<QLineEdit*>()->setText(QStringLiteral("PLATE"));
+        for (QPushButton* b : window->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("読込")) b->click();
+    });
+    byId<QPushButton>(dlg, 3634)->click();
+    ::unsetenv("LUMICRAFT_ENV");
+    QDir(env).removeRecursively();
+    EXPECT_EQ(currentMappingSettings().primitive, 6);
+    EXPECT_EQ(currentMappingSettings().forwardBack, 70);
+    EXPECT_EQ(byId<QLineEdit>(dlg, 3783)->text(), QStringLiteral("33"));
+    EXPECT_EQ(currentMappingSettings().textureWidth, 10);  // the colour picture rebuilt
+    EXPECT_TRUE(currentMappingSettings() == lastRenderedMappingSettings());
 }
 
 TEST_F(MappingWizard, TheFinalPictureIsPlacedInTheDocument) {
