@@ -126,6 +126,9 @@ class Tool3DMapping {
     int32_t colorMode = 0;
 
   private:
+    // sin and cos of currentFace's angles about x, y and z, worked out once per face.
+    double faceTrig_[6] = {0, 1, 0, 1, 0, 1};
+    Vector3 rotateByFaceTrig(const Vector3& p, const Vector3& pivot) const;
     void sizePrimitive();
     void buildFaces(int32_t primitiveIndex);
     void plotCovered(int32_t x, int32_t y, int32_t coverage);

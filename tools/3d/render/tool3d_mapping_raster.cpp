@@ -203,26 +203,45 @@ Vector3 Tool3DMapping::unrotateView(const Vector3& p, const Vector3& pivot) cons
             static_cast<float>(z3 + pivot.z)};
 }
 
-Vector3 Tool3DMapping::rotateByFaceAngles(const Vector3& p, const Vector3& pivot,
-                                          const float (&angles)[3]) {
-    const double ax = angles[0] * kRasterDegree, ay = angles[1] * kRasterDegree,
-                 az = angles[2] * kRasterDegree;
-    double x = p.x - pivot.x, y = p.y - pivot.y, z = p.z - pivot.z;
-    // About z, then x, then y, with the view transform's senses.
-    const double x1 = x * std::cos(az) + y * std::sin(az), y1 = y * std::cos(az) - x * std::sin(az);
-    const double y2 = y1 * std::cos(ax) + z * std::sin(ax),
-                 z2 = z * std::cos(ax) - y1 * std::sin(ax);
-    const double x3 = x1 * std::cos(ay) - z2 * std::sin(ay),
-                 z3 = x1 * std::sin(ay) + z2 * std::cos(ay);
+namespace {
+
+// About z, then x, then y, with the view transform's senses; trig = sin, cos of x, y, z.
+Vector3 rotateAboutPivot(const Vector3& p, const Vector3& pivot, const double (&trig)[6]) {
+    const double sx = trig[0], cx = trig[1], sy = trig[2], cy = trig[3], sz = trig[4], cz = trig[5];
+    const double x = p.x - pivot.x, y = p.y - pivot.y, z = p.z - pivot.z;
+    const double x1 = x * cz + y * sz, y1 = y * cz - x * sz;
+    const double y2 = y1 * cx + z * sx, z2 = z * cx - y1 * sx;
+    const double x3 = x1 * cy - z2 * sy, z3 = x1 * sy + z2 * cy;
     return {static_cast<float>(x3 + pivot.x), static_cast<float>(y2 + pivot.y),
             static_cast<float>(z3 + pivot.z)};
 }
 
+void faceAngleTrig(const float (&angles)[3], double (&trig)[6]) {
+    for (int i = 0; i < 3; ++i) {
+        trig[2 * i] = std::sin(angles[i] * kRasterDegree);
+        trig[2 * i + 1] = std::cos(angles[i] * kRasterDegree);
+    }
+}
+
+}  // namespace
+
+Vector3 Tool3DMapping::rotateByFaceAngles(const Vector3& p, const Vector3& pivot,
+                                          const float (&angles)[3]) {
+    double trig[6];
+    faceAngleTrig(angles, trig);
+    return rotateAboutPivot(p, pivot, trig);
+}
+
+Vector3 Tool3DMapping::rotateByFaceTrig(const Vector3& p, const Vector3& pivot) const {
+    return rotateAboutPivot(p, pivot, faceTrig_);
+}
+
 Vector3 Tool3DMapping::toFaceFrame(const Vector3& p, const Vector3& pivot) const {
-    return rotateByFaceAngles(unrotateView(p, pivot), pivot, currentFace.faceAngles);
+    return rotateByFaceTrig(unrotateView(p, pivot), pivot);
 }
 
 void Tool3DMapping::prepareFace() {
+    faceAngleTrig(currentFace.faceAngles, faceTrig_);
     const Vector3 pivot(0, 0, eyeDistance);
     for (MeshVertex& v : currentFace.vertex) v.position = toFaceFrame(v.position, pivot);
 }
