@@ -19,6 +19,7 @@
 #include "tests/tools/engine_probe/params_command.h"
 #include "tests/tools/engine_probe/pen_presets_command.h"
 #include "tests/tools/engine_probe/palette_command.h"
+#include "tests/tools/engine_probe/map3d_command.h"
 #include "tests/tools/engine_probe/presets_command.h"
 #include "tests/tools/engine_probe/region_command.h"
 #include "tests/tools/engine_probe/render_command.h"
@@ -91,6 +92,11 @@ constexpr Subcommand kSubcommands[] = {
     {"undo-ring", engine_probe::undoRingCommand, "SCRIPT|-"},
     {"filter", engine_probe::filterCommand, "CLASS IN.pam OUT.pam [name=value ...]"},
     {"plugins", engine_probe::pluginsCommand, "DIR..."},
+    {"map3d", engine_probe::map3dCommand,
+     "OUT.pam (size=W,H | final=DOCW,DOCH) [settings=F.Y3M] [texture=IN.pam]\n"
+     "[drawing=R,G,B,A] [FIELD=VALUE ...]"},
+    {"settings3d", engine_probe::settings3dCommand,
+     "mapping load FILE | mapping save FILE [FIELD=VALUE ...]"},
 };
 
 int usage() {

@@ -1,0 +1,637 @@
+#include "ui/tools3d/tool3d_mapping_dlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include <QMessageBox>
+#include <filesystem>
+#include <vector>
+
+#include "app/env/program_folder.h"
+#include "document/bmp_file_load_io.h"
+#include "engine/tree/multi/fbitmap_rgb.h"
+#include "tools/3d/mapping/mapping_preset.h"
+#include "tools/3d/mapping/mapping_scene.h"
+#include "ui/controls/slider_custom_simple.h"
+#include "ui/controls/spin_custom.h"
+#include "ui/tools3d/param_file_io_window.h"
+
+namespace {
+
+constexpr int kPage1First = 3637, kPage1Last = 3651;
+constexpr int kPage2First = 3652, kPage2Last = 3786;
+constexpr const char* kPrimitiveNames[8] = {"球",     "立方体", "三角錐", "四角錐",
+                                            "八面体", "円板",   "板",     "三角板"};
+
+// An edit box with its paired slider or spin and the setting it holds.
+struct MappingEditRow {
+    int edit;
+    int pair;
+    int lo, hi;
+    int textLimit;
+    bool slider;
+    int sliderIndex;  // into the sliders or spins
+    int snapValue;
+};
+constexpr MappingEditRow kEditRows[] = {
+    {3654, 3655, 1, 100, 3, true, 0, 50}, {3657, 3658, -45, 45, 3, true, 1, 0},
+    {3660, 3661, -45, 45, 3, true, 2, 0}, {3663, 3664, 1, 20, 2, true, 3, 10},
+    {3783, 3784, 1, 100, 3, true, 4, 50}, {3777, 3778, -359, 359, 4, false, 0, 0},
+    {3780, 3781, 0, 89, 2, false, 1, 0},
+};
+
+// The primitive's own picture for its radio button, drawn by the renderer.
+QImage primitivePicture(int primitive) {
+    Tool3DMappingData s;
+    s.primitive = primitive;
+    s.textureColor[0] = 0x4000;
+    s.textureColor[1] = 0x9000;
+    s.textureColor[2] = 0xE000;
+    defaultViewAngles(primitive, s.horizontalAngle, s.verticalAngle);
+    makeColorPicture(s);
+    Tool3DMapping r;
+    prepareScene(r, s, JQ::FColor16(0, 0, 0, 0xFFFF), {112, 112});
+    r.colorMode = 1;
+    r.progressMode = Tool3DMapping::kFinal;
+    r.clearBuffer();
+    r.render();
+    QImage image(r.width, r.height, QImage::Format_RGBA8888);
+    for (int y = 0; y < r.height; ++y)
+        std::copy_n(&r.pixelBuffer[static_cast<size_t>(y) * r.width * 4], r.width * 4,
+                    image.scanLine(y));
+    return image;
+}
+
+}  // namespace
+
+Tool3DMappingDlg::Tool3DMappingDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("ﾏｯﾋﾟﾝｸﾞ"));
+    setObjectName(QString::number(kTemplateId));
+    setFixedSize(640, 470);
+    buildControls();
+    timer_ = new QTimer(this);
+    timer_->setInterval(1);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        if (!(currentMappingSettings() == lastRenderedMappingSettings())) runPreview();
+    });
+    renderer_.messagePump = [] { QCoreApplication::processEvents(); };
+    loadPicture();
+    settingsToControls();
+    page_ = 0;
+    showPage(kPage2First, kPage2Last, false);
+    showPage(kPage1First, kPage1Last, true);
+    updateButtons();
+    previewPixels_.width = previewPixels_.height = 384;
+    preview_ = QImage(384, 384, QImage::Format_RGB888);
+    preview_.fill(Qt::black);
+    // The first preview always renders, even with the previous run's settings.
+    lastRenderedMappingSettings().primitive = -1;
+    initialised_ = true;
+}
+
+Tool3DMappingDlg::~Tool3DMappingDlg() {
+    renderer_.progressMode = Tool3DMapping::kStop;
+    renderer_.messagePump = nullptr;
+}
+
+QWidget* Tool3DMappingDlg::control(int id) const {
+    return findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);
+}
+
+void Tool3DMappingDlg::buildControls() {
+    auto named = [](QWidget* w, int id, const QString& text = {}) {
+        w->setObjectName(QString::number(id));
+        if (!text.isEmpty()) w->setAccessibleName(text);
+        return w;
+    };
+    // Page 1: the primitives around the picture's place, the list and the picture buttons.
+    for (int i = 0; i < 8; ++i) {
+        auto* radio = new QRadioButton(this);
+        named(radio, 3637 + i, QString::fromUtf8(kPrimitiveNames[i]));
+        const int cell = i < 4 ? i : i + 1;  // the centre cell stays empty
+        radio->setGeometry(8 + (cell % 3) * 128, 8 + (cell / 3) * 128, 128, 128);
+        radio->setIcon(QIcon(QPixmap::fromImage(primitivePicture(i))));
+        radio->setIconSize(QSize(112, 112));
+        connect(radio, &QRadioButton::clicked, this, [this, i] { choosePrimitive(i); });
+    }
+    named(new QLabel(QStringLiteral("ﾌﾟﾘﾐﾃｨﾌﾞの選択"), this), 3645)->setGeometry(410, 10, 200, 20);
+    auto* combo = new QComboBox(this);
+    named(combo, 3646)->setGeometry(410, 32, 200, 24);
+    for (const char* n : kPrimitiveNames) combo->addItem(QString::fromUtf8(n));
+    connect(combo, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0) choosePrimitive(index);
+    });
+    named(new QGroupBox(QStringLiteral("ﾏｯﾋﾟﾝｸﾞする画像の選択"), this), 3647)
+        ->setGeometry(405, 70, 220, 100);
+    named(new QPushButton(QStringLiteral("画像ﾌｧｲﾙから選択"), this), 3648)
+        ->setGeometry(415, 95, 200, 26);
+    named(new QPushButton(QStringLiteral("ｶﾗｰﾂｰﾙから選択"), this), 3649)
+        ->setGeometry(415, 130, 200, 26);
+    connect(static_cast<QPushButton*>(control(3648)), &QPushButton::clicked, this,
+            [this] { pickPictureFile(); });
+    // The colour tool's dialog is not part of the program yet.
+    control(3649)->setEnabled(false);
+    named(new QLabel(QStringLiteral("ﾏｯﾋﾟﾝｸﾞする画像"), this), 3650)
+        ->setGeometry(410, 180, 200, 20);
+    auto* thumb = new QLabel(this);
+    named(thumb, 3651)->setGeometry(410, 202, 133, 133);
+    thumb->setFrameShape(QFrame::Box);
+
+    // Page 2: the preview and the settings.
+    previewFrame_ = new QLabel(this);
+    named(previewFrame_, 3652)->setGeometry(8, 8, 389, 389);
+    previewFrame_->setFrameShape(QFrame::Box);
+    const struct {
+        int label;
+        const char* text;
+        int y;
+    } rows[] = {{3653, "前進後退", 10},    {3656, "横角度", 38}, {3659, "縦角度", 66},
+                {3662, "ﾏｯﾋﾟﾝｸﾞﾀｲﾌﾟ", 94}, {3776, "位置", 186},  {3779, "奥行", 214},
+                {3782, "光の強さ", 242}};
+    for (const auto& row : rows)
+        named(new QLabel(QString::fromUtf8(row.text), this), row.label, QString::fromUtf8(row.text))
+            ->setGeometry(405, row.y, 80, 22);
+    for (const MappingEditRow& row : kEditRows) {
+        const int y = control(row.edit - 1)->y();
+        auto* edit = new QLineEdit(this);
+        named(edit, row.edit)->setGeometry(485, y, 40, 22);
+        edit->setMaxLength(row.textLimit);
+        connect(edit, &QLineEdit::textChanged, this, [this, id = row.edit] { editChanged(id); });
+        if (row.slider) {
+            auto* slider = new FCustomSimpleSlider(this, static_cast<uint32_t>(row.pair));
+            named(slider, row.pair)->setGeometry(530, y, 100, 22);
+            slider->minimum = row.lo;
+            slider->maximum = row.hi;
+            slider->lineStep = 1;
+            slider->pageStep = 10;
+            slider->snap = 1;
+            slider->snapValue = row.snapValue;
+            sliders_[row.sliderIndex] = slider;
+        } else {
+            auto* spin = new FCustomSpin(this, static_cast<uint32_t>(row.pair));
+            named(spin, row.pair)->setGeometry(530, y, 16, 22);
+            spin->minimum = row.lo;
+            spin->maximum = row.hi;
+            spin->step = 1;
+            spin->shiftStep = 10;
+            spins_[row.sliderIndex] = spin;
+        }
+    }
+    auto* tile = new QCheckBox(QStringLiteral("絵で敷き詰める"), this);
+    named(tile, 3668)->setGeometry(405, 124, 220, 22);
+    connect(tile, &QCheckBox::clicked, this, [this](bool on) {
+        currentMappingSettings().tilePicture = on ? 1 : 0;
+        runPreview();
+    });
+    auto* frame = new QCheckBox(QStringLiteral("ﾄﾞｷｭﾒﾝﾄｻｲｽﾞを表示"), this);
+    named(frame, 3669)->setGeometry(405, 150, 220, 22);
+    connect(frame, &QCheckBox::clicked, this, [this](bool on) {
+        currentMappingSettings().showDocumentSize = on ? 1 : 0;
+        update();  // the outline only: no new render
+    });
+    named(new QLabel(QStringLiteral("光の色"), this), 3785)->setGeometry(405, 270, 80, 22);
+    named(new QLabel(this), 3786)->setGeometry(485, 270, 40, 22);
+    auto* positionArea = new QLabel(this);
+    named(positionArea, 3666)->setGeometry(420, 300, 90, 90);
+    auto* depthArea = new QLabel(this);
+    named(depthArea, 3667)->setGeometry(525, 300, 90, 90);
+
+    named(new QPushButton(QStringLiteral("初期設定"), this), 3633)->setGeometry(8, 432, 90, 28);
+    connect(static_cast<QPushButton*>(control(3633)), &QPushButton::clicked, this, [this] {
+        resetMappingDefaults(currentMappingSettings());
+        settingsToControls();
+        runPreview();
+    });
+    named(new QPushButton(QStringLiteral("ﾌｧｲﾙ"), this), 3634)->setGeometry(104, 432, 70, 28);
+    connect(static_cast<QPushButton*>(control(3634)), &QPushButton::clicked, this,
+            [this] { settingsFile(); });
+    auto* backButton = new QPushButton(QStringLiteral("< 戻る(&B)"), this);
+    named(backButton, 3635)->setGeometry(330, 432, 95, 28);
+    connect(backButton, &QPushButton::clicked, this, [this] { back(); });
+    nextButton_ = new QPushButton(QStringLiteral("次へ(&N) >"), this);
+    named(nextButton_, 3636)->setGeometry(430, 432, 95, 28);
+    nextButton_->setDefault(true);
+    connect(nextButton_, &QPushButton::clicked, this, [this] { nextOrFinish(); });
+    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    named(cancel, 2)->setGeometry(540, 432, 90, 28);
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void Tool3DMappingDlg::pickPictureFile() {
+    std::string path;
+    if (!pickBitmapFile(path)) return;
+    Tool3DMappingData& s = currentMappingSettings();
+    // A running pass reads the picture through the renderer, which keeps the old one alive.
+    renderer_.progressMode = Tool3DMapping::kStop;
+    s.textureSource = 0;
+    s.texturePath = path;
+    loadPicture();
+    updateButtons();
+    update();
+}
+
+void Tool3DMappingDlg::settingsFile() {
+    CParamFileIODlg model;
+    model.mode = 0;
+    model.folder = envFolder().string() + "/";
+    model.extension = kMappingPresetExtension;
+    model.name.clear();
+    model.data.description = kMappingPresetTitle;
+    model.data.sets.addSet() = mappingPresetSet(currentMappingSettings());
+    ParamFileIOWindow window(model, this);
+    if (window.run() != CParamFileIODlg::kLoaded) return;
+    Tool3DMappingData loaded;
+    if (!loadMappingPreset(model.data, loaded)) {
+        QMessageBox::critical(this, QString::fromUtf8(kMappingPresetRefusedTitle),
+                              QString::fromUtf8(kMappingPresetRefused));
+        return;
+    }
+    // A running pass must stop reading the picture before the load replaces it.
+    renderer_.progressMode = Tool3DMapping::kStop;
+    applyMappingPreset(currentMappingSettings(), loaded);
+    loadPicture();
+    settingsToControls();
+    updateButtons();
+    if (textureFailed_)
+        back();
+    else
+        runPreview();
+}
+
+void Tool3DMappingDlg::loadPicture() {
+    Tool3DMappingData& s = currentMappingSettings();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool fromFile = false;
+    if (s.textureSource == 0) {
+        const std::unique_ptr<JQ::FBitmap> layer = loadImageAsRgb(s.texturePath);
+        if (layer && layer->width > 0 && layer->height > 0) {
+            const int32_t w = layer->width, h = layer->height;
+            std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+            std::vector<uint16_t> ch[4];
+            for (auto& c : ch) c.assign(static_cast<size_t>(w), 0);
+            for (int32_t y = 0; y < h; ++y) {
+                uint16_t* rows[3] = {ch[0].data(), ch[1].data(), ch[2].data()};
+                layer->getRowChecked({0, y}, w, rows);
+                if (layer->opequePlane) {
+                    uint16_t* a[1] = {ch[3].data()};
+                    layer->opequePlane->getRowChecked({0, y}, w, a);
+                } else {
+                    std::fill(ch[3].begin(), ch[3].end(), layer->opacity);
+                }
+                for (int32_t x = 0; x < w; ++x)
+                    for (size_t c = 0; c < 4; ++c)
+                        pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) +
+                                static_cast<size_t>(x)) *
+                                   4 +
+                               c] = static_cast<uint8_t>(ch[c][static_cast<size_t>(x)] >> 8);
+            }
+            fromFile = setPicture(s, std::move(pixels), w, h);
+        }
+        if (!fromFile) {
+            QApplication::restoreOverrideCursor();
+            const std::filesystem::path file(s.texturePath);
+            QMessageBox::critical(
+                this, QStringLiteral("ﾏｯﾋﾟﾝｸﾞ ｴﾗｰ"),
+                QStringLiteral("ﾃｸｽﾁｬﾌｧｲﾙ'%1%2'が読めません。\n再設定してください。")
+                    .arg(QString::fromStdString(file.stem().string()),
+                         QString::fromStdString(file.extension().string())));
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            textureFailed_ = true;
+            s.textureColor[0] = drawing_.red;
+            s.textureColor[1] = drawing_.green;
+            s.textureColor[2] = drawing_.blue;
+        }
+    }
+    if (!fromFile) makeColorPicture(s);
+    makeThumbnail();
+    QApplication::restoreOverrideCursor();
+}
+
+void Tool3DMappingDlg::makeThumbnail() {
+    const Tool3DMappingData& s = currentMappingSettings();
+    const QRect frame = control(3651)->geometry();
+    const int w = frame.width() - 5, h = frame.height() - 5;
+    thumbnail_ = QImage(w, h, QImage::Format_RGB888);
+    thumbnail_.fill(Qt::black);
+    const int W = s.textureWidth, H = s.textureHeight;
+    if (!s.texturePixels || W <= 0 || H <= 0) return;
+    int rows = h, cols = w;
+    if (H < W)
+        rows = static_cast<int>(static_cast<int64_t>(h) * H / W);
+    else
+        cols = static_cast<int>(static_cast<int64_t>(w) * W / H);
+    if (rows <= 0 || cols <= 0) return;
+    const float scale = static_cast<float>(H) / static_cast<float>(rows);
+    const int left = (w - cols) / 2, top = (h - rows) / 2;
+    const uint8_t* p = s.texturePixels->data();
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j) {
+            // Clamped: the single scale overshoots the width for frames wider than tall.
+            const int px = std::min(static_cast<int>(static_cast<float>(j) * scale), W - 1);
+            const int py = std::min(static_cast<int>(static_cast<float>(i) * scale), H - 1);
+            const uint8_t* t =
+                p +
+                (static_cast<size_t>(py) * static_cast<size_t>(W) + static_cast<size_t>(px)) * 4;
+            thumbnail_.setPixel(left + j, top + i,
+                                qRgb(t[0] * t[3] / 255, t[1] * t[3] / 255, t[2] * t[3] / 255));
+        }
+}
+
+void Tool3DMappingDlg::setDrawingColors(JQ::FColor16 first, JQ::FColor16 second) {
+    drawing_ = first;
+    second_ = second;
+}
+
+void Tool3DMappingDlg::setDocumentSize(int32_t width, int32_t height) {
+    documentWidth_ = width;
+    documentHeight_ = height;
+}
+
+void Tool3DMappingDlg::showPage(int first, int last, bool show) {
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        bool ok = false;
+        const int id = w->objectName().toInt(&ok);
+        if (!ok || id < first || id > last) continue;
+        // The dial areas are placeholders only.
+        w->setVisible(show && id != 3666 && id != 3667);
+    }
+}
+
+void Tool3DMappingDlg::movePage(int first, int last, int anchor, int target) {
+    const QWidget* a = control(anchor);
+    const QWidget* t = control(target);
+    if (!a || !t) return;
+    const QPoint offset = t->pos() - a->pos();
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        bool ok = false;
+        const int id = w->objectName().toInt(&ok);
+        if (ok && id >= first && id <= last) w->move(w->pos() + offset);
+    }
+}
+
+void Tool3DMappingDlg::settingsToControls() {
+    const Tool3DMappingData& s = currentMappingSettings();
+    filling_ = true;
+    const int values[7] = {s.forwardBack,
+                           s.horizontalAngle,
+                           s.verticalAngle,
+                           s.mappingType,
+                           s.lightStrength,
+                           lightAngleInteger(s.lightPosition),
+                           lightAngleInteger(s.lightDepth)};
+    for (size_t i = 0; i < 7; ++i) {
+        const MappingEditRow& row = kEditRows[i];
+        const int v = std::clamp(values[i], row.lo, row.hi);
+        if (row.slider) {
+            sliders_[row.sliderIndex]->value[0] = v;
+            sliders_[row.sliderIndex]->update();
+        } else {
+            spins_[row.sliderIndex]->value = v;
+        }
+        static_cast<QLineEdit*>(control(row.edit))->setText(QString::number(values[i]));
+    }
+    static_cast<QCheckBox*>(control(3668))->setChecked(s.tilePicture != 0);
+    static_cast<QCheckBox*>(control(3669))->setChecked(s.showDocumentSize != 0);
+    const int primitive = s.primitive >= 0 && s.primitive <= 7 ? s.primitive : 0;
+    static_cast<QComboBox*>(control(3646))->setCurrentIndex(primitive);
+    static_cast<QRadioButton*>(control(3637 + primitive))->setChecked(true);
+    filling_ = false;
+    update();
+}
+
+void Tool3DMappingDlg::updateButtons() {
+    const Tool3DMappingData& s = currentMappingSettings();
+    control(3635)->setEnabled(page_ == 1);
+    const bool plain = s.textureSource == 1;
+    for (int id = 3656; id <= 3661; ++id) control(id)->setEnabled(!(s.primitive == 0 && plain));
+    for (int id = 3662; id <= 3664; ++id) control(id)->setEnabled(!plain);
+    control(3668)->setEnabled(!plain);
+    nextButton_->setText(page_ == 1 ? QStringLiteral("完了") : QStringLiteral("次へ(&N) >"));
+}
+
+void Tool3DMappingDlg::choosePrimitive(int32_t primitive) {
+    Tool3DMappingData& s = currentMappingSettings();
+    s.primitive = primitive;
+    defaultViewAngles(primitive, s.horizontalAngle, s.verticalAngle);
+    settingsToControls();
+    updateButtons();
+}
+
+void Tool3DMappingDlg::editChanged(int id) {
+    if (filling_) return;
+    const MappingEditRow* row = nullptr;
+    for (const MappingEditRow& r : kEditRows)
+        if (r.edit == id) row = &r;
+    if (!row) return;
+    bool ok = false;
+    const int v =
+        std::clamp(static_cast<QLineEdit*>(control(id))->text().toInt(&ok), row->lo, row->hi);
+    if (!ok) return;
+    if (row->slider && sliders_[row->sliderIndex]->value[0] != v) {
+        sliders_[row->sliderIndex]->value[0] = v;
+        sliders_[row->sliderIndex]->update();
+    } else if (!row->slider && spins_[row->sliderIndex]->value != v) {
+        spins_[row->sliderIndex]->value = v;
+    }
+    Tool3DMappingData& s = currentMappingSettings();
+    switch (id) {
+        case 3654:
+            s.forwardBack = v;
+            break;
+        case 3657:
+            s.horizontalAngle = v;
+            break;
+        case 3660:
+            s.verticalAngle = v;
+            break;
+        case 3663:
+            s.mappingType = v;
+            break;
+        case 3783:
+            s.lightStrength = v;
+            break;
+        case 3777:
+            s.lightPosition = v;
+            break;
+        case 3780:
+            s.lightDepth = v;
+            break;
+        default:
+            break;
+    }
+    update();
+    runPreview();
+}
+
+void Tool3DMappingDlg::onNotify(uint32_t id, const platform::NotifyHeader& hdr) {
+    int value = 0;
+    if (hdr.kind == platform::NotifyKind::Slider &&
+        hdr.code == FCustomSimpleSlider::kValueChanged) {
+        value = platform::notifyRecord<platform::SliderNotify>(hdr).value[0];
+    } else if (hdr.kind == platform::NotifyKind::Spin &&
+               (hdr.code == FCustomSpin::kSteppedUp || hdr.code == FCustomSpin::kDragged ||
+                hdr.code == FCustomSpin::kSteppedDown)) {
+        value = platform::notifyRecord<platform::SpinNotify>(hdr).value;
+    } else {
+        return;
+    }
+    for (const MappingEditRow& row : kEditRows)
+        if (row.pair == static_cast<int>(id))
+            static_cast<QLineEdit*>(control(row.edit))->setText(QString::number(value));
+}
+
+void Tool3DMappingDlg::runPreview() {
+    if (!initialised_ || page_ != 1) return;
+    const auto outcome =
+        preview.request(renderer_, currentMappingSettings(), lastRenderedMappingSettings(),
+                        drawing_, previewPixels_, [this] {
+                            preview_ = QImage(previewPixels_.rgb.data(), previewPixels_.width,
+                                              previewPixels_.height, previewPixels_.width * 3,
+                                              QImage::Format_RGB888)
+                                           .copy();
+                            update();
+                        });
+    if (outcome == MappingPreview::Outcome::kStopRequested ||
+        outcome == MappingPreview::Outcome::kStopped)
+        timer_->start();
+    else
+        timer_->stop();
+}
+
+void Tool3DMappingDlg::nextOrFinish() {
+    if (page_ == 0) {
+        page_ = 1;
+        showPage(kPage1First, kPage1Last, false);
+        showPage(kPage2First, kPage2Last, true);
+        updateButtons();
+        runPreview();
+        return;
+    }
+    renderer_.progressMode = Tool3DMapping::kStop;
+    timer_->stop();
+    accept();
+}
+
+void Tool3DMappingDlg::back() {
+    if (page_ != 1) return;
+    renderer_.progressMode = Tool3DMapping::kStop;
+    timer_->stop();
+    page_ = 0;
+    showPage(kPage2First, kPage2Last, false);
+    showPage(kPage1First, kPage1Last, true);
+    updateButtons();
+    nextButton_->setFocus();
+    update();
+}
+
+void Tool3DMappingDlg::reject() {
+    renderer_.progressMode = Tool3DMapping::kStop;
+    timer_->stop();
+    QDialog::reject();
+}
+
+std::unique_ptr<JQ::FBitmapRGB> Tool3DMappingDlg::renderBitmap() {
+    return renderFinalPicture(renderer_, currentMappingSettings(), drawing_, documentWidth_,
+                              documentHeight_);
+}
+
+QRect Tool3DMappingDlg::positionDial() const {
+    const QRect area = control(3666)->geometry();
+    const int diameter = std::min(area.width(), area.height()) * 4 / 5;
+    return QRect(area.center().x() - diameter / 2, area.center().y() - diameter / 2, diameter,
+                 diameter);
+}
+
+QRect Tool3DMappingDlg::depthDial() const {
+    const QRect area = control(3667)->geometry();
+    const int diameter = positionDial().width();
+    return QRect(area.left(), area.top(), diameter, diameter);
+}
+
+void Tool3DMappingDlg::dialAt(QPoint p, bool press) {
+    const QRect pos = positionDial(), depth = depthDial();
+    if (press)
+        dragMode_ =
+            pos.contains(p)
+                ? 1
+                : (QRect(depth.topLeft(), QSize(depth.width(), depth.height() / 2)).contains(p)
+                       ? 3
+                       : 0);
+    if (dragMode_ == 1) {
+        const int a = dialPosition(p.x(), p.y(), pos.center().x(), pos.center().y());
+        static_cast<QLineEdit*>(control(3777))->setText(QString::number(a));
+    } else if (dragMode_ == 3) {
+        const int a =
+            dialDepth(p.x(), p.y(), depth.center().x(), depth.top() + depth.height() / 2 - 1);
+        static_cast<QLineEdit*>(control(3780))->setText(QString::number(std::min(a, 89)));
+    }
+}
+
+void Tool3DMappingDlg::mousePressEvent(QMouseEvent* event) {
+    if (page_ == 1 && event->button() == Qt::LeftButton) dialAt(event->position().toPoint(), true);
+    QDialog::mousePressEvent(event);
+}
+
+void Tool3DMappingDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (page_ == 1 && (event->buttons() & Qt::LeftButton) && dragMode_ != 0)
+        dialAt(event->position().toPoint(), false);
+    QDialog::mouseMoveEvent(event);
+}
+
+void Tool3DMappingDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    const Tool3DMappingData& s = currentMappingSettings();
+    if (page_ == 0) {
+        painter.drawImage(control(3651)->geometry().topLeft() + QPoint(2, 2), thumbnail_);
+        return;
+    }
+    const QRect frame = previewFrame_->geometry();
+    painter.drawImage(frame.topLeft() + QPoint(2, 2), preview_);
+    if (s.showDocumentSize && documentWidth_ > 0 && documentHeight_ > 0) {
+        const int x = frame.width() - 5, y = frame.height() - 5;
+        int w = x, h = y;
+        if (documentHeight_ < documentWidth_)
+            h = static_cast<int>(static_cast<int64_t>(y) * documentHeight_ / documentWidth_);
+        else
+            w = static_cast<int>(static_cast<int64_t>(x) * documentWidth_ / documentHeight_);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(frame.left() + 2 + (x - w) / 2, frame.top() + 2 + (y - h) / 2, w - 1,
+                         h - 1);
+    }
+    // The light colour swatch and the two dials with their markers.
+    const QRect swatch = control(3786)->geometry().adjusted(1, 1, -1, -1);
+    painter.fillRect(
+        swatch, QColor(s.lightColor.red >> 8, s.lightColor.green >> 8, s.lightColor.blue >> 8));
+    painter.setPen(QPen(Qt::black, 1));
+    const QRect pos = positionDial();
+    painter.drawEllipse(pos);
+    const double d = pos.width() / 2.0, k = 3.1415927 / 180;
+    double p = s.lightPosition;
+    if (p < 0) p += 360;
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(
+        QPointF(pos.center().x() + d * std::sin(p * k), pos.center().y() - d * std::cos(p * k)), 4,
+        4);
+    const QRect depth = depthDial();
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(depth, 0, 180 * 16);
+    const int base = depth.top() + depth.height() / 2 - 1;
+    painter.drawLine(depth.left() - 8, base, depth.right() + 8, base);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QPointF(depth.center().x() - d * std::cos(s.lightDepth * k),
+                                base - d * std::sin(s.lightDepth * k)),
+                        4, 4);
+}
