@@ -10,13 +10,31 @@
 #include "filters/solid/solid_commands.h"
 #include "filters/strokes/stroke_commands.h"
 #include "filters/surface/surface_commands.h"
+#include "filters/third/commands/cfilter_notch.h"
+#include "filters/third/commands/filter_blot_command.h"
+#include "filters/third/commands/filter_bubble_command.h"
+#include "filters/third/commands/filter_bumpy_command.h"
+#include "filters/third/commands/filter_glass_command.h"
+#include "filters/third/commands/filter_kyoku_zahyo_command.h"
+#include "filters/third/commands/filter_line_gradation_command.h"
+#include "filters/third/commands/filter_maze_command.h"
+#include "filters/third/commands/filter_pale_color_command.h"
+#include "filters/third/commands/filter_pileup_command.h"
+#include "filters/third/commands/filter_shake_command.h"
+#include "filters/third/commands/filter_stained_glass_command.h"
+#include "filters/third/commands/filter_stone_pavement_command.h"
+#include "filters/third/commands/filter_woodcut_command.h"
 #include "ui/filter_dialogs/base/dialog_filter_command.h"
 #include "ui/filter_dialogs/dialogs/blur_radius_dialogs.h"
 #include "ui/filter_dialogs/dialogs/choice_dialogs.h"
+#include "ui/filter_dialogs/dialogs/glass_paper_dialogs.h"
 #include "ui/filter_dialogs/dialogs/interlace_dialog.h"
+#include "ui/filter_dialogs/dialogs/maze_woodcut_dialogs.h"
+#include "ui/filter_dialogs/dialogs/notch_dialog.h"
 #include "ui/filter_dialogs/dialogs/scroll_dialog.h"
 #include "ui/filter_dialogs/dialogs/single_slider_dialogs.h"
 #include "ui/filter_dialogs/dialogs/slider_list_dialogs.h"
+#include "ui/filter_dialogs/dialogs/stone_bubble_polar_dialogs.h"
 
 namespace {
 
@@ -55,6 +73,22 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterShadingEdge, FilterShadingEdgeDlg>("CFilterShadingEdge"),
     dialogCommandRow<CFilterShadingNoEdge, FilterShadingNoEdgeDlg>("CFilterShadingNoEdge"),
     dialogCommandRow<CFilterUnSharpMask, FilterUnSharpMaskDlg>("CFilterUnSharpMask"),
+    // Notch; maze, line gradation, plaster, woodcut; torn paper, shake, glass, stained glass;
+    // stone pavement, pastel, blot, bubbles, polar coordinates.
+    dialogCommandRow<CFilterNotch, FilterNotchDlg>("CFilterNotch"),
+    dialogCommandRow<CFilterMaze, FilterMazeDlg>("CFilterMaze"),
+    dialogCommandRow<CFilterLineGradation, FilterLineGradationDlg>("CFilterLineGradation"),
+    dialogCommandRow<CFilterBumpy, FilterBumpyDlg>("CFilterBumpy"),
+    dialogCommandRow<CFilterWoodcut, FilterWoodcutDlg>("CFilterWoodcut"),
+    dialogCommandRow<CFilterPileup, FilterPileupDlg>("CFilterPileup"),
+    dialogCommandRow<CFilterShake, FilterShakeDlg>("CFilterShake"),
+    dialogCommandRow<CFilterGlass, FilterGlassDlg>("CFilterGlass"),
+    dialogCommandRow<CFilterStainedGlass, FilterStainedGlassDlg>("CFilterStainedGlass"),
+    dialogCommandRow<CFilterStonePavement, FilterStonePavementDlg>("CFilterStonePavement"),
+    dialogCommandRow<CFilterPaleColor, FilterPaleColorDlg>("CFilterPaleColor"),
+    dialogCommandRow<CFilterBlot, FilterBlotDlg>("CFilterBlot"),
+    dialogCommandRow<CFilterBubble, FilterBubbleDlg>("CFilterBubble"),
+    dialogCommandRow<CFilterKyokuZahyo, FilterKyokuZahyoDlg>("CFilterKyokuZahyo"),
 };
 
 }  // namespace

@@ -101,6 +101,7 @@ bool loadFilterRecord(const FilterRecordSpec& spec, std::span<int32_t> record,
         if (field.index <= 0 || static_cast<size_t>(field.index) >= fields.size()) return false;
         if (!filterFieldInRange(field, fields[static_cast<size_t>(field.index)])) return false;
     }
+    if (spec.fieldsInRange && !spec.fieldsInRange(fields)) return false;
     std::copy(fields.begin(), fields.end(), record.begin());
     return true;
 }

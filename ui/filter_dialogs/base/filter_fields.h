@@ -43,6 +43,9 @@ struct FilterRecordSpec {
     std::span<const FilterField> fields;
     // Another block layout the dialog also takes (the older 8-byte blur block); null: none.
     bool (*loadOther)(std::span<int32_t> record, std::span<const uint8_t> block) = nullptr;
+    // A check of the whole record beside the fields' own, for ranges that follow another field
+    // (the glass values follow its type); null: none.
+    bool (*fieldsInRange)(std::span<const int32_t> fields) = nullptr;
 
     int32_t recordBytes() const { return static_cast<int32_t>(defaults.size() * 4); }
     int32_t tag() const { return defaults.empty() ? 0 : defaults[0]; }
