@@ -4,6 +4,7 @@
 // with an optional keep-aspect link and a unit list. Handlers that write another field set a
 // guard so that the written field's own handler does nothing.
 
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>

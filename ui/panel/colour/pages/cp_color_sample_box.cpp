@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 
+#include "ui/panel/buttons/cc_cmd_button.h"
+
 namespace {
 
 std::vector<SampleBoxBase::Tab> colorSampleTabs() {
