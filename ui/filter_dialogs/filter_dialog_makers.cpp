@@ -10,14 +10,25 @@
 #include "filters/solid/solid_commands.h"
 #include "filters/strokes/stroke_commands.h"
 #include "filters/surface/surface_commands.h"
+#include "filters/third/commands/cfilter_blind.h"
+#include "filters/third/commands/cfilter_carpet.h"
+#include "filters/third/commands/cfilter_cellophane.h"
+#include "filters/third/commands/cfilter_g_pen.h"
+#include "filters/third/commands/cfilter_mesh.h"
+#include "filters/third/commands/cfilter_neon_light.h"
 #include "filters/third/commands/cfilter_notch.h"
+#include "filters/third/commands/cfilter_ripples.h"
+#include "filters/third/commands/cfilter_slash.h"
+#include "filters/third/commands/cfilter_winding.h"
 #include "filters/third/commands/filter_blot_command.h"
 #include "filters/third/commands/filter_bubble_command.h"
 #include "filters/third/commands/filter_bumpy_command.h"
+#include "filters/third/commands/filter_color_quantize_command.h"
 #include "filters/third/commands/filter_glass_command.h"
 #include "filters/third/commands/filter_kyoku_zahyo_command.h"
 #include "filters/third/commands/filter_line_gradation_command.h"
 #include "filters/third/commands/filter_maze_command.h"
+#include "filters/third/commands/filter_metallic_command.h"
 #include "filters/third/commands/filter_pale_color_command.h"
 #include "filters/third/commands/filter_pileup_command.h"
 #include "filters/third/commands/filter_shake_command.h"
@@ -26,11 +37,16 @@
 #include "filters/third/commands/filter_woodcut_command.h"
 #include "ui/filter_dialogs/base/dialog_filter_command.h"
 #include "ui/filter_dialogs/dialogs/blur_radius_dialogs.h"
+#include "ui/filter_dialogs/dialogs/carpet_blind_dialogs.h"
 #include "ui/filter_dialogs/dialogs/choice_dialogs.h"
+#include "ui/filter_dialogs/dialogs/custom_matrix_dialog.h"
 #include "ui/filter_dialogs/dialogs/glass_paper_dialogs.h"
 #include "ui/filter_dialogs/dialogs/interlace_dialog.h"
 #include "ui/filter_dialogs/dialogs/maze_woodcut_dialogs.h"
+#include "ui/filter_dialogs/dialogs/mesh_neon_dialogs.h"
+#include "ui/filter_dialogs/dialogs/metallic_quantize_dialogs.h"
 #include "ui/filter_dialogs/dialogs/notch_dialog.h"
+#include "ui/filter_dialogs/dialogs/patchwork_wrinkles_dialogs.h"
 #include "ui/filter_dialogs/dialogs/scroll_dialog.h"
 #include "ui/filter_dialogs/dialogs/single_slider_dialogs.h"
 #include "ui/filter_dialogs/dialogs/slider_list_dialogs.h"
@@ -89,6 +105,21 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterBlot, FilterBlotDlg>("CFilterBlot"),
     dialogCommandRow<CFilterBubble, FilterBubbleDlg>("CFilterBubble"),
     dialogCommandRow<CFilterKyokuZahyo, FilterKyokuZahyoDlg>("CFilterKyokuZahyo"),
+    // Effects of the third set, the custom matrix, patchwork and wrinkles.
+    dialogCommandRow<CFilterCarpet, FilterCarpetDlg>("CFilterCarpet"),
+    dialogCommandRow<CFilterWinding, FilterWindingDlg>("CFilterWinding"),
+    dialogCommandRow<CFilterBlind, FilterBlindDlg>("CFilterBlind"),
+    dialogCommandRow<CFilterSlash, FilterSlashDlg>("CFilterSlash"),
+    dialogCommandRow<CFilterMesh, FilterMeshDlg>("CFilterMesh"),
+    dialogCommandRow<CFilterCellophane, FilterCellophaneDlg>("CFilterCellophane"),
+    dialogCommandRow<CFilterGPen, FilterGPenDlg>("CFilterGPen"),
+    dialogCommandRow<CFilterNeonLight, FilterNeonLightDlg>("CFilterNeonLight"),
+    dialogCommandRow<CFilterMetallic, FilterMetallicDlg>("CFilterMetallic"),
+    dialogCommandRow<CFilterRipples, FilterRipplesDlg>("CFilterRipples"),
+    dialogCommandRow<CFilterColorQuantize, FilterColorQuantizeDlg>("CFilterColorQuantize"),
+    dialogCommandRow<CFilterCustum, FilterCustumDlg>("CFilterCustum"),
+    dialogCommandRow<CFilterPatchwork, FilterPatchworkDlg>("CFilterPatchwork"),
+    dialogCommandRow<CFilterWrinkles, FilterWrinklesDlg>("CFilterWrinkles"),
 };
 
 }  // namespace

@@ -97,9 +97,10 @@ class FilterParamDialog : public QDialog, public platform::NotifyReceiver {
     std::span<int32_t> currentRecord() { return record_; }
     const FilterDialogSpec& spec() const { return spec_; }
 
-  private:
-    // The command's apply with the current record, or with null.
+    // The command's apply with the current record, or with null; the apply observer is told.
     void applyRecord(bool withRecord);
+
+  private:
     void onEditChanged(const FilterField& field);
     void onSlider(const FilterField& field, const platform::SliderNotify& record);
     void onCheck(const FilterField& field);
