@@ -28,8 +28,10 @@ CFilterCustum::Record CFilterCustum::defaultRecord() {
 }
 
 int32_t CFilterCustum::channelOffsetOf(int32_t offset) {
+    // A negative offset widens by its size, so -10 takes away what +10 adds.
     const int64_t o = offset;
-    const int64_t widened = o | (o << 8);
+    const int64_t size = o < 0 ? -o : o;
+    const int64_t widened = o < 0 ? -(size | (size << 8)) : size | (size << 8);
     return static_cast<int32_t>(std::clamp<int64_t>(widened, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }

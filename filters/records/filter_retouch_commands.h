@@ -202,7 +202,8 @@ class CFilterCustum : public FilterRecordCommand<CFilterCustum, 28, FilterCustum
     static constexpr int32_t kTag = 3319;
     static Record defaultRecord();
     static std::unique_ptr<FilterCustumWithData> buildEngine(const Record& record);
-    // The offset on the 16-bit scale, o OR (o << 8) in 64 bits, held to what a sum can reach.
+    // The offset on the 16-bit scale, |o| OR (|o| << 8) with o's sign, in 64 bits, held to
+    // what a sum can reach.
     static int32_t channelOffsetOf(int32_t offset);
 };
 

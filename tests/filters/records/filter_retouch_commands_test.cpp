@@ -203,7 +203,7 @@ TEST(FilterRetouchRecords, FieldsReachTheEnginesClamped) {
 
 TEST(FilterRetouchRecords, CustomMatrixKernelDivisorAndOffsets) {
     for (auto [offset, want] : std::array<std::array<int64_t, 2>, 6>{
-             {{10, 2570}, {255, 65535}, {1, 257}, {-10, -10}, {-1, -1}, {0x1000000, 0x7FFFFFFF}}})
+             {{10, 2570}, {255, 65535}, {1, 257}, {-10, -2570}, {-1, -257}, {0x1000000, 0x7FFFFFFF}}})
         EXPECT_EQ(CFilterCustum::channelOffsetOf(static_cast<int32_t>(offset)), want) << offset;
     EXPECT_EQ(CFilterCustum::channelOffsetOf(INT32_MIN), INT32_MIN);
 
