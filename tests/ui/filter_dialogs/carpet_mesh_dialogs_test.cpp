@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <cmath>
 
-#include "tests/ui/filter_dialogs/filter_dialog_rig.h"
+#include "tests/ui/filter_dialogs/opened_dialog.h"
 #include "ui/filter_dialogs/dialogs/carpet_blind_dialogs.h"
 #include "ui/filter_dialogs/dialogs/mesh_neon_dialogs.h"
 #include "ui/filter_dialogs/dialogs/size_scale_slider.h"
@@ -14,38 +14,6 @@
 using namespace filterdialogtest;
 
 namespace {
-
-template <class Dialog>
-struct Opened {
-    std::vector<int32_t> record;
-    RecordingCommand command;
-    Dialog dialog;
-    explicit Opened(std::vector<int32_t> start)
-        : record((resetLast(), std::move(start))),
-          command(Dialog::kTemplate, record.size()),
-          dialog(command, record) {
-        dialog.show();
-    }
-    Opened()
-        : Opened({Dialog::dialogSpec().record.defaults.begin(),
-                  Dialog::dialogSpec().record.defaults.end()}) {}
-    static void resetLast() {
-        std::ranges::copy(Dialog::dialogSpec().record.defaults, Dialog::lastPreviewed().begin());
-    }
-    void previewOn() {
-        click(buttonOf(dialog, 3009));
-        command.take();
-    }
-};
-
-// The user picks list entry `entry`.
-void pick(QWidget& dialog, int id, int entry) {
-    auto* list = qobject_cast<QComboBox*>(dialogItem(dialog, id));
-    ASSERT_TRUE(list);
-    // One choice from the open list, as a click on its entry makes it.
-    list->setCurrentIndex(entry);
-    emit list->activated(entry);
-}
 
 void keyTo(FCustomSimpleSlider& slider, int32_t position) {
     slider.setFocus();
@@ -103,9 +71,9 @@ TEST(FilterCarpetMeshDialogs, WindingSizeFollowsTheType) {
     EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(editOf(winding.dialog, 3904).text(), "64");
     winding.previewOn();
-    pick(winding.dialog, 3900, 0);
+    pickEntry(winding.dialog, 3900, 0);
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true}));
-    pick(winding.dialog, 3900, 1);
+    pickEntry(winding.dialog, 3900, 1);
     EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(winding.command.take(),
               (std::vector<std::string>{"preview 0 40 64", "preview 1 40 64"}));
@@ -127,8 +95,8 @@ TEST(FilterCarpetMeshDialogs, ChecksAndListsPreviewAtOnce) {
     Opened<FilterGPenDlg> pen;
     EXPECT_EQ(qobject_cast<QComboBox*>(dialogItem(pen.dialog, 3836))->currentText(), "右上");
     pen.previewOn();
-    pick(pen.dialog, 3836, 3);
-    pick(pen.dialog, 3830, 1);
+    pickEntry(pen.dialog, 3836, 3);
+    pickEntry(pen.dialog, 3830, 1);
     EXPECT_EQ(pen.command.take(),
               (std::vector<std::string>{"preview 0 50 50 3", "preview 1 50 50 3"}));
 

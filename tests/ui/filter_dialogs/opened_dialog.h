@@ -1,0 +1,48 @@
+#pragma once
+// One dialog class open on a recording command over its own record, its class's last preview
+// set back to the defaults first; and a list entry picked as a user picks it.
+
+#include <QComboBox>
+#include <algorithm>
+#include <vector>
+
+#include "tests/ui/filter_dialogs/filter_dialog_rig.h"
+
+namespace filterdialogtest {
+
+template <class Dialog>
+struct Opened {
+    std::vector<int32_t> record;
+    RecordingCommand command;
+    Dialog dialog;
+    explicit Opened(std::vector<int32_t> start)
+        : record((resetLast(), std::move(start))),
+          command(Dialog::kTemplate, record.size()),
+          dialog(command, record) {
+        dialog.show();
+    }
+    Opened()
+        : Opened({Dialog::dialogSpec().record.defaults.begin(),
+                  Dialog::dialogSpec().record.defaults.end()}) {}
+    static void resetLast() {
+        std::ranges::copy(Dialog::dialogSpec().record.defaults, Dialog::lastPreviewed().begin());
+    }
+    // The preview box switched on and its preview forgotten.
+    void previewOn() {
+        click(buttonOf(dialog, 3009));
+        command.take();
+    }
+};
+
+inline QComboBox& listOf(QWidget& dialog, int id) {
+    return *qobject_cast<QComboBox*>(dialogItem(dialog, id));
+}
+
+// One choice from the open list, as a click on its entry makes it.
+inline void pickEntry(QWidget& dialog, int id, int entry) {
+    QComboBox& list = listOf(dialog, id);
+    list.setCurrentIndex(entry);
+    emit list.activated(entry);
+}
+
+}  // namespace filterdialogtest
