@@ -96,8 +96,8 @@ import sys
 head = "P7\nWIDTH 8\nHEIGHT 6\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n"
 open(sys.argv[1], "wb").write(head.encode() + bytes([100, 150, 200, 255]) * 48)
 PY
-    "$probe" filter-dialog CFilterCustum "$work/grey.pam" "$work/grey_out.pam" click=3348 set=3345:25 set=3346:-10 ok >/dev/null ||
-        fail "custom matrix on grey"
+    "$engine" filter CFilterCustum "$work/grey.pam" "$work/grey_out.pam" divisor=25 offset=-10 \
+        weights=1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1 || fail "custom matrix on grey"
     python3 - "$work/grey_out.pam" <<'PY' || fail "custom matrix offset on the grey"
 import sys
 data = open(sys.argv[1], "rb").read()
