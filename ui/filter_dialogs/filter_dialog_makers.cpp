@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "filters/light/light_commands.h"
 #include "filters/records/filter_point_commands.h"
 #include "filters/records/filter_retouch_commands.h"
 #include "filters/relief/relief_commands.h"
@@ -40,6 +41,7 @@
 #include "ui/filter_dialogs/dialogs/carpet_blind_dialogs.h"
 #include "ui/filter_dialogs/dialogs/choice_dialogs.h"
 #include "ui/filter_dialogs/dialogs/custom_matrix_dialog.h"
+#include "ui/filter_dialogs/dialogs/direction_pad_dialogs.h"
 #include "ui/filter_dialogs/dialogs/glass_paper_dialogs.h"
 #include "ui/filter_dialogs/dialogs/interlace_dialog.h"
 #include "ui/filter_dialogs/dialogs/maze_woodcut_dialogs.h"
@@ -120,6 +122,8 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterCustum, FilterCustumDlg>("CFilterCustum"),
     dialogCommandRow<CFilterPatchwork, FilterPatchworkDlg>("CFilterPatchwork"),
     dialogCommandRow<CFilterWrinkles, FilterWrinklesDlg>("CFilterWrinkles"),
+    dialogCommandRow<CFilterEmboss, FilterEmbossDlg>("CFilterEmboss"),
+    dialogCommandRow<CFilterLightAndShadow, FilterLightAndShadowDlg>("CFilterLightAndShadow"),
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/bin/sh
-# Checks of app_probe filter-dialog for carpet up to wrinkles: for each group the picture after
+# Checks of app_probe filter-dialog for carpet up to wrinkles, emboss and shading: for each group the picture after
 # OK against engine_probe filter with the same fields, and the recorded block against bytes
 # written here.
-#   added_dialog_checks.sh APP_PROBE ENGINE_PROBE strokes|colours|tones|matrix|blocks
+#   added_dialog_checks.sh APP_PROBE ENGINE_PROBE strokes|colours|tones|matrix|blocks|pads
 set -u
 probe=$1
 engine=$2
@@ -124,6 +124,19 @@ blocks)
     grep -qx "get 3318 50 disabled" "$work/out.txt" || fail "patchwork threshold disabled for the check pattern"
     run CFilterWinding wind.pam pick=3900:1 get=3904
     grep -qx "get 3904 32 disabled" "$work/out.txt" || fail "winding size disabled for type 2"
+    ;;
+pads)
+    # Emboss: a press straight above the pad's centre points up.
+    run CFilterEmboss emboss.pam click=3009 wait=250 drag=3208:50%,10% wait=250 ok
+    record 3207 0 || fail "emboss record (up)"
+    [ "$(grep -c '^preview$' "$work/out.txt")" = 2 ] || fail "emboss previews at the switch and after the drag"
+    "$engine" filter CFilterEmboss "$work/in.pam" "$work/want.pam" direction=0
+    same emboss.pam || fail "emboss differs from engine_probe"
+    # Shading: below and right of the centre is the lower right light source.
+    run CFilterLightAndShadow shade.pam set=3193:7 set=3195:80 drag=3196:80%,80% ok
+    record 3191 7 80 2 || fail "shading record"
+    "$engine" filter CFilterLightAndShadow "$work/in.pam" "$work/want.pam" height=7 strength=80 light=2
+    same shade.pam || fail "shading differs from engine_probe"
     ;;
 *)
     fail "part $part"

@@ -1,11 +1,14 @@
-// The records of carpet up to wrinkles: defaults against the commands' own start records and
-// the family table, blocks of another size or with a field out of the dialog's range refused.
+// The records of carpet up to wrinkles, emboss and shading: defaults against the commands' own
+// start records and the family table, blocks of another size or with a field out of the dialog's
+// range refused.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "engine/bitmap/runtime/little_endian.h"
+#include "filters/light/light_commands.h"
 #include "filters/records/filter_retouch_commands.h"
+#include "filters/relief/relief_commands.h"
 #include "filters/solid/solid_commands.h"
 #include "filters/strokes/stroke_commands.h"
 #include "filters/third/commands/cfilter_blind.h"
@@ -22,6 +25,7 @@
 #include "ui/filter_dialogs/base/filter_family_table.h"
 #include "ui/filter_dialogs/dialogs/carpet_blind_dialogs.h"
 #include "ui/filter_dialogs/dialogs/custom_matrix_dialog.h"
+#include "ui/filter_dialogs/dialogs/direction_pad_dialogs.h"
 #include "ui/filter_dialogs/dialogs/mesh_neon_dialogs.h"
 #include "ui/filter_dialogs/dialogs/metallic_quantize_dialogs.h"
 #include "ui/filter_dialogs/dialogs/patchwork_wrinkles_dialogs.h"
@@ -70,6 +74,9 @@ std::vector<RecordRow> rows() {
             "patchwork", {{1, 0, 1}, {2, 3, 200}, {3, 0, 3}, {4, 1, 99}, {5, 0, 1}, {6, 0, 1}}),
         row<FilterWrinklesDlg, CFilterWrinkles>("wrinkles",
                                                 {{1, 1, 200}, {2, 1, 9}, {3, 1, 100}, {4, 0, 1}}),
+        row<FilterEmbossDlg, CFilterEmboss>("emboss", {{1, 0, 7}}),
+        row<FilterLightAndShadowDlg, CFilterLightAndShadow>("shading",
+                                                            {{1, 1, 10}, {2, 1, 100}, {3, 0, 3}}),
     };
 }
 

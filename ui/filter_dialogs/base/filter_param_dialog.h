@@ -89,7 +89,8 @@ class FilterParamDialog : public QDialog, public platform::NotifyReceiver {
     void setItemText(int id, std::string_view text);
     void setItemInt(int id, int32_t value);
     void setItemFloat(int id, float value);
-    void previewIfChanged();
+    // Virtual for the dialogs whose preview waits for a timer.
+    virtual void previewIfChanged();
     // Every control from the record (edits through their change handlers).
     void refreshControls();
 
