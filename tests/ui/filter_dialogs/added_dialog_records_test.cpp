@@ -32,7 +32,7 @@
 
 namespace {
 
-struct RecordRow {
+struct AddedRecordRow {
     const char* name;
     const FilterDialogSpec& (*spec)();
     std::vector<int32_t> commandDefaults;
@@ -41,53 +41,58 @@ struct RecordRow {
 };
 
 template <class Command>
-std::vector<int32_t> commandDefaults() {
+std::vector<int32_t> addedCommandDefaults() {
     const auto record = Command::defaultRecord();
     return {record.fields.begin(), record.fields.end()};
 }
 
 template <class Dialog, class Command>
-RecordRow row(const char* name, std::vector<std::array<int32_t, 3>> ranges) {
-    return {name, &Dialog::dialogSpec, commandDefaults<Command>(), std::move(ranges)};
+AddedRecordRow addedRecordRow(const char* name, std::vector<std::array<int32_t, 3>> ranges) {
+    return {name, &Dialog::dialogSpec, addedCommandDefaults<Command>(), std::move(ranges)};
 }
 
-std::vector<RecordRow> rows() {
+std::vector<AddedRecordRow> addedRecordRows() {
     std::vector<std::array<int32_t, 3>> custom{{1, 1, 9999}, {2, -9999, 9999}};
     for (int32_t i = 3; i < 28; ++i) custom.push_back({i, -255, 255});
     return {
-        row<FilterCarpetDlg, CFilterCarpet>("carpet", {{1, 2, 200}, {2, 0, 100}}),
-        row<FilterWindingDlg, CFilterWinding>("winding", {{1, 0, 1}, {2, 1, 100}, {3, 8, 200}}),
-        row<FilterBlindDlg, CFilterBlind>("blind",
-                                          {{1, 0, 1}, {2, 4, 200}, {3, 1, 100}, {4, 0, 1}}),
-        row<FilterSlashDlg, CFilterSlash>("slash", {{1, 0, 2}, {2, 2, 200}, {3, 0, 1}, {4, 0, 1}}),
-        row<FilterMeshDlg, CFilterMesh>("mesh", {{1, 0, 2}, {2, 4, 200}, {3, 0, 1}}),
-        row<FilterCellophaneDlg, CFilterCellophane>("cellophane", {{1, 0, 9}, {2, 8, 200}}),
-        row<FilterGPenDlg, CFilterGPen>("pen drawing",
-                                        {{1, 0, 1}, {2, 1, 100}, {3, 2, 200}, {4, 0, 3}}),
-        row<FilterNeonLightDlg, CFilterNeonLight>("neon light", {{1, 0, 100}, {2, 0, 100}}),
-        row<FilterMetallicDlg, CFilterMetallic>("metallic", {{1, 1, 20}, {2, 0, 100}}),
-        row<FilterRipplesDlg, CFilterRipples>("ripples", {{1, 1, 10}, {2, 1, 100}, {3, 1, 100}}),
-        row<FilterColorQuantizeDlg, CFilterColorQuantize>("colour quantise",
-                                                          {{1, 0, 7}, {2, 0, 1}}),
-        row<FilterCustumDlg, CFilterCustum>("custom matrix", custom),
-        row<FilterPatchworkDlg, CFilterPatchwork>(
+        addedRecordRow<FilterCarpetDlg, CFilterCarpet>("carpet", {{1, 2, 200}, {2, 0, 100}}),
+        addedRecordRow<FilterWindingDlg, CFilterWinding>("winding",
+                                                         {{1, 0, 1}, {2, 1, 100}, {3, 8, 200}}),
+        addedRecordRow<FilterBlindDlg, CFilterBlind>(
+            "blind", {{1, 0, 1}, {2, 4, 200}, {3, 1, 100}, {4, 0, 1}}),
+        addedRecordRow<FilterSlashDlg, CFilterSlash>(
+            "slash", {{1, 0, 2}, {2, 2, 200}, {3, 0, 1}, {4, 0, 1}}),
+        addedRecordRow<FilterMeshDlg, CFilterMesh>("mesh", {{1, 0, 2}, {2, 4, 200}, {3, 0, 1}}),
+        addedRecordRow<FilterCellophaneDlg, CFilterCellophane>("cellophane",
+                                                               {{1, 0, 9}, {2, 8, 200}}),
+        addedRecordRow<FilterGPenDlg, CFilterGPen>(
+            "pen drawing", {{1, 0, 1}, {2, 1, 100}, {3, 2, 200}, {4, 0, 3}}),
+        addedRecordRow<FilterNeonLightDlg, CFilterNeonLight>("neon light",
+                                                             {{1, 0, 100}, {2, 0, 100}}),
+        addedRecordRow<FilterMetallicDlg, CFilterMetallic>("metallic", {{1, 1, 20}, {2, 0, 100}}),
+        addedRecordRow<FilterRipplesDlg, CFilterRipples>("ripples",
+                                                         {{1, 1, 10}, {2, 1, 100}, {3, 1, 100}}),
+        addedRecordRow<FilterColorQuantizeDlg, CFilterColorQuantize>("colour quantise",
+                                                                     {{1, 0, 7}, {2, 0, 1}}),
+        addedRecordRow<FilterCustumDlg, CFilterCustum>("custom matrix", custom),
+        addedRecordRow<FilterPatchworkDlg, CFilterPatchwork>(
             "patchwork", {{1, 0, 1}, {2, 3, 200}, {3, 0, 3}, {4, 1, 99}, {5, 0, 1}, {6, 0, 1}}),
-        row<FilterWrinklesDlg, CFilterWrinkles>("wrinkles",
-                                                {{1, 1, 200}, {2, 1, 9}, {3, 1, 100}, {4, 0, 1}}),
-        row<FilterEmbossDlg, CFilterEmboss>("emboss", {{1, 0, 7}}),
-        row<FilterLightAndShadowDlg, CFilterLightAndShadow>("shading",
-                                                            {{1, 1, 10}, {2, 1, 100}, {3, 0, 3}}),
+        addedRecordRow<FilterWrinklesDlg, CFilterWrinkles>(
+            "wrinkles", {{1, 1, 200}, {2, 1, 9}, {3, 1, 100}, {4, 0, 1}}),
+        addedRecordRow<FilterEmbossDlg, CFilterEmboss>("emboss", {{1, 0, 7}}),
+        addedRecordRow<FilterLightAndShadowDlg, CFilterLightAndShadow>(
+            "shading", {{1, 1, 10}, {2, 1, 100}, {3, 0, 3}}),
     };
 }
 
-std::vector<uint8_t> blockOf(const std::vector<int32_t>& fields) {
+std::vector<uint8_t> addedBlockOf(const std::vector<int32_t>& fields) {
     std::vector<uint8_t> block(fields.size() * 4);
     for (size_t i = 0; i < fields.size(); ++i) JQ::storeLEInt32(&block[i * 4], fields[i]);
     return block;
 }
 
 TEST(FilterAddedDialogRecords, DefaultsMatchTheCommandsAndTheFamilyTable) {
-    for (const RecordRow& r : rows()) {
+    for (const AddedRecordRow& r : addedRecordRows()) {
         SCOPED_TRACE(r.name);
         const FilterRecordSpec& spec = r.spec().record;
         EXPECT_TRUE(std::ranges::equal(spec.defaults, r.commandDefaults));
@@ -99,7 +104,7 @@ TEST(FilterAddedDialogRecords, DefaultsMatchTheCommandsAndTheFamilyTable) {
 }
 
 TEST(FilterAddedDialogRecords, BlocksOutsideTheRangesAreRefused) {
-    for (const RecordRow& r : rows()) {
+    for (const AddedRecordRow& r : addedRecordRows()) {
         SCOPED_TRACE(r.name);
         const FilterRecordSpec& spec = r.spec().record;
         const std::vector<int32_t> defaults(spec.defaults.begin(), spec.defaults.end());
@@ -112,29 +117,29 @@ TEST(FilterAddedDialogRecords, BlocksOutsideTheRangesAreRefused) {
             }
             return taken;
         };
-        std::vector<uint8_t> block = blockOf(defaults);
+        std::vector<uint8_t> block = addedBlockOf(defaults);
         EXPECT_TRUE(loads(block));
         block.resize(block.size() - 4);
         EXPECT_FALSE(loads(block));
-        block = blockOf(defaults);
+        block = addedBlockOf(defaults);
         block.resize(block.size() + 4);
         EXPECT_FALSE(loads(block));
         for (const auto& [field, lowest, highest] : r.ranges) {
             SCOPED_TRACE("field " + std::to_string(field));
             std::vector<int32_t> fields = defaults;
             fields[static_cast<size_t>(field)] = lowest;
-            EXPECT_TRUE(loads(blockOf(fields)));
+            EXPECT_TRUE(loads(addedBlockOf(fields)));
             EXPECT_EQ(record, fields);
             fields[static_cast<size_t>(field)] = highest;
-            EXPECT_TRUE(loads(blockOf(fields)));
+            EXPECT_TRUE(loads(addedBlockOf(fields)));
             fields[static_cast<size_t>(field)] = lowest - 1;
-            EXPECT_FALSE(loads(blockOf(fields)));
+            EXPECT_FALSE(loads(addedBlockOf(fields)));
             fields[static_cast<size_t>(field)] = highest + 1;
-            EXPECT_FALSE(loads(blockOf(fields)));
+            EXPECT_FALSE(loads(addedBlockOf(fields)));
         }
         std::vector<int32_t> otherTag = defaults;
         otherTag[0] += 1;
-        EXPECT_FALSE(loads(blockOf(otherTag)));
+        EXPECT_FALSE(loads(addedBlockOf(otherTag)));
     }
 }
 

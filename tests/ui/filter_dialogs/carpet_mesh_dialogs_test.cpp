@@ -15,7 +15,7 @@ using namespace filterdialogtest;
 
 namespace {
 
-void keyTo(FCustomSimpleSlider& slider, int32_t position) {
+void sliderKeyTo(FCustomSimpleSlider& slider, int32_t position) {
     slider.setFocus();
     sliderKey(slider, Qt::Key_Home);
     sliderKey(slider, Qt::Key_Right, position - slider.minimum);
@@ -38,17 +38,17 @@ TEST(FilterCarpetMeshDialogs, SizeScaleBothWays) {
 }
 
 TEST(FilterCarpetMeshDialogs, BlindAndMeshSizeSliders) {
-    Opened<FilterBlindDlg> blind;
+    OpenedFilterDialog<FilterBlindDlg> blind;
     typeOver(editOf(blind.dialog, 3792), "31");
     EXPECT_EQ(sliderOf(blind.dialog, 3793).value[0], 76);
     EXPECT_EQ(blind.record[2], 31);  // the typed size stays
-    keyTo(sliderOf(blind.dialog, 3793), 76);
+    sliderKeyTo(sliderOf(blind.dialog, 3793), 76);
     EXPECT_EQ(blind.record[2], 36);
     EXPECT_EQ(editOf(blind.dialog, 3792).text(), "36");
     typeOver(editOf(blind.dialog, 3792), "2");
     EXPECT_EQ(blind.record[2], 4);
 
-    Opened<FilterMeshDlg> mesh;
+    OpenedFilterDialog<FilterMeshDlg> mesh;
     EXPECT_EQ(sliderOf(mesh.dialog, 3812).maximum, 100);
     EXPECT_EQ(sliderOf(mesh.dialog, 3812).value[0], 17);  // size 10: 6 x 2.8846 + 0.5
     typeOver(editOf(mesh.dialog, 3811), "200");
@@ -61,7 +61,7 @@ TEST(FilterCarpetMeshDialogs, BlindAndMeshSizeSliders) {
 }
 
 TEST(FilterCarpetMeshDialogs, WindingSizeFollowsTheType) {
-    Opened<FilterWindingDlg> winding({3900, 1, 40, 64});
+    OpenedFilterDialog<FilterWindingDlg> winding({3900, 1, 40, 64});
     const auto enabled = [&] {
         std::vector<bool> out;
         for (int id : {3903, 3904, 3905})
@@ -71,9 +71,9 @@ TEST(FilterCarpetMeshDialogs, WindingSizeFollowsTheType) {
     EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(editOf(winding.dialog, 3904).text(), "64");
     winding.previewOn();
-    pickEntry(winding.dialog, 3900, 0);
+    pickListEntry(winding.dialog, 3900, 0);
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true}));
-    pickEntry(winding.dialog, 3900, 1);
+    pickListEntry(winding.dialog, 3900, 1);
     EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(winding.command.take(),
               (std::vector<std::string>{"preview 0 40 64", "preview 1 40 64"}));
@@ -83,7 +83,7 @@ TEST(FilterCarpetMeshDialogs, WindingSizeFollowsTheType) {
 }
 
 TEST(FilterCarpetMeshDialogs, ChecksAndListsPreviewAtOnce) {
-    Opened<FilterSlashDlg> slash;
+    OpenedFilterDialog<FilterSlashDlg> slash;
     slash.previewOn();
     click(buttonOf(slash.dialog, 3803));
     click(buttonOf(slash.dialog, 3804));
@@ -92,15 +92,15 @@ TEST(FilterCarpetMeshDialogs, ChecksAndListsPreviewAtOnce) {
         slash.command.take(),
         (std::vector<std::string>{"preview 0 50 1 0", "preview 0 50 1 1", "preview 0 50 0 1"}));
 
-    Opened<FilterGPenDlg> pen;
+    OpenedFilterDialog<FilterGPenDlg> pen;
     EXPECT_EQ(qobject_cast<QComboBox*>(dialogItem(pen.dialog, 3836))->currentText(), "右上");
     pen.previewOn();
-    pickEntry(pen.dialog, 3836, 3);
-    pickEntry(pen.dialog, 3830, 1);
+    pickListEntry(pen.dialog, 3836, 3);
+    pickListEntry(pen.dialog, 3830, 1);
     EXPECT_EQ(pen.command.take(),
               (std::vector<std::string>{"preview 0 50 50 3", "preview 1 50 50 3"}));
 
-    Opened<FilterCellophaneDlg> cellophane({3820, 9, 8});
+    OpenedFilterDialog<FilterCellophaneDlg> cellophane({3820, 9, 8});
     auto* shapes = qobject_cast<QComboBox*>(dialogItem(cellophane.dialog, 3820));
     EXPECT_EQ(shapes->count(), 10);
     EXPECT_EQ(shapes->currentText(), "不定形");
@@ -108,17 +108,18 @@ TEST(FilterCarpetMeshDialogs, ChecksAndListsPreviewAtOnce) {
     EXPECT_EQ(cellophane.record[2], 8);
 
     // Carpet's jitter is a field like any other: typed, kept, shown again.
-    Opened<FilterCarpetDlg> carpet;
+    OpenedFilterDialog<FilterCarpetDlg> carpet;
     typeOver(editOf(carpet.dialog, 3782), "250");
     EXPECT_EQ(carpet.record, (std::vector<int32_t>{3780, 32, 100}));
-    Opened<FilterCarpetDlg> again(carpet.record);
+    OpenedFilterDialog<FilterCarpetDlg> again(carpet.record);
     EXPECT_EQ(editOf(again.dialog, 3782).text(), "100");
 }
 
 TEST(FilterCarpetMeshDialogs, NeonColoursNeverPreviewAlone) {
     const int32_t red = 0xFFFF;  // red word 65535, green 0
-    Opened<FilterNeonLightDlg> neon({3840, 30, 10, red, static_cast<int32_t>(0xFFFF0000u), 0,
-                                     static_cast<int32_t>(0xFFFF0000u)});
+    OpenedFilterDialog<FilterNeonLightDlg> neon({3840, 30, 10, red,
+                                                 static_cast<int32_t>(0xFFFF0000u), 0,
+                                                 static_cast<int32_t>(0xFFFF0000u)});
     neon.previewOn();
     // New colours alone (as the runner's at an opening): a drag back to the same position
     // finds nothing to preview.

@@ -11,7 +11,7 @@ using namespace filterdialogtest;
 namespace {
 
 // The sharpening cross written out: tag, scale 1, offset 0, centre 5, four neighbours -1.
-std::vector<int32_t> sharpenRecord() {
+std::vector<int32_t> matrixSharpenRecord() {
     std::vector<int32_t> r(28, 0);
     r[0] = 3319;
     r[1] = 1;
@@ -20,17 +20,17 @@ std::vector<int32_t> sharpenRecord() {
     return r;
 }
 
-std::string previewLine(const std::vector<int32_t>& r) {
+std::string matrixPreviewLine(const std::vector<int32_t>& r) {
     std::string line = "preview";
     for (size_t i = 1; i < r.size(); ++i) line += " " + std::to_string(r[i]);
     return line;
 }
 
-struct OpenMatrix {
-    std::vector<int32_t> record = sharpenRecord();
+struct OpenMatrixDialog {
+    std::vector<int32_t> record = matrixSharpenRecord();
     RecordingCommand command{281, 28};
     FilterCustumDlg dialog;
-    OpenMatrix() : dialog((resetLast(), command), record) { dialog.show(); }
+    OpenMatrixDialog() : dialog((resetLast(), command), record) { dialog.show(); }
     static void resetLast() {
         std::ranges::copy(FilterCustumDlg::dialogSpec().record.defaults,
                           FilterCustumDlg::lastPreviewed().begin());
@@ -38,8 +38,9 @@ struct OpenMatrix {
 };
 
 TEST(FilterCustomMatrixDialog, StartsWithTheSharpeningCross) {
-    EXPECT_TRUE(std::ranges::equal(FilterCustumDlg::dialogSpec().record.defaults, sharpenRecord()));
-    OpenMatrix open;
+    EXPECT_TRUE(
+        std::ranges::equal(FilterCustumDlg::dialogSpec().record.defaults, matrixSharpenRecord()));
+    OpenMatrixDialog open;
     EXPECT_EQ(open.dialog.windowTitle(), "ｶｽﾀﾑ");
     EXPECT_EQ(editOf(open.dialog, 3320 + 12).text(), "5");
     EXPECT_EQ(editOf(open.dialog, 3320 + 7).text(), "-1");
@@ -60,21 +61,21 @@ TEST(FilterCustomMatrixDialog, TypedValuesClamp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " typed " + c.typed);
-        OpenMatrix open;
+        OpenMatrixDialog open;
         typeOver(editOf(open.dialog, c.id), c.typed);
         EXPECT_EQ(open.record[c.field], c.want);
     }
 }
 
 TEST(FilterCustomMatrixDialog, FillAndResetPreviewOnce) {
-    OpenMatrix open;
+    OpenMatrixDialog open;
     click(buttonOf(open.dialog, 3009));
     open.command.take();
     click(buttonOf(open.dialog, 3347));
-    std::vector<int32_t> zeros = sharpenRecord();
+    std::vector<int32_t> zeros = matrixSharpenRecord();
     std::fill(zeros.begin() + 3, zeros.end(), 0);
     EXPECT_EQ(open.record, zeros);
-    EXPECT_EQ(open.command.take(), std::vector<std::string>{previewLine(zeros)});
+    EXPECT_EQ(open.command.take(), std::vector<std::string>{matrixPreviewLine(zeros)});
     EXPECT_EQ(editOf(open.dialog, 3332).text(), "0");
 
     typeOver(editOf(open.dialog, 3345), "25");
@@ -84,14 +85,15 @@ TEST(FilterCustomMatrixDialog, FillAndResetPreviewOnce) {
     box[0] = 3319;
     box[1] = 25;
     box[2] = 0;
-    EXPECT_EQ(open.command.take(), std::vector<std::string>{previewLine(box)});
+    EXPECT_EQ(open.command.take(), std::vector<std::string>{matrixPreviewLine(box)});
     // Again: nothing changed, nothing previews.
     click(buttonOf(open.dialog, 3348));
     EXPECT_TRUE(open.command.take().empty());
 
     click(buttonOf(open.dialog, 3010));
-    EXPECT_EQ(open.record, sharpenRecord());
-    EXPECT_EQ(open.command.take(), std::vector<std::string>{previewLine(sharpenRecord())});
+    EXPECT_EQ(open.record, matrixSharpenRecord());
+    EXPECT_EQ(open.command.take(),
+              std::vector<std::string>{matrixPreviewLine(matrixSharpenRecord())});
     EXPECT_EQ(editOf(open.dialog, 3345).text(), "1");
 }
 

@@ -13,7 +13,7 @@ using namespace filterdialogtest;
 namespace {
 
 // A pointer at `degrees` (0: left of the centre, 90: above) and 40 pixels out.
-QPoint padPointer(QPoint c, double degrees) {
+QPoint padPointerAt(QPoint c, double degrees) {
     const double a = degrees * M_PI / 180.0;
     return {c.x() - static_cast<int>(std::lround(40 * std::cos(a))),
             c.y() - static_cast<int>(std::lround(40 * std::sin(a)))};
@@ -32,7 +32,7 @@ TEST(FilterDirectionPadDialogs, PointerToDirection) {
                         {30, 7, 0},  {10, 6, 0},  {45, 7, 0},  {135, 1, 1},
                         {225, 3, 2}, {315, 5, 3}, {350, 6, 3}, {100, 0, 1}};
     for (const Row& r : rows) {
-        const QPoint p = padPointer(c, r.degrees);
+        const QPoint p = padPointerAt(c, r.degrees);
         EXPECT_EQ(embossPointToDirection(c.x(), c.y(), p.x(), p.y()), r.emboss) << r.degrees;
         EXPECT_EQ(shadingPointToDirection(c.x(), c.y(), p.x(), p.y()), r.shading) << r.degrees;
     }
@@ -42,7 +42,7 @@ TEST(FilterDirectionPadDialogs, PointerToDirection) {
 }
 
 // Mouse events on the dialog at a pad point.
-void padMouse(QWidget& dialog, QEvent::Type type, QPoint at) {
+void padMouseAt(QWidget& dialog, QEvent::Type type, QPoint at) {
     const Qt::MouseButtons held =
         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -53,7 +53,7 @@ void padMouse(QWidget& dialog, QEvent::Type type, QPoint at) {
 
 TEST(FilterDirectionPadDialogs, EmbossPadPreviewsAfterTheDelay) {
     platform::ManualControlClock clock;
-    Opened<FilterEmbossDlg> open;
+    OpenedFilterDialog<FilterEmbossDlg> open;
     EXPECT_EQ(open.dialog.windowTitle(), "ｴﾝﾎﾞｽ");
     click(buttonOf(open.dialog, 3009));
     EXPECT_TRUE(open.command.take().empty());  // switched on: the preview waits
@@ -63,14 +63,14 @@ TEST(FilterDirectionPadDialogs, EmbossPadPreviewsAfterTheDelay) {
     EXPECT_EQ(open.command.take(), (std::vector<std::string>{"preview 7"}));
 
     const QPoint c = dialogItem(open.dialog, 3208)->geometry().center();
-    padMouse(open.dialog, QEvent::MouseButtonPress, padPointer(c, 90));
+    padMouseAt(open.dialog, QEvent::MouseButtonPress, padPointerAt(c, 90));
     EXPECT_TRUE(open.dialog.dragging());
     EXPECT_EQ(open.record[1], 0);
-    padMouse(open.dialog, QEvent::MouseMove, padPointer(c, 180));
+    padMouseAt(open.dialog, QEvent::MouseMove, padPointerAt(c, 180));
     EXPECT_EQ(open.record[1], 2);
     clock.advance(1000);
     EXPECT_TRUE(open.command.take().empty());  // nothing while dragging
-    padMouse(open.dialog, QEvent::MouseButtonRelease, padPointer(c, 270));
+    padMouseAt(open.dialog, QEvent::MouseButtonRelease, padPointerAt(c, 270));
     EXPECT_EQ(open.record[1], 4);
     clock.advance(250);
     EXPECT_EQ(open.command.take(), (std::vector<std::string>{"preview 4"}));
@@ -86,7 +86,7 @@ TEST(FilterDirectionPadDialogs, EmbossPadPreviewsAfterTheDelay) {
 
 TEST(FilterDirectionPadDialogs, ShadingEditsWaitAndCancelKillsTheTimer) {
     platform::ManualControlClock clock;
-    Opened<FilterLightAndShadowDlg> open;
+    OpenedFilterDialog<FilterLightAndShadowDlg> open;
     open.previewOn();
     clock.advance(250);
     EXPECT_EQ(open.command.take(), (std::vector<std::string>{"preview 5 50 0"}));
@@ -100,8 +100,8 @@ TEST(FilterDirectionPadDialogs, ShadingEditsWaitAndCancelKillsTheTimer) {
     EXPECT_EQ(editOf(open.dialog, 3193).text(), "0");
 
     const QPoint c = dialogItem(open.dialog, 3196)->geometry().center();
-    padMouse(open.dialog, QEvent::MouseButtonPress, c + QPoint(10, 10));
-    padMouse(open.dialog, QEvent::MouseButtonRelease, c + QPoint(10, 10));
+    padMouseAt(open.dialog, QEvent::MouseButtonPress, c + QPoint(10, 10));
+    padMouseAt(open.dialog, QEvent::MouseButtonRelease, c + QPoint(10, 10));
     EXPECT_EQ(open.record[3], 2);
     click(buttonOf(open.dialog, 2));
     clock.advance(1000);
@@ -110,7 +110,7 @@ TEST(FilterDirectionPadDialogs, ShadingEditsWaitAndCancelKillsTheTimer) {
 
 TEST(FilterDirectionPadDialogs, PreviewSwitchedOffDropsTheWaitingPreview) {
     platform::ManualControlClock clock;
-    Opened<FilterLightAndShadowDlg> open;
+    OpenedFilterDialog<FilterLightAndShadowDlg> open;
     click(buttonOf(open.dialog, 3009));
     click(buttonOf(open.dialog, 3009));
     clock.advance(1000);

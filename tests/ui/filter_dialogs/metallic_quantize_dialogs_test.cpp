@@ -12,7 +12,7 @@ using namespace filterdialogtest;
 namespace {
 
 TEST(FilterMetallicQuantizeDialogs, MetallicAndRipplesEdits) {
-    Opened<FilterMetallicDlg> metallic({3850, 10, 50});
+    OpenedFilterDialog<FilterMetallicDlg> metallic({3850, 10, 50});
     EXPECT_EQ(metallic.dialog.windowTitle(), "ﾒﾀﾘｯｸ");
     typeOver(editOf(metallic.dialog, 3850), "25");
     EXPECT_EQ(metallic.record[1], 20);
@@ -22,7 +22,7 @@ TEST(FilterMetallicQuantizeDialogs, MetallicAndRipplesEdits) {
     EXPECT_EQ(sliderOf(metallic.dialog, 3853).maximum, 100);
 
     // Size is shown above strength but kept after it.
-    Opened<FilterRipplesDlg> ripples({3920, 3, 50, 50});
+    OpenedFilterDialog<FilterRipplesDlg> ripples({3920, 3, 50, 50});
     typeOver(editOf(ripples.dialog, 3922), "70");
     typeOver(editOf(ripples.dialog, 3924), "0");
     typeOver(editOf(ripples.dialog, 3920), "11");
@@ -32,9 +32,9 @@ TEST(FilterMetallicQuantizeDialogs, MetallicAndRipplesEdits) {
 }
 
 TEST(FilterMetallicQuantizeDialogs, QuantizeListsComeFromTheLibrary) {
-    Opened<FilterColorQuantizeDlg> open({2965, 5, 1});
-    QComboBox& methods = listOf(open.dialog, 2956);
-    QComboBox& dithers = listOf(open.dialog, 2957);
+    OpenedFilterDialog<FilterColorQuantizeDlg> open({2965, 5, 1});
+    QComboBox& methods = comboOf(open.dialog, 2956);
+    QComboBox& dithers = comboOf(open.dialog, 2957);
     const QStringList wantMethods{"  16",
                                   "  32",
                                   "  64",
@@ -57,28 +57,28 @@ TEST(FilterMetallicQuantizeDialogs, QuantizeListsComeFromTheLibrary) {
 TEST(FilterMetallicQuantizeDialogs, QuantizeProtocol) {
     {
         // Cancel with the preview never on calls nothing.
-        Opened<FilterColorQuantizeDlg> open({2965, 0, 0});
-        pickEntry(open.dialog, 2956, 3);
+        OpenedFilterDialog<FilterColorQuantizeDlg> open({2965, 0, 0});
+        pickListEntry(open.dialog, 2956, 3);
         click(buttonOf(open.dialog, 2));
         EXPECT_TRUE(open.command.take().empty());
         EXPECT_EQ(open.command.ok, 0);
     }
     {
-        Opened<FilterColorQuantizeDlg> open({2965, 0, 0});
+        OpenedFilterDialog<FilterColorQuantizeDlg> open({2965, 0, 0});
         click(buttonOf(open.dialog, 2958));
         EXPECT_TRUE(open.dialog.quantizePreviewOn());
         // Every choice previews, the same entry again too: there is no comparison.
-        pickEntry(open.dialog, 2956, 2);
-        pickEntry(open.dialog, 2956, 2);
-        pickEntry(open.dialog, 2957, 1);
+        pickListEntry(open.dialog, 2956, 2);
+        pickListEntry(open.dialog, 2956, 2);
+        pickListEntry(open.dialog, 2957, 1);
         click(buttonOf(open.dialog, 3));
         EXPECT_EQ(open.command.take(),
                   (std::vector<std::string>{"preview 0 0", "preview 2 0", "preview 2 0",
                                             "preview 2 1", "preview 0 0"}));
-        EXPECT_EQ(listOf(open.dialog, 2956).currentIndex(), 0);
-        EXPECT_EQ(listOf(open.dialog, 2957).currentIndex(), 0);
+        EXPECT_EQ(comboOf(open.dialog, 2956).currentIndex(), 0);
+        EXPECT_EQ(comboOf(open.dialog, 2957).currentIndex(), 0);
         // OK with the preview on runs nothing new and sets the OK flag.
-        pickEntry(open.dialog, 2956, 7);
+        pickListEntry(open.dialog, 2956, 7);
         open.command.take();
         click(buttonOf(open.dialog, 1));
         EXPECT_TRUE(open.command.take().empty());
@@ -87,10 +87,10 @@ TEST(FilterMetallicQuantizeDialogs, QuantizeProtocol) {
     }
     {
         // OK with the preview off runs once; the box switched off takes the preview back.
-        Opened<FilterColorQuantizeDlg> open({2965, 0, 0});
+        OpenedFilterDialog<FilterColorQuantizeDlg> open({2965, 0, 0});
         click(buttonOf(open.dialog, 2958));
         click(buttonOf(open.dialog, 2958));
-        pickEntry(open.dialog, 2957, 1);
+        pickListEntry(open.dialog, 2957, 1);
         click(buttonOf(open.dialog, 1));
         EXPECT_EQ(open.command.take(),
                   (std::vector<std::string>{"preview 0 0", "takeback", "preview 0 1"}));

@@ -11,19 +11,19 @@
 namespace filterdialogtest {
 
 template <class Dialog>
-struct Opened {
+struct OpenedFilterDialog {
     std::vector<int32_t> record;
     RecordingCommand command;
     Dialog dialog;
-    explicit Opened(std::vector<int32_t> start)
+    explicit OpenedFilterDialog(std::vector<int32_t> start)
         : record((resetLast(), std::move(start))),
           command(Dialog::kTemplate, record.size()),
           dialog(command, record) {
         dialog.show();
     }
-    Opened()
-        : Opened({Dialog::dialogSpec().record.defaults.begin(),
-                  Dialog::dialogSpec().record.defaults.end()}) {}
+    OpenedFilterDialog()
+        : OpenedFilterDialog({Dialog::dialogSpec().record.defaults.begin(),
+                              Dialog::dialogSpec().record.defaults.end()}) {}
     static void resetLast() {
         std::ranges::copy(Dialog::dialogSpec().record.defaults, Dialog::lastPreviewed().begin());
     }
@@ -34,13 +34,13 @@ struct Opened {
     }
 };
 
-inline QComboBox& listOf(QWidget& dialog, int id) {
+inline QComboBox& comboOf(QWidget& dialog, int id) {
     return *qobject_cast<QComboBox*>(dialogItem(dialog, id));
 }
 
 // One choice from the open list, as a click on its entry makes it.
-inline void pickEntry(QWidget& dialog, int id, int entry) {
-    QComboBox& list = listOf(dialog, id);
+inline void pickListEntry(QWidget& dialog, int id, int entry) {
+    QComboBox& list = comboOf(dialog, id);
     list.setCurrentIndex(entry);
     emit list.activated(entry);
 }

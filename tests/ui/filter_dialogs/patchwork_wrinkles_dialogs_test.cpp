@@ -12,7 +12,7 @@ using namespace filterdialogtest;
 namespace {
 
 TEST(FilterPatchworkWrinklesDialogs, PatchworkThresholdFollowsTheMode) {
-    Opened<FilterPatchworkDlg> open({3108, 1, 16, 1, 40, 0, 1});
+    OpenedFilterDialog<FilterPatchworkDlg> open({3108, 1, 16, 1, 40, 0, 1});
     const auto enabled = [&] {
         std::vector<bool> out;
         for (int id : {3116, 3117, 3318}) out.push_back(dialogItem(open.dialog, id)->isEnabled());
@@ -24,9 +24,9 @@ TEST(FilterPatchworkWrinklesDialogs, PatchworkThresholdFollowsTheMode) {
     EXPECT_TRUE(buttonOf(open.dialog, 3115).isChecked());
     click(buttonOf(open.dialog, 3009));
     open.command.take();
-    pickEntry(open.dialog, 3113, 2);
+    pickListEntry(open.dialog, 3113, 2);
     EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false}));
-    pickEntry(open.dialog, 3113, 0);
+    pickListEntry(open.dialog, 3113, 0);
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true}));
     click(buttonOf(open.dialog, 3109));
     click(buttonOf(open.dialog, 3114));
@@ -36,7 +36,7 @@ TEST(FilterPatchworkWrinklesDialogs, PatchworkThresholdFollowsTheMode) {
                                         "preview 0 16 0 40 0 1", "preview 0 16 0 40 1 1",
                                         "preview 0 16 0 1 1 1", "preview 0 16 0 10 1 1"}));
     // Reset: the first shape's button alone, and the threshold enabled again.
-    pickEntry(open.dialog, 3113, 3);
+    pickListEntry(open.dialog, 3113, 3);
     click(buttonOf(open.dialog, 3110));
     click(buttonOf(open.dialog, 3010));
     EXPECT_EQ(open.record, (std::vector<int32_t>{3108, 0, 16, 0, 50, 0, 0}));
@@ -46,7 +46,7 @@ TEST(FilterPatchworkWrinklesDialogs, PatchworkThresholdFollowsTheMode) {
 }
 
 TEST(FilterPatchworkWrinklesDialogs, WrinklesEditsAndSliders) {
-    Opened<FilterWrinklesDlg> open({3176, 30, 6, 1, 0});
+    OpenedFilterDialog<FilterWrinklesDlg> open({3176, 30, 6, 1, 0});
     typeOver(editOf(open.dialog, 3182), "0");
     EXPECT_EQ(open.record[3], 1);
     typeOver(editOf(open.dialog, 3180), "12");  // one character
