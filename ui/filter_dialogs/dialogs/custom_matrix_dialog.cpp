@@ -54,40 +54,27 @@ constexpr FilterField custumMatrixCell(int cell) {
     return {
         FilterFieldKind::Integer, 3 + cell, -255, 255, FilterCustumDlg::kFirstCellId + cell, 0, 4};
 }
-constexpr std::array kCustumFields{
-    FilterField{FilterFieldKind::Integer, 1, 1, 9999, FilterCustumDlg::kScaleId, 0, 4},
-    FilterField{FilterFieldKind::Integer, 2, -9999, 9999, FilterCustumDlg::kOffsetId, 0, 5},
-    custumMatrixCell(0),
-    custumMatrixCell(1),
-    custumMatrixCell(2),
-    custumMatrixCell(3),
-    custumMatrixCell(4),
-    custumMatrixCell(5),
-    custumMatrixCell(6),
-    custumMatrixCell(7),
-    custumMatrixCell(8),
-    custumMatrixCell(9),
-    custumMatrixCell(10),
-    custumMatrixCell(11),
-    custumMatrixCell(12),
-    custumMatrixCell(13),
-    custumMatrixCell(14),
-    custumMatrixCell(15),
-    custumMatrixCell(16),
-    custumMatrixCell(17),
-    custumMatrixCell(18),
-    custumMatrixCell(19),
-    custumMatrixCell(20),
-    custumMatrixCell(21),
-    custumMatrixCell(22),
-    custumMatrixCell(23),
-    custumMatrixCell(24),
-};
+// Scale, offset, then the 25 cells row by row.
+constexpr std::array<FilterField, 27> kCustumFields = [] {
+    std::array<FilterField, 27> fields{};
+    fields[0] = {FilterFieldKind::Integer, 1, 1, 9999, FilterCustumDlg::kScaleId, 0, 4};
+    fields[1] = {FilterFieldKind::Integer, 2, -9999, 9999, FilterCustumDlg::kOffsetId, 0, 5};
+    for (int cell = 0; cell < 25; ++cell)
+        fields[static_cast<size_t>(2 + cell)] = custumMatrixCell(cell);
+    return fields;
+}();
 
 // Sharpen: centre 5, its four direct neighbours -1.
+// clang-format off
 constexpr std::array<int32_t, 28> kCustumDefaults{
-    3319, 1, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, -1, 5, -1, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0,
+    3319, 1, 0,
+    0, 0,  0,  0, 0,
+    0, 0, -1,  0, 0,
+    0, -1, 5, -1, 0,
+    0, 0, -1,  0, 0,
+    0, 0,  0,  0, 0,
 };
+// clang-format on
 
 }  // namespace
 
