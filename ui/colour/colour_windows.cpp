@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "engine/pinsel/actions/aid_selection.h"
 #include "filters/hue/uzud_color_change_hue_all_dlg.h"
 #include "filters/hue/uzud_color_change_hue_dlg.h"
 #include "filters/hue/uzud_color_change_hue_one_dlg.h"
@@ -12,7 +13,12 @@
 #include "ui/colour/hue/color_change_hue_dlg.h"
 #include "ui/colour/hue/color_change_hue_one_dlg.h"
 #include "ui/colour/hue/color_specified_dlg.h"
+#include "ui/colour/range/color_area_to_selection_dlg.h"
 #include "ui/dialogs/ddx/color_choice_seam.h"
+#include "ui/view/commands/dialog_worker.h"
+#include "ui/view/commands/edit_worker_support.h"
+#include "ui/view/commands/select_color_range.h"
+#include "ui/view/zud_view.h"
 
 namespace {
 
@@ -36,4 +42,16 @@ void installColourWindows() {
     registerFilterWindow(ColorSpecifiedDlg::kTemplate,
                          runColourWindow<UZudColorSpecifiedDlg, runColorSpecifiedDlg>);
     setColorChooser(chooseColourWithDialog);
+    setViewDialogRunner(
+        ColorAreaToSelectionDlg::kTemplate, [](CZudView& view, DialogParams& params) {
+            auto* range = dynamic_cast<ColorAreaToSelectionParams*>(&params);
+            if (!range) return false;
+            ColorAreaToSelectionDlg dialog(
+                *range,
+                [&view](const ColorAreaToSelectionParams& record) {
+                    runCommandAid(view, makeColorRangeAid(view.getDocState(), record).release());
+                },
+                view.window());
+            return dialog.DoModal() == CZudDialog::kIdOk;
+        });
 }

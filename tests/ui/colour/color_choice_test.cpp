@@ -17,6 +17,7 @@
 #include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/panel/colour/pages/cp_color_sample_box.h"
 #include "ui/panel/colour/picker/color_picker_box.h"
+#include "ui/view/commands/dialog_worker.h"
 
 namespace {
 
@@ -77,6 +78,10 @@ TEST_F(ColorChoiceTest, PickerChangeBecomesTheColourAndTabsSwitchPages) {
 TEST_F(ColorChoiceTest, InstalledWindowsAnswerTheSeams) {
     installColourWindows();
     for (int id : {159, 160, 161, 165}) EXPECT_NE(filterWindowOf(id), nullptr) << id;
+    EXPECT_TRUE(hasViewDialogRunner(164));
+    // A window answers Cancel for a command of another class.
+    UZudColorChangeHueDlg replace;
+    EXPECT_EQ((*filterWindowOf(165))(replace), kFilterWindowCancel);
     // The seam opens the dialog: OK without a change gives the colour back.
     QTimer::singleShot(0, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -89,4 +94,5 @@ TEST_F(ColorChoiceTest, InstalledWindowsAnswerTheSeams) {
     EXPECT_EQ(got->green, 200);
     EXPECT_EQ(got->blue, 300);
     for (int id : {159, 160, 161, 165}) registerFilterWindow(id, {});
+    setViewDialogRunner(164, {});
 }
