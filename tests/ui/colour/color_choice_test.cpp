@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "filters/filter_factory.h"
+#include "filters/filter_makers.h"
 #include "filters/hue/uzud_color_change_hue_dlg.h"
 #include "filters/run/filter_window.h"
 #include "tools/params/color_value.h"
@@ -93,6 +96,36 @@ TEST_F(ColorChoiceTest, InstalledWindowsAnswerTheSeams) {
     EXPECT_EQ(got->red, 100);
     EXPECT_EQ(got->green, 200);
     EXPECT_EQ(got->blue, 300);
+    for (int id : {159, 160, 161, 165}) registerFilterWindow(id, {});
+    setViewDialogRunner(164, {});
+}
+
+// The Filter-menu items build their commands through the factory; each command's run opens its
+// window through the template's seam (here closed with Cancel at once).
+TEST_F(ColorChoiceTest, MenuCommandsOpenTheirWindows) {
+    registerFilterCommandMakers();
+    installColourWindows();
+    struct Row {
+        int32_t commandId;
+        QString caption;
+    };
+    const Row rows[] = {{33409, QStringLiteral("色相を変換")},
+                        {33410, QStringLiteral("単一色相に変換")},
+                        {33411, QStringLiteral("すべての色相を変換")},
+                        {33416, QStringLiteral("指定色")}};
+    for (const Row& r : rows) {
+        std::unique_ptr<CFilterBase> command = createFilter(r.commandId);
+        ASSERT_NE(command, nullptr) << r.commandId;
+        QString seen;
+        QTimer::singleShot(0, [&seen] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                seen = modal->windowTitle();
+                modal->reject();
+            }
+        });
+        EXPECT_EQ(command->runModal(), kFilterWindowCancel) << r.commandId;
+        EXPECT_EQ(seen, r.caption) << r.commandId;
+    }
     for (int id : {159, 160, 161, 165}) registerFilterWindow(id, {});
     setViewDialogRunner(164, {});
 }
