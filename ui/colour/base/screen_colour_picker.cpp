@@ -66,7 +66,8 @@ void ScreenColourPicker::release() {
 void ScreenColourPicker::poll() {
     const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
     const bool outside = !window_.frameGeometry().contains(QCursor::pos());
-    if (mode_ != 0 && active && outside && window_.isVisible()) {
+    const bool suspended = suspended_ && suspended_();
+    if (mode_ != 0 && active && outside && !suspended && window_.isVisible()) {
         if (!holding_) {
             holding_ = true;
             window_.grabMouse(pickCursor());

@@ -30,6 +30,8 @@ class ScreenColourPicker : public QObject {
     int mode() const { return mode_; }
     // A press on one of these picks nothing (the pick buttons, OK, Cancel).
     void exclude(QWidget* control) { excluded_.push_back(control); }
+    // While this holds the window lets the mouse go (a dropped-down list of its own).
+    void setSuspended(std::function<bool()> suspended) { suspended_ = std::move(suspended); }
 
     void start() { poll_.start(kPollMs); }
     // Stops polling and lets the mouse go.
@@ -51,6 +53,7 @@ class ScreenColourPicker : public QObject {
     PickHandler onPick_;
     std::function<void()> onLeave_;
     std::vector<QWidget*> excluded_;
+    std::function<bool()> suspended_;
     int mode_ = 0;
     bool holding_ = false;
     platform::ControlTimer poll_;

@@ -1,5 +1,6 @@
 #include "ui/colour/range/color_area_to_selection_dlg.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
@@ -151,6 +152,8 @@ void ColorAreaToSelectionDlg::buildControls() {
                                      },
                                      {});
     picker_->setParent(this);
+    // The pick waits while the kind list is dropped down, so that the list can be used.
+    picker_->setSuspended([this] { return kind_->view() && kind_->view()->isVisible(); });
     for (QWidget* w : {static_cast<QWidget*>(kind_), static_cast<QWidget*>(tolerance_.slider),
                        static_cast<QWidget*>(tolerance_.edit), static_cast<QWidget*>(ok),
                        static_cast<QWidget*>(cancel)})
