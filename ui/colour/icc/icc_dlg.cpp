@@ -185,3 +185,13 @@ void CIccDlg::OnOK() {
     block_.limit();
     CZudDialog::OnOK();
 }
+
+bool CIccDlg::loadParams(const uint8_t* block, int32_t size) {
+    return block && size == IccSettingsBlock::kSize &&
+           block_.load(std::span<const uint8_t>(block, static_cast<size_t>(size)));
+}
+
+bool CIccDlg::saveParams(uint8_t* block, int32_t size) {
+    return block && size == IccSettingsBlock::kSize &&
+           block_.save(std::span<uint8_t>(block, static_cast<size_t>(size)));
+}

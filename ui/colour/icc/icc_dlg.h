@@ -42,6 +42,11 @@ class CIccDlg : public CZudDialog {
     // The panel's swatches drawn again after a display change (unset: nothing).
     void setRefreshColourBox(std::function<void()> refresh) { refresh_ = std::move(refresh); }
     const IccProfileLists& profiles() const { return profiles_; }
+
+    // The block in the dialog-data store: exactly 2100 bytes.
+    bool loadParams(const uint8_t* block, int32_t size) override;
+    int32_t paramSize() override { return IccSettingsBlock::kSize; }
+    bool saveParams(uint8_t* block, int32_t size) override;
     float gamma() const { return gamma_; }
 
   protected:
