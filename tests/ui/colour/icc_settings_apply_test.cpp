@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/color/matching/color_match_tables.h"
 #include "engine/display/display_settings.h"
+#include "ui/colour/icc/icc_dlg.h"
 #include "ui/colour/icc/icc_settings_apply.h"
+#include "ui/colour/icc/icc_settings_command.h"
+#include "ui/dialogs/dialog_item.h"
 
 TEST(IccSettingsApply, BuildsOverTheDefaultsWritesAndSetsTheDisplay) {
     QTemporaryDir env;
@@ -50,4 +56,21 @@ TEST(IccSettingsApply, MissingOrDamagedDefaultsAndProfilesNeverLeaveAHalfFile) {
     EXPECT_EQ(std::filesystem::exists(folder / "userCMM.ycm"), applied);
     EXPECT_FALSE(std::filesystem::exists(folder / "userCMM.ycm.new"));
     JQ::setDisplayColorMode(0);
+}
+
+// The command: a preview left on and then Cancel puts the display back as the kept block has it.
+TEST(IccSettingsApply, CommandCancelRestoresTheDisplay) {
+    QTemporaryDir icc;
+    qputenv("LUMICRAFT_ICC_DIR", icc.path().toUtf8());
+    JQ::setDisplayColorMode(0);
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<CIccDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dynamic_cast<QCheckBox*>(dialogItem(*dialog, CIccDlg::idGammaPreview))->setChecked(true);
+        EXPECT_EQ(JQ::displayColorMode(), 1);
+        dialog->reject();
+    });
+    EXPECT_FALSE(runIccSettings(nullptr));
+    EXPECT_EQ(JQ::displayColorMode(), 0);
+    qunsetenv("LUMICRAFT_ICC_DIR");
 }
