@@ -7,6 +7,7 @@
 #include "ui/app/qt_translations.h"
 #include "ui/app/stereo_pattern_source.h"
 #include "ui/app/zud_app.h"
+#include "ui/colour/colour_windows.h"
 #include "ui/filter_dialogs/filter_dialog_makers.h"
 #include "ui/view/filter/view_filter_wiring.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     // The windows commands reach through their template's seam, the plug-in items and the
     // recorder's filter steps on the active view.
     installViewFilterSeams();
+    // The hue and colour-blur windows, and the colour-choice dialog behind the colour seam.
+    installColourWindows();
     installStereoPatternLoader();
     // The book box's pages come from the books that are built; the other tabs stay empty.
     installBookPages();

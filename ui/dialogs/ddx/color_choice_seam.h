@@ -1,6 +1,7 @@
 #pragma once
-// The one way the dialogs ask the user for a colour. The colour dialog of the program fills the
-// seam; until it does, Qt's colour dialog stands in. Tests install a fake.
+// The one way the dialogs ask the user for a colour. The program's colour-choice dialog fills
+// the seam at start-up (ui/colour); where nothing is installed, as in tests of single dialogs,
+// Qt's colour dialog stands in. Tests install a fake.
 
 #include <functional>
 #include <optional>

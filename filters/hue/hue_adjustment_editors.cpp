@@ -1,0 +1,164 @@
+#include "filters/hue/hue_adjustment_editors.h"
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <memory>
+
+#include "engine/filter/point/filter_replace.h"
+#include "engine/filter/point/point_filters.h"
+#include "engine/tree/multi/fbitmap_filter_pix_blk.h"
+#include "engine/tree/solid/fbitmap_simple_color.h"
+#include "filters/hue/hls_colour.h"
+#include "filters/run/filter_window.h"
+
+namespace {
+
+// The window's record for the run; the Filter-menu command's own record comes back afterwards.
+template <class Command, class Params>
+int runAdjustmentWindow(Command& editor, const Params& record,
+                        const std::function<void()>& cancel) {
+    const Params menuRecord = Command::staticRecord();
+    Command::staticRecord() = record;
+    const int answer = runFilterWindow(Command::kTemplate, editor);
+    Command::staticRecord() = menuRecord;
+    if (answer == kFilterWindowOk) return 1;
+    cancel();
+    return 2;
+}
+
+int32_t scaleTruncated(int64_t v, int64_t mul, int64_t div) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v * mul / div, INT32_MIN, INT32_MAX));
+}
+
+std::optional<JQ::FColorValue> adjustmentColourOf(const JQ::FBitmap* source) {
+    const auto* solid = dynamic_cast<const JQ::FBitmapSimpleColor*>(source);
+    if (!solid) return std::nullopt;
+    return solid->color;
+}
+
+std::unique_ptr<JQ::FBitmap> adjustmentSolidOf(const std::optional<JQ::FColorValue>& colour) {
+    if (!colour) return nullptr;
+    auto solid = std::make_unique<JQ::FBitmapSimpleColor>();
+    if (colour->model == JQ::FColorValue::modelCmyk)
+        solid->setCmyk(colour->cmyk);
+    else
+        solid->setColor(colour->rgb);
+    solid->color = *colour;
+    return solid;
+}
+
+// A colour layer's colour as 24 bits of its high bytes; black when absent.
+uint32_t adjustmentColorRef(const JQ::FBitmap* source) {
+    const std::optional<JQ::FColorValue> c = adjustmentColourOf(source);
+    if (!c) return 0;
+    return uint32_t(c->rgb.red >> 8) | uint32_t(c->rgb.green >> 8) << 8 |
+           uint32_t(c->rgb.blue >> 8) << 16;
+}
+
+std::unique_ptr<JQ::FBitmap> adjustmentSolidOfHls(int32_t h, int32_t s, int32_t l) {
+    const uint32_t rgb = hlsToColorRef(h, s, l);
+    const auto wide = [rgb](int shift) { return uint16_t((rgb >> shift & 0xFF) * 257); };
+    return std::make_unique<JQ::FBitmapSimpleColor>(
+        JQ::FColor16(wide(0), wide(8), wide(16), 0xFFFF));
+}
+
+}  // namespace
+
+UZudColorChangeHueAja::UZudColorChangeHueAja(JQ::FBitmapFilterPixBlk& layer,
+                                             JQ::Pinsel::FilterReplace& filter)
+    : layer_(layer), filter_(filter) {
+    saved_.value = filter_.value;
+    saved_.tolerance = filter_.tolerance;
+    saved_.mode = filter_.mode;
+    saved_.first = adjustmentColourOf(filter_.first.get());
+    saved_.second = adjustmentColourOf(filter_.second.get());
+}
+
+HueReplaceParams UZudColorChangeHueAja::recordFromFilter() const {
+    HueReplaceParams r;
+    const std::array<int32_t, 3> source = colorRefToHls(adjustmentColorRef(filter_.second.get()));
+    const std::array<int32_t, 3> target = colorRefToHls(adjustmentColorRef(filter_.first.get()));
+    r.sourceHue = source[0];
+    r.sourceSaturation = source[1];
+    r.sourceLightness = source[2];
+    r.targetHue = target[0];
+    r.targetSaturation = target[1];
+    r.targetLightness = target[2];
+    r.tolerance = scaleTruncated(filter_.value, 200, 65535);
+    r.method = filter_.mode >= 0 && filter_.mode <= 2 ? filter_.mode : 0;
+    r.preview = 0;
+    return r;
+}
+
+void UZudColorChangeHueAja::apply(const void* record) {
+    if (!record) {
+        restore();
+        return;
+    }
+    const auto& r = *static_cast<const HueReplaceParams*>(record);
+    filter_.mode = r.method == 1 || r.method == 2 ? r.method : 0;
+    filter_.value =
+        static_cast<uint16_t>(std::clamp(scaleTruncated(r.tolerance, 65535, 200), 0, 65535));
+    filter_.tolerance = 0.005f;
+    filter_.second = adjustmentSolidOfHls(r.sourceHue, r.sourceSaturation, r.sourceLightness);
+    filter_.first = adjustmentSolidOfHls(r.targetHue, r.targetSaturation, r.targetLightness);
+    layer_.invalidateTree();
+}
+
+void UZudColorChangeHueAja::restore() {
+    filter_.value = saved_.value;
+    filter_.tolerance = saved_.tolerance;
+    filter_.mode = saved_.mode;
+    filter_.first = adjustmentSolidOf(saved_.first);
+    filter_.second = adjustmentSolidOf(saved_.second);
+    layer_.invalidateTree();
+}
+
+int UZudColorChangeHueAja::runEditor() {
+    return runAdjustmentWindow(*this, recordFromFilter(), [this] { restore(); });
+}
+
+HueShiftAdjustment::HueShiftAdjustment(JQ::FBitmapFilterPixBlk& layer,
+                                       JQ::Pinsel::FilterHLS& filter, int32_t mode)
+    : layer_(layer), filter_(filter), mode_(mode) {
+    save();
+}
+
+void HueShiftAdjustment::save() {
+    hue_ = filter_.hue;
+    lightness_ = filter_.lightness;
+    saturation_ = filter_.saturation;
+}
+
+HueShiftParams HueShiftAdjustment::recordFromFilter() const {
+    HueShiftParams r;
+    r.hue = filter_.hue / 100;
+    r.lightness = scaleTruncated(filter_.lightness, 100, 65535);
+    r.saturation = scaleTruncated(filter_.saturation, 100, 65535);
+    r.preview = 0;
+    return r;
+}
+
+void HueShiftAdjustment::apply(const void* record) {
+    filter_.mode = mode_;
+    if (record) {
+        const auto& r = *static_cast<const HueShiftParams*>(record);
+        filter_.hue = scaleTruncated(r.hue, 100, 1);
+        filter_.lightness = scaleTruncated(r.lightness, 65535, 100);
+        filter_.saturation = scaleTruncated(r.saturation, 65535, 100);
+    } else {
+        filter_.hue = hue_;
+        filter_.lightness = lightness_;
+        filter_.saturation = saturation_;
+    }
+    layer_.invalidateTree();
+}
+
+int UZudColorChangeHueOneAja::runEditor() {
+    return runAdjustmentWindow(*this, recordFromFilter(), [this] { apply(nullptr); });
+}
+
+int UZudColorChangeHueAllAja::runEditor() {
+    return runAdjustmentWindow(*this, recordFromFilter(), [this] { apply(nullptr); });
+}
