@@ -6,6 +6,7 @@
 #include "books/pinsel/uzud_pinsel.h"
 #include "books/shell/book_shell.h"
 #include "engine/pinsel/actions/aid_edit.h"
+#include "platform/docview/view.h"
 #include "tools/params/gradation/gradation_render.h"
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/program/program_panel.h"
