@@ -14,10 +14,10 @@ namespace {
 class WindowFileAsker : public ParamFileAsker {
   public:
     explicit WindowFileAsker(QWidget* owner) : owner_(owner) {}
-    void message(const char* text) override {
-        showDialogMessage(owner_, QString::fromUtf8(text));
+    void message(const char* text) override { showDialogMessage(owner_, QString::fromUtf8(text)); }
+    bool ask(const char* text) override {
+        return askDialogQuestion(owner_, QString::fromUtf8(text));
     }
-    bool ask(const char* text) override { return askDialogQuestion(owner_, QString::fromUtf8(text)); }
 
   private:
     QWidget* owner_;
@@ -49,10 +49,10 @@ ParamFileIOWindow::ParamFileIOWindow(CParamFileIODlg& model, QWidget* parent)
     };
     // In a non-zero mode 3723 takes 3721's place, 3721 3722's, 3722 cancel's and cancel 3723's.
     const bool extra = model_.mode != 0;
-    for (const ButtonRow& b : {ButtonRow{1, "読込", 26}, ButtonRow{kIdSave, "保存", extra ? 86 : 56},
-                               ButtonRow{kIdDelete, "削除", extra ? 116 : 86},
-                               ButtonRow{2, "ｷｬﾝｾﾙ", extra ? 146 : 116},
-                               ButtonRow{kIdAppend, "追加読込", extra ? 56 : 146}}) {
+    for (const ButtonRow& b :
+         {ButtonRow{1, "読込", 26}, ButtonRow{kIdSave, "保存", extra ? 86 : 56},
+          ButtonRow{kIdDelete, "削除", extra ? 116 : 86}, ButtonRow{2, "ｷｬﾝｾﾙ", extra ? 146 : 116},
+          ButtonRow{kIdAppend, "追加読込", extra ? 56 : 146}}) {
         auto* button = new QPushButton(QString::fromUtf8(b.text), this);
         setDialogItemId(*button, b.id);
         button->setGeometry(196, b.top, 80, 24);
@@ -92,7 +92,8 @@ ParamFileIOWindow::ParamFileIOWindow(CParamFileIODlg& model, QWidget* parent)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     model_.start();
     QApplication::restoreOverrideCursor();
-    for (const std::string& listed : model_.listed()) list_->addItem(QString::fromStdString(listed));
+    for (const std::string& listed : model_.listed())
+        list_->addItem(QString::fromStdString(listed));
     connect(list_, &QListWidget::currentTextChanged, this, [this](const QString& text) {
         if (!text.isEmpty()) name_->setText(text);
     });

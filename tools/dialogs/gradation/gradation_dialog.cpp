@@ -76,8 +76,7 @@ QWidget* GradationDialog::item(int id) const {
     return dialogItem(*this, id);
 }
 
-JQ::GradationStop GradationDialog::makeStop(uint16_t r, uint16_t g, uint16_t b,
-                                            int32_t position) {
+JQ::GradationStop GradationDialog::makeStop(uint16_t r, uint16_t g, uint16_t b, int32_t position) {
     JQ::GradationStop s;
     s.red = r;
     s.green = g;
@@ -98,7 +97,7 @@ QPushButton* GradationDialog::iconButton(int id, int icon, QRect place, const ch
     return button;
 }
 
-void GradationDialog::placeCommon(QRect preview, QRect paletteView, QPoint okAt) {
+void GradationDialog::placeCommon(QRect preview, QRect paletteView, QPoint okAt, int gap) {
     // The preview becomes the largest square centred in its frame; the image sits 2 pixels in.
     const int m = std::min(preview.width(), preview.height());
     const QRect square(preview.left() + (preview.width() - m) / 2,
@@ -109,9 +108,8 @@ void GradationDialog::placeCommon(QRect preview, QRect paletteView, QPoint okAt)
     previewSize_ = std::max(m - 4, 1);
 
     const int viewHeight = paletteRows() * kCell + 2;
-    new GradationFrameWidget(this, kIdPaletteView, [this](QPainter& p) {
-        paintPaletteView(p, *item(kIdPaletteView));
-    });
+    new GradationFrameWidget(this, kIdPaletteView,
+                             [this](QPainter& p) { paintPaletteView(p, *item(kIdPaletteView)); });
     item(kIdPaletteView)->setGeometry(paletteView.left(), paletteView.top(), 128, viewHeight);
     scroll_ = new QScrollBar(Qt::Vertical, this);
     setDialogItemId(*scroll_, kIdPaletteScroll);
@@ -122,7 +120,7 @@ void GradationDialog::placeCommon(QRect preview, QRect paletteView, QPoint okAt)
 
     documentSize_ = new QCheckBox(QString::fromUtf8("ﾄﾞｷｭﾒﾝﾄｻｲｽﾞを表示"), this);
     setDialogItemId(*documentSize_, kIdDocumentSize);
-    documentSize_->setGeometry(preview.left(), square.bottom() + 8, 180, 20);
+    documentSize_->setGeometry(preview.left(), square.bottom() + 8 + gap, 180, 20);
     connect(documentSize_, &QCheckBox::toggled, this, [this](bool on) {
         family_.showDocumentSize = on;
         showPreview();
@@ -133,11 +131,11 @@ void GradationDialog::placeCommon(QRect preview, QRect paletteView, QPoint okAt)
         const char* text;
         QPoint at;
     };
-    const int below = square.bottom() + 34;
-    for (const ButtonRow& b : {ButtonRow{kIdOk, "OK", okAt},
-                               ButtonRow{kIdCancel, "ｷｬﾝｾﾙ", okAt + QPoint(0, 30)},
-                               ButtonRow{kIdDefaults, "初期設定", QPoint(preview.left(), below)},
-                               ButtonRow{kIdFile, "ﾌｧｲﾙ", QPoint(preview.left() + 90, below)}}) {
+    const int below = square.bottom() + 34 + gap;
+    for (const ButtonRow& b :
+         {ButtonRow{kIdOk, "OK", okAt}, ButtonRow{kIdCancel, "ｷｬﾝｾﾙ", okAt + QPoint(0, 30)},
+          ButtonRow{kIdDefaults, "初期設定", QPoint(preview.left(), below)},
+          ButtonRow{kIdFile, "ﾌｧｲﾙ", QPoint(preview.left() + 90, below)}}) {
         auto* button = new QPushButton(QString::fromUtf8(b.text), this);
         setDialogItemId(*button, b.id);
         button->setGeometry(b.at.x(), b.at.y(), 80, 24);
@@ -409,11 +407,9 @@ void GradationDialog::paletteMenu(QPoint at) {
     menu.addSeparator();
     QAction* reset = menu.addAction(QString::fromUtf8("初期値に戻す"));
     reset->setObjectName(QString::number(kIdPaletteReset));
-    QAction* chosen = menu.exec(mapToGlobal(at + QPoint(2, 2)));
-    if (chosen == remove)
-        deletePaletteEntry();
-    else if (chosen == reset)
-        resetPalette();
+    connect(remove, &QAction::triggered, this, [this] { deletePaletteEntry(); });
+    connect(reset, &QAction::triggered, this, [this] { resetPalette(); });
+    menu.exec(mapToGlobal(at + QPoint(2, 2)));
 }
 
 void GradationDialog::mousePressEvent(QMouseEvent* event) {

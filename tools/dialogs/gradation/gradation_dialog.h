@@ -106,8 +106,9 @@ class GradationDialog : public CZudDialog, public platform::NotifyReceiver {
     std::optional<GradationColour> chooseColour(GradationColour start);
     static JQ::GradationStop makeStop(uint16_t r, uint16_t g, uint16_t b, int32_t position = 0);
 
-    // Builds the common controls at the given places (client pixels).
-    void placeCommon(QRect preview, QRect paletteView, QPoint okAt);
+    // Builds the common controls at the given places (client pixels); gap leaves room under
+    // the preview before the check box and the buttons.
+    void placeCommon(QRect preview, QRect paletteView, QPoint okAt, int gap = 0);
     QWidget* item(int id) const;
     QPushButton* iconButton(int id, int icon, QRect place,
                             const char* text = "上下の色を入れ替える");

@@ -27,12 +27,13 @@ const ToolGradation2Dlg::ShapeRange& ToolGradation2Dlg::shapeRange(int32_t shape
 ToolGradation2Dlg::ToolGradation2Dlg(int32_t shape, QWidget* parent)
     : GradationDialog(kTemplateId, JQ::GradationPalette::Family::twoColour, parent),
       shape_(std::clamp(shape, 0, 3)) {
-    placeCommon(QRect(10, 10, 212, 212), QRect(236, 12, 128, 98), QPoint(236, 250));
+    placeCommon(QRect(10, 10, 212, 212), QRect(236, 12, 128, 98), QPoint(236, 270), 36);
     // The swatches' places under the preview; the dialog draws them.
-    for (auto [id, left] : {std::pair{int{kIdFirstSwatch}, 20}, std::pair{int{kIdSecondSwatch}, 70}}) {
+    for (auto [id, left] :
+         {std::pair{int{kIdFirstSwatch}, 20}, std::pair{int{kIdSecondSwatch}, 70}}) {
         auto* place = new QWidget(this);
         setDialogItemId(*place, id);
-        place->setGeometry(left, 228 + 28, 40, 24);
+        place->setGeometry(left, 230, 40, 24);
         place->setAttribute(Qt::WA_TransparentForMouseEvents);
         place->hide();
     }
@@ -129,7 +130,8 @@ void ToolGradation2Dlg::editChanged(bool second) {
     (second ? current.param2 : current.param1) = value;
     remembered_[static_cast<size_t>(shape_)][second ? 1 : 0] = value;
     if (!fromSlider_) {
-        auto* slider = static_cast<FCustomSimpleSlider*>(item(second ? kIdSecondSlider : kIdFirstSlider));
+        auto* slider =
+            static_cast<FCustomSimpleSlider*>(item(second ? kIdSecondSlider : kIdFirstSlider));
         slider->value[0] = value;
         slider->update();
     }

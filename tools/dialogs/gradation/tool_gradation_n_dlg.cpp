@@ -52,7 +52,8 @@ ToolGradationNDlg::ToolGradationNDlg(QWidget* parent)
     : GradationDialog(kTemplateId, JQ::GradationPalette::Family::multiColour, parent) {
     placeCommon(QRect(20, 64, 212, 212), QRect(250, 12, 128, 162), QPoint(250, 300));
     const QRect square = item(kIdPreview)->geometry();
-    auto* bar = new StopBarWidget(this, [this](QPainter& p, const QWidget& w) { paintStopBar(p, w); });
+    auto* bar =
+        new StopBarWidget(this, [this](QPainter& p, const QWidget& w) { paintStopBar(p, w); });
     // 20 pixels above the preview, as wide as it and 16 high.
     bar->setGeometry(square.left(), square.top() - 20, square.width(), 16);
     setMouseTracking(true);
@@ -366,6 +367,7 @@ bool ToolGradationNDlg::extraRightRelease(QPoint at) {
     QAction* remove = menu.addAction(QString::fromUtf8("色を削除する"));
     remove->setObjectName(QString::number(kIdDeleteStop));
     remove->setEnabled(stops_.size() >= 3);
-    if (menu.exec(mapToGlobal(at + QPoint(2, 2))) == remove) deleteStop();
+    connect(remove, &QAction::triggered, this, [this] { deleteStop(); });
+    menu.exec(mapToGlobal(at + QPoint(2, 2)));
     return true;
 }
