@@ -2,10 +2,12 @@
 // the preview and the rendered square against a bilinear reference, the palette view's
 // scrolling and the automatic palette file's bytes.
 #include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 
 #include "gradation_rig.h"
+#include "tools/dialogs/files/param_file_io_window.h"
 #include "tools/dialogs/gradation/tool_gradation4_dlg.h"
 #include "tools/params/gradation/gradation_render.h"
 
@@ -206,6 +208,50 @@ TEST_F(FourColourDialog, ButtonsNamingMissingStopsDoNothing) {
     QTest::mouseClick(d.get(), Qt::LeftButton, {}, centreOf(*d, Dlg4::kIdTopRight));
     EXPECT_EQ(chooserStarts.size(), 1u);
     EXPECT_EQ(d->previewImage().pixelColor(2, 2), QColor(Qt::black));  // the evaluator: black
+}
+
+TEST_F(FourColourDialog, ADamagedAutomaticFileOpensAnEmptyPalette) {
+    // Check is one type short of KeyNum: the file does not read.
+    writeFile("Grad4.YGR", "[Header]\r\nSecNum=1\r\n[Section0000]\r\nKeyNum=5\r\nCheck=0000\r\n");
+    auto d = open();
+    EXPECT_EQ(corners(*d), (std::array{kRed, kYellow, kBlue, kWhite}));
+    for (const auto& slot : d->family().palette.slots) EXPECT_EQ(slot.used, 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FourColourDialog, TheFileButtonLoadsOnlyThisFamilysGradations) {
+    // A user file with one multi-colour set only (not offered), and one with a four-colour set.
+    writeFile("multi.YGR", gradationPaletteFile({{2, 0, 0, 0, 0, 0, 0, 65535, 0}}));
+    writeFile("four.YGR", gradationPaletteFile(
+                              {{0, 3, 0, 0,     1, 2, 3, 65535, 0,  //
+                                4, 5, 6, 65535, 0, 7, 8, 9,     65535, 0, 10, 11, 12, 65535, 0}}));
+    auto d = open();
+    QStringList offered;
+    // name empty: cancel.
+    const auto runFileButton = [&](const char* name) {
+        QTimer::singleShot(0, [&, name] {
+            ParamFileIOWindow* window = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* found = dynamic_cast<ParamFileIOWindow*>(w); found && found->isVisible())
+                    window = found;
+            ASSERT_NE(window, nullptr);
+            offered.clear();
+            for (int i = 0; i < window->nameList()->count(); ++i)
+                offered << window->nameList()->item(i)->text();
+            window->nameEdit()->setText(name);
+            static_cast<QPushButton*>(dialogItem(*window, *name ? 1 : 2))->click();
+        });
+        static_cast<QPushButton*>(dialogItem(*d, Dlg4::kIdFile))->click();
+    };
+    runFileButton("four");
+    // The check offers only files holding a four-colour set.
+    EXPECT_EQ(offered, QStringList{"FOUR"});
+    EXPECT_EQ(d->family().palette.slots[0].used, 1);
+    EXPECT_EQ(d->family().palette.slots[0].stops[3].blue, 12);
+    // Cancelled, the window leaves the palette as it was.
+    runFileButton("");
+    EXPECT_EQ(d->family().palette.slots[0].stops[3].blue, 12);
+    EXPECT_EQ(d->family().palette.slots[1].used, 0);
 }
 
 }  // namespace
