@@ -4,6 +4,7 @@
 
 #include "books/pages/book_pages_wiring.h"
 #include "filters/filter_makers.h"
+#include "tools/dialogs/gradation/gradation_dialogs_install.h"
 #include "ui/app/qt_translations.h"
 #include "ui/app/stereo_pattern_source.h"
 #include "ui/app/zud_app.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     installStereoPatternLoader();
     // The book box's pages come from the books that are built; the other tabs stay empty.
     installBookPages();
+    // The Tools menu's gradation commands run these dialogs.
+    installGradationDialogs();
     CZudApp app;
     const int code = app.Run();
     return app.secondInstanceExitCode().value_or(code);

@@ -1,0 +1,4 @@
+#pragma once
+// Hands the main frame's gradation commands their dialogs.
+
+void installGradationDialogs();
