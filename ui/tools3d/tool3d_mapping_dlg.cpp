@@ -26,7 +26,7 @@
 #include "tools/3d/mapping/mapping_scene.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/controls/spin_custom.h"
-#include "ui/tools3d/param_file_io_window.h"
+#include "ui/dialogs/param_file/param_file_io_window.h"
 
 namespace {
 
@@ -250,8 +250,7 @@ void Tool3DMappingDlg::settingsFile() {
     model.name.clear();
     model.data.description = kMappingPresetTitle;
     model.data.sets.addSet() = mappingPresetSet(currentMappingSettings());
-    ParamFileIOWindow window(model, this);
-    if (window.run() != CParamFileIODlg::kLoaded) return;
+    if (runParamFileDialog(model, this) != CParamFileIODlg::kLoaded) return;
     Tool3DMappingData loaded;
     if (!loadMappingPreset(model.data, loaded)) {
         QMessageBox::critical(this, QString::fromUtf8(kMappingPresetRefusedTitle),

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "gradation_rig.h"
-#include "tools/dialogs/files/param_file_io_window.h"
+#include "ui/dialogs/param_file/param_file_io_window.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QScrollBar>
 
 #include "gradation_rig.h"
-#include "tools/dialogs/files/param_file_io_window.h"
 #include "tools/dialogs/gradation/tool_gradation4_dlg.h"
 #include "tools/params/gradation/gradation_render.h"
+#include "ui/dialogs/param_file/param_file_io_window.h"
 
 namespace {
 

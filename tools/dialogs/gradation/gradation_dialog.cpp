@@ -10,11 +10,11 @@
 #include <algorithm>
 
 #include "app/env/program_folder.h"
-#include "tools/dialogs/colour/color_choice.h"
-#include "tools/dialogs/files/param_file_io_window.h"
 #include "tools/dialogs/gradation/gradation_icons.h"
+#include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/dialogs/ddx/message_answerer.h"
 #include "ui/dialogs/dialog_item.h"
+#include "ui/dialogs/param_file/param_file_io_window.h"
 
 // The preview frame, the palette view and the stop bar: drawn by the dialog, and transparent
 // to the mouse so that the dialog sees every press in its own coordinates.
@@ -328,11 +328,12 @@ void GradationDialog::scrollPalette(int row) {
 
 std::optional<GradationColour> GradationDialog::chooseColour(GradationColour start) {
     if (chooser_) return chooser_(this, start);
-    CColorChoice choice(this);
-    choice.setColor(start[0] | (uint32_t{start[1]} << 16), start[2]);
-    if (choice.DoModal() != kIdOk) return std::nullopt;
-    const RGB64_t c = choice.getColor();
-    return GradationColour{c.red, c.green, c.blue};
+    // The program's colour choice (installed at start-up), else the platform's colour dialog.
+    const std::optional<ColorSpec> chosen =
+        chooseColor(this, ColorSpec::rgb(start[0], start[1], start[2]));
+    if (!chosen) return std::nullopt;
+    auto channel = [](int32_t v) { return static_cast<uint16_t>(std::clamp(v, 0, 0xFFFF)); };
+    return GradationColour{channel(chosen->red), channel(chosen->green), channel(chosen->blue)};
 }
 
 void GradationDialog::editStopColour(int index) {

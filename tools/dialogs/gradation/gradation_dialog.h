@@ -22,8 +22,8 @@ class QPushButton;
 class FCustomSimpleSlider;
 
 using GradationColour = std::array<uint16_t, 3>;
-// Picks a colour starting from the one given; nothing when cancelled. The dialogs use
-// CColorChoice unless another chooser is set.
+// Picks a colour starting from the one given; nothing when cancelled. The dialogs use the
+// program's colour choice (the dialogs' colour seam) unless another chooser is set.
 using GradationColourChooser =
     std::function<std::optional<GradationColour>(QWidget* parent, GradationColour start)>;
 

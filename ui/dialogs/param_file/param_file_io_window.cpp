@@ -1,4 +1,4 @@
-#include "tools/dialogs/files/param_file_io_window.h"
+#include "ui/dialogs/param_file/param_file_io_window.h"
 
 #include <QApplication>
 #include <QLabel>
