@@ -42,6 +42,7 @@
 #include "ui/filter_dialogs/dialogs/choice_dialogs.h"
 #include "ui/filter_dialogs/dialogs/custom_matrix_dialog.h"
 #include "ui/filter_dialogs/dialogs/direction_pad_dialogs.h"
+#include "ui/filter_dialogs/dialogs/cross_light_dialog.h"
 #include "ui/filter_dialogs/dialogs/glass_paper_dialogs.h"
 #include "ui/filter_dialogs/dialogs/interlace_dialog.h"
 #include "ui/filter_dialogs/dialogs/maze_woodcut_dialogs.h"
@@ -53,6 +54,7 @@
 #include "ui/filter_dialogs/dialogs/single_slider_dialogs.h"
 #include "ui/filter_dialogs/dialogs/slider_list_dialogs.h"
 #include "ui/filter_dialogs/dialogs/stone_bubble_polar_dialogs.h"
+#include "ui/filter_dialogs/dialogs/tone_dialogs.h"
 
 namespace {
 
@@ -124,6 +126,10 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterWrinkles, FilterWrinklesDlg>("CFilterWrinkles"),
     dialogCommandRow<CFilterEmboss, FilterEmbossDlg>("CFilterEmboss"),
     dialogCommandRow<CFilterLightAndShadow, FilterLightAndShadowDlg>("CFilterLightAndShadow"),
+    // Colour balance, brightness and contrast, cross light.
+    dialogCommandRow<CFilterColorBalance, FilterColorBalanceDlg>("CFilterColorBalance"),
+    dialogCommandRow<CFilterContrast, FilterContrastDlg>("CFilterContrast"),
+    dialogCommandRow<CFilterCrossLight, FilterCrossLightDlg>("CFilterCrossLight"),
 };
 
 }  // namespace
