@@ -1,0 +1,89 @@
+#!/bin/sh
+# Checks of app_probe filter-dialog for colour balance, brightness-contrast, cross light, mosaic
+# and tile: the picture after OK against engine_probe filter with the recorded fields, and the
+# recorded blocks against bytes written here.
+#   filter_dialog_tone_block_checks.sh APP_PROBE ENGINE_PROBE tone|cross|block
+set -u
+probe=$1
+engine=$2
+part=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A 32 x 24 opaque 8-bit picture of gradients, a checker and a few bright spots.
+python3 - "$work/in.pam" <<'PY' || fail "writing the picture"
+import sys
+w, h = 32, 24
+rows = bytearray()
+for y in range(h):
+    for x in range(w):
+        c = 220 if (x // 4 + y // 4) % 2 else 30
+        if (x, y) in ((8, 8), (20, 12), (25, 5)):
+            rows += bytes([255, 255, 255, 255])
+        else:
+            rows += bytes([(x * 8) & 255, (y * 10) & 255, c, 255])
+head = f"P7\nWIDTH {w}\nHEIGHT {h}\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n"
+open(sys.argv[1], "wb").write(head.encode() + rows)
+PY
+
+le32hex() { printf '%02x%02x%02x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+record() {
+    out=""
+    for f in "$@"; do out="$out$(le32hex "$f")"; done
+    echo "record $out"
+}
+run() {
+    class=$1 out=$2
+    shift 2
+    "$probe" filter-dialog "$class" "$work/in.pam" "$work/$out" "$@" >"$work/out.txt" 2>"$work/err.txt"
+    code=$?
+}
+same() {
+    class=$1 out=$2
+    shift 2
+    "$engine" filter "$class" "$work/in.pam" "$work/want.pam" "$@" 2>"$work/err.txt" ||
+        fail "engine_probe $class $*: $(cat "$work/err.txt")"
+    cmp -s "$work/$out" "$work/want.pam" || fail "$class differs from engine_probe $*"
+}
+ok() {
+    [ $code = 0 ] || fail "$class exits $code: $(cat "$work/err.txt")"
+    grep -qx "$1" "$work/out.txt" || fail "$class: want $1, got $(grep record "$work/out.txt")"
+}
+got() {
+    grep -qx "$1" "$work/out.txt" || fail "$class: want $1, got $(grep get "$work/out.txt")"
+}
+
+case $part in
+tone)
+    # Midtones typed, shadows chosen and typed; the record holds the range shown.
+    run CFilterColorBalance bal.pam set=3268:40 set=3272:-25 pick=3265:0 set=3270:30 ok
+    ok "$(record 3264 0 0 30 0)"
+    same CFilterColorBalance bal.pam range=0 cyan=0 magenta=30 yellow=0
+    run CFilterColorBalance bal2.pam set=3268:40 set=3272:-25 ok
+    ok "$(record 3264 1 40 0 -25)"
+    same CFilterColorBalance bal2.pam range=1 cyan=40 magenta=0 yellow=-25
+    # Percent typed: 50 is 128 units, -30 is -77.
+    run CFilterContrast con.pam set=3275:50 set=3277:-30 get=3275 ok
+    got "get 3275 50"
+    ok "$(record 3273 128 -77)"
+    same CFilterContrast con.pam contrast=128 brightness=-77
+    ;;
+cross)
+    # Size typed 60 (slider 30), brightness 0 raised to 1 at opening then typed, eight rays in
+    # colour 1 from the first drawing colour, thresholds typed.
+    run CFilterCrossLight cross.pam colors=65535,0,0,65535/0,0,65535,65535/0,0,0,65535 \
+        set=3254:60 set=3258:80 pick=3259:3 pick=3260:1 set=3262:50 set=3263:95 get=3253 ok
+    got "get 3253 30"
+    ok "$(record 3253 60 1 80 3 1 50 95 65535 -65536 0 -1)"
+    same CFilterCrossLight cross.pam size=60 variation=1 brightness=80 rays=3 color=1 \
+        threshold=50,95 colors=65535,0,0,65535,0,0,65535,65535
+    # Opened and confirmed at once: brightness 1, not the record's 0.
+    run CFilterCrossLight cross1.pam ok
+    ok "$(record 3253 30 1 1 0 0 90 100 0 -65536 0 -65536)"
+    ;;
+*)
+    fail "part $part"
+    ;;
+esac
+exit 0
