@@ -40,16 +40,18 @@
 #include "ui/filter_dialogs/dialogs/blur_radius_dialogs.h"
 #include "ui/filter_dialogs/dialogs/carpet_blind_dialogs.h"
 #include "ui/filter_dialogs/dialogs/choice_dialogs.h"
+#include "ui/filter_dialogs/dialogs/cross_light_dialog.h"
 #include "ui/filter_dialogs/dialogs/custom_matrix_dialog.h"
 #include "ui/filter_dialogs/dialogs/direction_pad_dialogs.h"
-#include "ui/filter_dialogs/dialogs/cross_light_dialog.h"
 #include "ui/filter_dialogs/dialogs/glass_paper_dialogs.h"
 #include "ui/filter_dialogs/dialogs/interlace_dialog.h"
 #include "ui/filter_dialogs/dialogs/maze_woodcut_dialogs.h"
 #include "ui/filter_dialogs/dialogs/mesh_neon_dialogs.h"
 #include "ui/filter_dialogs/dialogs/metallic_quantize_dialogs.h"
+#include "ui/filter_dialogs/dialogs/mosaic_tile_dialogs.h"
 #include "ui/filter_dialogs/dialogs/notch_dialog.h"
 #include "ui/filter_dialogs/dialogs/patchwork_wrinkles_dialogs.h"
+#include "ui/filter_dialogs/dialogs/platform_dialog_command.h"
 #include "ui/filter_dialogs/dialogs/scroll_dialog.h"
 #include "ui/filter_dialogs/dialogs/single_slider_dialogs.h"
 #include "ui/filter_dialogs/dialogs/slider_list_dialogs.h"
@@ -62,6 +64,12 @@ template <class Command, class Dialog>
 constexpr FilterDialogCommandRow dialogCommandRow(const char* commandClass) {
     return {commandClass, Command::kCommandId, Dialog::kTemplate,
             &registerDialogFilterCommand<Command, Dialog>};
+}
+
+template <class Command, class Dialog>
+constexpr FilterDialogCommandRow platformDialogCommandRow(const char* commandClass) {
+    return {commandClass, Command::kCommandId, Dialog::kTemplate,
+            &registerPlatformDialogFilterCommand<Command, Dialog>};
 }
 
 const std::array kFilterDialogCommands{
@@ -130,6 +138,9 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterColorBalance, FilterColorBalanceDlg>("CFilterColorBalance"),
     dialogCommandRow<CFilterContrast, FilterContrastDlg>("CFilterContrast"),
     dialogCommandRow<CFilterCrossLight, FilterCrossLightDlg>("CFilterCrossLight"),
+    // Mosaic and tile: plain platform dialogs.
+    platformDialogCommandRow<CFilterMozaic, FilterMozaicDlg>("CFilterMozaic"),
+    platformDialogCommandRow<CFilterTile, FilterTileDlg>("CFilterTile"),
 };
 
 }  // namespace
