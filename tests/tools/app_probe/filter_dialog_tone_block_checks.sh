@@ -36,6 +36,7 @@ record() {
 run() {
     class=$1 out=$2
     shift 2
+    started=$(date +%s)
     "$probe" filter-dialog "$class" "$work/in.pam" "$work/$out" "$@" >"$work/out.txt" 2>"$work/err.txt"
     code=$?
 }
@@ -45,6 +46,17 @@ same() {
     "$engine" filter "$class" "$work/in.pam" "$work/want.pam" "$@" 2>"$work/err.txt" ||
         fail "engine_probe $class $*: $(cat "$work/err.txt")"
     cmp -s "$work/$out" "$work/want.pam" || fail "$class differs from engine_probe $*"
+}
+# sameInTime CLASS OUT KEY...: as same, the tile's offsets seeded at the second the dialog's run
+# started or one of the two after it.
+sameInTime() {
+    class=$1 out=$2
+    shift 2
+    for t in $started $((started + 1)) $((started + 2)); do
+        "$engine" filter "$class" "$work/in.pam" "$work/want.pam" "seed=$t" "$@" 2>/dev/null &&
+            cmp -s "$work/$out" "$work/want.pam" && return 0
+    done
+    fail "$class differs from engine_probe $*"
 }
 ok() {
     [ $code = 0 ] || fail "$class exits $code: $(cat "$work/err.txt")"
@@ -81,6 +93,24 @@ cross)
     # Opened and confirmed at once: brightness 1, not the record's 0.
     run CFilterCrossLight cross1.pam ok
     ok "$(record 3253 30 1 1 0 0 90 100 0 -65536 0 -65536)"
+    ;;
+block)
+    # Square 6 x 9 typed, then the hexagon chosen (its start pattern 5) and back: the square's
+    # record returns; shifted rows on.
+    run CFilterMozaic mosaic.pam set=3081:6 set=3084:9 click=3993 get=3081 click=3989 click=3086 ok
+    got "get 3081 5"
+    ok "$(record 3087 0 6 9 0 1)"
+    same CFilterMozaic mosaic.pam mode=0 first=6 second=9 rotate=0 phase=1
+    # Polygon pattern 3, cell width below 16 raised.
+    run CFilterMozaic poly.pam click=3994 set=3081:3 set=3084:20 ok
+    ok "$(record 3087 5 3 20 0 0)"
+    same CFilterMozaic poly.pam mode=5 first=3 second=20
+    # Tile: the drawing colours go into the record; diamonds filled with colour 2.
+    run CFilterTile tile.pam colors=1000,2000,3000,65535/40000,50000,60000,65535/7,8,9,65535 \
+        set=3090:6 set=3092:30 pick=3093:2 pick=3094:4 ok
+    ok "$(record 3088 2 6 30 4 131073000 -62536 -1018127296 -5536 524295 -65527)"
+    sameInTime CFilterTile tile.pam shape=2 size=6 move=30 background=4 \
+        colors=1000,2000,3000,65535/40000,50000,60000,65535/7,8,9,65535
     ;;
 *)
     fail "part $part"
