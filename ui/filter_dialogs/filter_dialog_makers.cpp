@@ -8,6 +8,7 @@
 #include "filters/records/filter_point_commands.h"
 #include "filters/records/filter_retouch_commands.h"
 #include "filters/relief/relief_commands.h"
+#include "filters/solid/scene/geometry_command.h"
 #include "filters/solid/solid_commands.h"
 #include "filters/strokes/stroke_commands.h"
 #include "filters/surface/surface_commands.h"
@@ -43,6 +44,7 @@
 #include "ui/filter_dialogs/dialogs/cross_light_dialog.h"
 #include "ui/filter_dialogs/dialogs/custom_matrix_dialog.h"
 #include "ui/filter_dialogs/dialogs/direction_pad_dialogs.h"
+#include "ui/filter_dialogs/dialogs/geometry_dialog.h"
 #include "ui/filter_dialogs/dialogs/glass_paper_dialogs.h"
 #include "ui/filter_dialogs/dialogs/interlace_dialog.h"
 #include "ui/filter_dialogs/dialogs/maze_woodcut_dialogs.h"
@@ -134,10 +136,11 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterWrinkles, FilterWrinklesDlg>("CFilterWrinkles"),
     dialogCommandRow<CFilterEmboss, FilterEmbossDlg>("CFilterEmboss"),
     dialogCommandRow<CFilterLightAndShadow, FilterLightAndShadowDlg>("CFilterLightAndShadow"),
-    // Colour balance, brightness and contrast, cross light.
+    // Colour balance, brightness and contrast, cross light, 3D geometry.
     dialogCommandRow<CFilterColorBalance, FilterColorBalanceDlg>("CFilterColorBalance"),
     dialogCommandRow<CFilterContrast, FilterContrastDlg>("CFilterContrast"),
     dialogCommandRow<CFilterCrossLight, FilterCrossLightDlg>("CFilterCrossLight"),
+    dialogCommandRow<CFilter3DGeometry, Filter3DGeometryDlg>("CFilter3DGeometry"),
     // Mosaic and tile: plain platform dialogs.
     platformDialogCommandRow<CFilterMozaic, FilterMozaicDlg>("CFilterMozaic"),
     platformDialogCommandRow<CFilterTile, FilterTileDlg>("CFilterTile"),
