@@ -1,8 +1,8 @@
 #!/bin/sh
-# Checks of app_probe filter-dialog for colour balance, brightness-contrast, cross light, mosaic
-# and tile: the picture after OK against engine_probe filter with the recorded fields, and the
+# Checks of app_probe filter-dialog for colour balance, brightness-contrast, cross light, mosaic,
+# tile and 3D geometry: the picture after OK against engine_probe filter with the recorded fields, and the
 # recorded blocks against bytes written here.
-#   filter_dialog_tone_block_checks.sh APP_PROBE ENGINE_PROBE tone|cross|block
+#   filter_dialog_tone_block_checks.sh APP_PROBE ENGINE_PROBE tone|cross|block|geometry
 set -u
 probe=$1
 engine=$2
@@ -111,6 +111,18 @@ block)
     ok "$(record 3088 2 6 30 4 131073000 -62536 -1018127296 -5536 524295 -65527)"
     sameInTime CFilterTile tile.pam shape=2 size=6 move=30 background=4 \
         colors=1000,2000,3000,65535/40000,50000,60000,65535/7,8,9,65535
+    ;;
+geometry)
+    # Scatter off (a regular grid, no random numbers), cubes of 10 in colour 2, the light moved.
+    run CFilter3DGeometry geo.pam colors=1000,2000,3000,65535/40000,50000,60000,65535/7,8,9,65535 \
+        click=3585 pick=3580:1 set=3581:10 pick=3589:2 set=3583:10 set=3590:-120 set=3594:200 ok
+    ok "$(record 3580 1 10 2 10 0 5 -1018127296 -5536 -1 -1 -120 70 200)"
+    same CFilter3DGeometry geo.pam type=1 size=10 colour-mode=2 density=10 scatter=0 ratio=5 \
+        colour=40000,50000,60000,65535 light=-120,70,200
+    # The picture's own colours: the solid colour stays black in the record.
+    run CFilter3DGeometry geo0.pam click=3585 set=3581:12 ok
+    ok "$(record 3580 0 12 0 5 0 5 0 -65536 -1 -1 -70 70 50)"
+    same CFilter3DGeometry geo0.pam type=0 size=12 colour-mode=0 density=5 scatter=0 ratio=5
     ;;
 *)
     fail "part $part"
