@@ -5,8 +5,10 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <optional>
 
 #include "tests/ui/filter_dialogs/filter_dialog_rig.h"
+#include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/filter_dialogs/dialogs/geometry_dialog.h"
 
 using namespace filterdialogtest;
@@ -94,13 +96,12 @@ TEST(FilterGeometryDialog, RatioFollowsScatter) {
     EXPECT_EQ(rig.record[11], -70);
 }
 
-std::array<uint16_t, 3> geoChooserStart{};
+std::array<int32_t, 3> geoChooserStart{};
 int geoChooserCalls = 0;
-bool geoChooseGreen(QWidget*, std::array<uint16_t, 3>& rgb) {
+std::optional<ColorSpec> geoChooseGreen(QWidget*, const ColorSpec& current) {
     ++geoChooserCalls;
-    geoChooserStart = rgb;
-    rgb = {0x1234, 0xABCD, 0x0F00};
-    return true;
+    geoChooserStart = {current.red, current.green, current.blue};
+    return ColorSpec::rgb(0x1234, 0xABCD, 0x0F00);
 }
 
 TEST(FilterGeometryDialog, SwatchOpensTheColourChoiceInsideItsFrame) {
@@ -109,7 +110,7 @@ TEST(FilterGeometryDialog, SwatchOpensTheColourChoiceInsideItsFrame) {
     const auto [low, high] = geoWords(0x8000, 0x4000, 0x2000, 0x7FFF);
     rig.record[9] = low;
     rig.record[10] = high;
-    setGeometryLightColourChooser(&geoChooseGreen);
+    setColorChooser(&geoChooseGreen);
     geoChooserCalls = 0;
     QWidget* swatch = dialogItem(*rig.dialog, Filter3DGeometryDlg::kSwatchId);
     const int w = swatch->width(), h = swatch->height();
@@ -126,12 +127,12 @@ TEST(FilterGeometryDialog, SwatchOpensTheColourChoiceInsideItsFrame) {
     rig.command.take();
     QTest::mouseClick(swatch, Qt::LeftButton, {}, QPoint(w - 6, h - 6));
     EXPECT_EQ(geoChooserCalls, 1);
-    EXPECT_EQ(geoChooserStart, (std::array<uint16_t, 3>{0x8000, 0x4000, 0x2000}));
+    EXPECT_EQ(geoChooserStart, (std::array<int32_t, 3>{0x8000, 0x4000, 0x2000}));
     EXPECT_EQ((std::pair{rig.record[9], rig.record[10]}), geoWords(0x1234, 0xABCD, 0x0F00, 0x7FFF));
     EXPECT_EQ(rig.previews(), 1u);
     swatch->render(&shot);
     EXPECT_EQ(shot.pixel(w / 2, h / 2), qRgb(0x12, 0xAB, 0x0F));
-    setGeometryLightColourChooser(nullptr);
+    setColorChooser(nullptr);
 }
 
 std::vector<uint8_t> geoBlock(std::vector<int32_t> fields) {

@@ -4,11 +4,14 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "filters/run/cfilter_dialog.h"
 #include "filters/solid/scene/geometry_command.h"
 #include "filters/third/base/record_colour.h"
+#include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/dialogs/dialog_item.h"
 #include "ui/filter_dialogs/base/filter_buttons.h"
 
@@ -75,16 +78,7 @@ constexpr std::array kGeometryFields{
 constexpr std::array<int32_t, 14> kGeometryDefaults{
     3580, 0, 24, 0, 5, 1, 5, kRecordBlackLow, kRecordBlackHigh, -1, -1, -70, 70, 50};
 
-GeometryLightColourChooser& geometryChooser() {
-    static GeometryLightColourChooser chooser = nullptr;
-    return chooser;
-}
-
 }  // namespace
-
-void setGeometryLightColourChooser(GeometryLightColourChooser chooser) {
-    geometryChooser() = chooser;
-}
 
 template <>
 const FilterDialogSpec& FilterSpecDialog<313>::dialogSpec() {
@@ -148,14 +142,13 @@ bool Filter3DGeometryDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Filter3DGeometryDlg::chooseLightColour() {
-    GeometryLightColourChooser chooser = geometryChooser();
-    if (!chooser) return;
     RecordColour c = recordColourAt(record(), 9);
-    std::array<uint16_t, 3> rgb{c[0], c[1], c[2]};
-    if (!chooser(this, rgb)) return;
-    c[0] = rgb[0];
-    c[1] = rgb[1];
-    c[2] = rgb[2];
+    const std::optional<ColorSpec> chosen = chooseColor(this, ColorSpec::rgb(c[0], c[1], c[2]));
+    if (!chosen) return;
+    // The chooser's words are 16-bit; the opacity stays.
+    c[0] = static_cast<uint16_t>(std::clamp(chosen->red, 0, 0xFFFF));
+    c[1] = static_cast<uint16_t>(std::clamp(chosen->green, 0, 0xFFFF));
+    c[2] = static_cast<uint16_t>(std::clamp(chosen->blue, 0, 0xFFFF));
     setRecordColourAt(currentRecord(), 9, c);
     previewIfChanged();
     if (QWidget* swatch = dialogItem(*this, kSwatchId)) swatch->update();

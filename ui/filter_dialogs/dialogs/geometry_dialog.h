@@ -17,11 +17,6 @@
 template <>
 const FilterDialogSpec& FilterSpecDialog<313>::dialogSpec();
 
-// Asks the user for a colour, starting from rgb (16-bit words); true with rgb replaced after
-// OK. Null: the swatch opens nothing (the program sets the colour choice dialog).
-using GeometryLightColourChooser = bool (*)(QWidget* owner, std::array<uint16_t, 3>& rgb);
-void setGeometryLightColourChooser(GeometryLightColourChooser chooser);
-
 class Filter3DGeometryDlg : public FilterSpecDialog<313> {
   public:
     static constexpr int kSwatchId = 3596;
