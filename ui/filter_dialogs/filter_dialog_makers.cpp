@@ -8,6 +8,7 @@
 #include "filters/records/filter_point_commands.h"
 #include "filters/records/filter_retouch_commands.h"
 #include "filters/relief/relief_commands.h"
+#include "filters/solid/scene/geometry_command.h"
 #include "filters/solid/solid_commands.h"
 #include "filters/strokes/stroke_commands.h"
 #include "filters/surface/surface_commands.h"
@@ -40,19 +41,24 @@
 #include "ui/filter_dialogs/dialogs/blur_radius_dialogs.h"
 #include "ui/filter_dialogs/dialogs/carpet_blind_dialogs.h"
 #include "ui/filter_dialogs/dialogs/choice_dialogs.h"
+#include "ui/filter_dialogs/dialogs/cross_light_dialog.h"
 #include "ui/filter_dialogs/dialogs/custom_matrix_dialog.h"
 #include "ui/filter_dialogs/dialogs/direction_pad_dialogs.h"
+#include "ui/filter_dialogs/dialogs/geometry_dialog.h"
 #include "ui/filter_dialogs/dialogs/glass_paper_dialogs.h"
 #include "ui/filter_dialogs/dialogs/interlace_dialog.h"
 #include "ui/filter_dialogs/dialogs/maze_woodcut_dialogs.h"
 #include "ui/filter_dialogs/dialogs/mesh_neon_dialogs.h"
 #include "ui/filter_dialogs/dialogs/metallic_quantize_dialogs.h"
+#include "ui/filter_dialogs/dialogs/mosaic_tile_dialogs.h"
 #include "ui/filter_dialogs/dialogs/notch_dialog.h"
 #include "ui/filter_dialogs/dialogs/patchwork_wrinkles_dialogs.h"
+#include "ui/filter_dialogs/dialogs/platform_dialog_command.h"
 #include "ui/filter_dialogs/dialogs/scroll_dialog.h"
 #include "ui/filter_dialogs/dialogs/single_slider_dialogs.h"
 #include "ui/filter_dialogs/dialogs/slider_list_dialogs.h"
 #include "ui/filter_dialogs/dialogs/stone_bubble_polar_dialogs.h"
+#include "ui/filter_dialogs/dialogs/tone_dialogs.h"
 
 namespace {
 
@@ -60,6 +66,12 @@ template <class Command, class Dialog>
 constexpr FilterDialogCommandRow dialogCommandRow(const char* commandClass) {
     return {commandClass, Command::kCommandId, Dialog::kTemplate,
             &registerDialogFilterCommand<Command, Dialog>};
+}
+
+template <class Command, class Dialog>
+constexpr FilterDialogCommandRow platformDialogCommandRow(const char* commandClass) {
+    return {commandClass, Command::kCommandId, Dialog::kTemplate,
+            &registerPlatformDialogFilterCommand<Command, Dialog>};
 }
 
 const std::array kFilterDialogCommands{
@@ -124,6 +136,14 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterWrinkles, FilterWrinklesDlg>("CFilterWrinkles"),
     dialogCommandRow<CFilterEmboss, FilterEmbossDlg>("CFilterEmboss"),
     dialogCommandRow<CFilterLightAndShadow, FilterLightAndShadowDlg>("CFilterLightAndShadow"),
+    // Colour balance, brightness and contrast, cross light, 3D geometry.
+    dialogCommandRow<CFilterColorBalance, FilterColorBalanceDlg>("CFilterColorBalance"),
+    dialogCommandRow<CFilterContrast, FilterContrastDlg>("CFilterContrast"),
+    dialogCommandRow<CFilterCrossLight, FilterCrossLightDlg>("CFilterCrossLight"),
+    dialogCommandRow<CFilter3DGeometry, Filter3DGeometryDlg>("CFilter3DGeometry"),
+    // Mosaic and tile: plain platform dialogs.
+    platformDialogCommandRow<CFilterMozaic, FilterMozaicDlg>("CFilterMozaic"),
+    platformDialogCommandRow<CFilterTile, FilterTileDlg>("CFilterTile"),
 };
 
 }  // namespace
