@@ -146,7 +146,7 @@ int CMacroFilterWithDialog::play(bool showDialog, bool writeBack) {
     std::unique_ptr<CFilterBase> filter = runner->createFilter(commandId);
     if (!filter) return kMacroPlayNotApplicable;
     runner->prepareFilter(*filter, params());
-    const int answer = runner->runFilterFromMacro(*filter, showDialog, writeBack, mutableParams());
+    const int answer = runner->runFilterFromMacro(*filter, showDialog, writeBack, paramBlock());
     if (answer != kMacroPlayDone) return answer;
     runner->setLastFilter(commandId);
     runner->waitWhileDocumentBusy();

@@ -46,6 +46,8 @@ class CMacroBase {
 
   protected:
     std::span<uint8_t> mutableParams() { return params_; }
+    // The block itself, for a player that may replace it with a record of another size.
+    std::vector<uint8_t>& paramBlock() { return params_; }
 
   private:
     int32_t code_ = 0;

@@ -35,8 +35,9 @@ class MacroFilterRunner {
     virtual std::unique_ptr<CFilterBase> createFilter(int32_t commandId) = 0;
     // Gives the object the drawing colours, the painting engine and the step's parameters.
     virtual void prepareFilter(CFilterBase& filter, std::span<const uint8_t> params) = 0;
+    // With writeBack, the confirmed record replaces the step's block (whatever its size).
     virtual int runFilterFromMacro(CFilterBase& filter, bool showDialog, bool writeBack,
-                                   std::span<uint8_t> params) = 0;
+                                   std::vector<uint8_t>& params) = 0;
     virtual void setLastFilter(int32_t commandId) = 0;
     // Dispatches pending window messages while the active document is busy.
     virtual void waitWhileDocumentBusy() = 0;

@@ -61,7 +61,7 @@ void FilterRunner::runFilter(std::unique_ptr<CFilterBase> command) {
 }
 
 int FilterRunner::runFromMacro(CFilterBase& command, bool showDialog, bool writeBack,
-                               std::span<uint8_t> params) {
+                               std::vector<uint8_t>& params) {
     retired_.reset();
     // The tone curve takes the recorded curves and stores nothing; other dialogs keep the loaded
     // block in force.
@@ -73,9 +73,13 @@ int FilterRunner::runFromMacro(CFilterBase& command, bool showDialog, bool write
             host_.showProgress(0, 0);
             return 0;
         }
+        // The confirmed record replaces the step's block through the step, at its own size; a
+        // record that cannot be saved leaves the block as it was.
         const int32_t size = command.paramSize();
-        if (writeBack && !params.empty() && size == static_cast<int32_t>(params.size()))
-            command.saveParams(params.data(), size);
+        if (writeBack && size > 0) {
+            std::vector<uint8_t> confirmed(static_cast<size_t>(size), 0);
+            if (command.saveParams(confirmed.data(), size)) params = std::move(confirmed);
+        }
     } else {
         command.applyLast();
     }

@@ -51,7 +51,7 @@ class FilterRunner {
     // Answers 1; a run still going on keeps the document busy until the end message, so the
     // caller keeps the command alive until the busy flag clears.
     int runFromMacro(CFilterBase& command, bool showDialog, bool writeBack,
-                     std::span<uint8_t> params);
+                     std::vector<uint8_t>& params);
     // A final run's progress message: Esc (with the view focused) stops it and marks it cancelled.
     void onProgress(bool escapeDown);
     // The worker's end message.

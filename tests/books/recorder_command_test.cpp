@@ -63,7 +63,7 @@ class RecorderFakeRunner : public MacroFilterRunner {
         calls.push_back("prepare " + std::to_string(params.size()));
     }
     int runFilterFromMacro(CFilterBase&, bool show, bool writeBack,
-                           std::span<uint8_t> params) override {
+                           std::vector<uint8_t>& params) override {
         calls.push_back("run " + std::to_string(show) + std::to_string(writeBack));
         if (writeBack && !params.empty()) params[0] = 0x77;
         return runAnswer;

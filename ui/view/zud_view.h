@@ -258,7 +258,7 @@ class CZudView : public CZudViewBase, public BookView {
     // it ran or still runs (the document stays busy until its end), 0 when its dialog was
     // cancelled, 2 when the view has no document or the document is busy.
     int runFilterFromMacro(CFilterBase& command, bool showDialog, bool writeBack,
-                           std::span<uint8_t> params);
+                           std::vector<uint8_t>& params);
 
     // --- printing (zud_view_print.cpp) ---
     // A print job of the document's page setup: 1 printed to the end, 0 stopped before the job

@@ -152,7 +152,7 @@ void CZudView::runFilter(std::unique_ptr<CFilterBase> command) {
 }
 
 int CZudView::runFilterFromMacro(CFilterBase& command, bool showDialog, bool writeBack,
-                                 std::span<uint8_t> params) {
+                                 std::vector<uint8_t>& params) {
     if (!link_.state || busy()) return 2;
     prepareFilterRun(command);
     const int answer = filterRun_->runner.runFromMacro(command, showDialog, writeBack, params);

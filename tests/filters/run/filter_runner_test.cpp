@@ -227,7 +227,7 @@ TEST(FilterRunner, RecordedStepsRunWithOrWithoutTheirDialog) {
     };
     const Case cases[] = {
         {true, true, 8, 1, true, 9, "the changed value lands in the step"},
-        {true, true, 12, 1, true, 0, "another size: the block is left whole"},
+        {true, true, 12, 1, true, 9, "another size: the confirmed record replaces the block"},
         {true, false, 8, 0, false, 0, "cancelled: nothing runs"},
         {false, true, 8, 1, true, 0, "not shown: the loaded record runs"},
     };
@@ -247,7 +247,11 @@ TEST(FilterRunner, RecordedStepsRunWithOrWithoutTheirDialog) {
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(f.negated(), c.negated);
         EXPECT_EQ(f.host.ring.undoCount(), c.negated ? 1 : 0);
+        ASSERT_GE(block.size(), 5u);
         EXPECT_EQ(block[4], c.stepsInBlock);
+        if (c.confirm && c.show) {
+            EXPECT_EQ(block.size(), 8u) << "the record's own size";
+        }
         EXPECT_TRUE(f.host.steps.empty()) << "a played step is not recorded again";
     }
 }

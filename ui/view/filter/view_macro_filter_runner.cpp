@@ -39,7 +39,7 @@ void ViewMacroFilterRunner::prepareFilter(CFilterBase& filter, std::span<const u
 }
 
 int ViewMacroFilterRunner::runFilterFromMacro(CFilterBase& filter, bool showDialog, bool writeBack,
-                                              std::span<uint8_t> params) {
+                                              std::vector<uint8_t>& params) {
     CZudView* v = view();
     if (!v) return kMacroPlayNotApplicable;
     return v->runFilterFromMacro(filter, showDialog, writeBack, params);

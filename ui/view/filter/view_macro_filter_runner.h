@@ -20,7 +20,7 @@ class ViewMacroFilterRunner : public MacroFilterRunner {
     std::unique_ptr<CFilterBase> createFilter(int32_t commandId) override;
     void prepareFilter(CFilterBase& filter, std::span<const uint8_t> params) override;
     int runFilterFromMacro(CFilterBase& filter, bool showDialog, bool writeBack,
-                           std::span<uint8_t> params) override;
+                           std::vector<uint8_t>& params) override;
     void setLastFilter(int32_t commandId) override;
     void waitWhileDocumentBusy() override;
     // Plays the one-shot's recorder code on the active view (playViewMacroStep).
