@@ -31,18 +31,40 @@ CZudMainFrame* batchFrame() {
     return app ? dynamic_cast<CZudMainFrame*>(app->m_pMainWnd) : nullptr;
 }
 
-// The main window refuses input for as long as this lives.
-class BatchModalState {
+// The main window and its children refuse the user's input for as long as this lives. The
+// windows stay enabled, since a disabled MDI area would not let the batch activate documents.
+class BatchModalState : public QObject {
   public:
     BatchModalState() : frame_(batchFrame()) {
-        if (frame_) frame_->setEnabled(false);
+        if (frame_) qApp->installEventFilter(this);
     }
-    ~BatchModalState() { end(); }
+    ~BatchModalState() override {
+        if (qApp) qApp->removeEventFilter(this);
+    }
     BatchModalState(const BatchModalState&) = delete;
     BatchModalState& operator=(const BatchModalState&) = delete;
-    void end() {
-        if (frame_) frame_->setEnabled(true);
-        frame_ = nullptr;
+
+  protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TabletPress:
+            case QEvent::TabletRelease:
+            case QEvent::Drop:
+                break;
+            default:
+                return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(target);
+        return frame_ && widget && (widget == frame_ || frame_->isAncestorOf(widget));
     }
 
   private:
