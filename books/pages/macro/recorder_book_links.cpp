@@ -5,9 +5,11 @@
 #include <QTimer>
 
 #include "app/env/program_folder.h"
+#include "books/pages/batch/macro_batch_run.h"
 #include "books/pages/macro/ele_macro_view.h"
 #include "books/pages/macro/escape_key_state.h"
 #include "books/pages/macro/macro_messages.h"
+#include "books/pages/macro/macro_tool_state.h"
 #include "books/pages/macro/uzud_ele_macro.h"
 #include "books/recorder/macro_command_table.h"
 #include "books/recorder/macro_playback.h"
@@ -19,6 +21,7 @@
 #include "ui/frame/frame_menus.h"
 #include "ui/frame/zud_child_frame.h"
 #include "ui/frame/zud_main_frame.h"
+#include "ui/panel/program/program_panel.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ QPointer<UZudEleMacro> theRecorderBook;
 constexpr uint32_t kRecorderKeyFirst = 35000;
 constexpr uint32_t kRecorderKeyCount = 22;  // F2..F12, then Shift+F2..Shift+F12
 constexpr int32_t kFirstFunctionKey = 113;
+constexpr uint32_t kBatchCommand = 33701;
 
 CEleMacroView* recorderRows() {
     return theRecorderBook ? &theRecorderBook->rows() : nullptr;
@@ -61,6 +65,11 @@ void appendRecorderStepFromHost(int32_t id, const uint8_t* block, int32_t size) 
 }
 
 void installRecorderFrameCommands(CZudMainFrame& frame) {
+    frame.onCommand(kBatchCommand, [](uint32_t) { runBatch(); });
+    frame.onUpdate(kBatchCommand, [](CCmdUI& ui) {
+        CEleMacroView* rows = recorderRows();
+        ui.Enable(!rows || !rows->list().recording());
+    });
     frame.onCommandRange(
         kRecorderKeyFirst, kRecorderKeyFirst + kRecorderKeyCount - 1, [](uint32_t id) {
             const uint32_t index = id - kRecorderKeyFirst;
@@ -120,6 +129,14 @@ void installRecorderProgramLinks(UZudEleMacro& page) {
                                : kMacroPlayNotApplicable;
     });
     installMacroMessageDialogs(&page);
+    // The tool-state steps read and set the program's command panel.
+    page.toolStateBlock = [](uint32_t command) {
+        return recordToolState(getCommandPanel(),
+                               kMacroColorToolCode + int32_t(command - kMacroRecordColorTool));
+    };
+    page.restoreToolState = [](int32_t code, std::span<const uint8_t> block) {
+        return restoreToolState(getCommandPanel(), code, block);
+    };
     // The application's and the child frame's steps.
     installMacroDispatcher(
         kMacroApp, [](int32_t code, bool showDialog, bool writeBack, std::span<uint8_t> params) {
