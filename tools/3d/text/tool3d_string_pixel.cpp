@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <stdexcept>
 
 #include "engine/bitmap/runtime/jq_err.h"
 #include "platform/host/native_glyph_face.h"
@@ -70,7 +71,7 @@ void Tool3DString::prepareTarget(int32_t size) {
             coverageOffset_ = colorSize;
             targetCapacity = side * side;
         }
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {  // bad_alloc, or length_error beyond any block
         colorBuffer.clear();
         depthBuffer.clear();
         targetCapacity = 0;
