@@ -81,65 +81,19 @@ class FreeTypeNativeFace : public NativeGlyphFace {
         return true;
     }
 
-    // One contour: it begins at its first on-curve point (the midpoint of its first two points
-    // when it has none); each run of on-curve points is a line record, each run of off-curve
-    // points with the on-curve point ending it a quadratic record; the close is implied.
     static bool readContour(const FT_Outline& o, int first, int last,
                             std::vector<NativeContour>& out) {
-        const int n = last - first + 1;
-        auto tag = [&](int i) { return FT_CURVE_TAG(o.tags[first + i % n]); };
-        auto point = [&](int i) { return nativePoint(o.points[first + i % n]); };
-        for (int i = 0; i < n; ++i)
-            if (tag(i) == FT_CURVE_TAG_CUBIC) return false;
-        int startAt = -1;
-        for (int i = 0; i < n && startAt < 0; ++i)
-            if (tag(i) == FT_CURVE_TAG_ON) startAt = i;
+        std::vector<NativeFixedPoint> points;
+        std::vector<OutlinePointKind> kinds;
+        for (int i = first; i <= last; ++i) {
+            points.push_back(nativePoint(o.points[i]));
+            const int tag = FT_CURVE_TAG(o.tags[i]);
+            kinds.push_back(tag == FT_CURVE_TAG_ON      ? OutlinePointKind::on
+                            : tag == FT_CURVE_TAG_CONIC ? OutlinePointKind::conic
+                                                        : OutlinePointKind::cubic);
+        }
         NativeContour contour;
-        int walkFrom = 0;
-        int walkCount = 0;
-        if (startAt >= 0) {
-            contour.start = point(startAt);
-            walkFrom = startAt + 1;
-            walkCount = n - 1;
-        } else {
-            const NativeFixedPoint a = point(0), b = point(n > 1 ? 1 : 0);
-            contour.start = {static_cast<int32_t>((int64_t{a.x} + b.x) / 2),
-                             static_cast<int32_t>((int64_t{a.y} + b.y) / 2)};
-            walkFrom = 1;
-            walkCount = n;
-        }
-        NativeCurveRecord record;
-        bool open = false;
-        for (int k = 0; k < walkCount; ++k) {
-            const int i = walkFrom + k;
-            const bool on = tag(i) == FT_CURVE_TAG_ON;
-            if (on) {
-                if (open && record.type == NativeCurveRecord::qspline) {
-                    record.points.push_back(point(i));
-                    contour.records.push_back(std::move(record));
-                    record = {};
-                    open = false;
-                    continue;
-                }
-                if (!open) record = {NativeCurveRecord::line, {}};
-                open = true;
-                record.points.push_back(point(i));
-            } else {
-                if (open && record.type == NativeCurveRecord::line) {
-                    contour.records.push_back(std::move(record));
-                    record = {};
-                    open = false;
-                }
-                if (!open) record = {NativeCurveRecord::qspline, {}};
-                open = true;
-                record.points.push_back(point(i));
-            }
-        }
-        if (open) {
-            // An off-curve run reaching the end closes on the contour's start.
-            if (record.type == NativeCurveRecord::qspline) record.points.push_back(contour.start);
-            contour.records.push_back(std::move(record));
-        }
+        if (!groupNativeContour(points, kinds, contour)) return false;
         out.push_back(std::move(contour));
         return true;
     }
@@ -150,6 +104,55 @@ class FreeTypeNativeFace : public NativeGlyphFace {
 };
 
 }  // namespace
+
+bool groupNativeContour(std::span<const NativeFixedPoint> points,
+                        std::span<const OutlinePointKind> kinds, NativeContour& contour) {
+    contour = {};
+    const size_t n = points.size();
+    if (n == 0 || kinds.size() != n) return false;
+    for (OutlinePointKind k : kinds)
+        if (k == OutlinePointKind::cubic) return false;
+    size_t startAt = n;
+    for (size_t i = 0; i < n && startAt == n; ++i)
+        if (kinds[i] == OutlinePointKind::on) startAt = i;
+    size_t walkFrom = 0, walkCount = 0;
+    if (startAt < n) {
+        contour.start = points[startAt];
+        walkFrom = startAt + 1;
+        walkCount = n - 1;
+    } else {
+        const NativeFixedPoint a = points[0], b = points[n > 1 ? 1 : 0];
+        contour.start = {static_cast<int32_t>((int64_t{a.x} + b.x) / 2),
+                         static_cast<int32_t>((int64_t{a.y} + b.y) / 2)};
+        walkFrom = 1;
+        walkCount = n;
+    }
+    NativeCurveRecord record;
+    bool open = false;
+    auto close = [&] {
+        if (open) contour.records.push_back(std::move(record));
+        record = {};
+        open = false;
+    };
+    for (size_t k = 0; k < walkCount; ++k) {
+        const size_t i = (walkFrom + k) % n;
+        const bool on = kinds[i] == OutlinePointKind::on;
+        if (on && open && record.type == NativeCurveRecord::qspline) {
+            record.points.push_back(points[i]);
+            close();
+            continue;
+        }
+        const auto type = on ? NativeCurveRecord::line : NativeCurveRecord::qspline;
+        if (open && record.type != type) close();
+        if (!open) record = {type, {}};
+        open = true;
+        record.points.push_back(points[i]);
+    }
+    // An off-curve run reaching the end closes on the contour's start.
+    if (open && record.type == NativeCurveRecord::qspline) record.points.push_back(contour.start);
+    close();
+    return true;
+}
 
 std::unique_ptr<NativeGlyphFace> NativeGlyphFace::open(const char* face, bool italic) {
     std::string file;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace JQ {
@@ -24,6 +25,17 @@ struct NativeContour {
     NativeFixedPoint start;
     std::vector<NativeCurveRecord> records;
 };
+
+// How a point of a font outline lies on its contour.
+enum class OutlinePointKind : uint8_t { on, conic, cubic };
+
+// One contour of a font outline grouped as the native call groups it: it begins at its first
+// on-curve point (the midpoint of its first two points when it has none); each run of on-curve
+// points after the current point is one line record, each run of off-curve points with the
+// on-curve point ending it (the start when the run closes the contour) one quadratic record;
+// the closing line is implied. False for cubic points or mismatched or empty arrays.
+bool groupNativeContour(std::span<const NativeFixedPoint> points,
+                        std::span<const OutlinePointKind> kinds, NativeContour& out);
 
 class NativeGlyphFace {
   public:
