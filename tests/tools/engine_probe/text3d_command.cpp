@@ -207,7 +207,7 @@ bool writeText3dPam(const char* path, const std::vector<uint8_t>& rgba, int w, i
 }
 
 // The whole target, image rows top first, colour as RGB and coverage as alpha.
-bool writeTarget(const char* path, const Tool3DString& r) {
+bool writeText3dTarget(const char* path, const Tool3DString& r) {
     const int w = r.targetWidth, h = r.rows;
     if (w <= 0 || h <= 0) return true;
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
@@ -319,7 +319,7 @@ int text3dCommand(int argc, char** argv) {
         r.render();
         if (premultiply == 1) r.premultiply();
         printTextScene(r);
-        if (!writeTarget(outPath, r)) {
+        if (!writeText3dTarget(outPath, r)) {
             std::fprintf(stderr, "engine_probe: cannot write %s\n", outPath);
             return exitUsage;
         }

@@ -22,11 +22,11 @@ float textDot(const Vector3& a, const Vector3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-bool isLeadByte(uint8_t b) {
+bool textIsLeadByte(uint8_t b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
-bool samePoint(const TmpPoint& a, const TmpPoint& b) {
+bool textSamePoint(const TmpPoint& a, const TmpPoint& b) {
     return a.x == b.x && a.y == b.y;
 }
 
@@ -56,7 +56,7 @@ void Tool3DString::layout() {
     for (size_t i = 0; i < n; ++i) {
         uint32_t code = bytes[i];
         // A lead byte at the text's end stands alone.
-        if (isLeadByte(bytes[i]) && i + 1 < n) code = (code << 8) | bytes[++i];
+        if (textIsLeadByte(bytes[i]) && i + 1 < n) code = (code << 8) | bytes[++i];
         GlyphMetrics m;
         if (measureFont_) measureChar(*measureFont_, code, m);
         const int32_t advance = m.right >> 16;
@@ -193,7 +193,7 @@ void Tool3DString::sortSegments(TmpPolyPolygon& controls) {
             records.push_back(v);
         }
         const TmpPoint first = poly.data[0], last = poly.data[c - 1];
-        if (!samePoint(first, last)) {
+        if (!textSamePoint(first, last)) {
             GlyphVertex v{{last, last, first, first}, 0};
             v.key = std::min(key(last), key(first));
             records.push_back(v);
@@ -212,7 +212,7 @@ void Tool3DString::drawWalls(const TmpPolygon& polygon) {
     for (int32_t i = 0; i + 3 < polygon.count && abortState != kStop; i += 4) {
         const TmpPoint p0 = polygon.data[i], p1 = polygon.data[i + 1], p2 = polygon.data[i + 2],
                        p3 = polygon.data[i + 3];
-        if (samePoint(p0, p1) && samePoint(p2, p3)) {
+        if (textSamePoint(p0, p1) && textSamePoint(p2, p3)) {
             drawStrip(p0, p3);
         } else if (fine) {
             TmpPoint prev = p0;
