@@ -22,6 +22,21 @@ std::string utf8FromCp932(std::string_view bytes) {
     return out;
 }
 
+std::string cp932FromUtf8(std::string_view utf8) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string out(utf8.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    char* dst = out.data();
+    size_t outLeft = out.size();
+    const size_t r = iconv(cd, &in, &inLeft, &dst, &outLeft);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1) || inLeft != 0) return {};
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
 char32_t unicodeFromCp932Code(uint32_t code) {
     if (code == 0 || code > 0xFFFF) return 0;
     std::string bytes;

@@ -339,6 +339,12 @@ const char* substituteFaceName(const char* face) {
     return face;
 }
 
+bool findFaceFile(const char* face, bool italic, std::string& file, int& index) {
+    if (face == nullptr || !FcInit()) return false;
+    const std::string name = isUtf8(face) ? std::string(face) : utf8FromCp932(face);
+    return matchFontFile(substituteFaceName(name.c_str()), italic, file, index);
+}
+
 std::unique_ptr<GlyphFont> GlyphFont::create(const char* face, int32_t height, bool italic,
                                              int32_t segmentLength) {
     FT_Library library = freeType();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/bitmap/geometry/tmp_polygon.h"
@@ -18,6 +19,10 @@ void appendFlattenedQuadratic(TmpPolygon& polygon, TmpPoint a, TmpPoint b, TmpPo
 
 // The fontconfig family standing in for a face name (UTF-8); other names pass unchanged.
 const char* substituteFaceName(const char* face);
+
+// The font file and face index fontconfig picks for a face name (UTF-8 or CP932, "@" not
+// allowed), the Japanese names through their substitutes; false when none is found.
+bool findFaceFile(const char* face, bool italic, std::string& file, int& index);
 
 // A glyph's coverage image and metrics as the system's glyph outlines give them: the black box,
 // the box's top-left relative to the pen (y up) and the pen's advance after the transformation.

@@ -7,31 +7,32 @@
 #include "tests/tools/engine_probe/composite_command.h"
 #include "tests/tools/engine_probe/dib_command.h"
 #include "tests/tools/engine_probe/engine_probe.h"
+#include "tests/tools/engine_probe/filter_command.h"
+#include "tests/tools/engine_probe/fractal_command.h"
+#include "tests/tools/engine_probe/gradation_command.h"
 #include "tests/tools/engine_probe/gradient_command.h"
 #include "tests/tools/engine_probe/histogram_command.h"
-#include "tests/tools/engine_probe/gradation_command.h"
-#include "tests/tools/engine_probe/fractal_command.h"
-#include "tests/tools/engine_probe/zoom_step_command.h"
 #include "tests/tools/engine_probe/icon_command.h"
-#include "tests/tools/engine_probe/filter_command.h"
-#include "tests/tools/engine_probe/paint_command.h"
-#include "tests/tools/engine_probe/plugins_command.h"
-#include "tests/tools/engine_probe/params_command.h"
-#include "tests/tools/engine_probe/pen_presets_command.h"
-#include "tests/tools/engine_probe/palette_command.h"
 #include "tests/tools/engine_probe/map3d_command.h"
+#include "tests/tools/engine_probe/paint_command.h"
+#include "tests/tools/engine_probe/palette_command.h"
+#include "tests/tools/engine_probe/params_command.h"
+#include "tests/tools/engine_probe/path_command.h"
+#include "tests/tools/engine_probe/pen_presets_command.h"
+#include "tests/tools/engine_probe/plugins_command.h"
 #include "tests/tools/engine_probe/presets_command.h"
+#include "tests/tools/engine_probe/recorder_command.h"
 #include "tests/tools/engine_probe/region_command.h"
 #include "tests/tools/engine_probe/render_command.h"
 #include "tests/tools/engine_probe/resize_command.h"
 #include "tests/tools/engine_probe/soft_tip_command.h"
+#include "tests/tools/engine_probe/text3d_command.h"
 #include "tests/tools/engine_probe/transform_command.h"
 #include "tests/tools/engine_probe/undo_ring_command.h"
 #include "tests/tools/engine_probe/view_command.h"
 #include "tests/tools/engine_probe/zjx_command.h"
-#include "tests/tools/engine_probe/path_command.h"
-#include "tests/tools/engine_probe/recorder_command.h"
 #include "tests/tools/engine_probe/zoom_command.h"
+#include "tests/tools/engine_probe/zoom_step_command.h"
 
 namespace {
 
@@ -96,7 +97,11 @@ constexpr Subcommand kSubcommands[] = {
      "OUT.pam (size=W,H | final=DOCW,DOCH) [settings=F.Y3M] [texture=IN.pam]\n"
      "[drawing=R,G,B,A] [FIELD=VALUE ...]"},
     {"settings3d", engine_probe::settings3dCommand,
-     "mapping load FILE | mapping save FILE [FIELD=VALUE ...]"},
+     "mapping load FILE | mapping save FILE [FIELD=VALUE ...]\n"
+     "text load FILE | text save FILE [FIELD=VALUE ...]"},
+    {"text3d", engine_probe::text3dCommand,
+     "OUT.pam (size=M | final=DOCW,DOCH) [settings=F.Y3S] [texture=IN.pam]\n"
+     "[drawing=R,G,B,A] [fine=0|1] [premultiply=1] [FIELD=VALUE ...]"},
 };
 
 int usage() {

@@ -11,6 +11,7 @@
 
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "tests/tools/engine_probe/engine_probe.h"
+#include "tests/tools/engine_probe/text3d_command.h"
 #include "tests/tools/imgcore_probe/pam.h"
 #include "tools/3d/mapping/mapping_preset.h"
 #include "tools/3d/mapping/mapping_scene.h"
@@ -297,6 +298,7 @@ int map3dCommand(int argc, char** argv) {
 }
 
 int settings3dCommand(int argc, char** argv) {
+    if (argc >= 1 && std::strcmp(argv[0], "text") == 0) return settings3dTextCommand(argc, argv);
     if (argc < 3 || std::strcmp(argv[0], "mapping") != 0) {
         std::fprintf(stderr,
                      "usage: engine_probe settings3d mapping load FILE | "

@@ -135,6 +135,10 @@ class Tool3DMapping {
     void pump();
 };
 
+// The bilinear blend of four texels (00, 10, 01, 11) at fractions fx, fy, shared by the 3D
+// renderers: transparent texels do not darken their neighbours; returns the blend's alpha.
+int32_t blendTexels(const Texel (&t)[4], float fx, float fy, uint8_t (&out)[3]);
+
 // Truncation toward zero of a float that may be out of the int range or not a number (those
 // read as the range's end or 0), so degenerate scenes never convert undefined values.
 int32_t truncToInt(double v);

@@ -80,10 +80,7 @@ Texel Tool3DMapping::fetchTiledTexel(int32_t x, int32_t y, float uCoord, float v
             static_cast<uint8_t>(baseColor8[2]), 255};
 }
 
-namespace {
-
-// Steps 3-6 of the bilinear sample over four fetched texels.
-int32_t blendFour(const Texel (&t)[4], float fx, float fy, uint8_t (&out)[3]) {
+int32_t blendTexels(const Texel (&t)[4], float fx, float fy, uint8_t (&out)[3]) {
     const float w00 = (1.0f - fx) * (1.0f - fy);
     const float w[4] = {w00, (1.0f - fy) - w00, (1.0f - fx) - w00, w00 + fy - (1.0f - fx)};
     if (t[0].a == 0 && t[1].a == 0 && t[2].a == 0 && t[3].a == 0) {
@@ -106,8 +103,6 @@ int32_t blendFour(const Texel (&t)[4], float fx, float fy, uint8_t (&out)[3]) {
     return std::clamp(truncToInt(alpha), 0, 255);
 }
 
-}  // namespace
-
 int32_t Tool3DMapping::sampleBilinear(float x, float y, uint8_t (&out)[3]) {
     if (colorMode == 1) {
         const Texel t = fetchTexel(0, 0);
@@ -120,7 +115,7 @@ int32_t Tool3DMapping::sampleBilinear(float x, float y, uint8_t (&out)[3]) {
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
     const Texel t[4] = {fetchTexel(x0, y0), fetchTexel(x0 + 1, y0), fetchTexel(x0, y0 + 1),
                         fetchTexel(x0 + 1, y0 + 1)};
-    return blendFour(t, fx, fy, out);
+    return blendTexels(t, fx, fy, out);
 }
 
 int32_t Tool3DMapping::sampleTiled(float x, float y, uint8_t (&out)[3], float uCoord,
@@ -132,7 +127,7 @@ int32_t Tool3DMapping::sampleTiled(float x, float y, uint8_t (&out)[3], float uC
                         fetchTiledTexel(x0 + 1, y0, uCoord, vCoord),
                         fetchTiledTexel(x0, y0 + 1, uCoord, vCoord),
                         fetchTiledTexel(x0 + 1, y0 + 1, uCoord, vCoord)};
-    return blendFour(t, fx, fy, out);
+    return blendTexels(t, fx, fy, out);
 }
 
 void Tool3DMapping::combineLight(float (&out)[3], float diffuse, float highlight) const {
