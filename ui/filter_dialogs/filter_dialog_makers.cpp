@@ -1,3 +1,4 @@
+#include "filters/third/commands/filter_spread_command.h"
 #include "ui/filter_dialogs/filter_dialog_makers.h"
 
 #include <algorithm>
@@ -59,6 +60,8 @@
 #include "ui/filter_dialogs/dialogs/slider_list_dialogs.h"
 #include "ui/filter_dialogs/dialogs/stone_bubble_polar_dialogs.h"
 #include "ui/filter_dialogs/dialogs/tone_dialogs.h"
+#include "ui/filter_dialogs/pads/bead_circle_dialogs.h"
+#include "ui/filter_dialogs/pads/spread_dialog.h"
 
 namespace {
 
@@ -144,6 +147,10 @@ const std::array kFilterDialogCommands{
     // Mosaic and tile: plain platform dialogs.
     platformDialogCommandRow<CFilterMozaic, FilterMozaicDlg>("CFilterMozaic"),
     platformDialogCommandRow<CFilterTile, FilterTileDlg>("CFilterTile"),
+    // Dials, pads and picture panes.
+    dialogCommandRow<CFilterSpread, FilterSpreadDlg>("CFilterSpread"),
+    dialogCommandRow<CFilterBead, FilterBeadDlg>("CFilterBead"),
+    dialogCommandRow<CFilterCircle, FilterCircleDlg>("CFilterCircle"),
 };
 
 }  // namespace
