@@ -28,6 +28,7 @@
 #include "filters/third/commands/filter_bumpy_command.h"
 #include "filters/third/commands/filter_color_quantize_command.h"
 #include "filters/third/commands/filter_glass_command.h"
+#include "filters/third/commands/filter_kaleidoscope_command.h"
 #include "filters/third/commands/filter_kyoku_zahyo_command.h"
 #include "filters/third/commands/filter_line_gradation_command.h"
 #include "filters/third/commands/filter_maze_command.h"
@@ -61,6 +62,7 @@
 #include "ui/filter_dialogs/dialogs/stone_bubble_polar_dialogs.h"
 #include "ui/filter_dialogs/dialogs/tone_dialogs.h"
 #include "ui/filter_dialogs/pads/bead_circle_dialogs.h"
+#include "ui/filter_dialogs/pads/kaleidoscope_dialog.h"
 #include "ui/filter_dialogs/pads/spread_dialog.h"
 
 namespace {
@@ -151,6 +153,7 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterSpread, FilterSpreadDlg>("CFilterSpread"),
     dialogCommandRow<CFilterBead, FilterBeadDlg>("CFilterBead"),
     dialogCommandRow<CFilterCircle, FilterCircleDlg>("CFilterCircle"),
+    dialogCommandRow<CFilterKaleidoscope, FilterKaleidoscopeDlg>("CFilterKaleidoscope"),
 };
 
 }  // namespace
