@@ -1,3 +1,4 @@
+#include "filters/blurs/blur_commands.h"
 #include "filters/third/commands/filter_spread_command.h"
 #include "ui/filter_dialogs/filter_dialog_makers.h"
 
@@ -62,6 +63,7 @@
 #include "ui/filter_dialogs/dialogs/stone_bubble_polar_dialogs.h"
 #include "ui/filter_dialogs/dialogs/tone_dialogs.h"
 #include "ui/filter_dialogs/pads/bead_circle_dialogs.h"
+#include "ui/filter_dialogs/pads/camera_shake_dialog.h"
 #include "ui/filter_dialogs/pads/kaleidoscope_dialog.h"
 #include "ui/filter_dialogs/pads/spread_dialog.h"
 
@@ -154,6 +156,7 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterBead, FilterBeadDlg>("CFilterBead"),
     dialogCommandRow<CFilterCircle, FilterCircleDlg>("CFilterCircle"),
     dialogCommandRow<CFilterKaleidoscope, FilterKaleidoscopeDlg>("CFilterKaleidoscope"),
+    dialogCommandRow<CFilterBlur, FilterBlurDlg>("CFilterBlur"),
 };
 
 }  // namespace
