@@ -65,6 +65,7 @@
 #include "ui/filter_dialogs/pads/bead_circle_dialogs.h"
 #include "ui/filter_dialogs/pads/camera_shake_dialog.h"
 #include "ui/filter_dialogs/pads/kaleidoscope_dialog.h"
+#include "ui/filter_dialogs/pads/line_drawing_dialog.h"
 #include "ui/filter_dialogs/pads/spread_dialog.h"
 
 namespace {
@@ -157,6 +158,7 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterCircle, FilterCircleDlg>("CFilterCircle"),
     dialogCommandRow<CFilterKaleidoscope, FilterKaleidoscopeDlg>("CFilterKaleidoscope"),
     dialogCommandRow<CFilterBlur, FilterBlurDlg>("CFilterBlur"),
+    dialogCommandRow<CFilterByLine, FilterByLineDlg>("CFilterByLine"),
 };
 
 }  // namespace
