@@ -1,11 +1,10 @@
-#include "filters/blurs/blur_commands.h"
-#include "filters/third/commands/filter_spread_command.h"
 #include "ui/filter_dialogs/filter_dialog_makers.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
+#include "filters/blurs/blur_commands.h"
 #include "filters/light/light_commands.h"
 #include "filters/records/filter_point_commands.h"
 #include "filters/records/filter_retouch_commands.h"
@@ -37,6 +36,7 @@
 #include "filters/third/commands/filter_pale_color_command.h"
 #include "filters/third/commands/filter_pileup_command.h"
 #include "filters/third/commands/filter_shake_command.h"
+#include "filters/third/commands/filter_spread_command.h"
 #include "filters/third/commands/filter_stained_glass_command.h"
 #include "filters/third/commands/filter_stone_pavement_command.h"
 #include "filters/third/commands/filter_woodcut_command.h"
