@@ -99,7 +99,9 @@ std::unique_ptr<FBitmap> flattenToRGBFitting(FBitmap& node, int32_t maxW, int32_
                                              const BoundRect* rect) {
     const FlatArea area = areaOf(node, rect);
     if (area.width <= maxW && area.height <= maxH) return flattenToRGB(node, 1, rect, false);
-    const int32_t n = std::max(area.width / maxW, area.height / maxH);
+    // Never reduced below one pixel across: a 1 x 5000 picture keeps its one column.
+    const int32_t n = std::max(
+        1, std::min({std::max(area.width / maxW, area.height / maxH), area.width, area.height}));
     std::unique_ptr<FBitmap> reduced = flattenToRGB(node, n, rect, true);
     if (!reduced) return nullptr;
     const double byWidth = static_cast<double>(maxW) / reduced->width;

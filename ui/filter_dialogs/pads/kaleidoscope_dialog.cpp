@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "books/pinsel/uzud_pinsel.h"
+#include "engine/bitmap/runtime/jq_err.h"
 #include "engine/tree/render/flatten.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "filters/run/cfilter_dialog.h"
@@ -57,8 +58,13 @@ QImage kaleidoscopeThumbnailOf(CFilterDialog& command, int side) {
     UZudPinsel* pinsel = kaleidoscope ? kaleidoscope->target() : nullptr;
     JQ::FBitmapRoot* root = pinsel ? pinsel->root() : nullptr;
     if (!root || root->width <= 0 || root->height <= 0 || side <= 0) return {};
-    std::unique_ptr<JQ::FBitmap> flat = JQ::flattenToRGBFitting(*root, side, side, nullptr);
-    return flat ? textureToImage(*flat) : QImage();
+    // A picture that cannot be flattened leaves the square empty rather than the dialog unopened.
+    try {
+        std::unique_ptr<JQ::FBitmap> flat = JQ::flattenToRGBFitting(*root, side, side, nullptr);
+        return flat ? textureToImage(*flat) : QImage();
+    } catch (const JQ::Err&) {
+        return {};
+    }
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include <bit>
 #include <cmath>
 
+#include "books/pinsel/uzud_pinsel.h"
+#include "engine/storage/storage_services.h"
+#include "engine/tree/root/fbitmap_root.h"
+#include "engine/tree/scans/tree_services.h"
 #include "filters/third/commands/filter_kaleidoscope_command.h"
 #include "platform/controls/system_colors.h"
 #include "tests/ui/filter_dialogs/filter_dialog_rig.h"
@@ -129,6 +133,33 @@ TEST(FilterKaleidoscopeDialog, ThinAndMissingPicturesStillTurnTheWedge) {
     EXPECT_EQ(rig.angle(), -11.25f);
     const QImage shot = rig.dialog->grab(square).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shot.pixel(3, 3), platform::sysColor(platform::COLOR_BTNFACE).rgb());
+}
+
+TEST(FilterKaleidoscopeDialog, ThumbnailComesFromTheCommandsTargetFittedToTheSquare) {
+    using Command = DialogFilterCommand<CFilterKaleidoscope, FilterKaleidoscopeDlg>;
+    struct Case {
+        int32_t w, h;
+    };
+    JQ::installTreeServices();
+    JQ::installStorageServices();
+    for (const Case& k : {Case{1000, 400}, Case{1, 5000}}) {
+        Command::installDefaults();
+        Command command;
+        JQ::FBitmapRoot root(k.w, k.h);
+        UZudPinsel pinsel;
+        pinsel.documentRoot = &root;
+        command.setTarget(&pinsel);
+        FilterKaleidoscopeDlg dialog(command, Command::currentRecord());
+        dialog.show();
+        const QRect square = dialog.pictureRect(), thumb = dialog.thumbnailRect();
+        EXPECT_TRUE(square.contains(thumb)) << k.w;
+        EXPECT_GE(thumb.width(), 1) << k.w;
+        EXPECT_GE(thumb.height(), 1) << k.w;
+        // The longer side fills the square; the thumbnail sits in its middle.
+        EXPECT_EQ(std::max(thumb.width(), thumb.height()), square.width()) << k.w;
+        EXPECT_LE(std::abs(padCentre(thumb).x() - padCentre(square).x()), 1) << k.w;
+        dialog.reject();
+    }
 }
 
 TEST(FilterKaleidoscopeDialog, BlocksNeedAFiniteAngle) {
