@@ -8,6 +8,7 @@
 #include "books/pages/layer/layer_tree_listener.h"
 #include "books/pages/layer/uzud_ele_layer.h"
 #include "books/pages/macro/recorder_book_links.h"
+#include "books/pages/path/path_book_page.h"
 #include "books/pages/select/uzud_ele_select.h"
 #include "books/pages/undo/uzud_ele_undo.h"
 #include "books/recorder/macro_command_table.h"
@@ -85,6 +86,7 @@ BookBoxPage makePlainBookPage(QWidget* parent) {
 void installBookPages() {
     setBookBoxPageMaker(kLayerBookTab, makeLayerBookPage);
     setBookBoxPageMaker(kChannelBookTab, makePlainBookPage<UZudEleChannel, kMacroChannelBook>);
+    setBookBoxPageMaker(kPathBookTab, makePathBookPage);
     setBookBoxPageMaker(kSelectionBookTab, makePlainBookPage<UZudEleSelect, kMacroSelectBook>);
     setBookBoxPageMaker(kUndoBookTab, makePlainBookPage<UZudEleUndo, kMacroUndoBook>);
     setBookBoxPageMaker(kRecorderBookTab, makeRecorderBookPage);

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "engine/bitmap/node/fbitmap_links.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/message_event.h"
@@ -100,4 +101,20 @@ void FrameBookShell::refreshLayerBook() {
     CCommandPanelWnd* panel = frame_.commandPanel();
     if (auto* box = panel ? dynamic_cast<CpBookBox*>(panel->box(4)) : nullptr)
         box->refreshLayerBook(-1);
+}
+
+FrameBookShell::PathBook& FrameBookShell::pathBook() {
+    static PathBook book;
+    return book;
+}
+
+JQ::FStroke::Basis* FrameBookShell::takePath(int32_t index) {
+    return pathBook().take ? pathBook().take(index) : nullptr;
+}
+
+void FrameBookShell::insertPath(int32_t index, JQ::FStroke::Basis* path) {
+    if (pathBook().insert)
+        pathBook().insert(index, path);
+    else
+        delete path;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The windows side the books reach (BookShell), served by the main frame.
 
+#include <functional>
+
 #include "books/shell/book_shell.h"
 
 class CZudMainFrame;
@@ -25,6 +27,17 @@ class FrameBookShell : public BookShell {
     // The path code's text request: the path-text dialog on the list of text attributes.
     bool editTextAttributes(void* record) override;
     void refreshLayerBook() override;
+    // The path records' take-out and put-back, run on the path book's page.
+    JQ::FStroke::Basis* takePath(int32_t index) override;
+    void insertPath(int32_t index, JQ::FStroke::Basis* path) override;
+
+    // The path book's page serves these while it lives (unset: nothing is taken, and a path put
+    // back with nowhere to go is deleted).
+    struct PathBook {
+        std::function<JQ::FStroke::Basis*(int32_t)> take;
+        std::function<void(int32_t, JQ::FStroke::Basis*)> insert;
+    };
+    static PathBook& pathBook();
 
   private:
     CZudMainFrame& frame_;
