@@ -93,15 +93,9 @@ void CpBookPathBox::refreshScrollBar() {
     settingScroll_ = false;
 }
 
-void CpBookPathBox::setDocument(ZudDocImageState* document) {
-    list_->setDocument(document && document->root ? document : nullptr);
-}
-
 bool CpBookPathBox::refreshIdle(int32_t /*budget*/) {
     return list_->refreshThumbnails();
 }
-
-void CpBookPathBox::onToolChanged(int32_t /*toolId*/) {}
 
 pathbook::PathBookState CpBookPathBox::state() const {
     return {list_->document() != nullptr, list_->count(), list_->currentIndex(),

@@ -63,6 +63,8 @@ class CpBookPathBox : public BookPage {
 
   private:
     int run(pathbook::PathCommand command);
+    // The path tools take the current path and the views show their path overlays (or not).
+    void showPathTools(bool on);
     void refreshScrollBar();
     void pushUndo(std::unique_ptr<UZudUndoBase> record);
 

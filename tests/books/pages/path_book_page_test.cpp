@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "books/pages/path/cc_book_path_list.h"
@@ -13,6 +14,8 @@
 #include "books/pages/path/path_book_page.h"
 #include "books/shell/book_shell.h"
 #include "engine/bitmap/node/fbitmap_links.h"
+#include "engine/pinsel/drafter.h"
+#include "engine/pinsel/engine.h"
 #include "layer_page_rig.h"
 #include "ui/frame/frame_book_shell.h"
 
@@ -245,6 +248,42 @@ TEST_F(PathBookPageTest, RowsArePaintedAsTheBookDraws) {
     EXPECT_EQ(at(150, 37 + 30), QColor(Qt::white));      // a row not current is white
     EXPECT_EQ(at(150, 2 * 37 + 20), QColor(Qt::white));  // an empty row
     EXPECT_EQ(at(5, 2 * 37), QColor(Qt::black));         // under an item, black to x 22
+}
+
+// Remembers the path the path tools were given.
+class PathBookTestDrafter : public JQ::Pinsel::Drafter {
+  public:
+    void setActivePath(Basis* path) override { active = path; }
+    Basis* active = nullptr;
+};
+
+TEST_F(PathBookPageTest, OnlyThePathToolsTakeTheCurrentPath) {
+    usePaths({"A", "B"});
+    list().selectPath(1);
+    auto drafter = std::make_unique<PathBookTestDrafter>();
+    PathBookTestDrafter* seen = drafter.get();
+    std::unique_ptr<JQ::Pinsel::Drafter> saved =
+        std::exchange(adapter().drafter, std::move(drafter));
+    const struct {
+        int32_t tool;
+        bool takes;
+    } cases[] = {{2627, false}, {2628, true}, {2636, true}, {2637, false}, {2616, false}};
+    for (const auto& c : cases) {
+        seen->active = nullptr;
+        pathPage->onToolChanged(c.tool);
+        EXPECT_EQ(seen->active, c.takes ? list().pathAt(1) : nullptr) << c.tool;
+    }
+    // Binding a document: the path tool itself hands the path over.
+    static int32_t tool = 0;
+    docHost().currentToolId = [] { return tool; };
+    for (const int32_t t : {2616, 2628}) {
+        tool = t;
+        seen->active = nullptr;
+        pathPage->setDocument(nullptr);
+        pathPage->setDocument(&doc->state);
+        EXPECT_EQ(seen->active, t == 2616 ? list().pathAt(1) : nullptr) << t;
+    }
+    adapter().drafter = std::move(saved);
 }
 
 }  // namespace
