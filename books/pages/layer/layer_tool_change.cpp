@@ -1,23 +1,16 @@
 // The layer book's answer to a tool change: the text-path tools work on the current layer's path.
-#include <QApplication>
-
 #include "books/pages/layer/ele_layer_view.h"
 #include "books/pages/layer/uzud_ele_layer.h"
+#include "books/pages/path_overlays.h"
 #include "document/doc_host.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/pinsel/drafter.h"
 #include "engine/pinsel/engine.h"
-#include "ui/view/zud_view.h"
 
 namespace {
 
 constexpr int32_t kFirstTextPathTool = 2741;
 constexpr int32_t kLastTextPathTool = 2744;
-
-void setPathFlagForAllViews(bool on) {
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* view = dynamic_cast<CZudView*>(widget)) view->setPathOverlay(on);
-}
 
 }  // namespace
 
@@ -29,5 +22,5 @@ void UZudEleLayer::onToolChanged(int32_t toolId) {
         if (layer && layer->path && engine && engine->drafter)
             engine->drafter->setActivePath(layer->path);
     }
-    setPathFlagForAllViews(textPath);
+    setPathOverlaysForAllViews(toolShowsPaths(toolId));
 }

@@ -63,8 +63,9 @@ class CpBookPathBox : public BookPage {
 
   private:
     int run(pathbook::PathCommand command);
-    // The path tools take the current path and the views show their path overlays (or not).
-    void showPathTools(bool on);
+    // With editPath the engine edits the book's current path; the views' path overlays follow
+    // the tool.
+    void showPathTools(bool editPath, int32_t toolId);
     void refreshScrollBar();
     void pushUndo(std::unique_ptr<UZudUndoBase> record);
 

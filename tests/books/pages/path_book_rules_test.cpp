@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "books/pages/path/path_book_rules.h"
+#include "books/pages/path_overlays.h"
 
 using pathbook::PathBookState;
 using pathbook::PathCommand;
@@ -68,4 +69,11 @@ TEST(PathBookRules, WhichCommandsApply) {
             got += pathbook::applies(static_cast<PathCommand>(i), c.state) ? '1' : '0';
         EXPECT_EQ(got, c.want);
     }
+}
+
+// One rule for the views' path overlays, whichever book answers a tool change last.
+TEST(PathOverlays, PathAndTextPathToolsShowThem) {
+    for (int32_t tool : {2616, 2628, 2636, 2741, 2744}) EXPECT_TRUE(toolShowsPaths(tool)) << tool;
+    for (int32_t tool : {2600, 2627, 2637, 2740, 2745, 0})
+        EXPECT_FALSE(toolShowsPaths(tool)) << tool;
 }

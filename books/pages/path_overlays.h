@@ -1,0 +1,11 @@
+#pragma once
+// The path overlays of the views follow the current tool: the path tools and the text-path tools
+// show every view's paths, any other tool hides them. The layer and path books both answer tool
+// changes; this one rule keeps them from undoing each other's answer.
+
+#include <cstdint>
+
+// The path tool (2616) and its sub-tools (2628-2636), the text-path tools (2741-2744).
+bool toolShowsPaths(int32_t toolId);
+// Sets the path overlay of every image view of every open document.
+void setPathOverlaysForAllViews(bool on);
