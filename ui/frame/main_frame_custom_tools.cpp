@@ -1,14 +1,25 @@
 // The main frame's custom tools: loading and saving them with the frame, the preferences'
 // reset, and the commands of the custom menu and of a panel's popup.
 
+#include <QAction>
+#include <QPointer>
+
 #include "app/env/program_folder.h"
+#include "books/pinsel/uzud_pinsel.h"
+#include "document/bmp_file_load_io.h"
+#include "document/doc_host.h"
+#include "engine/bitmap/node/fbitmap.h"
 #include "tools/custom/custom_tool_chip_command.h"
 #include "tools/params/brush/brush_para_base.h"
 #include "tools/params/color_para_base.h"
+#include "tools/params/data_color_para_base.h"
 #include "tools/params/panel/command_panel.h"
 #include "tools/params/tone_para_base.h"
+#include "ui/custom_tools/custom_icon_sheet.h"
+#include "ui/custom_tools/custom_tool_commands.h"
 #include "ui/custom_tools/custom_tool_frame.h"
 #include "ui/custom_tools/custom_tool_shelf.h"
+#include "ui/dialogs/setup/setup_hooks.h"
 #include "ui/frame/frame_menus.h"
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/program/program_panel.h"
@@ -18,6 +29,53 @@ namespace {
 constexpr uint32_t kCustomAddCommand = 33601, kCustomOrganizeCommand = 33602;
 constexpr const char* kCustomToolFileName = "CustomTool.dat";
 constexpr const char* kCustomToolDefaultsName = "CustomTool.ini";
+constexpr const char* kStockIconName = "CustomIcon.dat";
+constexpr const char* kUserIconName = "UserIcon.dat";
+
+// Status-bar prompt, then the tip, of the custom menu's own items.
+constexpr struct {
+    uint32_t id;
+    const char* prompt;
+    const char* tip;
+} kCustomPrompts[] = {
+    {kCustomAddCommand, "ツールボックスの設定内容をカスタムメニューとカスタムツールに追加します。",
+     "お気に入りに追加"},
+    {kCustomOrganizeCommand, "カスタムメニューとカスタムツールの整理と変更を行います。",
+     "お気に入りの整理"},
+};
+
+// The user's Env folder first, else the stock icons placed beside the program.
+std::filesystem::path stockIconFile() {
+    std::error_code missing;
+    const std::filesystem::path own = envFolder() / kStockIconName;
+    if (std::filesystem::is_regular_file(own, missing)) return own;
+    return getProgramFolder() / "Env" / kStockIconName;
+}
+
+std::unique_ptr<JQ::FBitmap> activeSelectionImage() {
+    if (!docHost().activeDocument || !docHost().activeDocument()) return nullptr;
+    return std::unique_ptr<JQ::FBitmap>(
+        getPinsel().takeSelectionContent(nullptr, false, false, false));
+}
+
+std::unique_ptr<JQ::FBitmap> iconFromChosenFile() {
+    CBmpFileLoadIo loader;
+    loader.setTitle(kIconLoadTitle);
+    if (loader.runOpenDialog("*.ICO") == 0) return nullptr;
+    const std::string path = loader.fileAt(0);
+    if (path.empty()) return nullptr;
+    return CustomIconSheet::fitIcon(loadIconImage(path));
+}
+
+CustomIconSources programIconSources() {
+    CustomIconSources sources;
+    sources.stockFile = stockIconFile();
+    sources.userFile = envFolder() / kUserIconName;
+    sources.drawingColour = getCommandPanel().colour().colorBlock().color1;
+    sources.selectionImage = activeSelectionImage;
+    sources.iconFromFile = iconFromChosenFile;
+    return sources;
+}
 
 void runCustomToolInPanel(const CCustomToolChipCommand& tool) {
     const std::vector<uint8_t>& block = tool.toolBlock();
@@ -29,6 +87,12 @@ void runCustomToolInPanel(const CCustomToolChipCommand& tool) {
 }  // namespace
 
 bool CZudMainFrame::loadCustomTools() {
+    for (const auto& entry : kCustomPrompts) {
+        for (QAction* action : findChildren<QAction*>(QString::number(entry.id))) {
+            action->setStatusTip(QString::fromUtf8(entry.prompt));
+            action->setToolTip(QString::fromUtf8(entry.tip));
+        }
+    }
     customTools_->loadCustomTools(envFolder() / kCustomToolFileName,
                                   getProgramFolder() / kCustomToolDefaultsName);
     customToolsLoaded_ = true;
@@ -63,7 +127,25 @@ void CZudMainFrame::registerCustomToolCommands() {
         ui.Enable(customTools_->currentTool >= 0 &&
                   size_t(customTools_->currentTool) < customTools_->tools().size());
     });
-    // The add, organise and update dialogs are not built yet: their commands stay greyed.
-    for (uint32_t id : {kCustomAddCommand, kCustomOrganizeCommand, kCustomToolUpdate})
-        onUpdate(id, [](CCmdUI& ui) { ui.Enable(false); });
+    const auto context = [this]() -> CustomToolCommandContext {
+        return {*customTools_, getCommandPanel(), programIconSources(), this, {}, {}};
+    };
+    onCommand(kCustomAddCommand, [context](uint32_t) { addCustomTool(context()); });
+    onUpdate(kCustomAddCommand, [](CCmdUI& ui) { ui.Enable(true); });
+    onCommand(kCustomOrganizeCommand, [context](uint32_t) { organiseCustomTools(context()); });
+    onUpdate(kCustomOrganizeCommand,
+             [this](CCmdUI& ui) { ui.Enable(!customTools_->tools().empty()); });
+    onCommand(kCustomToolUpdate, [this, context](uint32_t) {
+        const int32_t current = customTools_->currentTool;
+        if (current >= 0) updateCustomTool(context(), size_t(current));
+    });
+    // The panel popup that offers it has just made a tool current.
+    onUpdate(kCustomToolUpdate, [this](CCmdUI& ui) {
+        ui.Enable(customTools_->currentTool >= 0 &&
+                  size_t(customTools_->currentTool) < customTools_->tools().size());
+    });
+    // The preferences' reset reaches only a frame that still exists.
+    setupHooks().resetCustomTools = [frame = QPointer<CZudMainFrame>(this)] {
+        if (frame) frame->resetCustomTools();
+    };
 }
