@@ -25,6 +25,7 @@
 #include "ui/frame/frame_menus.h"
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/gradation_commands.h"
+#include "ui/frame/picture_tool_commands.h"
 #include "ui/frame/main_tool_bar.h"
 #include "ui/panel/book/book_box_wiring.h"
 #include "ui/panel/book/ele_dlg_bar.h"
@@ -111,6 +112,7 @@ int CZudMainFrame::OnCreate() {
     registerCommands();
     registerCustomToolCommands();
     registerGradationCommands(*this);
+    registerPictureToolCommands(*this);
 
     installColourPages();
     auto panel = std::make_unique<CCommandPanelWnd>(programPanelEngine(), programPanelPreferences(),

@@ -1,0 +1,20 @@
+#pragma once
+// The main frame's picture tools that open a wizard over the current layer and place its picture
+// as a floating selection of the active document: 3D mapping (33703).
+
+#include <cstdint>
+
+class CZudMainFrame;
+class DocImageState;
+class QWidget;
+class UZudPinsel;
+
+inline constexpr uint32_t kMappingCommand = 33703;
+
+// The picture tools rule: the engine's current layer is a visible RGB or CMYK layer.
+bool pictureToolEnabled(const UZudPinsel& engine);
+// The mapping wizard over the engine's current layer; after "完了" its picture becomes a float of
+// the document (none without a document). False when nothing was placed.
+bool runMappingCommand(UZudPinsel& engine, DocImageState* document, QWidget* parent);
+
+void registerPictureToolCommands(CZudMainFrame& frame);
