@@ -21,12 +21,12 @@
 
 namespace {
 
-using K = FilterControlKind;
-using Field = FilterCurveDlg::Field;
-using FK = FilterCurveDlg::FieldKind;
+using CurveK = FilterControlKind;
+using CurveField = FilterCurveDlg::Field;
+using CurveFK = FilterCurveDlg::FieldKind;
 
 // A control of a group, placed relative to its design-time frame at (gx, gy).
-constexpr FilterControl curveIn(int gx, int gy, K kind, int id, int x, int y, int cx, int cy,
+constexpr FilterControl curveIn(int gx, int gy, CurveK kind, int id, int x, int y, int cx, int cy,
                                 const char* text = nullptr) {
     return {kind,
             id,
@@ -38,7 +38,7 @@ constexpr FilterControl curveIn(int gx, int gy, K kind, int id, int x, int y, in
 }
 
 // Spins are laid out as placeholders (labels with the spin's id) and replaced at construction.
-constexpr K kSpinSlot = K::Label;
+constexpr CurveK kSpinSlot = CurveK::Label;
 
 // The groups lie apart on the template, one frame each, for design only: at opening each moves
 // onto the one place beside the schematic.
@@ -47,92 +47,92 @@ constexpr int kSphereX = 7, kSphereY = 120, kPipeX = 119, kPipeY = 120, kEddyX =
               kQuarterY = 225, kRasterX = 231, kRasterY = 225;
 
 constexpr auto kCurveControls = std::to_array<FilterControl>({
-    {K::Radio, 3000, 7, 7, 50, 10, "球状"},
-    {K::Radio, 3001, 7, 19, 50, 10, "波紋状"},
-    {K::Radio, 3002, 7, 31, 50, 10, "1/4波紋状"},
-    {K::Radio, 3003, 7, 43, 50, 10, "ｼﾞｸﾞｻﾞｸﾞ"},
-    {K::Radio, 3004, 7, 55, 50, 10, "渦巻き"},
-    {K::Radio, 3005, 7, 67, 50, 10, "筒状"},
-    {K::Radio, 3006, 7, 79, 50, 10, "ﾗｽﾀ"},
-    {K::Label, 3007, 60, 7, 100, 100, nullptr},
-    {K::DefaultButton, 1, 280, 7, 50, 14, kFilterOkText},
-    {K::Button, 2, 280, 24, 50, 14, kFilterCancelText},
-    {K::Check, 3009, 280, 47, 50, 11, kFilterPreviewText},
-    {K::Button, 3010, 280, 93, 50, 14, kFilterResetText},
+    {CurveK::Radio, 3000, 7, 7, 50, 10, "球状"},
+    {CurveK::Radio, 3001, 7, 19, 50, 10, "波紋状"},
+    {CurveK::Radio, 3002, 7, 31, 50, 10, "1/4波紋状"},
+    {CurveK::Radio, 3003, 7, 43, 50, 10, "ｼﾞｸﾞｻﾞｸﾞ"},
+    {CurveK::Radio, 3004, 7, 55, 50, 10, "渦巻き"},
+    {CurveK::Radio, 3005, 7, 67, 50, 10, "筒状"},
+    {CurveK::Radio, 3006, 7, 79, 50, 10, "ﾗｽﾀ"},
+    {CurveK::Label, 3007, 60, 7, 100, 100, nullptr},
+    {CurveK::DefaultButton, 1, 280, 7, 50, 14, kFilterOkText},
+    {CurveK::Button, 2, 280, 24, 50, 14, kFilterCancelText},
+    {CurveK::Check, 3009, 280, 47, 50, 11, kFilterPreviewText},
+    {CurveK::Button, 3010, 280, 93, 50, 14, kFilterResetText},
     // Sphere.
-    curveIn(kSphereX, kSphereY, K::Group, 3018, 0, 0, 108, 100),
-    curveIn(kSphereX, kSphereY, K::Label, 3011, 6, 10, 30, 8, "ﾀｲﾌﾟ"),
-    curveIn(kSphereX, kSphereY, K::Radio, 3012, 6, 22, 60, 10, "普通"),
-    curveIn(kSphereX, kSphereY, K::Radio, 3013, 6, 34, 60, 10, "ﾌﾗｯﾄ"),
-    curveIn(kSphereX, kSphereY, K::Radio, 3014, 6, 46, 60, 10, "魚眼"),
-    curveIn(kSphereX, kSphereY, K::Label, 3015, 6, 62, 30, 8, "強度"),
-    curveIn(kSphereX, kSphereY, K::Edit, 3017, 70, 60, 30, 13),
-    curveIn(kSphereX, kSphereY, K::Slider, 3016, 5, 76, 100, 10),
+    curveIn(kSphereX, kSphereY, CurveK::Group, 3018, 0, 0, 108, 100),
+    curveIn(kSphereX, kSphereY, CurveK::Label, 3011, 6, 10, 30, 8, "ﾀｲﾌﾟ"),
+    curveIn(kSphereX, kSphereY, CurveK::Radio, 3012, 6, 22, 60, 10, "普通"),
+    curveIn(kSphereX, kSphereY, CurveK::Radio, 3013, 6, 34, 60, 10, "ﾌﾗｯﾄ"),
+    curveIn(kSphereX, kSphereY, CurveK::Radio, 3014, 6, 46, 60, 10, "魚眼"),
+    curveIn(kSphereX, kSphereY, CurveK::Label, 3015, 6, 62, 30, 8, "強度"),
+    curveIn(kSphereX, kSphereY, CurveK::Edit, 3017, 70, 60, 30, 13),
+    curveIn(kSphereX, kSphereY, CurveK::Slider, 3016, 5, 76, 100, 10),
     // Cylinder.
-    curveIn(kPipeX, kPipeY, K::Group, 3030, 0, 0, 108, 100),
-    curveIn(kPipeX, kPipeY, K::Label, 3019, 6, 10, 30, 8, "方向"),
-    curveIn(kPipeX, kPipeY, K::Radio, 3020, 40, 10, 28, 10, "横"),
-    curveIn(kPipeX, kPipeY, K::Radio, 3021, 70, 10, 28, 10, "縦"),
-    curveIn(kPipeX, kPipeY, K::Label, 3022, 6, 26, 30, 8, "背景"),
-    curveIn(kPipeX, kPipeY, K::List, 3023, 40, 24, 60, 40, "壁なし\n壁あり"),
-    curveIn(kPipeX, kPipeY, K::Label, 3024, 6, 44, 30, 8, "曲率"),
-    curveIn(kPipeX, kPipeY, K::Edit, 3025, 60, 42, 30, 13),
+    curveIn(kPipeX, kPipeY, CurveK::Group, 3030, 0, 0, 108, 100),
+    curveIn(kPipeX, kPipeY, CurveK::Label, 3019, 6, 10, 30, 8, "方向"),
+    curveIn(kPipeX, kPipeY, CurveK::Radio, 3020, 40, 10, 28, 10, "横"),
+    curveIn(kPipeX, kPipeY, CurveK::Radio, 3021, 70, 10, 28, 10, "縦"),
+    curveIn(kPipeX, kPipeY, CurveK::Label, 3022, 6, 26, 30, 8, "背景"),
+    curveIn(kPipeX, kPipeY, CurveK::List, 3023, 40, 24, 60, 40, "壁なし\n壁あり"),
+    curveIn(kPipeX, kPipeY, CurveK::Label, 3024, 6, 44, 30, 8, "曲率"),
+    curveIn(kPipeX, kPipeY, CurveK::Edit, 3025, 60, 42, 30, 13),
     curveIn(kPipeX, kPipeY, kSpinSlot, 3026, 90, 42, 10, 13),
-    curveIn(kPipeX, kPipeY, K::Label, 3027, 6, 60, 30, 8, "視点"),
-    curveIn(kPipeX, kPipeY, K::Edit, 3029, 70, 58, 30, 13),
-    curveIn(kPipeX, kPipeY, K::Slider, 3028, 5, 74, 100, 10),
+    curveIn(kPipeX, kPipeY, CurveK::Label, 3027, 6, 60, 30, 8, "視点"),
+    curveIn(kPipeX, kPipeY, CurveK::Edit, 3029, 70, 58, 30, 13),
+    curveIn(kPipeX, kPipeY, CurveK::Slider, 3028, 5, 74, 100, 10),
     // Swirl.
-    curveIn(kEddyX, kEddyY, K::Group, 3034, 0, 0, 108, 100),
-    curveIn(kEddyX, kEddyY, K::Label, 3031, 6, 10, 30, 8, "角度"),
-    curveIn(kEddyX, kEddyY, K::Edit, 3033, 70, 8, 30, 13),
-    curveIn(kEddyX, kEddyY, K::Slider, 3032, 5, 24, 100, 10),
+    curveIn(kEddyX, kEddyY, CurveK::Group, 3034, 0, 0, 108, 100),
+    curveIn(kEddyX, kEddyY, CurveK::Label, 3031, 6, 10, 30, 8, "角度"),
+    curveIn(kEddyX, kEddyY, CurveK::Edit, 3033, 70, 8, 30, 13),
+    curveIn(kEddyX, kEddyY, CurveK::Slider, 3032, 5, 24, 100, 10),
     // Zigzag.
-    curveIn(kZigzagX, kZigzagY, K::Group, 3041, 0, 0, 108, 100),
-    curveIn(kZigzagX, kZigzagY, K::Label, 3035, 6, 10, 30, 8, "波数"),
-    curveIn(kZigzagX, kZigzagY, K::Edit, 3036, 60, 8, 30, 13),
+    curveIn(kZigzagX, kZigzagY, CurveK::Group, 3041, 0, 0, 108, 100),
+    curveIn(kZigzagX, kZigzagY, CurveK::Label, 3035, 6, 10, 30, 8, "波数"),
+    curveIn(kZigzagX, kZigzagY, CurveK::Edit, 3036, 60, 8, 30, 13),
     curveIn(kZigzagX, kZigzagY, kSpinSlot, 3037, 90, 8, 10, 13),
-    curveIn(kZigzagX, kZigzagY, K::Label, 3038, 6, 28, 30, 8, "角度"),
-    curveIn(kZigzagX, kZigzagY, K::Edit, 3040, 70, 26, 30, 13),
-    curveIn(kZigzagX, kZigzagY, K::Slider, 3039, 5, 42, 100, 10),
+    curveIn(kZigzagX, kZigzagY, CurveK::Label, 3038, 6, 28, 30, 8, "角度"),
+    curveIn(kZigzagX, kZigzagY, CurveK::Edit, 3040, 70, 26, 30, 13),
+    curveIn(kZigzagX, kZigzagY, CurveK::Slider, 3039, 5, 42, 100, 10),
     // Ripple.
-    curveIn(kRippleX, kRippleY, K::Group, 3048, 0, 0, 108, 100),
-    curveIn(kRippleX, kRippleY, K::Label, 3042, 6, 10, 30, 8, "波数"),
-    curveIn(kRippleX, kRippleY, K::Edit, 3043, 60, 8, 30, 13),
+    curveIn(kRippleX, kRippleY, CurveK::Group, 3048, 0, 0, 108, 100),
+    curveIn(kRippleX, kRippleY, CurveK::Label, 3042, 6, 10, 30, 8, "波数"),
+    curveIn(kRippleX, kRippleY, CurveK::Edit, 3043, 60, 8, 30, 13),
     curveIn(kRippleX, kRippleY, kSpinSlot, 3044, 90, 8, 10, 13),
-    curveIn(kRippleX, kRippleY, K::Label, 3045, 6, 28, 30, 8, "強度"),
-    curveIn(kRippleX, kRippleY, K::Edit, 3047, 70, 26, 30, 13),
-    curveIn(kRippleX, kRippleY, K::Slider, 3046, 5, 42, 100, 10),
+    curveIn(kRippleX, kRippleY, CurveK::Label, 3045, 6, 28, 30, 8, "強度"),
+    curveIn(kRippleX, kRippleY, CurveK::Edit, 3047, 70, 26, 30, 13),
+    curveIn(kRippleX, kRippleY, CurveK::Slider, 3046, 5, 42, 100, 10),
     // Quarter ripple.
-    curveIn(kQuarterX, kQuarterY, K::Group, 3060, 0, 0, 108, 100),
-    curveIn(kQuarterX, kQuarterY, K::Label, 3049, 6, 10, 30, 8, "波数"),
-    curveIn(kQuarterX, kQuarterY, K::Edit, 3050, 60, 8, 30, 13),
+    curveIn(kQuarterX, kQuarterY, CurveK::Group, 3060, 0, 0, 108, 100),
+    curveIn(kQuarterX, kQuarterY, CurveK::Label, 3049, 6, 10, 30, 8, "波数"),
+    curveIn(kQuarterX, kQuarterY, CurveK::Edit, 3050, 60, 8, 30, 13),
     curveIn(kQuarterX, kQuarterY, kSpinSlot, 3051, 90, 8, 10, 13),
-    curveIn(kQuarterX, kQuarterY, K::Label, 3052, 6, 26, 30, 8, "方向"),
-    curveIn(kQuarterX, kQuarterY, K::Radio, 3053, 6, 38, 40, 10, "左上"),
-    curveIn(kQuarterX, kQuarterY, K::Radio, 3054, 50, 38, 40, 10, "左下"),
-    curveIn(kQuarterX, kQuarterY, K::Radio, 3055, 6, 50, 40, 10, "右上"),
-    curveIn(kQuarterX, kQuarterY, K::Radio, 3056, 50, 50, 40, 10, "右下"),
-    curveIn(kQuarterX, kQuarterY, K::Label, 3057, 6, 64, 30, 8, "強度"),
-    curveIn(kQuarterX, kQuarterY, K::Edit, 3059, 70, 62, 30, 13),
-    curveIn(kQuarterX, kQuarterY, K::Slider, 3058, 5, 78, 100, 10),
+    curveIn(kQuarterX, kQuarterY, CurveK::Label, 3052, 6, 26, 30, 8, "方向"),
+    curveIn(kQuarterX, kQuarterY, CurveK::Radio, 3053, 6, 38, 40, 10, "左上"),
+    curveIn(kQuarterX, kQuarterY, CurveK::Radio, 3054, 50, 38, 40, 10, "左下"),
+    curveIn(kQuarterX, kQuarterY, CurveK::Radio, 3055, 6, 50, 40, 10, "右上"),
+    curveIn(kQuarterX, kQuarterY, CurveK::Radio, 3056, 50, 50, 40, 10, "右下"),
+    curveIn(kQuarterX, kQuarterY, CurveK::Label, 3057, 6, 64, 30, 8, "強度"),
+    curveIn(kQuarterX, kQuarterY, CurveK::Edit, 3059, 70, 62, 30, 13),
+    curveIn(kQuarterX, kQuarterY, CurveK::Slider, 3058, 5, 78, 100, 10),
     // Raster.
-    curveIn(kRasterX, kRasterY, K::Group, 3077, 0, 0, 108, 100),
-    curveIn(kRasterX, kRasterY, K::Label, 3061, 6, 10, 28, 8, "背景"),
-    curveIn(kRasterX, kRasterY, K::List, 3062, 36, 8, 66, 80,
+    curveIn(kRasterX, kRasterY, CurveK::Group, 3077, 0, 0, 108, 100),
+    curveIn(kRasterX, kRasterY, CurveK::Label, 3061, 6, 10, 28, 8, "背景"),
+    curveIn(kRasterX, kRasterY, CurveK::List, 3062, 36, 8, 66, 80,
             "なし\n繰り返し\n端色で塗る\n色1で塗る\n色2で塗る\n背景色で塗る"),
-    curveIn(kRasterX, kRasterY, K::Check, 3063, 6, 26, 50, 10, "縦波"),
-    curveIn(kRasterX, kRasterY, K::Label, 3064, 6, 40, 12, 8, "数"),
-    curveIn(kRasterX, kRasterY, K::Edit, 3065, 20, 38, 20, 13),
+    curveIn(kRasterX, kRasterY, CurveK::Check, 3063, 6, 26, 50, 10, "縦波"),
+    curveIn(kRasterX, kRasterY, CurveK::Label, 3064, 6, 40, 12, 8, "数"),
+    curveIn(kRasterX, kRasterY, CurveK::Edit, 3065, 20, 38, 20, 13),
     curveIn(kRasterX, kRasterY, kSpinSlot, 3066, 40, 38, 10, 13),
-    curveIn(kRasterX, kRasterY, K::Label, 3067, 54, 40, 12, 8, "幅"),
-    curveIn(kRasterX, kRasterY, K::Edit, 3068, 66, 38, 24, 13),
+    curveIn(kRasterX, kRasterY, CurveK::Label, 3067, 54, 40, 12, 8, "幅"),
+    curveIn(kRasterX, kRasterY, CurveK::Edit, 3068, 66, 38, 24, 13),
     curveIn(kRasterX, kRasterY, kSpinSlot, 3069, 90, 38, 10, 13),
-    curveIn(kRasterX, kRasterY, K::Check, 3070, 6, 56, 50, 10, "横波"),
-    curveIn(kRasterX, kRasterY, K::Label, 3071, 6, 70, 12, 8, "数"),
-    curveIn(kRasterX, kRasterY, K::Edit, 3072, 20, 68, 20, 13),
+    curveIn(kRasterX, kRasterY, CurveK::Check, 3070, 6, 56, 50, 10, "横波"),
+    curveIn(kRasterX, kRasterY, CurveK::Label, 3071, 6, 70, 12, 8, "数"),
+    curveIn(kRasterX, kRasterY, CurveK::Edit, 3072, 20, 68, 20, 13),
     curveIn(kRasterX, kRasterY, kSpinSlot, 3073, 40, 68, 10, 13),
-    curveIn(kRasterX, kRasterY, K::Label, 3074, 54, 70, 12, 8, "幅"),
-    curveIn(kRasterX, kRasterY, K::Edit, 3075, 66, 68, 24, 13),
+    curveIn(kRasterX, kRasterY, CurveK::Label, 3074, 54, 70, 12, 8, "幅"),
+    curveIn(kRasterX, kRasterY, CurveK::Edit, 3075, 66, 68, 24, 13),
     curveIn(kRasterX, kRasterY, kSpinSlot, 3076, 90, 68, 10, 13),
 });
 
@@ -154,28 +154,28 @@ constexpr std::array<CurveGroup, 7> kCurveGroups{{
     {3077, 3061, 3076},  // raster
 }};
 
-constexpr auto kCurveFields = std::to_array<Field>({
-    {kCurveSphere, 1, FK::Radio, 3012, 0, 0, 0, 2, 0},
-    {kCurveSphere, 2, FK::Number, 3017, 3016, 0, -100, 100, 4},
-    {kCurveRipple, 1, FK::Number, 3043, 0, 3044, 1, 30, 2},
-    {kCurveRipple, 2, FK::Number, 3047, 3046, 0, 1, 100, 3},
-    {kCurveRippleQuarter, 1, FK::Number, 3050, 0, 3051, 1, 30, 2},
-    {kCurveRippleQuarter, 2, FK::Radio, 3053, 0, 0, 0, 3, 0},
-    {kCurveRippleQuarter, 3, FK::Number, 3059, 3058, 0, 1, 100, 3},
-    {kCurveZigzag, 1, FK::Number, 3036, 0, 3037, 1, 30, 2},
-    {kCurveZigzag, 2, FK::Number, 3040, 3039, 0, -360, 360, 4},
-    {kCurveEddy, 1, FK::Number, 3033, 3032, 0, -1080, 1080, 5},
-    {kCurvePipe, 1, FK::Radio, 3020, 0, 0, 0, 1, 0},
-    {kCurvePipe, 2, FK::List, 3023, 0, 0, 0, 1, 0},
-    {kCurvePipe, 3, FK::Number, 3025, 0, 3026, -100, 100, 4},
-    {kCurvePipe, 4, FK::Number, 3029, 3028, 0, -100, 100, 4},
-    {kCurveRaster, 1, FK::List, 3062, 0, 0, 0, 5, 0},
-    {kCurveRaster, 2, FK::Check, 3063, 0, 0, 0, 1, 0},
-    {kCurveRaster, 3, FK::Number, 3065, 0, 3066, 1, 10, 2},
-    {kCurveRaster, 4, FK::Number, 3068, 0, 3069, 1, 100, 3},
-    {kCurveRaster, 5, FK::Check, 3070, 0, 0, 0, 1, 0},
-    {kCurveRaster, 6, FK::Number, 3072, 0, 3073, 1, 10, 2},
-    {kCurveRaster, 7, FK::Number, 3075, 0, 3076, 1, 100, 3},
+constexpr auto kCurveFields = std::to_array<CurveField>({
+    {kCurveSphere, 1, CurveFK::Radio, 3012, 0, 0, 0, 2, 0},
+    {kCurveSphere, 2, CurveFK::Number, 3017, 3016, 0, -100, 100, 4},
+    {kCurveRipple, 1, CurveFK::Number, 3043, 0, 3044, 1, 30, 2},
+    {kCurveRipple, 2, CurveFK::Number, 3047, 3046, 0, 1, 100, 3},
+    {kCurveRippleQuarter, 1, CurveFK::Number, 3050, 0, 3051, 1, 30, 2},
+    {kCurveRippleQuarter, 2, CurveFK::Radio, 3053, 0, 0, 0, 3, 0},
+    {kCurveRippleQuarter, 3, CurveFK::Number, 3059, 3058, 0, 1, 100, 3},
+    {kCurveZigzag, 1, CurveFK::Number, 3036, 0, 3037, 1, 30, 2},
+    {kCurveZigzag, 2, CurveFK::Number, 3040, 3039, 0, -360, 360, 4},
+    {kCurveEddy, 1, CurveFK::Number, 3033, 3032, 0, -1080, 1080, 5},
+    {kCurvePipe, 1, CurveFK::Radio, 3020, 0, 0, 0, 1, 0},
+    {kCurvePipe, 2, CurveFK::List, 3023, 0, 0, 0, 1, 0},
+    {kCurvePipe, 3, CurveFK::Number, 3025, 0, 3026, -100, 100, 4},
+    {kCurvePipe, 4, CurveFK::Number, 3029, 3028, 0, -100, 100, 4},
+    {kCurveRaster, 1, CurveFK::List, 3062, 0, 0, 0, 5, 0},
+    {kCurveRaster, 2, CurveFK::Check, 3063, 0, 0, 0, 1, 0},
+    {kCurveRaster, 3, CurveFK::Number, 3065, 0, 3066, 1, 10, 2},
+    {kCurveRaster, 4, CurveFK::Number, 3068, 0, 3069, 1, 100, 3},
+    {kCurveRaster, 5, CurveFK::Check, 3070, 0, 0, 0, 1, 0},
+    {kCurveRaster, 6, CurveFK::Number, 3072, 0, 3073, 1, 10, 2},
+    {kCurveRaster, 7, CurveFK::Number, 3075, 0, 3076, 1, 100, 3},
 });
 
 // The raster's fields that decide its picture: the colours follow the drawing colours.
@@ -190,7 +190,7 @@ bool curveRasterWaves(const CurveRecord& r) {
 }
 
 // The leading integer of an edit's text (0 when there is none), clamped into the field.
-int32_t curveParseEdit(const QString& text, const Field& field) {
+int32_t curveParseEdit(const QString& text, const CurveField& field) {
     const QByteArray bytes = text.trimmed().toLatin1();
     const long value = std::strtol(bytes.constData(), nullptr, 10);
     return static_cast<int32_t>(std::clamp<long>(value, field.minimum, field.maximum));
@@ -469,7 +469,7 @@ void FilterCurveDlg::setSpinValue(const Field& field, int32_t value) {
     spin->value = value;
 }
 
-void FilterCurveDlg::onEditChanged(const Field& field) {
+void FilterCurveDlg::onEditChanged(const CurveField& field) {
     const int32_t value =
         curveParseEdit(qobject_cast<QLineEdit*>(dialogItem(*this, field.control))->text(), field);
     CFilterCurve::records()
@@ -490,7 +490,7 @@ void FilterCurveDlg::onValueFromControl(const Field& field, int32_t value) {
     previewMode();
 }
 
-void FilterCurveDlg::onRasterWave(const Field& field) {
+void FilterCurveDlg::onRasterWave(const CurveField& field) {
     CurveRecord& r = current();
     const bool before = curveRasterWaves(r);
     r.fields[static_cast<size_t>(field.index)] =
