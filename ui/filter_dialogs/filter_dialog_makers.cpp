@@ -45,6 +45,8 @@
 #include "ui/filter_dialogs/dialogs/carpet_blind_dialogs.h"
 #include "ui/filter_dialogs/dialogs/choice_dialogs.h"
 #include "ui/filter_dialogs/dialogs/cross_light_dialog.h"
+#include "ui/filter_dialogs/dialogs/curve_dialog.h"
+#include "ui/filter_dialogs/dialogs/curve_dialog_command.h"
 #include "ui/filter_dialogs/dialogs/custom_matrix_dialog.h"
 #include "ui/filter_dialogs/dialogs/direction_pad_dialogs.h"
 #include "ui/filter_dialogs/dialogs/geometry_dialog.h"
@@ -159,6 +161,9 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterKaleidoscope, FilterKaleidoscopeDlg>("CFilterKaleidoscope"),
     dialogCommandRow<CFilterBlur, FilterBlurDlg>("CFilterBlur"),
     dialogCommandRow<CFilterByLine, FilterByLineDlg>("CFilterByLine"),
+    // Curved surface: seven modes, a record each.
+    FilterDialogCommandRow{"CFilterCurve", CFilterCurve::kCommandId, FilterCurveDlg::kTemplate,
+                           &registerCurveDialogCommand},
 };
 
 }  // namespace

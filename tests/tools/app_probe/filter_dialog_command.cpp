@@ -170,7 +170,7 @@ class DialogDriver {
     explicit DialogDriver(std::vector<std::string> actions) : actions_(std::move(actions)) {}
     ActionOutcome outcome;
 
-    void run(FilterParamDialog& dialog) {
+    void run(QDialog& dialog) {
         for (const std::string& action : actions_) {
             if (!perform(dialog, action)) {
                 std::fprintf(stderr, "app_probe filter-dialog: cannot do %s\n", action.c_str());
@@ -187,7 +187,7 @@ class DialogDriver {
     }
 
   private:
-    bool perform(FilterParamDialog& dialog, const std::string& action) {
+    bool perform(QDialog& dialog, const std::string& action) {
         const char* a = action.c_str();
         int id = 0;
         std::string value;
@@ -251,14 +251,14 @@ class DialogDriver {
         return false;
     }
 
-    static bool press(FilterParamDialog& dialog, int id) {
+    static bool press(QDialog& dialog, int id) {
         auto* button = qobject_cast<QAbstractButton*>(dialogItem(dialog, id));
         if (!button || !button->isEnabled()) return false;
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
         return true;
     }
 
-    static bool get(FilterParamDialog& dialog, int id) {
+    static bool get(QDialog& dialog, int id) {
         QWidget* control = dialogItem(dialog, id);
         if (!control) return false;
         std::string shown;
@@ -336,9 +336,9 @@ int filterDialogCommand(int argc, char** argv) {
     setFilterDialogStore(&host.store);
     setFilterApplyObserver(&printApplied);
     DialogDriver driver(std::move(actions));
-    // The actions run once the modal dialog is up.
+    // The actions run once the modal dialog is up (a parameter dialog or the curved surface's own).
     QTimer::singleShot(0, [&] {
-        if (auto* dialog = dynamic_cast<FilterParamDialog*>(QApplication::activeModalWidget()))
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
             driver.run(*dialog);
         else
             driver.outcome.failed = true;
