@@ -4,11 +4,13 @@
 
 #include "books/pages/book_pages_wiring.h"
 #include "filters/filter_makers.h"
+#include "platform/docview/mdi_frame_wnd.h"
 #include "tools/dialogs/gradation/gradation_dialogs_install.h"
 #include "ui/app/qt_translations.h"
 #include "ui/app/stereo_pattern_source.h"
 #include "ui/app/zud_app.h"
 #include "ui/colour/colour_windows.h"
+#include "ui/colour/icc/icc_settings_command.h"
 #include "ui/filter_dialogs/filter_dialog_makers.h"
 #include "ui/view/filter/view_filter_wiring.h"
 
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
     // The Tools menu's gradation commands run these dialogs.
     installGradationDialogs();
     CZudApp app;
+    // File > ICC settings: the dialog over the main window; it rebuilds the colour matching itself.
+    app.setIccDialog([&app] { return runIccSettings(app.m_pMainWnd); });
     const int code = app.Run();
     return app.secondInstanceExitCode().value_or(code);
 }

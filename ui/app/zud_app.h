@@ -83,6 +83,7 @@ class CZudApp : public CWinApp {
     // The command line (the program first); by default the process's.
     void setArguments(QStringList arguments) { arguments_ = std::move(arguments); }
     void setDialogs(AppDialogs dialogs) { dialogs_ = std::move(dialogs); }
+    void setIccDialog(std::function<bool()> run) { dialogs_.runIccDialog = std::move(run); }
     AppIdleHooks& idleHooks() { return idleHooks_; }
     // Runs after a file opened (the layer book draws every row's thumbnail to the end).
     void setAfterFileOpened(std::function<void()> hook) { afterFileOpened_ = std::move(hook); }

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 
+#include "books/pages/book_page_host.h"
 #include "engine/pinsel/actions/aid_selection.h"
 #include "filters/hue/uzud_color_change_hue_all_dlg.h"
 #include "filters/hue/uzud_color_change_hue_dlg.h"
 #include "filters/hue/uzud_color_change_hue_one_dlg.h"
 #include "filters/hue/uzud_color_specified_dlg.h"
 #include "filters/run/filter_window.h"
+#include "ui/colour/adjust/edit_adjustment_layer.h"
 #include "ui/colour/choice/color_choice.h"
 #include "ui/colour/hue/color_change_hue_all_dlg.h"
 #include "ui/colour/hue/color_change_hue_dlg.h"
@@ -42,6 +44,9 @@ void installColourWindows() {
     registerFilterWindow(ColorSpecifiedDlg::kTemplate,
                          runColourWindow<UZudColorSpecifiedDlg, runColorSpecifiedDlg>);
     setColorChooser(chooseColourWithDialog);
+    bookPageHost().editAdjustmentLayer = [](ZudDocImageState& document, JQ::FBitmap& layer) {
+        editDocumentAdjustmentLayer(document, layer, QApplication::activeWindow());
+    };
     setViewDialogRunner(
         ColorAreaToSelectionDlg::kTemplate, [](CZudView& view, DialogParams& params) {
             auto* range = dynamic_cast<ColorAreaToSelectionParams*>(&params);

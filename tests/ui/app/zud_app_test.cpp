@@ -192,6 +192,13 @@ TEST_F(ZudAppTest, CommandsNobodyCanRunAreGreyed) {
     withSetup.runSetupDialog = [] { return true; };
     app->setDialogs(withSetup);
     EXPECT_TRUE(app->m_pMainWnd->queryCommand(33009).enabled());
+    // The ICC dialog set alone ungreys its command, which runs it unrecorded.
+    int iccRuns = 0;
+    app->setIccDialog([&iccRuns] { return ++iccRuns > 0; });
+    EXPECT_TRUE(app->m_pMainWnd->queryCommand(35043).enabled());
+    EXPECT_TRUE(app->m_pMainWnd->queryCommand(33009).enabled());
+    EXPECT_TRUE(app->m_pMainWnd->routeCommand(35043));
+    EXPECT_EQ(iccRuns, 1);
 }
 
 TEST_F(ZudAppTest, FileNewMakesAnUntitledDocumentWithoutAsking) {

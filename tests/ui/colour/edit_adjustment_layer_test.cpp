@@ -11,10 +11,15 @@
 #include <QTimer>
 #include <memory>
 
+#include "books/pages/book_page_host.h"
+#include "document/zud_doc.h"
 #include "engine/filter/adjust/adjustment_filter.h"
 #include "engine/filter/point/point_filters.h"
+#include "engine/filter/tone/filter_tone_curve.h"
 #include "engine/tree/multi/fbitmap_filter_pix_blk.h"
+#include "filters/records/filter_point_commands.h"
 #include "filters/run/filter_window.h"
+#include "filters/tone_curve/uzud_tone_curve_dlg.h"
 #include "platform/controls/control_clock.h"
 #include "ui/colour/adjust/edit_adjustment_layer.h"
 #include "ui/colour/colour_windows.h"
@@ -22,6 +27,7 @@
 #include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/dialogs/ddx/message_answerer.h"
 #include "ui/dialogs/dialog_item.h"
+#include "ui/filter_dialogs/dialogs/tone_dialogs.h"
 #include "ui/view/commands/dialog_worker.h"
 
 namespace {
@@ -43,9 +49,29 @@ std::unique_ptr<JQ::FBitmapFilterPixBlk> adjustmentLayer(std::unique_ptr<JQ::Pin
     return layer;
 }
 
-JQ::Pinsel::FilterHLS& hlsOf(JQ::FBitmapFilterPixBlk& layer) {
+template <class Filter = JQ::Pinsel::FilterHLS>
+Filter& hlsOf(JQ::FBitmapFilterPixBlk& layer) {
     auto* held = dynamic_cast<JQ::Pinsel::AdjustmentFilter*>(layer.filter());
-    return dynamic_cast<JQ::Pinsel::FilterHLS&>(held->filter());
+    return dynamic_cast<Filter&>(held->filter());
+}
+
+// Runs `body` on the first visible dialog of the class once the editor's window is up.
+template <class Dialog>
+void onEditorDialog(std::function<void(Dialog&)> body) {
+    QTimer::singleShot(0, [body] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<Dialog*>(w); dialog && dialog->isVisible()) {
+                body(*dialog);
+                return;
+            }
+    });
+}
+
+void typeIntoEditor(QWidget& dialog, int id, const QString& text) {
+    auto* edit = dynamic_cast<QLineEdit*>(dialogItem(dialog, id));
+    ASSERT_NE(edit, nullptr) << id;
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
 }
 
 }  // namespace
@@ -99,4 +125,101 @@ TEST(EditAdjustmentLayer, KindsWithoutSettingsSaySoAndChangeNothing) {
     EXPECT_EQ(editAdjustmentLayer(wrong.get(), nullptr), 0);
     EXPECT_EQ(editAdjustmentLayer(nullptr, nullptr), 0);
     setDialogAnswerer({});
+}
+
+TEST(EditAdjustmentLayer, ColourBalanceOpensOnTheStoredRangeAndCancelRestoresExactly) {
+    auto balance = std::make_unique<JQ::Pinsel::FilterColorBrance3>();
+    balance->mode = 1;
+    balance->strengths = {255, -1, 7};  // values the percent scale cannot hold
+    auto layer = adjustmentLayer(std::move(balance), "colb");
+    auto& filter = hlsOf<JQ::Pinsel::FilterColorBrance3>(*layer);
+    std::vector<int32_t> shown, previewed;
+    onEditorDialog<FilterColorBalanceDlg>([&](FilterColorBalanceDlg& dialog) {
+        shown.assign(dialog.record().begin(), dialog.record().end());
+        dynamic_cast<QCheckBox*>(dialogItem(dialog, 3009))->click();
+        typeIntoEditor(dialog, 3268, QStringLiteral("40"));
+        previewed = filter.strengths;
+        dialog.reject();
+    });
+    EXPECT_EQ(editAdjustmentLayer(layer.get(), nullptr), 2);
+    EXPECT_EQ(shown, (std::vector<int32_t>{3264, 1, 99, 0, 2}));
+    EXPECT_EQ(previewed, (std::vector<int32_t>{102, 0, 5}));  // percent x 256 / 100
+    EXPECT_EQ(filter.mode, 1);
+    EXPECT_EQ(filter.strengths, (std::vector<int32_t>{255, -1, 7}));
+}
+
+TEST(EditAdjustmentLayer, ContrastOkWritesTheRecordAndMarksTheDocument) {
+    auto contrast = std::make_unique<JQ::Pinsel::FilterBrightContrast>();
+    contrast->contrast = 100;
+    contrast->brightness = -128;  // the dialog's percent edits keep -50 % exact
+    auto layer = adjustmentLayer(std::move(contrast), "brco");
+    auto& filter = hlsOf<JQ::Pinsel::FilterBrightContrast>(*layer);
+    const std::vector<int32_t> menuRecord(CFilterContrast::staticRecord().fields.begin(),
+                                          CFilterContrast::staticRecord().fields.end());
+    std::vector<int32_t> shown;
+    onEditorDialog<FilterContrastDlg>([&](FilterContrastDlg& dialog) {
+        shown.assign(dialog.record().begin(), dialog.record().end());
+        dialog.accept();
+    });
+    CZudDoc doc;
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(editDocumentAdjustmentLayer(doc.state, *layer, nullptr), 1);
+    EXPECT_EQ(shown, (std::vector<int32_t>{3273, 100, -128}));
+    EXPECT_EQ(filter.contrast, 100);
+    EXPECT_EQ(filter.brightness, -128);
+    EXPECT_TRUE(doc.IsModified());
+    // The Filter menu's own record is not the editor's.
+    EXPECT_TRUE(std::equal(menuRecord.begin(), menuRecord.end(),
+                           CFilterContrast::staticRecord().fields.begin()));
+
+    // Cancel leaves the document as it was.
+    onEditorDialog<FilterContrastDlg>([](FilterContrastDlg& dialog) { dialog.reject(); });
+    CZudDoc other;
+    EXPECT_EQ(editDocumentAdjustmentLayer(other.state, *layer, nullptr), 2);
+    EXPECT_FALSE(other.IsModified());
+}
+
+TEST(EditAdjustmentLayer, ToneCurveStoresIntoTheLayerAndCancelCopiesTheFilterBack) {
+    std::array<int32_t, 256> ramp{};
+    for (int i = 0; i < 256; ++i) ramp[size_t(i)] = i * 257 / 2;  // a half-height curve
+    auto layer =
+        adjustmentLayer(std::make_unique<JQ::Pinsel::FilterToneCurve>(-1, ramp.data()), "tone");
+    auto& filter = hlsOf<JQ::Pinsel::FilterToneCurve>(*layer);
+    const auto opening = filter.curves.records;
+    // The window's part: invert the composite curve, preview it, then answer.
+    std::array<int32_t, 257> previewed{};
+    int answer = kFilterWindowCancel;
+    registerFilterWindow(CFilterDialog::kToneCurveTemplate, [&](CFilterBase& command) {
+        auto& tone = dynamic_cast<UZudToneCurveDlg&>(command);
+        tone.state.colorModel = toneModelRGB;
+        tone.state.editMode = toneEditFreehand;
+        tone.state.tablesIn8Bit = 1;
+        for (int i = 0; i < 256; ++i) tone.state.tables[0][size_t(i)] = 255 - i;
+        tone.apply(&tone.state.tables);
+        if (!filter.curves.records.empty()) previewed = filter.curves.records.front().curve;
+        return answer;
+    });
+    EXPECT_EQ(editAdjustmentLayer(layer.get(), nullptr), 2);
+    EXPECT_EQ(previewed[0], 65535);
+    EXPECT_EQ(previewed[255], 0);
+    ASSERT_EQ(filter.curves.records.size(), opening.size());
+    EXPECT_EQ(opening.front().curve, filter.curves.records.front().curve);
+    EXPECT_TRUE(filter.extensionData.empty());
+
+    answer = kFilterWindowOk;
+    EXPECT_EQ(editAdjustmentLayer(layer.get(), nullptr), 1);
+    ASSERT_EQ(filter.curves.records.size(), 1u);
+    EXPECT_EQ(filter.curves.records.front().curve[0], 65535);
+    EXPECT_FALSE(filter.extensionData.empty());
+    registerFilterWindow(CFilterDialog::kToneCurveTemplate, {});
+}
+
+TEST(EditAdjustmentLayer, TheLayerBookReachesTheEditors) {
+    bookPageHost().editAdjustmentLayer = nullptr;
+    installColourWindows();
+    EXPECT_TRUE(bool(bookPageHost().editAdjustmentLayer));
+    for (int id : {159, 160, 161, 165}) registerFilterWindow(id, {});
+    setViewDialogRunner(164, {});
+    setColorChooser({});
+    bookPageHost().editAdjustmentLayer = nullptr;
 }

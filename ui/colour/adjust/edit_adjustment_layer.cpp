@@ -3,11 +3,15 @@
 #include <QString>
 #include <cstring>
 
+#include "document/zud_doc_image_state.h"
 #include "engine/filter/adjust/adjustment_filter.h"
 #include "engine/filter/point/filter_replace.h"
 #include "engine/filter/point/point_filters.h"
+#include "engine/filter/tone/filter_tone_curve.h"
 #include "engine/tree/multi/fbitmap_filter_pix_blk.h"
 #include "filters/hue/hue_adjustment_editors.h"
+#include "ui/colour/adjust/point_adjustment_editors.h"
+#include "ui/colour/adjust/tone_curve_aja.h"
 #include "ui/dialogs/ddx/message_answerer.h"
 
 namespace {
@@ -39,6 +43,24 @@ int editAdjustmentLayer(JQ::FBitmap* layer, QWidget* owner) {
         UZudColorChangeHueAja editor(*adjustment, *filter);
         return editor.runEditor();
     }
+    if (std::strcmp(code, "tone") == 0) {
+        auto* filter = adjustmentFilterAs<JQ::Pinsel::FilterToneCurve>(*adjustment);
+        if (!filter) return 0;
+        UZudToneCurveAja editor(*adjustment, *filter);
+        return editor.runEditor();
+    }
+    if (std::strcmp(code, "colb") == 0) {
+        auto* filter = adjustmentFilterAs<JQ::Pinsel::FilterColorBrance3>(*adjustment);
+        if (!filter) return 0;
+        CFilterColorBalanceAja editor(*adjustment, *filter);
+        return editor.runEditor(owner);
+    }
+    if (std::strcmp(code, "brco") == 0) {
+        auto* filter = adjustmentFilterAs<JQ::Pinsel::FilterBrightContrast>(*adjustment);
+        if (!filter) return 0;
+        CFilterContrastAja editor(*adjustment, *filter);
+        return editor.runEditor(owner);
+    }
     const bool one = std::strcmp(code, "hls1") == 0;
     if (one || std::strcmp(code, "hlsa") == 0) {
         auto* filter = adjustmentFilterAs<JQ::Pinsel::FilterHLS>(*adjustment);
@@ -51,4 +73,12 @@ int editAdjustmentLayer(JQ::FBitmap* layer, QWidget* owner) {
         return editor.runEditor();
     }
     return 0;
+}
+
+int editDocumentAdjustmentLayer(ZudDocImageState& document, JQ::FBitmap& layer, QWidget* owner) {
+    const int answer = editAdjustmentLayer(&layer, owner);
+    // The layer's filter changed in place with no undo step: only the flag tells that it needs
+    // saving.
+    if (answer == 1) document.setModifiedFlag();
+    return answer;
 }

@@ -3,6 +3,7 @@
 // with) run over the layer's filter. Inversion and grey have no settings and say so.
 
 class QWidget;
+class ZudDocImageState;
 namespace JQ {
 class FBitmap;
 }
@@ -10,3 +11,6 @@ class FBitmap;
 // 1 after OK, 2 after Cancel; 0 when nothing ran (not an adjustment layer, a kind without an
 // editor here, a filter that does not match its code).
 int editAdjustmentLayer(JQ::FBitmap* layer, QWidget* owner);
+
+// The layer book's command: the editor of the layer's kind; OK marks the document modified.
+int editDocumentAdjustmentLayer(ZudDocImageState& document, JQ::FBitmap& layer, QWidget* owner);
