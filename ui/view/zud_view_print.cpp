@@ -12,6 +12,7 @@
 #include "platform/print/printer_directory.h"
 #include "ui/print/print_pages.h"
 #include "ui/print/print_status_window.h"
+#include "ui/print/zud_preview_view.h"
 #include "ui/print/zud_print_dialog.h"
 #include "ui/view/commands/view_command_table.h"
 #include "ui/view/zud_view.h"
@@ -187,6 +188,9 @@ std::span<const ViewCommandRow> printCommandRows() {
         return view.getImage() != nullptr && !view.preparingPrint() &&
                !(view.documentLink().busy && *view.documentLink().busy);
     };
+    static const auto canPreview = [](CZudView& view) {
+        return canPrint(view) && FZudPreviewView::of(view) == nullptr;
+    };
     static const ViewCommandRow rows[] = {
         // Print: the dialog unless the recorder's step asks for none; a finished job is recorded.
         {kCmdPrint, kPrintStepCode, canPrint, nullptr,
@@ -199,6 +203,11 @@ std::span<const ViewCommandRow> printCommandRows() {
              return view.printDocument(false) == 1 ? kCommandDone : kCommandCancelled;
          },
          false},
+        // Print preview: shown in the view's frame until closed.
+        {kCmdPrintPreview, kPrintPreviewStepCode, canPreview, nullptr,
+         [](CZudView& view, const ViewWorkerCall&) {
+             return FZudPreviewView::start(view) ? kCommandDone : kCommandCancelled;
+         }},
     };
     return rows;
 }

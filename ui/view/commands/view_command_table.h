@@ -39,6 +39,8 @@ std::span<const ViewCommandRow> transformCommandRows();
 inline constexpr uint32_t kCmdPrint = 57607;
 inline constexpr uint32_t kCmdPrintDirect = 57608;
 inline constexpr int32_t kPrintStepCode = 114;
+inline constexpr uint32_t kCmdPrintPreview = 57609;
+inline constexpr int32_t kPrintPreviewStepCode = 113;
 std::span<const ViewCommandRow> printCommandRows();
 
 // Recorded codes of the view that no worker plays: the playback stops on them.
