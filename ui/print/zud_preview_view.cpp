@@ -17,8 +17,6 @@
 #include "app/print/page_setup_ranges.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
-#include "platform/docview/cmd_target.h"
-#include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/print/app_printer.h"
 #include "platform/print/printer_directory.h"
@@ -35,8 +33,6 @@ using print_layout::Size;
 
 constexpr char kPreviewFailedText[] = "ｺﾏﾝﾄﾞの実行に失敗しました。";
 constexpr uint32_t kPrintCommand = 57607;
-constexpr uint32_t kPageSetupCommand = 57605;
-constexpr char kPageSetupGuardProperty[] = "lumicraftPreviewPageSetupGuard";
 const char* const kZoomRows[] = {"200%",
                                  "150%",
                                  "100%",
@@ -194,16 +190,6 @@ bool FZudPreviewView::start(CZudView& view) {
         if (!widget || widget == preview || widget->isHidden() || widget->isWindow()) continue;
         preview->hidden_.emplace_back(widget);
         widget->hide();
-    }
-    // The document's page setup waits while the preview shows (the preview has its own button).
-    if (!view.property(kPageSetupGuardProperty).toBool()) {
-        view.setProperty(kPageSetupGuardProperty, true);
-        CZudView* guarded = &view;
-        view.onUpdate(kPageSetupCommand, [guarded](CCmdUI& ui) {
-            CDocument* doc = guarded->GetDocument();
-            if (FZudPreviewView::of(*guarded) || !doc || !doc->OnCmdMsg(kPageSetupCommand, &ui))
-                ui.Enable(false);
-        });
     }
     grid->addWidget(preview, 0, 0, std::max(1, grid->rowCount()), std::max(1, grid->columnCount()));
     preview->show();

@@ -274,6 +274,9 @@ class CZudView : public CZudViewBase, public BookView {
     // The page setup the view prints: the document's, or the application's default record
     // with the image's size; held to the sheet's ranges.
     PageSetupData printPageSetup() const;
+    // While the print preview holds the frame the view's own commands are greyed (the preview
+    // is what the user works with); the document's still answer, except its page setup.
+    bool OnCmdMsg(uint32_t id, CCmdUI* ui) override;
 
     // --- input (zud_view_input.cpp) ---
     void updateCursor();

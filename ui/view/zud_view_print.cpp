@@ -6,6 +6,7 @@
 #include "app/native/page_setup_defaults.h"
 #include "app/print/page_setup_ranges.h"
 #include "document/commands/command_answer.h"
+#include "document/commands/doc_command_ids.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
 #include "platform/print/app_printer.h"
@@ -181,6 +182,16 @@ int CZudView::printDocument(bool showDialog) {
             return 2;
     }
     return 2;
+}
+
+bool CZudView::OnCmdMsg(uint32_t id, CCmdUI* ui) {
+    if (!FZudPreviewView::of(*this)) return CZudViewBase::OnCmdMsg(id, ui);
+    if (id == kCmdPageSetup) {
+        if (ui) ui->Enable(false);
+        return true;
+    }
+    CDocument* doc = GetDocument();
+    return doc && doc->OnCmdMsg(id, ui);
 }
 
 std::span<const ViewCommandRow> printCommandRows() {

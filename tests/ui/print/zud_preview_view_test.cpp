@@ -172,15 +172,20 @@ TEST(ZudPreviewView, EmptySheetShowsTheRedCross) {
     EXPECT_GE(p.scaledPage().ratio.denominator, 1);
 }
 
-TEST(ZudPreviewView, PreviewCommandGreysWhileItShows) {
+TEST(ZudPreviewView, ViewCommandsAndPageSetupGreyWhileItShows) {
     PreviewRig rig(previewTiles(1, 1), kPreviewTestPage);
-    CCmdUI ui(57609);
-    ASSERT_TRUE(rig.shown.view->OnCmdMsg(57609, &ui));
-    EXPECT_FALSE(ui.enabled());
+    // Preview, print and the page setup: a command nobody answers is greyed by the frame.
+    for (uint32_t id : {57609u, 57607u, 57605u}) {
+        CCmdUI ui(id);
+        const bool answered = rig.shown.view->OnCmdMsg(id, &ui);
+        EXPECT_FALSE(answered && ui.enabled()) << id;
+    }
     rig.preview.reset();
-    CCmdUI after(57609);
-    ASSERT_TRUE(rig.shown.view->OnCmdMsg(57609, &after));
-    EXPECT_TRUE(after.enabled());
+    for (uint32_t id : {57609u, 57607u}) {
+        CCmdUI after(id);
+        ASSERT_TRUE(rig.shown.view->OnCmdMsg(id, &after)) << id;
+        EXPECT_TRUE(after.enabled()) << id;
+    }
 }
 
 }  // namespace
