@@ -34,7 +34,7 @@ namespace {
 
 struct AddedRecordRow {
     const char* name;
-    const FilterDialogSpec& (*spec)();
+    const FilterDialogTable& (*sheet)();
     std::vector<int32_t> commandDefaults;
     // Every range written out: {field, lowest, highest}.
     std::vector<std::array<int32_t, 3>> ranges;
@@ -48,7 +48,7 @@ std::vector<int32_t> addedCommandDefaults() {
 
 template <class Dialog, class Command>
 AddedRecordRow addedRecordRow(const char* name, std::vector<std::array<int32_t, 3>> ranges) {
-    return {name, &Dialog::dialogSpec, addedCommandDefaults<Command>(), std::move(ranges)};
+    return {name, &Dialog::dialogTable, addedCommandDefaults<Command>(), std::move(ranges)};
 }
 
 std::vector<AddedRecordRow> addedRecordRows() {
@@ -94,24 +94,24 @@ std::vector<uint8_t> addedBlockOf(const std::vector<int32_t>& fields) {
 TEST(FilterAddedDialogRecords, DefaultsMatchTheCommandsAndTheFamilyTable) {
     for (const AddedRecordRow& r : addedRecordRows()) {
         SCOPED_TRACE(r.name);
-        const FilterRecordSpec& spec = r.spec().record;
-        EXPECT_TRUE(std::ranges::equal(spec.defaults, r.commandDefaults));
-        const FilterFamilyRow* family = findFilterFamily(r.spec().layout.templateId);
+        const FilterRecordTable& sheet = r.sheet().record;
+        EXPECT_TRUE(std::ranges::equal(sheet.defaults, r.commandDefaults));
+        const FilterFamilyRow* family = findFilterFamily(r.sheet().layout.templateId);
         ASSERT_TRUE(family);
-        EXPECT_EQ(family->tag, spec.tag());
-        EXPECT_EQ(family->recordBytes, spec.recordBytes());
+        EXPECT_EQ(family->tag, sheet.tag());
+        EXPECT_EQ(family->recordBytes, sheet.recordBytes());
     }
 }
 
 TEST(FilterAddedDialogRecords, BlocksOutsideTheRangesAreRefused) {
     for (const AddedRecordRow& r : addedRecordRows()) {
         SCOPED_TRACE(r.name);
-        const FilterRecordSpec& spec = r.spec().record;
-        const std::vector<int32_t> defaults(spec.defaults.begin(), spec.defaults.end());
+        const FilterRecordTable& sheet = r.sheet().record;
+        const std::vector<int32_t> defaults(sheet.defaults.begin(), sheet.defaults.end());
         std::vector<int32_t> record = defaults;
         const auto loads = [&](const std::vector<uint8_t>& block) {
             record = defaults;
-            const bool taken = loadFilterRecord(spec, record, block);
+            const bool taken = loadFilterRecord(sheet, record, block);
             if (!taken) {
                 EXPECT_EQ(record, defaults) << "a refused block changed the record";
             }

@@ -32,14 +32,14 @@ struct OpenMatrixDialog {
     FilterCustumDlg dialog;
     OpenMatrixDialog() : dialog((resetLast(), command), record) { dialog.show(); }
     static void resetLast() {
-        std::ranges::copy(FilterCustumDlg::dialogSpec().record.defaults,
+        std::ranges::copy(FilterCustumDlg::dialogTable().record.defaults,
                           FilterCustumDlg::lastPreviewed().begin());
     }
 };
 
 TEST(FilterCustomMatrixDialog, StartsWithTheSharpeningCross) {
     EXPECT_TRUE(
-        std::ranges::equal(FilterCustumDlg::dialogSpec().record.defaults, matrixSharpenRecord()));
+        std::ranges::equal(FilterCustumDlg::dialogTable().record.defaults, matrixSharpenRecord()));
     OpenMatrixDialog open;
     EXPECT_EQ(open.dialog.windowTitle(), "ｶｽﾀﾑ");
     EXPECT_EQ(editOf(open.dialog, 3320 + 12).text(), "5");

@@ -21,7 +21,7 @@ namespace {
 struct DialogKind {
     const char* name;
     int32_t templateId;
-    const FilterDialogSpec& (*spec)();
+    const FilterDialogTable& (*sheet)();
     std::unique_ptr<FilterParamDialog> (*make)(CFilterDialog&, std::span<int32_t>);
     int editId, sliderId;
 };
@@ -30,10 +30,10 @@ template <class Dialog>
 DialogKind kindOf(const char* name, int editId, int sliderId) {
     return {name,
             Dialog::kTemplate,
-            &Dialog::dialogSpec,
+            &Dialog::dialogTable,
             [](CFilterDialog& command,
                std::span<int32_t> record) -> std::unique_ptr<FilterParamDialog> {
-                std::ranges::copy(Dialog::dialogSpec().record.defaults,
+                std::ranges::copy(Dialog::dialogTable().record.defaults,
                                   Dialog::lastPreviewed().begin());
                 return std::make_unique<Dialog>(command, record);
             },
@@ -63,7 +63,7 @@ struct OpenDialog {
     RecordingCommand command;
     std::unique_ptr<FilterParamDialog> dialog;
     explicit OpenDialog(const DialogKind& kind)
-        : record(kind.spec().record.defaults.begin(), kind.spec().record.defaults.end()),
+        : record(kind.sheet().record.defaults.begin(), kind.sheet().record.defaults.end()),
           command(kind.templateId, record.size()),
           dialog(kind.make(command, record)) {
         dialog->show();
@@ -215,8 +215,8 @@ TEST(FilterDialogTables, EveryDialogOpensWithItsCaptionRangeAndDefaults) {
         const FilterFamilyRow* family = findFilterFamily(w.kind->templateId);
         ASSERT_NE(family, nullptr);
         EXPECT_STREQ(family->className, w.kind->name);
-        EXPECT_EQ(family->tag, w.kind->spec().record.tag());
-        EXPECT_EQ(family->recordBytes, w.kind->spec().record.recordBytes());
+        EXPECT_EQ(family->tag, w.kind->sheet().record.tag());
+        EXPECT_EQ(family->recordBytes, w.kind->sheet().record.recordBytes());
         EXPECT_TRUE(open.command.log.empty());
     }
 }

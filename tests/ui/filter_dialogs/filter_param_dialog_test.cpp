@@ -25,7 +25,7 @@ struct ProtocolRig {
         dialog->show();
     }
     static std::vector<int32_t> defaults() {
-        const auto d = Dialog::dialogSpec().record.defaults;
+        const auto d = Dialog::dialogTable().record.defaults;
         return {d.begin(), d.end()};
     }
     QLineEdit& edit(int id) { return editOf(*dialog, id); }

@@ -20,7 +20,7 @@ struct GeometryRig {
     RecordingCommand command{313, 14};
     std::unique_ptr<Filter3DGeometryDlg> dialog;
     GeometryRig() {
-        const auto d = Filter3DGeometryDlg::dialogSpec().record.defaults;
+        const auto d = Filter3DGeometryDlg::dialogTable().record.defaults;
         record.assign(d.begin(), d.end());
         std::ranges::copy(d, Filter3DGeometryDlg::lastPreviewed().begin());
         dialog = std::make_unique<Filter3DGeometryDlg>(command, record);
@@ -143,8 +143,8 @@ std::vector<uint8_t> geoBlock(std::vector<int32_t> fields) {
 }
 
 TEST(FilterGeometryDialog, LoadedBlocks) {
-    const FilterRecordSpec& spec = Filter3DGeometryDlg::dialogSpec().record;
-    const std::vector<int32_t> start(spec.defaults.begin(), spec.defaults.end());
+    const FilterRecordTable& sheet = Filter3DGeometryDlg::dialogTable().record;
+    const std::vector<int32_t> start(sheet.defaults.begin(), sheet.defaults.end());
     struct Case {
         const char* what;
         size_t field;
@@ -159,12 +159,12 @@ TEST(FilterGeometryDialog, LoadedBlocks) {
         std::vector<int32_t> fields = start;
         fields[c.field] = c.value;
         std::vector<int32_t> record(14, 9);
-        EXPECT_EQ(loadFilterRecord(spec, record, geoBlock(fields)), c.taken) << c.what;
+        EXPECT_EQ(loadFilterRecord(sheet, record, geoBlock(fields)), c.taken) << c.what;
     }
     std::vector<int32_t> record(14, 9);
     std::vector<uint8_t> shortBlock = geoBlock(start);
     shortBlock.resize(52);
-    EXPECT_FALSE(loadFilterRecord(spec, record, shortBlock));
+    EXPECT_FALSE(loadFilterRecord(sheet, record, shortBlock));
 }
 
 }  // namespace

@@ -20,11 +20,11 @@ struct OpenGlass {
     RecordingCommand command;
     std::unique_ptr<Dialog> dialog;
     explicit OpenGlass(std::vector<int32_t> start = {})
-        : record(start.empty() ? std::vector<int32_t>(Dialog::dialogSpec().record.defaults.begin(),
-                                                      Dialog::dialogSpec().record.defaults.end())
+        : record(start.empty() ? std::vector<int32_t>(Dialog::dialogTable().record.defaults.begin(),
+                                                      Dialog::dialogTable().record.defaults.end())
                                : std::move(start)),
           command(Dialog::kTemplate, record.size()) {
-        std::ranges::copy(Dialog::dialogSpec().record.defaults, Dialog::lastPreviewed().begin());
+        std::ranges::copy(Dialog::dialogTable().record.defaults, Dialog::lastPreviewed().begin());
         dialog = std::make_unique<Dialog>(command, record);
         dialog->show();
     }
@@ -141,18 +141,18 @@ TEST(FilterGlassDialog, LoadedBlocksAreCheckedAgainstTheirTypesRanges) {
         {"type 9", {3480, 9, 50, 0, 0, 0}, false},
         {"another tag", {3481, 0, 50, 0, 0, 0}, false},
     };
-    const FilterRecordSpec& spec = FilterGlassDlg::dialogSpec().record;
+    const FilterRecordTable& sheet = FilterGlassDlg::dialogTable().record;
     for (const GlassRow& r : rows) {
         SCOPED_TRACE(r.why);
         std::vector<uint8_t> bytes;
         for (int32_t f : r.fields)
             for (int shift = 0; shift < 32; shift += 8)
                 bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(f) >> shift));
-        std::vector<int32_t> record(spec.defaults.begin(), spec.defaults.end());
-        EXPECT_EQ(loadFilterRecord(spec, record, bytes), r.taken);
+        std::vector<int32_t> record(sheet.defaults.begin(), sheet.defaults.end());
+        EXPECT_EQ(loadFilterRecord(sheet, record, bytes), r.taken);
         EXPECT_EQ(record, r.taken
                               ? r.fields
-                              : std::vector<int32_t>(spec.defaults.begin(), spec.defaults.end()));
+                              : std::vector<int32_t>(sheet.defaults.begin(), sheet.defaults.end()));
     }
 }
 

@@ -18,7 +18,7 @@ struct InterlaceRig {
     RecordingCommand command{244, 3};
     std::unique_ptr<FilterInterlaceDlg> dialog;
     explicit InterlaceRig(std::vector<int32_t> start) : record(std::move(start)) {
-        const auto d = FilterInterlaceDlg::dialogSpec().record.defaults;
+        const auto d = FilterInterlaceDlg::dialogTable().record.defaults;
         std::ranges::copy(d, FilterInterlaceDlg::lastPreviewed().begin());
         dialog = std::make_unique<FilterInterlaceDlg>(command, record);
         dialog->show();

@@ -25,7 +25,7 @@ struct MosaicTileRig {
     std::unique_ptr<FilterMozaicDlg> dialog;
     explicit MosaicTileRig(bool programStart = true) {
         if (programStart) FilterMozaicDlg::forgetShapeRecords();
-        std::ranges::copy(FilterMozaicDlg::dialogSpec().record.defaults,
+        std::ranges::copy(FilterMozaicDlg::dialogTable().record.defaults,
                           FilterMozaicDlg::lastPreviewed().begin());
         dialog = std::make_unique<FilterMozaicDlg>(command, record);
         dialog->show();
@@ -140,7 +140,7 @@ TEST(FilterMosaicDialog, ALoadedRecordIsFiledUnderItsShape) {
 TEST(FilterTileDialog, ColoursNeverPreviewAndResetMakesThemBlack) {
     std::vector<int32_t> record{3088, 0, 20, 10, 0, 1, 2, 3, 4, 5, 6};
     RecordingCommand command(234, 5);
-    std::ranges::copy(FilterTileDlg::dialogSpec().record.defaults,
+    std::ranges::copy(FilterTileDlg::dialogTable().record.defaults,
                       FilterTileDlg::lastPreviewed().begin());
     FilterTileDlg dialog(command, record);
     dialog.show();
@@ -161,8 +161,8 @@ TEST(FilterTileDialog, ColoursNeverPreviewAndResetMakesThemBlack) {
     EXPECT_EQ(record[3], 100);
     command.take();
     click(buttonOf(dialog, 3010));
-    EXPECT_EQ(record, (std::vector<int32_t>(FilterTileDlg::dialogSpec().record.defaults.begin(),
-                                            FilterTileDlg::dialogSpec().record.defaults.end())));
+    EXPECT_EQ(record, (std::vector<int32_t>(FilterTileDlg::dialogTable().record.defaults.begin(),
+                                            FilterTileDlg::dialogTable().record.defaults.end())));
     EXPECT_EQ(record[5], 0);
     EXPECT_EQ(record[6], static_cast<int32_t>(0xFFFF0000u));
     EXPECT_EQ(command.take(), (std::vector<std::string>{"preview 0 20 10 0"}));

@@ -21,11 +21,11 @@ struct MazeOpen {
     RecordingCommand command;
     std::unique_ptr<Dialog> dialog;
     explicit MazeOpen(std::vector<int32_t> start = {})
-        : record(start.empty() ? std::vector<int32_t>(Dialog::dialogSpec().record.defaults.begin(),
-                                                      Dialog::dialogSpec().record.defaults.end())
+        : record(start.empty() ? std::vector<int32_t>(Dialog::dialogTable().record.defaults.begin(),
+                                                      Dialog::dialogTable().record.defaults.end())
                                : std::move(start)),
           command(Dialog::kTemplate, record.size()) {
-        std::ranges::copy(Dialog::dialogSpec().record.defaults, Dialog::lastPreviewed().begin());
+        std::ranges::copy(Dialog::dialogTable().record.defaults, Dialog::lastPreviewed().begin());
         dialog = std::make_unique<Dialog>(command, record);
         dialog->show();
     }

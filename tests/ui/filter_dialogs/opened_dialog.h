@@ -22,10 +22,10 @@ struct OpenedFilterDialog {
         dialog.show();
     }
     OpenedFilterDialog()
-        : OpenedFilterDialog({Dialog::dialogSpec().record.defaults.begin(),
-                              Dialog::dialogSpec().record.defaults.end()}) {}
+        : OpenedFilterDialog({Dialog::dialogTable().record.defaults.begin(),
+                              Dialog::dialogTable().record.defaults.end()}) {}
     static void resetLast() {
-        std::ranges::copy(Dialog::dialogSpec().record.defaults, Dialog::lastPreviewed().begin());
+        std::ranges::copy(Dialog::dialogTable().record.defaults, Dialog::lastPreviewed().begin());
     }
     // The preview box switched on and its preview forgotten.
     void previewOn() {

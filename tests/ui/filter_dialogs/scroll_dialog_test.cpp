@@ -19,7 +19,7 @@ struct ScrollRig {
     RecordingCommand command{245, 10};
     std::unique_ptr<FilterScrollDlg> dialog;
     ScrollRig() {
-        const auto d = FilterScrollDlg::dialogSpec().record.defaults;
+        const auto d = FilterScrollDlg::dialogTable().record.defaults;
         record.assign(d.begin(), d.end());
         std::ranges::copy(d, FilterScrollDlg::lastPreviewed().begin());
         dialog = std::make_unique<FilterScrollDlg>(command, record);

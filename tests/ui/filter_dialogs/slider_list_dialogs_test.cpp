@@ -14,7 +14,7 @@ namespace {
 TEST(FilterSliderListDialogs, TwoToneThresholdFollowsTheType) {
     std::vector<int32_t> record{3570, 100, 1};
     RecordingCommand command(246, 3);
-    std::ranges::copy(FilterNichiDlg::dialogSpec().record.defaults,
+    std::ranges::copy(FilterNichiDlg::dialogTable().record.defaults,
                       FilterNichiDlg::lastPreviewed().begin());
     FilterNichiDlg dialog(command, record);
     dialog.show();

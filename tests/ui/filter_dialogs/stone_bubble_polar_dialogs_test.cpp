@@ -37,11 +37,11 @@ struct OpenStone {
     RecordingCommand command;
     std::unique_ptr<Dialog> dialog;
     explicit OpenStone(std::vector<int32_t> start = {})
-        : record(start.empty() ? std::vector<int32_t>(Dialog::dialogSpec().record.defaults.begin(),
-                                                      Dialog::dialogSpec().record.defaults.end())
+        : record(start.empty() ? std::vector<int32_t>(Dialog::dialogTable().record.defaults.begin(),
+                                                      Dialog::dialogTable().record.defaults.end())
                                : std::move(start)),
           command(Dialog::kTemplate, record.size()) {
-        std::ranges::copy(Dialog::dialogSpec().record.defaults, Dialog::lastPreviewed().begin());
+        std::ranges::copy(Dialog::dialogTable().record.defaults, Dialog::lastPreviewed().begin());
         dialog = std::make_unique<Dialog>(command, record);
         dialog->show();
     }
@@ -181,11 +181,11 @@ void checkStoneBlocks(std::initializer_list<StoneBlockRow> rows) {
             command.saveParams(std::span<uint8_t>(saved));
             EXPECT_EQ(saved, bytes);
         }
-        EXPECT_EQ(command.paramSize(), Dialog::dialogSpec().record.recordBytes());
+        EXPECT_EQ(command.paramSize(), Dialog::dialogTable().record.recordBytes());
         const FilterFamilyRow* family = findFilterFamily(Dialog::kTemplate);
         ASSERT_NE(family, nullptr);
         EXPECT_EQ(family->recordBytes, command.paramSize());
-        EXPECT_EQ(family->tag, Dialog::dialogSpec().record.tag());
+        EXPECT_EQ(family->tag, Dialog::dialogTable().record.tag());
     }
     Command::installDefaults();
 }

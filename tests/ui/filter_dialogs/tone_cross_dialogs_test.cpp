@@ -17,7 +17,7 @@ namespace {
 
 template <class Dialog>
 void tcFreshLast() {
-    std::ranges::copy(Dialog::dialogSpec().record.defaults, Dialog::lastPreviewed().begin());
+    std::ranges::copy(Dialog::dialogTable().record.defaults, Dialog::lastPreviewed().begin());
 }
 
 void tcChoose(QWidget& dialog, int id, int index) {
@@ -135,7 +135,7 @@ TEST(FilterToneDialogs, ContrastPercentEdits) {
 }
 
 std::vector<int32_t> tcCrossDefaults() {
-    const auto d = FilterCrossLightDlg::dialogSpec().record.defaults;
+    const auto d = FilterCrossLightDlg::dialogTable().record.defaults;
     return {d.begin(), d.end()};
 }
 
@@ -217,7 +217,7 @@ TEST(FilterCrossLightDialog, BrightnessStartsAtOneAndResetShowsOne) {
 }
 
 TEST(FilterCrossLightDialog, LoadedBlocks) {
-    const FilterRecordSpec& spec = FilterCrossLightDlg::dialogSpec().record;
+    const FilterRecordTable& sheet = FilterCrossLightDlg::dialogTable().record;
     struct Case {
         const char* what;
         std::vector<uint8_t> block;
@@ -237,21 +237,21 @@ TEST(FilterCrossLightDialog, LoadedBlocks) {
     };
     for (const Case& c : cases) {
         std::vector<int32_t> record(12, 7);
-        EXPECT_EQ(loadFilterRecord(spec, record, c.block), c.taken) << c.what;
+        EXPECT_EQ(loadFilterRecord(sheet, record, c.block), c.taken) << c.what;
         if (!c.taken) {
             EXPECT_EQ(record, std::vector<int32_t>(12, 7)) << c.what;
         }
     }
     // Contrast and colour balance keep to their ranges too.
     std::vector<int32_t> contrast(3, 0);
-    EXPECT_TRUE(loadFilterRecord(FilterContrastDlg::dialogSpec().record, contrast,
+    EXPECT_TRUE(loadFilterRecord(FilterContrastDlg::dialogTable().record, contrast,
                                  tcBlock({3273, -256, 256})));
-    EXPECT_FALSE(loadFilterRecord(FilterContrastDlg::dialogSpec().record, contrast,
+    EXPECT_FALSE(loadFilterRecord(FilterContrastDlg::dialogTable().record, contrast,
                                   tcBlock({3273, 257, 0})));
     std::vector<int32_t> balance(5, 0);
-    EXPECT_FALSE(loadFilterRecord(FilterColorBalanceDlg::dialogSpec().record, balance,
+    EXPECT_FALSE(loadFilterRecord(FilterColorBalanceDlg::dialogTable().record, balance,
                                   tcBlock({3264, 3, 0, 0, 0})));
-    EXPECT_FALSE(loadFilterRecord(FilterColorBalanceDlg::dialogSpec().record, balance,
+    EXPECT_FALSE(loadFilterRecord(FilterColorBalanceDlg::dialogTable().record, balance,
                                   tcBlock({3264, 1, 0, -101, 0})));
 }
 

@@ -111,14 +111,14 @@ bool Tool3DMapping::castSphere() {
 }
 
 void Tool3DMapping::buildFaces(int32_t primitiveIndex) {
-    MeshFaceSpec specs[8];
-    const int32_t count = primitiveMesh(primitiveIndex, halfSizeY, halfSizeX, specs);
+    MeshFaceShape sheets[8];
+    const int32_t count = primitiveMesh(primitiveIndex, halfSizeY, halfSizeX, sheets);
     MeshFaceList faces(count, 16);
     for (int32_t f = 0; f < count; ++f) {
-        if (!specs[f].drawn) continue;
+        if (!sheets[f].drawn) continue;
         MeshVertex v[4];
         for (int i = 0; i < 4; ++i) {
-            v[i] = specs[f].vertex[i];
+            v[i] = sheets[f].vertex[i];
             transform(v[i].position);
             v[i].position.z += eyeDistance;
             const IntPoint s = project(v[i].position);
@@ -126,7 +126,8 @@ void Tool3DMapping::buildFaces(int32_t primitiveIndex) {
             v[i].screenY = s.y;
         }
         MeshFace face(v[0], v[1], v[2], v[3]);
-        std::copy(std::begin(specs[f].faceAngles), std::end(specs[f].faceAngles), face.faceAngles);
+        std::copy(std::begin(sheets[f].faceAngles), std::end(sheets[f].faceAngles),
+                  face.faceAngles);
         faces.add(face);
     }
     drawFaces(faces);

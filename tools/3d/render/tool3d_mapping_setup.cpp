@@ -103,7 +103,7 @@ void Tool3DMapping::sizePrimitive() {
     // The output: symmetric about the requested centre, wide enough for every projected corner.
     const int32_t cx = outWidth / 2;
     const int32_t cy = outHeight / 2;
-    MeshFaceSpec faces[8];
+    MeshFaceShape faces[8];
     const int32_t count = primitiveMesh(primitive, t, halfSizeX, faces);
     int32_t minX = std::numeric_limits<int32_t>::max(), maxX = std::numeric_limits<int32_t>::min();
     int32_t minY = minX, maxY = maxX;

@@ -36,13 +36,13 @@ void MeshFace::updatePlane() {
     faceNormal = n;
 }
 
-int32_t primitiveMesh(int32_t primitive, float t, float a, MeshFaceSpec (&out)[8]) {
+int32_t primitiveMesh(int32_t primitive, float t, float a, MeshFaceShape (&out)[8]) {
     constexpr float k13 = 1.0f / 3.0f;
     constexpr float k23 = 2.0f / 3.0f;
     using V = MeshVertex;
     int32_t n = 0;
     auto face = [&](V v0, V v1, V v2, V v3, float ax, float ay, float az, bool drawn = true) {
-        out[n++] = MeshFaceSpec{{v0, v1, v2, v3}, {ax, ay, az}, drawn};
+        out[n++] = MeshFaceShape{{v0, v1, v2, v3}, {ax, ay, az}, drawn};
     };
     switch (primitive) {
         case 1:  // cube: the centre and edge cells of a 3 x 3 net, no back face

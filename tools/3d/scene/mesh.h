@@ -43,7 +43,7 @@ using MeshFaceList = JQ::Array<MeshFace>;
 
 // One face of a primitive's mesh in model space with the angles its renderer draws it with;
 // drawn is false for the triangular pyramid's back side (kept for sizing only).
-struct MeshFaceSpec {
+struct MeshFaceShape {
     MeshVertex vertex[4];
     float faceAngles[3];
     bool drawn;
@@ -51,4 +51,4 @@ struct MeshFaceSpec {
 
 // The faces of primitive 1-4, 6 or 7 with half size t (the octahedron's equator also uses a);
 // returns the count written into out (at most 8), 0 for the sphere, the disc and others.
-int32_t primitiveMesh(int32_t primitive, float t, float a, MeshFaceSpec (&out)[8]);
+int32_t primitiveMesh(int32_t primitive, float t, float a, MeshFaceShape (&out)[8]);

@@ -4,7 +4,7 @@
 // dialog's position and record under the template id. runModal shows the dialog instead of
 // confirming at once; blocks from the store and the recorder pass the dialog's range checks.
 //
-// Dialog classes give: kTemplate, `static const FilterDialogSpec& dialogSpec()`,
+// Dialog classes give: kTemplate, `static const FilterDialogTable& dialogTable()`,
 // `static std::span<int32_t> lastPreviewed()` and a constructor
 // (CFilterDialog&, std::span<int32_t> record, QWidget* parent); `kTakesDrawingColours` (true)
 // when the record takes the drawing colours again at each opening.
@@ -27,9 +27,9 @@ class DialogFilterCommand : public Command, public CFilterDialog {
     static std::span<int32_t> currentRecord() { return Command::staticRecord().fields; }
     // Both copies take the dialog's defaults, as at program start.
     static void installDefaults() {
-        const FilterRecordSpec& spec = Dialog::dialogSpec().record;
-        std::copy(spec.defaults.begin(), spec.defaults.end(), currentRecord().begin());
-        std::copy(spec.defaults.begin(), spec.defaults.end(), Dialog::lastPreviewed().begin());
+        const FilterRecordTable& sheet = Dialog::dialogTable().record;
+        std::copy(sheet.defaults.begin(), sheet.defaults.end(), currentRecord().begin());
+        std::copy(sheet.defaults.begin(), sheet.defaults.end(), Dialog::lastPreviewed().begin());
     }
 
     bool runsFromMenu() const override { return true; }
@@ -63,23 +63,23 @@ class DialogFilterCommand : public Command, public CFilterDialog {
     }
     void applyLast() override { Command::applyLast(); }
 
-    int32_t paramSize() override { return Dialog::dialogSpec().record.recordBytes(); }
-    int32_t paramSize() const override { return Dialog::dialogSpec().record.recordBytes(); }
+    int32_t paramSize() override { return Dialog::dialogTable().record.recordBytes(); }
+    int32_t paramSize() const override { return Dialog::dialogTable().record.recordBytes(); }
     bool loadParams(const uint8_t* blob, int32_t size) override {
         if (!blob || size < 0) return false;
         return loadParams(std::span<const uint8_t>(blob, static_cast<size_t>(size)));
     }
     bool loadParams(std::span<const uint8_t> blob) override {
-        return loadFilterRecord(Dialog::dialogSpec().record, currentRecord(), blob);
+        return loadFilterRecord(Dialog::dialogTable().record, currentRecord(), blob);
     }
     bool saveParams(uint8_t* blob, int32_t size) override {
         if (!blob || size < 0) return false;
-        return saveFilterRecord(Dialog::dialogSpec().record, currentRecord(),
+        return saveFilterRecord(Dialog::dialogTable().record, currentRecord(),
                                 std::span<uint8_t>(blob, static_cast<size_t>(size)));
     }
     void saveParams(std::span<uint8_t> blob) const override {
         std::fill(blob.begin(), blob.end(), uint8_t{0});
-        saveFilterRecord(Dialog::dialogSpec().record, currentRecord(), blob);
+        saveFilterRecord(Dialog::dialogTable().record, currentRecord(), blob);
     }
 
   private:

@@ -90,25 +90,25 @@ int32_t filterFieldFromSlider(const FilterField& field, int32_t position) {
     return std::clamp(position, field.minimum, field.maximum);
 }
 
-bool loadFilterRecord(const FilterRecordSpec& spec, std::span<int32_t> record,
+bool loadFilterRecord(const FilterRecordTable& sheet, std::span<int32_t> record,
                       std::span<const uint8_t> block) {
-    if (record.size() != spec.defaults.size()) return false;
-    if (block.size() != record.size() * 4) return spec.loadOther && spec.loadOther(record, block);
+    if (record.size() != sheet.defaults.size()) return false;
+    if (block.size() != record.size() * 4) return sheet.loadOther && sheet.loadOther(record, block);
     std::vector<int32_t> fields(record.size());
     for (size_t i = 0; i < fields.size(); ++i) fields[i] = JQ::loadLEInt32(&block[i * 4]);
-    if (fields[0] != spec.tag()) return false;
-    for (const FilterField& field : spec.fields) {
+    if (fields[0] != sheet.tag()) return false;
+    for (const FilterField& field : sheet.fields) {
         if (field.index <= 0 || static_cast<size_t>(field.index) >= fields.size()) return false;
         if (!filterFieldInRange(field, fields[static_cast<size_t>(field.index)])) return false;
     }
-    if (spec.fieldsInRange && !spec.fieldsInRange(fields)) return false;
+    if (sheet.fieldsInRange && !sheet.fieldsInRange(fields)) return false;
     std::copy(fields.begin(), fields.end(), record.begin());
     return true;
 }
 
-bool saveFilterRecord(const FilterRecordSpec& spec, std::span<const int32_t> record,
+bool saveFilterRecord(const FilterRecordTable& sheet, std::span<const int32_t> record,
                       std::span<uint8_t> block) {
-    if (record.size() != spec.defaults.size() || block.size() != record.size() * 4) return false;
+    if (record.size() != sheet.defaults.size() || block.size() != record.size() * 4) return false;
     for (size_t i = 0; i < record.size(); ++i) JQ::storeLEInt32(&block[i * 4], record[i]);
     return true;
 }

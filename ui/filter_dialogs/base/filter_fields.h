@@ -38,7 +38,7 @@ struct FilterField {
 };
 
 // What a dialog's record is: its defaults (tag first) and its fields.
-struct FilterRecordSpec {
+struct FilterRecordTable {
     std::span<const int32_t> defaults;
     std::span<const FilterField> fields;
     // Another block layout the dialog also takes (the older 8-byte blur block); null: none.
@@ -74,8 +74,8 @@ int32_t filterSliderMaximum(const FilterField& field);
 
 // The whole check of a loaded block; true and the record replaced, or false and the record
 // unchanged. The tag must be the dialog's.
-bool loadFilterRecord(const FilterRecordSpec& spec, std::span<int32_t> record,
+bool loadFilterRecord(const FilterRecordTable& sheet, std::span<int32_t> record,
                       std::span<const uint8_t> block);
 // False unless the block has the record's size.
-bool saveFilterRecord(const FilterRecordSpec& spec, std::span<const int32_t> record,
+bool saveFilterRecord(const FilterRecordTable& sheet, std::span<const int32_t> record,
                       std::span<uint8_t> block);

@@ -72,24 +72,24 @@ DialogDataList* filterDialogStore() {
     return app ? &app->dialogData() : nullptr;
 }
 
-FilterParamDialog::FilterParamDialog(CFilterDialog& command, const FilterDialogSpec& spec,
+FilterParamDialog::FilterParamDialog(CFilterDialog& command, const FilterDialogTable& sheet,
                                      std::span<int32_t> record, std::span<int32_t> lastPreviewed,
                                      QWidget* parent)
-    : QDialog(parent), command_(command), spec_(spec), record_(record), last_(lastPreviewed) {
+    : QDialog(parent), command_(command), sheet_(sheet), record_(record), last_(lastPreviewed) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
-    if (const FilterFamilyRow* family = findFilterFamily(spec.layout.templateId)) {
+    if (const FilterFamilyRow* family = findFilterFamily(sheet.layout.templateId)) {
         setWindowTitle(QString::fromUtf8(family->caption));
         storesOnOk_ = family->storesOnOk;
     }
-    buildFilterDialog(*this, spec.layout);
+    buildFilterDialog(*this, sheet.layout);
     wireControls();
     refreshControls();
 }
 
 void FilterParamDialog::wireControls() {
-    for (const FilterField& field : spec_.record.fields) {
+    for (const FilterField& field : sheet_.record.fields) {
         if (field.sliderId != 0)
             if (auto* slider =
                     dynamic_cast<FCustomSimpleSlider*>(dialogItem(*this, field.sliderId))) {
@@ -137,7 +137,7 @@ void FilterParamDialog::setVisible(bool visible) {
     if (visible && !placed_) {
         placed_ = true;
         create();
-        restoreDialogPos(*this, filterDialogStore(), spec_.layout.templateId);
+        restoreDialogPos(*this, filterDialogStore(), sheet_.layout.templateId);
         updateEnabling();
         onInitDialog();
     }
@@ -145,15 +145,15 @@ void FilterParamDialog::setVisible(bool visible) {
 }
 
 const FilterField* FilterParamDialog::fieldOfControl(int id) const {
-    const auto it = std::find_if(spec_.record.fields.begin(), spec_.record.fields.end(),
+    const auto it = std::find_if(sheet_.record.fields.begin(), sheet_.record.fields.end(),
                                  [&](const FilterField& f) { return f.controlId == id; });
-    return it == spec_.record.fields.end() ? nullptr : &*it;
+    return it == sheet_.record.fields.end() ? nullptr : &*it;
 }
 
 const FilterField* FilterParamDialog::fieldOfSlider(int id) const {
-    const auto it = std::find_if(spec_.record.fields.begin(), spec_.record.fields.end(),
+    const auto it = std::find_if(sheet_.record.fields.begin(), sheet_.record.fields.end(),
                                  [&](const FilterField& f) { return f.sliderId == id; });
-    return it == spec_.record.fields.end() ? nullptr : &*it;
+    return it == sheet_.record.fields.end() ? nullptr : &*it;
 }
 
 void FilterParamDialog::setItemText(int id, std::string_view text) {
@@ -253,9 +253,9 @@ void FilterParamDialog::onChoice(const FilterField& field, int32_t value) {
 void FilterParamDialog::previewIfChanged() {
     bool differs = false;
     for (size_t i = 0; i < record_.size(); ++i) {
-        const auto field = std::find_if(spec_.record.fields.begin(), spec_.record.fields.end(),
+        const auto field = std::find_if(sheet_.record.fields.begin(), sheet_.record.fields.end(),
                                         [&](const FilterField& f) { return size_t(f.index) == i; });
-        const bool compared = field == spec_.record.fields.end() || field->compared;
+        const bool compared = field == sheet_.record.fields.end() || field->compared;
         if (compared && record_[i] != last_[i]) differs = true;
     }
     std::copy(record_.begin(), record_.end(), last_.begin());
@@ -269,7 +269,7 @@ void FilterParamDialog::applyRecord(bool withRecord) {
 }
 
 void FilterParamDialog::refreshControls() {
-    for (const FilterField& field : spec_.record.fields) {
+    for (const FilterField& field : sheet_.record.fields) {
         const int32_t bits = record_[static_cast<size_t>(field.index)];
         switch (field.kind) {
             case FilterFieldKind::Integer:
@@ -313,7 +313,7 @@ void FilterParamDialog::onPreviewToggled(bool on) {
 }
 
 void FilterParamDialog::onReset() {
-    std::copy(spec_.record.defaults.begin(), spec_.record.defaults.end(), record_.begin());
+    std::copy(sheet_.record.defaults.begin(), sheet_.record.defaults.end(), record_.begin());
     last_[0] = 0;
     refreshControls();
     updateEnabling();
@@ -341,7 +341,7 @@ void FilterParamDialog::done(int result) {
     }
     const QPoint corner = frameGeometry().topLeft();
     QDialog::done(result);
-    if (spec_.keepsNothingAtClose) return;
+    if (sheet_.keepsNothingAtClose) return;
     if (DialogDataList* store = filterDialogStore())
         command_.storeOnClose(*store, corner.x(), corner.y());
 }

@@ -33,9 +33,9 @@ class QCheckBox;
 class QLineEdit;
 
 // What a dialog class gives its base: its template and its record's description.
-struct FilterDialogSpec {
+struct FilterDialogTable {
     FilterDialogLayout layout;
-    FilterRecordSpec record;
+    FilterRecordTable record;
     // Its close handling keeps neither position nor record (it still opens at a kept position).
     bool keepsNothingAtClose = false;
 };
@@ -59,8 +59,8 @@ class FilterParamDialog : public QDialog, public platform::NotifyReceiver {
     static constexpr int kResetId = 3010;
 
     // `record` is the command's current record and `lastPreviewed` the dialog class's; both
-    // have the spec's size and outlive the dialog.
-    FilterParamDialog(CFilterDialog& command, const FilterDialogSpec& spec,
+    // have the sheet's size and outlive the dialog.
+    FilterParamDialog(CFilterDialog& command, const FilterDialogTable& sheet,
                       std::span<int32_t> record, std::span<int32_t> lastPreviewed,
                       QWidget* parent = nullptr);
 
@@ -96,7 +96,7 @@ class FilterParamDialog : public QDialog, public platform::NotifyReceiver {
 
     CFilterDialog& command() { return command_; }
     std::span<int32_t> currentRecord() { return record_; }
-    const FilterDialogSpec& spec() const { return spec_; }
+    const FilterDialogTable& sheet() const { return sheet_; }
 
     // The command's apply with the current record, or with null; the apply observer is told.
     void applyRecord(bool withRecord);
@@ -117,7 +117,7 @@ class FilterParamDialog : public QDialog, public platform::NotifyReceiver {
     const FilterField* fieldOfSlider(int id) const;
 
     CFilterDialog& command_;
-    const FilterDialogSpec& spec_;
+    const FilterDialogTable& sheet_;
     std::span<int32_t> record_;
     std::span<int32_t> last_;
     bool storesOnOk_ = true;

@@ -74,29 +74,30 @@ constexpr auto kUnSharpControls = blurRadiusControls(3296, 3295, 88);
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<270>::dialogSpec() {
-    static const FilterDialogSpec spec{{270, 154, 83, kGaussControls},
-                                       {kGaussDefaults, kGaussFields, &loadOlderBlurBlock<500>}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<270>::dialogTable() {
+    static const FilterDialogTable sheet{{270, 154, 83, kGaussControls},
+                                         {kGaussDefaults, kGaussFields, &loadOlderBlurBlock<500>}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<271>::dialogSpec() {
-    static const FilterDialogSpec spec{{271, 154, 83, kEdgeControls},
-                                       {kEdgeDefaults, kEdgeFields, &loadOlderBlurBlock<50>}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<271>::dialogTable() {
+    static const FilterDialogTable sheet{{271, 154, 83, kEdgeControls},
+                                         {kEdgeDefaults, kEdgeFields, &loadOlderBlurBlock<50>}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<272>::dialogSpec() {
-    static const FilterDialogSpec spec{{272, 154, 83, kNoEdgeControls},
-                                       {kNoEdgeDefaults, kNoEdgeFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<272>::dialogTable() {
+    static const FilterDialogTable sheet{{272, 154, 83, kNoEdgeControls},
+                                         {kNoEdgeDefaults, kNoEdgeFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<275>::dialogSpec() {
-    static const FilterDialogSpec spec{{275, 154, 83, kUnSharpControls},
-                                       {kUnSharpDefaults, kUnSharpFields, &loadOlderBlurBlock<50>}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<275>::dialogTable() {
+    static const FilterDialogTable sheet{
+        {275, 154, 83, kUnSharpControls},
+        {kUnSharpDefaults, kUnSharpFields, &loadOlderBlurBlock<50>}};
+    return sheet;
 }

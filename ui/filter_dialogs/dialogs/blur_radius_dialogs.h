@@ -2,30 +2,30 @@
 // The dialogs of one blur radius with one decimal: Gaussian blur, edges only, except edges and
 // unsharp mask. All but except-edges also take the older 8-byte block (tag, whole-pixel radius).
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<270>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<270>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<271>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<271>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<272>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<272>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<275>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<275>::dialogTable();
 
-class FilterShadingGaussDlg : public FilterSpecDialog<270> {
+class FilterShadingGaussDlg : public FilterTableDialog<270> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterShadingEdgeDlg : public FilterSpecDialog<271> {
+class FilterShadingEdgeDlg : public FilterTableDialog<271> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterShadingNoEdgeDlg : public FilterSpecDialog<272> {
+class FilterShadingNoEdgeDlg : public FilterTableDialog<272> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterUnSharpMaskDlg : public FilterSpecDialog<275> {
+class FilterUnSharpMaskDlg : public FilterTableDialog<275> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };

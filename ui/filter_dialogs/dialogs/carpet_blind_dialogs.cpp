@@ -104,31 +104,31 @@ constexpr std::array<int32_t, 5> kSlashDefaults{3800, 0, 50, 0, 0};
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<355>::dialogSpec() {
-    static const FilterDialogSpec spec{{355, 155, 83, kCarpetControls},
-                                       {kCarpetDefaults, kCarpetFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<355>::dialogTable() {
+    static const FilterDialogTable sheet{{355, 155, 83, kCarpetControls},
+                                         {kCarpetDefaults, kCarpetFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<356>::dialogSpec() {
-    static const FilterDialogSpec spec{{356, 155, 89, kWindingControls},
-                                       {kWindingDefaults, kWindingFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<356>::dialogTable() {
+    static const FilterDialogTable sheet{{356, 155, 89, kWindingControls},
+                                         {kWindingDefaults, kWindingFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<357>::dialogSpec() {
-    static const FilterDialogSpec spec{{357, 158, 129, kBlindControls},
-                                       {kBlindDefaults, kBlindFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<357>::dialogTable() {
+    static const FilterDialogTable sheet{{357, 158, 129, kBlindControls},
+                                         {kBlindDefaults, kBlindFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<358>::dialogSpec() {
-    static const FilterDialogSpec spec{{358, 162, 99, kSlashControls},
-                                       {kSlashDefaults, kSlashFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<358>::dialogTable() {
+    static const FilterDialogTable sheet{{358, 162, 99, kSlashControls},
+                                         {kSlashDefaults, kSlashFields}};
+    return sheet;
 }
 
 void FilterWindingDlg::updateEnabling() {

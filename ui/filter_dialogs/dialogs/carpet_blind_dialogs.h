@@ -3,34 +3,34 @@
 // handling, so they reopen with the record kept at their first opening. Winding's size controls
 // are enabled only for its first type; blind's size slider runs on the size scale.
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<355>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<355>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<356>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<356>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<357>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<357>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<358>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<358>::dialogTable();
 
-class FilterCarpetDlg : public FilterSpecDialog<355> {
+class FilterCarpetDlg : public FilterTableDialog<355> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
 // The second type lays out sixteen large swirls and has no grid size.
-class FilterWindingDlg : public FilterSpecDialog<356> {
+class FilterWindingDlg : public FilterTableDialog<356> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 
   protected:
     void updateEnabling() override;
 };
-class FilterBlindDlg : public FilterSpecDialog<357> {
+class FilterBlindDlg : public FilterTableDialog<357> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterSlashDlg : public FilterSpecDialog<358> {
+class FilterSlashDlg : public FilterTableDialog<358> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };

@@ -54,22 +54,22 @@ constexpr std::array<int32_t, 2> kSolarizationDefaults{3250, 0};
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<277>::dialogSpec() {
-    static const FilterDialogSpec spec{{277, 154, 83, kOutlineSamplingControls},
-                                       {kOutlineSamplingDefaults, kOutlineSamplingFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<277>::dialogTable() {
+    static const FilterDialogTable sheet{{277, 154, 83, kOutlineSamplingControls},
+                                         {kOutlineSamplingDefaults, kOutlineSamplingFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<239>::dialogSpec() {
-    static const FilterDialogSpec spec{{239, 154, 63, kScratchnoiseControls},
-                                       {kScratchnoiseDefaults, kScratchnoiseFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<239>::dialogTable() {
+    static const FilterDialogTable sheet{{239, 154, 63, kScratchnoiseControls},
+                                         {kScratchnoiseDefaults, kScratchnoiseFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<265>::dialogSpec() {
-    static const FilterDialogSpec spec{{265, 154, 63, kSolarizationControls},
-                                       {kSolarizationDefaults, kSolarizationFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<265>::dialogTable() {
+    static const FilterDialogTable sheet{{265, 154, 63, kSolarizationControls},
+                                         {kSolarizationDefaults, kSolarizationFields}};
+    return sheet;
 }

@@ -3,24 +3,24 @@
 // of six types), scratch-noise removal (direction and whether to correct) and solarisation
 // (which side); the last two have no reset button.
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<277>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<277>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<239>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<239>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<265>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<265>::dialogTable();
 
-class FilterOutlineSamplingDlg : public FilterSpecDialog<277> {
+class FilterOutlineSamplingDlg : public FilterTableDialog<277> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterScratchnoiseDlg : public FilterSpecDialog<239> {
+class FilterScratchnoiseDlg : public FilterTableDialog<239> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterSolarizationDlg : public FilterSpecDialog<265> {
+class FilterSolarizationDlg : public FilterTableDialog<265> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };

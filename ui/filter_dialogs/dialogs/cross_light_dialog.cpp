@@ -110,16 +110,16 @@ int32_t crossLightPositionOf(int32_t size) {
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<266>::dialogSpec() {
-    static const FilterDialogSpec spec{
+const FilterDialogTable& FilterTableDialog<266>::dialogTable() {
+    static const FilterDialogTable sheet{
         {266, 217, 148, kCrossControls},
         {kCrossDefaults, kCrossFields, nullptr, &crossThresholdsInOrder}};
-    return spec;
+    return sheet;
 }
 
 FilterCrossLightDlg::FilterCrossLightDlg(CFilterDialog& command, std::span<int32_t> record,
                                          QWidget* parent)
-    : FilterSpecDialog(command, record, parent) {
+    : FilterTableDialog(command, record, parent) {
     if (auto* slider = dynamic_cast<FCustomSimpleSlider*>(dialogItem(*this, 3257)))
         slider->minimum = 1;
     if (auto* slider = dynamic_cast<FCustomSimpleSlider*>(dialogItem(*this, kThresholdSliderId))) {
@@ -196,7 +196,7 @@ void FilterCrossLightDlg::onThresholdTyped(int thumb) {
 
 void FilterCrossLightDlg::onNotify(uint32_t id, const platform::NotifyHeader& hdr) {
     if (id != kThresholdSliderId || hdr.kind != platform::NotifyKind::Slider) {
-        FilterSpecDialog::onNotify(id, hdr);
+        FilterTableDialog::onNotify(id, hdr);
         return;
     }
     const auto& note = platform::notifyRecord<platform::SliderNotify>(hdr);

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <span>
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<266>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<266>::dialogTable();
 
-class FilterCrossLightDlg : public FilterSpecDialog<266> {
+class FilterCrossLightDlg : public FilterTableDialog<266> {
   public:
     static constexpr bool kTakesDrawingColours = true;
     static constexpr int kThresholdSliderId = 3261;

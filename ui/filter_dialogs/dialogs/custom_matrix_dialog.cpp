@@ -79,14 +79,14 @@ constexpr std::array<int32_t, 28> kCustumDefaults{
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<281>::dialogSpec() {
-    static const FilterDialogSpec spec{{281, 202, 135, kCustumControls},
-                                       {kCustumDefaults, kCustumFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<281>::dialogTable() {
+    static const FilterDialogTable sheet{{281, 202, 135, kCustumControls},
+                                         {kCustumDefaults, kCustumFields}};
+    return sheet;
 }
 
 FilterCustumDlg::FilterCustumDlg(CFilterDialog& command, std::span<int32_t> record, QWidget* parent)
-    : FilterSpecDialog(command, record, parent) {
+    : FilterTableDialog(command, record, parent) {
     for (auto [id, weight] : {std::pair{kAllZeroId, 0}, std::pair{kAllOneId, 1}})
         if (auto* button = qobject_cast<QAbstractButton*>(dialogItem(*this, id)))
             connect(button, &QAbstractButton::clicked, this, [this, w = weight] { fillMatrix(w); });

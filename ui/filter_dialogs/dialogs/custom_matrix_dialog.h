@@ -3,12 +3,12 @@
 // sliders). "全て0" and "全て1" fill the matrix; a refresh of the 27 edits previews once, from the
 // first edit whose change finds a difference.
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<281>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<281>::dialogTable();
 
-class FilterCustumDlg : public FilterSpecDialog<281> {
+class FilterCustumDlg : public FilterTableDialog<281> {
   public:
     static constexpr int kFirstCellId = 3320;  // row r, column c: kFirstCellId + 5 r + c
     static constexpr int kScaleId = 3345;

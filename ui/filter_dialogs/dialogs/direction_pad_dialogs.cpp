@@ -59,17 +59,17 @@ double padPointerDegrees(int cx, int cy, int px, int py) {
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<254>::dialogSpec() {
-    static const FilterDialogSpec spec{{254, 155, 83, kEmbossControls},
-                                       {kEmbossDefaults, kEmbossFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<254>::dialogTable() {
+    static const FilterDialogTable sheet{{254, 155, 83, kEmbossControls},
+                                         {kEmbossDefaults, kEmbossFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<253>::dialogSpec() {
-    static const FilterDialogSpec spec{{253, 155, 132, kLightAndShadowControls},
-                                       {kLightAndShadowDefaults, kLightAndShadowFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<253>::dialogTable() {
+    static const FilterDialogTable sheet{{253, 155, 132, kLightAndShadowControls},
+                                         {kLightAndShadowDefaults, kLightAndShadowFields}};
+    return sheet;
 }
 
 int32_t embossPointToDirection(int cx, int cy, int px, int py) {
@@ -85,11 +85,11 @@ int32_t shadingPointToDirection(int cx, int cy, int px, int py) {
 }
 
 FilterDirectionPadDialog::FilterDirectionPadDialog(CFilterDialog& command,
-                                                   const FilterDialogSpec& spec,
+                                                   const FilterDialogTable& sheet,
                                                    std::span<int32_t> record,
                                                    std::span<int32_t> lastPreviewed, int padId,
                                                    size_t directionField, QWidget* parent)
-    : FilterParamDialog(command, spec, record, lastPreviewed, parent),
+    : FilterParamDialog(command, sheet, record, lastPreviewed, parent),
       last_(lastPreviewed),
       directionField_(directionField),
       timer_([this] { fire(); }) {

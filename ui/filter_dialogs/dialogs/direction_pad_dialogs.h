@@ -6,12 +6,12 @@
 #include <QRect>
 
 #include "platform/controls/control_clock.h"
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<254>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<254>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<253>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<253>::dialogTable();
 
 // Pointer to direction over a pad centred at (cx, cy): t = atan2(cy - py, cx - px) in degrees,
 // 0..360 (0: the pointer left of the centre, 90: above).
@@ -29,7 +29,7 @@ class FilterDirectionPadDialog : public FilterParamDialog {
     bool dragging() const { return dragging_; }
 
   protected:
-    FilterDirectionPadDialog(CFilterDialog& command, const FilterDialogSpec& spec,
+    FilterDirectionPadDialog(CFilterDialog& command, const FilterDialogTable& sheet,
                              std::span<int32_t> record, std::span<int32_t> lastPreviewed, int padId,
                              size_t directionField, QWidget* parent);
 
@@ -67,11 +67,11 @@ class FilterDirectionPadDialog : public FilterParamDialog {
 class FilterEmbossDlg : public FilterDirectionPadDialog {
   public:
     static constexpr int32_t kTemplate = 254;
-    static const FilterDialogSpec& dialogSpec() { return FilterSpecDialog<254>::dialogSpec(); }
-    static std::span<int32_t> lastPreviewed() { return FilterSpecDialog<254>::lastPreviewed(); }
+    static const FilterDialogTable& dialogTable() { return FilterTableDialog<254>::dialogTable(); }
+    static std::span<int32_t> lastPreviewed() { return FilterTableDialog<254>::lastPreviewed(); }
 
     FilterEmbossDlg(CFilterDialog& command, std::span<int32_t> record, QWidget* parent = nullptr)
-        : FilterDirectionPadDialog(command, dialogSpec(), record, lastPreviewed(), 3208, 1,
+        : FilterDirectionPadDialog(command, dialogTable(), record, lastPreviewed(), 3208, 1,
                                    parent) {}
 
   protected:
@@ -84,12 +84,12 @@ class FilterEmbossDlg : public FilterDirectionPadDialog {
 class FilterLightAndShadowDlg : public FilterDirectionPadDialog {
   public:
     static constexpr int32_t kTemplate = 253;
-    static const FilterDialogSpec& dialogSpec() { return FilterSpecDialog<253>::dialogSpec(); }
-    static std::span<int32_t> lastPreviewed() { return FilterSpecDialog<253>::lastPreviewed(); }
+    static const FilterDialogTable& dialogTable() { return FilterTableDialog<253>::dialogTable(); }
+    static std::span<int32_t> lastPreviewed() { return FilterTableDialog<253>::lastPreviewed(); }
 
     FilterLightAndShadowDlg(CFilterDialog& command, std::span<int32_t> record,
                             QWidget* parent = nullptr)
-        : FilterDirectionPadDialog(command, dialogSpec(), record, lastPreviewed(), 3196, 3,
+        : FilterDirectionPadDialog(command, dialogTable(), record, lastPreviewed(), 3196, 3,
                                    parent) {}
 
   protected:

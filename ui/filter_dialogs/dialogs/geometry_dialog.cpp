@@ -81,15 +81,15 @@ constexpr std::array<int32_t, 14> kGeometryDefaults{
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<313>::dialogSpec() {
-    static const FilterDialogSpec spec{{313, 293, 154, kGeometryControls},
-                                       {kGeometryDefaults, kGeometryFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<313>::dialogTable() {
+    static const FilterDialogTable sheet{{313, 293, 154, kGeometryControls},
+                                         {kGeometryDefaults, kGeometryFields}};
+    return sheet;
 }
 
 Filter3DGeometryDlg::Filter3DGeometryDlg(CFilterDialog& command, std::span<int32_t> record,
                                          QWidget* parent)
-    : FilterSpecDialog(command, record, parent) {
+    : FilterTableDialog(command, record, parent) {
     if (auto* geometry = dynamic_cast<CFilter3DGeometry*>(&command)) colours_ = geometry->colours;
     if (auto* swatch = qobject_cast<QFrame*>(dialogItem(*this, kSwatchId))) {
         swatch->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -121,7 +121,7 @@ void Filter3DGeometryDlg::onFieldChanged(const FilterField& field) {
 
 bool Filter3DGeometryDlg::eventFilter(QObject* watched, QEvent* event) {
     auto* swatch = dialogItem(*this, kSwatchId);
-    if (watched != swatch || !swatch) return FilterSpecDialog::eventFilter(watched, event);
+    if (watched != swatch || !swatch) return FilterTableDialog::eventFilter(watched, event);
     if (event->type() == QEvent::Paint) {
         const RecordColour c = recordColourAt(record(), 9);
         QPainter painter(swatch);
@@ -138,7 +138,7 @@ bool Filter3DGeometryDlg::eventFilter(QObject* watched, QEvent* event) {
             chooseLightColour();
         return true;
     }
-    return FilterSpecDialog::eventFilter(watched, event);
+    return FilterTableDialog::eventFilter(watched, event);
 }
 
 void Filter3DGeometryDlg::chooseLightColour() {

@@ -12,12 +12,12 @@
 #include <span>
 
 #include "engine/bitmap/values/fcolor16.h"
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<313>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<313>::dialogTable();
 
-class Filter3DGeometryDlg : public FilterSpecDialog<313> {
+class Filter3DGeometryDlg : public FilterTableDialog<313> {
   public:
     static constexpr int kSwatchId = 3596;
 

@@ -201,32 +201,32 @@ bool glassRecordInRange(std::span<const int32_t> fields) {
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<306>::dialogSpec() {
-    static const FilterDialogSpec spec{{306, 153, 85, kPileupControls},
-                                       {kPileupDefaults, kPileupFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<306>::dialogTable() {
+    static const FilterDialogTable sheet{{306, 153, 85, kPileupControls},
+                                         {kPileupDefaults, kPileupFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<305>::dialogSpec() {
-    static const FilterDialogSpec spec{{305, 153, 81, kShakeControls},
-                                       {kShakeDefaults, kShakeFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<305>::dialogTable() {
+    static const FilterDialogTable sheet{{305, 153, 81, kShakeControls},
+                                         {kShakeDefaults, kShakeFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<304>::dialogSpec() {
-    static const FilterDialogSpec spec{
+const FilterDialogTable& FilterTableDialog<304>::dialogTable() {
+    static const FilterDialogTable sheet{
         {304, 210, 139, kGlassControls},
         {kGlassDefaults, kGlassFields, nullptr, &glassRecordInRange}};
-    return spec;
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<302>::dialogSpec() {
-    static const FilterDialogSpec spec{{302, 153, 84, kStainedGlassControls},
-                                       {kStainedGlassDefaults, kStainedGlassFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<302>::dialogTable() {
+    static const FilterDialogTable sheet{{302, 153, 84, kStainedGlassControls},
+                                         {kStainedGlassDefaults, kStainedGlassFields}};
+    return sheet;
 }
 
 void FilterPileupDlg::onInitDialog() {
@@ -235,7 +235,7 @@ void FilterPileupDlg::onInitDialog() {
 }
 
 FilterGlassDlg::FilterGlassDlg(CFilterDialog& command, std::span<int32_t> record, QWidget* parent)
-    : FilterSpecDialog(command, record, parent) {
+    : FilterTableDialog(command, record, parent) {
     auto* types = new QButtonGroup(this);
     types->setExclusive(true);
     for (int t = 0; t < int(kGlassTypes.size()); ++t)

@@ -6,30 +6,30 @@
 
 #include <span>
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<306>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<306>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<305>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<305>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<304>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<304>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<302>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<302>::dialogTable();
 
-class FilterPileupDlg : public FilterSpecDialog<306> {
+class FilterPileupDlg : public FilterTableDialog<306> {
   public:
     static constexpr bool kTakesDrawingColours = true;
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 
   protected:
     void onInitDialog() override;
 };
-class FilterShakeDlg : public FilterSpecDialog<305> {
+class FilterShakeDlg : public FilterTableDialog<305> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterGlassDlg : public FilterSpecDialog<304> {
+class FilterGlassDlg : public FilterTableDialog<304> {
   public:
     FilterGlassDlg(CFilterDialog& command, std::span<int32_t> record, QWidget* parent = nullptr);
 
@@ -45,9 +45,9 @@ class FilterGlassDlg : public FilterSpecDialog<304> {
     void buildTypeLayout();
     void checkTypeButton();
 };
-class FilterStainedGlassDlg : public FilterSpecDialog<302> {
+class FilterStainedGlassDlg : public FilterTableDialog<302> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
 
 // Whether a glass record's shown values lie in its type's ranges (values a type does not show

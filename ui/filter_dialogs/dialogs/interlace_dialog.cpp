@@ -31,8 +31,8 @@ constexpr std::array<int32_t, 3> kInterlaceDefaults{3143, 0, 0};
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<244>::dialogSpec() {
-    static const FilterDialogSpec spec{{244, 154, 83, kInterlaceControls},
-                                       {kInterlaceDefaults, kInterlaceFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<244>::dialogTable() {
+    static const FilterDialogTable sheet{{244, 154, 83, kInterlaceControls},
+                                         {kInterlaceDefaults, kInterlaceFields}};
+    return sheet;
 }

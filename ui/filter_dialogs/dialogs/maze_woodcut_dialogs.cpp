@@ -113,31 +113,31 @@ constexpr std::array<int32_t, 6> kWoodcutDefaults{
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<310>::dialogSpec() {
-    static const FilterDialogSpec spec{{310, 151, 117, kMazeControls},
-                                       {kMazeDefaults, kMazeFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<310>::dialogTable() {
+    static const FilterDialogTable sheet{{310, 151, 117, kMazeControls},
+                                         {kMazeDefaults, kMazeFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<309>::dialogSpec() {
-    static const FilterDialogSpec spec{{309, 155, 78, kLineGradationControls},
-                                       {kLineGradationDefaults, kLineGradationFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<309>::dialogTable() {
+    static const FilterDialogTable sheet{{309, 155, 78, kLineGradationControls},
+                                         {kLineGradationDefaults, kLineGradationFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<308>::dialogSpec() {
-    static const FilterDialogSpec spec{{308, 153, 81, kBumpyControls},
-                                       {kBumpyDefaults, kBumpyFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<308>::dialogTable() {
+    static const FilterDialogTable sheet{{308, 153, 81, kBumpyControls},
+                                         {kBumpyDefaults, kBumpyFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<307>::dialogSpec() {
-    static const FilterDialogSpec spec{{307, 153, 87, kWoodcutControls},
-                                       {kWoodcutDefaults, kWoodcutFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<307>::dialogTable() {
+    static const FilterDialogTable sheet{{307, 153, 87, kWoodcutControls},
+                                         {kWoodcutDefaults, kWoodcutFields}};
+    return sheet;
 }
 
 void FilterMazeDlg::onInitDialog() {

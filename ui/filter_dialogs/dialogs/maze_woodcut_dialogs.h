@@ -4,37 +4,37 @@
 // woodcut's ink follows its choice among black and the three drawing colours, taken again at
 // each opening.
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<310>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<310>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<309>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<309>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<308>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<308>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<307>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<307>::dialogTable();
 
-class FilterMazeDlg : public FilterSpecDialog<310> {
+class FilterMazeDlg : public FilterTableDialog<310> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 
   protected:
     void onInitDialog() override;
     void updateEnabling() override;
 };
-class FilterLineGradationDlg : public FilterSpecDialog<309> {
+class FilterLineGradationDlg : public FilterTableDialog<309> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterBumpyDlg : public FilterSpecDialog<308> {
+class FilterBumpyDlg : public FilterTableDialog<308> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterWoodcutDlg : public FilterSpecDialog<307> {
+class FilterWoodcutDlg : public FilterTableDialog<307> {
   public:
     static constexpr bool kTakesDrawingColours = true;
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 
   protected:
     void onInitDialog() override;

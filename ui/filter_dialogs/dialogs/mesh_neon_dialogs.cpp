@@ -115,27 +115,29 @@ constexpr std::array<int32_t, 7> kNeonLightDefaults{3840, 50, 20, 0, kNeonOpaque
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<359>::dialogSpec() {
-    static const FilterDialogSpec spec{{359, 159, 87, kMeshControls}, {kMeshDefaults, kMeshFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<359>::dialogTable() {
+    static const FilterDialogTable sheet{{359, 159, 87, kMeshControls},
+                                         {kMeshDefaults, kMeshFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<360>::dialogSpec() {
-    static const FilterDialogSpec spec{{360, 159, 83, kCellophaneControls},
-                                       {kCellophaneDefaults, kCellophaneFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<360>::dialogTable() {
+    static const FilterDialogTable sheet{{360, 159, 83, kCellophaneControls},
+                                         {kCellophaneDefaults, kCellophaneFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<361>::dialogSpec() {
-    static const FilterDialogSpec spec{{361, 159, 99, kGPenControls}, {kGPenDefaults, kGPenFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<361>::dialogTable() {
+    static const FilterDialogTable sheet{{361, 159, 99, kGPenControls},
+                                         {kGPenDefaults, kGPenFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<362>::dialogSpec() {
-    static const FilterDialogSpec spec{{362, 155, 89, kNeonLightControls},
-                                       {kNeonLightDefaults, kNeonLightFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<362>::dialogTable() {
+    static const FilterDialogTable sheet{{362, 155, 89, kNeonLightControls},
+                                         {kNeonLightDefaults, kNeonLightFields}};
+    return sheet;
 }

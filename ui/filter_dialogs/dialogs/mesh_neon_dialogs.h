@@ -4,31 +4,31 @@
 // size slider runs on the size scale; neon light's record carries the runner's first two
 // colours, taken again at each opening and never previewed on their own.
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<359>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<359>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<360>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<360>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<361>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<361>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<362>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<362>::dialogTable();
 
-class FilterMeshDlg : public FilterSpecDialog<359> {
+class FilterMeshDlg : public FilterTableDialog<359> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterCellophaneDlg : public FilterSpecDialog<360> {
+class FilterCellophaneDlg : public FilterTableDialog<360> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterGPenDlg : public FilterSpecDialog<361> {
+class FilterGPenDlg : public FilterTableDialog<361> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterNeonLightDlg : public FilterSpecDialog<362> {
+class FilterNeonLightDlg : public FilterTableDialog<362> {
   public:
     static constexpr bool kTakesDrawingColours = true;
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };

@@ -78,29 +78,29 @@ constexpr std::array<int32_t, 3> kQuantizeDefaults{2965, 0, 0};
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<363>::dialogSpec() {
-    static const FilterDialogSpec spec{{363, 155, 83, kMetallicControls},
-                                       {kMetallicDefaults, kMetallicFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<363>::dialogTable() {
+    static const FilterDialogTable sheet{{363, 155, 83, kMetallicControls},
+                                         {kMetallicDefaults, kMetallicFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<369>::dialogSpec() {
-    static const FilterDialogSpec spec{{369, 155, 111, kRipplesControls},
-                                       {kRipplesDefaults, kRipplesFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<369>::dialogTable() {
+    static const FilterDialogTable sheet{{369, 155, 111, kRipplesControls},
+                                         {kRipplesDefaults, kRipplesFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<668>::dialogSpec() {
-    static const FilterDialogSpec spec{{668, 167, 80, kQuantizeControls},
-                                       {kQuantizeDefaults, kQuantizeFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<668>::dialogTable() {
+    static const FilterDialogTable sheet{{668, 167, 80, kQuantizeControls},
+                                         {kQuantizeDefaults, kQuantizeFields}};
+    return sheet;
 }
 
 FilterColorQuantizeDlg::FilterColorQuantizeDlg(CFilterDialog& command, std::span<int32_t> record,
                                                QWidget* parent)
-    : FilterSpecDialog(command, record, parent) {
+    : FilterTableDialog(command, record, parent) {
     const ImageLIB::QuantizeDlg names;
     if (auto* list = qobject_cast<QComboBox*>(dialogItem(*this, kMethodListId))) {
         for (int i = 0; i < names.methodNum(); ++i)

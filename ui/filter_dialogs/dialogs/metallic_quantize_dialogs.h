@@ -4,26 +4,26 @@
 // Colour quantise has two lists from the image library, its own preview box (2958) and reset
 // (3), and no comparison with the last preview: every choice previews while the box is on.
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<363>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<363>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<369>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<369>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<668>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<668>::dialogTable();
 
-class FilterMetallicDlg : public FilterSpecDialog<363> {
+class FilterMetallicDlg : public FilterTableDialog<363> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
 // Its record keeps the strength before the size, though the dialog shows the size first.
-class FilterRipplesDlg : public FilterSpecDialog<369> {
+class FilterRipplesDlg : public FilterTableDialog<369> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
 
-class FilterColorQuantizeDlg : public FilterSpecDialog<668> {
+class FilterColorQuantizeDlg : public FilterTableDialog<668> {
   public:
     static constexpr int kMethodListId = 2956;
     static constexpr int kDitherListId = 2957;

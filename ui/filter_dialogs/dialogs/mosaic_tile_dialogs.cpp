@@ -135,17 +135,17 @@ constexpr std::array<int32_t, 11> kTileDefaults{3088,
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<233>::dialogSpec() {
-    static const FilterDialogSpec spec{
+const FilterDialogTable& FilterTableDialog<233>::dialogTable() {
+    static const FilterDialogTable sheet{
         {233, 213, 113, kMosaicControls}, {kMosaicDefaults, kMosaicFields}, true};
-    return spec;
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<234>::dialogSpec() {
-    static const FilterDialogSpec spec{
+const FilterDialogTable& FilterTableDialog<234>::dialogTable() {
+    static const FilterDialogTable sheet{
         {234, 154, 102, kTileControls}, {kTileDefaults, kTileFields}, true};
-    return spec;
+    return sheet;
 }
 
 std::span<FilterMozaicDlg::ShapeRecord, 5> FilterMozaicDlg::shapeRecords() {
@@ -157,7 +157,7 @@ void FilterMozaicDlg::forgetShapeRecords() {
 }
 
 FilterMozaicDlg::FilterMozaicDlg(CFilterDialog& command, std::span<int32_t> record, QWidget* parent)
-    : FilterSpecDialog(command, record, parent) {
+    : FilterTableDialog(command, record, parent) {
     if (mosaicFirstConstruction()) {
         mosaicFirstConstruction() = false;
         std::ranges::copy(kMosaicShapeStarts, mosaicShapeStore().begin());

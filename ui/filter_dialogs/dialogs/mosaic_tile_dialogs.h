@@ -11,14 +11,14 @@
 #include <cstdint>
 #include <span>
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<233>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<233>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<234>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<234>::dialogTable();
 
-class FilterMozaicDlg : public FilterSpecDialog<233> {
+class FilterMozaicDlg : public FilterTableDialog<233> {
   public:
     static constexpr int kFirstShapeButton = 3989;
     using ShapeRecord = std::array<int32_t, 6>;
@@ -40,7 +40,7 @@ class FilterMozaicDlg : public FilterSpecDialog<233> {
     void checkShapeButton();
 };
 
-class FilterTileDlg : public FilterSpecDialog<234> {
+class FilterTileDlg : public FilterTableDialog<234> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };

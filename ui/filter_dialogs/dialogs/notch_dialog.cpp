@@ -37,8 +37,8 @@ constexpr std::array<int32_t, 5> kNotchDefaults{3550, 0, 16, 50, 0};
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<311>::dialogSpec() {
-    static const FilterDialogSpec spec{{311, 154, 104, kNotchControls},
-                                       {kNotchDefaults, kNotchFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<311>::dialogTable() {
+    static const FilterDialogTable sheet{{311, 154, 104, kNotchControls},
+                                         {kNotchDefaults, kNotchFields}};
+    return sheet;
 }

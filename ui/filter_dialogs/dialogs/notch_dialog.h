@@ -2,12 +2,12 @@
 // The notch dialog: cell size, variation and sway on slider and edit pairs, and whether the
 // corners are rounded.
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<311>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<311>::dialogTable();
 
-class FilterNotchDlg : public FilterSpecDialog<311> {
+class FilterNotchDlg : public FilterTableDialog<311> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };

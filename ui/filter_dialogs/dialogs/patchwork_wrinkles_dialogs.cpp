@@ -68,17 +68,17 @@ constexpr std::array<int32_t, 5> kWrinklesDefaults{3176, 30, 6, 1, 0};
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<236>::dialogSpec() {
-    static const FilterDialogSpec spec{{236, 154, 132, kPatchworkControls},
-                                       {kPatchworkDefaults, kPatchworkFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<236>::dialogTable() {
+    static const FilterDialogTable sheet{{236, 154, 132, kPatchworkControls},
+                                         {kPatchworkDefaults, kPatchworkFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<251>::dialogSpec() {
-    static const FilterDialogSpec spec{{251, 154, 111, kWrinklesControls},
-                                       {kWrinklesDefaults, kWrinklesFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<251>::dialogTable() {
+    static const FilterDialogTable sheet{{251, 154, 111, kWrinklesControls},
+                                         {kWrinklesDefaults, kWrinklesFields}};
+    return sheet;
 }
 
 void FilterPatchworkDlg::updateEnabling() {

@@ -48,8 +48,8 @@ constexpr std::array<int32_t, 10> kScrollDefaults{3148,    0, 0,       0, 0,
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<245>::dialogSpec() {
-    static const FilterDialogSpec spec{
+const FilterDialogTable& FilterTableDialog<245>::dialogTable() {
+    static const FilterDialogTable sheet{
         {245, 157, 87, kScrollControls}, {kScrollDefaults, kScrollFields}, true};
-    return spec;
+    return sheet;
 }

@@ -4,13 +4,13 @@
 // opening; they never preview on their own. Its OK leaves the OK flag clear and its closing
 // keeps nothing, so it reopens with the record kept at its first opening.
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<245>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<245>::dialogTable();
 
-class FilterScrollDlg : public FilterSpecDialog<245> {
+class FilterScrollDlg : public FilterTableDialog<245> {
   public:
     static constexpr bool kTakesDrawingColours = true;
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };

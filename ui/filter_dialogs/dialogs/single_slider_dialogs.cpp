@@ -95,63 +95,64 @@ constexpr std::array<int32_t, 2> kDiffusionDefaults{3162, 16};
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<243>::dialogSpec() {
-    static const FilterDialogSpec spec{{243, 154, 83, kMinOfLightControls},
-                                       {kMinOfLightDefaults, kMinOfLightFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<243>::dialogTable() {
+    static const FilterDialogTable sheet{{243, 154, 83, kMinOfLightControls},
+                                         {kMinOfLightDefaults, kMinOfLightFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<249>::dialogSpec() {
-    static const FilterDialogSpec spec{{249, 154, 81, kOilpictureControls},
-                                       {kOilpictureDefaults, kOilpictureFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<249>::dialogTable() {
+    static const FilterDialogTable sheet{{249, 154, 81, kOilpictureControls},
+                                         {kOilpictureDefaults, kOilpictureFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<278>::dialogSpec() {
-    static const FilterDialogSpec spec{{278, 155, 83, kOutlineEmphasisControls},
-                                       {kOutlineEmphasisDefaults, kOutlineEmphasisFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<278>::dialogTable() {
+    static const FilterDialogTable sheet{{278, 155, 83, kOutlineEmphasisControls},
+                                         {kOutlineEmphasisDefaults, kOutlineEmphasisFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<247>::dialogSpec() {
-    static const FilterDialogSpec spec{{247, 155, 83, kPostalizationControls},
-                                       {kPostalizationDefaults, kPostalizationFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<247>::dialogTable() {
+    static const FilterDialogTable sheet{{247, 155, 83, kPostalizationControls},
+                                         {kPostalizationDefaults, kPostalizationFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<250>::dialogSpec() {
-    static const FilterDialogSpec spec{{250, 155, 83, kScratchControls},
-                                       {kScratchDefaults, kScratchFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<250>::dialogTable() {
+    static const FilterDialogTable sheet{{250, 155, 83, kScratchControls},
+                                         {kScratchDefaults, kScratchFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<276>::dialogSpec() {
-    static const FilterDialogSpec spec{{276, 154, 83, kSharpEdgeControls},
-                                       {kSharpEdgeDefaults, kSharpEdgeFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<276>::dialogTable() {
+    static const FilterDialogTable sheet{{276, 154, 83, kSharpEdgeControls},
+                                         {kSharpEdgeDefaults, kSharpEdgeFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<258>::dialogSpec() {
-    static const FilterDialogSpec spec{{258, 154, 83, kSoftControls}, {kSoftDefaults, kSoftFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<258>::dialogTable() {
+    static const FilterDialogTable sheet{{258, 154, 83, kSoftControls},
+                                         {kSoftDefaults, kSoftFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<242>::dialogSpec() {
-    static const FilterDialogSpec spec{{242, 154, 83, kMaxOfLightControls},
-                                       {kMaxOfLightDefaults, kMaxOfLightFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<242>::dialogTable() {
+    static const FilterDialogTable sheet{{242, 154, 83, kMaxOfLightControls},
+                                         {kMaxOfLightDefaults, kMaxOfLightFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<248>::dialogSpec() {
-    static const FilterDialogSpec spec{{248, 154, 83, kDiffusionControls},
-                                       {kDiffusionDefaults, kDiffusionFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<248>::dialogTable() {
+    static const FilterDialogTable sheet{{248, 154, 83, kDiffusionControls},
+                                         {kDiffusionDefaults, kDiffusionFields}};
+    return sheet;
 }

@@ -2,63 +2,63 @@
 // The dialogs of one value set by a slider and its edit: minimum and maximum of brightness, oil
 // paint, outline emphasis, posterisation, scratch, sharp edges, soft focus and diffusion.
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<243>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<243>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<249>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<249>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<278>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<278>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<247>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<247>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<250>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<250>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<276>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<276>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<258>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<258>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<242>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<242>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<248>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<248>::dialogTable();
 
-class FilterMinOfLightDlg : public FilterSpecDialog<243> {
+class FilterMinOfLightDlg : public FilterTableDialog<243> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
 // The variant field (0..2, no control) goes to the engine and survives every edit.
-class FilterOilpictureDlg : public FilterSpecDialog<249> {
+class FilterOilpictureDlg : public FilterTableDialog<249> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterOutlineEmphasisDlg : public FilterSpecDialog<278> {
+class FilterOutlineEmphasisDlg : public FilterTableDialog<278> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterPostalizationDlg : public FilterSpecDialog<247> {
+class FilterPostalizationDlg : public FilterTableDialog<247> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
 // The third field has no control and nothing reads it; reset writes 3.
-class FilterScratchDlg : public FilterSpecDialog<250> {
+class FilterScratchDlg : public FilterTableDialog<250> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterSharpEdgeDlg : public FilterSpecDialog<276> {
+class FilterSharpEdgeDlg : public FilterTableDialog<276> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterSoftDlg : public FilterSpecDialog<258> {
+class FilterSoftDlg : public FilterTableDialog<258> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterMaxOfLightDlg : public FilterSpecDialog<242> {
+class FilterMaxOfLightDlg : public FilterTableDialog<242> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
 // The slider runs to 400 while the edit takes three characters.
-class FilterDiffusionDlg : public FilterSpecDialog<248> {
+class FilterDiffusionDlg : public FilterTableDialog<248> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };

@@ -90,31 +90,31 @@ constexpr std::array<int32_t, 4> kThornDefaults{3183, 8, 15, 2};
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<246>::dialogSpec() {
-    static const FilterDialogSpec spec{{246, 155, 79, kNichiControls},
-                                       {kNichiDefaults, kNichiFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<246>::dialogTable() {
+    static const FilterDialogTable sheet{{246, 155, 79, kNichiControls},
+                                         {kNichiDefaults, kNichiFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<240>::dialogSpec() {
-    static const FilterDialogSpec spec{{240, 155, 81, kNoiseControls},
-                                       {kNoiseDefaults, kNoiseFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<240>::dialogTable() {
+    static const FilterDialogTable sheet{{240, 155, 81, kNoiseControls},
+                                         {kNoiseDefaults, kNoiseFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<235>::dialogSpec() {
-    static const FilterDialogSpec spec{{235, 154, 83, kTwistControls},
-                                       {kTwistDefaults, kTwistFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<235>::dialogTable() {
+    static const FilterDialogTable sheet{{235, 154, 83, kTwistControls},
+                                         {kTwistDefaults, kTwistFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<252>::dialogSpec() {
-    static const FilterDialogSpec spec{{252, 154, 86, kThornControls},
-                                       {kThornDefaults, kThornFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<252>::dialogTable() {
+    static const FilterDialogTable sheet{{252, 154, 86, kThornControls},
+                                         {kThornDefaults, kThornFields}};
+    return sheet;
 }
 
 void FilterNichiDlg::updateEnabling() {

@@ -98,36 +98,36 @@ constexpr std::array<int32_t, 2> kKyokuZahyoDefaults{3770, 0};
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<350>::dialogSpec() {
-    static const FilterDialogSpec spec{{350, 154, stonePairsHeight(3), kStonePavementControls},
-                                       {kStonePavementDefaults, kStonePavementFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<350>::dialogTable() {
+    static const FilterDialogTable sheet{{350, 154, stonePairsHeight(3), kStonePavementControls},
+                                         {kStonePavementDefaults, kStonePavementFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<351>::dialogSpec() {
-    static const FilterDialogSpec spec{{351, 154, stonePairsHeight(2), kPaleColorControls},
-                                       {kPaleColorDefaults, kPaleColorFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<351>::dialogTable() {
+    static const FilterDialogTable sheet{{351, 154, stonePairsHeight(2), kPaleColorControls},
+                                         {kPaleColorDefaults, kPaleColorFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<352>::dialogSpec() {
-    static const FilterDialogSpec spec{{352, 154, stonePairsHeight(2), kBlotControls},
-                                       {kBlotDefaults, kBlotFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<352>::dialogTable() {
+    static const FilterDialogTable sheet{{352, 154, stonePairsHeight(2), kBlotControls},
+                                         {kBlotDefaults, kBlotFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<353>::dialogSpec() {
-    static const FilterDialogSpec spec{{353, 154, stonePairsHeight(3), kBubbleControls},
-                                       {kBubbleDefaults, kBubbleFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<353>::dialogTable() {
+    static const FilterDialogTable sheet{{353, 154, stonePairsHeight(3), kBubbleControls},
+                                         {kBubbleDefaults, kBubbleFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<354>::dialogSpec() {
-    static const FilterDialogSpec spec{{354, 167, 79, kKyokuZahyoControls},
-                                       {kKyokuZahyoDefaults, kKyokuZahyoFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<354>::dialogTable() {
+    static const FilterDialogTable sheet{{354, 167, 79, kKyokuZahyoControls},
+                                         {kKyokuZahyoDefaults, kKyokuZahyoFields}};
+    return sheet;
 }

@@ -4,37 +4,37 @@
 // the filter uses the confirmed one. The polar dialog's reset previews the defaults like the
 // others, so the picture, the record and the recorder agree on the mode.
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<350>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<350>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<351>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<351>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<352>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<352>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<353>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<353>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<354>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<354>::dialogTable();
 
-class FilterStonePavementDlg : public FilterSpecDialog<350> {
+class FilterStonePavementDlg : public FilterTableDialog<350> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterPaleColorDlg : public FilterSpecDialog<351> {
+class FilterPaleColorDlg : public FilterTableDialog<351> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterBlotDlg : public FilterSpecDialog<352> {
+class FilterBlotDlg : public FilterTableDialog<352> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
 // The reserved field (no control) is carried along with any value.
-class FilterBubbleDlg : public FilterSpecDialog<353> {
+class FilterBubbleDlg : public FilterTableDialog<353> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterKyokuZahyoDlg : public FilterSpecDialog<354> {
+class FilterKyokuZahyoDlg : public FilterTableDialog<354> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };

@@ -97,22 +97,22 @@ int32_t contrastUnitsOf(int32_t percent) {
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<268>::dialogSpec() {
-    static const FilterDialogSpec spec{{268, 229, 104, kBalanceControls},
-                                       {kBalanceDefaults, kBalanceFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<268>::dialogTable() {
+    static const FilterDialogTable sheet{{268, 229, 104, kBalanceControls},
+                                         {kBalanceDefaults, kBalanceFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<269>::dialogSpec() {
-    static const FilterDialogSpec spec{{269, 217, 80, kContrastControls},
-                                       {kContrastDefaults, kContrastFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<269>::dialogTable() {
+    static const FilterDialogTable sheet{{269, 217, 80, kContrastControls},
+                                         {kContrastDefaults, kContrastFields}};
+    return sheet;
 }
 
 FilterColorBalanceDlg::FilterColorBalanceDlg(CFilterDialog& command, std::span<int32_t> record,
                                              QWidget* parent)
-    : FilterSpecDialog(command, record, parent) {
+    : FilterTableDialog(command, record, parent) {
     for (int id : {3267, 3269, 3271}) markToneSlider(*this, id);
     // The other ranges start at 0 whatever the record holds; the record's own values stand for
     // its range until the user moves them.
@@ -152,7 +152,7 @@ void FilterColorBalanceDlg::onBalanceReset() {
 
 FilterContrastDlg::FilterContrastDlg(CFilterDialog& command, std::span<int32_t> record,
                                      QWidget* parent)
-    : FilterSpecDialog(command, record, parent) {
+    : FilterTableDialog(command, record, parent) {
     for (int index : {1, 2}) {
         markToneSlider(*this, kContrastSliders[size_t(index)]);
         if (auto* edit =

@@ -11,14 +11,14 @@
 #include <cstdint>
 #include <span>
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<268>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<268>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<269>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<269>::dialogTable();
 
-class FilterColorBalanceDlg : public FilterSpecDialog<268> {
+class FilterColorBalanceDlg : public FilterTableDialog<268> {
   public:
     FilterColorBalanceDlg(CFilterDialog& command, std::span<int32_t> record,
                           QWidget* parent = nullptr);
@@ -37,7 +37,7 @@ class FilterColorBalanceDlg : public FilterSpecDialog<268> {
     std::array<int32_t, 9> rangeValues_{};
 };
 
-class FilterContrastDlg : public FilterSpecDialog<269> {
+class FilterContrastDlg : public FilterTableDialog<269> {
   public:
     FilterContrastDlg(CFilterDialog& command, std::span<int32_t> record, QWidget* parent = nullptr);
 

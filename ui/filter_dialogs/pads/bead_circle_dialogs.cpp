@@ -50,14 +50,15 @@ constexpr std::array<int32_t, 3> kCircleDefaults{3121, 16, 2};
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<237>::dialogSpec() {
-    static const FilterDialogSpec spec{{237, 154, 80, kBeadControls}, {kBeadDefaults, kBeadFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<237>::dialogTable() {
+    static const FilterDialogTable sheet{{237, 154, 80, kBeadControls},
+                                         {kBeadDefaults, kBeadFields}};
+    return sheet;
 }
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<238>::dialogSpec() {
-    static const FilterDialogSpec spec{{238, 154, 80, kCircleControls},
-                                       {kCircleDefaults, kCircleFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<238>::dialogTable() {
+    static const FilterDialogTable sheet{{238, 154, 80, kCircleControls},
+                                         {kCircleDefaults, kCircleFields}};
+    return sheet;
 }

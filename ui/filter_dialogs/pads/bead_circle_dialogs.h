@@ -2,18 +2,18 @@
 // The beads and circles dialogs: sizes on sliders, the beads' two check boxes; they preview at
 // once like the plain dialogs.
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<237>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<237>::dialogTable();
 template <>
-const FilterDialogSpec& FilterSpecDialog<238>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<238>::dialogTable();
 
-class FilterBeadDlg : public FilterSpecDialog<237> {
+class FilterBeadDlg : public FilterTableDialog<237> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };
-class FilterCircleDlg : public FilterSpecDialog<238> {
+class FilterCircleDlg : public FilterTableDialog<238> {
   public:
-    using FilterSpecDialog::FilterSpecDialog;
+    using FilterTableDialog::FilterTableDialog;
 };

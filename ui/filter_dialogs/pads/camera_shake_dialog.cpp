@@ -49,10 +49,10 @@ constexpr double kShakePi = 3.1415927;
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<259>::dialogSpec() {
-    static const FilterDialogSpec spec{{259, 235, 90, kCameraShakeControls},
-                                       {kCameraShakeDefaults, kCameraShakeFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<259>::dialogTable() {
+    static const FilterDialogTable sheet{{259, 235, 90, kCameraShakeControls},
+                                         {kCameraShakeDefaults, kCameraShakeFields}};
+    return sheet;
 }
 
 int32_t wrapShakeAngle(int32_t typed) {

@@ -8,7 +8,7 @@
 #include "ui/filter_dialogs/pads/waiting_preview_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<259>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<259>::dialogTable();
 
 class FilterBlurDlg : public WaitingPreviewDialog<259> {
   public:

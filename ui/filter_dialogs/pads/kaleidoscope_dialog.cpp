@@ -70,11 +70,11 @@ QImage kaleidoscopeThumbnailOf(CFilterDialog& command, int side) {
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<303>::dialogSpec() {
-    static const FilterDialogSpec spec{
+const FilterDialogTable& FilterTableDialog<303>::dialogTable() {
+    static const FilterDialogTable sheet{
         {303, 235, 138, kKaleidoscopeControls},
         {kKaleidoscopeDefaults, kKaleidoscopeFields, nullptr, &kaleidoscopeAngleFinite}};
-    return spec;
+    return sheet;
 }
 
 float kaleidoscopeSegment(int32_t divisions) {
@@ -113,7 +113,7 @@ QImage markKaleidoscopeWedge(const QImage& thumbnail, float angle, float segment
 
 FilterKaleidoscopeDlg::FilterKaleidoscopeDlg(CFilterDialog& command, std::span<int32_t> record,
                                              QWidget* parent)
-    : FilterSpecDialog(command, record, parent) {
+    : FilterTableDialog(command, record, parent) {
     if (QWidget* frame = dialogItem(*this, kPictureFrameId)) {
         frame->setAttribute(Qt::WA_TransparentForMouseEvents);
         pictureFrame_ = padSquareIn(frame->geometry());
@@ -187,7 +187,7 @@ void FilterKaleidoscopeDlg::turnFromDial(QPoint at) {
 }
 
 void FilterKaleidoscopeDlg::paintEvent(QPaintEvent* event) {
-    FilterSpecDialog::paintEvent(event);
+    FilterTableDialog::paintEvent(event);
     QPainter p(this);
     drawPaneFrame(p, pictureFrame_);
     p.drawImage(picture_.topLeft(), padBuffer(picture_.width()));
@@ -210,7 +210,7 @@ void FilterKaleidoscopeDlg::mousePressEvent(QMouseEvent* event) {
         dragging_ = 2;
         turnFromDial(at);
     } else {
-        FilterSpecDialog::mousePressEvent(event);
+        FilterTableDialog::mousePressEvent(event);
     }
 }
 

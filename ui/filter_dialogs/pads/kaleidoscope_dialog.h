@@ -6,12 +6,12 @@
 #include <QImage>
 #include <QRect>
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<303>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<303>::dialogTable();
 
-class FilterKaleidoscopeDlg : public FilterSpecDialog<303> {
+class FilterKaleidoscopeDlg : public FilterTableDialog<303> {
   public:
     static constexpr int kPictureFrameId = 3601;
     static constexpr int kDialFrameId = 3602;

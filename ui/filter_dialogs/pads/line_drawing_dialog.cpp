@@ -46,10 +46,10 @@ constexpr std::array<int32_t, 4> kLineDrawingDefaults{3201, 30, 16, 0};
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<256>::dialogSpec() {
-    static const FilterDialogSpec spec{{256, 235, 90, kLineDrawingControls},
-                                       {kLineDrawingDefaults, kLineDrawingFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<256>::dialogTable() {
+    static const FilterDialogTable sheet{{256, 235, 90, kLineDrawingControls},
+                                         {kLineDrawingDefaults, kLineDrawingFields}};
+    return sheet;
 }
 
 QRgb pureHue(int degrees) {

@@ -9,7 +9,7 @@
 #include "ui/filter_dialogs/pads/waiting_preview_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<256>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<256>::dialogTable();
 
 class FilterByLineDlg : public WaitingPreviewDialog<256> {
   public:

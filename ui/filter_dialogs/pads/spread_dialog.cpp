@@ -41,10 +41,10 @@ constexpr std::array<int32_t, 3> kSpreadDefaults{3560, 75, 0};
 }  // namespace
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<312>::dialogSpec() {
-    static const FilterDialogSpec spec{{312, 220, 112, kSpreadControls},
-                                       {kSpreadDefaults, kSpreadFields}};
-    return spec;
+const FilterDialogTable& FilterTableDialog<312>::dialogTable() {
+    static const FilterDialogTable sheet{{312, 220, 112, kSpreadControls},
+                                         {kSpreadDefaults, kSpreadFields}};
+    return sheet;
 }
 
 QImage drawTileGrid(int side, int32_t rate, int32_t angle) {
@@ -77,7 +77,7 @@ QImage drawTileGrid(int side, int32_t rate, int32_t angle) {
 }
 
 FilterSpreadDlg::FilterSpreadDlg(CFilterDialog& command, std::span<int32_t> record, QWidget* parent)
-    : FilterSpecDialog(command, record, parent) {
+    : FilterTableDialog(command, record, parent) {
     if (QWidget* frame = dialogItem(*this, kGridFrameId)) {
         frame->setAttribute(Qt::WA_TransparentForMouseEvents);
         gridFrame_ = padSquareIn(frame->geometry());
@@ -91,7 +91,7 @@ FilterSpreadDlg::FilterSpreadDlg(CFilterDialog& command, std::span<int32_t> reco
 }
 
 void FilterSpreadDlg::paintEvent(QPaintEvent* event) {
-    FilterSpecDialog::paintEvent(event);
+    FilterTableDialog::paintEvent(event);
     const auto fields = currentRecord();
     QPainter p(this);
     drawPaneFrame(p, gridFrame_);
@@ -112,7 +112,7 @@ void FilterSpreadDlg::angleFromPointer(QPoint at) {
 
 void FilterSpreadDlg::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !dialFrame_.contains(event->position().toPoint())) {
-        FilterSpecDialog::mousePressEvent(event);
+        FilterTableDialog::mousePressEvent(event);
         return;
     }
     dragging_ = true;

@@ -6,12 +6,12 @@
 #include <QImage>
 #include <QRect>
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 
 template <>
-const FilterDialogSpec& FilterSpecDialog<312>::dialogSpec();
+const FilterDialogTable& FilterTableDialog<312>::dialogTable();
 
-class FilterSpreadDlg : public FilterSpecDialog<312> {
+class FilterSpreadDlg : public FilterTableDialog<312> {
   public:
     static constexpr int kGridFrameId = 3562;
     static constexpr int kDialFrameId = 3563;

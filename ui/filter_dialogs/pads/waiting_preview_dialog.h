@@ -6,31 +6,31 @@
 
 #include <algorithm>
 
-#include "ui/filter_dialogs/base/filter_spec_dialog.h"
+#include "ui/filter_dialogs/base/filter_table_dialog.h"
 #include "ui/filter_dialogs/pads/timed_preview.h"
 
 // OK flushes the wait before the dialog's own OK; the preview box switched off drops it.
 void wireWaitingPreview(FilterParamDialog& dialog, TimedPreview& waiting);
 
 template <int32_t Template>
-class WaitingPreviewDialog : public FilterSpecDialog<Template> {
+class WaitingPreviewDialog : public FilterTableDialog<Template> {
   public:
     WaitingPreviewDialog(CFilterDialog& command, std::span<int32_t> record, QWidget* parent)
-        : FilterSpecDialog<Template>(command, record, parent),
-          waiting_([this] { FilterSpecDialog<Template>::previewIfChanged(); }) {
+        : FilterTableDialog<Template>(command, record, parent),
+          waiting_([this] { FilterTableDialog<Template>::previewIfChanged(); }) {
         wireWaitingPreview(*this, waiting_);
     }
 
     bool previewPending() const { return waiting_.pending(); }
     void done(int result) override {
         waiting_.stop();
-        FilterSpecDialog<Template>::done(result);
+        FilterTableDialog<Template>::done(result);
     }
 
   protected:
     void previewIfChanged() override {
         const auto now = this->record();
-        const auto last = FilterSpecDialog<Template>::lastPreviewed();
+        const auto last = FilterTableDialog<Template>::lastPreviewed();
         const bool same = std::equal(now.begin(), now.end(), last.begin(), last.end());
         waiting_.schedule(same || !this->previewOn() || dragging_);
     }

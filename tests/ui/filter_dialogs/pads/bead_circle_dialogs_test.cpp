@@ -18,7 +18,7 @@ struct PlainRig {
     std::unique_ptr<Dialog> dialog;
     explicit PlainRig(std::vector<int32_t> start)
         : record(std::move(start)), command(Dialog::kTemplate, record.size()) {
-        std::ranges::copy(Dialog::dialogSpec().record.defaults, Dialog::lastPreviewed().begin());
+        std::ranges::copy(Dialog::dialogTable().record.defaults, Dialog::lastPreviewed().begin());
         dialog = std::make_unique<Dialog>(command, record);
         dialog->show();
         click(buttonOf(*dialog, 3009));

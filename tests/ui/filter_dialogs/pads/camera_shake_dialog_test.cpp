@@ -24,7 +24,7 @@ struct ShakeRig {
     RecordingCommand command{259, 4};
     std::unique_ptr<FilterBlurDlg> dialog;
     ShakeRig() {
-        const auto d = FilterBlurDlg::dialogSpec().record.defaults;
+        const auto d = FilterBlurDlg::dialogTable().record.defaults;
         std::ranges::copy(d, FilterBlurDlg::lastPreviewed().begin());
         dialog = std::make_unique<FilterBlurDlg>(command, record);
         dialog->show();

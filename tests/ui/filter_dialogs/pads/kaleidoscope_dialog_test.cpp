@@ -31,7 +31,7 @@ struct KaleidoscopeRig {
     std::unique_ptr<FilterKaleidoscopeDlg> dialog;
     explicit KaleidoscopeRig(std::vector<int32_t> start = {3600, 4, 0, 0})
         : record(std::move(start)) {
-        const auto d = FilterKaleidoscopeDlg::dialogSpec().record.defaults;
+        const auto d = FilterKaleidoscopeDlg::dialogTable().record.defaults;
         std::ranges::copy(d, FilterKaleidoscopeDlg::lastPreviewed().begin());
         dialog = std::make_unique<FilterKaleidoscopeDlg>(command, record);
         dialog->show();

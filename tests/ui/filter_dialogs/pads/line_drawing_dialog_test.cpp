@@ -24,7 +24,7 @@ struct LineRig {
     RecordingCommand command{256, 4};
     std::unique_ptr<FilterByLineDlg> dialog;
     LineRig() {
-        std::ranges::copy(FilterByLineDlg::dialogSpec().record.defaults,
+        std::ranges::copy(FilterByLineDlg::dialogTable().record.defaults,
                           FilterByLineDlg::lastPreviewed().begin());
         dialog = std::make_unique<FilterByLineDlg>(command, record);
         dialog->show();

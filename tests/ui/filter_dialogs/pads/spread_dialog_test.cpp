@@ -21,7 +21,7 @@ struct SpreadRig {
     RecordingCommand command{312, 3};
     std::unique_ptr<FilterSpreadDlg> dialog;
     SpreadRig() {
-        const auto d = FilterSpreadDlg::dialogSpec().record.defaults;
+        const auto d = FilterSpreadDlg::dialogTable().record.defaults;
         std::ranges::copy(d, FilterSpreadDlg::lastPreviewed().begin());
         dialog = std::make_unique<FilterSpreadDlg>(command, record);
         dialog->show();
