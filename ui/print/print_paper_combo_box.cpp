@@ -1,6 +1,7 @@
 #include "ui/print/print_paper_combo_box.h"
 
 #include <QLayout>
+#include <memory>
 
 #include "platform/controls/control_id.h"
 #include "platform/print/printer_directory.h"
@@ -21,7 +22,9 @@ bool FPrintPaperComboBox::attach(int controlId, QWidget* dialog) {
     QWidget* holder = old->parentWidget();
     setParent(holder);
     setGeometry(old->geometry());
-    if (holder && holder->layout()) holder->layout()->replaceWidget(old, this);
+    // The layout hands back the item that held the old list; it is ours to delete.
+    if (holder && holder->layout())
+        std::unique_ptr<QLayoutItem> replaced(holder->layout()->replaceWidget(old, this));
     platform::setControlId(*this, controlId, QString());
     setHidden(old->isHidden());
     setEnabled(old->isEnabled());

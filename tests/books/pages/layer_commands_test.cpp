@@ -301,6 +301,7 @@ TEST_F(LayerCommands, EnablingRules) {
          [](LayerCommands& t) { t.data()->child(1)->setVisible(false); }, 2, lm::kMergeDown, true},
         {"merge down over a folder",
          [](LayerCommands& t) {
+             std::unique_ptr<JQ::FBitmap> removed(t.data()->child(1));
              t.data()->removeChild(1, true);
              t.data()->insertChild(1, createGroup(kSide, kSide).release(), true);
          },
@@ -313,6 +314,7 @@ TEST_F(LayerCommands, EnablingRules) {
          2, lm::kMergeDown, false},
         {"merge down over an adjustment layer",
          [](LayerCommands& t) {
+             std::unique_ptr<JQ::FBitmap> removed(t.data()->child(1));
              t.data()->removeChild(1, true);
              t.data()->insertChild(1, new JQ::FBitmapFilterPixBlk(kSide, kSide, 1), true);
          },
@@ -360,7 +362,10 @@ TEST_F(LayerCommands, FlattenIsOffOnlyForASingleRgbBackgroundLayer) {
         {"CMYK background", [] { return createCmykLayer(kSide, kSide, false, false, 8); }, true},
     };
     for (const Case& c : cases) {
-        while (data()->childCount() > 0) data()->removeChild(0, true);
+        while (data()->childCount() > 0) {
+            std::unique_ptr<JQ::FBitmap> removed(data()->child(0));
+            data()->removeChild(0, true);
+        }
         data()->appendChild(c.make().release(), true);
         EXPECT_EQ(lm::enabled(lm::kFlatten, lm::factsOf(data(), data(), 0, false, false, true)),
                   c.want)
@@ -381,7 +386,10 @@ TEST_F(LayerCommands, CodesMapBothWays) {
 }
 
 TEST_F(LayerCommands, ReplayOfAStepThatDoesNotApplyStopsWithTheMessage) {
-    while (data()->childCount() > 1) data()->removeChild(data()->childCount() - 1, true);
+    while (data()->childCount() > 1) {
+        std::unique_ptr<JQ::FBitmap> removed(data()->child(data()->childCount() - 1));
+        data()->removeChild(data()->childCount() - 1, true);
+    }
     showOn(0);
     EXPECT_EQ(page->replay(1114, false, false, {}), 2);
     EXPECT_EQ(treeText(*data()), "A");

@@ -56,6 +56,16 @@ void Tool3DString::setParams(const Tool3DStringParams& p) {
 void Tool3DString::prepareTarget(int32_t size) {
     size = std::max(size, 0);
     const int64_t side = size;
+    // Beyond this side the buffers' sizes leave 64 bits; no such target can be had anyway.
+    constexpr int64_t kLargestSide = int64_t{1} << 20;
+    if (side > kLargestSide) {
+        colorBuffer.clear();
+        depthBuffer.clear();
+        targetCapacity = 0;
+        targetWidth = targetHeight = 0;
+        rows = 0;
+        JQ::throwError(JQ::errMemory);
+    }
     targetWidth = targetHeight = size;
     colorStride = (side * 3 + 3) / 4 * 4;
     colorSize = colorStride * side;
