@@ -3,6 +3,7 @@
 // them equals ImageMagick's roll; the listing, the save modes and the untitled names.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@
 #include "document/doc_host.h"
 #include "filters/filter_makers.h"
 #include "imgcore/core/dlgopt.h"
+#include "imgcore/twain/fake_dsm/fake_dsm.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "tests/ui/app/app_ui_test_support.h"
@@ -282,3 +284,46 @@ TEST(MacroBatchOutputPath, SaveFolderSourceBaseAndTypeExtension) {
 }
 
 }  // namespace
+
+// The scripted TWAIN manager module, kept loaded by the test so its script outlives the
+// application's loads.
+class BatchScriptedScanner {
+  public:
+    explicit BatchScriptedScanner(const std::string& script) {
+        module_ = ::dlopen(FAKE_DSM_DIR "/twain_32.so", RTLD_NOW | RTLD_LOCAL);
+        if (!module_) return;
+        ::setenv("IMGCORE_TWAIN_DIR", FAKE_DSM_DIR, 1);
+        reinterpret_cast<FakeTwainConfigureFn>(::dlsym(module_, "FakeTwain_Configure"))(
+            script.c_str());
+    }
+    ~BatchScriptedScanner() {
+        if (module_) ::dlclose(module_);
+        ::unsetenv("IMGCORE_TWAIN_DIR");
+    }
+    bool loaded() const { return module_ != nullptr; }
+
+  private:
+    void* module_ = nullptr;
+};
+
+TEST_F(MacroBatchImageMagick, ScannedImagesAreBatchedAndEarlierDocumentsAreLeftAlone) {
+    BatchScriptedScanner scanner("events=scan,close;images=3;width=8;height=6;fill=200");
+    ASSERT_TRUE(scanner.loaded());
+    makeInputs();
+    ASSERT_TRUE(app->OpenDocumentFile(inputs.front().string().c_str()));
+    options.settings.source = MacroBatchSource::twain;
+    options.settings.saveMode = MacroBatchSave::close;
+    EXPECT_EQ(runBatchWith(options), MacroBatchEnd::completed);
+    EXPECT_EQ(messages, std::vector<std::string>{kBatchDoneText});
+    EXPECT_EQ(batchOpenDocuments(*app), 1u) << "only the three scans are saved and closed";
+    std::vector<fs::path> saved;
+    for (const auto& entry : fs::directory_iterator(out())) saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 3u);
+    const fs::path grey = folder / "files" / "grey.png";
+    ASSERT_TRUE(batchMagick("-size 8x6 xc:'rgb(200,200,200)' PNG24:" + grey.string()));
+    for (const fs::path& bmp : saved) {
+        EXPECT_EQ(bmp.extension(), ".bmp");
+        EXPECT_EQ(bmp.stem().string().rfind("Recorder", 0), 0u) << bmp;
+        EXPECT_EQ(batchDifference(grey, bmp), 0) << bmp;
+    }
+}
