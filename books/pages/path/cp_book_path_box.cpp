@@ -1,16 +1,13 @@
 #include "books/pages/path/cp_book_path_box.h"
 
-#include <QScrollBar>
+#include <QMenu>
 #include <algorithm>
 
-#include "books/pages/book_page_host.h"
 #include "books/pages/path/cc_book_path_list.h"
 #include "books/undo/undo_records.h"
-#include "document/doc_host.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/bitmap/node/fbitmap_links.h"
 #include "platform/controls/control_id.h"
-#include "ui/controls/menu_button.h"
 
 using JQ::FStroke::Basis;
 using pathbook::PathCommand;
@@ -41,28 +38,14 @@ std::unique_ptr<Basis> pathBookCopy(const Basis* path) {
 
 }  // namespace
 
-CpBookPathBox::CpBookPathBox(QWidget* parent) : BookPage(parent, kTemplateId) {
-    menuButton_ = new CMenuButton(this);
-    menuButton_->setText(QString::fromUtf8("ﾊﾟｽﾌﾞｯｸ"));
-    menuButton_->setGeometry(7, 2, 49, 18);
-    platform::setControlId(*menuButton_, kMenuButtonId);
-    connect(menuButton_, &CMenuButton::clicked, this, [this] {
-        QMenu* raw = buildMenu().release();  // deletes itself once closed
-        raw->setAttribute(Qt::WA_DeleteOnClose);
-        openMenu_ = raw;
-        raw->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height())));
-    });
-    scrollBar_ = new QScrollBar(Qt::Vertical, this);
-    scrollBar_->setRange(0, 0);
-    scrollBar_->setValue(0);
-    scrollBar_->setSingleStep(1);
-    scrollBar_->setPageStep(2);
-    platform::setControlId(*scrollBar_, kScrollBarId, QString());
+CpBookPathBox::CpBookPathBox(QWidget* parent)
+    : BookListPage(parent, {.templateId = kTemplateId,
+                            .menuButtonId = kMenuButtonId,
+                            .scrollBarId = kScrollBarId,
+                            .buttonText = "ﾊﾟｽﾌﾞｯｸ",
+                            .buttonWidth = 49}) {
     list_ = new CcBookPathList(this);
-    connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int v) {
-        if (!settingScroll_) list_->setTopIndex(v);
-    });
-    list_->scrollChanged = [this] { refreshScrollBar(); };
+    attachList(list_);
     list_->documentChanged = [this] {
         if (ZudDocImageState* d = list_->document()) d->setModifiedFlag();
     };
@@ -77,21 +60,6 @@ CpBookPathBox::CpBookPathBox(QWidget* parent) : BookPage(parent, kTemplateId) {
 }
 
 CpBookPathBox::~CpBookPathBox() = default;
-
-void CpBookPathBox::layoutPage(QSize size) {
-    list_->setGeometry(0, 22, size.width() - 20, size.height() - 24);
-    scrollBar_->setGeometry(size.width() - 18, 22, 16, size.height() - 24);
-}
-
-void CpBookPathBox::refreshScrollBar() {
-    const pathbook::Scroll s =
-        pathbook::scrollFor(list_->count(), pathbook::visibleRows(list_->height()));
-    settingScroll_ = true;
-    scrollBar_->setRange(0, s.maximum);
-    scrollBar_->setValue(list_->topIndex());
-    scrollBar_->setEnabled(s.enabled);
-    settingScroll_ = false;
-}
 
 bool CpBookPathBox::refreshIdle(int32_t /*budget*/) {
     return list_->refreshThumbnails();
@@ -181,30 +149,23 @@ int CpBookPathBox::run(PathCommand command) {
             break;
     }
     if (!pathbook::applies(command, s)) return 2;
-    const int32_t target = command == PathCommand::first  ? 0
-                           : command == PathCommand::up   ? s.current - 1
-                           : command == PathCommand::down ? s.current + 1
-                                                          : s.count - 1;
-    list_->selectPath(target);
+    const auto jump = static_cast<bookrows::Jump>(static_cast<int32_t>(command) -
+                                                  static_cast<int32_t>(PathCommand::first));
+    list_->selectPath(bookrows::jumpTarget(jump, s.count, s.current));
     return 1;
 }
 
 int CpBookPathBox::runCommand(PathCommand command) {
     const int answer = run(command);
-    if (answer == 1 && docHost().isRecording && docHost().isRecording()) {
-        if (auto* append = docHost().appendRecorderStep)
-            append(pathbook::kFirstPathCode + static_cast<int32_t>(command), nullptr, 0);
-    }
+    if (answer == 1) recordStep(pathbook::kFirstPathCode + static_cast<int32_t>(command));
     return answer;
 }
 
 int CpBookPathBox::replay(int32_t code, bool /*showDialog*/, bool /*writeBack*/,
                           std::span<const uint8_t> /*block*/) {
     const int32_t i = code - pathbook::kFirstPathCode;
-    const int answer =
-        i >= 0 && i < pathbook::kPathCommandCount ? run(static_cast<PathCommand>(i)) : 2;
-    if (answer == 2) showBookMessage(QString::fromUtf8("処理を続行できません。中断します。"));
-    return answer;
+    return answerReplay(i >= 0 && i < pathbook::kPathCommandCount ? run(static_cast<PathCommand>(i))
+                                                                  : 2);
 }
 
 std::unique_ptr<QMenu> CpBookPathBox::buildMenu() {
@@ -218,13 +179,10 @@ std::unique_ptr<QMenu> CpBookPathBox::buildMenu() {
             if (!jump) jump = menu->addMenu(QString::fromUtf8("ｼﾞｬﾝﾌﾟ"));
             into = jump;
         }
-        QAction* action = into->addAction(QString::fromUtf8(item.text));
-        platform::setControlId(*action, commandId(item.command));
-        action->setEnabled(pathbook::applies(item.command, s));
         const PathCommand command = item.command;
-        connect(action, &QAction::triggered, this, [this, command] {
-            if (runCommand(command) == 1) giveFocusBack();
-        });
+        addCommandItem(*into, commandId(command), item.text, pathbook::applies(command, s),
+                       pathbook::kFirstPathCode + static_cast<int32_t>(command),
+                       [this, command] { return run(command); });
     }
     return menu;
 }

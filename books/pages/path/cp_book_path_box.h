@@ -4,25 +4,21 @@
 // each that changes the list pushes an undo record and each from the menu is recorded with its
 // code. The page owns one copied path (the clipboard), kept across documents.
 
-#include <QMenu>
-#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <unordered_map>
 
-#include "books/pages/book_page.h"
 #include "books/pages/path/path_book_rules.h"
+#include "books/pages/rowlist/book_list_page.h"
 
 namespace JQ::FStroke {
 class Basis;
 }
 class CcBookPathList;
 class UZudUndoBase;
-class CMenuButton;
-class QScrollBar;
 
-class CpBookPathBox : public BookPage {
+class CpBookPathBox : public BookListPage {
   public:
     static constexpr int kTemplateId = 849;
     static constexpr int kMenuButtonId = 2843;
@@ -51,30 +47,20 @@ class CpBookPathBox : public BookPage {
     // The command's id in menu 638 (the jump items skip 35066, their popup).
     static uint32_t commandId(pathbook::PathCommand command);
     pathbook::PathBookState state() const;
-    std::unique_ptr<QMenu> buildMenu();
-    QMenu* openMenu() const { return openMenu_.data(); }
+    std::unique_ptr<QMenu> buildMenu() override;
 
     CcBookPathList& list() const { return *list_; }
-    QScrollBar& scrollBar() const { return *scrollBar_; }
     const JQ::FStroke::Basis* clipboard() const { return clipboard_.get(); }
-
-  protected:
-    void layoutPage(QSize size) override;
 
   private:
     int run(pathbook::PathCommand command);
     // With editPath the engine edits the book's current path; the views' path overlays follow
     // the tool.
     void showPathTools(bool editPath, int32_t toolId);
-    void refreshScrollBar();
     void pushUndo(std::unique_ptr<UZudUndoBase> record);
 
-    CMenuButton* menuButton_ = nullptr;
-    QScrollBar* scrollBar_ = nullptr;
     CcBookPathList* list_ = nullptr;
     std::unique_ptr<JQ::FStroke::Basis> clipboard_;
-    bool settingScroll_ = false;
-    QPointer<QMenu> openMenu_;
     // Each document's current and top rows, kept while the page lives.
     std::unordered_map<const ZudDocImageState*, std::pair<int32_t, int32_t>> rowsOf_;
 };

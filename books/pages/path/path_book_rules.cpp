@@ -1,22 +1,6 @@
 #include "books/pages/path/path_book_rules.h"
 
-#include <algorithm>
-
 namespace pathbook {
-
-int32_t visibleRows(int32_t listHeight) {
-    return listHeight <= 0 ? 0 : (listHeight + kRowHeight - 1) / kRowHeight;
-}
-
-Scroll scrollFor(int32_t count, int32_t visible) {
-    const int32_t maximum = count - visible + 1;
-    return {maximum > 0, std::max(maximum, 0)};
-}
-
-int32_t currentAfterRemove(int32_t removed, int32_t current, int32_t count) {
-    if (removed < current) --current;
-    return std::min(current, count - 1);
-}
 
 bool applies(PathCommand command, const PathBookState& s) {
     const bool hasCurrent = s.bound && s.current >= 0 && s.current < s.count;
@@ -32,11 +16,13 @@ bool applies(PathCommand command, const PathBookState& s) {
         case PathCommand::paste:
             return s.clipboard && s.bound;
         case PathCommand::first:
+            return s.bound && bookrows::jumpApplies(bookrows::Jump::first, s.count, s.current);
         case PathCommand::up:
-            return s.bound && s.count >= 2 && s.current != 0;
+            return s.bound && bookrows::jumpApplies(bookrows::Jump::up, s.count, s.current);
         case PathCommand::down:
+            return s.bound && bookrows::jumpApplies(bookrows::Jump::down, s.count, s.current);
         case PathCommand::last:
-            return s.bound && s.count >= 2 && s.current != s.count - 1;
+            return s.bound && bookrows::jumpApplies(bookrows::Jump::last, s.count, s.current);
     }
     return false;
 }

@@ -1,29 +1,19 @@
 #pragma once
-// The path book's arithmetic, free of any window: 37-pixel rows, the scroll range, where the
-// current row goes when a path leaves, and which of the book's commands apply.
+// Which of the path book's commands apply, free of any window.
 
-#include <array>
 #include <cstdint>
+
+#include "books/pages/rowlist/book_row_rules.h"
 
 namespace pathbook {
 
-inline constexpr int32_t kRowHeight = 37;
-// The shown-flag column: a click left of this toggles the flag.
-inline constexpr int32_t kFlagColumnWidth = 23;
-
-// Rows that fit a list of the height, a partly shown last row included.
-int32_t visibleRows(int32_t listHeight);
-
-struct Scroll {
-    bool enabled = false;
-    int32_t maximum = 0;  // the largest top
-};
-// Range 0 .. count - visible + 1; disabled when that maximum is 0 or less.
-Scroll scrollFor(int32_t count, int32_t visible);
-
-// The current index after the path at `removed` left (count: paths left): one less when below
-// it, then at most count - 1, -1 when none is left.
-int32_t currentAfterRemove(int32_t removed, int32_t current, int32_t count);
+// The row arithmetic is the one the three book lists share.
+inline constexpr int32_t kRowHeight = bookrows::kRowHeight;
+inline constexpr int32_t kFlagColumnWidth = bookrows::kFlagColumnWidth;
+using bookrows::currentAfterRemove;
+using bookrows::Scroll;
+using bookrows::scrollFor;
+using bookrows::visibleRows;
 
 // The book's commands in menu order, with their recorder codes 2100 + the index.
 enum class PathCommand : int32_t {
