@@ -8,7 +8,10 @@
 #include "books/pages/layer/layer_tree_listener.h"
 #include "books/pages/layer/uzud_ele_layer.h"
 #include "books/pages/macro/recorder_book_links.h"
+#include "books/pages/openfile/cp_book_file_box.h"
+#include "books/pages/openfile/file_book_windows.h"
 #include "books/pages/path/path_book_page.h"
+#include "books/pages/scrap/cp_book_scrap_box.h"
 #include "books/pages/select/uzud_ele_select.h"
 #include "books/pages/undo/uzud_ele_undo.h"
 #include "books/recorder/macro_command_table.h"
@@ -81,6 +84,16 @@ BookBoxPage makePlainBookPage(QWidget* parent) {
     return made;
 }
 
+// The open-file book also forgets a document that closes or gives up its tree.
+BookBoxPage makeFileBookPage(QWidget* parent) {
+    BookBoxPage made = makePlainBookPage<CpBookFileBox, kMacroFileBook>(parent);
+    auto* page = static_cast<CpBookFileBox*>(made.widget);
+    made.hooks.forgetDocument = [page](ZudDocImageState& document) {
+        page->removeDocument(document);
+    };
+    return made;
+}
+
 }  // namespace
 
 void installBookPages() {
@@ -89,7 +102,10 @@ void installBookPages() {
     setBookBoxPageMaker(kPathBookTab, makePathBookPage);
     setBookBoxPageMaker(kSelectionBookTab, makePlainBookPage<UZudEleSelect, kMacroSelectBook>);
     setBookBoxPageMaker(kUndoBookTab, makePlainBookPage<UZudEleUndo, kMacroUndoBook>);
+    setBookBoxPageMaker(kScrapBookTab, makePlainBookPage<CpBookScrapBox, kMacroScrapBook>);
     setBookBoxPageMaker(kRecorderBookTab, makeRecorderBookPage);
+    setBookBoxPageMaker(kFileBookTab, makeFileBookPage);
+    installFileBookWindows();
     BookPageHost& host = bookPageHost();
     if (!host.restoreMainFocus) host.restoreMainFocus = restoreMainFocus;
     // The Edit and Select commands that add a layer or a mask do it as the layer book does.
