@@ -1,21 +1,14 @@
 #include "tools/3d/mapping/mapping_preset.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
+
+#include "tools/3d/scene/preset_values.h"
 
 namespace {
 
-// Key types of the seventeen values: 0 integer, 1 floating point, 2 text.
-constexpr int kPresetTypes[17] = {0, 0, 0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0};
-
-bool presetSetFits(const CParamSet& set, int32_t needed) {
-    if (set.count() < needed) return false;
-    for (int32_t i = 0; i < needed; ++i)
-        if (set.at(i) == nullptr || set.at(i)->type() != kPresetTypes[i]) return false;
-    return true;
-}
+// Kinds of the seventeen values, in key order.
+constexpr int kMappingPresetKinds[17] = {0, 0, 0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0};
 
 }  // namespace
 
@@ -48,8 +41,7 @@ bool loadMappingPreset(const ParamFileData& file, Tool3DMappingData& out) {
     const bool v10 = file.description == kMappingPresetTitle10;
     if (!v11 && !v10) return false;
     const int32_t needed = v11 ? 17 : 12;
-    for (int32_t i = 0; i < file.sets.count(); ++i)
-        if (!presetSetFits(file.sets.at(i), needed)) return false;
+    if (!presetSetsFit(file, kMappingPresetKinds, needed)) return false;
 
     Tool3DMappingData r;
     for (int32_t i = 0; i < file.sets.count(); ++i) {
@@ -67,30 +59,10 @@ bool loadMappingPreset(const ParamFileData& file, Tool3DMappingData& out) {
         r.textureColor[0] = l(9);
         r.textureColor[1] = l(10);
         r.textureColor[2] = l(11);
-        if (v11) {
-            r.lightDepth = set.doubleAt(12)->value;
-            r.lightStrength = l(13);
-            r.lightColor.red = static_cast<uint16_t>(l(14));
-            r.lightColor.green = static_cast<uint16_t>(l(15));
-            r.lightColor.blue = static_cast<uint16_t>(l(16));
-        } else {
-            r.lightDepth = 45.0;
-            r.lightStrength = 50;
-            r.lightColor = JQ::FColor16(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
-        }
+        readPresetLight(v11 ? &set : nullptr, 12, r);
     }
-    r.forwardBack = std::clamp(r.forwardBack, 1, 100);
-    r.horizontalAngle = std::clamp(r.horizontalAngle, -45, 45);
-    r.verticalAngle = std::clamp(r.verticalAngle, -45, 45);
-    r.mappingType = std::clamp(r.mappingType, 1, 20);
-    if (r.lightDepth >= 89.0)
-        r.lightDepth = 89.0;
-    else if (!(r.lightDepth > 0.0))
-        r.lightDepth = 0.0;
-    r.lightStrength = std::clamp(r.lightStrength, 1, 100);
-    // A source other than the file reads as the plain colour, so there is always a picture; a
-    // primitive outside the eight reads as the sphere, as the scene draws it.
-    if (r.textureSource != 0) r.textureSource = 1;
+    limitPresetView(r);
+    // A primitive outside the eight reads as the sphere, as the scene draws it.
     if (r.primitive < 0 || r.primitive > 7) r.primitive = 0;
     if (!std::isfinite(r.lightPosition)) r.lightPosition = 0.0;
     out = r;

@@ -1,22 +1,15 @@
 #include "tools/3d/text/text_preset.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
+#include "tools/3d/scene/preset_values.h"
 #include "tools/3d/text/text_scene.h"
 
 namespace {
 
-// Key types of the twenty values: 0 integer, 1 floating point, 2 text.
-constexpr int kStringPresetTypes[20] = {2, 2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0};
-
-bool stringSetFits(const CParamSet& set, int32_t needed) {
-    if (set.count() < needed) return false;
-    for (int32_t i = 0; i < needed; ++i)
-        if (set.at(i) == nullptr || set.at(i)->type() != kStringPresetTypes[i]) return false;
-    return true;
-}
+// Kinds of the twenty values, in key order.
+constexpr int kStringPresetKinds[20] = {2, 2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0};
 
 }  // namespace
 
@@ -52,8 +45,7 @@ bool loadStringPreset(const ParamFileData& file, Tool3DStringData& out) {
     const bool v10 = file.description == kStringPresetTitle10;
     if (!v11 && !v10) return false;
     const int32_t needed = v11 ? 20 : 15;
-    for (int32_t i = 0; i < file.sets.count(); ++i)
-        if (!stringSetFits(file.sets.at(i), needed)) return false;
+    if (!presetSetsFit(file, kStringPresetKinds, needed)) return false;
 
     Tool3DStringData r;
     for (int32_t i = 0; i < file.sets.count(); ++i) {
@@ -74,30 +66,10 @@ bool loadStringPreset(const ParamFileData& file, Tool3DStringData& out) {
         r.textureColor[0] = l(12);
         r.textureColor[1] = l(13);
         r.textureColor[2] = l(14);
-        if (v11) {
-            r.lightDepth = set.doubleAt(15)->value;
-            r.lightStrength = l(16);
-            r.lightColor.red = static_cast<uint16_t>(l(17));
-            r.lightColor.green = static_cast<uint16_t>(l(18));
-            r.lightColor.blue = static_cast<uint16_t>(l(19));
-        } else {
-            r.lightDepth = 45.0;
-            r.lightStrength = 50;
-            r.lightColor = JQ::FColor16(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
-        }
+        readPresetLight(v11 ? &set : nullptr, 15, r);
     }
-    r.forwardBack = std::clamp(r.forwardBack, 1, 100);
-    r.horizontalAngle = std::clamp(r.horizontalAngle, -45, 45);
-    r.verticalAngle = std::clamp(r.verticalAngle, -45, 45);
+    limitPresetView(r);
     r.thickness = std::clamp(r.thickness, 1, 100);
-    r.mappingType = std::clamp(r.mappingType, 1, 20);
-    if (r.lightDepth >= 89.0)
-        r.lightDepth = 89.0;
-    else if (!(r.lightDepth > 0.0))
-        r.lightDepth = 0.0;
-    r.lightStrength = std::clamp(r.lightStrength, 1, 100);
-    // A source other than the file reads as the plain colour, so there is always a picture.
-    if (r.textureSource != 0) r.textureSource = 1;
     out = r;
     return true;
 }
