@@ -1,9 +1,7 @@
 #include "tests/tools/engine_probe/text3d_command.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -12,7 +10,7 @@
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "platform/host/cp932_text.h"
 #include "tests/tools/engine_probe/engine_probe.h"
-#include "tests/tools/imgcore_probe/pam.h"
+#include "tests/tools/engine_probe/view3d_args.h"
 #include "tools/3d/mapping/mapping_preset.h"
 #include "tools/3d/render/tool3d_mapping.h"
 #include "tools/3d/text/text_preset.h"
@@ -21,40 +19,6 @@
 namespace engine_probe {
 
 namespace {
-
-bool text3dLong(const char* text, long long lo, long long hi, long long& out) {
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
-
-bool text3dList(const char* text, size_t count, long long lo, long long hi,
-                std::vector<long long>& out) {
-    out.clear();
-    const std::string s(text);
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = s.find(',', start);
-        const std::string part =
-            s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        long long v = 0;
-        if (out.size() == count || !text3dLong(part.c_str(), lo, hi, v)) return false;
-        out.push_back(v);
-        if (comma == std::string::npos) return out.size() == count;
-        start = comma + 1;
-    }
-}
-
-bool text3dDouble(const char* text, double& out) {
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    if (end == text || *end != '\0') return false;
-    out = v;
-    return true;
-}
 
 // UTF-8 on the command line, CP932 in the record; text without a CP932 form is refused.
 bool text3dCp932(const char* value, std::string& out) {
@@ -68,63 +32,21 @@ bool text3dCp932(const char* value, std::string& out) {
     return true;
 }
 
+// The text tool's own fields.
 bool setTextField(Tool3DStringData& s, const std::string& name, const char* value) {
-    constexpr long long kMin = std::numeric_limits<int32_t>::min();
-    constexpr long long kMax = std::numeric_limits<int32_t>::max();
-    struct IntField {
-        const char* name;
-        int32_t Tool3DStringData::*field;
-    };
-    static const IntField ints[] = {
-        {"italic", &Tool3DStringData::italic},
-        {"forwardBack", &Tool3DStringData::forwardBack},
-        {"horizontalAngle", &Tool3DStringData::horizontalAngle},
-        {"verticalAngle", &Tool3DStringData::verticalAngle},
-        {"thickness", &Tool3DStringData::thickness},
-        {"mappingType", &Tool3DStringData::mappingType},
-        {"lightStrength", &Tool3DStringData::lightStrength},
-        {"tilePicture", &Tool3DStringData::tilePicture},
-        {"showDocumentSize", &Tool3DStringData::showDocumentSize},
-        {"textureSource", &Tool3DStringData::textureSource},
-    };
-    for (const IntField& f : ints) {
-        if (name != f.name) continue;
-        long long v = 0;
-        if (!text3dLong(value, kMin, kMax, v)) return false;
-        s.*f.field = static_cast<int32_t>(v);
-        return true;
-    }
-    if (name == "lightPosition") return text3dDouble(value, s.lightPosition);
-    if (name == "lightDepth") return text3dDouble(value, s.lightDepth);
     if (name == "text") return text3dCp932(value, s.text);
     if (name == "faceName") return text3dCp932(value, s.faceName);
-    if (name == "texturePath") {
-        s.texturePath = value;
-        return true;
-    }
-    std::vector<long long> rgb;
-    if (name == "lightColor") {
-        if (!text3dList(value, 3, 0, 65535, rgb)) return false;
-        s.lightColor.red = static_cast<uint16_t>(rgb[0]);
-        s.lightColor.green = static_cast<uint16_t>(rgb[1]);
-        s.lightColor.blue = static_cast<uint16_t>(rgb[2]);
-        return true;
-    }
-    if (name == "textureColor") {
-        if (!text3dList(value, 3, kMin, kMax, rgb)) return false;
-        for (size_t i = 0; i < 3; ++i) s.textureColor[i] = static_cast<int32_t>(rgb[i]);
-        return true;
-    }
-    return false;
+    int32_t* field = name == "italic" ? &s.italic : name == "thickness" ? &s.thickness : nullptr;
+    long long v = 0;
+    if (field == nullptr || !view3dLong(value, std::numeric_limits<int32_t>::min(),
+                                        std::numeric_limits<int32_t>::max(), v))
+        return false;
+    *field = static_cast<int32_t>(v);
+    return true;
 }
 
 bool applyTextField(Tool3DStringData& s, const char* arg) {
-    const char* eq = std::strchr(arg, '=');
-    if (eq == nullptr || !setTextField(s, std::string(arg, eq), eq + 1)) {
-        std::fprintf(stderr, "engine_probe: bad field %s\n", arg);
-        return false;
-    }
-    return true;
+    return applyView3dField(s, arg, setTextField);
 }
 
 void printTextSettings(const Tool3DStringData& s) {
@@ -160,50 +82,14 @@ int loadTextSettingsFile(const char* path, Tool3DStringData& s) {
 }
 
 bool readTextTexture(const char* path, Tool3DStringData& s) {
-    PamReader in;
-    std::string error;
-    if (!in.open(path, error)) {
-        std::fprintf(stderr, "engine_probe: %s\n", error.c_str());
-        return false;
-    }
-    const PamHeader& h = in.header();
-    if (h.depth != 4 || h.tupltype != "RGB_ALPHA" || h.width < 1 || h.height < 1 ||
-        h.width > 15000 || h.height > 15000) {
-        std::fprintf(stderr, "engine_probe: want an RGB_ALPHA picture of 1 to 15000 a side\n");
-        return false;
-    }
-    auto pixels = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(h.width) *
-                                                         static_cast<size_t>(h.height) * 4);
-    const int shift = h.maxval > 255 ? 8 : 0;
-    for (int y = 0; y < h.height; ++y) {
-        const auto row = in.row(y);
-        if (row.empty()) {
-            std::fprintf(stderr, "engine_probe: read error\n");
-            return false;
-        }
-        for (size_t i = 0; i < row.size(); ++i)
-            (*pixels)[static_cast<size_t>(y) * row.size() + i] =
-                static_cast<uint8_t>(row[i] >> shift);
-    }
+    std::vector<uint8_t> pixels;
+    int32_t w = 0, h = 0;
+    if (!readView3dPicture(path, pixels, w, h)) return false;
     s.textureSource = 0;
-    s.texturePixels = std::move(pixels);
-    s.textureWidth = h.width;
-    s.textureHeight = h.height;
+    s.texturePixels = std::make_shared<const std::vector<uint8_t>>(std::move(pixels));
+    s.textureWidth = w;
+    s.textureHeight = h;
     return true;
-}
-
-bool writeText3dPam(const char* path, const std::vector<uint8_t>& rgba, int w, int h) {
-    PamHeader header;
-    header.width = w;
-    header.height = h;
-    PamWriter out;
-    if (!out.create(path, header)) return false;
-    for (int y = 0; y < h; ++y)
-        if (!out.put(0, y,
-                     {rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4,
-                      static_cast<size_t>(w) * 4}))
-            return false;
-    return out.finish();
 }
 
 // The whole target, image rows top first, colour as RGB and coverage as alpha.
@@ -224,26 +110,7 @@ bool writeText3dTarget(const char* path, const Tool3DString& r) {
             out[x * 4 + 3] = cover[x];
         }
     }
-    return writeText3dPam(path, rgba, w, h);
-}
-
-bool writeTextLayer(const char* path, JQ::FBitmapRGB& layer) {
-    const int w = layer.width, h = layer.height;
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    std::vector<uint16_t> ch[4];
-    for (auto& c : ch) c.resize(static_cast<size_t>(w));
-    for (int y = 0; y < h; ++y) {
-        uint16_t* rows[3] = {ch[0].data(), ch[1].data(), ch[2].data()};
-        layer.getRow({0, y}, w, rows);
-        uint16_t* a[1] = {ch[3].data()};
-        layer.opequePlane->getRow({0, y}, w, a);
-        for (int x = 0; x < w; ++x)
-            for (size_t c = 0; c < 4; ++c)
-                rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
-                         4 +
-                     c] = static_cast<uint8_t>(ch[c][static_cast<size_t>(x)] >> 8);
-    }
-    return writeText3dPam(path, rgba, w, h);
+    return writeView3dPam(path, rgba.data(), w, h, static_cast<size_t>(w) * 4);
 }
 
 void printTextScene(const Tool3DString& r) {
@@ -270,7 +137,7 @@ int text3dCommand(int argc, char** argv) {
     const char* outPath = argv[0];
     Tool3DStringData s;
     JQ::FColor16 drawing(0, 0, 0, 0xFFFF);
-    std::vector<long long> size, doc, colour;
+    std::vector<long long> size, doc;
     long long fine = 1, premultiply = 0;
     const char* settingsPath = nullptr;
     const char* texturePath = nullptr;
@@ -278,22 +145,19 @@ int text3dCommand(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strncmp(a, "size=", 5) == 0) {
-            if (!text3dList(a + 5, 1, 0, 15000, size)) return text3dUsage();
+            if (!view3dList(a + 5, 1, 0, 15000, size)) return text3dUsage();
         } else if (std::strncmp(a, "final=", 6) == 0) {
-            if (!text3dList(a + 6, 2, 0, 15000, doc)) return text3dUsage();
+            if (!view3dList(a + 6, 2, 0, 15000, doc)) return text3dUsage();
         } else if (std::strncmp(a, "settings=", 9) == 0) {
             settingsPath = a + 9;
         } else if (std::strncmp(a, "texture=", 8) == 0) {
             texturePath = a + 8;
         } else if (std::strncmp(a, "fine=", 5) == 0) {
-            if (!text3dLong(a + 5, 0, 1, fine)) return text3dUsage();
+            if (!view3dLong(a + 5, 0, 1, fine)) return text3dUsage();
         } else if (std::strncmp(a, "premultiply=", 12) == 0) {
-            if (!text3dLong(a + 12, 0, 1, premultiply)) return text3dUsage();
+            if (!view3dLong(a + 12, 0, 1, premultiply)) return text3dUsage();
         } else if (std::strncmp(a, "drawing=", 8) == 0) {
-            if (!text3dList(a + 8, 4, 0, 65535, colour)) return text3dUsage();
-            drawing =
-                JQ::FColor16(static_cast<uint16_t>(colour[0]), static_cast<uint16_t>(colour[1]),
-                             static_cast<uint16_t>(colour[2]), static_cast<uint16_t>(colour[3]));
+            if (!view3dColor(a + 8, drawing)) return text3dUsage();
         } else {
             fields.push_back(a);
         }
@@ -334,7 +198,7 @@ int text3dCommand(int argc, char** argv) {
     }
     std::printf("layer %d %d %d %d\n", layer->offset.x, layer->offset.y, layer->width,
                 layer->height);
-    if (!writeTextLayer(outPath, *layer)) {
+    if (!writeView3dLayer(outPath, *layer)) {
         std::fprintf(stderr, "engine_probe: cannot write %s\n", outPath);
         return exitUsage;
     }
