@@ -16,7 +16,6 @@
 #include <cmath>
 
 #include <QMessageBox>
-#include <filesystem>
 #include <vector>
 
 #include "app/env/program_folder.h"
@@ -27,6 +26,7 @@
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/controls/spin_custom.h"
 #include "ui/dialogs/param_file/param_file_io_window.h"
+#include "ui/tools3d/tool3d_dialog_parts.h"
 
 namespace {
 
@@ -274,38 +274,13 @@ void Tool3DMappingDlg::loadPicture() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool fromFile = false;
     if (s.textureSource == 0) {
-        const std::unique_ptr<JQ::FBitmap> layer = loadImageAsRgb(s.texturePath);
-        if (layer && layer->width > 0 && layer->height > 0) {
-            const int32_t w = layer->width, h = layer->height;
-            std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-            std::vector<uint16_t> ch[4];
-            for (auto& c : ch) c.assign(static_cast<size_t>(w), 0);
-            for (int32_t y = 0; y < h; ++y) {
-                uint16_t* rows[3] = {ch[0].data(), ch[1].data(), ch[2].data()};
-                layer->getRowChecked({0, y}, w, rows);
-                if (layer->opequePlane) {
-                    uint16_t* a[1] = {ch[3].data()};
-                    layer->opequePlane->getRowChecked({0, y}, w, a);
-                } else {
-                    std::fill(ch[3].begin(), ch[3].end(), layer->opacity);
-                }
-                for (int32_t x = 0; x < w; ++x)
-                    for (size_t c = 0; c < 4; ++c)
-                        pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) +
-                                static_cast<size_t>(x)) *
-                                   4 +
-                               c] = static_cast<uint8_t>(ch[c][static_cast<size_t>(x)] >> 8);
-            }
+        std::vector<uint8_t> pixels;
+        int32_t w = 0, h = 0;
+        if (readPictureFile(s.texturePath, pixels, w, h))
             fromFile = setPicture(s, std::move(pixels), w, h);
-        }
         if (!fromFile) {
             QApplication::restoreOverrideCursor();
-            const std::filesystem::path file(s.texturePath);
-            QMessageBox::critical(
-                this, QStringLiteral("ﾏｯﾋﾟﾝｸﾞ ｴﾗｰ"),
-                QStringLiteral("ﾃｸｽﾁｬﾌｧｲﾙ'%1%2'が読めません。\n再設定してください。")
-                    .arg(QString::fromStdString(file.stem().string()),
-                         QString::fromStdString(file.extension().string())));
+            reportUnreadablePicture(this, s.texturePath);
             QApplication::setOverrideCursor(Qt::WaitCursor);
             textureFailed_ = true;
             s.textureColor[0] = drawing_.red;
@@ -321,31 +296,8 @@ void Tool3DMappingDlg::loadPicture() {
 void Tool3DMappingDlg::makeThumbnail() {
     const Tool3DMappingData& s = currentMappingSettings();
     const QRect frame = control(3651)->geometry();
-    const int w = frame.width() - 5, h = frame.height() - 5;
-    thumbnail_ = QImage(w, h, QImage::Format_RGB888);
-    thumbnail_.fill(Qt::black);
-    const int W = s.textureWidth, H = s.textureHeight;
-    if (!s.texturePixels || W <= 0 || H <= 0) return;
-    int rows = h, cols = w;
-    if (H < W)
-        rows = static_cast<int>(static_cast<int64_t>(h) * H / W);
-    else
-        cols = static_cast<int>(static_cast<int64_t>(w) * W / H);
-    if (rows <= 0 || cols <= 0) return;
-    const float scale = static_cast<float>(H) / static_cast<float>(rows);
-    const int left = (w - cols) / 2, top = (h - rows) / 2;
-    const uint8_t* p = s.texturePixels->data();
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j) {
-            // Clamped: the single scale overshoots the width for frames wider than tall.
-            const int px = std::min(static_cast<int>(static_cast<float>(j) * scale), W - 1);
-            const int py = std::min(static_cast<int>(static_cast<float>(i) * scale), H - 1);
-            const uint8_t* t =
-                p +
-                (static_cast<size_t>(py) * static_cast<size_t>(W) + static_cast<size_t>(px)) * 4;
-            thumbnail_.setPixel(left + j, top + i,
-                                qRgb(t[0] * t[3] / 255, t[1] * t[3] / 255, t[2] * t[3] / 255));
-        }
+    thumbnail_ = pictureThumbnail(s.texturePixels ? s.texturePixels->data() : nullptr,
+                                  s.textureWidth, s.textureHeight, frame.size() - QSize(5, 5));
 }
 
 void Tool3DMappingDlg::setDrawingColors(JQ::FColor16 first, JQ::FColor16 second) {
@@ -359,25 +311,13 @@ void Tool3DMappingDlg::setDocumentSize(int32_t width, int32_t height) {
 }
 
 void Tool3DMappingDlg::showPage(int first, int last, bool show) {
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        bool ok = false;
-        const int id = w->objectName().toInt(&ok);
-        if (!ok || id < first || id > last) continue;
-        // The dial areas are placeholders only.
-        w->setVisible(show && id != 3666 && id != 3667);
-    }
+    // The dial areas are placeholders only.
+    constexpr int kPlaceholders[] = {3666, 3667};
+    showDialogPage(*this, first, last, show, kPlaceholders);
 }
 
 void Tool3DMappingDlg::movePage(int first, int last, int anchor, int target) {
-    const QWidget* a = control(anchor);
-    const QWidget* t = control(target);
-    if (!a || !t) return;
-    const QPoint offset = t->pos() - a->pos();
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        bool ok = false;
-        const int id = w->objectName().toInt(&ok);
-        if (ok && id >= first && id <= last) w->move(w->pos() + offset);
-    }
+    moveDialogPage(*this, first, last, anchor, target);
 }
 
 void Tool3DMappingDlg::settingsToControls() {
@@ -547,10 +487,7 @@ std::unique_ptr<JQ::FBitmapRGB> Tool3DMappingDlg::renderBitmap() {
 }
 
 QRect Tool3DMappingDlg::positionDial() const {
-    const QRect area = control(3666)->geometry();
-    const int diameter = std::min(area.width(), area.height()) * 4 / 5;
-    return QRect(area.center().x() - diameter / 2, area.center().y() - diameter / 2, diameter,
-                 diameter);
+    return positionDialRect(control(3666)->geometry());
 }
 
 QRect Tool3DMappingDlg::depthDial() const {
@@ -599,38 +536,10 @@ void Tool3DMappingDlg::paintEvent(QPaintEvent* event) {
     }
     const QRect frame = previewFrame_->geometry();
     painter.drawImage(frame.topLeft() + QPoint(2, 2), preview_);
-    if (s.showDocumentSize && documentWidth_ > 0 && documentHeight_ > 0) {
-        const int x = frame.width() - 5, y = frame.height() - 5;
-        int w = x, h = y;
-        if (documentHeight_ < documentWidth_)
-            h = static_cast<int>(static_cast<int64_t>(y) * documentHeight_ / documentWidth_);
-        else
-            w = static_cast<int>(static_cast<int64_t>(x) * documentWidth_ / documentHeight_);
-        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        painter.drawRect(frame.left() + 2 + (x - w) / 2, frame.top() + 2 + (y - h) / 2, w - 1,
-                         h - 1);
-    }
+    if (s.showDocumentSize) paintDocumentOutline(painter, frame, documentWidth_, documentHeight_);
     // The light colour swatch and the two dials with their markers.
     const QRect swatch = control(3786)->geometry().adjusted(1, 1, -1, -1);
     painter.fillRect(
         swatch, QColor(s.lightColor.red >> 8, s.lightColor.green >> 8, s.lightColor.blue >> 8));
-    painter.setPen(QPen(Qt::black, 1));
-    const QRect pos = positionDial();
-    painter.drawEllipse(pos);
-    const double d = pos.width() / 2.0, k = 3.1415927 / 180;
-    double p = s.lightPosition;
-    if (p < 0) p += 360;
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(
-        QPointF(pos.center().x() + d * std::sin(p * k), pos.center().y() - d * std::cos(p * k)), 4,
-        4);
-    const QRect depth = depthDial();
-    painter.setBrush(Qt::NoBrush);
-    painter.drawArc(depth, 0, 180 * 16);
-    const int base = depth.top() + depth.height() / 2 - 1;
-    painter.drawLine(depth.left() - 8, base, depth.right() + 8, base);
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QPointF(depth.center().x() - d * std::cos(s.lightDepth * k),
-                                base - d * std::sin(s.lightDepth * k)),
-                        4, 4);
+    paintLightDials(painter, positionDial(), depthDial(), s.lightPosition, s.lightDepth);
 }
