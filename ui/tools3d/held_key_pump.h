@@ -1,0 +1,30 @@
+#pragma once
+// The event pump of a preview render: while it lives, key events are held back (a key typed
+// during a render must not change the settings under it) and mouse and other events pass;
+// when it ends, the held keys are posted again in their order.
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QEvent;
+
+class HeldKeyPump : public QObject {
+  public:
+    HeldKeyPump();
+    ~HeldKeyPump() override;
+    HeldKeyPump(const HeldKeyPump&) = delete;
+    HeldKeyPump& operator=(const HeldKeyPump&) = delete;
+
+    // Lets the waiting events through, keys excepted.
+    void pump();
+    size_t heldCount() const { return held_.size(); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+};
