@@ -10,6 +10,7 @@
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/tools3d/tool3d_mapping_dlg.h"
+#include "ui/tools3d/tool3d_string_dlg.h"
 
 bool pictureToolEnabled(const UZudPinsel& engine) {
     const JQ::FBitmap* target = engine.target;
@@ -35,7 +36,32 @@ bool runMappingCommand(UZudPinsel& engine, DocImageState* document, QWidget* par
     return true;
 }
 
+bool run3DText(UZudPinsel& engine, DocImageState* document, QWidget* parent) {
+    Tool3DStringDlg dialog(parent);
+    JQ::FColor16 first, second;
+    getCommandPanel().colour().color1As16(first);
+    getCommandPanel().colour().color2As16(second);
+    first.alpha = second.alpha = 0xFFFF;
+    // The letters are sized for the current layer, 0 x 0 without one.
+    dialog.setContext(first, second, &engine, engine.target ? engine.target->width : 0,
+                      engine.target ? engine.target->height : 0);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    std::unique_ptr<JQ::FBitmapRGB> letters = dialog.renderBitmap();
+    if (!letters || !document) return false;
+    // The action owns the bitmap from here on.
+    engine.runAid(new JQ::Pinsel::AidSetFloat(document, engine.target, letters.release(), 0), 0);
+    return true;
+}
+
 void registerPictureToolCommands(CZudMainFrame& frame) {
+    frame.onCommand(kTextCommand, [&frame](uint32_t) {
+        DocImageState* document = nullptr;
+        if (frame.MDIGetActive())
+            if (auto* view = dynamic_cast<BookView*>(frame.GetActiveView()))
+                document = view->documentState();
+        run3DText(getPinsel(), document, &frame);
+    });
+    frame.onUpdate(kTextCommand, [](CCmdUI& ui) { ui.Enable(pictureToolEnabled(getPinsel())); });
     frame.onCommand(kMappingCommand, [&frame](uint32_t) {
         DocImageState* document = nullptr;
         if (frame.MDIGetActive())
