@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "app/env/program_folder.h"
@@ -27,10 +28,10 @@
 #include "tools/3d/text/text_preset.h"
 #include "tools/3d/text/text_scene.h"
 #include "tools/3d/text/tool3d_string_data.h"
-#include "ui/colour/choice/color_choice.h"
 #include "ui/controls/combos/font_combo_box.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/controls/spin_custom.h"
+#include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/dialogs/param_file/param_file_io_window.h"
 #include "ui/tools3d/held_key_pump.h"
 #include "ui/tools3d/text_font_families.h"
@@ -220,7 +221,7 @@ void Tool3DStringDlg::buildControls() {
         int y;
     } captions[] = {{3697, "前進後退", 8},    {3700, "横角度", 34},       {3703, "縦角度", 60},
                     {3706, "文字の厚み", 86}, {3709, "ﾏｯﾋﾟﾝｸﾞﾀｲﾌﾟ", 112}, {3723, "位置", 220},
-                    {3726, "奥行", 246},      {3729, "光の強さ", 272},    {3732, "光の色", 298}};
+                    {3726, "奥行", 246},      {3729, "光の強さ", 336},    {3732, "光の色", 362}};
     for (const auto& c : captions) label(c.id, c.text, {405, t + c.y, 80, 22});
     label(3717, "視点の設定", {405, t - 12, 120, 18});
     label(3718, "光源の設定", {405, t + 196, 120, 22});
@@ -261,10 +262,11 @@ void Tool3DStringDlg::buildControls() {
         update();  // the outline only: no new render
     });
     auto* swatch = new QLabel(this);
-    named(swatch, 3733, QStringLiteral("光の色"))->setGeometry(490, t + 298, 40, 22);
+    named(swatch, 3733, QStringLiteral("光の色"))->setGeometry(490, t + 362, 40, 22);
     swatch->setFrameShape(QFrame::Box);
-    named(new QLabel(this), 3713)->setGeometry(420, t + 326, 90, 90);
-    named(new QLabel(this), 3714)->setGeometry(525, t + 326, 90, 90);
+    // The dials beside the light fields: the depth dial under the position dial, same left.
+    named(new QLabel(this), 3713)->setGeometry(560, t + 196, 80, 80);
+    named(new QLabel(this), 3714)->setGeometry(560, t + 280, 80, 40);
 
     // The buttons of both pages.
     connect(button(3682, "初期設定", {8, 432, 90, 28}), &QPushButton::clicked, this, [this] {
@@ -541,18 +543,15 @@ void Tool3DStringDlg::pickPictureFile() {
 
 void Tool3DStringDlg::pickPictureColour() {
     Tool3DStringData& s = currentStringSettings();
-    CColorChoice choice(this);
-    if (s.textureSource == 1)
-        choice.setColor(static_cast<uint32_t>(s.textureColor[0] & 0xFFFF) |
-                            (static_cast<uint32_t>(s.textureColor[1] & 0xFFFF) << 16),
-                        static_cast<uint32_t>(s.textureColor[2] & 0xFFFF));
-    else
-        choice.setColor(uint32_t{drawing_.red} | (uint32_t{drawing_.green} << 16), drawing_.blue);
-    if (choice.DoModal() != CZudDialog::kIdOk) return;
-    const RGB64_t c = choice.getColor();
-    s.textureColor[0] = c.r;
-    s.textureColor[1] = c.g;
-    s.textureColor[2] = c.b;
+    const ColorSpec start =
+        s.textureSource == 1
+            ? ColorSpec::rgb(s.textureColor[0], s.textureColor[1], s.textureColor[2])
+            : ColorSpec::rgb(drawing_.red, drawing_.green, drawing_.blue);
+    const std::optional<ColorSpec> chosen = chooseColor(this, start);
+    if (!chosen) return;
+    s.textureColor[0] = chosen->red & 0xFFFF;
+    s.textureColor[1] = chosen->green & 0xFFFF;
+    s.textureColor[2] = chosen->blue & 0xFFFF;
     s.textureSource = 1;
     preparePicture();
     updatePageButtons();
@@ -560,12 +559,12 @@ void Tool3DStringDlg::pickPictureColour() {
 
 void Tool3DStringDlg::pickLightColour() {
     Tool3DStringData& s = currentStringSettings();
-    CColorChoice choice(this);
-    choice.setColor(uint32_t{s.lightColor.red} | (uint32_t{s.lightColor.green} << 16),
-                    s.lightColor.blue);
-    if (choice.DoModal() != CZudDialog::kIdOk) return;
-    const RGB64_t c = choice.getColor();
-    s.lightColor = JQ::FColor16(c.r, c.g, c.b, 0xFFFF);
+    const std::optional<ColorSpec> chosen =
+        chooseColor(this, ColorSpec::rgb(s.lightColor.red, s.lightColor.green, s.lightColor.blue));
+    if (!chosen) return;
+    s.lightColor =
+        JQ::FColor16(static_cast<uint16_t>(chosen->red), static_cast<uint16_t>(chosen->green),
+                     static_cast<uint16_t>(chosen->blue), 0xFFFF);
     update();
 }
 
@@ -689,8 +688,8 @@ void Tool3DStringDlg::mousePressEvent(QMouseEvent* event) {
                        .contains(p)) {
             dragMode_ = 3;
         }
+        // The press gives the dialog the moves and the release until the button is up.
         dialAt(p, false);
-        if (dragMode_ == 1 || dragMode_ == 3) grabMouse();
     }
     QDialog::mousePressEvent(event);
 }
@@ -708,7 +707,6 @@ void Tool3DStringDlg::mouseReleaseEvent(QMouseEvent* event) {
         const int32_t mode = dragMode_;
         if (mode == 1 || mode == 3) {
             dialAt(event->position().toPoint(), true);
-            releaseMouse();
         }
         dragMode_ = 0;
         if (mode == 2) pickLightColour();
