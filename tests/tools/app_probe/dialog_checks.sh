@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks of app_probe dialog: the new-document dialog's numbers and block, the native save page,
 # the text tool's dialog, and (with python3-olefile) that the page's choice reaches the writer.
-#   dialog_checks.sh PROBE newdoc|savepage|olefile|commands|text
+#   dialog_checks.sh PROBE newdoc|savepage|olefile|commands|text|wizard3d
 set -u
 probe=$1
 check=$2
@@ -22,6 +22,17 @@ binary() { printf '%s' "$1" | sed 's/../\\x&/g' | xargs -0 printf "%b"; }
 export XDG_RUNTIME_DIR="$work"
 
 case $check in
+wizard3d)
+    # The 3D text wizard: a typed text, a thickness typed below its range (clamped to 1), a
+    # size read unsigned (unreadable, so 1); OK goes through both pages and prints the settings.
+    "$probe" dialog 317 set=3687:ABC set=3707:-5 set=3698:-5 state=3685 ok >"$work/out.txt" ||
+        fail "3D text wizard run"
+    expect "$work/out.txt" "state 3685 1 0 次へ(&N) >
+settings text=ABC faceName=ＭＳ ゴシック italic=0 forwardBack=1 horizontalAngle=0 verticalAngle=0 thickness=1 mappingType=4 lightPosition=-45 lightDepth=45 lightStrength=50 lightColor=65535,65535,65535 tilePicture=0 textureSource=1 textureColor=65535,0,0" "3D text wizard"
+    # An empty text keeps "次へ" greyed: OK cannot pass page 1.
+    "$probe" dialog 317 set=3687: state=3685 ok >"$work/out.txt" 2>/dev/null
+    [ $? -eq 3 ] || fail "empty text confirmed"
+    ;;
 commands)
     # The scale dialog at 50 % with keep aspect: 320 x 240 in the 24-byte block.
     "$probe" dialog 152 set=1406:50 state=1412 ok >"$work/out.txt" || fail "scale run"

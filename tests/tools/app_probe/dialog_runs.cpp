@@ -8,6 +8,8 @@
 #include "app/env/dialog_data.h"
 #include "app/native/zjx_io.h"
 #include "app/prefs/zud_regist.h"
+#include "platform/host/cp932_text.h"
+#include "tools/3d/text/tool3d_string_data.h"
 #include "ui/dialogs/arrange/arrange_rot_dlg.h"
 #include "ui/dialogs/arrange/arrange_zoon_dlg.h"
 #include "ui/dialogs/arrange/edit_size_dlg.h"
@@ -23,6 +25,7 @@
 #include "ui/dialogs/text/string_prop_dlg.h"
 #include "ui/dialogs/view/show_glid_dlg.h"
 #include "ui/dialogs/view/zoom_custom_dlg.h"
+#include "ui/tools3d/tool3d_string_dlg.h"
 
 namespace app_probe {
 
@@ -167,6 +170,41 @@ class ZjxPageRun : public DialogRun {
     CSaveZJXOptionDlg page_;
 };
 
+// The 3D text wizard on the program's current settings: OK goes through both pages ("次へ",
+// which renders the first preview, then "完了"); it keeps no block and prints the settings as
+// engine_probe text3d fields.
+class StringWizardRun : public DialogRun {
+  public:
+    bool load(std::span<const uint8_t> bytes) override { return bytes.empty(); }
+    void open() override { dialog_.show(); }
+    QWidget& window() override { return dialog_; }
+    bool ok() override {
+        auto* next = dialog_.findChild<QAbstractButton*>(QStringLiteral("3685"));
+        if (!next) return false;
+        if (dialog_.page() == 0) QTest::mouseClick(next, Qt::LeftButton);
+        if (dialog_.page() == 1) QTest::mouseClick(next, Qt::LeftButton);
+        return dialog_.result() == QDialog::Accepted;
+    }
+    std::string result() override {
+        const Tool3DStringData& s = currentStringSettings();
+        char numbers[512];
+        std::snprintf(numbers, sizeof numbers,
+                      " italic=%d forwardBack=%d horizontalAngle=%d verticalAngle=%d thickness=%d"
+                      " mappingType=%d lightPosition=%.15g lightDepth=%.15g lightStrength=%d"
+                      " lightColor=%d,%d,%d tilePicture=%d textureSource=%d"
+                      " textureColor=%d,%d,%d",
+                      s.italic, s.forwardBack, s.horizontalAngle, s.verticalAngle, s.thickness,
+                      s.mappingType, s.lightPosition, s.lightDepth, s.lightStrength,
+                      s.lightColor.red, s.lightColor.green, s.lightColor.blue, s.tilePicture,
+                      s.textureSource, s.textureColor[0], s.textureColor[1], s.textureColor[2]);
+        return "settings text=" + JQ::utf8FromCp932(s.text) +
+               " faceName=" + JQ::utf8FromCp932(s.faceName) + numbers;
+    }
+
+  private:
+    Tool3DStringDlg dialog_;
+};
+
 struct DialogMaker {
     int id;
     std::unique_ptr<DialogRun> (*make)();
@@ -186,6 +224,7 @@ constexpr DialogMaker kDialogMakers[] = {
     {166, makeRun<ZudDialogRun<CEditPaintDlg>>},
     {167, makeRun<ZudDialogRun<CEditDrawEdgeDlg>>},
     {168, makeRun<ZudDialogRun<CSelectMatDlg>>},
+    {317, makeRun<StringWizardRun>},
     {613, makeRun<ZjxPageRun>},
     {620, makeRun<ZudDialogRun<CSelectExtendDlg2>>},
     {654, makeRun<ValueDialogRun<CZoomCustomDlg, zoomPercentOf>>},
