@@ -1,7 +1,8 @@
 #pragma once
 // The event pump of a preview render: while it lives, key events are held back (a key typed
 // during a render must not change the settings under it) and mouse and other events pass;
-// when it ends, the held keys are posted again in their order.
+// when it ends, the held keys are posted again in their order. A modal window opened from the
+// pump (a file dialog clicked open during the render) gets its keys.
 
 #include <QObject>
 #include <QPointer>
@@ -10,10 +11,12 @@
 #include <vector>
 
 class QEvent;
+class QWidget;
 
 class HeldKeyPump : public QObject {
   public:
-    HeldKeyPump();
+    // owner: the window whose render this is.
+    explicit HeldKeyPump(QWidget* owner);
     ~HeldKeyPump() override;
     HeldKeyPump(const HeldKeyPump&) = delete;
     HeldKeyPump& operator=(const HeldKeyPump&) = delete;
@@ -26,5 +29,6 @@ class HeldKeyPump : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    QPointer<QWidget> owner_;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
 };

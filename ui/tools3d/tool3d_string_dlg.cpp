@@ -446,7 +446,7 @@ void Tool3DStringDlg::updatePreview() {
     const int32_t m = textRequestedSide(current, std::max(preview_.width(), preview_.height()));
     renderer_.setParams(buildParams(current, drawing_, m, m));
     {
-        HeldKeyPump pump;
+        HeldKeyPump pump(this);
         renderer_.messagePump = [&pump] { pump.pump(); };
         try {
             renderer_.prepareTarget(truncToInt(m * 2.5));

@@ -360,6 +360,25 @@ TEST_F(StringWizard, KeysWaitForTheRenderAndAChangeStopsIt) {
     EXPECT_EQ(currentStringSettings().lightStrength, 77);
 }
 
+TEST_F(StringWizard, AWindowOpenedDuringTheRenderGetsItsKeys) {
+    Tool3DStringDlg dlg;
+    dlg.show();
+    QString typed;
+    // From the render's event pump: a modal window (as the file button's) takes typing.
+    QTimer::singleShot(0, [&] {
+        QDialog nested(&dlg);
+        auto* name = new QLineEdit(&nested);
+        QTimer::singleShot(0, [&] {
+            QTest::keyClicks(name, QStringLiteral("AB"));
+            typed = name->text();
+            nested.accept();
+        });
+        nested.exec();
+    });
+    byId<QPushButton>(dlg, 3685)->click();
+    EXPECT_EQ(typed, QStringLiteral("AB"));
+}
+
 TEST_F(StringWizard, CancelKeepsTheSettings) {
     Tool3DStringDlg dlg;
     byId<QPushButton>(dlg, 3685)->click();
