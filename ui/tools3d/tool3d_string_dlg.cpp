@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/env/program_folder.h"
+#include "books/pinsel/uzud_pinsel.h"
 #include "document/bmp_file_load_io.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/jq_global.h"
@@ -641,7 +642,7 @@ std::unique_ptr<JQ::FBitmapRGB> Tool3DStringDlg::renderBitmap() {
     std::unique_ptr<JQ::FBitmapRGB> layer;
     try {
         layer = renderStringPicture(renderer_, currentStringSettings(), drawing_, docWidth_,
-                                    docHeight_);
+                                    docHeight_, pinsel_);
     } catch (const JQ::Err&) {
         // The target of a very large document cannot be had: nothing is placed.
         char text[JQ::kMemoryWarningCapacity];

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "platform/host/native_glyph_face.h"
@@ -189,6 +190,20 @@ TEST(TextRender, FinalPictureIsCentredAndCropped) {
     EXPECT_GT(layer->width, 80);
     EXPECT_GE(layer->offset.x, 40);
     EXPECT_LE(layer->offset.x + layer->width, 160);
+    // Each row copied into the layer is one step of the engine's progress display.
+    struct CountingProgress : JQ::FBitmap::Progress {
+        void begin(int32_t total, const char*) override { totals.push_back(total); }
+        void step(int32_t n) override { steps += n; }
+        int32_t end() override { return ++ends; }
+        std::vector<int32_t> totals;
+        int32_t steps = 0, ends = 0;
+    } progress;
+    const auto again =
+        renderStringPicture(r, s, JQ::FColor16(0, 0, 0, 0xFFFF), 200, 100, &progress);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(progress.totals, std::vector<int32_t>{again->height});
+    EXPECT_EQ(progress.steps, again->height);
+    EXPECT_EQ(progress.ends, 1);
     EXPECT_EQ(renderStringPicture(r, textSettings("  "), JQ::FColor16(0, 0, 0, 0xFFFF), 200, 100),
               nullptr)
         << "nothing drawn: no layer";

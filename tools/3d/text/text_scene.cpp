@@ -60,7 +60,8 @@ int32_t textRequestedSide(const Tool3DStringData& s, int32_t m) {
 std::unique_ptr<JQ::FBitmapRGB> renderStringPicture(Tool3DString& renderer,
                                                     const Tool3DStringData& settings,
                                                     JQ::FColor16 drawing, int32_t documentWidth,
-                                                    int32_t documentHeight) {
+                                                    int32_t documentHeight,
+                                                    JQ::FBitmap::Progress* progress) {
     if (documentWidth <= 0 || documentHeight <= 0) return nullptr;
     const int32_t m = textRequestedSide(settings, std::max(documentWidth, documentHeight));
     renderer.setParams(buildParams(settings, drawing, m, m));
@@ -90,6 +91,7 @@ std::unique_ptr<JQ::FBitmapRGB> renderStringPicture(Tool3DString& renderer,
     layer->newOpeque(0, 8);
     std::array<std::vector<uint16_t>, 4> samples;
     for (auto& s : samples) s.resize(static_cast<size_t>(cropW));
+    if (progress) progress->begin(cropH, "");
     for (int32_t y = 0; y < cropH; ++y) {
         const int32_t stored = renderer.maxRow - (top + y);
         const uint8_t* bgr = renderer.colorRow(stored);
@@ -105,7 +107,9 @@ std::unique_ptr<JQ::FBitmapRGB> renderStringPicture(Tool3DString& renderer,
         layer->putRow({0, y}, cropW, colour, false);
         uint16_t* alpha[1] = {samples[3].data()};
         layer->opequePlane->putRow({0, y}, cropW, alpha, false);
+        if (progress) progress->step(1);
     }
+    if (progress) progress->end();
     layer->setOffset({(documentWidth - size) / 2 + left, (documentHeight - rows) / 2 + top}, false);
     return layer;
 }

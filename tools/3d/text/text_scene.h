@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/bitmap/node/fbitmap.h"
 #include "engine/bitmap/values/fcolor16.h"
 #include "tools/3d/text/tool3d_string.h"
 #include "tools/3d/text/tool3d_string_data.h"
@@ -24,11 +25,13 @@ int32_t textRequestedSide(const Tool3DStringData& settings, int32_t largerSide);
 // The final picture for a document: rendered at 2.5 x the requested side in fine quality,
 // premultiplied, centred in the document and cropped to what was drawn, as an RGB layer with
 // 8-bit planes and an opacity plane at its document offset. None when nothing was drawn or
-// there is no document; a target that cannot be had throws the library's error.
+// there is no document; a target that cannot be had throws the library's error. The rows
+// copied into the layer advance progress (the painting engine's display) one step each.
 std::unique_ptr<JQ::FBitmapRGB> renderStringPicture(Tool3DString& renderer,
                                                     const Tool3DStringData& settings,
                                                     JQ::FColor16 drawing, int32_t documentWidth,
-                                                    int32_t documentHeight);
+                                                    int32_t documentHeight,
+                                                    JQ::FBitmap::Progress* progress = nullptr);
 
 // The plain-colour picture of the settings: 10 x 10 pixels of textureColor's upper bytes.
 void makeStringColorPicture(Tool3DStringData& settings);
