@@ -34,6 +34,11 @@ int32_t scaleTruncated(int64_t v, int64_t mul, int64_t div) {
 std::optional<JQ::FColorValue> adjustmentColourOf(const JQ::FBitmap* source) {
     const auto* solid = dynamic_cast<const JQ::FBitmapSimpleColor*>(source);
     if (!solid) return std::nullopt;
+    // A colour layer read from a document keeps its colour in its channel values alone (its
+    // colour record reads as white), and those are what the filter replaces with.
+    const JQ::PixVec& v = solid->channelValues;
+    if (v.size() == 3 && solid->color.model != JQ::FColorValue::modelCmyk)
+        return JQ::FColorValue(JQ::FColor16(v.get(0), v.get(1), v.get(2), 0xFFFF));
     return solid->color;
 }
 

@@ -1,6 +1,9 @@
 // New adjustment layers: a filter layer of the shown folder's size holding one point filter with
 // its defaults, and a plane 0 of full coverage named with the kind's four-letter code, which the
 // adjustment editors read to know the kind.
+#include "books/pages/layer/adjustment_layer_maker.h"
+
+#include <cstring>
 #include <memory>
 
 #include "books/pages/layer/ele_layer_view.h"
@@ -68,19 +71,22 @@ std::unique_ptr<JP::Filter> adjustmentFilterOf(int32_t kind) {
 
 }  // namespace
 
-int UZudEleLayer::newAdjustmentLayer(int32_t kind) {
-    ZudDocImageState* document = rows_->document();
-    JQ::FBitmap* folder = rows_->shownFolder();
-    if (!document || !folder || kind < 0 || kind >= 8) return 2;
-    const int32_t width = folder->width;
-    const int32_t height = folder->height;
+int32_t adjustmentKindOf(const char* code) {
+    for (int32_t k = 0; k < int32_t(std::size(kAdjustmentKinds)); ++k)
+        if (std::strcmp(code, kAdjustmentKinds[k].code) == 0) return k;
+    return -1;
+}
+
+std::unique_ptr<JQ::FBitmapFilterPixBlk> makeAdjustmentLayer(int32_t kind, int32_t width,
+                                                             int32_t height, int32_t bits) {
+    if (kind < 0 || kind >= int32_t(std::size(kAdjustmentKinds))) return nullptr;
     auto layer = std::make_unique<JQ::FBitmapFilterPixBlk>(width, height, 1);
     layer->appendPlane(false);
     layer->setName(JQ::String(kAdjustmentKinds[kind].layerName));
     layer->setFilter(new JP::AdjustmentFilter(adjustmentFilterOf(kind)), true);
-    const int32_t bits = document->info.bitsPerChannel == 16 ? 16 : 8;
-    std::unique_ptr<JQ::FBitmap> plane(JQ::FBitmap::createPlane(width, height, 1, bits, nullptr));
-    if (!plane) return 2;
+    std::unique_ptr<JQ::FBitmap> plane(
+        JQ::FBitmap::createPlane(width, height, 1, bits == 16 ? 16 : 8, nullptr));
+    if (!plane) return nullptr;
     plane->fill(JQ::PixVec(uint16_t{0xFFFF}), 0);
     plane->setName(JQ::String(kAdjustmentKinds[kind].code));
     // A plane 0 already there is let go before the new one takes its slot.
@@ -89,5 +95,15 @@ int UZudEleLayer::newAdjustmentLayer(int32_t kind) {
         delete old;
     }
     layer->setPlane(0, plane.release(), true);
+    return layer;
+}
+
+int UZudEleLayer::newAdjustmentLayer(int32_t kind) {
+    ZudDocImageState* document = rows_->document();
+    JQ::FBitmap* folder = rows_->shownFolder();
+    if (!document || !folder || kind < 0 || kind >= 8) return 2;
+    std::unique_ptr<JQ::FBitmapFilterPixBlk> layer = makeAdjustmentLayer(
+        kind, folder->width, folder->height, document->info.bitsPerChannel == 16 ? 16 : 8);
+    if (!layer) return 2;
     return insertAboveCurrentRow(std::move(layer));
 }

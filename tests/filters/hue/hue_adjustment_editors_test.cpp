@@ -140,3 +140,35 @@ TEST_F(HueAdjustmentTest, ReplaceRecordsAndCancel) {
         EXPECT_EQ(UZudColorChangeHueDlg::staticRecord(), HueReplaceParams{});
     }
 }
+
+TEST_F(HueAdjustmentTest, ReplaceColoursOfALayerReadFromADocument) {
+    // A colour layer read from a document holds its colour in its channel values; its colour
+    // record reads as white grey. The editor opens with, and Cancel keeps, the channel colour.
+    const auto asRead = [](JQ::FColor16 c) {
+        auto solid = std::make_unique<JQ::FBitmapSimpleColor>(c);
+        solid->color = JQ::FColorValue(uint16_t{0xFFFF});
+        return solid;
+    };
+    JQ::Pinsel::FilterReplace filter;
+    filter.value = 0;
+    filter.mode = 1;
+    filter.first = asRead(JQ::FColor16(0, 0xFFFF, 0xFFFF, 0xFFFF));   // cyan
+    filter.second = asRead(JQ::FColor16(0x8000, 0, 0x8000, 0xFFFF));  // dark magenta
+    UZudColorChangeHueAja editor(layer, filter);
+    // Cyan is hue 180 at full saturation, half lightness; 0x80 of 255 is lightness 25.
+    EXPECT_EQ(editor.recordFromFilter(), (HueReplaceParams{300, 100, 25, 180, 100, 50, 0, 1, 0}));
+    HueReplaceParams p = editor.recordFromFilter();
+    p.targetHue = 0;
+    editor.apply(&p);
+    editor.apply(nullptr);
+    const auto* first = dynamic_cast<const JQ::FBitmapSimpleColor*>(filter.first.get());
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->channelValues.size(), 3);
+    EXPECT_EQ(first->channelValues.get(0), 0);
+    EXPECT_EQ(first->channelValues.get(1), 0xFFFF);
+    EXPECT_EQ(first->channelValues.get(2), 0xFFFF);
+    const auto* second = dynamic_cast<const JQ::FBitmapSimpleColor*>(filter.second.get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->channelValues.get(0), 0x8000);
+    EXPECT_EQ(second->channelValues.get(2), 0x8000);
+}

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/filter/adjust/adjustment_filter.h"
+#include "engine/tree/multi/fbitmap_filter_pix_blk.h"
+#include "tests/tools/app_probe/adjust_command.h"
 #include "tests/tools/app_probe/dialog_command.h"
 #include "tests/tools/app_probe/dialog_data_command.h"
 #include "tests/tools/app_probe/filter_dialog_command.h"
@@ -57,6 +60,8 @@ constexpr Subcommand kSubcommands[] = {
     {"place-text", app_probe::placeTextCommand,
      "IN.pam X Y OUT.pam [block=F] [text=UTF8] [face=] [points=P|pixels=N] [dpi=R] [align=0..5] "
      "[bold=] [italic=] [smooth=] [line=%] [char=%] [colour=R,G,B] [opacity=] [dest=0|1]"},
+    {"adjust", app_probe::adjustCommand, "IN.pam|IN.zjx KIND OUT.zjx [record=FILE] [show=1]"},
+    {"icc", app_probe::iccCommand, "[folder=DIR] [apply=BLOCK]"},
 };
 
 int usage() {
@@ -72,6 +77,8 @@ int usage() {
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
+    // Documents read here keep their adjustment layers, as the program's do.
+    if (!JQ::FBitmapFilterPixBlk::hasFilterReader()) JQ::Pinsel::installAdjustmentFilters();
     for (const Subcommand& s : kSubcommands)
         if (std::strcmp(argv[1], s.name) == 0) return s.run(argc - 2, argv + 2);
     return usage();

@@ -14,6 +14,12 @@ int32_t iccDisplayMode(int32_t monitorMode) {
 
 }  // namespace
 
+IccMatchFlags iccMatchFlags(const IccSettingsBlock& blockIn) {
+    IccSettingsBlock block = blockIn;
+    block.limit();
+    return {uint8_t(block.scannerMode == 1 ? 1 : 0), uint8_t(block.printerMode == 1 ? 1 : 0)};
+}
+
 void restoreIccDisplay(const IccSettingsBlock& block) {
     const int32_t mode = iccDisplayMode(block.monitorMode);
     JQ::setDisplayColorMode(mode);

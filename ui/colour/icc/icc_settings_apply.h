@@ -3,6 +3,7 @@
 // the chosen profiles over the defaults of Env/defaultCMM.ycm, installed as the program's and
 // written to Env/userCMM.ycm (the file the next start loads), and the display redrawn.
 
+#include <cstdint>
 #include <filesystem>
 
 #include "ui/colour/icc/icc_settings_block.h"
@@ -12,3 +13,11 @@
 bool applyIccSettings(const IccSettingsBlock& block, const std::filesystem::path& envFolder);
 // The display as a stored block asks (the cancelled dialog's preview taken back).
 void restoreIccDisplay(const IccSettingsBlock& block);
+
+// Whether scanner input and printer output are colour-matched: their modes' "ICC" (a mode out of
+// range reads as none), set on OK whether or not the tables could be built.
+struct IccMatchFlags {
+    uint8_t scanner = 0;
+    uint8_t printer = 0;
+};
+IccMatchFlags iccMatchFlags(const IccSettingsBlock& block);
