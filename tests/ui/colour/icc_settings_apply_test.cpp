@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "engine/color/matching/color_match_tables.h"
 #include "engine/display/display_settings.h"
+#include "ui/app/zud_app.h"
 #include "ui/colour/icc/icc_dlg.h"
 #include "ui/colour/icc/icc_settings_apply.h"
 #include "ui/colour/icc/icc_settings_command.h"
@@ -72,5 +74,45 @@ TEST(IccSettingsApply, CommandCancelRestoresTheDisplay) {
     });
     EXPECT_FALSE(runIccSettings(nullptr));
     EXPECT_EQ(JQ::displayColorMode(), 0);
+    qunsetenv("LUMICRAFT_ICC_DIR");
+}
+
+// Scanner and printer matching follow their modes' "ICC"; a mode out of range is none.
+TEST(IccSettingsApply, MatchFlagsFollowTheModes) {
+    struct Row {
+        int32_t scannerMode, printerMode;
+        uint8_t scanner, printer;
+    };
+    for (const Row& r : {Row{0, 0, 0, 0}, Row{1, 0, 1, 0}, Row{0, 1, 0, 1}, Row{1, 1, 1, 1},
+                         Row{2, -1, 0, 0}, Row{7, 1, 0, 1}}) {
+        IccSettingsBlock block;
+        block.scannerMode = r.scannerMode;
+        block.printerMode = r.printerMode;
+        const IccMatchFlags flags = iccMatchFlags(block);
+        EXPECT_EQ(flags.scanner, r.scanner) << r.scannerMode;
+        EXPECT_EQ(flags.printer, r.printer) << r.printerMode;
+    }
+}
+
+// The command's OK sets the application's flags, even without profiles to build from.
+TEST(IccSettingsApply, CommandOkSetsTheApplicationsMatchFlags) {
+    QTemporaryDir icc, env;
+    qputenv("LUMICRAFT_ICC_DIR", icc.path().toUtf8());
+    qputenv("LUMICRAFT_ENV", env.path().toUtf8());
+    CZudApp app;
+    app.colorMatchScanner = 0;
+    app.colorMatchPrinter = 1;
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<CIccDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dynamic_cast<QComboBox*>(dialogItem(*dialog, CIccDlg::idScannerMode))->setCurrentIndex(1);
+        dynamic_cast<QComboBox*>(dialogItem(*dialog, CIccDlg::idPrinterMode))->setCurrentIndex(0);
+        dialog->accept();
+    });
+    EXPECT_TRUE(runIccSettings(nullptr));
+    EXPECT_EQ(app.colorMatchScanner, 1);
+    EXPECT_EQ(app.colorMatchPrinter, 0);
+    JQ::setDisplayColorMode(0);
+    qunsetenv("LUMICRAFT_ENV");
     qunsetenv("LUMICRAFT_ICC_DIR");
 }

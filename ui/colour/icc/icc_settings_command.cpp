@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/env/program_folder.h"
+#include "ui/app/zud_app.h"
 #include "ui/colour/icc/icc_dlg.h"
 #include "ui/colour/icc/icc_settings_apply.h"
 #include "ui/dialogs/ddx/message_answerer.h"
@@ -21,6 +22,12 @@ bool runIccSettings(QWidget* owner) {
         restoreIccDisplay(kept);
         getCommandPanel().refreshColorBox();
         return false;
+    }
+    // The scanner's pixel sink and the tree builders read these at their next use.
+    if (CZudApp* app = zudApp()) {
+        const IccMatchFlags flags = iccMatchFlags(block);
+        app->colorMatchScanner = flags.scanner;
+        app->colorMatchPrinter = flags.printer;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool applied = applyIccSettings(block, envFolder());
