@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -125,6 +126,37 @@ TEST(EditAdjustmentLayer, KindsWithoutSettingsSaySoAndChangeNothing) {
     EXPECT_EQ(editAdjustmentLayer(wrong.get(), nullptr), 0);
     EXPECT_EQ(editAdjustmentLayer(nullptr, nullptr), 0);
     setDialogAnswerer({});
+}
+
+// The messages' own boxes: captioned with the kind's name, an OK button alone.
+TEST(EditAdjustmentLayer, KindsWithoutSettingsShowCaptionedBoxes) {
+    struct Row {
+        const char* code;
+        QString caption, text;
+    };
+    const Row rows[] = {
+        {"nega", QStringLiteral("階調反転"), QStringLiteral("階調反転には設定ﾀﾞｲｱﾛｸﾞはありません")},
+        {"mono", QStringLiteral("ｸﾞﾚｰ化"), QStringLiteral("ｸﾞﾚｰ化には設定ﾀﾞｲｱﾛｸﾞはありません")},
+    };
+    for (const Row& r : rows) {
+        auto layer = std::string(r.code) == "nega"
+                         ? adjustmentLayer(std::make_unique<JQ::Pinsel::FilterNega>(), r.code)
+                         : adjustmentLayer(std::make_unique<JQ::Pinsel::FilterMono>(), r.code);
+        QString caption, text;
+        QMessageBox::StandardButtons buttons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            caption = box->windowTitle();
+            text = box->text();
+            buttons = box->standardButtons();
+            box->accept();
+        });
+        EXPECT_EQ(editAdjustmentLayer(layer.get(), nullptr), 0);
+        EXPECT_EQ(caption, r.caption) << r.code;
+        EXPECT_EQ(text, r.text) << r.code;
+        EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok)) << r.code;
+    }
 }
 
 TEST(EditAdjustmentLayer, ColourBalanceOpensOnTheStoredRangeAndCancelRestoresExactly) {

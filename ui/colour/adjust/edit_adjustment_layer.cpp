@@ -30,11 +30,13 @@ int editAdjustmentLayer(JQ::FBitmap* layer, QWidget* owner) {
     if (!plane0) return 0;
     const char* code = plane0->name.c_str();
     if (std::strcmp(code, "nega") == 0) {
-        showDialogMessage(owner, QStringLiteral("階調反転には設定ﾀﾞｲｱﾛｸﾞはありません"));
+        showDialogMessage(owner, QStringLiteral("階調反転には設定ﾀﾞｲｱﾛｸﾞはありません"),
+                          QStringLiteral("階調反転"));
         return 0;
     }
     if (std::strcmp(code, "mono") == 0) {
-        showDialogMessage(owner, QStringLiteral("ｸﾞﾚｰ化には設定ﾀﾞｲｱﾛｸﾞはありません"));
+        showDialogMessage(owner, QStringLiteral("ｸﾞﾚｰ化には設定ﾀﾞｲｱﾛｸﾞはありません"),
+                          QStringLiteral("ｸﾞﾚｰ化"));
         return 0;
     }
     if (std::strcmp(code, "repl") == 0) {

@@ -18,11 +18,15 @@ void setDialogAnswerer(DialogAnswerer answerer) {
 }
 
 void showDialogMessage(QWidget* owner, const QString& text) {
+    showDialogMessage(owner, text, kAnswererTitle);
+}
+
+void showDialogMessage(QWidget* owner, const QString& text, const QString& caption) {
     if (installedAnswerer().message) {
         installedAnswerer().message(owner, text);
         return;
     }
-    QMessageBox::warning(owner, kAnswererTitle, text);
+    QMessageBox::warning(owner, caption, text);
 }
 
 bool askDialogQuestion(QWidget* owner, const QString& text) {

@@ -17,4 +17,6 @@ struct DialogAnswerer {
 // Replaces the answerer; an unset member falls back to the message box.
 void setDialogAnswerer(DialogAnswerer answerer);
 void showDialogMessage(QWidget* owner, const QString& text);
+// The same under a caption of its own (the plain form's box is titled "Lumicraft").
+void showDialogMessage(QWidget* owner, const QString& text, const QString& caption);
 bool askDialogQuestion(QWidget* owner, const QString& text);
