@@ -139,6 +139,24 @@ plain)
     levels=$(cut -d' ' -f2- "$work/show.txt")
     [ "$levels" = "$(seq -s' ' 0 255)" ] || fail "a new tone layer's curve is not the identity"
     same_as_engine tone "$work/tone.zjx" FilterToneCurve
+    # The legacy 8940-byte block, freehand: the composite curve inverted (16-bit units, read as
+    # v / 256), red, green and blue as they are. The layer then holds the curve 65535 - 257 i.
+    python3 - "$work/tone.bin" <<'PY' || fail "writing the tone block"
+import struct, sys
+levels = [100] * 4 + [0] * 4 + [255] * 4 + [0] * 4 + [255] * 4 + [0] * 4
+tables = [65535 - 257 * i for i in range(256)] + [257 * i for i in range(256)] * 3
+b = struct.pack("<3i", 0, 1, 0) + struct.pack("<24i", *levels) + b"\0" * (4 * 20 * 8)
+b += struct.pack("<1024i", *tables)
+open(sys.argv[1], "wb").write(b + b"\0" * (8940 - len(b)))
+PY
+    seq 0 255 | awk '{ print 65535 - 257 * $1 }' >"$work/inverse.txt"
+    "$probe" adjust "$work/in.pam" tone "$work/inv.zjx" record="$work/tone.bin" || fail "tone record"
+    same_as_engine "tone record" "$work/inv.zjx" FilterToneCurve curve="$work/inverse.txt"
+    "$probe" adjust "$work/inv.zjx" tone "$work/inv2.zjx" show=1 >"$work/show.txt" ||
+        fail "tone reopened"
+    [ "$(cut -d' ' -f2- "$work/show.txt")" = "$(seq 255 -1 0 | tr '\n' ' ' | sed 's/ $//')" ] ||
+        fail "the reopened tone layer's curve is not the inverse"
+    same_as_engine "tone reopened" "$work/inv2.zjx" FilterToneCurve curve="$work/inverse.txt"
     ;;
 exits)
     record "$work/short.bin" 30 49 -20
@@ -151,6 +169,9 @@ exits)
     [ $? = 2 ] || fail "a colour-balance record with another tag is refused"
     "$probe" adjust "$work/in.pam" nega "$work/nega.zjx" record="$work/tag.bin" 2>/dev/null
     [ $? = 2 ] || fail "a record for inversion is refused"
+    "$probe" adjust "$work/in.pam" tone "$work/tone.zjx" record="$work/tag.bin" 2>/dev/null
+    [ $? = 2 ] || fail "a tone record that is no tone-curve state is refused"
+    [ -e "$work/tone.zjx" ] && fail "a refused tone record writes no file"
     "$probe" adjust "$work/in.pam" brco "$work/brco.zjx" || fail "brco"
     "$probe" adjust "$work/brco.zjx" colb "$work/other.zjx" show=1 >/dev/null 2>&1
     [ $? = 2 ] || fail "a top layer of another kind is refused"
