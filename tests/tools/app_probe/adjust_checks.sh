@@ -30,115 +30,118 @@ open(sys.argv[1], "wb").write(head.encode() + rows)
 PY
 
 # Little-endian int32 fields into a file.
+le32() { printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"; }
 record() {
     out=$1
     shift
-    python3 -c 'import struct, sys; open(sys.argv[1], "wb").write(struct.pack("<%di" % (len(sys.argv) - 2), *map(int, sys.argv[2:])))' "$out" "$@" ||
-        fail "writing $out"
+    for v in "$@"; do le32 "$v"; done >"$out" || fail "writing $out"
 }
 
-# The editor's opening record of OUT.zjx's top layer.
+# adjust IN KIND OUT WANT [ARG...]: the editor's opening record (printed before any record= is
+# applied) is WANT; OUT is saved.
 shows() {
-    kind=$1 zjx=$2 want=$3
-    "$probe" adjust "$zjx" "$kind" "$work/shown.zjx" show=1 >"$work/show.txt" 2>"$work/err.txt" ||
-        { cat "$work/err.txt" >&2; fail "$kind: show on $zjx"; }
+    in=$1 kind=$2 out=$3 want=$4
+    shift 4
+    "$probe" adjust "$in" "$kind" "$out" show=1 "$@" >"$work/show.txt" 2>"$work/err.txt" ||
+        { cat "$work/err.txt" >&2; fail "$kind: adjust $in $*"; }
     [ "$(cat "$work/show.txt")" = "$want" ] ||
-        fail "$kind: opens with '$(cat "$work/show.txt")', not '$want'"
+        fail "$kind: $in opens with '$(cat "$work/show.txt")', not '$want'"
 }
 
-# The composite of a .zjx against engine_probe's adjustment layer over the same picture.
-same_as_engine() {
-    what=$1 zjx=$2 class=$3
-    shift 3
-    "$probe" zjx-read "$zjx" "$work/got.pam" || fail "$what: reading $zjx"
-    "$engine" filter "$class" "$work/in.pam" "$work/want.pam" adjust=1 "$@" ||
-        fail "$what: engine_probe filter $class $*"
-    cmp -s "$work/got.pam" "$work/want.pam" || fail "$what: composite differs from $class $*"
+# engine_probe's adjustment layer of CLASS over the same picture, as NAME.pam.
+reference() {
+    name=$1 class=$2
+    shift 2
+    "$engine" filter "$class" "$work/in.pam" "$work/$name.pam" adjust=1 "$@" ||
+        fail "engine_probe filter $class $*"
+}
+
+# The composite of a .zjx is the reference NAME.
+composite_is() {
+    zjx=$1 name=$2
+    "$probe" zjx-read "$zjx" "$work/got.pam" || fail "reading $zjx"
+    cmp -s "$work/got.pam" "$work/$name.pam" || fail "$zjx: composite differs from $name"
 }
 
 case $part in
 hue)
     # A new single-hue layer opens at zero; hue 30, lightness 49, saturation -20 become
     # 3000, 49 x 65535 / 100 and -20 x 65535 / 100 (truncated).
-    "$probe" adjust "$work/in.pam" hls1 "$work/new.zjx" show=1 >"$work/show.txt" || fail "hls1 new"
-    [ "$(cat "$work/show.txt")" = "0 0 0 0" ] || fail "a new hls1 layer opens at zero"
     record "$work/hls.bin" 30 49 -20 1
-    "$probe" adjust "$work/in.pam" hls1 "$work/one.zjx" record="$work/hls.bin" || fail "hls1 record"
-    same_as_engine hls1 "$work/one.zjx" FilterHLS hue=3000 lightness=$((49 * 65535 / 100)) \
+    shows "$work/in.pam" hls1 "$work/one.zjx" "0 0 0 0" record="$work/hls.bin"
+    reference hls1 FilterHLS hue=3000 lightness=$((49 * 65535 / 100)) \
         saturation=$((-20 * 65535 / 100)) mode=1
-    # Opened again: 32112 x 100 / 65535 = 48 (the drift of an unchanged OK), -13107 back to -20.
-    shows hls1 "$work/one.zjx" "30 $((49 * 65535 / 100 * 100 / 65535)) -20 0"
-    "$probe" adjust "$work/one.zjx" hls1 "$work/again.zjx" || fail "hls1 saved again"
-    same_as_engine "hls1 reopened" "$work/again.zjx" FilterHLS hue=3000 \
-        lightness=$((49 * 65535 / 100)) saturation=$((-20 * 65535 / 100)) mode=1
-    # The all-hues layer keeps mode 0.
+    composite_is "$work/one.zjx" hls1
+    # Opened again: 32112 x 100 / 65535 = 48 (the drift of an unchanged OK), -13107 back to -20;
+    # saved again unchanged.
+    shows "$work/one.zjx" hls1 "$work/again.zjx" "30 $((49 * 65535 / 100 * 100 / 65535)) -20 0"
+    composite_is "$work/again.zjx" hls1
+    # The all-hues layer keeps mode 0; the same record over the reopened layer stores the same.
     record "$work/all.bin" -120 -35 60 0
     "$probe" adjust "$work/in.pam" hlsa "$work/all.zjx" record="$work/all.bin" || fail "hlsa record"
-    same_as_engine hlsa "$work/all.zjx" FilterHLS hue=-12000 lightness=$((-35 * 65535 / 100)) \
+    reference hlsa FilterHLS hue=-12000 lightness=$((-35 * 65535 / 100)) \
         saturation=$((60 * 65535 / 100)) mode=0
-    "$probe" adjust "$work/all.zjx" hlsa "$work/all2.zjx" record="$work/all.bin" || fail "hlsa again"
-    same_as_engine "hlsa reopened" "$work/all2.zjx" FilterHLS hue=-12000 \
-        lightness=$((-35 * 65535 / 100)) saturation=$((60 * 65535 / 100)) mode=0
-    shows hlsa "$work/all2.zjx" "-120 $((-35 * 65535 / 100 * 100 / 65535)) 60 0"
+    composite_is "$work/all.zjx" hlsa
+    shows "$work/all.zjx" hlsa "$work/all2.zjx" "-120 $((-35 * 65535 / 100 * 100 / 65535)) 60 0" \
+        record="$work/all.bin"
+    composite_is "$work/all2.zjx" hlsa
     ;;
 point)
     # Colour balance: the midtones (100, -50, 0) store 100 x 256 / 100 and -50 x 256 / 100; the
     # reopened layer shows them in range 1 and zeros elsewhere.
-    "$probe" adjust "$work/in.pam" colb "$work/new.zjx" show=1 >"$work/show.txt" || fail "colb new"
-    [ "$(cat "$work/show.txt")" = "0 0 0 0 0 0 0 0 0 0" ] || fail "a new colb layer opens at zero"
     record "$work/colb.bin" 3264 1 100 -50 0
-    "$probe" adjust "$work/in.pam" colb "$work/colb.zjx" record="$work/colb.bin" || fail "colb"
-    same_as_engine colb "$work/colb.zjx" FilterColorBrance3 mode=1 strengths=256,-128,0
-    shows colb "$work/colb.zjx" "1 0 0 0 100 -50 0 0 0 0"
-    "$probe" adjust "$work/colb.zjx" colb "$work/colb2.zjx" || fail "colb saved again"
-    same_as_engine "colb reopened" "$work/colb2.zjx" FilterColorBrance3 mode=1 \
-        strengths=256,-128,0
+    shows "$work/in.pam" colb "$work/colb.zjx" "0 0 0 0 0 0 0 0 0 0" record="$work/colb.bin"
+    reference colb FilterColorBrance3 mode=1 strengths=256,-128,0
+    composite_is "$work/colb.zjx" colb
+    shows "$work/colb.zjx" colb "$work/colb2.zjx" "1 0 0 0 100 -50 0 0 0 0"
+    composite_is "$work/colb2.zjx" colb
     # A range outside 0..2 keeps the layer's.
     record "$work/colb9.bin" 3264 9 30 0 -30
     "$probe" adjust "$work/colb.zjx" colb "$work/colb9.zjx" record="$work/colb9.bin" || fail "colb 9"
-    shows colb "$work/colb9.zjx" "1 0 0 0 $((30 * 256 / 100 * 100 / 256)) 0 $((-30 * 256 / 100 * 100 / 256)) 0 0 0"
+    shows "$work/colb9.zjx" colb "$work/colb10.zjx" \
+        "1 0 0 0 $((30 * 256 / 100 * 100 / 256)) 0 $((-30 * 256 / 100 * 100 / 256)) 0 0 0"
     # Brightness-contrast: the record's values as they stand.
     record "$work/brco.bin" 3273 40 -30
-    "$probe" adjust "$work/in.pam" brco "$work/brco.zjx" record="$work/brco.bin" || fail "brco"
-    same_as_engine brco "$work/brco.zjx" FilterBrightContrast contrast=40 brightness=-30
-    shows brco "$work/brco.zjx" "40 -30"
-    "$probe" adjust "$work/brco.zjx" brco "$work/brco2.zjx" || fail "brco saved again"
-    same_as_engine "brco reopened" "$work/brco2.zjx" FilterBrightContrast contrast=40 \
-        brightness=-30
+    shows "$work/in.pam" brco "$work/brco.zjx" "0 0" record="$work/brco.bin"
+    reference brco FilterBrightContrast contrast=40 brightness=-30
+    composite_is "$work/brco.zjx" brco
+    shows "$work/brco.zjx" brco "$work/brco2.zjx" "40 -30"
+    composite_is "$work/brco2.zjx" brco
     ;;
 replace)
-    # A new layer: black for black at tolerance 65535, shown as 200.
-    "$probe" adjust "$work/in.pam" repl "$work/new.zjx" show=1 >"$work/show.txt" || fail "repl new"
-    [ "$(cat "$work/show.txt")" = "0 0 0 0 0 0 200 0 0" ] ||
-        fail "a new repl layer opens with '$(cat "$work/show.txt")'"
-    # Red (hue 0, saturation 100, lightness 50) to blue (240, 100, 50) at tolerance 100: each
-    # 8-bit channel x 257, tolerance 100 x 65535 / 200, softness 0.005.
+    # A new layer: black for black at tolerance 65535, shown as 200. Red (hue 0, saturation 100,
+    # lightness 50) to blue (240, 100, 50) at tolerance 100: each 8-bit channel x 257, tolerance
+    # 100 x 65535 / 200, softness 0.005.
     record "$work/repl.bin" 0 100 50 240 100 50 100 0 0
-    "$probe" adjust "$work/in.pam" repl "$work/repl.zjx" record="$work/repl.bin" || fail "repl"
-    same_as_engine repl "$work/repl.zjx" FilterReplace first=0,0,65535 second=65535,0,0 \
-        value=$((100 * 65535 / 200)) tolerance=0.005 mode=0
-    shows repl "$work/repl.zjx" "0 100 50 240 100 50 $((100 * 65535 / 200 * 200 / 65535)) 0 0"
-    "$probe" adjust "$work/repl.zjx" repl "$work/repl2.zjx" || fail "repl saved again"
-    same_as_engine "repl reopened" "$work/repl2.zjx" FilterReplace first=0,0,65535 \
-        second=65535,0,0 value=$((100 * 65535 / 200)) tolerance=0.005 mode=0
+    shows "$work/in.pam" repl "$work/repl.zjx" "0 0 0 0 0 0 200 0 0" record="$work/repl.bin"
+    reference repl FilterReplace first=0,0,65535 second=65535,0,0 value=$((100 * 65535 / 200)) \
+        tolerance=0.005 mode=0
+    composite_is "$work/repl.zjx" repl
+    # Reopened: the colours read from the saved colour layers.
+    shows "$work/repl.zjx" repl "$work/repl2.zjx" \
+        "0 100 50 240 100 50 $((100 * 65535 / 200 * 200 / 65535)) 0 0"
+    composite_is "$work/repl2.zjx" repl
     # Tolerance 200 and method 7 (read as 0): 65535 back, colour to colour.
     record "$work/full.bin" 120 100 50 0 0 100 200 7 0
     "$probe" adjust "$work/in.pam" repl "$work/full.zjx" record="$work/full.bin" || fail "repl 200"
-    same_as_engine "repl 200" "$work/full.zjx" FilterReplace first=65535,65535,65535 \
-        second=0,65535,0 value=65535 tolerance=0.005 mode=0
+    reference full FilterReplace first=65535,65535,65535 second=0,65535,0 value=65535 \
+        tolerance=0.005 mode=0
+    composite_is "$work/full.zjx" full
     ;;
 plain)
     # Inversion and grey keep no settings: nothing shown, the filter's defaults composited.
-    "$probe" adjust "$work/in.pam" nega "$work/nega.zjx" show=1 >"$work/show.txt" || fail "nega"
-    [ -s "$work/show.txt" ] && fail "nega shows a record"
-    same_as_engine nega "$work/nega.zjx" FilterNega
+    shows "$work/in.pam" nega "$work/nega.zjx" ""
+    reference nega FilterNega
+    composite_is "$work/nega.zjx" nega
     "$probe" adjust "$work/in.pam" mono "$work/mono.zjx" || fail "mono"
-    same_as_engine mono "$work/mono.zjx" FilterMono tint=65535,65535,65535,65535
+    reference mono FilterMono tint=65535,65535,65535,65535
+    composite_is "$work/mono.zjx" mono
     # A new tone layer opens on the identity curve and composites as the engine's default curve.
     "$probe" adjust "$work/in.pam" tone "$work/tone.zjx" show=1 >"$work/show.txt" || fail "tone"
-    levels=$(cut -d' ' -f2- "$work/show.txt")
-    [ "$levels" = "$(seq -s' ' 0 255)" ] || fail "a new tone layer's curve is not the identity"
-    same_as_engine tone "$work/tone.zjx" FilterToneCurve
+    [ "$(cut -d' ' -f2- "$work/show.txt")" = "$(seq -s' ' 0 255)" ] ||
+        fail "a new tone layer's curve is not the identity"
+    reference tone FilterToneCurve
+    composite_is "$work/tone.zjx" tone
     # The legacy 8940-byte block, freehand: the composite curve inverted (16-bit units, read as
     # v / 256), red, green and blue as they are. The layer then holds the curve 65535 - 257 i.
     python3 - "$work/tone.bin" <<'PY' || fail "writing the tone block"
@@ -151,12 +154,13 @@ open(sys.argv[1], "wb").write(b + b"\0" * (8940 - len(b)))
 PY
     seq 0 255 | awk '{ print 65535 - 257 * $1 }' >"$work/inverse.txt"
     "$probe" adjust "$work/in.pam" tone "$work/inv.zjx" record="$work/tone.bin" || fail "tone record"
-    same_as_engine "tone record" "$work/inv.zjx" FilterToneCurve curve="$work/inverse.txt"
+    reference inverse FilterToneCurve curve="$work/inverse.txt"
+    composite_is "$work/inv.zjx" inverse
     "$probe" adjust "$work/inv.zjx" tone "$work/inv2.zjx" show=1 >"$work/show.txt" ||
         fail "tone reopened"
-    [ "$(cut -d' ' -f2- "$work/show.txt")" = "$(seq 255 -1 0 | tr '\n' ' ' | sed 's/ $//')" ] ||
+    [ "$(cut -d' ' -f2- "$work/show.txt")" = "$(seq -s' ' 255 -1 0)" ] ||
         fail "the reopened tone layer's curve is not the inverse"
-    same_as_engine "tone reopened" "$work/inv2.zjx" FilterToneCurve curve="$work/inverse.txt"
+    composite_is "$work/inv2.zjx" inverse
     ;;
 exits)
     record "$work/short.bin" 30 49 -20
