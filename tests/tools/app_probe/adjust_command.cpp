@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
 #include "books/pages/layer/adjustment_layer_maker.h"
+#include "engine/bitmap/runtime/jq_err.h"
 #include "engine/filter/adjust/adjustment_filter.h"
 #include "engine/filter/point/filter_replace.h"
 #include "engine/filter/point/point_filters.h"
@@ -216,7 +217,7 @@ int adjustCommand(int argc, char** argv) {
     }
     std::optional<std::vector<uint8_t>> record;
     if (recordPath && !(record = adjustReadBytes(recordPath))) {
-        std::fprintf(stderr, "%s: cannot read\n", recordPath);
+        std::fprintf(stderr, "%s: cannot read (or over 1 MiB)\n", recordPath);
         return exitUsage;
     }
     ensureEngineServices();
