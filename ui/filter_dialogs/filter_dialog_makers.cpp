@@ -35,6 +35,8 @@
 #include "filters/third/commands/filter_metallic_command.h"
 #include "filters/third/commands/filter_pale_color_command.h"
 #include "filters/third/commands/filter_pileup_command.h"
+#include "filters/third/commands/filter_radiation_grad_command.h"
+#include "filters/third/commands/filter_radiation_mozaic_command.h"
 #include "filters/third/commands/filter_shake_command.h"
 #include "filters/third/commands/filter_spread_command.h"
 #include "filters/third/commands/filter_stained_glass_command.h"
@@ -68,6 +70,7 @@
 #include "ui/filter_dialogs/pads/camera_shake_dialog.h"
 #include "ui/filter_dialogs/pads/kaleidoscope_dialog.h"
 #include "ui/filter_dialogs/pads/line_drawing_dialog.h"
+#include "ui/filter_dialogs/pads/radial_dialogs.h"
 #include "ui/filter_dialogs/pads/spread_dialog.h"
 
 namespace {
@@ -161,6 +164,10 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterKaleidoscope, FilterKaleidoscopeDlg>("CFilterKaleidoscope"),
     dialogCommandRow<CFilterBlur, FilterBlurDlg>("CFilterBlur"),
     dialogCommandRow<CFilterByLine, FilterByLineDlg>("CFilterByLine"),
+    // Picture panes that place a point: radial gradation and mosaic, rotated copy,
+    // kaleidoscope 2; the stereogram with its bitmap path.
+    dialogCommandRow<CFilterRadiationGrad, FilterRadiationGradDlg>("CFilterRadiationGrad"),
+    dialogCommandRow<CFilterRadiationMozaic, FilterRadiationMozaicDlg>("CFilterRadiationMozaic"),
     // Curved surface: seven modes, a record each.
     FilterDialogCommandRow{"CFilterCurve", CFilterCurve::kCommandId, FilterCurveDlg::kTemplate,
                            &registerCurveDialogCommand},
