@@ -37,6 +37,7 @@
 #include "filters/third/commands/filter_pileup_command.h"
 #include "filters/third/commands/filter_radiation_grad_command.h"
 #include "filters/third/commands/filter_radiation_mozaic_command.h"
+#include "filters/third/commands/filter_self_copy_command.h"
 #include "filters/third/commands/filter_shake_command.h"
 #include "filters/third/commands/filter_spread_command.h"
 #include "filters/third/commands/filter_stained_glass_command.h"
@@ -71,6 +72,7 @@
 #include "ui/filter_dialogs/pads/kaleidoscope_dialog.h"
 #include "ui/filter_dialogs/pads/line_drawing_dialog.h"
 #include "ui/filter_dialogs/pads/radial_dialogs.h"
+#include "ui/filter_dialogs/pads/self_copy_dialog.h"
 #include "ui/filter_dialogs/pads/spread_dialog.h"
 
 namespace {
@@ -168,6 +170,7 @@ const std::array kFilterDialogCommands{
     // kaleidoscope 2; the stereogram with its bitmap path.
     dialogCommandRow<CFilterRadiationGrad, FilterRadiationGradDlg>("CFilterRadiationGrad"),
     dialogCommandRow<CFilterRadiationMozaic, FilterRadiationMozaicDlg>("CFilterRadiationMozaic"),
+    dialogCommandRow<CFilterSelfCopy, FilterSelfCopyDlg>("CFilterSelfCopy"),
     // Curved surface: seven modes, a record each.
     FilterDialogCommandRow{"CFilterCurve", CFilterCurve::kCommandId, FilterCurveDlg::kTemplate,
                            &registerCurveDialogCommand},
