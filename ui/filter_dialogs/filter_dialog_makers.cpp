@@ -28,6 +28,7 @@
 #include "filters/third/commands/filter_bumpy_command.h"
 #include "filters/third/commands/filter_color_quantize_command.h"
 #include "filters/third/commands/filter_glass_command.h"
+#include "filters/third/commands/filter_kaleidoscope2_command.h"
 #include "filters/third/commands/filter_kaleidoscope_command.h"
 #include "filters/third/commands/filter_kyoku_zahyo_command.h"
 #include "filters/third/commands/filter_line_gradation_command.h"
@@ -69,6 +70,7 @@
 #include "ui/filter_dialogs/dialogs/tone_dialogs.h"
 #include "ui/filter_dialogs/pads/bead_circle_dialogs.h"
 #include "ui/filter_dialogs/pads/camera_shake_dialog.h"
+#include "ui/filter_dialogs/pads/kaleidoscope2_dialog.h"
 #include "ui/filter_dialogs/pads/kaleidoscope_dialog.h"
 #include "ui/filter_dialogs/pads/line_drawing_dialog.h"
 #include "ui/filter_dialogs/pads/radial_dialogs.h"
@@ -171,6 +173,7 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterRadiationGrad, FilterRadiationGradDlg>("CFilterRadiationGrad"),
     dialogCommandRow<CFilterRadiationMozaic, FilterRadiationMozaicDlg>("CFilterRadiationMozaic"),
     dialogCommandRow<CFilterSelfCopy, FilterSelfCopyDlg>("CFilterSelfCopy"),
+    dialogCommandRow<CFilterKaleidoscope2, FilterKaleidoscope2Dlg>("CFilterKaleidoscope2"),
     // Curved surface: seven modes, a record each.
     FilterDialogCommandRow{"CFilterCurve", CFilterCurve::kCommandId, FilterCurveDlg::kTemplate,
                            &registerCurveDialogCommand},

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "filters/run/cfilter_dialog.h"
 #include "filters/third/commands/filter_radiation_grad_command.h"
 #include "filters/third/commands/filter_radiation_mozaic_command.h"
 #include "ui/filter_dialogs/base/filter_buttons.h"

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "filters/run/cfilter_dialog.h"
 #include "filters/third/commands/filter_self_copy_command.h"
 #include "ui/filter_dialogs/base/filter_buttons.h"
 
