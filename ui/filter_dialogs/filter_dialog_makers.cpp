@@ -76,6 +76,8 @@
 #include "ui/filter_dialogs/pads/radial_dialogs.h"
 #include "ui/filter_dialogs/pads/self_copy_dialog.h"
 #include "ui/filter_dialogs/pads/spread_dialog.h"
+#include "ui/filter_dialogs/pads/stereoview_dialog.h"
+#include "ui/filter_dialogs/pads/stereoview_dialog_command.h"
 
 namespace {
 
@@ -174,6 +176,8 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterRadiationMozaic, FilterRadiationMozaicDlg>("CFilterRadiationMozaic"),
     dialogCommandRow<CFilterSelfCopy, FilterSelfCopyDlg>("CFilterSelfCopy"),
     dialogCommandRow<CFilterKaleidoscope2, FilterKaleidoscope2Dlg>("CFilterKaleidoscope2"),
+    FilterDialogCommandRow{"CFilterStereoview", CFilterStereoview::kCommandId,
+                           FilterStereoviewDlg::kTemplate, &registerStereoviewDialogCommand},
     // Curved surface: seven modes, a record each.
     FilterDialogCommandRow{"CFilterCurve", CFilterCurve::kCommandId, FilterCurveDlg::kTemplate,
                            &registerCurveDialogCommand},
