@@ -90,8 +90,9 @@ bool sameStereoviewPath(std::string_view a, std::string_view b) {
     for (size_t i = 0; i < a.size(); ++i) {
         const auto x = uint8_t(a[i]), y = uint8_t(b[i]);
         if (isStereoviewLeadByte(x)) {
-            // A double-byte character compares whole.
-            if (x != y || i + 1 >= a.size() || a[i + 1] != b[i + 1]) return false;
+            // A double-byte character compares whole (a lead byte at the end alone).
+            if (x != y) return false;
+            if (i + 1 < a.size() && a[i + 1] != b[i + 1]) return false;
             ++i;
             continue;
         }

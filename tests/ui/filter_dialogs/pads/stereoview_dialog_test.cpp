@@ -94,6 +94,24 @@ TEST(FilterStereoviewDialog, OnlyALetterCaseChangeOfThePathPreviewsNothing) {
     EXPECT_EQ(rig.command.take(), (std::vector<std::string>{"preview 80 5 0 1 [C:/PAT.xMP]"}));
 }
 
+TEST(FilterStereoviewDialog, PathsCompareWithoutLetterCaseButDoubleByteCharactersWhole) {
+    struct Case {
+        std::string_view a, b;
+        bool same;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"c:/Pat.bmp", "C:/pAT.BMP", true, "letters in either case"},
+        {"", "", true, "two empty paths"},
+        {"", "a", false, "empty and not"},
+        {"a.bmp", "a.bmq", false, "another letter"},
+        {"\x83\x41.bmp", "\x83\x61.bmp", false, "ア and ヂ: trail bytes 'A' and 'a'"},
+        {"\x83\x41.BMP", "\x83\x41.bmp", true, "the same kanji, the name in another case"},
+        {"a\x83", "a\x83", true, "a lead byte at the end"},
+    };
+    for (const Case& k : cases) EXPECT_EQ(sameStereoviewPath(k.a, k.b), k.same) << k.why;
+}
+
 TEST(FilterStereoviewDialog, ResetKeepsThePathAndReturnsToRandomDots) {
     StereoRig rig("c:/pat.bmp", 1);
     typeOver(editOf(*rig.dialog, 3462), "120");
