@@ -28,6 +28,7 @@
 #include "filters/third/commands/filter_bumpy_command.h"
 #include "filters/third/commands/filter_color_quantize_command.h"
 #include "filters/third/commands/filter_glass_command.h"
+#include "filters/third/commands/filter_kaleidoscope2_command.h"
 #include "filters/third/commands/filter_kaleidoscope_command.h"
 #include "filters/third/commands/filter_kyoku_zahyo_command.h"
 #include "filters/third/commands/filter_line_gradation_command.h"
@@ -35,6 +36,9 @@
 #include "filters/third/commands/filter_metallic_command.h"
 #include "filters/third/commands/filter_pale_color_command.h"
 #include "filters/third/commands/filter_pileup_command.h"
+#include "filters/third/commands/filter_radiation_grad_command.h"
+#include "filters/third/commands/filter_radiation_mozaic_command.h"
+#include "filters/third/commands/filter_self_copy_command.h"
 #include "filters/third/commands/filter_shake_command.h"
 #include "filters/third/commands/filter_spread_command.h"
 #include "filters/third/commands/filter_stained_glass_command.h"
@@ -66,9 +70,14 @@
 #include "ui/filter_dialogs/dialogs/tone_dialogs.h"
 #include "ui/filter_dialogs/pads/bead_circle_dialogs.h"
 #include "ui/filter_dialogs/pads/camera_shake_dialog.h"
+#include "ui/filter_dialogs/pads/kaleidoscope2_dialog.h"
 #include "ui/filter_dialogs/pads/kaleidoscope_dialog.h"
 #include "ui/filter_dialogs/pads/line_drawing_dialog.h"
+#include "ui/filter_dialogs/pads/radial_dialogs.h"
+#include "ui/filter_dialogs/pads/self_copy_dialog.h"
 #include "ui/filter_dialogs/pads/spread_dialog.h"
+#include "ui/filter_dialogs/pads/stereoview_dialog.h"
+#include "ui/filter_dialogs/pads/stereoview_dialog_command.h"
 
 namespace {
 
@@ -161,6 +170,14 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterKaleidoscope, FilterKaleidoscopeDlg>("CFilterKaleidoscope"),
     dialogCommandRow<CFilterBlur, FilterBlurDlg>("CFilterBlur"),
     dialogCommandRow<CFilterByLine, FilterByLineDlg>("CFilterByLine"),
+    // Picture panes that place a point: radial gradation and mosaic, rotated copy,
+    // kaleidoscope 2; the stereogram with its bitmap path.
+    dialogCommandRow<CFilterRadiationGrad, FilterRadiationGradDlg>("CFilterRadiationGrad"),
+    dialogCommandRow<CFilterRadiationMozaic, FilterRadiationMozaicDlg>("CFilterRadiationMozaic"),
+    dialogCommandRow<CFilterSelfCopy, FilterSelfCopyDlg>("CFilterSelfCopy"),
+    dialogCommandRow<CFilterKaleidoscope2, FilterKaleidoscope2Dlg>("CFilterKaleidoscope2"),
+    FilterDialogCommandRow{"CFilterStereoview", CFilterStereoview::kCommandId,
+                           FilterStereoviewDlg::kTemplate, &registerStereoviewDialogCommand},
     // Curved surface: seven modes, a record each.
     FilterDialogCommandRow{"CFilterCurve", CFilterCurve::kCommandId, FilterCurveDlg::kTemplate,
                            &registerCurveDialogCommand},
