@@ -9,6 +9,7 @@
 #include "books/pages/book_page.h"
 #include "books/pages/channel/channel_rows.h"
 #include "books/pages/channel/uzud_ele_channel.h"
+#include "books/pages/rowlist/flag_bitmaps.h"
 #include "document/doc_host.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/pinsel/engine.h"
@@ -30,19 +31,6 @@ void channelRaisedEdge(QPainter& painter, const QRect& r) {
 void channelSunkenEdge(QPainter& painter, const QRect& r) {
     drawEdgePair(painter, r, platform::sysColor(platform::COLOR_BTNSHADOW),
                  platform::sysColor(platform::COLOR_BTNHIGHLIGHT));
-}
-// Our own 12 x 12 pictures of a shown (open eye) and a hidden (closed eye) channel.
-void channelEyeMark(QPainter& painter, int x, int y, bool open) {
-    painter.save();
-    painter.setPen(Qt::black);
-    painter.setBrush(Qt::NoBrush);
-    if (open) {
-        painter.drawEllipse(QRect(x + 1, y + 3, 9, 5));
-        painter.fillRect(QRect(x + 5, y + 5, 2, 2), Qt::black);
-    } else {
-        painter.drawLine(x + 1, y + 6, x + 10, y + 6);
-    }
-    painter.restore();
 }
 JQ::Pinsel::Engine* channelEngine() {
     return docHost().engine ? docHost().engine() : nullptr;
@@ -240,7 +228,7 @@ void CEleChannelView::drawRow(QPainter& painter, int32_t row, int32_t y) {
     painter.drawText(QPoint(60, y + 13 + painter.fontMetrics().ascent()),
                      QString::fromUtf8(channelrows::channelName(layer_, row)));
     channelSunkenEdge(painter, QRect(4, y + 4, 14, 14));
-    channelEyeMark(painter, 5, y + 5, plane && plane->visible);
+    painter.drawImage(QPoint(5, y + 5), rowFlagBitmap(plane && plane->visible));
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(23, y + 2, 33, 33));

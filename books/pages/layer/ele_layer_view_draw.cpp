@@ -7,6 +7,7 @@
 #include "books/pages/layer/blend_modes.h"
 #include "books/pages/layer/ele_layer_view.h"
 #include "books/pages/layer/layer_rows.h"
+#include "books/pages/rowlist/flag_bitmaps.h"
 #include "engine/tree/icon/cache_icon.h"
 #include "platform/controls/system_colors.h"
 #include "ui/controls/button_edges.h"
@@ -28,21 +29,7 @@ void drawSunkenEdge(QPainter& painter, const QRect& r) {
                  sysColor(platform::COLOR_BTNHIGHLIGHT));
 }
 
-// Our own 12 x 12 pictures: an open eye, a closed eye, and a padlock for protected transparency.
-void drawEyeMark(QPainter& painter, int x, int y, bool open) {
-    painter.save();
-    painter.setPen(Qt::black);
-    painter.setBrush(Qt::NoBrush);
-    if (open) {
-        painter.drawEllipse(QRect(x + 1, y + 3, 9, 5));
-        painter.fillRect(QRect(x + 5, y + 5, 2, 2), Qt::black);
-    } else {
-        painter.drawLine(x + 1, y + 6, x + 10, y + 6);
-        painter.drawLine(x + 3, y + 7, x + 3, y + 8);
-        painter.drawLine(x + 8, y + 7, x + 8, y + 8);
-    }
-    painter.restore();
-}
+// Our own 12 x 12 padlock for protected transparency.
 void drawLockMark(QPainter& painter, int x, int y) {
     painter.save();
     painter.setPen(Qt::black);
@@ -141,7 +128,7 @@ void CEleLayerView::drawRow(QPainter& painter, int32_t index, int32_t y) {
     }
 
     drawSunkenEdge(painter, QRect(4, y + 4, 14, 14));
-    drawEyeMark(painter, 5, y + 5, layer.visible != 0);
+    painter.drawImage(QPoint(5, y + 5), rowFlagBitmap(layer.visible != 0));
     if (layer.opequePlane) {
         drawSunkenEdge(painter, QRect(4, y + 20, 14, 14));
         if (!layer.opequePlane->editable) drawLockMark(painter, 5, y + 21);

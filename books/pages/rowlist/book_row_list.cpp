@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "books/pages/rowlist/book_row_rules.h"
+#include "books/pages/rowlist/flag_bitmaps.h"
 #include "platform/controls/control_id.h"
 
 using bookrows::kRowHeight;
@@ -139,7 +140,7 @@ void BookRowList::drawRow(QPainter& p, int32_t row) {
     const int w = width();
     const bool aboveIsCurrent = index - 1 == current_ && current_ >= 0;
     const QPalette& pal = palette();
-    // The left column: framed, raised, with a sunken box holding the shown mark.
+    // The left column: framed, raised, with a sunken box holding the shown flag's bitmap.
     p.fillRect(0, top, 23, kRowHeight, pal.button());
     p.setPen(Qt::black);
     p.drawRect(0, top, 22, kRowHeight);
@@ -148,12 +149,7 @@ void BookRowList::drawRow(QPainter& p, int32_t row) {
     p.drawLine(1, top + 1, 1, bottom);
     p.setPen(pal.dark().color());
     p.drawRect(4, top + 4, 13, kRowHeight - 8);
-    if (style_.shownFlag && itemShown(index)) {
-        p.setPen(Qt::black);
-        p.drawRect(5, top + 12, 11, 11);
-        p.drawLine(7, top + 17, 10, top + 20);
-        p.drawLine(10, top + 20, 14, top + 14);
-    }
+    if (style_.shownFlag) p.drawImage(5, top + 12, rowFlagBitmap(itemShown(index)));
     const bool current = index == current_;
     const int nameBaseline = top + 13 + p.fontMetrics().ascent();
     if (current) {

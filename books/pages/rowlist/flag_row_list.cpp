@@ -1,6 +1,5 @@
 #include "books/pages/rowlist/flag_row_list.h"
 
-#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -8,8 +7,9 @@
 #include <algorithm>
 
 #include "books/pages/book_page.h"
+#include "books/pages/rowlist/book_row_rules.h"
+#include "books/pages/rowlist/flag_bitmaps.h"
 #include "books/pages/rowlist/flag_rows.h"
-#include "engine/tree/icon/cache_icon.h"
 #include "platform/controls/control_id.h"
 #include "platform/controls/system_colors.h"
 #include "ui/controls/button_edges.h"
@@ -22,14 +22,6 @@ void flagRowEdge(QPainter& painter, const QRect& r, bool raised) {
     const QColor light = platform::sysColor(platform::COLOR_BTNHIGHLIGHT);
     const QColor dark = platform::sysColor(platform::COLOR_BTNSHADOW);
     drawEdgePair(painter, r, raised ? light : dark, raised ? dark : light);
-}
-// Our own 12 x 12 flag: a pennant when set, an empty pole when clear.
-void flagRowMark(QPainter& painter, int x, int y, bool set) {
-    painter.save();
-    painter.setPen(Qt::black);
-    painter.drawLine(x + 2, y + 1, x + 2, y + 11);
-    if (set) painter.fillRect(QRect(x + 3, y + 1, 7, 5), Qt::black);
-    painter.restore();
 }
 
 }  // namespace
@@ -45,9 +37,7 @@ FlagRowList::FlagRowList(QWidget* parent, int controlId, EditPlace edit)
     connect(edit_, &QLineEdit::editingFinished, this, [this] { commitName(); });
 }
 
-FlagRowList::~FlagRowList() {
-    releaseIcons();
-}
+FlagRowList::~FlagRowList() = default;
 
 JQ::FBitmap* FlagRowList::rowAt(int32_t row) const {
     if (!group_ || row < 0 || row >= group_->childCount()) return nullptr;
@@ -95,8 +85,9 @@ bool FlagRowList::refresh(int32_t budget) {
     for (int32_t row = top_; row < count(); ++row) {
         const int y = (row - top_) * flagrows::kRowHeight;
         if (y >= height()) break;
-        if (iconOf(rowAt(row))->update(budget) == 0) continue;
-        repaint(QRect(24, y + 3, 32, 32));
+        if (!thumbnails_.update(*rowAt(row), budget)) continue;
+        repaint(QRect(bookrows::kThumbX, y + bookrows::kThumbY, bookrows::kThumbSize,
+                      bookrows::kThumbSize));
         return true;
     }
     return false;
@@ -105,11 +96,7 @@ bool FlagRowList::refresh(int32_t budget) {
 void FlagRowList::forgetRow(int32_t row) {
     JQ::FBitmap* bitmap = rowAt(row);
     if (!bitmap) return;
-    for (auto it = icons_.begin(); it != icons_.end(); ++it)
-        if (bitmap->removeView(it->get(), false, false)) {
-            icons_.erase(it);
-            break;
-        }
+    thumbnails_.drop(bitmap);
     commitName();
     current_ = flagrows::currentAfterDelete(row, current_, count());
     if (current_ < 0) edit_->hide();
@@ -142,20 +129,8 @@ void FlagRowList::placeEdit() {
     edit_->show();
 }
 
-JQ::FBitmap::CacheIcon* FlagRowList::iconOf(JQ::FBitmap* bitmap) {
-    for (const auto& icon : icons_)
-        for (int32_t i = 0; i < bitmap->views.count; ++i)
-            if (bitmap->views[i] == icon.get()) return icon.get();
-    auto icon = std::make_unique<JQ::FBitmap::CacheIcon>(bitmap, 32, 32);
-    bitmap->addView(icon.get(), false);
-    icons_.push_back(std::move(icon));
-    return icons_.back().get();
-}
-
 void FlagRowList::releaseIcons() {
-    for (int32_t row = 0; row < count(); ++row)
-        for (const auto& icon : icons_) rowAt(row)->removeView(icon.get(), false, false);
-    icons_.clear();
+    for (int32_t row = 0; row < count(); ++row) thumbnails_.drop(rowAt(row));
 }
 
 void FlagRowList::repaintFlag(int32_t row) {
@@ -203,24 +178,18 @@ void FlagRowList::drawRow(QPainter& painter, int32_t row, int32_t y) {
     }
     flagRowEdge(painter, QRect(1, y + 1, flagRight - 1, 35), true);
     flagRowEdge(painter, QRect(4, y + 4, 14, 30), false);
-    flagRowMark(painter, 5, y + 12, bitmap.visible != 0);
+    painter.drawImage(QPoint(5, y + 12), rowFlagBitmap(bitmap.visible != 0));
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(23, y + 2, 33, 33));
-    int32_t iw = 0;
-    int32_t ih = 0;
-    const uint8_t* planar = iconOf(&bitmap)->getIcon(iw, ih, 0);
-    if (!planar || iw <= 0 || ih <= 0) return;
-    QImage picture(iw, ih, QImage::Format_RGB32);
-    const size_t area = static_cast<size_t>(iw) * static_cast<size_t>(ih);
-    for (int32_t r = 0; r < ih; ++r) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(r));
-        for (int32_t x = 0; x < iw; ++x) {
-            const size_t i = static_cast<size_t>(r) * static_cast<size_t>(iw) + x;
-            line[x] = qRgb(planar[i], planar[area + i], planar[2 * area + i]);
-        }
+    // A row shown before its first idle refresh gets its thumbnail at once.
+    const QImage* picture = thumbnails_.image(&bitmap);
+    if (!picture) {
+        thumbnails_.update(bitmap, 0);
+        picture = thumbnails_.image(&bitmap);
     }
-    painter.drawImage(QPoint(24, y + 3), picture);
+    if (picture && !picture->isNull())
+        painter.drawImage(QPoint(bookrows::kThumbX, y + bookrows::kThumbY), *picture);
 }
 
 void FlagRowList::mousePressEvent(QMouseEvent* event) {

@@ -2,13 +2,16 @@
 // The row list the selection and undo books share: a group's children as 37-pixel rows with a
 // flag box (the child's visibility), a 32 x 32 thumbnail and a name edited in place over the
 // current row. Flags drag over rows; deleting a row moves the current one as the books expect.
+// Rows, thumbnails and flag bitmaps are those of the path, scrap and open-file lists; what
+// stays here differs from them: the flag is pressed (and dragged) rather than clicked, the
+// editor commits when done rather than on every key, and scrolling and deleting follow the
+// selection and undo books' own rules (flag_rows.h).
 
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <vector>
 
+#include "books/pages/rowlist/layer_thumbnails.h"
 #include "engine/bitmap/node/fbitmap.h"
 
 class QLineEdit;
@@ -46,7 +49,7 @@ class FlagRowList : public QWidget {
     int32_t currentRow() const { return current_; }
     bool relayoutPending() const { return relayout_; }
     QLineEdit* renameEdit() const { return edit_; }
-    size_t iconCount() const { return icons_.size(); }
+    size_t iconCount() const { return thumbnails_.size(); }
 
     // Told after a flag changed (by click, drag or command) and after the current row changed.
     std::function<void()> flagChanged;
@@ -65,7 +68,6 @@ class FlagRowList : public QWidget {
   private:
     int32_t rowAtY(int32_t y) const { return top_ + y / 37; }
     void drawRow(QPainter& painter, int32_t row, int32_t y);
-    JQ::FBitmap::CacheIcon* iconOf(JQ::FBitmap* bitmap);
     void releaseIcons();
     void placeEdit();
     void repaintFlag(int32_t row);
@@ -77,6 +79,6 @@ class FlagRowList : public QWidget {
     int32_t current_ = -1;
     bool dragging_ = false;
     int32_t pressedRow_ = -1;  // the row whose flag was pressed
-    std::vector<std::unique_ptr<JQ::FBitmap::CacheIcon>> icons_;
+    LayerThumbnails thumbnails_;
     bool relayout_ = false;  // a row was deleted; the next refresh lays the list out again
 };

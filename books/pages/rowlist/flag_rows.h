@@ -4,13 +4,15 @@
 
 #include <cstdint>
 
+#include "books/pages/rowlist/book_row_rules.h"
+
 namespace flagrows {
 
-inline constexpr int32_t kRowHeight = 37;
+inline constexpr int32_t kRowHeight = bookrows::kRowHeight;
 // The scroll bar's test counts whole rows of 39 pixels.
 inline constexpr int32_t kScrollRowHeight = 39;
 // The flag column, x 0 to 22.
-inline constexpr int32_t kFlagColumnRight = 22;
+inline constexpr int32_t kFlagColumnRight = bookrows::kFlagColumnWidth - 1;
 
 // The current row after row `deleted` of `count` rows goes away (-1: none).
 int32_t currentAfterDelete(int32_t deleted, int32_t current, int32_t count);

@@ -248,6 +248,13 @@ TEST_F(PathBookPageTest, RowsArePaintedAsTheBookDraws) {
     EXPECT_EQ(at(150, 37 + 30), QColor(Qt::white));      // a row not current is white
     EXPECT_EQ(at(150, 2 * 37 + 20), QColor(Qt::white));  // an empty row
     EXPECT_EQ(at(5, 2 * 37), QColor(Qt::black));         // under an item, black to x 22
+    // The shown flag as bitmap 186 (an eye, pupil at 5, 5 of its 12 x 12) or 187 (a lid
+    // across y 6, no pupil), placed at (5, top + 12).
+    EXPECT_EQ(at(5 + 5, 12 + 5), QColor(Qt::black));
+    list().setPathShown(1, false);
+    const QImage hidden = list().grab().toImage();
+    EXPECT_NE(QColor(hidden.pixel(5 + 5, 37 + 12 + 5)), QColor(Qt::black));
+    EXPECT_EQ(QColor(hidden.pixel(5 + 5, 37 + 12 + 6)), QColor(Qt::black));
 }
 
 // Remembers the path the path tools were given.

@@ -3,6 +3,7 @@
 // not apply.
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 
 #include "books/pages/select/uzud_ele_select.h"
 #include "engine/pinsel/actions/aid_selection.h"
@@ -73,6 +74,36 @@ TEST_F(SelectBookPageTest, FlagCommandMarksTheDocumentAndJumpReplayStopsOnRowZer
     EXPECT_EQ(selectPage->replay(1304, false, false, {}), 2);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], QString::fromUtf8("処理を続行できません。中断します。"));
+}
+
+// The flag box of row `row` in a grab of the list: bitmap 186 is an eye with its pupil at
+// (5, 5) of the 12 x 12 picture, 187 a closed lid across y 6 without one.
+bool selectRowEyeOpen(const QImage& shot, int row) {
+    return QColor(shot.pixel(5 + 5, 37 * row + 12 + 5)) == QColor(Qt::black);
+}
+bool selectRowEyeShut(const QImage& shot, int row) {
+    return !selectRowEyeOpen(shot, row) &&
+           QColor(shot.pixel(5 + 5, 37 * row + 12 + 6)) == QColor(Qt::black);
+}
+
+TEST_F(SelectBookPageTest, RowsShowTheFlagBitmapsAndKeepOneThumbnailPerRowShown) {
+    openPage();
+    selectAll();
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(selectPage->store(), 1);
+    FlagRowList& list = selectPage->rows();
+    QTest::mousePress(&list, Qt::LeftButton, {}, QPoint(10, 37 + 18));
+    QTest::mouseRelease(&list, Qt::LeftButton, {}, QPoint(10, 37 + 18));
+    ASSERT_FALSE(list.rowAt(1)->visible);
+    EXPECT_EQ(list.currentRow(), 0) << "the flag column does not change the current row";
+    while (list.refresh(1000)) {
+    }
+    EXPECT_EQ(list.iconCount(), 2u);
+    const QImage shot = list.grab().toImage();
+    EXPECT_TRUE(selectRowEyeOpen(shot, 0));
+    EXPECT_TRUE(selectRowEyeShut(shot, 1));
+    EXPECT_EQ(QColor(shot.pixel(23, 2)), QColor(Qt::black)) << "the thumbnail's frame";
+    ASSERT_EQ(selectPage->remove(), 1);
+    EXPECT_EQ(list.iconCount(), 1u) << "a deleted row's thumbnail goes with it";
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "platform/controls/control_clock.h"
 #include "tool_box_rig.h"
 #include "tools/params/presets/pen_presets.h"
+#include "ui/panel/book/book_box_pages.h"
+#include "ui/panel/boxes/cp_book_box.h"
 
 namespace {
 
@@ -240,6 +242,11 @@ TEST(CommandPanelWnd, BoxOrderWithBooksInTheBarStacksFourAndMovesTheBookBox) {
     PanelWindowRig r;
     ASSERT_TRUE(r.create());
     CCommandPanelWnd& w = *r.wnd;
+    // The book box moves whole: its current tab and its pages go with it.
+    auto* books = dynamic_cast<CpBookBox*>(w.box(4));
+    ASSERT_NE(books, nullptr);
+    books->selectTab(kUndoBookTab);
+    QWidget* undoPage = books->page(kUndoBookTab);
     const std::vector<int32_t> penFirst = {832, 830, 833, 831, -1};
     ASSERT_TRUE(w.applyBoxOrder(penFirst));
     EXPECT_EQ(w.box(2)->y(), 18);
@@ -258,6 +265,10 @@ TEST(CommandPanelWnd, BoxOrderWithBooksInTheBarStacksFourAndMovesTheBookBox) {
     const std::vector<int32_t> back = {830, 833, 832, 831, 834};
     ASSERT_TRUE(w.applyBoxOrder(back));
     EXPECT_EQ(w.box(4)->parentWidget(), &w);
+    EXPECT_EQ(w.box(4), books);
+    EXPECT_EQ(books->currentTab(), kUndoBookTab);
+    EXPECT_EQ(books->page(kUndoBookTab), undoPage);
+    EXPECT_FALSE(undoPage->isHidden());
     EXPECT_FALSE(r.barUsed);
     EXPECT_EQ(w.box(0)->y(), 18);
 }
