@@ -73,6 +73,7 @@
 #include "ui/filter_dialogs/pads/kaleidoscope2_dialog.h"
 #include "ui/filter_dialogs/pads/kaleidoscope_dialog.h"
 #include "ui/filter_dialogs/pads/line_drawing_dialog.h"
+#include "ui/filter_dialogs/pads/motion_blur_wind_dialogs.h"
 #include "ui/filter_dialogs/pads/radial_dialogs.h"
 #include "ui/filter_dialogs/pads/self_copy_dialog.h"
 #include "ui/filter_dialogs/pads/spread_dialog.h"
@@ -178,6 +179,9 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterKaleidoscope2, FilterKaleidoscope2Dlg>("CFilterKaleidoscope2"),
     FilterDialogCommandRow{"CFilterStereoview", CFilterStereoview::kCommandId,
                            FilterStereoviewDlg::kTemplate, &registerStereoviewDialogCommand},
+    // Direction pads and panes of the second set.
+    dialogCommandRow<CFilterMotionBlur, FilterMotionBlurDlg>("CFilterMotionBlur"),
+    dialogCommandRow<CFilterWind, FilterWindDlg>("CFilterWind"),
     // Curved surface: seven modes, a record each.
     FilterDialogCommandRow{"CFilterCurve", CFilterCurve::kCommandId, FilterCurveDlg::kTemplate,
                            &registerCurveDialogCommand},

@@ -33,12 +33,12 @@ void drawDialFace(QImage& buffer) {
     p.drawEllipse(QRect(0, 0, buffer.width() - 1, buffer.height() - 1));
 }
 
-void drawDialTicks(QImage& buffer, int count) {
+void drawDialTicks(QImage& buffer, int count, double firstDegrees) {
     const int side = buffer.width();
     const double centre = side / 2;
     QPainter p(&buffer);
     for (int k = 0; k < count; ++k) {
-        const QPointF at = dialPoint(centre, 0.47 * side, k * 360.0 / count);
+        const QPointF at = dialPoint(centre, 0.47 * side, firstDegrees + k * 360.0 / count);
         p.fillRect(QRect(int(at.x()) - 1, int(at.y()) - 1, 3, 3),
                    padSys(platform::COLOR_WINDOWTEXT));
     }

@@ -17,8 +17,8 @@ QPointF dialPoint(double centre, double radius, double degrees);
 // a button-shadow outline.
 void drawDialFace(QImage& buffer);
 // `count` tick marks, 3 x 3 squares in the window-text colour at radius 0.47 x side, evenly
-// spaced from straight up.
-void drawDialTicks(QImage& buffer, int count);
+// spaced from `firstDegrees` (straight up unless given).
+void drawDialTicks(QImage& buffer, int count, double firstDegrees = 0.0);
 // The needle: a 2-pixel window-text line from the centre to radius 0.45 x side.
 void drawDialNeedle(QImage& buffer, double degrees);
 // The sunken border of a picture frame around `inner` (2 pixels each side).
