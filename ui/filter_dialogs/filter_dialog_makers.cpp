@@ -79,6 +79,7 @@
 #include "ui/filter_dialogs/pads/spread_dialog.h"
 #include "ui/filter_dialogs/pads/stereoview_dialog.h"
 #include "ui/filter_dialogs/pads/stereoview_dialog_command.h"
+#include "ui/filter_dialogs/pads/zoom_blur_dialog.h"
 
 namespace {
 
@@ -182,6 +183,7 @@ const std::array kFilterDialogCommands{
     // Direction pads and panes of the second set.
     dialogCommandRow<CFilterMotionBlur, FilterMotionBlurDlg>("CFilterMotionBlur"),
     dialogCommandRow<CFilterWind, FilterWindDlg>("CFilterWind"),
+    dialogCommandRow<CFilterDash, FilterDashDlg>("CFilterDash"),
     // Curved surface: seven modes, a record each.
     FilterDialogCommandRow{"CFilterCurve", CFilterCurve::kCommandId, FilterCurveDlg::kTemplate,
                            &registerCurveDialogCommand},

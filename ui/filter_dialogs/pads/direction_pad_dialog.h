@@ -1,5 +1,6 @@
 #pragma once
-// A waiting-preview dialog with a direction pad: a disc drawn over a hidden static's rectangle.
+// A waiting-preview dialog with a direction pad: a disc (or a square picture area) drawn over a
+// hidden static's rectangle.
 // A press in the rectangle starts a drag that sets the record from the pointer; the preview
 // waits for the release (or for a move without the button, when the release went elsewhere)
 // and then 250 ms more. Each dialog says how a pointer sets its record and how its pad looks.
@@ -47,6 +48,8 @@ class DirectionPadDialog : public WaitingPreviewDialog<Template> {
     virtual void pointToDirection(QPoint at) = 0;
     // The pad as it shows the current record, side x side.
     virtual QImage drawPad(int side) const = 0;
+    // A disc shows through the ellipse inscribed in the square; an area shows whole.
+    virtual bool padIsDisc() const { return true; }
 
     void updateEnabling() override { this->update(pad_); }
 
@@ -54,7 +57,10 @@ class DirectionPadDialog : public WaitingPreviewDialog<Template> {
         Base::paintEvent(event);
         if (pad_.isEmpty()) return;
         QPainter painter(this);
-        paintThroughEllipse(painter, pad_, drawPad(pad_.width()));
+        if (padIsDisc())
+            paintThroughEllipse(painter, pad_, drawPad(pad_.width()));
+        else
+            painter.drawImage(pad_.topLeft(), drawPad(pad_.width()));
     }
 
     void mousePressEvent(QMouseEvent* event) override {
