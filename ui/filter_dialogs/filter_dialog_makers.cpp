@@ -73,6 +73,7 @@
 #include "ui/filter_dialogs/pads/kaleidoscope2_dialog.h"
 #include "ui/filter_dialogs/pads/kaleidoscope_dialog.h"
 #include "ui/filter_dialogs/pads/line_drawing_dialog.h"
+#include "ui/filter_dialogs/pads/mirage_dialog.h"
 #include "ui/filter_dialogs/pads/motion_blur_wind_dialogs.h"
 #include "ui/filter_dialogs/pads/radial_dialogs.h"
 #include "ui/filter_dialogs/pads/self_copy_dialog.h"
@@ -184,6 +185,7 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterMotionBlur, FilterMotionBlurDlg>("CFilterMotionBlur"),
     dialogCommandRow<CFilterWind, FilterWindDlg>("CFilterWind"),
     dialogCommandRow<CFilterDash, FilterDashDlg>("CFilterDash"),
+    dialogCommandRow<CFilterMirrage, FilterMirrageDlg>("CFilterMirrage"),
     // Curved surface: seven modes, a record each.
     FilterDialogCommandRow{"CFilterCurve", CFilterCurve::kCommandId, FilterCurveDlg::kTemplate,
                            &registerCurveDialogCommand},
