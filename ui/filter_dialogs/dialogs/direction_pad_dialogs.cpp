@@ -1,8 +1,5 @@
 #include "ui/filter_dialogs/dialogs/direction_pad_dialogs.h"
 
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -49,13 +46,6 @@ constexpr std::array kLightAndShadowFields{
 };
 constexpr std::array<int32_t, 4> kLightAndShadowDefaults{3191, 5, 50, 0};
 
-// atan2(cy - py, cx - px) in degrees, 0..360, with pi as a single.
-double padPointerDegrees(int cx, int cy, int px, int py) {
-    const double t = std::atan2(static_cast<double>(cy - py), static_cast<double>(cx - px)) *
-                     180.0 / static_cast<double>(3.1415927f);
-    return t < 0.0 ? t + 360.0 : t;
-}
-
 }  // namespace
 
 template <>
@@ -73,7 +63,7 @@ const FilterDialogTable& FilterTableDialog<253>::dialogTable() {
 }
 
 int32_t embossPointToDirection(int cx, int cy, int px, int py) {
-    const double t = padPointerDegrees(cx, cy, px, py);
+    const double t = pointerDegrees(double(cy - py), double(cx - px));
     int32_t g = (1 + static_cast<int32_t>(std::floor(t / 22.5))) / 2;
     if (g == 8) g = 0;
     const int32_t direction = g - 2;
@@ -81,129 +71,27 @@ int32_t embossPointToDirection(int cx, int cy, int px, int py) {
 }
 
 int32_t shadingPointToDirection(int cx, int cy, int px, int py) {
-    return std::clamp(static_cast<int32_t>(padPointerDegrees(cx, cy, px, py) / 90.0), 0, 3);
+    const double t = pointerDegrees(double(cy - py), double(cx - px));
+    return std::clamp(static_cast<int32_t>(t / 90.0), 0, 3);
 }
 
-FilterDirectionPadDialog::FilterDirectionPadDialog(CFilterDialog& command,
-                                                   const FilterDialogTable& sheet,
-                                                   std::span<int32_t> record,
-                                                   std::span<int32_t> lastPreviewed, int padId,
-                                                   size_t directionField, QWidget* parent)
-    : FilterParamDialog(command, sheet, record, lastPreviewed, parent),
-      last_(lastPreviewed),
-      directionField_(directionField),
-      timer_([this] { fire(); }) {
-    // The static only lends its rectangle; the dialog draws the pad there.
-    if (QWidget* pad = dialogItem(*this, padId)) {
-        padRect_ = pad->geometry();
-        pad->hide();
-    }
+void FilterEmbossDlg::pointToDirection(QPoint at) {
+    const QPoint c = padCentrePoint();
+    currentRecord()[1] = embossPointToDirection(c.x(), c.y(), at.x(), at.y());
 }
 
-void FilterDirectionPadDialog::previewIfChanged() {
-    if (timer_.isActive() || !previewOn() || dragging_) return;
-    if (std::ranges::equal(record(), last_)) return;
-    timer_.start(kPreviewDelayMs);
+QImage FilterEmbossDlg::drawPad(int side) const {
+    // Eight ticks from straight up; direction 0 points up, clockwise.
+    return drawTickedPad(side, 8, 0.0, 45.0 * record()[1]);
 }
 
-void FilterDirectionPadDialog::fire() {
-    timer_.stop();
-    // The box switched off meanwhile: its own takeback stands.
-    if (!previewOn()) return;
-    std::ranges::copy(record(), last_.begin());
-    applyRecord(true);
+void FilterLightAndShadowDlg::pointToDirection(QPoint at) {
+    const QPoint c = padCentrePoint();
+    currentRecord()[3] = shadingPointToDirection(c.x(), c.y(), at.x(), at.y());
 }
 
-void FilterDirectionPadDialog::done(int result) {
-    // OK while a preview waits: the picture is brought to the record now.
-    const bool waiting = timer_.isActive();
-    timer_.stop();
-    if (result == QDialog::Accepted && waiting && previewOn()) {
-        std::ranges::copy(record(), last_.begin());
-        applyRecord(true);
-    }
-    FilterParamDialog::done(result);
-}
-
-void FilterDirectionPadDialog::setDirectionAt(QPoint at) {
-    currentRecord()[directionField_] = pointToDirection(at.x(), at.y());
-    update(padRect_);
-}
-
-void FilterDirectionPadDialog::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    if (event->button() != Qt::LeftButton || !padRect_.contains(at)) {
-        FilterParamDialog::mousePressEvent(event);
-        return;
-    }
-    dragging_ = true;
-    setDirectionAt(at);
-}
-
-void FilterDirectionPadDialog::mouseMoveEvent(QMouseEvent* event) {
-    if (!dragging_) return;
-    if (event->buttons() & Qt::LeftButton) {
-        setDirectionAt(event->position().toPoint());
-        return;
-    }
-    // The release went elsewhere: the drag ends where the needle stands.
-    dragging_ = false;
-    last_[0] = 0;
-    update(padRect_);
-    previewIfChanged();
-}
-
-void FilterDirectionPadDialog::mouseReleaseEvent(QMouseEvent* event) {
-    if (!dragging_ || event->button() != Qt::LeftButton) return;
-    dragging_ = false;
-    setDirectionAt(event->position().toPoint());
-    last_[0] = 0;
-    previewIfChanged();
-}
-
-void FilterDirectionPadDialog::paintEvent(QPaintEvent* event) {
-    FilterParamDialog::paintEvent(event);
-    if (padRect_.isEmpty()) return;
-    const int padSize = std::min(padRect_.width(), padRect_.height());
-    const QPoint c = padRect_.center();
-    const QRect square(c.x() - padSize / 2, c.y() - padSize / 2, padSize, padSize);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    QPainterPath disc;
-    disc.addEllipse(square);
-    painter.setClipPath(disc);
-    painter.fillRect(square, palette().button());
-    painter.setPen(QPen(palette().color(QPalette::Dark), 1));
-    painter.setBrush(palette().base());
-    painter.drawEllipse(square.adjusted(0, 0, -1, -1));
-    const auto pointAt = [&](double degrees, double reach) {
-        const double a = degrees * 3.14159265358979 / 180.0;
-        return QPointF(c.x() + reach * padSize * std::sin(a),
-                       c.y() - reach * padSize * std::cos(a));
-    };
-    const QColor ink = palette().color(QPalette::WindowText);
-    for (int k = 0; k < tickCount(); ++k) {
-        const QPointF tick = pointAt(firstTickDegrees() + k * 360.0 / tickCount(), 0.47);
-        painter.fillRect(QRectF(tick.x() - 1.5, tick.y() - 1.5, 3, 3), ink);
-    }
-    painter.setPen(QPen(ink, 2));
-    painter.drawLine(QPointF(c), pointAt(needleDegrees(), 0.45));
-}
-
-int32_t FilterEmbossDlg::pointToDirection(int px, int py) const {
-    return embossPointToDirection(padCentre().x(), padCentre().y(), px, py);
-}
-
-double FilterEmbossDlg::needleDegrees() const {
-    return 45.0 * record()[1];
-}
-
-int32_t FilterLightAndShadowDlg::pointToDirection(int px, int py) const {
-    return shadingPointToDirection(padCentre().x(), padCentre().y(), px, py);
-}
-
-double FilterLightAndShadowDlg::needleDegrees() const {
-    // Light source 0 (upper left) points up-left.
+QImage FilterLightAndShadowDlg::drawPad(int side) const {
+    // Four ticks on the diagonals; light source 0 (upper left) points up-left.
     const int32_t d = record()[3];
-    return 90.0 * (((d - 1) % 4 + 4) % 4) + 45.0;
+    return drawTickedPad(side, 4, 45.0, 90.0 * (((d - 1) % 4 + 4) % 4) + 45.0);
 }
