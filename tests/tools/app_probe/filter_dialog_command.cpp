@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/env/dialog_data.h"
+#include "books/pinsel/uzud_pinsel.h"
 #include "books/undo/undo_ring.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
@@ -58,6 +59,8 @@ struct DialogProbeHost : FilterRunHost {
     JQ::FColor16 colours[3];
     std::vector<uint8_t> recorded;
     bool stepRecorded = false;
+    // The document's engine as the commands' target, so dialogs show the picture.
+    UZudPinsel pinsel;
     UndoRing& undoRing() override { return ring; }
     void setModified() override {}
     void setBusy(int) override {}
@@ -72,7 +75,7 @@ struct DialogProbeHost : FilterRunHost {
     void drawingColours(JQ::FColor16 (&out)[3]) override {
         for (int i = 0; i < 3; ++i) out[i] = colours[i];
     }
-    UZudPinsel* mainPinsel() override { return nullptr; }
+    UZudPinsel* mainPinsel() override { return &pinsel; }
 };
 
 // Handles the worker's messages on its own thread at once: a headless view has nothing else
@@ -332,6 +335,7 @@ int filterDialogCommand(int argc, char** argv) {
     command->engineContext.displayRoot = root.get();
     command->engineContext.documentRoot = root.get();
     command->view = &view;
+    host.pinsel.documentRoot = root.get();
 
     setFilterDialogStore(&host.store);
     setFilterApplyObserver(&printApplied);
