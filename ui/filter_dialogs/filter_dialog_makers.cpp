@@ -70,6 +70,8 @@
 #include "ui/filter_dialogs/dialogs/tone_dialogs.h"
 #include "ui/filter_dialogs/pads/bead_circle_dialogs.h"
 #include "ui/filter_dialogs/pads/camera_shake_dialog.h"
+#include "ui/filter_dialogs/pads/crack_dialog.h"
+#include "ui/filter_dialogs/pads/crack_dialog_command.h"
 #include "ui/filter_dialogs/pads/kaleidoscope2_dialog.h"
 #include "ui/filter_dialogs/pads/kaleidoscope_dialog.h"
 #include "ui/filter_dialogs/pads/line_drawing_dialog.h"
@@ -186,6 +188,8 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterWind, FilterWindDlg>("CFilterWind"),
     dialogCommandRow<CFilterDash, FilterDashDlg>("CFilterDash"),
     dialogCommandRow<CFilterMirrage, FilterMirrageDlg>("CFilterMirrage"),
+    FilterDialogCommandRow{"CFilterCrack", CFilterCrack::kCommandId, FilterCrackDlg::kTemplate,
+                           &registerCrackDialogCommand},
     // Curved surface: seven modes, a record each.
     FilterDialogCommandRow{"CFilterCurve", CFilterCurve::kCommandId, FilterCurveDlg::kTemplate,
                            &registerCurveDialogCommand},

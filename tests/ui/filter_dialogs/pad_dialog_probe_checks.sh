@@ -1,5 +1,5 @@
 #!/bin/sh
-# Checks of app_probe filter-dialog for the motion-blur, wind, mirage and zoom pads: the record
+# Checks of app_probe filter-dialog for the motion-blur, wind, mirage, zoom and crack pads: the record
 # set by a drag on the pad, written here, and the picture after OK against engine_probe filter
 # with those fields. Also: the kaleidoscope's thumbnail shows the document's picture.
 #   pad_dialog_probe_checks.sh APP_PROBE ENGINE_PROBE
@@ -67,6 +67,23 @@ record 3237 70 0 1 1 45 || fail "zoom record"
 "$engine" filter CFilterDash "$work/in.pam" "$work/want.pam" strength=70 clear=0 precision=1 kind=1 angle=45 ||
     fail "engine_probe"
 same dash.pam || fail "zoom differs from engine_probe"
+
+# Crack: a point dragged up-left lands there (the block: degree, transparent, x, y, no tag).
+run CFilterCrack crack1.pam drag=3863:50%,50%/20%,30% ok
+xy=$(sed -n 's/^record 3200000000000000\(..\)000000\(..\)000000$/\1 \2/p' "$work/out.txt")
+[ -n "$xy" ] || fail "crack record after a drag"
+x=$((0x${xy% *})) y=$((0x${xy#* }))
+[ $x -lt 30 ] && [ $y -lt 40 ] || fail "crack point dragged up-left is at $x,$y"
+"$engine" filter CFilterCrack "$work/in.pam" "$work/want.pam" degree=50 transparent=0 points=$x,$y ||
+    fail "engine_probe"
+same crack1.pam || fail "dragged crack differs from engine_probe"
+# Crack: the only point dragged out of the pane comes back at the middle.
+run CFilterCrack crack.pam set=3860:30 click=3862 drag=3863:50%,50%/-30,50% ok
+[ $code = 0 ] || fail "crack OK exits $code"
+record 30 1 50 50 || fail "crack record"
+"$engine" filter CFilterCrack "$work/in.pam" "$work/want.pam" degree=30 transparent=1 points=50,50 ||
+    fail "engine_probe"
+same crack.pam || fail "crack differs from engine_probe"
 
 # Kaleidoscope: the dialog's thumbnail is the document's picture (all magenta here).
 if command -v convert >/dev/null; then
