@@ -74,6 +74,7 @@
 #include "ui/filter_dialogs/pads/crack_dialog_command.h"
 #include "ui/filter_dialogs/pads/kaleidoscope2_dialog.h"
 #include "ui/filter_dialogs/pads/kaleidoscope_dialog.h"
+#include "ui/filter_dialogs/pads/lens_flare_dialog.h"
 #include "ui/filter_dialogs/pads/line_drawing_dialog.h"
 #include "ui/filter_dialogs/pads/mirage_dialog.h"
 #include "ui/filter_dialogs/pads/motion_blur_wind_dialogs.h"
@@ -188,6 +189,7 @@ const std::array kFilterDialogCommands{
     dialogCommandRow<CFilterWind, FilterWindDlg>("CFilterWind"),
     dialogCommandRow<CFilterDash, FilterDashDlg>("CFilterDash"),
     dialogCommandRow<CFilterMirrage, FilterMirrageDlg>("CFilterMirrage"),
+    dialogCommandRow<CFilterLensFlare, FilterLensFlareDlg>("CFilterLensFlare"),
     FilterDialogCommandRow{"CFilterCrack", CFilterCrack::kCommandId, FilterCrackDlg::kTemplate,
                            &registerCrackDialogCommand},
     // Curved surface: seven modes, a record each.

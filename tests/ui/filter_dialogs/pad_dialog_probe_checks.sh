@@ -1,5 +1,5 @@
 #!/bin/sh
-# Checks of app_probe filter-dialog for the motion-blur, wind, mirage, zoom and crack pads: the record
+# Checks of app_probe filter-dialog for the motion-blur, wind, mirage, zoom, crack and backlight pads and areas: the record
 # set by a drag on the pad, written here, and the picture after OK against engine_probe filter
 # with those fields. Also: the kaleidoscope's thumbnail shows the document's picture.
 #   pad_dialog_probe_checks.sh APP_PROBE ENGINE_PROBE
@@ -84,6 +84,14 @@ record 30 1 50 50 || fail "crack record"
 "$engine" filter CFilterCrack "$work/in.pam" "$work/want.pam" degree=30 transparent=1 points=50,50 ||
     fail "engine_probe"
 same crack.pam || fail "crack differs from engine_probe"
+
+# Backlight: the source dragged out past the area's corner stays on it (0, 0); floats as bits
+# (80.0 is 0x42a00000, 30.0 is 0x41f00000).
+run CFilterLensFlare flare.pam set=3246:70 pick=3247:1 drag=3248:20%,20%/0,0 ok
+record 3244 1 70 1 0 0 1117782016 1117782016 1106247680 || fail "backlight record"
+"$engine" filter CFilterLensFlare "$work/in.pam" "$work/want.pam" color-type=1 strength=70 shape=1 light=0,0 \
+    end=80,80 size=30 || fail "engine_probe"
+same flare.pam || fail "backlight differs from engine_probe"
 
 # Kaleidoscope: the dialog's thumbnail is the document's picture (all magenta here).
 if command -v convert >/dev/null; then
