@@ -77,6 +77,7 @@ bool lensFlareFloatsInRange(std::span<const int32_t> fields) {
 }
 
 int flareSaturated(double v) {
+    if (std::isnan(v)) return 0;
     return static_cast<int>(std::clamp(std::trunc(v), -kFlareDrawLimit, kFlareDrawLimit));
 }
 
