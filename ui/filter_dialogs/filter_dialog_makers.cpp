@@ -56,6 +56,8 @@
 #include "ui/filter_dialogs/dialogs/geometry_dialog.h"
 #include "ui/filter_dialogs/dialogs/glass_paper_dialogs.h"
 #include "ui/filter_dialogs/dialogs/interlace_dialog.h"
+#include "ui/filter_dialogs/dialogs/lighting_dialog.h"
+#include "ui/filter_dialogs/dialogs/lighting_dialog_command.h"
 #include "ui/filter_dialogs/dialogs/maze_woodcut_dialogs.h"
 #include "ui/filter_dialogs/dialogs/mesh_neon_dialogs.h"
 #include "ui/filter_dialogs/dialogs/metallic_quantize_dialogs.h"
@@ -195,6 +197,9 @@ const std::array kFilterDialogCommands{
     // Curved surface: seven modes, a record each.
     FilterDialogCommandRow{"CFilterCurve", CFilterCurve::kCommandId, FilterCurveDlg::kTemplate,
                            &registerCurveDialogCommand},
+    // Lighting effects: a variable lamp list.
+    FilterDialogCommandRow{"CFilterLighting", CFilterLighting::kCommandId,
+                           FilterLightingDlg::kTemplate, &registerLightingDialogCommand},
 };
 
 }  // namespace
