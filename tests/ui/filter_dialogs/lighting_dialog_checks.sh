@@ -32,8 +32,13 @@ check() {
         >"$work/out.txt" 2>"$work/err.txt" || fail "$name: app_probe exits $? $(cat "$work/err.txt")"
     hex=$(sed -n 's/^record //p' "$work/out.txt")
     [ -n "$hex" ] || fail "$name: no record"
-    python3 -c 'import sys; open(sys.argv[2], "wb").write(bytes.fromhex(sys.argv[1]))' \
-        "$hex" "$work/$name.bin" || fail "$name: record bytes"
+    # xxd when there is one: a python start per block is slow on a loaded machine.
+    if command -v xxd >/dev/null; then
+        printf '%s' "$hex" | xxd -r -p >"$work/$name.bin"
+    else
+        python3 -c 'import sys; open(sys.argv[2], "wb").write(bytes.fromhex(sys.argv[1]))' \
+            "$hex" "$work/$name.bin"
+    fi || fail "$name: record bytes"
     size=$(wc -c <"$work/$name.bin")
     [ "$size" -eq $((72 * (lamps + 1) + 76)) ] || fail "$name: block of $size bytes"
     "$engine" filter CFilterLighting "$work/in.pam" "$work/want.pam" record="$work/$name.bin" ||
