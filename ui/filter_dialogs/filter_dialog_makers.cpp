@@ -70,6 +70,7 @@
 #include "ui/filter_dialogs/dialogs/slider_list_dialogs.h"
 #include "ui/filter_dialogs/dialogs/stone_bubble_polar_dialogs.h"
 #include "ui/filter_dialogs/dialogs/tone_dialogs.h"
+#include "ui/filter_dialogs/fractal/fractal_command.h"
 #include "ui/filter_dialogs/pads/bead_circle_dialogs.h"
 #include "ui/filter_dialogs/pads/camera_shake_dialog.h"
 #include "ui/filter_dialogs/pads/crack_dialog.h"
@@ -86,6 +87,7 @@
 #include "ui/filter_dialogs/pads/stereoview_dialog.h"
 #include "ui/filter_dialogs/pads/stereoview_dialog_command.h"
 #include "ui/filter_dialogs/pads/zoom_blur_dialog.h"
+#include "ui/frame/picture_tool_commands.h"
 
 namespace {
 
@@ -222,4 +224,6 @@ void registerFilterDialogMakers() {
     if (done) return;
     done = true;
     for (const FilterDialogCommandRow& row : kFilterDialogCommands) row.registerMaker();
+    // The Tools menu's fractal opens its dialog from here, above the frame's library.
+    setFractalCommandRunner(&runFractalDialog);
 }

@@ -53,6 +53,21 @@ bool run3DText(UZudPinsel& engine, DocImageState* document, QWidget* parent) {
     return true;
 }
 
+namespace {
+FractalCommandRunner& fractalRunner() {
+    static FractalCommandRunner runner = nullptr;
+    return runner;
+}
+}  // namespace
+
+void setFractalCommandRunner(FractalCommandRunner runner) {
+    fractalRunner() = runner;
+}
+
+bool runFractal(UZudPinsel& engine, DocImageState* document, QWidget* parent) {
+    return fractalRunner() && fractalRunner()(engine, document, parent);
+}
+
 void registerPictureToolCommands(CZudMainFrame& frame) {
     frame.onCommand(kTextCommand, [&frame](uint32_t) {
         DocImageState* document = nullptr;
@@ -70,4 +85,14 @@ void registerPictureToolCommands(CZudMainFrame& frame) {
         runMappingCommand(getPinsel(), document, &frame);
     });
     frame.onUpdate(kMappingCommand, [](CCmdUI& ui) { ui.Enable(pictureToolEnabled(getPinsel())); });
+    frame.onCommand(kFractalCommand, [&frame](uint32_t) {
+        DocImageState* document = nullptr;
+        if (frame.MDIGetActive())
+            if (auto* view = dynamic_cast<BookView*>(frame.GetActiveView()))
+                document = view->documentState();
+        runFractal(getPinsel(), document, &frame);
+    });
+    frame.onUpdate(kFractalCommand, [](CCmdUI& ui) {
+        ui.Enable(fractalRunner() != nullptr && pictureToolEnabled(getPinsel()));
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main frame's picture tools that open a wizard over the current layer and place its picture
-// as a floating selection of the active document: 3D text (33702) and 3D mapping (33703).
+// as a floating selection of the active document: 3D text (33702), 3D mapping (33703) and the
+// fractal (33704).
 
 #include <cstdint>
 
@@ -11,6 +12,13 @@ class UZudPinsel;
 
 inline constexpr uint32_t kTextCommand = 33702;
 inline constexpr uint32_t kMappingCommand = 33703;
+inline constexpr uint32_t kFractalCommand = 33704;
+
+// The fractal's dialog stands above this library: the program installs how the command runs
+// it (false when nothing was placed). Without one the command is greyed.
+using FractalCommandRunner = bool (*)(UZudPinsel& engine, DocImageState* document, QWidget* parent);
+void setFractalCommandRunner(FractalCommandRunner runner);
+bool runFractal(UZudPinsel& engine, DocImageState* document, QWidget* parent);
 
 // The picture tools rule: the engine's current layer is a visible RGB or CMYK layer.
 bool pictureToolEnabled(const UZudPinsel& engine);

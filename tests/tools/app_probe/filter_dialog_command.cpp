@@ -34,6 +34,7 @@
 #include "ui/dialogs/dialog_item.h"
 #include "ui/filter_dialogs/base/filter_param_dialog.h"
 #include "ui/filter_dialogs/filter_dialog_makers.h"
+#include "ui/filter_dialogs/fractal/fractal_dialog.h"
 
 namespace app_probe {
 
@@ -286,6 +287,29 @@ class DialogDriver {
     platform::ManualControlClock clock_;
 };
 
+// The fractal tool's dialog, which has no filter command: IN gives the document's size, the
+// first two colours its colour pair, and after "完了" OUT is the final picture's whole square.
+int fractalDialogCommand(const JQ::FBitmap& in, const JQ::FColor16 (&colours)[3],
+                         std::vector<std::string> actions, const char* outPath) {
+    FilterFractalDlg dialog;
+    dialog.setDocumentSize(in.width, in.height);
+    const auto pair = [](const JQ::FColor16& c) {
+        return JQ::FractalColor16{c.red, c.green, c.blue, c.alpha};
+    };
+    dialog.setColorPair(pair(colours[0]), pair(colours[1]));
+    DialogDriver driver(std::move(actions));
+    QTimer::singleShot(0, [&] { driver.run(dialog); });
+    const int result = dialog.runDialog();
+    if (driver.outcome.failed) return exitUsage;
+    if (result != 1) return exitNotConfirmed;
+    JQ::FractalPicture picture = dialog.renderFinal();
+    if (!picture.layer) return filterDialogUsage("no final picture");
+    picture.layer->setOffset({0, 0}, false);
+    if (!engine_probe::writeComposite(*picture.layer, outPath))
+        return filterDialogUsage("cannot write OUT");
+    return exitOk;
+}
+
 }  // namespace
 
 int filterDialogCommand(int argc, char** argv) {
@@ -301,8 +325,9 @@ int filterDialogCommand(int argc, char** argv) {
     JQ::installTreeServices();
     registerFilterCommandMakers();
     registerFilterDialogMakers();
+    const bool fractal = std::strcmp(argv[0], "FilterFractalDlg") == 0;
     const FilterDialogCommandRow* row = findFilterDialogCommand(argv[0]);
-    if (!row) return filterDialogUsage("no dialog for this class");
+    if (!row && !fractal) return filterDialogUsage("no dialog for this class");
 
     DialogProbeHost host;
     const char* storePath = nullptr;
@@ -324,6 +349,7 @@ int filterDialogCommand(int argc, char** argv) {
     std::unique_ptr<JQ::FBitmap> in =
         engine_probe::readPamLayer(argv[1], engine_probe::kAnyRgbPam, error);
     if (!in) return filterDialogUsage(error.c_str());
+    if (fractal) return fractalDialogCommand(*in, host.colours, std::move(actions), argv[2]);
     JQ::FBitmap* layer = in.get();
     auto root = std::make_unique<JQ::FBitmapRoot>(in->width, in->height);
     root->appendChild(in.release(), false);
