@@ -292,10 +292,15 @@ TEST(LightingDialog, DeletingATargetAimsAtTheCentreAndShowsIt) {
     rig.hover(rig.at({t[0], t[1]}));
     ASSERT_TRUE(rig.dialog.targetHovered());
     EXPECT_EQ(editOf(rig.dialog, 3438).text(), QStringLiteral("650"));
+    click(buttonOf(rig.dialog, FilterLightingDlg::kPreviewId));
+    rig.command.log.clear();
     rig.dialog.deleteHovered();
     EXPECT_EQ(lamp.targetX, 0);
     EXPECT_EQ(lamp.targetY, 0);
     EXPECT_EQ(editOf(rig.dialog, 3438).text(), QStringLiteral("0"));
+    // The new aim previews at once.
+    ASSERT_EQ(rig.command.previews(), 1u);
+    EXPECT_EQ(rig.command.log.back()->lamps[1].targetY, 0);
 }
 
 TEST(LightingDialog, OkAppliesTheRecordOnceWithoutPreview) {

@@ -258,3 +258,17 @@ TEST(FractalDialog, FinalPictureIsTheDocumentsLongerSideCentred) {
     EXPECT_EQ(picture.layer->height, 200);
     EXPECT_EQ(picture.offset.y, -50);
 }
+
+TEST(FractalDialog, DragReleasedWhereItBeganResumesTheRender) {
+    FractalRig rig;
+    const FractalRecord start = currentFractalRecord();
+    rig.mouse(QEvent::MouseButtonPress, {40, 40}, Qt::LeftButton);
+    rig.mouse(QEvent::MouseMove, {50, 40}, Qt::LeftButton);
+    EXPECT_FALSE(rig.dialog.renderRunning());
+    rig.mouse(QEvent::MouseMove, {40, 40}, Qt::LeftButton);
+    rig.mouse(QEvent::MouseButtonRelease, {40, 40}, Qt::LeftButton);
+    EXPECT_TRUE(currentFractalRecord().sameAs(start));
+    EXPECT_TRUE(rig.dialog.renderRunning());
+    rig.finish();
+    EXPECT_TRUE(rig.dialog.complete());
+}
