@@ -54,12 +54,12 @@ bool squareOutside(QPointF q, int side) {
 }
 
 // The direction of an icon frame, degrees clockwise from up.
-double iconFrameAim(int frame) {
+double squareIconAim(int frame) {
     static constexpr std::array<double, 8> kAims{180, 0, 90, 270, 135, 225, 45, 315};
     return kAims[static_cast<size_t>(std::clamp(frame, 0, 7))];
 }
 
-QColor colourOf(const std::array<uint16_t, 3>& c) {
+QColor squareColourOf(const std::array<uint16_t, 3>& c) {
     return QColor(c[0] >> 8, c[1] >> 8, c[2] >> 8);
 }
 
@@ -78,7 +78,7 @@ QImage lightingIcon(int32_t kind, int frame, bool hovered, const std::array<uint
     const double c = w / 2.0;
     const double r = hovered ? 8.0 : 6.5;
     p.setPen(QPen(Qt::black, 1));
-    p.setBrush(colourOf(colour));
+    p.setBrush(squareColourOf(colour));
     if (kind == kLightingPoint) {
         p.drawEllipse(QPointF(c, c), r, r);
         // Rays all round.
@@ -89,7 +89,7 @@ QImage lightingIcon(int32_t kind, int frame, bool hovered, const std::array<uint
     }
     // A lamp body with its front toward the aim.
     p.translate(c, c);
-    p.rotate(iconFrameAim(frame));
+    p.rotate(squareIconAim(frame));
     if (kind == kLightingSpot) {
         const QPolygonF cone(
             {QPointF(-r * 0.5, r), QPointF(r * 0.5, r), QPointF(r, -r), QPointF(-r, -r)});
@@ -200,7 +200,7 @@ void drawSquareMarker(QPainter& p, const LightingGeometry& g, const LightingSour
     const auto t = g.toSquare(lamp.targetX, lamp.targetY);
     const std::vector<QPoint> corners = lightingMarkerCorners({t[0], t[1]}, hovered ? 8 : 6);
     p.setPen(QPen(lightingColourDark(lamp.colour) ? Qt::white : Qt::black, 1));
-    p.setBrush(colourOf(lamp.colour));
+    p.setBrush(squareColourOf(lamp.colour));
     p.drawPolygon(QPolygon(QList<QPoint>(corners.begin(), corners.end())));
 }
 

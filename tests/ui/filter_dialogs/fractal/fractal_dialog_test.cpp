@@ -48,7 +48,7 @@ struct FractalRig {
 };
 
 // Kind 0's escape count, written from its definition.
-int32_t mandelbrotCount(double cr, double ci, int32_t maxIterations) {
+int32_t fractalMandelbrotCount(double cr, double ci, int32_t maxIterations) {
     double x = 0, y = 0, xx = 0, yy = 0;
     for (int32_t n = 1; n <= maxIterations; ++n) {
         const double nx = xx - yy + cr, ny = 2 * x * y + ci;
@@ -71,17 +71,18 @@ QImage fractalReference(const FilterFractalDlg& dialog, const FractalRecord& r) 
     for (int y = 0; y < side; ++y, im += stepIm) {
         double re = r.xMin;
         for (int x = 0; x < side; ++x, re += stepRe) {
-            const auto c = dialog.colorOfPoint(x, y, mandelbrotCount(re, im, r.maxIterations));
+            const auto c =
+                dialog.colorOfPoint(x, y, fractalMandelbrotCount(re, im, r.maxIterations));
             want.setPixel(x, y, qRgb(c[0] >> 8, c[1] >> 8, c[2] >> 8));
         }
     }
     return want;
 }
 
-struct Spans {
+struct FractalSpans {
     double re, im, midRe, midIm;
 };
-Spans spansOf(const FractalRecord& r) {
+FractalSpans fractalSpansOf(const FractalRecord& r) {
     return {r.xMax - r.xMin, r.yMax - r.yMin, (r.xMax + r.xMin) / 2, (r.yMax + r.yMin) / 2};
 }
 
@@ -133,12 +134,12 @@ TEST(FractalDialog, ClicksZoomAboutThePointer) {
         rig.finish();
         currentFractalRecord().xMin = -2;
         currentFractalRecord().xMax = 2;
-        const Spans before = spansOf(currentFractalRecord());
+        const FractalSpans before = fractalSpansOf(currentFractalRecord());
         const int mid = rig.dialog.side() / 2;
         rig.mouse(QEvent::MouseButtonPress, QPoint(mid, mid), c.button, c.mods);
         rig.mouse(QEvent::MouseMove, QPoint(mid + 2, mid - 2), c.button, c.mods);
         rig.mouse(QEvent::MouseButtonRelease, QPoint(mid + 2, mid - 2), c.button, c.mods);
-        const Spans after = spansOf(currentFractalRecord());
+        const FractalSpans after = fractalSpansOf(currentFractalRecord());
         EXPECT_DOUBLE_EQ(after.re, before.re * c.factor) << c.factor;
         EXPECT_DOUBLE_EQ(after.im, before.im * c.factor) << c.factor;
         // The press point (the centre pixel) becomes the middle.
