@@ -615,6 +615,9 @@ bool FilterLightingDlg::eventFilter(QObject* watched, QEvent* event) {
             }
             return false;
         }
+        if (event->type() != QEvent::MouseButtonPress &&
+            event->type() != QEvent::MouseButtonRelease)
+            break;
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
             !menuOpen_) {
