@@ -27,6 +27,17 @@ int32_t fractalPoweredMandelbrot(double cx, double cy, int32_t maxIterations, in
 
 }  // namespace
 
+bool FractalSettings::sameFractal(const FractalSettings& o) const {
+    return kind == o.kind && maxIterations == o.maxIterations && coloring == o.coloring &&
+           colorStep == o.colorStep && xMin == o.xMin && xMax == o.xMax && yMin == o.yMin &&
+           yMax == o.yMax && kRe == o.kRe && kIm == o.kIm;
+}
+
+bool FractalSettings::sameAs(const FractalSettings& o) const {
+    return sameFractal(o) && tag == o.tag && previewWidth == o.previewWidth &&
+           previewHeight == o.previewHeight && showDocumentSize == o.showDocumentSize;
+}
+
 int32_t FractalParams::iterateMandelbrot() const {
     return fractalPoweredMandelbrot(x, y, maxIterations, 0);
 }

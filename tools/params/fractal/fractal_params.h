@@ -6,13 +6,26 @@
 
 namespace JQ {
 
-// The dialog's stored parameters; defaults are those of a fresh dialog.
+// The fractal tool's record: what decides the counts, the colouring and the preview's size and
+// document frame. Two copies live while the program runs, the current one and the last
+// rendered one (tag 0 there forces a render); defaults are those of a fresh dialog.
 struct FractalSettings {
-    int32_t kind = 0;
+    static constexpr int32_t kTag = 3353;
+    int32_t tag = kTag;
+    int32_t kind = 0;        // 0..6
+    int32_t coloring = 0;    // 0..9, "ﾀｲﾌﾟ1" .. "ﾀｲﾌﾟ10"
+    int32_t colorStep = 50;  // 1..99
     int32_t maxIterations = 100;
     double xMin = -2.2, xMax = 0.8;
     double yMin = -1.5, yMax = 1.5;
     double kRe = 0, kIm = 0;
+    int32_t previewWidth = 100, previewHeight = 100;
+    int32_t showDocumentSize = 0;  // 0/1: the document's frame over the preview
+
+    // What decides the counts and their colours: kind, iterations, colouring, window, constant.
+    bool sameFractal(const FractalSettings& o) const;
+    // Every field.
+    bool sameAs(const FractalSettings& o) const;
 };
 
 struct FractalParams {

@@ -3,15 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/storage/ramp/color_hsv.h"
-
 namespace JQ {
-
-void FractalColors::setColors(const FractalColor16& color1, const FractalColor16& color2) {
-    first = color1;
-    second = color2;
-    firstHue = rgbToHsvFloat(color1[0], color1[1], color1[2]).hue;
-}
 
 FractalPicture renderFull(FractalParams& params, const FractalSettings& settings,
                           int32_t documentWidth, int32_t documentHeight,

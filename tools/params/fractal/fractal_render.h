@@ -8,20 +8,10 @@
 
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
+#include "tools/params/fractal/fractal_colour.h"
 #include "tools/params/fractal/fractal_params.h"
 
 namespace JQ {
-
-using FractalColor16 = std::array<uint16_t, 4>;  // red, green, blue, fourth
-
-// The two drawing colours handed to the fractal dialog, with the first colour's hue.
-struct FractalColors {
-    FractalColor16 first{};
-    FractalColor16 second{};
-    float firstHue = 0;
-
-    void setColors(const FractalColor16& color1, const FractalColor16& color2);
-};
 
 // The colour of the point at column, row with iteration count n (red, green, blue).
 using FractalColorOfPoint =

@@ -113,33 +113,23 @@ void FilterFractalDlg::setVisible(bool visible) {
     QDialog::setVisible(visible);
 }
 
-FractalColouring FilterFractalDlg::colouring() const {
-    const FractalRecord& r = currentFractalRecord();
-    FractalColouring c;
-    c.coloring = r.coloring;
-    c.colorStep = r.colorStep;
-    c.maxIterations = r.maxIterations;
-    c.colours = colours_;
-    return c;
-}
-
 std::array<uint16_t, 3> FilterFractalDlg::colorOfPoint(int32_t x, int32_t y, int32_t count) const {
-    return fractalColorOfPoint(colouring(), side_, x, y, count);
+    return JQ::colorOfPoint(currentFractalRecord(), colours_, side_, x, y, count);
 }
 
 JQ::FractalPicture FilterFractalDlg::renderFinal() const {
-    const FractalColouring c = colouring();
+    const JQ::FractalSettings& record = currentFractalRecord();
     const int32_t side = std::max(docW_, docH_);
     JQ::FractalParams params;
-    return JQ::renderFull(
-        params, currentFractalRecord(), docW_, docH_,
-        [&](int32_t x, int32_t y, int32_t n) { return fractalColorOfPoint(c, side, x, y, n); });
+    return JQ::renderFull(params, record, docW_, docH_, [&](int32_t x, int32_t y, int32_t n) {
+        return JQ::colorOfPoint(record, colours_, side, x, y, n);
+    });
 }
 
 void FilterFractalDlg::wireControls() {
     connect(qobject_cast<QComboBox*>(dialogItem(*this, kKindId)), &QComboBox::activated, this,
             [this](int index) {
-                FractalRecord& r = currentFractalRecord();
+                JQ::FractalSettings& r = currentFractalRecord();
                 r.kind = std::clamp(index, 0, 6);
                 reuse_ = false;
                 pan_ = {};
@@ -196,7 +186,7 @@ void FilterFractalDlg::onInitDialog() {
     frame->setGeometry(r.x() + (r.width() - side0) / 2, r.y() + (r.height() - side0) / 2, side0,
                        side0);
     side_ = std::max(side0 - 2 * kSquareInset, 8);
-    FractalRecord& record = currentFractalRecord();
+    JQ::FractalSettings& record = currentFractalRecord();
     record.previewWidth = record.previewHeight = side_;
     refreshControls();
     image_ = QImage(side_, side_, QImage::Format_RGB32);
@@ -216,7 +206,7 @@ void FilterFractalDlg::onInitDialog() {
 }
 
 void FilterFractalDlg::refreshControls() {
-    const FractalRecord& r = currentFractalRecord();
+    const JQ::FractalSettings& r = currentFractalRecord();
     refreshing_ = true;
     qobject_cast<QComboBox*>(dialogItem(*this, kKindId))->setCurrentIndex(r.kind);
     qobject_cast<QComboBox*>(dialogItem(*this, kColoringId))->setCurrentIndex(r.coloring);
@@ -242,7 +232,7 @@ void FilterFractalDlg::enableConstant() {
 
 void FilterFractalDlg::onEdit(int id) {
     if (refreshing_) return;
-    FractalRecord& r = currentFractalRecord();
+    JQ::FractalSettings& r = currentFractalRecord();
     const QString text = qobject_cast<QLineEdit*>(dialogItem(*this, id))->text();
     reuse_ = false;
     clearProgress();
@@ -305,8 +295,8 @@ void FilterFractalDlg::onNotify(uint32_t id, const platform::NotifyHeader& hdr) 
 }
 
 void FilterFractalDlg::renderIfChanged() {
-    FractalRecord& last = lastRenderedFractalRecord();
-    const FractalRecord& r = currentFractalRecord();
+    JQ::FractalSettings& last = lastRenderedFractalRecord();
+    const JQ::FractalSettings& r = currentFractalRecord();
     const bool equal = r.sameAs(last);
     const bool sameFractal = r.sameFractal(last);
     last = r;
@@ -315,8 +305,8 @@ void FilterFractalDlg::renderIfChanged() {
 }
 
 void FilterFractalDlg::recolorIfChanged() {
-    FractalRecord& last = lastRenderedFractalRecord();
-    const FractalRecord& r = currentFractalRecord();
+    JQ::FractalSettings& last = lastRenderedFractalRecord();
+    const JQ::FractalSettings& r = currentFractalRecord();
     const bool equal = r.sameAs(last);
     last = r;
     if (equal || image_.isNull()) return;
@@ -340,7 +330,7 @@ bool FilterFractalDlg::renderRows() {
     if (renderRow_ >= side_) return false;
     const int block = std::max(params_.blockSize, 1);
     const int across = (side_ + block - 1) / block;
-    const FractalColouring c = colouring();
+    const JQ::FractalSettings& c = currentFractalRecord();
     const int y = renderRow_;
     for (int i = 0; i < across; ++i) {
         const int x = i * block;
@@ -352,7 +342,7 @@ bool FilterFractalDlg::renderRows() {
         else
             n = params_.iterateKind();
         params_.advanceBlock();
-        const std::array<uint16_t, 3> rgb = fractalColorOfPoint(c, side_, x, y, n);
+        const std::array<uint16_t, 3> rgb = JQ::colorOfPoint(c, colours_, side_, x, y, n);
         const QRgb pixel = qRgb(rgb[0] >> 8, rgb[1] >> 8, rgb[2] >> 8);
         for (int py = y; py < std::min(y + block, side_); ++py) {
             auto* line = reinterpret_cast<QRgb*>(image_.scanLine(py));
@@ -407,14 +397,14 @@ void FilterFractalDlg::copyRows(int from, int to) {
 }
 
 void FilterFractalDlg::recolorFromCounts() {
-    const FractalColouring c = colouring();
+    const JQ::FractalSettings& c = currentFractalRecord();
     for (int y = 0; y < side_; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
         for (int x = 0; x < side_; ++x) {
             const std::array<uint16_t, 3> rgb =
-                fractalColorOfPoint(c, side_, x, y,
-                                    counts_[static_cast<size_t>(y) * static_cast<size_t>(side_) +
-                                            static_cast<size_t>(x)]);
+                JQ::colorOfPoint(c, colours_, side_, x, y,
+                                 counts_[static_cast<size_t>(y) * static_cast<size_t>(side_) +
+                                         static_cast<size_t>(x)]);
             line[x] = qRgb(rgb[0] >> 8, rgb[1] >> 8, rgb[2] >> 8);
         }
     }
@@ -490,7 +480,7 @@ void FilterFractalDlg::paintEvent(QPaintEvent* event) {
 }
 
 void FilterFractalDlg::zoomAt(double factor, QPoint centre) {
-    FractalRecord& r = currentFractalRecord();
+    JQ::FractalSettings& r = currentFractalRecord();
     const double f = r.xMax - r.xMin, g = r.yMax - r.yMin;
     // Zooming out stops at a span of 20.
     if (factor > 1 && f >= 20 && g >= 20) return;
@@ -593,7 +583,7 @@ bool FilterFractalDlg::eventFilter(QObject* watched, QEvent* event) {
 bool FilterFractalDlg::applyPresetFile(const ParamFileData& file, bool& refused) {
     refused = false;
     if (file.description != kFractalPresetDescription) return false;
-    FractalRecord loaded = currentFractalRecord();
+    JQ::FractalSettings loaded = currentFractalRecord();
     if (file.sets.count() < 1) {
         refused = true;
         return false;

@@ -15,7 +15,6 @@
 #include "platform/controls/control_notify.h"
 #include "tools/params/files/param_file.h"
 #include "tools/params/fractal/fractal_render.h"
-#include "ui/filter_dialogs/fractal/fractal_colour.h"
 #include "ui/filter_dialogs/fractal/fractal_record.h"
 
 class FilterFractalDlg : public QDialog, public platform::NotifyReceiver {
@@ -93,8 +92,6 @@ class FilterFractalDlg : public QDialog, public platform::NotifyReceiver {
     void onEdit(int id);
     void onPresetButton();
     bool squareMouse(QEvent* event);
-
-    FractalColouring colouring() const;
 
     int32_t docW_ = 1, docH_ = 1;
     JQ::FractalColors colours_;

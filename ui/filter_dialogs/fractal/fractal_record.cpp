@@ -3,18 +3,7 @@
 #include <cmath>
 #include <memory>
 
-bool FractalRecord::sameFractal(const FractalRecord& o) const {
-    return kind == o.kind && maxIterations == o.maxIterations && coloring == o.coloring &&
-           colorStep == o.colorStep && xMin == o.xMin && xMax == o.xMax && yMin == o.yMin &&
-           yMax == o.yMax && kRe == o.kRe && kIm == o.kIm;
-}
-
-bool FractalRecord::sameAs(const FractalRecord& o) const {
-    return sameFractal(o) && tag == o.tag && previewWidth == o.previewWidth &&
-           previewHeight == o.previewHeight && showDocumentSize == o.showDocumentSize;
-}
-
-void applyFractalKindDefaults(FractalRecord& r) {
+void applyFractalKindDefaults(JQ::FractalSettings& r) {
     const auto window = [&](double lo, double hi, double ilo, double ihi) {
         r.xMin = lo;
         r.xMax = hi;
@@ -45,8 +34,8 @@ void applyFractalKindDefaults(FractalRecord& r) {
     }
 }
 
-void resetFractalRecord(FractalRecord& r) {
-    FractalRecord fresh;
+void resetFractalRecord(JQ::FractalSettings& r) {
+    JQ::FractalSettings fresh;
     fresh.kind = r.kind;
     fresh.previewWidth = r.previewWidth;
     fresh.previewHeight = r.previewHeight;
@@ -54,17 +43,17 @@ void resetFractalRecord(FractalRecord& r) {
     r = fresh;
 }
 
-FractalRecord& currentFractalRecord() {
-    static FractalRecord record;
+JQ::FractalSettings& currentFractalRecord() {
+    static JQ::FractalSettings record;
     return record;
 }
 
-FractalRecord& lastRenderedFractalRecord() {
-    static FractalRecord record;
+JQ::FractalSettings& lastRenderedFractalRecord() {
+    static JQ::FractalSettings record;
     return record;
 }
 
-CParamSet fractalPresetSet(const FractalRecord& r) {
+CParamSet fractalPresetSet(const JQ::FractalSettings& r) {
     CParamSet set;
     for (int32_t v : {r.kind, r.coloring, r.colorStep, r.maxIterations})
         set.add(std::make_unique<CLongParam>(v));
@@ -73,7 +62,7 @@ CParamSet fractalPresetSet(const FractalRecord& r) {
     return set;
 }
 
-bool loadFractalPresetSet(const CParamSet& set, FractalRecord& r) {
+bool loadFractalPresetSet(const CParamSet& set, JQ::FractalSettings& r) {
     if (set.count() < 10) return false;
     int32_t ints[4];
     double reals[6];

@@ -21,10 +21,10 @@ struct FractalRig {
     platform::ManualControlClock clock;
     FilterFractalDlg dialog;
     explicit FractalRig(int32_t coloring = 3) {
-        currentFractalRecord() = FractalRecord{};
+        currentFractalRecord() = JQ::FractalSettings{};
         currentFractalRecord().coloring = coloring;
         currentFractalRecord().colorStep = 10;
-        lastRenderedFractalRecord() = FractalRecord{};
+        lastRenderedFractalRecord() = JQ::FractalSettings{};
         dialog.setDocumentSize(200, 100);
         dialog.setColorPair({65535, 0, 0, 65535}, {0, 0, 65535, 65535});
         dialog.show();
@@ -63,7 +63,7 @@ int32_t fractalMandelbrotCount(double cr, double ci, int32_t maxIterations) {
 
 // The whole preview of the record at block size 1: columns advance the real part step by step,
 // rows the imaginary part.
-QImage fractalReference(const FilterFractalDlg& dialog, const FractalRecord& r) {
+QImage fractalReference(const FilterFractalDlg& dialog, const JQ::FractalSettings& r) {
     const int side = dialog.side();
     QImage want(side, side, QImage::Format_RGB32);
     const double stepRe = (r.xMax - r.xMin) / side, stepIm = (r.yMax - r.yMin) / side;
@@ -82,7 +82,7 @@ QImage fractalReference(const FilterFractalDlg& dialog, const FractalRecord& r) 
 struct FractalSpans {
     double re, im, midRe, midIm;
 };
-FractalSpans fractalSpansOf(const FractalRecord& r) {
+FractalSpans fractalSpansOf(const JQ::FractalSettings& r) {
     return {r.xMax - r.xMin, r.yMax - r.yMin, (r.xMax + r.xMin) / 2, (r.yMax + r.yMin) / 2};
 }
 
@@ -151,7 +151,7 @@ TEST(FractalDialog, ClicksZoomAboutThePointer) {
 TEST(FractalDialog, NoZoomOutPastSpansOfTwenty) {
     FractalRig rig;
     rig.finish();
-    FractalRecord& r = currentFractalRecord();
+    JQ::FractalSettings& r = currentFractalRecord();
     r.xMin = -10, r.xMax = 10, r.yMin = -12, r.yMax = 12;
     rig.clickAt({10, 10}, Qt::RightButton);
     EXPECT_EQ(r.xMin, -10);
@@ -166,7 +166,7 @@ TEST(FractalDialog, PanningACompletePreviewReusesItsCounts) {
     FractalRig rig;
     rig.finish();
     const QImage before = rig.dialog.preview();
-    const FractalRecord start = currentFractalRecord();
+    const JQ::FractalSettings start = currentFractalRecord();
     const int side = rig.dialog.side();
     rig.mouse(QEvent::MouseButtonPress, {40, 40}, Qt::LeftButton);
     rig.mouse(QEvent::MouseMove, {45, 40}, Qt::LeftButton);
@@ -202,7 +202,7 @@ TEST(FractalDialog, ConstantControlsFollowTheKind) {
 
 TEST(FractalDialog, PresetsTakeTheirLimitAndRefuseWhatTheControlsCannotHold) {
     FractalRig rig;
-    FractalRecord saved = currentFractalRecord();
+    JQ::FractalSettings saved = currentFractalRecord();
     saved.kind = 5;
     saved.maxIterations = 77;
     saved.xMin = -0.5;
@@ -215,12 +215,12 @@ TEST(FractalDialog, PresetsTakeTheirLimitAndRefuseWhatTheControlsCannotHold) {
     EXPECT_EQ(currentFractalRecord().maxIterations, 77);
     EXPECT_EQ(editOf(rig.dialog, FilterFractalDlg::kIterationsId).text(), QStringLiteral("77"));
 
-    const FractalRecord before = currentFractalRecord();
+    const JQ::FractalSettings before = currentFractalRecord();
     const auto withSet = [](std::function<void(CParamSet&)> edit) {
         ParamFileData f;
         f.description = kFractalPresetDescription;
         CParamSet& set = f.sets.addSet();
-        set = fractalPresetSet(FractalRecord{});
+        set = fractalPresetSet(JQ::FractalSettings{});
         edit(set);
         return f;
     };
@@ -262,7 +262,7 @@ TEST(FractalDialog, FinalPictureIsTheDocumentsLongerSideCentred) {
 
 TEST(FractalDialog, DragReleasedWhereItBeganResumesTheRender) {
     FractalRig rig;
-    const FractalRecord start = currentFractalRecord();
+    const JQ::FractalSettings start = currentFractalRecord();
     rig.mouse(QEvent::MouseButtonPress, {40, 40}, Qt::LeftButton);
     rig.mouse(QEvent::MouseMove, {50, 40}, Qt::LeftButton);
     EXPECT_FALSE(rig.dialog.renderRunning());

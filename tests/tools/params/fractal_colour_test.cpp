@@ -4,8 +4,8 @@
 
 #include <array>
 
+#include "tools/params/fractal/fractal_colour.h"
 #include "tools/params/fractal/fractal_params.h"
-#include "ui/filter_dialogs/fractal/fractal_colour.h"
 
 namespace {
 
@@ -18,13 +18,24 @@ int32_t fractalCountAt(int32_t kind, double re, double im, int32_t maxIterations
     return p.iterateKind();
 }
 
+struct FractalColouring {
+    JQ::FractalSettings settings;
+    JQ::FractalColors colours;
+};
+
+// Step 10 (t = count), 100 iterations, red and blue.
 FractalColouring fractalColouring(int32_t coloring) {
     FractalColouring c;
-    c.coloring = coloring;
-    c.colorStep = 10;
-    c.maxIterations = 100;
+    c.settings.coloring = coloring;
+    c.settings.colorStep = 10;
+    c.settings.maxIterations = 100;
     c.colours.setColors({65535, 0, 0, 65535}, {0, 0, 65535, 65535});
     return c;
+}
+
+std::array<uint16_t, 3> fractalColorOfPoint(const FractalColouring& c, int32_t side, int32_t x,
+                                            int32_t y, int32_t count) {
+    return JQ::colorOfPoint(c.settings, c.colours, side, x, y, count);
 }
 
 using FractalRgb = std::array<uint16_t, 3>;
@@ -79,10 +90,10 @@ TEST(FractalColour, HueWheel) {
     for (const Case c :
          {Case{0, {65535, 0, 0}}, Case{30, {65535, 32768, 0}}, Case{120, {0, 65535, 0}},
           Case{240, {0, 0, 65535}}, Case{300, {65535, 0, 65535}}, Case{360.0f, {65535, 0, 0}}})
-        EXPECT_EQ(fractalHueWheel(c.hue, 100, 100), c.rgb) << c.hue;
+        EXPECT_EQ(JQ::fractalHueWheel(c.hue, 100, 100), c.rgb) << c.hue;
     // Saturation 0 is white, value 0 black.
-    EXPECT_EQ(fractalHueWheel(200, 0, 100), (FractalRgb{65535, 65535, 65535}));
-    EXPECT_EQ(fractalHueWheel(200, 100, 0), (FractalRgb{0, 0, 0}));
+    EXPECT_EQ(JQ::fractalHueWheel(200, 0, 100), (FractalRgb{65535, 65535, 65535}));
+    EXPECT_EQ(JQ::fractalHueWheel(200, 100, 0), (FractalRgb{0, 0, 0}));
     // Colouring 0 starts at color1's hue: red, plus t = 60 degrees, is yellow.
     EXPECT_EQ(fractalColorOfPoint(fractalColouring(0), 100, 0, 0, 60),
               (FractalRgb{65535, 65535, 0}));

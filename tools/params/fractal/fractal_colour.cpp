@@ -1,8 +1,12 @@
-#include "ui/filter_dialogs/fractal/fractal_colour.h"
+#include "tools/params/fractal/fractal_colour.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "engine/storage/ramp/color_hsv.h"
+
+namespace JQ {
 
 namespace {
 
@@ -40,8 +44,7 @@ uint16_t fractalWord(double v) {
     return static_cast<uint16_t>(std::clamp(v, 0.0, 65535.0));
 }
 
-std::array<uint16_t, 3> fractalBetween(const JQ::FractalColor16& a, const JQ::FractalColor16& b,
-                                       double f) {
+std::array<uint16_t, 3> fractalBetween(const FractalColor16& a, const FractalColor16& b, double f) {
     std::array<uint16_t, 3> out{};
     for (size_t i = 0; i < 3; ++i)
         out[i] = fractalWord(std::trunc((1 - f) * double(a[i]) + f * double(b[i])));
@@ -49,6 +52,12 @@ std::array<uint16_t, 3> fractalBetween(const JQ::FractalColor16& a, const JQ::Fr
 }
 
 }  // namespace
+
+void FractalColors::setColors(const FractalColor16& color1, const FractalColor16& color2) {
+    first = color1;
+    second = color2;
+    firstHue = rgbToHsvFloat(color1[0], color1[1], color1[2]).hue;
+}
 
 std::array<uint16_t, 3> fractalHueWheel(float hue, double saturation, double value) {
     const double S = std::clamp(saturation, 0.0, 100.0), V = std::clamp(value, 0.0, 100.0);
@@ -60,30 +69,30 @@ std::array<uint16_t, 3> fractalHueWheel(float hue, double saturation, double val
     return out;
 }
 
-std::array<uint16_t, 3> fractalColorOfPoint(const FractalColouring& c, int32_t side, int32_t x,
-                                            int32_t y, int32_t count) {
+std::array<uint16_t, 3> colorOfPoint(const FractalSettings& settings, const FractalColors& colours,
+                                     int32_t side, int32_t x, int32_t y, int32_t count) {
     if (count == 0) return {0, 0, 0};
     const int32_t w = side, h = side;
-    const double maxIt = std::max(c.maxIterations, 1);
-    const float t = static_cast<float>(double(count) * c.colorStep * 0.1);
+    const double maxIt = std::max(settings.maxIterations, 1);
+    const float t = static_cast<float>(double(count) * settings.colorStep * 0.1);
     const double hx = double(w / 2 - x), hy = double(h / 2 - y);
     const double half = std::max(std::max(w, h) / 2, 1);
-    const JQ::FractalColor16 white{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, black{0, 0, 0, 0xFFFF};
-    switch (c.coloring) {
+    const FractalColor16 white{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, black{0, 0, 0, 0xFFFF};
+    switch (settings.coloring) {
         case 1: {
             const double d = std::trunc(std::sqrt(hy * hy + hx * hx));
             const double R = std::max(
                 std::trunc(std::sqrt(double(h / 2) * (h / 2) + double(w / 2) * (w / 2))), 1.0);
-            return fractalHueWheel(fractalWrap(std::fmod(double(t) + c.colours.firstHue, 360.0)),
+            return fractalHueWheel(fractalWrap(std::fmod(double(t) + colours.firstHue, 360.0)),
                                    100.0 - d * 100.0 / R, 100.0);
         }
         case 2: {
             double v = std::fmod(double(t), maxIt) / maxIt * 2;
             if (v > 1) v = 2 - v;
-            return fractalBetween(c.colours.second, c.colours.first, v);
+            return fractalBetween(colours.second, colours.first, v);
         }
         case 3:
-            return fractalBetween(c.colours.second, c.colours.first,
+            return fractalBetween(colours.second, colours.first,
                                   std::fmod(double(t), maxIt) / maxIt);
         case 4: {
             const double a = std::fmod(double(t), maxIt) * 360.0 / maxIt;
@@ -91,13 +100,13 @@ std::array<uint16_t, 3> fractalColorOfPoint(const FractalColouring& c, int32_t s
             const double f = (a - 90.0 * q) / 90.0;
             switch (q) {
                 case 1:
-                    return fractalBetween(c.colours.first, black, f);
+                    return fractalBetween(colours.first, black, f);
                 case 2:
-                    return fractalBetween(black, c.colours.second, f);
+                    return fractalBetween(black, colours.second, f);
                 case 3:
-                    return fractalBetween(c.colours.second, white, f);
+                    return fractalBetween(colours.second, white, f);
                 default:
-                    return fractalBetween(white, c.colours.first, f);
+                    return fractalBetween(white, colours.first, f);
             }
         }
         case 5:
@@ -129,7 +138,9 @@ std::array<uint16_t, 3> fractalColorOfPoint(const FractalColouring& c, int32_t s
                     fractalWord(std::trunc(x3[2] + 0.5))};
         }
         default:
-            return fractalHueWheel(fractalWrap(std::fmod(double(t) + c.colours.firstHue, 360.0)),
-                                   100, 100);
+            return fractalHueWheel(fractalWrap(std::fmod(double(t) + colours.firstHue, 360.0)), 100,
+                                   100);
     }
 }
+
+}  // namespace JQ
