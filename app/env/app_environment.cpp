@@ -5,6 +5,7 @@
 #include "engine/bitmap/runtime/jq_global.h"
 #include "engine/color/matching/cmm_install.h"
 #include "engine/display/display_settings.h"
+#include "platform/host/display_dib_codec.h"
 
 namespace {
 std::atomic<bool> gMemoryWarningShown{false};
@@ -44,6 +45,9 @@ int32_t TXWGlobalEnv::freeMemory(size_t) {
 
 void initLibraryEnvironment(TXWGlobalEnv& environment) {
     JQ::registerColorMatchInstaller();
+    // Without the display code's DIB conversions the system clipboard's pictures are never read
+    // and copies never reach it.
+    environment.setDibCodec(JQ::displayDibCodec());
     // The library takes its environment and allocates its reserve once per process; a later
     // start in the same process (as the tests make) reads the Env folder's tables again.
     static bool libraryStarted = false;

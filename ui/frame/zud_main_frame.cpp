@@ -25,8 +25,8 @@
 #include "ui/frame/frame_menus.h"
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/gradation_commands.h"
-#include "ui/frame/picture_tool_commands.h"
 #include "ui/frame/main_tool_bar.h"
+#include "ui/frame/picture_tool_commands.h"
 #include "ui/panel/book/book_box_wiring.h"
 #include "ui/panel/book/ele_dlg_bar.h"
 #include "ui/panel/program/colour_page_wiring.h"
@@ -111,6 +111,7 @@ int CZudMainFrame::OnCreate() {
 
     registerCommands();
     registerCustomToolCommands();
+    registerRecorderStepCommands();
     registerGradationCommands(*this);
     registerPictureToolCommands(*this);
 
@@ -144,15 +145,10 @@ void CZudMainFrame::registerCommands() {
         ui.Enable(true);
         ui.SetCheck(statusBar_->isVisible() ? 1 : 0);
     });
-    onCommand(kMainFrameCommandPanel, [this](uint32_t) {
+    onCommand(kMainFrameCommandPanel, [this](uint32_t id) {
         if (!commandPanel_) return;
-        if (commandPanel_->isVisible()) {
-            commandPanel_->hide();
-            commandPanel_->setEnabled(false);
-        } else {
-            commandPanel_->setEnabled(true);
-            commandPanel_->show();
-        }
+        toggleCommandPanel();
+        recordFrameCommand(int32_t(id), nullptr);
     });
     onUpdate(kMainFrameCommandPanel, [this](CCmdUI& ui) {
         // Greyed while there is no command panel window to show.

@@ -20,6 +20,7 @@ class CCommandPanelWnd;
 class CcMainToolBar;
 class CustomToolShelf;
 class DialogDataList;
+class DialogMemory;
 class FrameStatusBar;
 
 namespace JQ::Pinsel {
@@ -35,6 +36,7 @@ inline constexpr int32_t kActiveViewBudgetMs = 50, kOtherViewBudgetMs = 10;
 inline constexpr int32_t kMainWindowDataId = 128;
 inline constexpr uint32_t kBooksBarId = 33217;
 inline constexpr int32_t kEyedropperTool = 2613;
+inline constexpr uint32_t kPasteNewDocumentCommand = 33101;
 
 class CZudMainFrame : public CMDIFrameWnd {
   public:
@@ -94,6 +96,17 @@ class CZudMainFrame : public CMDIFrameWnd {
     // Every custom tool and panel goes and the default set is read (the preferences' reset).
     bool resetCustomTools();
 
+    // Records the command into the recorder being recorded, with the dialog's parameter block
+    // when it has one; nothing when not recording or when the command records no code.
+    void recordFrameCommand(int32_t commandId, DialogMemory* dialog);
+    // Plays a recorded main-frame step: 205 pastes into a new document, 307 toggles the command
+    // panel (without recording it again); any other code does nothing. Always 1.
+    int playFrameCommand(int32_t code);
+    // The clipboard's picture as a new document: 1 done, 2 when there is no picture or its
+    // document cannot be made (nothing is recorded then).
+    int pasteNewDocument();
+    bool canPasteNewDocument();
+
     // Menu prompts: pane 0 stretches over the bar while a menu is open.
     void onMenuOpened();
     void onMenuClosed();
@@ -108,6 +121,8 @@ class CZudMainFrame : public CMDIFrameWnd {
   private:
     void registerCommands();
     void registerCustomToolCommands();
+    void registerRecorderStepCommands();
+    void toggleCommandPanel();
     void pickWithEyedropper(std::span<JQ::Pinsel::Info* const> readouts);
     void enterViewerMode();
     void leaveViewerMode();

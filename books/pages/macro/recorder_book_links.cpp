@@ -146,6 +146,12 @@ void installRecorderProgramLinks(UZudEleMacro& page) {
                                            params.empty() ? nullptr : params.data(),
                                            int32_t(params.size())));
         });
+    // The main frame's own steps: paste into a new document and the command panel's toggle.
+    installMacroDispatcher(
+        kMacroMainFrame, [](int32_t code, bool, bool, std::span<uint8_t>) -> int {
+            CZudMainFrame* frame = recorderMainFrame();
+            return frame ? frame->playFrameCommand(code) : kMacroPlayNotApplicable;
+        });
     installMacroDispatcher(
         kMacroChildFrame, [](int32_t code, bool showDialog, bool writeBack, std::span<uint8_t>) {
             CZudMainFrame* frame = recorderMainFrame();

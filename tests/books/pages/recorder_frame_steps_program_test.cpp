@@ -1,0 +1,112 @@
+// The main frame's steps in the running program (offscreen): paste into a new document and the
+// command panel's toggle are recorded, written to a recorder file, read back and played.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <filesystem>
+
+#include "books/pages/book_pages_wiring.h"
+#include "books/pages/macro/ele_macro_view.h"
+#include "books/pages/macro/recorder_book_links.h"
+#include "books/pages/macro/uzud_ele_macro.h"
+#include "document/doc_host.h"
+#include "document/zud_doc.h"
+#include "platform/docview/doc_template.h"
+#include "tests/ui/app/app_ui_test_support.h"
+#include "ui/app/zud_app.h"
+#include "ui/frame/zud_main_frame.h"
+#include "ui/panel/window/command_panel_wnd.h"
+
+namespace {
+
+constexpr uint32_t kPasteNewDocument = 33101;
+constexpr uint32_t kCommandPanelToggle = 33216;
+constexpr int kDotsPerMetreAt300 = 11811;
+
+class RecorderFrameStepsProgram : public appuitest::PrivateFoldersTest {
+  protected:
+    void TearDown() override {
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+        }
+        QApplication::clipboard()->clear();
+        PrivateFoldersTest::TearDown();
+    }
+    size_t documentCount() const {
+        size_t count = 0;
+        for (const auto& docTemplate : app->templates()) count += docTemplate->documents().size();
+        return count;
+    }
+    std::unique_ptr<CZudApp> app;
+};
+
+TEST_F(RecorderFrameStepsProgram, PasteAndPanelStepsRoundTripThroughARecorderFile) {
+    installBookPages();
+    app = std::make_unique<CZudApp>();
+    app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
+    ASSERT_TRUE(app->InitInstance());
+    auto* frame = dynamic_cast<CZudMainFrame*>(app->m_pMainWnd);
+    ASSERT_TRUE(frame);
+    QApplication::processEvents();
+    UZudEleMacro* book = recorderBook();
+    ASSERT_TRUE(book);
+    CEleMacroView& rows = book->rows();
+    MacroBookList& list = rows.list();
+
+    CCmdUI empty(kPasteNewDocument);
+    QApplication::clipboard()->clear();
+    frame->OnCmdMsg(kPasteNewDocument, &empty);
+    EXPECT_FALSE(empty.enabled()) << "nothing on the clipboard";
+
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 10));
+    picture.setDotsPerMeterX(kDotsPerMetreAt300);
+    picture.setDotsPerMeterY(kDotsPerMetreAt300);
+    QApplication::clipboard()->setImage(picture);
+    CCmdUI filled(kPasteNewDocument);
+    frame->OnCmdMsg(kPasteNewDocument, &filled);
+    EXPECT_TRUE(filled.enabled());
+
+    rows.runCommand(kMacroNewRecorder);
+    ASSERT_EQ(frame->recording, 1);
+    frame->OnCmdMsg(kPasteNewDocument, nullptr);
+    ASSERT_EQ(documentCount(), 1u);
+    CZudDoc* made = docHost().activeDocument();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->state.info.width, 12);
+    EXPECT_EQ(made->state.info.height, 8);
+    EXPECT_EQ(made->state.info.resolution, 300);
+    QWidget* panel = frame->commandPanel();
+    ASSERT_TRUE(panel);
+    const bool panelShown = panel->isVisible();
+    frame->OnCmdMsg(kCommandPanelToggle, nullptr);
+    frame->OnCmdMsg(kCommandPanelToggle, nullptr);
+    rows.stopRecording();
+    CMacro& recorder = *list.recorders.back();
+    ASSERT_EQ(recorder.steps.size(), 3u);
+    EXPECT_EQ(recorder.steps[0]->command()->getCode(), 205);
+    EXPECT_EQ(recorder.steps[1]->command()->getCode(), 307);
+    EXPECT_EQ(recorder.steps[2]->command()->getCode(), 307);
+
+    const std::filesystem::path file = files() / "frame.VQM";
+    ASSERT_TRUE(rows.saveFile(file));
+    list.clear();
+    ASSERT_TRUE(rows.loadFile(file));
+    ASSERT_FALSE(list.recorders.empty());
+    list.current = {int32_t(list.recorders.size()) - 1, -1};
+    EXPECT_EQ(rows.playRecorder(false, false), 1);
+    EXPECT_EQ(documentCount(), 2u);
+    CZudDoc* played = docHost().activeDocument();
+    ASSERT_TRUE(played);
+    EXPECT_NE(played, made);
+    EXPECT_EQ(played->state.info.width, 12);
+    EXPECT_EQ(played->state.info.resolution, 300);
+    EXPECT_EQ(panel->isVisible(), panelShown) << "toggled twice";
+    EXPECT_EQ(list.recorders.back()->steps.size(), 3u) << "playing records nothing";
+    app->CloseAllDocuments(false);
+}
+
+}  // namespace
