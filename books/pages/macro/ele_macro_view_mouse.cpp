@@ -124,42 +124,55 @@ void CEleMacroView::mousePressEvent(QMouseEvent* event) {
     update();
 }
 
+// A drop goes into the gap between two rows: above the row under the cursor in its upper half,
+// below it in the lower half, after the last row past it, at the top of the page above the list.
+// A recorder goes only into a gap before a recorder's row or at the end; a step after a step,
+// under an expanded recorder's own row, or at the end (after the last step of the last
+// recorder, shown or not). The bar lies at the top of the row under the cursor in its upper half,
+// else at the bottom of the row above the gap.
 bool CEleMacroView::dropAt(QPoint point, Drop& drop) const {
     const int32_t rows = list_.rowCount();
-    const int32_t number = std::clamp(topRow_ + point.y() / kRowHeight, 0, rows);
-    const bool upper = point.y() % kRowHeight < kRowHeight / 2;
-    const MacroBookList::Row under = list_.rowAt(number);
-    auto rowTop = [this](int32_t n) { return (n - topRow_) * kRowHeight; };
+    if (rows == 0 || list_.recorders.empty()) return false;
+    int32_t gap = rows;
+    bool upperHalf = false;
+    if (point.y() < 0) {
+        gap = std::min(topRow_, rows);
+        upperHalf = gap < rows;
+    } else if (const int32_t number = topRow_ + point.y() / kRowHeight; number < rows) {
+        upperHalf = point.y() % kRowHeight < kRowHeight / 2;
+        gap = upperHalf ? number : number + 1;
+    }
+    const MacroBookList::Row above = gap > 0 ? list_.rowAt(gap - 1) : MacroBookList::Row{};
+    const MacroBookList::Row below = gap < rows ? list_.rowAt(gap) : MacroBookList::Row{};
+    const int32_t count = int32_t(list_.recorders.size());
     if (dragged_.step < 0) {
-        const int32_t count = int32_t(list_.recorders.size());
-        int32_t before = count;
-        if (under.recorder >= 0)
-            before = under.step < 0 && upper ? under.recorder : under.recorder + 1;
-        if (before == dragged_.recorder || before == dragged_.recorder + 1) return false;
+        int32_t before = -1;
+        if (gap == rows)
+            before = count;
+        else if (below.step < 0)
+            before = below.recorder;
+        if (before < 0 || before == dragged_.recorder || before == dragged_.recorder + 1)
+            return false;
         drop.recorder = before;
-        drop.barY = before < count ? rowTop(list_.numberOf({before, -1}))
-                                   : rowTop(rows) - kMacroDropBarHeight;
-        return true;
-    }
-    int32_t into = under.recorder;
-    int32_t before = 0;
-    if (under.recorder < 0) {
-        into = int32_t(list_.recorders.size()) - 1;
-        if (into < 0) return false;
-        before = int32_t(list_.recorders[size_t(into)]->steps.size());
-    } else if (under.step < 0) {
-        if (!list_.recorders[size_t(into)]->expanded) return false;
     } else {
-        before = upper ? under.step : under.step + 1;
+        int32_t into = -1, before = 0;
+        if (above.recorder >= 0 && above.step >= 0) {
+            into = above.recorder;
+            before = above.step + 1;
+        } else if (above.recorder >= 0 && list_.recorders[size_t(above.recorder)]->expanded) {
+            into = above.recorder;
+        } else if (gap == rows) {
+            into = count - 1;
+            before = int32_t(list_.recorders[size_t(into)]->steps.size());
+        }
+        if (into < 0) return false;
+        if (into == dragged_.recorder && (before == dragged_.step || before == dragged_.step + 1))
+            return false;
+        drop.recorder = into;
+        drop.before = before;
     }
-    if (into == dragged_.recorder && (before == dragged_.step || before == dragged_.step + 1))
-        return false;
-    drop.recorder = into;
-    drop.before = before;
-    const int32_t after = list_.numberOf({into, before - 1});
-    drop.barY = before > 0 && after >= 0
-                    ? rowTop(after) + kRowHeight - kMacroDropBarHeight
-                    : rowTop(list_.numberOf({into, -1})) + kRowHeight - kMacroDropBarHeight;
+    drop.barY = upperHalf ? (gap - topRow_) * kRowHeight
+                          : (gap - 1 - topRow_) * kRowHeight + kRowHeight - kMacroDropBarHeight;
     return true;
 }
 

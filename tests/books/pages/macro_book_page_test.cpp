@@ -195,6 +195,59 @@ TEST_F(MacroBookPage, DragsMoveRecordersAndSteps) {
     EXPECT_EQ(list().current, (MacroBookList::Row{0, -1}));
 }
 
+// The drop rules over a list with a collapsed recorder, an expanded one with steps, an expanded
+// empty one and a collapsed last one: rows a(0) b(1) b0(2) b1(3) c(4) d(5).
+TEST_F(MacroBookPage, DropRulesAtTheBordersOfRecorders) {
+    constexpr int kUpper = 4, kLower = 30, kPastEnd = -1;
+    const struct {
+        int32_t from;  // the dragged row
+        int32_t onto;  // the row under the cursor (kPastEnd: below the last row)
+        int offset;    // y within that row
+        int32_t barY;  // -1: refused, nothing moves
+        const char* after;
+        const char* why;
+    } cases[] = {
+        {0, 5, kLower, 5 * 37 + 34, "b:101,103 c: d:101 a:101,103", "recorder to the end"},
+        {0, 2, kUpper, -1, "a:101,103 b:101,103 c: d:101", "recorder between steps"},
+        {0, 3, kLower, 3 * 37 + 34, "b:101,103 a:101,103 c: d:101",
+         "recorder after an expanded recorder's last step: before the next"},
+        {5, 0, kUpper, 0, "d:101 a:101,103 b:101,103 c:", "recorder to the top"},
+        {1, 0, kLower, -1, "a:101,103 b:101,103 c: d:101", "next to itself"},
+        {1, 4, kUpper, -1, "a:101,103 b:101,103 c: d:101", "after its own last step"},
+        {3, 2, kUpper, 2 * 37, "a:101,103 b:103,101 c: d:101",
+         "step under its expanded recorder's row"},
+        {2, 4, kLower, 4 * 37 + 34, "a:101,103 b:103 c:101 d:101", "step into an empty expanded"},
+        {2, 0, kUpper, -1, "a:101,103 b:101,103 c: d:101", "step above every recorder"},
+        {2, 0, kLower, -1, "a:101,103 b:101,103 c: d:101", "step under a collapsed recorder"},
+        {2, kPastEnd, 10, 5 * 37 + 34, "a:101,103 b:103 c: d:101,101",
+         "step after the last step of the collapsed last recorder"},
+        {2, 4, kUpper, 4 * 37, "a:101,103 b:103,101 c: d:101", "step after a recorder's last"},
+        {3, 3, kLower, -1, "a:101,103 b:101,103 c: d:101", "step onto itself"},
+    };
+    for (const auto& c : cases) {
+        list().clear();
+        add("a", {kOpenCode, kSaveCode}, false);
+        add("b", {kOpenCode, kSaveCode});
+        add("c", {});
+        add("d", {kOpenCode}, false);
+        rows().setTopRow(0);
+        ASSERT_EQ(list().rowCount(), 6);
+        const QPoint target(
+            120, (c.onto == kPastEnd ? 6 : c.onto) * CEleMacroView::kRowHeight + c.offset);
+        QTest::mousePress(&rows(), Qt::LeftButton, {}, rowPoint(c.from));
+        QTest::mouseMove(&rows(), target);
+        EXPECT_EQ(rows().dropBarY(), c.barY) << c.why;
+        QTest::mouseRelease(&rows(), Qt::LeftButton, {}, target);
+        std::string layout;
+        for (const auto& recorder : list().recorders) {
+            layout += (layout.empty() ? "" : " ") + recorder->name + ":";
+            for (size_t i = 0; i < recorder->steps.size(); ++i)
+                layout += (i ? "," : "") + std::to_string(recorder->steps[i]->command()->getCode());
+        }
+        EXPECT_EQ(layout, c.after) << c.why;
+    }
+}
+
 TEST_F(MacroBookPage, MenuEnablingOfTheTitleAndContextMenus) {
     auto enabled = [this](bool titleMenu) {
         std::map<int, bool> states;
