@@ -87,12 +87,14 @@ CMacroPutMessage::CMacroPutMessage(QWidget* parent, const QString& text, bool wi
     }
     auto* stop = new QPushButton(QString::fromUtf8("停止"), this);
     platform::setControlId(*stop, 2);
-    connect(stop, &QPushButton::clicked, this, [this] {
-        result = 2;
-        done(QDialog::Rejected);
-    });
+    connect(stop, &QPushButton::clicked, this, [this] { reject(); });
     buttons->addWidget(stop);
     layout->addLayout(buttons);
+}
+
+void CMacroPutMessage::reject() {
+    result = 2;
+    QDialog::reject();
 }
 
 void installMacroMessageDialogs(QWidget* parent) {
@@ -103,6 +105,7 @@ void installMacroMessageDialogs(QWidget* parent) {
         const int code = dialog.exec();
         if (code == QDialog::Accepted && dialog.result == 1) return MacroMessageAnswer::proceed;
         if (dialog.result == 2) return MacroMessageAnswer::stop;
+        // Ended some other way (not by its buttons, Esc or the close box): the step is skipped.
         return MacroMessageAnswer::closed;
     };
     hooks.putMessageStop = [owner](const CMacroCmd& step) {

@@ -41,6 +41,8 @@ class CMacroPutMessage : public QDialog {
     int result = 1;
 
     CMacroPutMessage(QWidget* parent, const QString& text, bool withContinue);
+    // The close box and Esc are the dialog's Cancel, so they stop as "停止" does.
+    void reject() override;
 };
 
 // CMacroPutMessage2: the stop-only form.

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -361,6 +362,42 @@ TEST(MacroMessages, PutMessageAnswersAndTheStopOnlyForm) {
     CMacroPutMessage2 stopOnly(nullptr, QStringLiteral("x"));
     EXPECT_EQ(stopOnly.findChildren<QPushButton*>().size(), 1);
     EXPECT_EQ(stopOnly.findChildren<QPushButton*>()[0]->text(), QString::fromUtf8("停止"));
+    macroMessageHooks() = {};
+}
+
+// Every way the shown message can end, and what the step then does.
+TEST(MacroMessages, EveryWayOfEndingTheContinueForm) {
+    installMacroMessageDialogs(nullptr);
+    CMacroCmd step(kSaveCode, false, true, false);
+    step.setMessage("Hello");
+    const struct {
+        std::function<void(QDialog&)> end;
+        MacroMessageAnswer answer;
+        const char* why;
+    } cases[] = {
+        {[](QDialog& d) { d.findChild<QPushButton*>("1")->click(); }, MacroMessageAnswer::proceed,
+         "続行"},
+        {[](QDialog& d) { d.findChild<QPushButton*>("2")->click(); }, MacroMessageAnswer::stop,
+         "停止"},
+        {[](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, MacroMessageAnswer::stop,
+         "Esc is Cancel"},
+        {[](QDialog& d) { d.close(); }, MacroMessageAnswer::stop, "the close box is Cancel"},
+        {[](QDialog& d) { d.done(7); }, MacroMessageAnswer::closed, "another end skips the step"},
+    };
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [&c] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* dialog = dynamic_cast<CMacroPutMessage*>(top);
+                    dialog && dialog->isVisible())
+                    c.end(*dialog);
+        });
+        EXPECT_EQ(macroMessageHooks().putMessage(step), c.answer) << c.why;
+    }
+    // The stop-only form's close box is its one button.
+    CMacroPutMessage2 stopOnly(nullptr, QStringLiteral("x"));
+    QTimer::singleShot(0, [&stopOnly] { stopOnly.close(); });
+    stopOnly.exec();
+    EXPECT_EQ(stopOnly.result, 2);
     macroMessageHooks() = {};
 }
 
