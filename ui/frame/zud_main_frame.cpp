@@ -92,6 +92,8 @@ int CZudMainFrame::OnCreate() {
     for (QMenu* menu : findChildren<QMenu*>()) {
         QObject::connect(menu, &QMenu::aboutToShow, this, [this] { onMenuOpened(); });
         QObject::connect(menu, &QMenu::aboutToHide, this, [this] { onMenuClosed(); });
+        QObject::connect(menu, &QMenu::hovered, this,
+                         [this](QAction* item) { showMenuPrompt(item); });
     }
 
     // The recorder keys as frame-wide shortcuts.
@@ -308,7 +310,13 @@ void CZudMainFrame::onMenuClosed() {
     for (QMenu* menu : findChildren<QMenu*>())
         if (menu->isVisible()) return;
     if (statusBar_->paneZeroStretched()) statusBar_->stretchPaneZero(false);
+    statusBar_->clearMessage();
     menuTracking_ = 0;
+}
+
+void CZudMainFrame::showMenuPrompt(const QAction* item) {
+    // An item without a prompt leaves pane 0 empty rather than showing the previous one.
+    statusBar_->showMessage(item && !item->menu() ? item->statusTip() : QString());
 }
 
 void CZudMainFrame::OnInitMenuPopup(QMenu& popup, int index) {

@@ -18,6 +18,7 @@
 class BookShell;
 class CCommandPanelWnd;
 class CcMainToolBar;
+class QAction;
 class CustomToolShelf;
 class DialogDataList;
 class DialogMemory;
@@ -110,6 +111,8 @@ class CZudMainFrame : public CMDIFrameWnd {
     // Menu prompts: pane 0 stretches over the bar while a menu is open.
     void onMenuOpened();
     void onMenuClosed();
+    // The highlighted item's prompt (its status tip) in pane 0.
+    void showMenuPrompt(const QAction* item);
 
   protected:
     void OnInitMenuPopup(QMenu& popup, int index) override;
