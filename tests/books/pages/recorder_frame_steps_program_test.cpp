@@ -79,6 +79,10 @@ TEST_F(RecorderFrameStepsProgram, PasteAndPanelStepsRoundTripThroughARecorderFil
     EXPECT_EQ(made->state.info.width, 12);
     EXPECT_EQ(made->state.info.height, 8);
     EXPECT_EQ(made->state.info.resolution, 300);
+    ASSERT_TRUE(made->state.root);
+    ASSERT_EQ(made->state.root->editList.count, 1) << "the picture lies on the layer as a float";
+    EXPECT_EQ(made->state.root->editList[0]->width, 12);
+    EXPECT_EQ(made->state.root->editList[0]->height, 8);
     QWidget* panel = frame->commandPanel();
     ASSERT_TRUE(panel);
     const bool panelShown = panel->isVisible();
