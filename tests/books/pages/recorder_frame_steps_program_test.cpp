@@ -1,5 +1,6 @@
 // The main frame's steps in the running program (offscreen): paste into a new document and the
-// command panel's toggle are recorded, written to a recorder file, read back and played.
+// command panel's toggle are recorded, written to Env/Recorder.dat at close, and played after the
+// next start.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -43,7 +44,7 @@ class RecorderFrameStepsProgram : public appuitest::PrivateFoldersTest {
     std::unique_ptr<CZudApp> app;
 };
 
-TEST_F(RecorderFrameStepsProgram, PasteAndPanelStepsRoundTripThroughARecorderFile) {
+TEST_F(RecorderFrameStepsProgram, PasteAndPanelStepsPlayBackAfterTheNextStart) {
     installBookPages();
     app = std::make_unique<CZudApp>();
     app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
@@ -85,8 +86,9 @@ TEST_F(RecorderFrameStepsProgram, PasteAndPanelStepsRoundTripThroughARecorderFil
     EXPECT_EQ(made->state.root->editList[0]->height, 8);
     QWidget* panel = frame->commandPanel();
     ASSERT_TRUE(panel);
-    const bool panelShown = panel->isVisible();
+    const bool shown = panel->isVisible();
     frame->OnCmdMsg(kCommandPanelToggle, nullptr);
+    EXPECT_NE(panel->isVisible(), shown);
     frame->OnCmdMsg(kCommandPanelToggle, nullptr);
     rows.stopRecording();
     CMacro& recorder = *list.recorders.back();
@@ -95,21 +97,35 @@ TEST_F(RecorderFrameStepsProgram, PasteAndPanelStepsRoundTripThroughARecorderFil
     EXPECT_EQ(recorder.steps[1]->command()->getCode(), 307);
     EXPECT_EQ(recorder.steps[2]->command()->getCode(), 307);
 
-    const std::filesystem::path file = files() / "frame.VQM";
-    ASSERT_TRUE(rows.saveFile(file));
-    list.clear();
-    ASSERT_TRUE(rows.loadFile(file));
-    ASSERT_FALSE(list.recorders.empty());
-    list.current = {int32_t(list.recorders.size()) - 1, -1};
-    EXPECT_EQ(rows.playRecorder(false, false), 1);
-    EXPECT_EQ(documentCount(), 2u);
+    // Written to Env/Recorder.dat at close and read back by the next start.
+    const size_t recorders = list.recorders.size();
+    app->CloseAllDocuments(false);
+    app->ExitInstance();
+    app.reset();
+    QApplication::processEvents();
+    app = std::make_unique<CZudApp>();
+    app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
+    ASSERT_TRUE(app->InitInstance());
+    frame = dynamic_cast<CZudMainFrame*>(app->m_pMainWnd);
+    ASSERT_TRUE(frame);
+    QApplication::processEvents();
+    book = recorderBook();
+    ASSERT_TRUE(book);
+    MacroBookList& reread = book->rows().list();
+    ASSERT_EQ(reread.recorders.size(), recorders);
+    ASSERT_EQ(reread.recorders.back()->steps.size(), 3u);
+    panel = frame->commandPanel();
+    ASSERT_TRUE(panel);
+    const bool shownAtStart = panel->isVisible();
+    reread.current = {int32_t(recorders) - 1, -1};
+    EXPECT_EQ(book->rows().playRecorder(false, false), 1);
+    EXPECT_EQ(panel->isVisible(), shownAtStart) << "toggled twice";
+    EXPECT_EQ(documentCount(), 1u);
     CZudDoc* played = docHost().activeDocument();
     ASSERT_TRUE(played);
-    EXPECT_NE(played, made);
     EXPECT_EQ(played->state.info.width, 12);
     EXPECT_EQ(played->state.info.resolution, 300);
-    EXPECT_EQ(panel->isVisible(), panelShown) << "toggled twice";
-    EXPECT_EQ(list.recorders.back()->steps.size(), 3u) << "playing records nothing";
+    EXPECT_EQ(reread.recorders.back()->steps.size(), 3u) << "playing records nothing";
     app->CloseAllDocuments(false);
 }
 
