@@ -26,7 +26,7 @@ std::optional<ClipboardPicture> frameClipboardPicture(QWidget* owner) {
     if (!getPinsel().clipboardImageInfo(owner, picture.width, picture.height, picture.resolution,
                                         picture.depth, picture.kind))
         return std::nullopt;
-    if (picture.width <= 0 || picture.height <= 0) return std::nullopt;
+    if (!pastablePicture(picture)) return std::nullopt;
     return picture;
 }
 

@@ -2,13 +2,19 @@
 
 #include "app/tree/tree_builders.h"
 #include "engine/bitmap/node/fbitmap.h"
+#include "engine/storage/archive/layer_archive.h"
+
+bool pastablePicture(const ClipboardPicture& picture) {
+    return picture.width > 0 && picture.height > 0 && picture.width <= JQ::kMaxLayerSide &&
+           picture.height <= JQ::kMaxLayerSide;
+}
 
 int32_t pastedResolution(const ClipboardPicture& picture) {
     return picture.resolution < 1 ? 72 : picture.resolution;
 }
 
 std::unique_ptr<JQ::FBitmapRoot> pasteDocumentTree(const ClipboardPicture& picture) {
-    if (picture.width <= 0 || picture.height <= 0) return nullptr;
+    if (!pastablePicture(picture)) return nullptr;
     std::unique_ptr<JQ::FBitmapRoot> root = createRootTree(picture.width, picture.height);
     if (!root) return nullptr;
     const int32_t bits = picture.depth == 16 ? 16 : 8;

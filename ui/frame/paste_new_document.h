@@ -16,9 +16,12 @@ struct ClipboardPicture {
     int32_t kind = 8;        // the layer kind: 13 CMYK, anything else RGB
 };
 
+// Both sides from 1 to the program's largest canvas side: a picture the clipboard reports larger
+// (its header is another program's) makes no document.
+bool pastablePicture(const ClipboardPicture& picture);
 // The resolution the new document takes.
 int32_t pastedResolution(const ClipboardPicture& picture);
 // The document tree with its one layer in "Data": CMYK for kind 13, else RGB; 16 bits when the
-// clipboard reports 16, else 8. Null without a picture (a side of 0) or when a part cannot be
+// clipboard reports 16, else 8. Null for a picture that is not pastable or when a part cannot be
 // made.
 std::unique_ptr<JQ::FBitmapRoot> pasteDocumentTree(const ClipboardPicture& picture);

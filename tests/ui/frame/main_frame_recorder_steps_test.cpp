@@ -182,10 +182,8 @@ TEST_F(MainFrameRecorderSteps, PasteNewDocumentTakesTheClipboardPicturesSizeAndR
     const struct {
         int32_t width, height, resolution, documentResolution;
     } cases[] = {
-        {30, 20, 300, 300},
-        {5, 7, 0, 72},
-        {5, 7, -3, 72},
-        {1, 1, 1, 1},
+        {30, 20, 300, 300}, {5, 7, 0, 72},      {5, 7, -3, 72},
+        {1, 1, 1, 1},       {15000, 1, 96, 96},  // the largest canvas side
     };
     for (const auto& c : cases) {
         openedDocuments.clear();
@@ -213,7 +211,10 @@ TEST_F(MainFrameRecorderSteps, NothingToPasteGreysTheCommandAndRecordsNothing) {
     world.frame.recording = 1;
     for (const std::optional<ClipboardPicture>& picture :
          {std::optional<ClipboardPicture>{}, std::optional<ClipboardPicture>{{0, 10, 72, 8, 8}},
-          std::optional<ClipboardPicture>{{10, 0, 72, 8, 8}}}) {
+          std::optional<ClipboardPicture>{{10, 0, 72, 8, 8}},
+          std::optional<ClipboardPicture>{{10, -4, 72, 8, 8}},
+          std::optional<ClipboardPicture>{{15001, 10, 72, 8, 8}},
+          std::optional<ClipboardPicture>{{10, 1 << 30, 72, 8, 8}}}) {
         env_.picture = picture;
         EXPECT_FALSE(enabled(world.frame, kPasteNewDocumentCommand));
         EXPECT_EQ(world.frame.pasteNewDocument(), 2);
