@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <vector>
 
 #include "books/pages/book_pages_wiring.h"
 #include "books/pages/macro/ele_macro_view.h"
@@ -80,6 +81,52 @@ TEST_F(RecorderBookProgram, RecordInTheProgramPlayByFunctionKeyAndWriteAtClose) 
     app.reset();
     QApplication::processEvents();
     EXPECT_TRUE(std::filesystem::exists(folder / "env" / "Recorder.dat"));
+}
+
+}  // namespace
+
+namespace {
+
+// F5 (35003) and Shift+F5 (35014) play the recorders bound to key 116 without and with Shift;
+// of two with the same binding the first plays.
+TEST_F(RecorderBookProgram, FunctionKeysWithAndWithoutShift) {
+    installBookPages();
+    app = std::make_unique<CZudApp>();
+    app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
+    ASSERT_TRUE(app->InitInstance());
+    auto* frame = dynamic_cast<CZudMainFrame*>(app->m_pMainWnd);
+    ASSERT_TRUE(frame);
+    QApplication::processEvents();
+    UZudEleMacro* book = recorderBook();
+    ASSERT_TRUE(book);
+    MacroBookList& list = book->rows().list();
+    list.clear();
+    const struct {
+        int32_t key;
+        uint8_t shift;
+        int32_t code;
+    } recorders[] = {{116, 0, 2100}, {116, 1, 2101}, {116, 0, 2102}, {117, 1, 2103}};
+    for (const auto& r : recorders) {
+        auto made = std::make_unique<CMacro>();
+        made->key = r.key;
+        made->shift = r.shift;
+        made->steps.push_back(std::make_unique<CMacroCmd>(r.code, false, true, false));
+        list.recorders.push_back(std::move(made));
+    }
+    std::vector<int32_t> played;
+    installMacroDispatcher(kMacroPathBook, [&played](int32_t code, bool, bool, std::span<uint8_t>) {
+        played.push_back(code);
+        return 1;
+    });
+    const struct {
+        uint32_t command;
+        std::vector<int32_t> want;
+    } keys[] = {{35003, {2100}}, {35014, {2101}}, {35015, {2103}}, {35004, {}}, {35013, {}}};
+    for (const auto& k : keys) {
+        played.clear();
+        frame->OnCmdMsg(k.command, nullptr);
+        EXPECT_EQ(played, k.want) << k.command;
+    }
 }
 
 }  // namespace
