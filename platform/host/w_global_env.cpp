@@ -177,7 +177,9 @@ bool WGlobalEnv::clipboardImageInfo(void*, int32_t* width, int32_t* height, int3
         // The flag marks this clipboard content as read until another program replaces it.
         const_cast<QMimeData*>(data)->setData(flagMime_, QByteArray(1, '\0'));
         if (!data->hasFormat(privateMime_)) {
-            const auto dib = dibFromBmpFile(clipboardBmp(*data));
+            // The DIB is a view into the file bytes, which must outlive it.
+            const QByteArray bmp = clipboardBmp(*data);
+            const auto dib = dibFromBmpFile(bmp);
             int32_t w = 0, h = 0, dpi = 0;
             if (!dib.empty() && codec_.dibInfo && codec_.dibInfo(dib, w, h, dpi)) {
                 foreignWidth_ = w;
