@@ -311,6 +311,8 @@ bool CZudApp::InitInstance() {
     ParseCommandLine(commandLine, arguments_);
     if (commandLine.m_nShellCommand == CCommandLineInfo::FileNew)
         commandLine.m_nShellCommand = CCommandLineInfo::FileNothing;
+    // A print ends start-up here, with 0 when every page was printed.
+    if (!ProcessShellCommand(commandLine)) return false;
     // 24: ready: second starts may talk to us now.
     mainInstanceServer_ = std::make_unique<DdeServer>(DdeServerHooks{
         .bringForward = [this] { bringMainWindowForward(); },
