@@ -24,8 +24,14 @@ void CCommandLineInfo::ParseParamFlag(const char* param) {
 void CCommandLineInfo::ParseParamNotFlag(const char* param) {
     if (m_strFileName.empty())
         m_strFileName = param;
-    else if (m_nShellCommand == FilePrintTo && m_strPrinterName.empty())
+    else if (m_nShellCommand != FilePrintTo)
+        return;
+    else if (m_strPrinterName.empty())
         m_strPrinterName = param;
+    else if (m_strDriverName.empty())
+        m_strDriverName = param;
+    else if (m_strPortName.empty())
+        m_strPortName = param;
 }
 
 void CCommandLineInfo::ParseLast(bool last) {

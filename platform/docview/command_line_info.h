@@ -1,5 +1,6 @@
 #pragma once
-// The command line as the application reads it: a shell command and the file it names.
+// The command line as the application reads it: a shell command, the file it names and, for the
+// print-to form (-pt FILE PRINTER DRIVER PORT), the printer's names.
 
 #include <string>
 
@@ -16,6 +17,10 @@ class CCommandLineInfo {
     ShellCommand m_nShellCommand = FileNew;
     std::string m_strFileName;
     std::string m_strPrinterName;
+    std::string m_strDriverName;
+    std::string m_strPortName;
+    // Set by the print-direct command when it printed every page of a command-line print.
+    bool m_bPrintCompleted = false;
 
   protected:
     void ParseParamFlag(const char* param);

@@ -126,7 +126,7 @@ void CWinApp::wakeIdle() {
 int CWinApp::Run() {
     if (!InitInstance()) {
         ExitInstance();
-        return 1;
+        return m_nStartEndedCode;
     }
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     QMetaObject::Connection idle;
@@ -206,6 +206,30 @@ void CWinApp::saveRecentFiles() const {
         settings.setValue(QStringLiteral("File%1").arg(i + 1),
                           QString::fromStdString(recentFiles_[i]));
     settings.endGroup();
+}
+
+bool CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
+    switch (info.m_nShellCommand) {
+        case CCommandLineInfo::FileNew:
+            OnCmdMsg(kCmdShellFileNew, nullptr);
+            return m_pMainWnd != nullptr;
+        case CCommandLineInfo::FileOpen:
+            return OpenDocumentFile(info.m_strFileName.c_str()) != nullptr;
+        case CCommandLineInfo::FilePrint:
+        case CCommandLineInfo::FilePrintTo:
+            info.m_bPrintCompleted = false;
+            if (m_pMainWnd && OpenDocumentFile(info.m_strFileName.c_str())) {
+                m_pCmdInfo = &info;
+                m_pMainWnd->OnCmdMsg(kCmdShellPrintDirect, nullptr);
+                m_pCmdInfo = nullptr;
+            }
+            if (info.m_bPrintCompleted) m_nStartEndedCode = 0;
+            return false;
+        case CCommandLineInfo::FileDDE:
+        case CCommandLineInfo::FileNothing:
+            return true;
+    }
+    return true;
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info, const QStringList& arguments) {

@@ -23,6 +23,9 @@ class QObject;
 inline constexpr uint32_t kRecentFileFirst = 57616;
 inline constexpr uint32_t kRecentFileLast = 57619;
 inline constexpr int32_t kRecentFileCount = 4;
+// Framework commands the shell command sends: a new document, printing without a dialog.
+inline constexpr uint32_t kCmdShellFileNew = 57600;
+inline constexpr uint32_t kCmdShellPrintDirect = 57608;
 
 class CWinApp : public CCmdTarget {
   public:
@@ -58,6 +61,16 @@ class CWinApp : public CCmdTarget {
 
     // Flags start with '-' (a leading '/' is an absolute path); the rest are parameters.
     void ParseCommandLine(CCommandLineInfo& info, const QStringList& arguments);
+    // Carries out the parsed shell command; false ends start-up. A print opens the file, sends
+    // the print-direct command to the main window with m_pCmdInfo set, and always ends start-up.
+    bool ProcessShellCommand(CCommandLineInfo& info);
+    // The command line whose print runs now (the view takes its printer from it); null otherwise.
+    CCommandLineInfo* m_pCmdInfo = nullptr;
+
+  protected:
+    // What Run answers when InitInstance ends start-up: 1, or 0 after a completed command-line
+    // print, for which ending start-up is the plan.
+    int m_nStartEndedCode = 1;
 
   private:
     class EventHook;

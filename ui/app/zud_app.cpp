@@ -55,6 +55,7 @@
 #include "ui/panel/boxes/cp_tool_box.h"
 #include "ui/panel/window/command_panel_wnd.h"
 #include "ui/print/default_paper.h"
+#include "ui/print/zud_print_dialog.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -166,6 +167,8 @@ void CZudApp::wireCommands() {
     auto updateTwain = [this](CCmdUI& ui) { ui.Enable(twainInstalled != 0); };
     onUpdate(kCmdAppTwainSelect, updateTwain);
     onUpdate(kCmdAppTwainAcquire, updateTwain);
+    // The framework's printer setup: the print dialog in its setup form.
+    onCommand(kCmdAppPrintSetup, [this](uint32_t) { runPrinterSetup(m_pMainWnd); });
     onCommand(kCmdAppSetup, [this](uint32_t) { OnSetup(); });
     onUpdate(kCmdAppSetup, [this](CCmdUI& ui) { ui.Enable(bool(dialogs_.runSetupDialog)); });
     onCommand(kCmdAppIccSettings, [this](uint32_t) { OnIccSettings(); });
@@ -311,6 +314,8 @@ bool CZudApp::InitInstance() {
     ParseCommandLine(commandLine, arguments_);
     if (commandLine.m_nShellCommand == CCommandLineInfo::FileNew)
         commandLine.m_nShellCommand = CCommandLineInfo::FileNothing;
+    // A print ends start-up here, with 0 when every page was printed.
+    if (!ProcessShellCommand(commandLine)) return false;
     // 24: ready: second starts may talk to us now.
     mainInstanceServer_ = std::make_unique<DdeServer>(DdeServerHooks{
         .bringForward = [this] { bringMainWindowForward(); },

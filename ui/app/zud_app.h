@@ -32,6 +32,7 @@ enum AppCommandId : uint32_t {
     kCmdAppFileOpen = 57601,
     kCmdAppTwainSelect = 33006,
     kCmdAppTwainAcquire = 33007,
+    kCmdAppPrintSetup = 57606,
     kCmdAppSetup = 33009,
     kCmdAppSuspend = 33010,
     kCmdAppIccSettings = 35043,

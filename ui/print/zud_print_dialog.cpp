@@ -48,10 +48,10 @@ bool readNumber(const QLineEdit* edit, int32_t min, int32_t max, int32_t& value)
 
 }  // namespace
 
-FZudPrintDialog::FZudPrintDialog(int32_t maxPage, QWidget* parent)
-    : QDialog(parent), maxPage_(std::max(1, maxPage)) {
+FZudPrintDialog::FZudPrintDialog(int32_t maxPage, QWidget* parent, Form form)
+    : QDialog(parent), maxPage_(std::max(1, maxPage)), form_(form) {
     setObjectName(QString::number(kTemplateId));
-    setWindowTitle(QStringLiteral("印刷"));
+    setWindowTitle(form == Form::kSetup ? QStringLiteral("ﾌﾟﾘﾝﾀの設定") : QStringLiteral("印刷"));
     auto* layout = new QVBoxLayout(this);
 
     auto* printerGroup = new QGroupBox(QStringLiteral("ﾌﾟﾘﾝﾀ"), this);
@@ -139,6 +139,17 @@ FZudPrintDialog::FZudPrintDialog(int32_t maxPage, QWidget* parent)
     connect(list_, &QComboBox::currentIndexChanged, this, &FZudPrintDialog::onPrinterChanged);
     connect(properties, &QPushButton::clicked, this, &FZudPrintDialog::onProperties);
     properties->setEnabled(!printers_.empty());
+    // The setup form chooses the printer only: no file, range or copies.
+    if (form == Form::kSetup) {
+        toFile_->hide();
+        rangeGroup->hide();
+        copiesGroup->hide();
+    }
+}
+
+bool runPrinterSetup(QWidget* owner) {
+    FZudPrintDialog dialog(1, owner, FZudPrintDialog::Form::kSetup);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 const platform::PrinterRecord& FZudPrintDialog::printer() const {

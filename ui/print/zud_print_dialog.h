@@ -1,7 +1,8 @@
 #pragma once
 // The print dialog: the printer and its properties, output to a file, the page range, copies
 // and collation. Changing the printer or its settings relabels Cancel "閉じる"; closing then
-// keeps the choice as the application's printer without printing.
+// keeps the choice as the application's printer without printing. The setup form (printer
+// setup) shows the printer alone; its OK makes the choice the application's printer.
 
 #include <QDialog>
 #include <vector>
@@ -28,8 +29,10 @@ class FZudPrintDialog : public QDialog {
     static constexpr int kCopies = 1154;
     static constexpr int kCollate = 1041;
 
+    enum class Form { kPrint, kSetup };
+
     // Pages 1..maxPage (32-bit: a tiling of 999 x 999 sheets has more than 65535).
-    FZudPrintDialog(int32_t maxPage, QWidget* parent = nullptr);
+    FZudPrintDialog(int32_t maxPage, QWidget* parent = nullptr, Form form = Form::kPrint);
 
     // Set when the dialog was closed with "閉じる"; cleared when a print job is set up.
     static inline bool closedWithoutPrinting = false;
@@ -43,6 +46,7 @@ class FZudPrintDialog : public QDialog {
     int copies() const;
     bool collate() const;
     bool settingsChanged() const { return settingsChanged_ != 0; }
+    Form form() const { return form_; }
     const QString& notedPrinter() const { return notedPrinter_; }
 
     void done(int result) override;
@@ -71,6 +75,11 @@ class FZudPrintDialog : public QDialog {
     QCheckBox* collate_ = nullptr;
     QPushButton* cancel_ = nullptr;
     int32_t maxPage_ = 1;
+    Form form_ = Form::kPrint;
     QString notedPrinter_;
     int settingsChanged_ = 0;
 };
+
+// The printer setup command: the dialog in its setup form over `owner`; true when its OK (or
+// "閉じる" after a change) made the choice the application's printer.
+bool runPrinterSetup(QWidget* owner);

@@ -25,6 +25,7 @@
 #include "tools/3d/mapping/mapping_scene.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/controls/spin_custom.h"
+#include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/dialogs/param_file/param_file_io_window.h"
 #include "ui/tools3d/tool3d_dialog_parts.h"
 
@@ -141,8 +142,8 @@ void Tool3DMappingDlg::buildControls() {
         ->setGeometry(415, 130, 200, 26);
     connect(static_cast<QPushButton*>(control(3648)), &QPushButton::clicked, this,
             [this] { pickPictureFile(); });
-    // The colour tool's dialog is not part of the program yet.
-    control(3649)->setEnabled(false);
+    connect(static_cast<QPushButton*>(control(3649)), &QPushButton::clicked, this,
+            [this] { pickPictureColour(); });
     named(new QLabel(QStringLiteral("ﾏｯﾋﾟﾝｸﾞする画像"), this), 3650)
         ->setGeometry(410, 180, 200, 20);
     auto* thumb = new QLabel(this);
@@ -239,6 +240,36 @@ void Tool3DMappingDlg::pickPictureFile() {
     s.texturePath = path;
     loadPicture();
     updateButtons();
+    update();
+}
+
+void Tool3DMappingDlg::pickPictureColour() {
+    Tool3DMappingData& s = currentMappingSettings();
+    const ColorSpec start =
+        s.textureSource == 1
+            ? ColorSpec::rgb(s.textureColor[0], s.textureColor[1], s.textureColor[2])
+            : ColorSpec::rgb(drawing_.red, drawing_.green, drawing_.blue);
+    const std::optional<ColorSpec> picked = chooseColor(this, start);
+    if (!picked) return;
+    // A running pass keeps the old picture alive through the renderer.
+    renderer_.progressMode = Tool3DMapping::kStop;
+    s.textureColor[0] = picked->red;
+    s.textureColor[1] = picked->green;
+    s.textureColor[2] = picked->blue;
+    s.textureSource = 1;
+    loadPicture();
+    updateButtons();
+    update();
+}
+
+void Tool3DMappingDlg::pickLightColour() {
+    Tool3DMappingData& s = currentMappingSettings();
+    const std::optional<ColorSpec> picked =
+        chooseColor(this, ColorSpec::rgb(s.lightColor.red, s.lightColor.green, s.lightColor.blue));
+    if (!picked) return;
+    s.lightColor.red = static_cast<uint16_t>(std::clamp(picked->red, 0, 0xFFFF));
+    s.lightColor.green = static_cast<uint16_t>(std::clamp(picked->green, 0, 0xFFFF));
+    s.lightColor.blue = static_cast<uint16_t>(std::clamp(picked->blue, 0, 0xFFFF));
     update();
 }
 
@@ -498,21 +529,43 @@ QRect Tool3DMappingDlg::depthDial() const {
 
 void Tool3DMappingDlg::dialAt(QPoint p, bool press) {
     const QRect pos = positionDial(), depth = depthDial();
-    if (press)
-        dragMode_ =
-            pos.contains(p)
-                ? 1
-                : (QRect(depth.topLeft(), QSize(depth.width(), depth.height() / 2)).contains(p)
-                       ? 3
-                       : 0);
+    if (press) {
+        if (pos.contains(p))
+            dragMode_ = 1;
+        else if (control(3786)->geometry().contains(p))
+            dragMode_ = 2;  // the light colour, chosen on release
+        else if (QRect(depth.topLeft(), QSize(depth.width(), depth.height() / 2)).contains(p))
+            dragMode_ = 3;
+        else
+            dragMode_ = 0;
+    }
     if (dragMode_ == 1) {
         const int a = dialPosition(p.x(), p.y(), pos.center().x(), pos.center().y());
         static_cast<QLineEdit*>(control(3777))->setText(QString::number(a));
     } else if (dragMode_ == 3) {
         const int a =
             dialDepth(p.x(), p.y(), depth.center().x(), depth.top() + depth.height() / 2 - 1);
-        static_cast<QLineEdit*>(control(3780))->setText(QString::number(std::min(a, 89)));
+        // The dial reaches 90 and the box shows it while dragging; the box's own limit keeps
+        // the stored depth at 89.
+        static_cast<QLineEdit*>(control(3780))->setText(QString::number(a));
     }
+}
+
+void Tool3DMappingDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (page_ == 1 && event->button() == Qt::LeftButton && dragMode_ != 0) {
+        const Tool3DMappingData& s = currentMappingSettings();
+        if (dragMode_ == 1)
+            static_cast<QLineEdit*>(control(3777))
+                ->setText(QString::number(lightAngleInteger(s.lightPosition)));
+        else if (dragMode_ == 3)
+            static_cast<QLineEdit*>(control(3780))
+                ->setText(QString::number(lightAngleInteger(s.lightDepth)));
+        else
+            pickLightColour();
+        dragMode_ = 0;
+        runPreview();
+    }
+    QDialog::mouseReleaseEvent(event);
 }
 
 void Tool3DMappingDlg::mousePressEvent(QMouseEvent* event) {

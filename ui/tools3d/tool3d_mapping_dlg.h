@@ -57,6 +57,7 @@ class Tool3DMappingDlg : public QDialog, public platform::NotifyReceiver {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     void buildControls();
@@ -75,6 +76,10 @@ class Tool3DMappingDlg : public QDialog, public platform::NotifyReceiver {
     void loadPicture();
     void makeThumbnail();
     void pickPictureFile();
+    // "ｶﾗｰﾂｰﾙから選択": a plain colour as the picture, from the colour-choice dialog.
+    void pickPictureColour();
+    // The light colour swatch's click.
+    void pickLightColour();
     void settingsFile();
 
     Tool3DMapping renderer_;

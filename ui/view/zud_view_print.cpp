@@ -9,8 +9,11 @@
 #include "document/commands/doc_command_ids.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
+#include "platform/docview/command_line_info.h"
+#include "platform/docview/win_app.h"
 #include "platform/print/app_printer.h"
 #include "platform/print/printer_directory.h"
+#include "ui/print/command_line_printer.h"
 #include "ui/print/print_pages.h"
 #include "ui/print/print_status_window.h"
 #include "ui/print/zud_preview_view.h"
@@ -118,7 +121,11 @@ int CZudView::printDocument(bool showDialog) {
             if (outputFile.isEmpty()) return 0;
         }
     } else {
-        const std::optional<platform::PrinterRecord> current = platform::printerDeviceDefaults();
+        // A print from the command line goes where the line says.
+        const CWinApp* app = AfxGetApp();
+        const std::optional<platform::PrinterRecord> current =
+            app && app->m_pCmdInfo ? commandLinePrinter(*app->m_pCmdInfo)
+                                   : platform::printerDeviceDefaults();
         if (!current) {
             printMessage(kCannotStartPrintText);
             return 2;
@@ -211,7 +218,11 @@ std::span<const ViewCommandRow> printCommandRows() {
         // Print directly: the application's printer, no dialog.
         {kCmdPrintDirect, 0, canPrint, nullptr,
          [](CZudView& view, const ViewWorkerCall&) {
-             return view.printDocument(false) == 1 ? kCommandDone : kCommandCancelled;
+             const bool complete = view.printDocument(false) == 1;
+             // A command-line print ends the program with the outcome.
+             if (CWinApp* app = AfxGetApp(); app && app->m_pCmdInfo)
+                 app->m_pCmdInfo->m_bPrintCompleted = complete;
+             return complete ? kCommandDone : kCommandCancelled;
          },
          false},
         // Print preview: shown in the view's frame until closed.

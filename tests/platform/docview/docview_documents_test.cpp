@@ -203,6 +203,92 @@ TEST(DocviewCommandLine, OnlyADashMarksAFlag) {
     }
 }
 
+TEST(DocviewCommandLine, PrintToTakesPrinterDriverAndPortInOrder) {
+    struct Case {
+        std::vector<const char*> args;
+        CCommandLineInfo::ShellCommand command;
+        const char *file, *printer, *driver, *port;
+    } cases[] = {
+        {{"-pt", "a.zjx", "Lumicraft PDF", "x", "/tmp/o.pdf"},
+         CCommandLineInfo::FilePrintTo,
+         "a.zjx",
+         "Lumicraft PDF",
+         "x",
+         "/tmp/o.pdf"},
+        {{"-pt", "a.zjx", "P"}, CCommandLineInfo::FilePrintTo, "a.zjx", "P", "", ""},
+        {{"-pt", "a", "P", "D", "Q", "extra"}, CCommandLineInfo::FilePrintTo, "a", "P", "D", "Q"},
+        // The plain print flag keeps no printer names.
+        {{"-p", "a", "P", "D"}, CCommandLineInfo::FilePrint, "a", "", "", ""},
+        // Names seen before the flag are file names, not printers.
+        {{"a", "b", "-PT", "P"}, CCommandLineInfo::FilePrintTo, "a", "P", "", ""},
+    };
+    DocumentsWorld world;
+    for (const Case& c : cases) {
+        QStringList arguments{QStringLiteral("lumicraft")};
+        for (const char* arg : c.args) arguments << QString::fromUtf8(arg);
+        CCommandLineInfo info;
+        world.app.ParseCommandLine(info, arguments);
+        const std::string line = arguments.join(' ').toStdString();
+        EXPECT_EQ(info.m_nShellCommand, c.command) << line;
+        EXPECT_EQ(info.m_strFileName, c.file) << line;
+        EXPECT_EQ(info.m_strPrinterName, c.printer) << line;
+        EXPECT_EQ(info.m_strDriverName, c.driver) << line;
+        EXPECT_EQ(info.m_strPortName, c.port) << line;
+    }
+}
+
+// Runs InitInstance's last step alone, as a program's start-up does.
+class ShellCommandApp : public CWinApp {
+  public:
+    CCommandLineInfo* line = nullptr;
+    bool InitInstance() override { return ProcessShellCommand(*line); }
+};
+
+TEST(DocviewCommandLine, APrintOpensTheFileSendsPrintDirectAndEndsStartUp) {
+    struct Case {
+        bool fileExists;
+        bool printCompletes;
+        int runCode;
+        int printsSent;
+        const char* why;
+    } cases[] = {
+        {true, true, 0, 1, "a complete print ends the program with 0"},
+        {true, false, 1, 1, "a print that stops ends it with 1"},
+        {false, true, 1, 0, "a file that cannot open is never printed"},
+    };
+    for (const Case& c : cases) {
+        DocumentsWorld world;
+        const std::string path =
+            c.fileExists ? world.touch("p.png") : (world.folder / "missing.png").string();
+        ShellCommandApp app;
+        app.m_pMainWnd = &world.frame;
+        app.AddDocTemplate(std::make_unique<CMultiDocTemplate>(
+            129, "\nImage\nImage\n",
+            CDocTemplate::Factories{
+                .document = [] { return std::make_unique<DocumentsFileDoc>(); },
+                .frame = [] { return new CMDIChildWnd; },
+                .view = [] { return new CView; },
+            }));
+        int printsSent = 0;
+        CCommandLineInfo* seen = nullptr;
+        app.onCommand(kCmdShellPrintDirect, [&](uint32_t) {
+            ++printsSent;
+            seen = app.m_pCmdInfo;
+            if (app.m_pCmdInfo) app.m_pCmdInfo->m_bPrintCompleted = c.printCompletes;
+        });
+        CCommandLineInfo info;
+        app.ParseCommandLine(info, {QStringLiteral("lumicraft"), QStringLiteral("-pt"),
+                                    QString::fromStdString(path), QStringLiteral("P")});
+        app.line = &info;
+        EXPECT_EQ(app.Run(), c.runCode) << c.why;
+        EXPECT_EQ(printsSent, c.printsSent) << c.why;
+        EXPECT_EQ(seen, printsSent ? &info : nullptr) << "the view finds the line while it prints";
+        EXPECT_EQ(app.m_pCmdInfo, nullptr) << c.why;
+        app.CloseAllDocuments(true);
+        app.m_pMainWnd = nullptr;
+    }
+}
+
 // Counts idle turns and ends the loop after the third of a burst.
 class DocumentsIdleApp : public CWinApp {
   public:

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/native/page_setup_defaults.h"
 #include "platform/print/app_printer.h"
@@ -145,6 +147,61 @@ TEST(PrintPdfPoppler, WideSourceIsDrawnInTwoHalvesWithEveryColumnOnce) {
             if ((x < left.width ? left.at(x, y) : right.at(x - left.width, y)) !=
                 pdfPatternAt(x, y))
                 ++wrong;
+    EXPECT_EQ(wrong, 0);
+}
+
+// Over 8 MiB of source pixels print in strips of whole rows (at the image's own size): 2001 rows
+// in two strips' height of 1000 leave a third strip of one row. The strips, stacked, are the
+// document's rows, each exactly once.
+TEST(PrintPdfStripsPoppler, StripsHoldEveryRowOnce) {
+    if (!pdfHavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+    viewtest::app();
+    constexpr int kW = 1449, kH = 2001;  // 8,698,347 bytes of 24-bit pixels: two strips' worth
+    QImage picture(kW, kH, QImage::Format_RGB888);
+    for (int y = 0; y < kH; ++y) {
+        uchar* row = picture.scanLine(y);
+        for (int x = 0; x < kW; ++x) {
+            const QRgb p = pdfPatternAt(x, y);
+            row[3 * x] = uchar(qRed(p)), row[3 * x + 1] = uchar(qGreen(p));
+            row[3 * x + 2] = uchar(qBlue(p));
+        }
+    }
+    auto doc = viewtest::documentOf(picture);
+    viewtest::ShownView shown(doc, 100, 100);
+
+    const PageSetupData saved = defaultPageSetup();
+    PageSetupData record;
+    record.imageResolution = 600;
+    record.printOptions = 0;
+    defaultPageSetup() = record;
+    QTemporaryDir dir;
+    const std::string pdf = dir.filePath("strips.pdf").toStdString();
+    platform::setPrinterDirectory(nullptr);
+    platform::selectPrinter(
+        {platform::kPdfPrinterDriver, platform::kPdfPrinterDevice, pdf, 1, platform::DeviceMode{}});
+    const int result = shown.view->printDocument(false);
+    defaultPageSetup() = saved;
+    platform::resetAppPrinter();
+    ASSERT_EQ(result, 1);
+
+    const std::string prefix = dir.filePath("strip").toStdString();
+    ASSERT_EQ(std::system(("pdfimages '" + pdf + "' '" + prefix + "'").c_str()), 0);
+    std::vector<int> heights;
+    int row = 0, wrong = 0;
+    for (int i = 0;; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "-%03d.ppm", i);
+        const PdfPpm strip = readPdfPpm(prefix + name);
+        if (strip.width == 0) break;
+        heights.push_back(strip.height);
+        ASSERT_EQ(strip.width, kW) << "strip " << i;
+        for (int y = 0; y < strip.height && row + y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (strip.at(x, y) != pdfPatternAt(x, row + y)) ++wrong;
+        row += strip.height;
+    }
+    EXPECT_EQ(heights, (std::vector<int>{1000, 1000, 1}));
+    EXPECT_EQ(row, kH);
     EXPECT_EQ(wrong, 0);
 }
 

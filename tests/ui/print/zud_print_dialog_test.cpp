@@ -1,11 +1,15 @@
 // The print dialog: the application's printer selected, "閉じる" after the printer or its
-// settings changed, and closing with it keeping the choice without printing.
+// settings changed, and closing with it keeping the choice without printing; the setup form with
+// the printer alone.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "platform/print/app_printer.h"
 #include "platform/print/printer_directory.h"
@@ -98,6 +102,41 @@ TEST_F(PrintDialogTest, PageRangeBeyond16Bits) {
     EXPECT_EQ(dialog.toPage(), 998001);
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(PrintDialogTest, SetupFormChoosesThePrinterAloneAndOkKeepsIt) {
+    FZudPrintDialog dialog(6, nullptr, FZudPrintDialog::Form::kSetup);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "ﾌﾟﾘﾝﾀの設定");
+    EXPECT_TRUE(dialog.findChild<QComboBox*>("1139")->isVisible());
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("1025")->isVisible());
+    EXPECT_FALSE(dialog.findChild<QCheckBox*>("1040")->isVisible());
+    EXPECT_FALSE(dialog.findChild<QGroupBox*>("1072")->isVisible());
+    EXPECT_FALSE(dialog.findChild<QGroupBox*>("1073")->isVisible());
+    dialog.findChild<QComboBox*>("1139")->setCurrentIndex(1);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(platform::printerDeviceDefaults()->device, "Second");
+}
+
+TEST_F(PrintDialogTest, PrinterSetupCancelledKeepsTheApplicationsPrinter) {
+    for (bool confirm : {false, true}) {
+        platform::resetAppPrinter();
+        QTimer::singleShot(0, [confirm] {
+            auto* dialog = dynamic_cast<FZudPrintDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->form(), FZudPrintDialog::Form::kSetup);
+            // A printer chosen, then OK or a plain cancel (no change: the label stays).
+            if (confirm) {
+                dialog->findChild<QComboBox*>("1139")->setCurrentIndex(1);
+                dialog->accept();
+            } else {
+                dialog->QDialog::reject();
+            }
+        });
+        EXPECT_EQ(runPrinterSetup(nullptr), confirm);
+        EXPECT_EQ(platform::printerDeviceDefaults()->device, confirm ? "Second" : "First");
+    }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The mapping wizard offscreen: pages, controls by id, the preview, presentation angles,
-// disabled controls, Defaults, Cancel and the final picture.
+// disabled controls, Defaults, Cancel and the final picture; the colour tool's plain picture, the
+// light colour swatch and the depth dial's drag through the colour-choice seam and the mouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -18,6 +23,7 @@
 
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "tools/3d/mapping/mapping_preset.h"
+#include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/tools3d/tool3d_mapping_dlg.h"
 
 namespace {
@@ -180,6 +186,123 @@ TEST_F(MappingWizard, TheFinalPictureIsPlacedInTheDocument) {
     EXPECT_EQ(layer->offset.y, -44);
     dlg.setDocumentSize(1, 1);
     EXPECT_EQ(dlg.renderBitmap(), nullptr);
+}
+
+// A colour-choice dialog that notes where it started and answers with `answer` (none: cancel).
+struct MappingFakeChooser {
+    std::vector<ColorSpec> starts;
+    std::optional<ColorSpec> answer;
+    void install() {
+        setColorChooser([this](QWidget*, const ColorSpec& start) {
+            starts.push_back(start);
+            return answer;
+        });
+    }
+    ~MappingFakeChooser() { setColorChooser({}); }
+};
+
+void mappingMouse(QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), target.mapToGlobal(QPointF(at)), Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&target, &event);
+}
+
+TEST_F(MappingWizard, TheColourToolButtonMakesAPlainPictureOfTheChosenColour) {
+    currentMappingSettings().textureSource = 0;
+    currentMappingSettings().texturePath = "/nonexistent/none.png";
+    MappingFakeChooser chooser;
+    chooser.install();
+    QTimer::singleShot(0, [] {
+        // The file that has gone: its message answered.
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    Tool3DMappingDlg dlg;
+    dlg.setDrawingColors(JQ::FColor16(0x1200, 0x3400, 0x5600, 0xFFFF),
+                         JQ::FColor16(0, 0, 0, 0xFFFF));
+    dlg.show();
+    // Cancelled: nothing changes. Started from the drawing colour while the picture is a file's.
+    byId<QPushButton>(dlg, 3649)->click();
+    ASSERT_EQ(chooser.starts.size(), 1u);
+    EXPECT_EQ(chooser.starts[0].red, 0x1200);
+    EXPECT_EQ(chooser.starts[0].blue, 0x5600);
+    EXPECT_EQ(currentMappingSettings().textureSource, 0);
+    // Chosen: the plain picture of that colour, its thumbnail, the picture controls off.
+    chooser.answer = ColorSpec::rgb(0xA0FF, 0x4000, 0x20FF);
+    byId<QPushButton>(dlg, 3649)->click();
+    const Tool3DMappingData& s = currentMappingSettings();
+    EXPECT_EQ(s.textureSource, 1);
+    EXPECT_EQ(s.textureColor[0], 0xA0FF);
+    EXPECT_EQ(s.textureColor[1], 0x4000);
+    EXPECT_EQ(s.textureColor[2], 0x20FF);
+    ASSERT_EQ(s.textureWidth, 10);
+    ASSERT_NE(s.texturePixels, nullptr);
+    EXPECT_EQ((*s.texturePixels)[0], 0xA0);
+    EXPECT_EQ((*s.texturePixels)[2], 0x20);
+    const QRect frame = byId(dlg, 3651)->geometry();
+    const QImage grab = dlg.grab().toImage();
+    EXPECT_EQ(grab.pixel(frame.center()), qRgb(0xA0, 0x40, 0x20));
+    byId<QPushButton>(dlg, 3636)->click();
+    EXPECT_FALSE(byId(dlg, 3664)->isEnabled());
+    EXPECT_FALSE(byId(dlg, 3668)->isEnabled());
+    // The next choice starts from the plain colour.
+    byId<QPushButton>(dlg, 3635)->click();
+    byId<QPushButton>(dlg, 3649)->click();
+    ASSERT_EQ(chooser.starts.size(), 3u);
+    EXPECT_EQ(chooser.starts[2].red, 0xA0FF);
+}
+
+TEST_F(MappingWizard, AClickOnTheSwatchChoosesTheLightColour) {
+    MappingFakeChooser chooser;
+    chooser.answer = ColorSpec::rgb(0x80FF, 0xFF00, 0x10FF);
+    chooser.install();
+    Tool3DMappingDlg dlg;
+    dlg.show();
+    byId<QPushButton>(dlg, 3636)->click();
+    const QRect swatch = byId(dlg, 3786)->geometry();
+    mappingMouse(dlg, QEvent::MouseButtonPress, swatch.center(), Qt::LeftButton);
+    EXPECT_TRUE(chooser.starts.empty()) << "the colour is chosen on release";
+    mappingMouse(dlg, QEvent::MouseButtonRelease, swatch.center(), Qt::NoButton);
+    ASSERT_EQ(chooser.starts.size(), 1u);
+    EXPECT_EQ(chooser.starts[0].red, 0xFFFF);  // the default light is white
+    const Tool3DMappingData& s = currentMappingSettings();
+    EXPECT_EQ(s.lightColor.red, 0x80FF);
+    EXPECT_EQ(s.lightColor.green, 0xFF00);
+    EXPECT_EQ(s.lightColor.blue, 0x10FF);
+    // The swatch shows the high bytes, one pixel in from its edge.
+    const QImage grab = dlg.grab().toImage();
+    EXPECT_EQ(grab.pixel(swatch.center()), qRgb(0x80, 0xFF, 0x10));
+    EXPECT_EQ(grab.pixel(swatch.topLeft() + QPoint(1, 1)), qRgb(0x80, 0xFF, 0x10));
+    // Cancelled: the light stays.
+    chooser.answer.reset();
+    mappingMouse(dlg, QEvent::MouseButtonPress, swatch.center(), Qt::LeftButton);
+    mappingMouse(dlg, QEvent::MouseButtonRelease, swatch.center(), Qt::NoButton);
+    EXPECT_EQ(currentMappingSettings().lightColor.red, 0x80FF);
+}
+
+TEST_F(MappingWizard, DraggingTheDepthMarkerPastTheTopShows90AndStores89) {
+    Tool3DMappingDlg dlg;
+    dlg.show();
+    byId<QPushButton>(dlg, 3636)->click();
+    // The depth dial: the position dial's diameter (four fifths of its frame's smaller side),
+    // its upper half from the top left of frame 3667; straight above the centre is 90.
+    const QRect positionFrame = byId(dlg, 3666)->geometry();
+    const int diameter = std::min(positionFrame.width(), positionFrame.height()) * 4 / 5;
+    const QRect depthFrame = byId(dlg, 3667)->geometry();
+    const QPoint top(depthFrame.left() + diameter / 2, depthFrame.top() + 2);
+    auto* edit = byId<QLineEdit>(dlg, 3780);
+    mappingMouse(dlg, QEvent::MouseButtonPress, top, Qt::LeftButton);
+    mappingMouse(dlg, QEvent::MouseMove, top + QPoint(0, -1), Qt::LeftButton);
+    EXPECT_EQ(edit->text(), QStringLiteral("90"));
+    EXPECT_EQ(currentMappingSettings().lightDepth, 89.0);
+    mappingMouse(dlg, QEvent::MouseButtonRelease, top, Qt::NoButton);
+    EXPECT_EQ(edit->text(), QStringLiteral("89"));
+    EXPECT_EQ(currentMappingSettings().lightDepth, 89.0);
+    // The left end of the base line is 0.
+    const QPoint left(depthFrame.left() + 1, depthFrame.top() + diameter / 2 - 1);
+    mappingMouse(dlg, QEvent::MouseButtonPress, left, Qt::LeftButton);
+    mappingMouse(dlg, QEvent::MouseButtonRelease, left, Qt::NoButton);
+    EXPECT_EQ(edit->text(), QStringLiteral("0"));
+    EXPECT_EQ(currentMappingSettings().lightDepth, 0.0);
 }
 
 }  // namespace

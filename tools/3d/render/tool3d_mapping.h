@@ -5,8 +5,10 @@
 // The sphere and the disc are ray-cast; the polyhedra and plates are scan-converted faces,
 // textured per pixel by inverting the projection.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "engine/bitmap/geometry/bound_rect.h"
@@ -140,5 +142,29 @@ class Tool3DMapping {
 int32_t blendTexels(const Texel (&t)[4], float fx, float fy, uint8_t (&out)[3]);
 
 // Truncation toward zero of a float that may be out of the int range or not a number (those
-// read as the range's end or 0), so degenerate scenes never convert undefined values.
-int32_t truncToInt(double v);
+// read as the range's end or 0), so degenerate scenes never convert undefined values. Inline:
+// the renderers call it several times per pixel.
+inline int32_t truncToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+inline int32_t Tool3DMapping::floorToInt(float v) {
+    const int32_t t = truncToInt(v);
+    return static_cast<float>(t) > v ? t - 1 : t;
+}
+
+inline void Tool3DMapping::transform(Vector3& p) const {
+    const double sTilt = viewTrig[0], cTilt = viewTrig[1];
+    const double sTurn = viewTrig[2], cTurn = viewTrig[3];
+    const double sRoll = viewTrig[4], cRoll = viewTrig[5];
+    const double x1 = p.x * cTurn - p.z * sTurn;
+    const double z1 = p.x * sTurn + p.z * cTurn;
+    const float y2 = static_cast<float>(p.y * cTilt + z1 * sTilt);
+    const double z2 = z1 * cTilt - p.y * sTilt;
+    const double x3 = x1 * cRoll + y2 * sRoll;
+    const double y3 = y2 * cRoll - x1 * sRoll;
+    p = Vector3(static_cast<float>(x3), static_cast<float>(y3), static_cast<float>(z2));
+}

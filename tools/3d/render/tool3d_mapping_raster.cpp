@@ -14,6 +14,17 @@ float rasterDot(const Vector3& a, const Vector3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
+// Vector3::normalize's steps, inlined for the per-pixel rays and normals (same operations in
+// the same order, so the same bits).
+void rasterNormalize(Vector3& v) {
+    const float squared = v.x * v.x + v.y * v.y + v.z * v.z;
+    if (squared == 0.0f) return;
+    const float length = std::sqrt(squared);
+    v.x /= length;
+    v.y /= length;
+    v.z /= length;
+}
+
 }  // namespace
 
 void Tool3DMapping::pump() {
@@ -35,7 +46,7 @@ void Tool3DMapping::render() {
                     const float y = y0 - static_cast<float>(j);
                     const float x = static_cast<float>(i) + x0;
                     rayDir = Vector3(x, y, -size);
-                    rayDir.normalize();
+                    rasterNormalize(rayDir);
                     if (castSphere()) {
                         minRow = std::min(minRow, j);
                         maxRow = std::max(maxRow, j);
@@ -96,7 +107,7 @@ bool Tool3DMapping::castSphere() {
     if (t >= 1e15f) return false;
     const Vector3 p(t * d.x, t * d.y, size + t * d.z);
     normal = Vector3(p.x - c.x, p.y - c.y, p.z - c.z);
-    normal.normalize();
+    rasterNormalize(normal);
     Vector3 texturePoint = p;
     transform(texturePoint);
     const float diffuse = std::max(0.0f, rasterDot(normal, light.direction));
@@ -283,24 +294,24 @@ void Tool3DMapping::plotCovered(int32_t x, int32_t y, int32_t coverage) {
     }
     shadeFacePixel(u, v);
     for (int c = 0; c < 3; ++c) pixelColor[c] = static_cast<uint8_t>(shadedColor[c]);
-    Texel old;
-    getPixel(x, y, old);
+    // The pixel read and written in place (the callers keep x and y inside the frame).
+    const size_t at =
+        (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    if (x < 0 || y < 0 || x >= width || y >= height || at + 4 > pixelBuffer.size()) return;
+    uint8_t* pixel = pixelBuffer.data() + at;
     const int32_t g = std::min(coverage * shadedColor[3] / 65535 + 1, 255);
-    if (old.a == 0) {
-        putColor(x, y, pixelColor);
-        putAlpha(x, y, g);
+    if (pixel[3] == 0) {
+        for (int c = 0; c < 3; ++c) pixel[c] = pixelColor[c];
+        pixel[3] = static_cast<uint8_t>(std::clamp(g, 0, 255));
         return;
     }
     const float f = static_cast<float>(g) * 0.003921569f;
-    const uint8_t oldColour[3] = {old.r, old.g, old.b};
-    uint8_t mixed[3];
     for (int c = 0; c < 3; ++c)
-        mixed[c] = static_cast<uint8_t>(
-            std::clamp(truncToInt(static_cast<float>(pixelColor[c]) * f +
-                                  static_cast<float>(oldColour[c]) * (1.0f - f)),
-                       0, 255));
-    putColor(x, y, mixed);
-    putAlpha(x, y, std::min(g + old.a, 255));
+        pixel[c] =
+            static_cast<uint8_t>(std::clamp(truncToInt(static_cast<float>(pixelColor[c]) * f +
+                                                       static_cast<float>(pixel[c]) * (1.0f - f)),
+                                            0, 255));
+    pixel[3] = static_cast<uint8_t>(std::clamp(std::min(g + pixel[3], 255), 0, 255));
 }
 
 void Tool3DMapping::plotPixel(void* context, int x, int y, int coverage) {

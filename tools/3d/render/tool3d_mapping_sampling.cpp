@@ -8,6 +8,8 @@ namespace {
 
 constexpr float kSampleInv255 = 0.003921569f;
 constexpr float kSamplePi = 3.1415927f;
+// Up to this side every texel position converts to float exactly, as the wrap below relies on.
+constexpr int32_t kSampleExactFloat = 1 << 24;
 
 // A position wrapped once by the picture's period (its side less one) may still lie outside
 // (negative positions on the sphere, sides under 2 texels): bring it back by the same period,
@@ -35,11 +37,6 @@ void overFill(const uint8_t (&colour)[3], int32_t alpha, const uint16_t (&fill)[
 
 }  // namespace
 
-int32_t Tool3DMapping::floorToInt(float v) {
-    const int32_t t = truncToInt(v);
-    return static_cast<float>(t) > v ? t - 1 : t;
-}
-
 void Tool3DMapping::wrapTexelPoint(float& x, float& y) {
     edgeState = 0;
     const float lastX = static_cast<float>(textureWidth - 1);
@@ -57,6 +54,17 @@ void Tool3DMapping::wrapTexelPoint(float& x, float& y) {
 }
 
 Texel Tool3DMapping::fetchTexel(int32_t x, int32_t y) {
+    // Inside the picture short of its last row and column no wrap or clamp applies: read it at
+    // once (what the full path below gives there).
+    if (x >= 0 && y >= 0 && x < textureWidth - 1 && y < textureHeight - 1 && texturePixels &&
+        textureWidth <= kSampleExactFloat && textureHeight <= kSampleExactFloat) {
+        edgeState = 0;
+        const uint8_t* p =
+            texturePixels +
+            (static_cast<size_t>(y) * static_cast<size_t>(textureWidth) + static_cast<size_t>(x)) *
+                4;
+        return {p[0], p[1], p[2], p[3]};
+    }
     float fx = static_cast<float>(x), fy = static_cast<float>(y);
     wrapTexelPoint(fx, fy);
     if (texturePixels == nullptr) return {};
@@ -113,6 +121,20 @@ int32_t Tool3DMapping::sampleBilinear(float x, float y, uint8_t (&out)[3]) {
     }
     const int32_t x0 = floorToInt(x), y0 = floorToInt(y);
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    // All four texels short of the last row and column: read them at once, as fetchTexel would.
+    if (x0 >= 0 && y0 >= 0 && x0 < textureWidth - 2 && y0 < textureHeight - 2 && texturePixels &&
+        textureWidth <= kSampleExactFloat && textureHeight <= kSampleExactFloat) {
+        edgeState = 0;
+        const size_t stride = static_cast<size_t>(textureWidth) * 4;
+        const uint8_t* p =
+            texturePixels + static_cast<size_t>(y0) * stride + static_cast<size_t>(x0) * 4;
+        const uint8_t* q = p + stride;
+        const Texel t[4] = {{p[0], p[1], p[2], p[3]},
+                            {p[4], p[5], p[6], p[7]},
+                            {q[0], q[1], q[2], q[3]},
+                            {q[4], q[5], q[6], q[7]}};
+        return blendTexels(t, fx, fy, out);
+    }
     const Texel t[4] = {fetchTexel(x0, y0), fetchTexel(x0 + 1, y0), fetchTexel(x0, y0 + 1),
                         fetchTexel(x0 + 1, y0 + 1)};
     return blendTexels(t, fx, fy, out);
@@ -144,7 +166,8 @@ float Tool3DMapping::sphereHighlight() const {
     const float h = r.x * rayDir.x + r.y * rayDir.y + r.z * rayDir.z;
     if (h < 0.0f) return 0.0f;
     float result = 1.0f;
-    for (int32_t i = 0; i < truncToInt(specularPower); ++i) {
+    const int32_t power = truncToInt(specularPower);
+    for (int32_t i = 0; i < power; ++i) {
         result *= h;
         if (result < 1e-8f) break;
     }

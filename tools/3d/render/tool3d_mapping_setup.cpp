@@ -12,13 +12,6 @@ constexpr double kSetupDegree = 0.01745329277777778;
 
 }  // namespace
 
-int32_t truncToInt(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
-
 Tool3DMapping::Tool3DMapping() {
     setUp(0, {400, 400}, Vector3(0, 0, 0), 4, true, JQ::FColor16(0, 0, 0, 0xFFFF), Light3D{}, 0, 0,
           nullptr);
@@ -127,19 +120,6 @@ void Tool3DMapping::sizePrimitive() {
     setSize(span(cx, minX, maxX), span(cy, minY, maxY));
 }
 
-void Tool3DMapping::transform(Vector3& p) const {
-    const double sTilt = viewTrig[0], cTilt = viewTrig[1];
-    const double sTurn = viewTrig[2], cTurn = viewTrig[3];
-    const double sRoll = viewTrig[4], cRoll = viewTrig[5];
-    const double x1 = p.x * cTurn - p.z * sTurn;
-    const double z1 = p.x * sTurn + p.z * cTurn;
-    const float y2 = static_cast<float>(p.y * cTilt + z1 * sTilt);
-    const double z2 = z1 * cTilt - p.y * sTilt;
-    const double x3 = x1 * cRoll + y2 * sRoll;
-    const double y3 = y2 * cRoll - x1 * sRoll;
-    p = Vector3(static_cast<float>(x3), static_cast<float>(y3), static_cast<float>(z2));
-}
-
 IntPoint Tool3DMapping::project(const Vector3& p) const {
     const float sx = p.x * eyeDistance / p.z + centerX;
     const float sy = centerY - eyeDistance * p.y / p.z;
@@ -163,6 +143,6 @@ BoundRect Tool3DMapping::faceBounds(const MeshVertex (&v)[4]) const {
 void Tool3DMapping::clearBuffer() {
     const size_t bytes = static_cast<size_t>(std::max(outWidth, 0)) *
                          static_cast<size_t>(std::max(outHeight, 0)) * 4;
-    if (pixelBuffer.size() < bytes) pixelBuffer.resize(bytes);
-    std::fill(pixelBuffer.begin(), pixelBuffer.end(), uint8_t{0});
+    // One pass of zeros whether the buffer grows or not.
+    pixelBuffer.assign(std::max(pixelBuffer.size(), bytes), uint8_t{0});
 }
