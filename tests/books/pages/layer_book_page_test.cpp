@@ -2,6 +2,7 @@
 // the in-row fields and the blend menu, removals, the scroll bar, thumbnails, and the drawing.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -284,6 +285,20 @@ TEST_F(LayerPage, FolderListWalksTheTree) {
                    platform::NotifyHeader{&page->folderList(), UZudEleLayer::kFolderListId, 1});
     EXPECT_EQ(rows().shownFolder(), folder);
     EXPECT_EQ(rows().currentLayer(), inner);
+}
+
+TEST_F(LayerPage, FolderListDropsItsListBelowTheField) {
+    // A folder with one layer: a list laid over the field would hide the field exactly.
+    showPage(240, 300);
+    CCustomComboBox& list = page->folderList();
+    ASSERT_EQ(list.count(), 3);
+    list.showPopup();
+    QWidget* popup = list.view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    const QRect field(list.mapToGlobal(QPoint(0, 0)), list.size());
+    EXPECT_GE(popup->geometry().top(), field.bottom()) << "the list covers the field it drops from";
+    EXPECT_GE(popup->geometry().height(), 3 * list.itemHeight()) << "every entry is shown";
+    list.hidePopup();
 }
 
 TEST_F(LayerPage, BlendMenu) {
