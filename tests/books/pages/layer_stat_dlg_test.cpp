@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "books/pages/layer/adjustment_layer_maker.h"
 #include "books/pages/layer/ele_layer_stat_dlg.h"
 #include "books/pages/layer/layer_stat_apply.h"
 #include "books/pages/layer/layer_stat_record.h"
@@ -269,6 +270,36 @@ TEST_F(LayerStatDialog, BackgroundKindFlattensOntoThePaperInOneUndoStep) {
     doc->state.undo.undo();
     EXPECT_EQ(data()->child(count - 1), original);
     EXPECT_EQ(data()->childCount(), count);
+}
+
+TEST_F(LayerStatDialog, AdjustmentLayerKeepsTheLastRecordAndIsNeverConverted) {
+    // An adjustment layer has no kind of its own: the dialog starts from the record it had (the
+    // construction defaults, "背景ﾚｲﾔ", the first time), and no kind is forced on the layer.
+    JQ::FBitmap* adjustment = makeAdjustmentLayer(3, kSide, kSide, 8).release();
+    data()->appendChild(adjustment, true);
+    LayerStatRecord kept;
+    kept.kind = 1;
+    kept.opacity = 1234;
+    kept.applyEditProtection = 0;
+    LayerStatRecord r = kept;
+    r.fillFrom(*adjustment);
+    std::array<uint8_t, 32> want{};
+    std::array<uint8_t, 32> got{};
+    kept.writeTo(want);
+    r.writeTo(got);
+    EXPECT_EQ(got, want) << "filling from an adjustment layer changes nothing";
+    auto d = openOn(LayerStatRecord{});
+    EXPECT_EQ(d->kindList().currentText(), QString::fromUtf8("背景ﾚｲﾔ"));
+
+    showPage(200, 200);
+    ASSERT_EQ(rows().currentLayer(), adjustment);
+    const int32_t count = data()->childCount();
+    for (int32_t kind : {0, 1}) {
+        std::array<uint8_t, 32> block = kindBlock(kind);
+        EXPECT_EQ(page->editProperties(false, false, block.data(), 32), 1);
+        EXPECT_EQ(data()->child(count - 1), adjustment) << "kind " << kind;
+        EXPECT_EQ(adjustment->kind(), JQ::kindFilter);
+    }
 }
 
 // What the recorder was handed.
