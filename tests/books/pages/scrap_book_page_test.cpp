@@ -90,6 +90,11 @@ TEST_F(ScrapBookPageTest, RecordingNeedsSelectedPixelsAndIsNamedAfterTheLayer) {
     EXPECT_NE(list().scrapAt(0), data()->child(0));  // copies, the layer stays in the document
     EXPECT_EQ(list().currentIndex(), 1);
     EXPECT_EQ(list().nameEditor()->text(), QString::fromUtf8("Aの選択範囲"));
+    // A nameless layer (a flat file's) lends an empty name, as its book row shows it.
+    data()->child(0)->setName(JQ::String(""));
+    ASSERT_EQ(scrapPage->recordScrap(), 1);
+    ASSERT_EQ(list().count(), 3);
+    EXPECT_STREQ(list().scrapAt(2)->name.c_str(), "の選択範囲");
 }
 
 TEST_F(ScrapBookPageTest, RecallPastesACopyAndKeepsTheScrap) {

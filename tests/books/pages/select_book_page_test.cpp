@@ -43,6 +43,11 @@ TEST_F(SelectBookPageTest, StoringNeedsASelectionAndNamesItAfterTheLayer) {
     EXPECT_EQ(selectPage->rows().currentRow(), 0);
     EXPECT_EQ(doc->state.selectionBookEntry, 0);
     EXPECT_EQ(selectPage->runCommand(UZudEleSelect::kRecallCommand), 1);
+    // A nameless layer (a flat file's) lends an empty name, as its book row shows it.
+    data()->child(0)->setName(JQ::String(""));
+    ASSERT_EQ(selectPage->runCommand(UZudEleSelect::kStoreCommand), 1);
+    ASSERT_EQ(selectPage->rows().count(), 2);
+    EXPECT_STREQ(selectPage->rows().rowAt(1)->name.c_str(), "の選択範囲");
 }
 
 TEST_F(SelectBookPageTest, DeletingMovesTheCurrentRowAndTheLastRowHidesTheEdit) {
