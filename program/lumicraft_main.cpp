@@ -5,6 +5,7 @@
 #include "books/pages/book_pages_wiring.h"
 #include "filters/filter_makers.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "platform/host/drop_down_lists.h"
 #include "tools/dialogs/gradation/gradation_dialogs_install.h"
 #include "ui/app/qt_translations.h"
 #include "ui/app/stereo_pattern_source.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     // Without Qt's translations installed its own dialogs stay English; the program still runs.
     installQtTranslations(qt);
+    installDropDownLists(qt);
     // The Filter menu's command objects come from the makers each filter family registers.
     registerFilterCommandMakers();
     // Filters with a parameter dialog open it from their menu items instead.

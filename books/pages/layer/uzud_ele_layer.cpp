@@ -1,6 +1,5 @@
 #include "books/pages/layer/uzud_ele_layer.h"
 
-#include <QProxyStyle>
 #include <QScrollBar>
 
 #include "books/pages/book_page_host.h"
@@ -10,22 +9,6 @@
 #include "platform/controls/control_id.h"
 #include "ui/controls/combos/custom_combo_box.h"
 #include "ui/controls/menu_button.h"
-
-namespace {
-
-// The folder list is a drop-down list: its entries open below the field. Styles that lay a closed
-// list's entries over the field would hide it exactly when the document has one layer, and the
-// click that closes such an unseen list would seem lost.
-class FolderListDropBelowStyle : public QProxyStyle {
-  public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == QStyle::SH_ComboBox_Popup) return 0;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-}  // namespace
 
 UZudEleLayer::UZudEleLayer(QWidget* parent) : BookPage(parent, kTemplateId) {
     menuButton_ = new CMenuButton(this);
@@ -50,9 +33,6 @@ UZudEleLayer::UZudEleLayer(QWidget* parent) : BookPage(parent, kTemplateId) {
     connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int v) { onScrolled(v); });
 
     folderList_ = new CCustomComboBox(this, kFolderListId);
-    auto* dropBelow = new FolderListDropBelowStyle;
-    dropBelow->setParent(folderList_);
-    folderList_->setStyle(dropBelow);
     folderList_->setGeometry(80, 1, 160, 16);
     folderList_->setCurrentIndex(-1);
     folderList_->setEnabled(false);

@@ -16,6 +16,7 @@
 #include "engine/bitmap/planes/fbitmap8.h"
 #include "engine/pinsel/engine.h"
 #include "platform/controls/control_id.h"
+#include "platform/host/drop_down_lists.h"
 #include "tests/books/pages/layer_page_rig.h"
 #include "ui/controls/combos/custom_combo_box.h"
 #include "ui/controls/menu_button.h"
@@ -288,7 +289,9 @@ TEST_F(LayerPage, FolderListWalksTheTree) {
 }
 
 TEST_F(LayerPage, FolderListDropsItsListBelowTheField) {
-    // A folder with one layer: a list laid over the field would hide the field exactly.
+    // A folder with one layer: a list laid over the field would hide the field exactly. The
+    // program's lists drop below their fields, as it sets up at start.
+    installDropDownLists(*qApp);
     showPage(240, 300);
     CCustomComboBox& list = page->folderList();
     ASSERT_EQ(list.count(), 3);
