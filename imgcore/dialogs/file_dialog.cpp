@@ -223,8 +223,11 @@ char* W32FileDialog::run(bool save) {
         p = pattern + std::strlen(pattern) + 1;
     }
     fd->setNameFilters(filters);
-    if (ofn.filterIndex >= 1 && ofn.filterIndex <= filters.size())
-        fd->selectNameFilter(filters[ofn.filterIndex - 1]);
+    // The dialog keeps its filters with runs of spaces folded ("PNG  ﾎﾟｰﾀﾌﾞﾙ..."), and selects
+    // only by its own text.
+    const QStringList shown = fd->nameFilters();
+    if (ofn.filterIndex >= 1 && ofn.filterIndex <= shown.size())
+        fd->selectNameFilter(shown[ofn.filterIndex - 1]);
     if (!ofn.initialDir.empty() && std::filesystem::is_directory(ofn.initialDir))
         fd->setDirectory(QString::fromStdString(ofn.initialDir));
     if (ofn.file && *ofn.file) fd->selectFile(QString::fromUtf8(ofn.file));

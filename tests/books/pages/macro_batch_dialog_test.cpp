@@ -3,9 +3,13 @@
 // leaves the application's option sets as they were.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "app/io/library_handlers.h"
@@ -128,6 +132,68 @@ TEST_F(MacroBatchDialogTest, FolderButtonTakesTheChosenFolderAndTypeOnOk) {
     EXPECT_NE(std::string(open.blob()->pathName()), "/chosen/in") << "not before OK";
     dialog.accept();
     EXPECT_EQ(std::string(open.blob()->pathName()), "/chosen/in");
+}
+
+// Waits for the library's folder form, notes the type its filter list shows, then takes it.
+class MacroBatchFolderForm {
+  public:
+    MacroBatchFolderForm() {
+        QTimer::singleShot(0, [this] { look(); });
+    }
+    int shownType = -1;
+    QStringList filters;
+
+  private:
+    void look() {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* form = top->findChild<QFileDialog*>(); form && form->isVisible()) {
+                filters = form->nameFilters();
+                shownType = int(filters.indexOf(form->selectedNameFilter()));
+                QMetaObject::invokeMethod(form, "accept");
+                return;
+            }
+        if (++tries_ < 200) QTimer::singleShot(10, [this] { look(); });
+    }
+    int tries_ = 0;
+};
+
+TEST_F(MacroBatchDialogTest, TheChosenTypeSurvivesTheRealFolderForms) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    open.blob()->pathName(folder.c_str());
+    save.blob()->pathName(folder.c_str());
+    CMacroBatchDialog dialog(open, save);
+    dialog.settings.saveMode = MacroBatchSave::keepOpen;
+    dialog.show();
+    QComboBox& types = dialog.control(CMacroBatchDialog::kInputTypeList);
+    const int png = types.findText(QStringLiteral("PNG"), Qt::MatchContains);
+    ASSERT_GT(png, 0);
+    types.setCurrentIndex(png);
+    {
+        MacroBatchFolderForm form;
+        QMetaObject::invokeMethod(&dialog.widget(CMacroBatchDialog::kSourceFolderButton), "click");
+        ASSERT_GE(form.shownType, 0) << "the folder form did not open";
+        EXPECT_TRUE(
+            form.filters[form.shownType].contains(QStringLiteral("png"), Qt::CaseInsensitive))
+            << form.filters[form.shownType].toStdString();
+    }
+    EXPECT_EQ(types.currentIndex(), png);
+    EXPECT_EQ(dialog.settings.inputType, png);
+
+    QComboBox& formats = dialog.control(CMacroBatchDialog::kOutputFormatList);
+    const int pngOut = formats.findText(QStringLiteral("PNG"), Qt::MatchContains);
+    ASSERT_GT(pngOut, 4);
+    formats.setCurrentIndex(pngOut);
+    {
+        MacroBatchFolderForm form;
+        QMetaObject::invokeMethod(&dialog.widget(CMacroBatchDialog::kOutputFolderButton), "click");
+        ASSERT_GE(form.shownType, 0) << "the folder form did not open";
+        EXPECT_TRUE(
+            form.filters[form.shownType].contains(QStringLiteral("png"), Qt::CaseInsensitive))
+            << form.filters[form.shownType].toStdString();
+    }
+    EXPECT_EQ(formats.currentIndex(), pngOut);
+    EXPECT_EQ(dialog.settings.outputFormat, pngOut);
+    dialog.reject();
 }
 
 }  // namespace
