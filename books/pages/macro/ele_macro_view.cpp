@@ -44,6 +44,15 @@ QString macroUtf8Name(const std::string& cp932) {
     return QString::fromStdString(utf8.value_or(cp932));
 }
 
+// A step of a collapsed recorder has no row to carry the controls (playback and recording make
+// each step current in turn): its recorder's row becomes current instead, so the controls, the
+// highlight and the editing commands stay on what the user sees.
+void macroCurrentOnItsRow(MacroBookList& list) {
+    const MacroBookList::Row own{list.current.recorder, -1};
+    if (list.current.step >= 0 && list.numberOf(list.current) < 0 && list.numberOf(own) >= 0)
+        list.current = own;
+}
+
 }  // namespace
 
 CEleMacroView::CEleMacroView(QWidget* parent) : QWidget(parent) {
@@ -166,6 +175,7 @@ void CEleMacroView::setTopRow(int32_t row) {
 }
 
 void CEleMacroView::showCurrent() {
+    macroCurrentOnItsRow(list_);
     const int32_t number = list_.numberOf(list_.current);
     if (number < 0) return;
     if (number < topRow_) topRow_ = number;
@@ -173,6 +183,7 @@ void CEleMacroView::showCurrent() {
 }
 
 void CEleMacroView::refresh() {
+    macroCurrentOnItsRow(list_);
     topRow_ = std::clamp(topRow_, 0, std::max(list_.rowCount() - 1, 0));
     placeControls();
     if (scrollChanged) scrollChanged();

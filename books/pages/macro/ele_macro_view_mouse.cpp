@@ -62,6 +62,7 @@ void CEleMacroView::paintRow(QPainter& painter, int32_t number, int y) {
     if (row.step < 0) {
         macroDrawBox(painter, 4, y + 4, MacroBookList::anyActive(recorder));
         macroDrawBox(painter, 4, y + 20, MacroBookList::anyShowsDialog(recorder));
+        painter.setPen(Qt::black);  // the boxes leave their own pen
         if (!current)
             painter.drawText(27, y + 5 + painter.fontMetrics().ascent(),
                              macroRowText(recorder.name));

@@ -146,6 +146,59 @@ TEST_F(MacroBookPage, RecordStopAndPlayThroughTheRowControls) {
     EXPECT_TRUE(button(512)->isEnabled()) << "idle again";
 }
 
+// Dark pixels where a row's name is written (right of the check boxes, above the controls).
+int macroNameInk(const QImage& image, int32_t row) {
+    int ink = 0;
+    for (int y = row * CEleMacroView::kRowHeight + 2; y < row * CEleMacroView::kRowHeight + 19; ++y)
+        for (int x = 26; x < 200; ++x) ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return ink;
+}
+
+TEST_F(MacroBookPage, RowsOtherThanTheCurrentShowTheirNames) {
+    // "反転" in CP932; no step shows a dialog, so the lower boxes are empty.
+    add("a", {kOpenCode}, false);
+    add("\x94\xbd\x93\x5d", {kOpenCode}, false);
+    list().current = {0, -1};
+    rows().refresh();
+    const QImage idle = rows().grab().toImage();
+    EXPECT_GT(macroNameInk(idle, 1), 20) << "the name of the row below the current one";
+    list().current = {1, -1};
+    rows().refresh();
+    EXPECT_GT(macroNameInk(rows().grab().toImage(), 0), 5) << "the first row's name";
+}
+
+// Playback and recording make each step current; a collapsed recorder has no step rows, so its
+// own row keeps the controls: stop while recording, play again from the first step afterwards.
+TEST_F(MacroBookPage, ACollapsedRecorderKeepsItsControlsWhilePlayingAndRecording) {
+    add("a", {kOpenCode, kSaveCode}, false);
+    add("b", {}, false);
+    list().current = {0, -1};
+    rows().refresh();
+    bool looked = false;
+    duringPlay = [&] {
+        if (looked) return;
+        looked = true;
+        EXPECT_TRUE(button(510)->isVisible() && button(510)->isEnabled());
+        EXPECT_TRUE(button(512)->isVisible() && button(512)->isChecked());
+    };
+    QTest::mouseClick(button(512), Qt::LeftButton);
+    EXPECT_TRUE(looked);
+    for (int id = CEleMacroView::kNameEdit; id <= CEleMacroView::kPlayRecorder; ++id)
+        EXPECT_TRUE(rows().control(id)->isVisible()) << id;
+    EXPECT_EQ(static_cast<QLineEdit*>(rows().control(506))->text(), QStringLiteral("a"));
+    EXPECT_GT(macroNameInk(rows().grab().toImage(), 1), 5) << "the row below keeps its name";
+    QTest::mouseClick(button(512), Qt::LeftButton);
+    EXPECT_EQ(played, (std::vector<int32_t>{kOpenCode, kSaveCode, kOpenCode, kSaveCode}));
+
+    QTest::mouseClick(button(511), Qt::LeftButton);
+    rows().appendCommand(std::make_unique<CMacroCmd>(kOpenCode, false, true, false));
+    EXPECT_EQ(list().recorders[0]->steps.size(), 3u) << "recorded at the end";
+    ASSERT_TRUE(button(510)->isVisible());
+    EXPECT_TRUE(button(510)->isEnabled());
+    QTest::mouseClick(button(510), Qt::LeftButton);
+    EXPECT_FALSE(list().recording());
+}
+
 TEST_F(MacroBookPage, NameEditAndMenuCheckBoxChangeTheRecorder) {
     add("a", {});
     list().current = {0, -1};
