@@ -70,11 +70,13 @@ std::vector<uint8_t> macroPageRead(const fs::path& path) {
 class MacroBookPage : public ::testing::Test {
   protected:
     void SetUp() override {
-        installMacroDispatcher(kMacroApp, [this](int32_t code, bool, bool, std::span<uint8_t>) {
-            played.push_back(code);
-            if (duringPlay) duringPlay();
-            return 1;
-        });
+        installMacroDispatcher(kMacroApp,
+                               [this](int32_t code, bool show, bool, std::span<uint8_t>) {
+                                   played.push_back(code);
+                                   dialogsAsked.push_back(show);
+                                   if (duringPlay) duringPlay();
+                                   return 1;
+                               });
         installMacroDispatcher(kMacroDoc, [this](int32_t code, bool, bool, std::span<uint8_t>) {
             played.push_back(code);
             return 1;
@@ -106,6 +108,7 @@ class MacroBookPage : public ::testing::Test {
 
     std::unique_ptr<UZudEleMacro> page;
     std::vector<int32_t> played;
+    std::vector<bool> dialogsAsked;  // the show-dialog flag each application step was played with
     std::function<void()> duringPlay;
 };
 
@@ -220,6 +223,24 @@ TEST_F(MacroBookPage, CheckBoxesOfTheLeftColumn) {
     EXPECT_TRUE(list().recorders[0]->steps[0]->showDialog());
     QTest::mouseClick(&rows(), Qt::LeftButton, {}, rowPoint(0, 8));  // the recorder's active box
     EXPECT_FALSE(MacroBookList::anyActive(*list().recorders[0]));
+}
+
+// A recorded step asks for its dialog again at playback until the lower box clears it; the
+// recorder's lower box sets or clears it for every step that has a dialog.
+TEST_F(MacroBookPage, TheLowerBoxesDecideWhetherPlaybackShowsTheDialogs) {
+    add("a", {}, false);
+    list().current = {0, -1};
+    rows().refresh();
+    QTest::mouseClick(button(511), Qt::LeftButton);
+    rows().appendCommand(std::make_unique<CMacroCmd>(kOpenCode, true, true, false));
+    QTest::mouseClick(button(510), Qt::LeftButton);
+    QTest::mouseClick(button(512), Qt::LeftButton);
+    QTest::mouseClick(&rows(), Qt::LeftButton, {}, QPoint(8, 25));  // the recorder's lower box
+    QTest::mouseClick(button(512), Qt::LeftButton);
+    QTest::mouseClick(&rows(), Qt::LeftButton, {}, QPoint(8, 25));
+    QTest::mouseClick(button(512), Qt::LeftButton);
+    EXPECT_EQ(played, (std::vector<int32_t>{kOpenCode, kOpenCode, kOpenCode}));
+    EXPECT_EQ(dialogsAsked, (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(MacroBookPage, DragsMoveRecordersAndSteps) {
