@@ -65,12 +65,20 @@ void FDlgTabCtrl::layoutTabBar() {
     tabs_->setGeometry(0, 0, width(), tabs_->sizeHint().height());
 }
 
-void FDlgTabCtrl::placePage(QDialog* page, int tabIndex) {
+QRect FDlgTabCtrl::pageRect(int tabIndex) const {
     const QRect item = itemRect(tabIndex);
     const int itemBottom = item.y() + item.height();
     const QRect area = geometry();
-    page->setGeometry(area.x() + 2, area.y() + itemBottom + 2, width() - 4,
-                      height() - itemBottom - 4);
+    return {area.x() + 2, area.y() + itemBottom + 2, width() - 4, height() - itemBottom - 4};
+}
+
+void FDlgTabCtrl::placePages() {
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (QDialog* page = pageOfTab(i)) page->setGeometry(pageRect(i));
+}
+
+void FDlgTabCtrl::placePage(QDialog* page, int tabIndex) {
+    page->setGeometry(pageRect(tabIndex));
     // Directly after this control among the siblings: painted over it, next in the focus chain.
     const QObjectList& siblings = parentWidget()->children();
     QWidget* next = nullptr;
@@ -146,8 +154,14 @@ void FDlgTabCtrl::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+// A dialog's layout moves and sizes the control after its pages were placed: they follow it.
 void FDlgTabCtrl::resizeEvent(QResizeEvent*) {
     layoutTabBar();
+    placePages();
+}
+
+void FDlgTabCtrl::moveEvent(QMoveEvent*) {
+    placePages();
 }
 
 void FDlgTabCtrl::paintEvent(QPaintEvent*) {

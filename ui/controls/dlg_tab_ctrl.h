@@ -44,6 +44,7 @@ class FDlgTabCtrl : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
@@ -52,6 +53,10 @@ class FDlgTabCtrl : public QWidget {
     // Puts the page over the display area below the tab's item and directly after this control
     // among its siblings.
     void placePage(QDialog* page, int tabIndex);
+    // The display area below a tab's item, in the parent's coordinates.
+    QRect pageRect(int tabIndex) const;
+    // Every page over the display area again, after the control moved or changed size.
+    void placePages();
     void layoutTabBar();
 
     QTabBar* tabs_;

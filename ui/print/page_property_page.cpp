@@ -10,6 +10,8 @@
 #include "ui/print/print_paper_combo_box.h"
 
 PagePropertyPage::PagePropertyPage(QWidget* parent) : QDialog(parent) {
+    // A page lies inside the sheet's tab area, not in a window of its own.
+    setWindowFlags(Qt::Widget);
     paperList_ = new FPrintPaperComboBox(this);
     paperList_->setObjectName(QString::number(kPaperList));
     paperList_->setAccessibleName(QStringLiteral("用紙ｻｲｽﾞ(&S):"));

@@ -133,3 +133,17 @@ TEST_F(PageSetupSheet, TypedPositionPicksTheMatchingPreset) {
 }
 
 }  // namespace
+
+TEST_F(PageSetupSheet, PagesLieInsideTheTabAreaBelowTheTabs) {
+    auto* tabs = control<QWidget>(PagePropertyDlg::kTabs);
+    for (int index : {0, 1}) {
+        sheet.selectPage(index);
+        QWidget& page = sheet.currentPage();
+        EXPECT_FALSE(page.isWindow()) << index;
+        EXPECT_TRUE(page.isVisible()) << index;
+        EXPECT_EQ(page.window(), &sheet) << index;
+        // Within the tab control and below its header, so both the header and the page show.
+        EXPECT_TRUE(tabs->geometry().contains(page.geometry())) << index;
+        EXPECT_GT(page.y(), tabs->y()) << index;
+    }
+}
