@@ -54,6 +54,10 @@ bool isPdfPrinter(const std::string& device) {
 
 }  // namespace
 
+bool needsOutputFileName(const PrinterRecord& record) {
+    return isPdfPrinter(record.device) && record.port.empty();
+}
+
 void configurePrinter(QPrinter& printer, const PrinterRecord& record) {
     if (isPdfPrinter(record.device)) {
         printer.setOutputFormat(QPrinter::PdfFormat);

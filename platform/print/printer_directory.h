@@ -43,6 +43,10 @@ void setPrinterDirectory(std::unique_ptr<PrinterDirectory> directory);
 // port names the file), with the record's paper and orientation.
 void configurePrinter(QPrinter& printer, const PrinterRecord& record);
 
+// True for our PDF printer while no file is named for it: the job asks the user for one, as a
+// printer that writes files does.
+bool needsOutputFileName(const PrinterRecord& record);
+
 // The system's directory: print queues through Qt's printer information, then our PDF printer.
 std::unique_ptr<PrinterDirectory> makeSystemPrinterDirectory();
 

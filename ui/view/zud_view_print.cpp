@@ -42,6 +42,11 @@ ViewRect viewRect(const print_layout::Rect& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+QString askPrintFileName(QWidget* owner) {
+    return QFileDialog::getSaveFileName(owner, QStringLiteral("印刷先のファイル名"), QString(),
+                                        QStringLiteral("PDF (*.pdf)"));
+}
+
 // Clears the view's printing mark and the abort procedure on every way out.
 struct PrintingMark {
     bool& mark;
@@ -116,8 +121,7 @@ int CZudView::printDocument(bool showDialog) {
         copies = dialog.copies();
         collate = dialog.collate();
         if (dialog.printToFile()) {
-            outputFile = QFileDialog::getSaveFileName(this, QStringLiteral("印刷先のファイル名"),
-                                                      QString(), QStringLiteral("PDF (*.pdf)"));
+            outputFile = askPrintFileName(this);
             if (outputFile.isEmpty()) return 0;
         }
     } else {
@@ -131,6 +135,11 @@ int CZudView::printDocument(bool showDialog) {
             return 2;
         }
         printer = *current;
+    }
+    // Our PDF printer without a file of its own asks where the PDF goes; no answer, no job.
+    if (outputFile.isEmpty() && platform::needsOutputFileName(printer)) {
+        outputFile = askPrintFileName(this);
+        if (outputFile.isEmpty()) return 0;
     }
 
     CDocument* doc = GetDocument();

@@ -2,13 +2,18 @@
 // row or column, the page range, the paper question and the user's cancel.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QImage>
+#include <QTimer>
 #include <string>
 #include <vector>
 
 #include "app/native/page_setup_defaults.h"
 #include "document/doc_host.h"
 #include "platform/print/app_printer.h"
+#include "platform/print/printer_directory.h"
 #include "tests/ui/view/view_test_support.h"
 #include "ui/print/print_pages.h"
 
@@ -224,6 +229,60 @@ TEST(PrintPages, PaperQuestionCancelledPrintsNothing) {
               "「ﾍﾟｰｼﾞ設定」ﾀﾞｲｱﾛｸﾞと異なる用紙ｻｲｽﾞが選択されています。\n印刷を続行しますか");
     EXPECT_EQ(gPrintShown, (std::vector<std::string>{"印刷ｼﾞｮﾌﾞを開始できませんでした。"}));
     EXPECT_FALSE(shown.view->preparingPrint());
+}
+
+// Answers the file dialog the job opens: the name given, or cancel for an empty one. Gives up
+// after a while, so a job that never asks leaves no timer behind.
+void printAnswerFileDialog(const QString& name, int triesLeft = 50) {
+    QTimer::singleShot(10, [name, triesLeft] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (triesLeft > 0) printAnswerFileDialog(name, triesLeft - 1);
+            return;
+        }
+        if (name.isEmpty()) return dialog->reject();
+        dialog->selectFile(name);
+        static_cast<QDialog*>(dialog)->accept();  // as its save button does
+    });
+}
+
+TEST(PrintPages, OurPdfPrinterWithoutAFileAsksWhereThePdfGoes) {
+    viewtest::app();
+    auto doc = viewtest::uniformDocument(20, 10, 0, 0, 0);
+    viewtest::ShownView shown(doc, 100, 100);
+    PrintDefaultRecordScope scope;
+    defaultPageSetup() = printSquarePaperRecord(1, 1);
+    PrintPictureJob job;
+    QStringList outputs;
+    setPrintDeviceOpener([&](const platform::PrinterRecord&, const QString& file, int, bool) {
+        outputs << file;
+        return std::make_unique<ImagePageDevice>(job.page, job.pages);
+    });
+    const QString chosen = QDir::temp().filePath(QStringLiteral("lumicraft-print-asked.pdf"));
+    struct Case {
+        std::string port;
+        QString answer;
+        int result;
+        QStringList outputs;
+        const char* why;
+    } cases[] = {
+        {"", chosen, 1, {chosen}, "the chosen file"},
+        {"", "", 0, {}, "cancelled: no job and no error"},
+        {"/tmp/named.pdf", "", 1, {""}, "a printer naming its file asks nothing"},
+    };
+    DocHost saved = docHost();
+    docHost().showStop = printNoteStop;
+    for (const Case& c : cases) {
+        platform::selectPrinter(
+            {platform::kPdfPrinterDriver, platform::kPdfPrinterDevice, c.port, 1, {}});
+        outputs.clear();
+        gPrintShown.clear();
+        if (c.port.empty()) printAnswerFileDialog(c.answer);
+        EXPECT_EQ(shown.view->printDocument(false), c.result) << c.why;
+        EXPECT_EQ(outputs, c.outputs) << c.why;
+        EXPECT_TRUE(gPrintShown.empty()) << c.why;
+    }
+    docHost() = saved;
 }
 
 }  // namespace
