@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -193,6 +194,17 @@ bool FZudPreviewView::start(CZudView& view) {
     }
     grid->addWidget(preview, 0, 0, std::max(1, grid->rowCount()), std::max(1, grid->columnCount()));
     preview->show();
+    // A page and a bar need room a small document window lacks: the preview takes the
+    // workspace, as the frame's only pane, until it ends.
+    for (QWidget* w = host; w; w = w->parentWidget()) {
+        auto* frame = qobject_cast<QMdiSubWindow*>(w);
+        if (!frame) continue;
+        if (!frame->isMaximized()) {
+            preview->grownFrame_ = frame;
+            frame->showMaximized();
+        }
+        break;
+    }
     preview->print_->setFocus();
     return true;
 }
@@ -352,6 +364,15 @@ void FZudPreviewView::endPreview() {
         return p.isNull() || p.data() == this;
     });
     hide();
+    // Restored once the bar is out of the frame's layout, so the window's old size fits again.
+    if (grownFrame_ && grownFrame_->isMaximized()) {
+        if (QWidget* host = parentWidget(); host && host->layout()) {
+            host->layout()->removeWidget(this);
+            host->layout()->activate();
+        }
+        grownFrame_->showNormal();
+    }
+    grownFrame_.clear();
     if (parentWidget()) {
         view_.setFocus();
         deleteLater();

@@ -12,6 +12,7 @@
 
 class CZudView;
 class QComboBox;
+class QMdiSubWindow;
 class QPushButton;
 class PreviewPageArea;
 
@@ -87,6 +88,8 @@ class FZudPreviewView : public QWidget {
     QString zoomMessage_;
     // Widgets of the frame hidden while the preview shows.
     std::vector<QPointer<QWidget>> hidden_;
+    // The document window maximised for the preview, restored when it ends.
+    QPointer<QMdiSubWindow> grownFrame_;
     QPushButton* previous_ = nullptr;
     QPushButton* next_ = nullptr;
     QPushButton* toggle_ = nullptr;

@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/native/page_setup_defaults.h"
 #include "platform/docview/cmd_target.h"
+#include "platform/print/app_printer.h"
+#include "platform/print/printer_directory.h"
 #include "tests/ui/view/view_test_support.h"
 #include "ui/view/zud_view.h"
 
@@ -186,6 +191,44 @@ TEST(ZudPreviewView, ViewCommandsAndPageSetupGreyWhileItShows) {
         ASSERT_TRUE(rig.shown.view->OnCmdMsg(id, &after)) << id;
         EXPECT_TRUE(after.enabled()) << id;
     }
+}
+
+TEST(ZudPreviewView, SmallDocumentWindowGrowsForThePreviewAndComesBackAfter) {
+    viewtest::app();
+    platform::selectPrinter(
+        {platform::kPdfPrinterDriver, platform::kPdfPrinterDevice, "", 1, platform::DeviceMode{}});
+    PreviewRecord record(previewTiles(1, 1));
+    auto doc = viewtest::documentOf(previewSolid(40, 30, 0xFF0000));
+    viewtest::ShownView shown(doc, 100, 100);
+    // The view in a small document window of a large workspace, as the program opens it.
+    QMdiArea workspace;
+    workspace.resize(1000, 800);
+    auto* host = new QWidget;  // owned by the document window
+    auto* grid = new QGridLayout(host);
+    grid->addWidget(shown.view.get(), 0, 0);
+    QMdiSubWindow* frame = workspace.addSubWindow(host);
+    frame->resize(300, 200);
+    workspace.show();
+    QCoreApplication::processEvents();
+    const QRect before = frame->geometry();
+
+    ASSERT_TRUE(FZudPreviewView::start(*shown.view));
+    QCoreApplication::processEvents();
+    FZudPreviewView* preview = FZudPreviewView::of(*shown.view);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+    // Every bar button shows its whole text.
+    for (QPushButton* button : preview->findChildren<QPushButton*>())
+        EXPECT_GE(button->width(), button->sizeHint().width())
+            << button->objectName().toStdString();
+
+    QTest::mouseClick(&previewBarButton(*preview, FZudPreviewView::kClose), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->geometry(), before);
+    // The view goes back to its owner before the workspace deletes the window.
+    shown.view->setParent(nullptr);
+    platform::resetAppPrinter();
 }
 
 }  // namespace
