@@ -66,6 +66,8 @@ void PagePropertyPage::placeImage() {
         record_.positionPreset, sheetArea(), margins_, printed, {record_.left, record_.top});
     record_.left = place.left;
     record_.top = place.top;
+    // The thumbnail shows the image where it prints.
+    redraw();
 }
 
 void PagePropertyPage::readPaper() {

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -146,4 +147,27 @@ TEST_F(PageSetupSheet, PagesLieInsideTheTabAreaBelowTheTabs) {
         EXPECT_TRUE(tabs->geometry().contains(page.geometry())) << index;
         EXPECT_GT(page.y(), tabs->y()) << index;
     }
+}
+
+TEST_F(PageSetupSheet, ThumbnailShowsTheImageWhereItPrints) {
+    // A 300 x 200 image at 72 dpi (106 x 71 mm) centred on A4 portrait (210 x 297 mm), as printed.
+    sheet.setup.imageWidth = 300;
+    sheet.setup.imageHeight = 200;
+    ASSERT_TRUE(sheet.initDialog());
+    QWidget* thumbnail = sheet.commonPage().findChild<QWidget*>(QStringLiteral("1547"));
+    ASSERT_NE(thumbnail, nullptr);
+    const QImage shot = thumbnail->grab().toImage();
+    // The sheet fills the height of the square within a twentieth of the area on every side.
+    const QSize client = thumbnail->size();
+    const double side = std::min(client.width() * 0.9, client.height() * 0.9);
+    const QPointF centre(client.width() / 2.0, client.height() / 2.0);
+    const double mm = side / 297.0;
+    auto at = [&](double xmm, double ymm) {
+        return shot.pixel(int(centre.x() + xmm * mm), int(centre.y() + ymm * mm));
+    };
+    const QRgb grey = qRgb(127, 127, 127), white = qRgb(255, 255, 255);
+    EXPECT_EQ(at(0, 0), grey) << "the paper's centre";
+    EXPECT_EQ(at(-45, -28), grey) << "near the image's top left";
+    EXPECT_EQ(at(-95, -140), white) << "the paper's top left corner";
+    EXPECT_EQ(at(-60, 0), white) << "left of the image";
 }
