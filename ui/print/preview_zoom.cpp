@@ -33,8 +33,10 @@ ScaledPage scaledOnce(int choice, Size display, Size unscaled, Ratio ratio) {
                 scaleBy(unscaled.height, ratio.numerator, ratio.denominator)};
     p.page = {kPageCorner, kPageCorner, p.scaled.width + kPageFar, p.scaled.height + kPageFar};
     if (choice == kWholePage) {
-        const int32_t dx = (display.width - p.page.width()) / 2 - 1 - p.page.left;
-        const int32_t dy = (display.height - p.page.height()) / 2 - 1 - p.page.top;
+        // The display area begins past the corner margin: moved from there, the page sits in the
+        // middle of the client with its outline in view.
+        const int32_t dx = (display.width - p.page.width()) / 2 - 1;
+        const int32_t dy = (display.height - p.page.height()) / 2 - 1;
         p.page = {p.page.left + dx, p.page.top + dy, p.page.right + dx, p.page.bottom + dy};
         return p;
     }

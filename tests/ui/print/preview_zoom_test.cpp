@@ -55,11 +55,14 @@ TEST(PreviewZoom, PageRectangleAndScrollArea) {
     EXPECT_EQ(p.scrollArea, (Size{619, 919}));
     EXPECT_EQ(p.scrollPage, (Size{400, 300}));
     EXPECT_FALSE(p.reduced);
-    // The whole page is centred: ((display - page) / 2 - 1) with the page 3 wider than scaled.
+    // The whole page is moved from (8, 8) by ((display - page) / 2 - 1), the page 3 wider than
+    // scaled: in a client of 419 x 319 (display + 19) it stays inside, outline and shadow.
     const auto whole = preview_zoom::setScaledSize(9, {400, 300}, {600, 900});
     EXPECT_EQ(whole.scaled, (Size{200, 300}));
-    EXPECT_EQ(whole.page.left, (400 - 203) / 2 - 1);
-    EXPECT_EQ(whole.page.top, (300 - 303) / 2 - 1);
+    EXPECT_EQ(whole.page.left, 8 + (400 - 203) / 2 - 1);
+    EXPECT_EQ(whole.page.top, 8 + (300 - 303) / 2 - 1);
+    EXPECT_GE(whole.page.top, 0);
+    EXPECT_LE(whole.page.bottom, 300 + 19);
     EXPECT_EQ(whole.scrollArea, (Size{}));
 }
 
