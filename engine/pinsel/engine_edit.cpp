@@ -54,6 +54,9 @@ FBitmap* editCopyLayer(FBitmap& layer) {
     FBitmap* copy = layer.copyWithAttributes(layer.width, layer.height, layer.tag,
                                              layer.opequePlane != nullptr);
     copy->copyPixelsFrom(layer);
+    // A layer's pixel copy leaves its coverage out: without it a pasted float shows nothing.
+    if (copy->opequePlane && layer.opequePlane)
+        copy->opequePlane->copyPixelsFrom(*layer.opequePlane);
     copy->offset = layer.offset;
     return copy;
 }

@@ -89,6 +89,10 @@ TEST(EditOps, CopyThenPasteMakesOneFloatOverTheSelection) {
     PixVec v;
     f->getColor({1, 1}, v);
     EXPECT_EQ(v.get(1), 0x5000);
+    // The copy's coverage comes along: a float without it would show nothing.
+    ASSERT_NE(f->opequePlane, nullptr);
+    EXPECT_EQ(f->opequePlane->getPixel({1, 1}), 0xFFFF);
+    EXPECT_EQ(f->opequePlane->getPixel({9, 3}), 0xFFFF);
     ASSERT_EQ(e.committed.size(), 1u) << "the paste is one step";
     e.committed[0]->apply(true);
     EXPECT_EQ(doc.root->editList.count, 0);
