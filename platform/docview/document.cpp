@@ -53,6 +53,11 @@ void CDocument::SetPathName(const std::string& path) {
     OnPathNameChanged();
 }
 
+std::string CDocument::baseName() const {
+    if (!pathName_.empty()) return std::filesystem::path(pathName_).filename().string();
+    return title_.substr(0, title_.find(' '));
+}
+
 void CDocument::SetTitle(const std::string& title) {
     title_ = title;
     for (CView* view : views_) view->documentTitleChanged();

@@ -22,6 +22,9 @@ class CDocument : public CCmdTarget {
     void SetPathName(const std::string& path);
     const std::string& GetTitle() const { return title_; }
     void SetTitle(const std::string& title);
+    // The name the document goes by: its file's name, else its title up to the first blank (the
+    // views add their readouts to the title after a blank); empty when neither gives one.
+    std::string baseName() const;
     bool IsModified() const { return modified_; }
     void SetModifiedFlag(bool modified = true) { modified_ = modified; }
     CDocTemplate* GetDocTemplate() const { return template_; }

@@ -13,7 +13,7 @@
 std::string chooseSavePath(QWidget* owner, const CDocument& document) {
     const std::filesystem::path current(document.GetPathName());
     const std::string folder = current.has_parent_path() ? current.parent_path().string() : "";
-    const std::string name = current.empty() ? document.GetTitle() : current.filename().string();
+    const std::string name = document.baseName();
     ImageLIB::FileDlg request;
     request.title = "名前を付けて保存";
     request.folder = folder.empty() ? nullptr : folder.c_str();

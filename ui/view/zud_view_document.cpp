@@ -1,6 +1,5 @@
 // The view's side of its document: what it reads of the document and how it sizes its frame
 // when it first shows.
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
@@ -41,9 +40,8 @@ ViewDocumentLink CZudView::linkOf(CZudDoc& doc) {
     link.busy = &doc.busy;
     CZudDoc* owner = &doc;
     link.name = [owner] {
-        const std::string& path = owner->GetPathName();
-        if (!path.empty()) return QFileInfo(QString::fromStdString(path)).fileName();
-        return QStringLiteral("名称未設定1");
+        const std::string name = owner->baseName();
+        return name.empty() ? QStringLiteral("名称未設定1") : QString::fromStdString(name);
     };
     link.layer = [owner] {
         ViewCaptionLayer out;

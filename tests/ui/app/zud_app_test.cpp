@@ -29,6 +29,7 @@
 #include "ui/app/instance_lock.h"
 #include "ui/app/instance_names.h"
 #include "ui/app/instance_role.h"
+#include "ui/app/save_changes_prompt.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/app/zud_splash_dlg.h"
@@ -212,6 +213,11 @@ TEST_F(ZudAppTest, FileNewMakesAnUntitledDocumentWithoutAsking) {
     const auto* first = dynamic_cast<const CZudDoc*>(app->docTemplate()->documents()[0].get());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetTitle().rfind("名称未設定1", 0), 0u) << first->GetTitle();
+    // Each untitled document goes by its own number, without the view's readouts.
+    const CDocument& second = *app->docTemplate()->documents()[1];
+    EXPECT_EQ(second.GetTitle().rfind("名称未設定2 (", 0), 0u) << second.GetTitle();
+    EXPECT_EQ(second.baseName(), "名称未設定2");
+    EXPECT_EQ(saveChangesQuestion(second), "名称未設定2 への変更を保存しますか？");
     // The defaults of a new document, taken without a dialog.
     EXPECT_EQ(first->state.info.width, 640);
     EXPECT_EQ(first->state.info.height, 480);
