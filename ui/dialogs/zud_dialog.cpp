@@ -2,6 +2,7 @@
 
 #include "ui/app/zud_app.h"
 #include "ui/dialogs/dialog_placement.h"
+#include "ui/dialogs/label_mnemonics.h"
 
 CZudDialog::CZudDialog(int32_t templateId, QWidget* parent)
     : QDialog(parent), DialogMemory(templateId) {}
@@ -32,6 +33,7 @@ void CZudDialog::setVisible(bool visible) {
         create();
         OnCreate();
         OnInitDialog();
+        bindLabelMnemonics(*this);
     }
     QDialog::setVisible(visible);
 }

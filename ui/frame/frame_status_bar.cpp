@@ -34,6 +34,8 @@ void StatusPane::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
+    // The bar fills the pane inside its sunken border, which stays, as it does around the text.
+    drawFrame(&painter);
     const QRect inner = rect().adjusted(1, 1, -1, -1);
     const ProgressBarParts parts = progressParts();
     painter.fillRect(

@@ -24,7 +24,10 @@ void PagePropertyPage::addCommonRows(QGridLayout* grid, int row) {
     grid->addWidget(thumbnail_, row, 0, 1, 2);
     grid->addWidget(imageSize_, row + 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("Pixels"), this), row + 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("用紙ｻｲｽﾞ(&S):"), this), row + 2, 0);
+    // The caption's mnemonic leads to the list (and is shown underlined, not as "&").
+    auto* paperCaption = new QLabel(QStringLiteral("用紙ｻｲｽﾞ(&S):"), this);
+    paperCaption->setBuddy(paperList_);
+    grid->addWidget(paperCaption, row + 2, 0);
     grid->addWidget(paperList_, row + 2, 1);
 }
 

@@ -61,7 +61,10 @@ FZudPrintDialog::FZudPrintDialog(int32_t maxPage, QWidget* parent, Form form)
     identify(list_, kPrinterList, QStringLiteral("ﾌﾟﾘﾝﾀ名(&N):"));
     auto* properties = new QPushButton(QStringLiteral("ﾌﾟﾛﾊﾟﾃｨ(&P)..."), printerGroup);
     identify(properties, kProperties, properties->text());
-    grid->addWidget(new QLabel(QStringLiteral("ﾌﾟﾘﾝﾀ名(&N):"), printerGroup), 0, 0);
+    // Each caption's mnemonic leads to its field (and is shown underlined, not as "&").
+    auto* printerCaption = new QLabel(QStringLiteral("ﾌﾟﾘﾝﾀ名(&N):"), printerGroup);
+    printerCaption->setBuddy(list_);
+    grid->addWidget(printerCaption, 0, 0);
     grid->addWidget(list_, 0, 1);
     grid->addWidget(properties, 0, 2);
     const std::pair<int, const char*> infoRows[] = {
@@ -93,9 +96,13 @@ FZudPrintDialog::FZudPrintDialog(int32_t maxPage, QWidget* parent, Form form)
     rangeGrid->addWidget(all_, 0, 0);
     rangeGrid->addWidget(range_, 1, 0);
     rangeGrid->addWidget(from_, 1, 1);
-    rangeGrid->addWidget(new QLabel(QStringLiteral("ﾍﾟｰｼﾞから(&F)"), rangeGroup), 1, 2);
+    auto* fromCaption = new QLabel(QStringLiteral("ﾍﾟｰｼﾞから(&F)"), rangeGroup);
+    fromCaption->setBuddy(from_);
+    rangeGrid->addWidget(fromCaption, 1, 2);
     rangeGrid->addWidget(to_, 1, 3);
-    rangeGrid->addWidget(new QLabel(QStringLiteral("ﾍﾟｰｼﾞまで(&T)"), rangeGroup), 1, 4);
+    auto* toCaption = new QLabel(QStringLiteral("ﾍﾟｰｼﾞまで(&T)"), rangeGroup);
+    toCaption->setBuddy(to_);
+    rangeGrid->addWidget(toCaption, 1, 4);
     layout->addWidget(rangeGroup);
 
     auto* copiesGroup = new QGroupBox(QStringLiteral("印刷部数"), this);

@@ -124,7 +124,11 @@ void Tool3DMappingDlg::buildControls() {
         const int cell = i < 4 ? i : i + 1;  // the centre cell stays empty
         radio->setGeometry(8 + (cell % 3) * 128, 8 + (cell / 3) * 128, 128, 128);
         radio->setIcon(QIcon(QPixmap::fromImage(primitivePicture(i))));
+        // The picture shares the cell with the round button and its spacing; a picture too
+        // large for the rest would run under the next cell's button.
         radio->setIconSize(QSize(112, 112));
+        const int over = radio->sizeHint().width() - 128;
+        if (over > 0) radio->setIconSize(QSize(112 - over, 112 - over));
         connect(radio, &QRadioButton::clicked, this, [this, i] { choosePrimitive(i); });
     }
     named(new QLabel(QStringLiteral("ﾌﾟﾘﾐﾃｨﾌﾞの選択"), this), 3645)->setGeometry(410, 10, 200, 20);

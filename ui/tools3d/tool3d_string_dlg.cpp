@@ -211,8 +211,10 @@ void Tool3DStringDlg::buildControls() {
     named(thumb, 3695)->setGeometry(280, 162, 133, 133);
     thumb->setFrameShape(QFrame::Box);
 
-    // Page 2, laid out from its own area's top.
+    // Page 2, laid out from its own area's top; the settings column starts below its group
+    // title, which sits at the area's top edge.
     const int t = kStringPage2DesignTop;
+    const int r = t + 16;
     auto* preview = new QLabel(this);
     named(preview, 3696)->setGeometry(8, t + 8, 389, 389);
     preview->setFrameShape(QFrame::Box);
@@ -223,9 +225,9 @@ void Tool3DStringDlg::buildControls() {
     } captions[] = {{3697, "前進後退", 8},    {3700, "横角度", 34},       {3703, "縦角度", 60},
                     {3706, "文字の厚み", 86}, {3709, "ﾏｯﾋﾟﾝｸﾞﾀｲﾌﾟ", 112}, {3723, "位置", 220},
                     {3726, "奥行", 246},      {3729, "光の強さ", 336},    {3732, "光の色", 362}};
-    for (const auto& c : captions) label(c.id, c.text, {405, t + c.y, 80, 22});
-    label(3717, "視点の設定", {405, t - 12, 120, 18});
-    label(3718, "光源の設定", {405, t + 196, 120, 22});
+    for (const auto& c : captions) label(c.id, c.text, {405, r + c.y, 80, 22});
+    label(3717, "視点の設定", {405, t, 120, 18});
+    label(3718, "光源の設定", {405, r + 196, 120, 22});
     for (const StringEditRow& row : kStringEditRows) {
         const int y = control(row.edit - 1)->y();
         auto* field = new QLineEdit(this);
@@ -251,23 +253,23 @@ void Tool3DStringDlg::buildControls() {
         }
     }
     auto* tile = new QCheckBox(QStringLiteral("絵で敷き詰める"), this);
-    named(tile, 3715, tile->text())->setGeometry(405, t + 140, 220, 22);
+    named(tile, 3715, tile->text())->setGeometry(405, r + 140, 220, 22);
     connect(tile, &QCheckBox::clicked, this, [this](bool on) {
         currentStringSettings().tilePicture = on ? 1 : 0;
         updatePreview();
     });
     auto* outline = new QCheckBox(QStringLiteral("ﾄﾞｷｭﾒﾝﾄｻｲｽﾞを表示"), this);
-    named(outline, 3716, outline->text())->setGeometry(405, t + 166, 220, 22);
+    named(outline, 3716, outline->text())->setGeometry(405, r + 166, 220, 22);
     connect(outline, &QCheckBox::clicked, this, [this](bool on) {
         currentStringSettings().showDocumentSize = on ? 1 : 0;
         update();  // the outline only: no new render
     });
     auto* swatch = new QLabel(this);
-    named(swatch, 3733, QStringLiteral("光の色"))->setGeometry(490, t + 362, 40, 22);
+    named(swatch, 3733, QStringLiteral("光の色"))->setGeometry(490, r + 362, 40, 22);
     swatch->setFrameShape(QFrame::Box);
     // The dials beside the light fields: the depth dial under the position dial, same left.
-    named(new QLabel(this), 3713)->setGeometry(560, t + 196, 80, 80);
-    named(new QLabel(this), 3714)->setGeometry(560, t + 280, 80, 40);
+    named(new QLabel(this), 3713)->setGeometry(560, r + 196, 80, 80);
+    named(new QLabel(this), 3714)->setGeometry(560, r + 280, 80, 40);
 
     // The buttons of both pages.
     connect(button(3682, "初期設定", {8, 432, 90, 28}), &QPushButton::clicked, this, [this] {

@@ -373,3 +373,39 @@ TEST_F(HueWindowTest, BlurNanRadiusOpensAsTenAndACmykPickStaysCmyk) {
     ASSERT_EQ(command.calls.size(), 1u);  // preview off: OK applies
     EXPECT_EQ(UZudColorSpecifiedDlg::staticRecord().colour.model, JQ::ColorSpec::modelCmyk);
 }
+
+// Along the bottom row the preview box shows its whole text and no button covers it, and the
+// buttons stay inside the window.
+TEST_F(HueWindowTest, ThePreviewBoxAndTheButtonsDoNotOverlap) {
+    ReplaceProbe replace;
+    AllProbe all;
+    OneProbe one;
+    BlurProbe blur;
+    ColorChangeHueDlg replaceDialog(replace);
+    ColorChangeHueAllDlg allDialog(all);
+    ColorChangeHueOneDlg oneDialog(one);
+    ColorSpecifiedDlg blurDialog(blur);
+    const struct {
+        QWidget* dialog;
+        int preview, reset;
+    } cases[] = {
+        {&replaceDialog, ColorChangeHueDlg::idPreview, ColorChangeHueDlg::idReset},
+        {&allDialog, ColorChangeHueAllDlg::kIds.preview, ColorChangeHueAllDlg::kIds.reset},
+        {&oneDialog, ColorChangeHueOneDlg::kIds.preview, ColorChangeHueOneDlg::kIds.reset},
+        {&blurDialog, ColorSpecifiedDlg::idPreview, ColorSpecifiedDlg::idReset},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preview);
+        c.dialog->show();
+        QWidget* box = dialogItem(*c.dialog, c.preview);
+        ASSERT_NE(box, nullptr);
+        EXPECT_GE(box->width(), box->sizeHint().width());
+        for (int id : {c.reset, 1, 2}) {
+            QWidget* button = dialogItem(*c.dialog, id);
+            ASSERT_NE(button, nullptr) << id;
+            EXPECT_FALSE(button->geometry().intersects(box->geometry())) << id;
+            EXPECT_TRUE(c.dialog->rect().contains(button->geometry())) << id;
+        }
+        c.dialog->hide();
+    }
+}

@@ -43,6 +43,29 @@ std::vector<uint8_t> tcBlock(std::initializer_list<int32_t> fields) {
     return out;
 }
 
+// Every control of the three template dialogs lies inside its window: none is cut off by an
+// edge.
+TEST(FilterToneDialogs, EveryControlLiesInsideTheWindow) {
+    std::vector<int32_t> balanceRecord{3264, 1, 0, 0, 0};
+    std::vector<int32_t> contrastRecord{3273, 0, 0};
+    std::vector<int32_t> crossRecord(FilterCrossLightDlg::dialogTable().record.defaults.begin(),
+                                     FilterCrossLightDlg::dialogTable().record.defaults.end());
+    RecordingCommand balanceCommand(268, 5), contrastCommand(269, 3),
+        crossCommand(266, crossRecord.size());
+    FilterColorBalanceDlg balance(balanceCommand, balanceRecord);
+    FilterContrastDlg contrast(contrastCommand, contrastRecord);
+    FilterCrossLightDlg cross(crossCommand, crossRecord);
+    for (QWidget* dialog : std::initializer_list<QWidget*>{&balance, &contrast, &cross}) {
+        dialog->show();
+        for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isVisible()) continue;
+            SCOPED_TRACE(dialog->windowTitle().toStdString() + " " +
+                         child->objectName().toStdString());
+            EXPECT_TRUE(dialog->rect().contains(child->geometry()));
+        }
+    }
+}
+
 TEST(FilterToneDialogs, ColourBalanceKeepsEachRangesValues) {
     std::vector<int32_t> record{3264, 1, 0, 0, 0};
     RecordingCommand command(268, 5);

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include "app/native/doc_file_info.h"
 #include "engine/pinsel/info.h"
+#include "ui/frame/frame_status_bar.h"
 #include "ui/frame/status_readouts.h"
 
 namespace {
@@ -148,6 +152,32 @@ TEST(StatusProgress, PartsOfTheBar) {
         EXPECT_EQ(parts.restLeft, c.want.restLeft) << c.why;
         EXPECT_EQ(parts.restWidth, c.want.restWidth) << c.why;
     }
+}
+
+// A pane showing progress keeps its sunken border; inside it the bar is black for the part
+// done and the button face for the rest.
+TEST(StatusProgress, TheBarFillsThePaneInsideItsBorder) {
+    StatusPane pane(nullptr);
+    pane.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pane.resize(62, 17);
+    const QImage plain = pane.grab().toImage();
+    pane.setProgress(100, 50);
+    const QImage bar = pane.grab().toImage();
+    ASSERT_EQ(bar.size(), plain.size());
+    const int w = bar.width(), h = bar.height();
+    for (int x = 0; x < w; ++x) {
+        EXPECT_EQ(bar.pixel(x, 0), plain.pixel(x, 0)) << x;
+        EXPECT_EQ(bar.pixel(x, h - 1), plain.pixel(x, h - 1)) << x;
+    }
+    for (int y = 0; y < h; ++y) {
+        EXPECT_EQ(bar.pixel(0, y), plain.pixel(0, y)) << y;
+        EXPECT_EQ(bar.pixel(w - 1, y), plain.pixel(w - 1, y)) << y;
+    }
+    // Inner width 60: 50 x 59 / 100 = 29 black columns, the rest from 30 on.
+    EXPECT_EQ(QColor(bar.pixel(1, h / 2)), QColor(Qt::black));
+    EXPECT_EQ(QColor(bar.pixel(29, h / 2)), QColor(Qt::black));
+    EXPECT_EQ(QColor(bar.pixel(31, h / 2)), pane.palette().color(QPalette::Button));
+    EXPECT_EQ(QColor(bar.pixel(w - 2, h / 2)), pane.palette().color(QPalette::Button));
 }
 
 }  // namespace

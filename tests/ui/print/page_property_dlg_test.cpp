@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -77,6 +78,16 @@ TEST_F(PageSetupSheet, TypedWidthGivesHeightActualSizeFreeFitAndPercentage) {
     EXPECT_EQ(sheet.setup.printedHeight, 22500);
     EXPECT_EQ(sheet.setup.fitType, 4);
     EXPECT_EQ(sheet.setup.sizeMode, 1);
+}
+
+// The paper caption's mnemonic leads to the paper list, so Qt underlines the key.
+TEST_F(PageSetupSheet, ThePaperCaptionLeadsToThePaperList) {
+    QLabel* found = nullptr;
+    for (QLabel* label : sheet.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("用紙ｻｲｽﾞ(&S):")) found = label;
+    ASSERT_NE(found, nullptr);
+    ASSERT_NE(found->buddy(), nullptr);
+    EXPECT_EQ(found->buddy()->objectName(), QString::number(PagePropertyPage::kPaperList));
 }
 
 TEST_F(PageSetupSheet, TileCountsAreHeldTo1Through999) {

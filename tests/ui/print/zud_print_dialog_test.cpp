@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +71,26 @@ TEST_F(PrintDialogTest, PlainCancelCancels) {
     dialog.reject();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(FZudPrintDialog::closedWithoutPrinting);
+}
+
+// The captions' mnemonics lead to their fields, so Qt underlines the keys instead of showing "&".
+TEST_F(PrintDialogTest, CaptionsLeadToTheirFields) {
+    FZudPrintDialog dialog(6);
+    const struct {
+        const char* caption;
+        int field;
+    } cases[] = {{"ﾌﾟﾘﾝﾀ名(&N):", FZudPrintDialog::kPrinterList},
+                 {"ﾍﾟｰｼﾞから(&F)", FZudPrintDialog::kFromPage},
+                 {"ﾍﾟｰｼﾞまで(&T)", FZudPrintDialog::kToPage}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QLabel* found = nullptr;
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->text() == QString::fromUtf8(c.caption)) found = label;
+        ASSERT_NE(found, nullptr);
+        ASSERT_NE(found->buddy(), nullptr);
+        EXPECT_EQ(found->buddy(), dialog.findChild<QWidget*>(QString::number(c.field)));
+    }
 }
 
 TEST_F(PrintDialogTest, AnotherPrinterRelabelsCancelAndClosingKeepsIt) {

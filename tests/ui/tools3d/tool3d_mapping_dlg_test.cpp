@@ -74,6 +74,20 @@ TEST_F(MappingWizard, NextRendersTheCentredSphereAndFinishEnds) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
+// Each primitive's button, round mark and picture, fits its 128-pixel cell, so no picture
+// runs under the next cell's button.
+TEST_F(MappingWizard, EachPrimitivePictureFitsItsCell) {
+    Tool3DMappingDlg dlg;
+    dlg.show();
+    for (int id = 3637; id <= 3644; ++id) {
+        auto* radio = byId<QRadioButton>(dlg, id);
+        ASSERT_NE(radio, nullptr) << id;
+        EXPECT_EQ(radio->width(), 128) << id;
+        EXPECT_LE(radio->sizeHint().width(), radio->width()) << id;
+        EXPECT_LE(radio->sizeHint().height(), radio->height()) << id;
+    }
+}
+
 TEST_F(MappingWizard, APrimitiveBringsItsPresentationAnglesAndDefaultsKeepIt) {
     Tool3DMappingDlg dlg;
     dlg.show();

@@ -168,6 +168,22 @@ TEST_F(StringWizard, NextRendersTheFirstPreviewWithTheTextCentred) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
+// Page 2 moved onto page 1's area: every control shown, its group titles included, lies
+// inside the window, and the titles do not sit on the rows below them.
+TEST_F(StringWizard, PageTwoLiesInsideTheWindow) {
+    Tool3DStringDlg dlg;
+    dlg.show();
+    byId<QPushButton>(dlg, 3685)->click();
+    ASSERT_EQ(dlg.page(), 1);
+    for (QWidget* child : dlg.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible()) continue;
+        SCOPED_TRACE(child->objectName().toStdString());
+        EXPECT_TRUE(dlg.rect().contains(child->geometry())) << child->geometry().y();
+    }
+    EXPECT_LE(byId(dlg, 3717)->geometry().bottom(), byId(dlg, 3697)->geometry().top());
+    EXPECT_LE(byId(dlg, 3718)->geometry().bottom(), byId(dlg, 3723)->geometry().top());
+}
+
 TEST_F(StringWizard, AtFullSizeThePreviewShowsTheCentreOfALargerTarget) {
     currentStringSettings().forwardBack = 100;
     Tool3DStringDlg dlg;

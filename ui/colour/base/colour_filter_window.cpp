@@ -45,10 +45,15 @@ void ColourFilterWindow::addButtons(int y, int previewId, int resetId) {
         b->setAutoDefault(false);
         return b;
     };
-    const int w = width();
     previewBox_ = new QCheckBox(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&P)"), this);
-    previewBox_->setGeometry(8, y + 2, 96, 18);
+    const int previewWidth = std::max(96, previewBox_->sizeHint().width());
+    previewBox_->setGeometry(8, y + 2, previewWidth, 18);
     setDialogItemId(*previewBox_, previewId);
+    // The three buttons take 232 pixels at the right; a window too narrow for them beside the
+    // box grows, so that the box's text is never covered.
+    const int needed = 8 + previewWidth + 8 + 232;
+    if (width() < needed) setFixedWidth(needed);
+    const int w = width();
     resetButton_ = button("初期設定", resetId, QRect(w - 232, y, 72, 22));
     okButton_ = button("OK", kIdOk, QRect(w - 156, y, 72, 22));
     okButton_->setDefault(true);

@@ -38,8 +38,9 @@ HueShiftWindow::HueShiftWindow(int32_t templateId, CFilterDialog& command, const
 }
 
 void HueShiftWindow::setStrips(ColourStrip* reference, ColourStrip* result) {
-    reference->setGeometry(8, 8, 284, 20);
-    result->setGeometry(8, 32, 284, 20);
+    // Across the window, whose width the buttons row may have widened.
+    reference->setGeometry(8, 8, width() - 16, 20);
+    result->setGeometry(8, 32, width() - 16, 20);
     result_ = result;
 }
 

@@ -185,32 +185,35 @@ void ToneCurveDlg::buildControls() {
         iconX += 20;
     }
 
-    tcLabel(this, "色ﾓｰﾄﾞ(&M):", QRect(x, 30, 70, 18));
+    tcLabel(this, "色ﾓｰﾄﾞ(&M):", QRect(x, 30, 76, 18));
     modelCombo_ = new QComboBox(this);
-    modelCombo_->setGeometry(x + 72, 28, 100, 22);
+    modelCombo_->setGeometry(x + 78, 28, 100, 22);
     setDialogItemId(*modelCombo_, tcModelCombo);
-    tcLabel(this, "ﾁｬﾝﾈﾙ(&C):", QRect(x, 54, 70, 18));
+    tcLabel(this, "ﾁｬﾝﾈﾙ(&C):", QRect(x, 54, 76, 18));
     curveCombo_ = new QComboBox(this);
-    curveCombo_->setGeometry(x + 72, 52, 100, 22);
+    curveCombo_->setGeometry(x + 78, 52, 100, 22);
     setDialogItemId(*curveCombo_, tcCurveCombo);
 
-    tcLabel(this, "ｶﾞﾝﾏ値(&G):", QRect(x, 80, 70, 18), tcGammaLabel);
+    tcLabel(this, "ｶﾞﾝﾏ値(&G):", QRect(x, 80, 76, 18), tcGammaLabel);
     gammaEdit_ = new QLineEdit(this);
     gammaEdit_->setMaxLength(4);
-    gammaEdit_->setGeometry(x + 72, 78, 44, 20);
+    gammaEdit_->setGeometry(x + 78, 78, 44, 20);
     setDialogItemId(*gammaEdit_, tcGamma);
-    tcLabel(this, "入力ﾚﾍﾞﾙ(&I):", QRect(x, 104, 70, 18));
-    tcLabel(this, "出力ﾚﾍﾞﾙ(&O):", QRect(x, 128, 70, 18));
+    QLabel* inputCaption = tcLabel(this, "入力ﾚﾍﾞﾙ(&I):", QRect(x, 104, 76, 18));
+    QLabel* outputCaption = tcLabel(this, "出力ﾚﾍﾞﾙ(&O):", QRect(x, 128, 76, 18));
     const std::array<int, 4> levelIds{tcInputBlack, tcInputWhite, tcOutputBlack, tcOutputWhite};
     for (int i = 0; i < 4; ++i) {
         auto* edit = new QLineEdit(this);
         edit->setMaxLength(3);
-        edit->setGeometry(x + 72 + (i % 2) * 48, 102 + (i / 2) * 24, 44, 20);
+        edit->setGeometry(x + 78 + (i % 2) * 48, 102 + (i / 2) * 24, 44, 20);
         setDialogItemId(*edit, levelIds[i]);
         const int id = levelIds[i];
         connect(edit, &QLineEdit::textEdited, this, [this, id] { onLevelEdited(id); });
         levelEdits_[i] = edit;
     }
+    // Each level caption leads to its row's first edit (the edits come after both captions).
+    inputCaption->setBuddy(levelEdits_[0]);
+    outputCaption->setBuddy(levelEdits_[2]);
     for (int i = 0; i < 2; ++i) {
         auto* edit = new QLineEdit(this);
         edit->setReadOnly(true);

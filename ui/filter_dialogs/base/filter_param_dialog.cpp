@@ -15,6 +15,7 @@
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/dialogs/dialog_item.h"
 #include "ui/dialogs/dialog_placement.h"
+#include "ui/dialogs/label_mnemonics.h"
 #include "ui/filter_dialogs/base/filter_family_table.h"
 
 namespace {
@@ -140,6 +141,7 @@ void FilterParamDialog::setVisible(bool visible) {
         restoreDialogPos(*this, filterDialogStore(), sheet_.layout.templateId);
         updateEnabling();
         onInitDialog();
+        bindLabelMnemonics(*this);
     }
     QDialog::setVisible(visible);
 }

@@ -19,7 +19,7 @@ constexpr std::array<FilterControl, 15> kBalanceControls{{
     {K::DefaultButton, 1, 172, 7, 50, 14, kFilterOkText},
     {K::Button, 2, 172, 24, 50, 14, kFilterCancelText},
     {K::Check, 3009, 172, 47, 44, 11, kFilterPreviewText},
-    {K::Button, 3010, 172, 94, 50, 13, kFilterResetText},
+    {K::Button, 3010, 172, 83, 50, 13, kFilterResetText},
     {K::Label, -1, 8, 9, 22, 8, "ﾓｰﾄﾞ"},
     {K::List, 3265, 36, 7, 60, 50, "ｼｬﾄﾞｩ\n中間調\nﾊｲﾗｲﾄ"},
     {K::Label, -1, 8, 30, 20, 8, "ｼｱﾝ"},

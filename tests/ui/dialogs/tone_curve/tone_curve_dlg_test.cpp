@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,7 @@
 
 #include "engine/filter/tone/filter_tone_curve.h"
 #include "platform/controls/control_clock.h"
+#include "platform/controls/control_id.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/dialogs/ddx/message_answerer.h"
 #include "ui/dialogs/dialog_item.h"
@@ -91,6 +93,29 @@ TEST_F(ToneCurveDlgTest, OpensWithEveryControlInLevelsMode) {
     EXPECT_EQ(item<QComboBox>(1587)->count(), 4) << "RGB and its three channels";
     EXPECT_EQ(command.state.colorModel, 2) << "the target's model";
     EXPECT_FALSE(dialog->previewPending()) << "preview off: nothing scheduled";
+}
+
+// Each caption's mnemonic leads to its field, so Qt underlines the key instead of showing "&".
+TEST_F(ToneCurveDlgTest, CaptionsLeadToTheirFields) {
+    const struct {
+        const char* caption;
+        int field;
+    } cases[] = {{"色ﾓｰﾄﾞ(&M):", 2948},
+                 {"ﾁｬﾝﾈﾙ(&C):", 1587},
+                 {"ｶﾞﾝﾏ値(&G):", 1576},
+                 {"入力ﾚﾍﾞﾙ(&I):", 1575},
+                 {"出力ﾚﾍﾞﾙ(&O):", 1578}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QLabel* found = nullptr;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->text() == QString::fromUtf8(c.caption)) found = label;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->buddy(), dialogItem(*dialog, c.field));
+        // The whole caption fits beside its field.
+        EXPECT_LE(found->fontMetrics().horizontalAdvance(platform::shownTextOf(found->text())),
+                  found->width());
+    }
 }
 
 TEST_F(ToneCurveDlgTest, TypedLevelsPreviewTheExactRampAfter400Ms) {
