@@ -5,8 +5,11 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimerEvent>
 #include <QToolBar>
+#include <algorithm>
 
 #include "platform/controls/control_id.h"
 #include "platform/docview/doc_template.h"
@@ -102,7 +105,23 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::children() const {
 }
 
 void CMDIFrameWnd::addChild(CMDIChildWnd* child) {
+    const size_t index = mdiArea_->subWindowList().size();
     mdiArea_->addSubWindow(child);
+    // The area's own placement looks for free room, which runs along the top row and under
+    // whatever tool window lies over the area's right side; the children cascade instead.
+    child->move(cascadePosition(*child, index));
+}
+
+QPoint CMDIFrameWnd::cascadePosition(const QMdiSubWindow& child, size_t index) const {
+    QStyleOptionTitleBar option;
+    option.initFrom(&child);
+    const int step = std::max(
+        1, child.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &child) +
+               child.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &child));
+    // As many steps as fit in a third of the client area's height, then back to the corner.
+    const int steps = mdiArea_->viewport()->height() / (3 * step);
+    const int at = step * static_cast<int>(index % static_cast<size_t>(steps + 1));
+    return {at, at};
 }
 
 CView* CMDIFrameWnd::GetActiveView() const {

@@ -30,6 +30,7 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
     CMDIChildWnd* MDIGetActive() const;
     // The children in the MDI area's creation order.
     std::vector<CMDIChildWnd*> children() const;
+    // Adds a new child at the next cascade position of the client area.
     void addChild(CMDIChildWnd* child);
     CView* GetActiveView() const;
     CDocument* GetActiveDocument() const;
@@ -83,6 +84,9 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
     std::vector<QMdiSubWindow*> minimizedChildren() const;
     // Arrange Icons: the minimised children in rows along the bottom of the client area.
     void arrangeMinimizedChildren();
+    // Where the n-th child (counted from 0) of the cascade goes: each one a title bar further
+    // down and right, starting again at the top left before the cascade leaves the client area.
+    QPoint cascadePosition(const QMdiSubWindow& child, size_t index) const;
     // Visits the items of the shown menu bar (submenus included) until visit answers true;
     // answers that item.
     QAction* findShownMenuAction(const std::function<bool(QAction&)>& visit) const;

@@ -2,13 +2,42 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <optional>
 
 #include "app/native/zjx_io.h"
+#include "document/zud_doc.h"
 #include "imgcore/core/image_lib.h"
 #include "imgcore/dialogs/file_dialog.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/win_app.h"
+
+namespace {
+
+// What the dialog's document facts show: size, colour model and depth, resolution and layer
+// count of a program document; none for any other document or one without an image.
+std::optional<SaveImageDesc> saveImageDescOf(const CDocument& document) {
+    const auto* doc = dynamic_cast<const CZudDoc*>(&document);
+    if (!doc || !doc->state.image) return std::nullopt;
+    const DocFileInfo& info = doc->state.info;
+    const bool cmyk = info.colorMode == 1;
+    const int32_t bits = info.bitsPerChannel == 16 ? 16 : 8;
+    SaveImageDesc desc{};
+    PixInfo_t& pix = desc.pix;
+    pix.width = doc->state.getWidth();
+    pix.height = doc->state.getHeight();
+    pix.model = cmyk ? PIXMODEL_CMYK : PIXMODEL_RGB;
+    pix.bitsPerSample = bits;
+    pix.samplesPerPixel = cmyk ? 4 : 3;
+    pix.bitsPerPixel = bits * pix.samplesPerPixel;
+    pix.planes = 1;
+    pix.xResolution = pix.yResolution = info.resolution;
+    // The layers of the document's own group; the size is left for the dialog to work out.
+    desc.extra[2] = doc->state.image->childCount();
+    return desc;
+}
+
+}  // namespace
 
 std::string chooseSavePath(QWidget* owner, const CDocument& document) {
     const std::filesystem::path current(document.GetPathName());
@@ -18,6 +47,8 @@ std::string chooseSavePath(QWidget* owner, const CDocument& document) {
     request.title = "名前を付けて保存";
     request.folder = folder.empty() ? nullptr : folder.c_str();
     request.fileName = name.empty() ? nullptr : name.c_str();
+    const std::optional<SaveImageDesc> image = saveImageDescOf(document);
+    if (image) request.image = &*image;
     ImageLIB::FileBuf files(260);
     ZJXxIO native;
     ImageLIB::FileIO handlers;

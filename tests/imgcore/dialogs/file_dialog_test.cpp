@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <filesystem>
 #include <fstream>
@@ -322,4 +323,37 @@ TEST_F(FileDialogTest, TheStandardControlsFollowTheTemplatesLayout) {
         else
             EXPECT_EQ(lib.saveDlg(nullptr, req, files, io, false, nullptr), nullptr);
     }
+}
+
+// The format names keep their own spacing ("PNG  ﾎﾟｰﾀﾌﾞﾙ ..." has two spaces), which the file
+// dialog tidies in its list: a save proposed under a later format's name still opens on that
+// format, in the type list and its filter as in the panels.
+TEST_F(FileDialogTest, AProposedNameOpensTheSaveDialogOnItsFormat) {
+    SlowFormat spaced;
+    spaced.types[0] = {"SLZ", "slz\0", "slow  two\0*.slz\0", 10};
+    io.count = 2;
+    io.io[1] = &spaced;
+    ImageLIB::initFileDLGOPT(io, false);
+    std::ofstream(dir / "b.slz") << "x";
+    int current = -1, listed = -1, spacedType = -2;
+    QString comboText;
+    JQFileDialog::setDriver([&](JQFileDialog& d) {
+        settle();
+        current = d.currentType();
+        spacedType = d.typeOfExtension("slz");
+        listed = d.listedType();
+        if (auto* combo = qobject_cast<QComboBox*>(d.panelControl(-1, IDC_FILE_TYPE)))
+            comboText = combo->currentText();
+        d.clickCancel();
+    });
+    ImageLIB::FileDlg req;
+    const std::string folder = dir.string();
+    req.folder = folder.c_str();
+    req.fileName = "picture.slz";
+    ImageLIB::FileBuf files;
+    EXPECT_EQ(lib.saveDlg(nullptr, req, files, io, false, nullptr), nullptr);
+    ASSERT_GT(spacedType, 0);
+    EXPECT_EQ(current, spacedType);
+    EXPECT_EQ(listed, spacedType);
+    EXPECT_TRUE(comboText.contains(QStringLiteral("*.slz"))) << comboText.toStdString();
 }

@@ -221,3 +221,33 @@ TEST(DocviewRouting, AMenuAcceleratorReachesItsCommandOverAChildWindow) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(world.log.ran, std::vector<std::string>{"main"});
 }
+
+// New children cascade from the client area's top left, each a constant step down and right,
+// and start again at the corner before the cascade runs out of the area; the area's own
+// placement would lay them side by side along the top instead.
+TEST(DocviewRouting, NewChildrenCascadeWithinTheClientArea) {
+    RoutingWorld world;
+    world.frame.resize(900, 360);
+    world.frame.show();
+    for (int i = 0; i < 8; ++i) ASSERT_NE(world.docTemplate->OpenDocumentFile(nullptr), nullptr);
+    QApplication::processEvents();
+    const std::vector<CMDIChildWnd*> children = world.frame.children();
+    ASSERT_EQ(children.size(), 8u);
+    const QSize area = world.frame.mdiArea()->viewport()->size();
+    EXPECT_EQ(children[0]->pos(), QPoint(0, 0));
+    const int step = children[1]->y();
+    ASSERT_GT(step, 0);
+    size_t restart = 0;
+    for (size_t i = 1; i < children.size() && restart == 0; ++i) {
+        const QPoint at = children[i]->pos();
+        if (at == QPoint(0, 0)) {
+            restart = i;
+        } else {
+            EXPECT_EQ(at, children[i - 1]->pos() + QPoint(step, step)) << i;
+            EXPECT_LE(at.y() + step, area.height() / 3 + step) << i;
+        }
+    }
+    ASSERT_GT(restart, 1u) << "the cascade starts again at the corner";
+    for (size_t i = restart; i < children.size(); ++i)
+        EXPECT_EQ(children[i]->pos(), children[i - restart]->pos()) << i;
+}
