@@ -1,5 +1,5 @@
 #pragma once
-// The part every dialog-driven Filter-menu command shares: the landed command class whose static
+// The part every dialog-driven Filter-menu command shares: the filter's command class whose static
 // record is the dialog's current record, its size and blocks checked against the dialog's
 // field table, and a preview of a record through the command's own engine.
 
