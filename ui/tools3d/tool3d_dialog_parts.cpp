@@ -1,5 +1,6 @@
 #include "ui/tools3d/tool3d_dialog_parts.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPainter>
 #include <QWidget>
@@ -8,8 +9,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/env/program_folder.h"
 #include "document/bmp_file_load_io.h"
 #include "engine/bitmap/node/fbitmap.h"
+#include "platform/controls/control_notify.h"
+#include "tools/3d/mapping/mapping_preset.h"
+#include "ui/controls/slider_custom_simple.h"
+#include "ui/controls/spin_custom.h"
+#include "ui/dialogs/ddx/color_choice_seam.h"
+#include "ui/dialogs/param_file/param_file_io_window.h"
 
 namespace {
 
@@ -18,6 +26,42 @@ int dialogControlId(const QWidget& w, bool& ok) {
 }
 
 }  // namespace
+
+QWidget* nameControl(QWidget* w, int id, const QString& text) {
+    w->setObjectName(QString::number(id));
+    if (!text.isEmpty()) w->setAccessibleName(text);
+    return w;
+}
+
+FCustomSimpleSlider* addRowSlider(QWidget& dialog, int id, QRect where, int lo, int hi) {
+    auto* slider = new FCustomSimpleSlider(&dialog, static_cast<uint32_t>(id));
+    nameControl(slider, id)->setGeometry(where);
+    slider->minimum = lo;
+    slider->maximum = hi;
+    slider->lineStep = 1;
+    slider->pageStep = 10;
+    return slider;
+}
+
+FCustomSpin* addRowSpin(QWidget& dialog, int id, QRect where, int lo, int hi) {
+    auto* spin = new FCustomSpin(&dialog, static_cast<uint32_t>(id));
+    nameControl(spin, id)->setGeometry(where);
+    spin->minimum = lo;
+    spin->maximum = hi;
+    spin->step = 1;
+    spin->shiftStep = 10;
+    return spin;
+}
+
+std::optional<int> pairedControlValue(const platform::NotifyHeader& hdr) {
+    if (hdr.kind == platform::NotifyKind::Slider && hdr.code == FCustomSimpleSlider::kValueChanged)
+        return platform::notifyRecord<platform::SliderNotify>(hdr).value[0];
+    if (hdr.kind == platform::NotifyKind::Spin &&
+        (hdr.code == FCustomSpin::kSteppedUp || hdr.code == FCustomSpin::kDragged ||
+         hdr.code == FCustomSpin::kSteppedDown))
+        return platform::notifyRecord<platform::SpinNotify>(hdr).value;
+    return std::nullopt;
+}
 
 void showDialogPage(QWidget& dialog, int first, int last, bool show,
                     std::span<const int> placeholders) {
@@ -79,6 +123,54 @@ void reportUnreadablePicture(QWidget* parent, const std::string& path) {
                                    QString::fromStdString(file.extension().string())));
 }
 
+void reportUnreadablePictureWhileWaiting(QWidget* parent, const std::string& path) {
+    QApplication::restoreOverrideCursor();
+    reportUnreadablePicture(parent, path);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void setPlainPictureColour(int32_t (&textureColor)[3], JQ::FColor16 colour) {
+    textureColor[0] = colour.red;
+    textureColor[1] = colour.green;
+    textureColor[2] = colour.blue;
+}
+
+std::optional<ColorSpec> choosePictureColour(QWidget* parent, int32_t textureSource,
+                                             const int32_t (&textureColor)[3],
+                                             JQ::FColor16 drawing) {
+    const ColorSpec start = textureSource == 1
+                                ? ColorSpec::rgb(textureColor[0], textureColor[1], textureColor[2])
+                                : ColorSpec::rgb(drawing.red, drawing.green, drawing.blue);
+    return chooseColor(parent, start);
+}
+
+bool chooseLightColour(QWidget* parent, JQ::FColor16& light) {
+    const std::optional<ColorSpec> picked =
+        chooseColor(parent, ColorSpec::rgb(light.red, light.green, light.blue));
+    if (!picked) return false;
+    light.red = static_cast<uint16_t>(std::clamp(picked->red, 0, 0xFFFF));
+    light.green = static_cast<uint16_t>(std::clamp(picked->green, 0, 0xFFFF));
+    light.blue = static_cast<uint16_t>(std::clamp(picked->blue, 0, 0xFFFF));
+    return true;
+}
+
+bool runSettingsFile(QWidget* parent, const char* extension, const char* title,
+                     const CParamSet& current,
+                     const std::function<bool(const ParamFileData&)>& load) {
+    CParamFileIODlg model;
+    model.mode = 0;
+    model.folder = envFolder().string() + "/";
+    model.extension = extension;
+    model.name.clear();
+    model.data.description = title;
+    model.data.sets.addSet() = current;
+    if (runParamFileDialog(model, parent) != CParamFileIODlg::kLoaded) return false;
+    if (load(model.data)) return true;
+    QMessageBox::critical(parent, QString::fromUtf8(kMappingPresetRefusedTitle),
+                          QString::fromUtf8(kMappingPresetRefused));
+    return false;
+}
+
 QImage pictureThumbnail(const uint8_t* p, int32_t W, int32_t H, QSize size) {
     const int w = std::max(size.width(), 1), h = std::max(size.height(), 1);
     QImage thumbnail(w, h, QImage::Format_RGB888);
@@ -109,6 +201,11 @@ QImage pictureThumbnail(const uint8_t* p, int32_t W, int32_t H, QSize size) {
 QRect positionDialRect(QRect area) {
     const int side = std::min(area.width(), area.height()) * 4 / 5;
     return QRect(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+}
+
+void paintLightSwatch(QPainter& painter, QRect control, JQ::FColor16 light) {
+    painter.fillRect(control.adjusted(1, 1, -1, -1),
+                     QColor(light.red >> 8, light.green >> 8, light.blue >> 8));
 }
 
 void paintLightDials(QPainter& painter, QRect pos, QRect depth, double lightPosition,

@@ -15,10 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QMessageBox>
 #include <vector>
 
-#include "app/env/program_folder.h"
 #include "document/bmp_file_load_io.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "tools/3d/mapping/mapping_preset.h"
@@ -26,7 +24,6 @@
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/controls/spin_custom.h"
 #include "ui/dialogs/ddx/color_choice_seam.h"
-#include "ui/dialogs/param_file/param_file_io_window.h"
 #include "ui/tools3d/tool3d_dialog_parts.h"
 
 namespace {
@@ -112,15 +109,10 @@ QWidget* Tool3DMappingDlg::control(int id) const {
 }
 
 void Tool3DMappingDlg::buildControls() {
-    auto named = [](QWidget* w, int id, const QString& text = {}) {
-        w->setObjectName(QString::number(id));
-        if (!text.isEmpty()) w->setAccessibleName(text);
-        return w;
-    };
     // Page 1: the primitives around the picture's place, the list and the picture buttons.
     for (int i = 0; i < 8; ++i) {
         auto* radio = new QRadioButton(this);
-        named(radio, 3637 + i, QString::fromUtf8(kPrimitiveNames[i]));
+        nameControl(radio, 3637 + i, QString::fromUtf8(kPrimitiveNames[i]));
         const int cell = i < 4 ? i : i + 1;  // the centre cell stays empty
         radio->setGeometry(8 + (cell % 3) * 128, 8 + (cell / 3) * 128, 128, 128);
         radio->setIcon(QIcon(QPixmap::fromImage(primitivePicture(i))));
@@ -131,32 +123,33 @@ void Tool3DMappingDlg::buildControls() {
         if (over > 0) radio->setIconSize(QSize(112 - over, 112 - over));
         connect(radio, &QRadioButton::clicked, this, [this, i] { choosePrimitive(i); });
     }
-    named(new QLabel(QStringLiteral("ﾌﾟﾘﾐﾃｨﾌﾞの選択"), this), 3645)->setGeometry(410, 10, 200, 20);
+    nameControl(new QLabel(QStringLiteral("ﾌﾟﾘﾐﾃｨﾌﾞの選択"), this), 3645)
+        ->setGeometry(410, 10, 200, 20);
     auto* combo = new QComboBox(this);
-    named(combo, 3646)->setGeometry(410, 32, 200, 24);
+    nameControl(combo, 3646)->setGeometry(410, 32, 200, 24);
     for (const char* n : kPrimitiveNames) combo->addItem(QString::fromUtf8(n));
     connect(combo, &QComboBox::activated, this, [this](int index) {
         if (index >= 0) choosePrimitive(index);
     });
-    named(new QGroupBox(QStringLiteral("ﾏｯﾋﾟﾝｸﾞする画像の選択"), this), 3647)
+    nameControl(new QGroupBox(QStringLiteral("ﾏｯﾋﾟﾝｸﾞする画像の選択"), this), 3647)
         ->setGeometry(405, 70, 220, 100);
-    named(new QPushButton(QStringLiteral("画像ﾌｧｲﾙから選択"), this), 3648)
+    nameControl(new QPushButton(QStringLiteral("画像ﾌｧｲﾙから選択"), this), 3648)
         ->setGeometry(415, 95, 200, 26);
-    named(new QPushButton(QStringLiteral("ｶﾗｰﾂｰﾙから選択"), this), 3649)
+    nameControl(new QPushButton(QStringLiteral("ｶﾗｰﾂｰﾙから選択"), this), 3649)
         ->setGeometry(415, 130, 200, 26);
     connect(static_cast<QPushButton*>(control(3648)), &QPushButton::clicked, this,
             [this] { pickPictureFile(); });
     connect(static_cast<QPushButton*>(control(3649)), &QPushButton::clicked, this,
             [this] { pickPictureColour(); });
-    named(new QLabel(QStringLiteral("ﾏｯﾋﾟﾝｸﾞする画像"), this), 3650)
+    nameControl(new QLabel(QStringLiteral("ﾏｯﾋﾟﾝｸﾞする画像"), this), 3650)
         ->setGeometry(410, 180, 200, 20);
     auto* thumb = new QLabel(this);
-    named(thumb, 3651)->setGeometry(410, 202, 133, 133);
+    nameControl(thumb, 3651)->setGeometry(410, 202, 133, 133);
     thumb->setFrameShape(QFrame::Box);
 
     // Page 2: the preview and the settings.
     previewFrame_ = new QLabel(this);
-    named(previewFrame_, 3652)->setGeometry(8, 8, 389, 389);
+    nameControl(previewFrame_, 3652)->setGeometry(8, 8, 389, 389);
     previewFrame_->setFrameShape(QFrame::Box);
     const struct {
         int label;
@@ -166,71 +159,62 @@ void Tool3DMappingDlg::buildControls() {
                 {3662, "ﾏｯﾋﾟﾝｸﾞﾀｲﾌﾟ", 94}, {3776, "位置", 186},  {3779, "奥行", 214},
                 {3782, "光の強さ", 242}};
     for (const auto& row : rows)
-        named(new QLabel(QString::fromUtf8(row.text), this), row.label, QString::fromUtf8(row.text))
+        nameControl(new QLabel(QString::fromUtf8(row.text), this), row.label,
+                    QString::fromUtf8(row.text))
             ->setGeometry(405, row.y, 80, 22);
     for (const MappingEditRow& row : kEditRows) {
         const int y = control(row.edit - 1)->y();
         auto* edit = new QLineEdit(this);
-        named(edit, row.edit)->setGeometry(485, y, 40, 22);
+        nameControl(edit, row.edit)->setGeometry(485, y, 40, 22);
         edit->setMaxLength(row.textLimit);
         connect(edit, &QLineEdit::textChanged, this, [this, id = row.edit] { editChanged(id); });
         if (row.slider) {
-            auto* slider = new FCustomSimpleSlider(this, static_cast<uint32_t>(row.pair));
-            named(slider, row.pair)->setGeometry(530, y, 100, 22);
-            slider->minimum = row.lo;
-            slider->maximum = row.hi;
-            slider->lineStep = 1;
-            slider->pageStep = 10;
+            auto* slider = addRowSlider(*this, row.pair, {530, y, 100, 22}, row.lo, row.hi);
             slider->snap = 1;
             slider->snapValue = row.snapValue;
             sliders_[row.sliderIndex] = slider;
         } else {
-            auto* spin = new FCustomSpin(this, static_cast<uint32_t>(row.pair));
-            named(spin, row.pair)->setGeometry(530, y, 16, 22);
-            spin->minimum = row.lo;
-            spin->maximum = row.hi;
-            spin->step = 1;
-            spin->shiftStep = 10;
-            spins_[row.sliderIndex] = spin;
+            spins_[row.sliderIndex] = addRowSpin(*this, row.pair, {530, y, 16, 22}, row.lo, row.hi);
         }
     }
     auto* tile = new QCheckBox(QStringLiteral("絵で敷き詰める"), this);
-    named(tile, 3668)->setGeometry(405, 124, 220, 22);
+    nameControl(tile, 3668)->setGeometry(405, 124, 220, 22);
     connect(tile, &QCheckBox::clicked, this, [this](bool on) {
         currentMappingSettings().tilePicture = on ? 1 : 0;
         runPreview();
     });
     auto* frame = new QCheckBox(QStringLiteral("ﾄﾞｷｭﾒﾝﾄｻｲｽﾞを表示"), this);
-    named(frame, 3669)->setGeometry(405, 150, 220, 22);
+    nameControl(frame, 3669)->setGeometry(405, 150, 220, 22);
     connect(frame, &QCheckBox::clicked, this, [this](bool on) {
         currentMappingSettings().showDocumentSize = on ? 1 : 0;
         update();  // the outline only: no new render
     });
-    named(new QLabel(QStringLiteral("光の色"), this), 3785)->setGeometry(405, 270, 80, 22);
-    named(new QLabel(this), 3786)->setGeometry(485, 270, 40, 22);
+    nameControl(new QLabel(QStringLiteral("光の色"), this), 3785)->setGeometry(405, 270, 80, 22);
+    nameControl(new QLabel(this), 3786)->setGeometry(485, 270, 40, 22);
     auto* positionArea = new QLabel(this);
-    named(positionArea, 3666)->setGeometry(420, 300, 90, 90);
+    nameControl(positionArea, 3666)->setGeometry(420, 300, 90, 90);
     auto* depthArea = new QLabel(this);
-    named(depthArea, 3667)->setGeometry(525, 300, 90, 90);
+    nameControl(depthArea, 3667)->setGeometry(525, 300, 90, 90);
 
-    named(new QPushButton(QStringLiteral("初期設定"), this), 3633)->setGeometry(8, 432, 90, 28);
+    nameControl(new QPushButton(QStringLiteral("初期設定"), this), 3633)
+        ->setGeometry(8, 432, 90, 28);
     connect(static_cast<QPushButton*>(control(3633)), &QPushButton::clicked, this, [this] {
         resetMappingDefaults(currentMappingSettings());
         settingsToControls();
         runPreview();
     });
-    named(new QPushButton(QStringLiteral("ﾌｧｲﾙ"), this), 3634)->setGeometry(104, 432, 70, 28);
+    nameControl(new QPushButton(QStringLiteral("ﾌｧｲﾙ"), this), 3634)->setGeometry(104, 432, 70, 28);
     connect(static_cast<QPushButton*>(control(3634)), &QPushButton::clicked, this,
             [this] { settingsFile(); });
     auto* backButton = new QPushButton(QStringLiteral("< 戻る(&B)"), this);
-    named(backButton, 3635)->setGeometry(330, 432, 95, 28);
+    nameControl(backButton, 3635)->setGeometry(330, 432, 95, 28);
     connect(backButton, &QPushButton::clicked, this, [this] { back(); });
     nextButton_ = new QPushButton(QStringLiteral("次へ(&N) >"), this);
-    named(nextButton_, 3636)->setGeometry(430, 432, 95, 28);
+    nameControl(nextButton_, 3636)->setGeometry(430, 432, 95, 28);
     nextButton_->setDefault(true);
     connect(nextButton_, &QPushButton::clicked, this, [this] { nextOrFinish(); });
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    named(cancel, 2)->setGeometry(540, 432, 90, 28);
+    nameControl(cancel, 2)->setGeometry(540, 432, 90, 28);
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
@@ -249,11 +233,8 @@ void Tool3DMappingDlg::pickPictureFile() {
 
 void Tool3DMappingDlg::pickPictureColour() {
     Tool3DMappingData& s = currentMappingSettings();
-    const ColorSpec start =
-        s.textureSource == 1
-            ? ColorSpec::rgb(s.textureColor[0], s.textureColor[1], s.textureColor[2])
-            : ColorSpec::rgb(drawing_.red, drawing_.green, drawing_.blue);
-    const std::optional<ColorSpec> picked = chooseColor(this, start);
+    const std::optional<ColorSpec> picked =
+        choosePictureColour(this, s.textureSource, s.textureColor, drawing_);
     if (!picked) return;
     // A running pass keeps the old picture alive through the renderer.
     renderer_.progressMode = Tool3DMapping::kStop;
@@ -267,31 +248,16 @@ void Tool3DMappingDlg::pickPictureColour() {
 }
 
 void Tool3DMappingDlg::pickLightColour() {
-    Tool3DMappingData& s = currentMappingSettings();
-    const std::optional<ColorSpec> picked =
-        chooseColor(this, ColorSpec::rgb(s.lightColor.red, s.lightColor.green, s.lightColor.blue));
-    if (!picked) return;
-    s.lightColor.red = static_cast<uint16_t>(std::clamp(picked->red, 0, 0xFFFF));
-    s.lightColor.green = static_cast<uint16_t>(std::clamp(picked->green, 0, 0xFFFF));
-    s.lightColor.blue = static_cast<uint16_t>(std::clamp(picked->blue, 0, 0xFFFF));
-    update();
+    if (chooseLightColour(this, currentMappingSettings().lightColor)) update();
 }
 
 void Tool3DMappingDlg::settingsFile() {
-    CParamFileIODlg model;
-    model.mode = 0;
-    model.folder = envFolder().string() + "/";
-    model.extension = kMappingPresetExtension;
-    model.name.clear();
-    model.data.description = kMappingPresetTitle;
-    model.data.sets.addSet() = mappingPresetSet(currentMappingSettings());
-    if (runParamFileDialog(model, this) != CParamFileIODlg::kLoaded) return;
     Tool3DMappingData loaded;
-    if (!loadMappingPreset(model.data, loaded)) {
-        QMessageBox::critical(this, QString::fromUtf8(kMappingPresetRefusedTitle),
-                              QString::fromUtf8(kMappingPresetRefused));
+    if (!runSettingsFile(
+            this, kMappingPresetExtension, kMappingPresetTitle,
+            mappingPresetSet(currentMappingSettings()),
+            [&loaded](const ParamFileData& data) { return loadMappingPreset(data, loaded); }))
         return;
-    }
     // A running pass must stop reading the picture before the load replaces it.
     renderer_.progressMode = Tool3DMapping::kStop;
     applyMappingPreset(currentMappingSettings(), loaded);
@@ -314,13 +280,9 @@ void Tool3DMappingDlg::loadPicture() {
         if (readPictureFile(s.texturePath, pixels, w, h))
             fromFile = setPicture(s, std::move(pixels), w, h);
         if (!fromFile) {
-            QApplication::restoreOverrideCursor();
-            reportUnreadablePicture(this, s.texturePath);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            reportUnreadablePictureWhileWaiting(this, s.texturePath);
             textureFailed_ = true;
-            s.textureColor[0] = drawing_.red;
-            s.textureColor[1] = drawing_.green;
-            s.textureColor[2] = drawing_.blue;
+            setPlainPictureColour(s.textureColor, drawing_);
         }
     }
     if (!fromFile) makeColorPicture(s);
@@ -450,20 +412,11 @@ void Tool3DMappingDlg::editChanged(int id) {
 }
 
 void Tool3DMappingDlg::onNotify(uint32_t id, const platform::NotifyHeader& hdr) {
-    int value = 0;
-    if (hdr.kind == platform::NotifyKind::Slider &&
-        hdr.code == FCustomSimpleSlider::kValueChanged) {
-        value = platform::notifyRecord<platform::SliderNotify>(hdr).value[0];
-    } else if (hdr.kind == platform::NotifyKind::Spin &&
-               (hdr.code == FCustomSpin::kSteppedUp || hdr.code == FCustomSpin::kDragged ||
-                hdr.code == FCustomSpin::kSteppedDown)) {
-        value = platform::notifyRecord<platform::SpinNotify>(hdr).value;
-    } else {
-        return;
-    }
+    const std::optional<int> value = pairedControlValue(hdr);
+    if (!value) return;
     for (const MappingEditRow& row : kEditRows)
         if (row.pair == static_cast<int>(id))
-            static_cast<QLineEdit*>(control(row.edit))->setText(QString::number(value));
+            static_cast<QLineEdit*>(control(row.edit))->setText(QString::number(*value));
 }
 
 void Tool3DMappingDlg::runPreview() {
@@ -595,8 +548,6 @@ void Tool3DMappingDlg::paintEvent(QPaintEvent* event) {
     painter.drawImage(frame.topLeft() + QPoint(2, 2), preview_);
     if (s.showDocumentSize) paintDocumentOutline(painter, frame, documentWidth_, documentHeight_);
     // The light colour swatch and the two dials with their markers.
-    const QRect swatch = control(3786)->geometry().adjusted(1, 1, -1, -1);
-    painter.fillRect(
-        swatch, QColor(s.lightColor.red >> 8, s.lightColor.green >> 8, s.lightColor.blue >> 8));
+    paintLightSwatch(painter, control(3786)->geometry(), s.lightColor);
     paintLightDials(painter, positionDial(), depthDial(), s.lightPosition, s.lightDepth);
 }

@@ -15,7 +15,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/env/program_folder.h"
 #include "books/pinsel/uzud_pinsel.h"
 #include "document/bmp_file_load_io.h"
 #include "engine/bitmap/runtime/jq_err.h"
@@ -33,7 +32,6 @@
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/controls/spin_custom.h"
 #include "ui/dialogs/ddx/color_choice_seam.h"
-#include "ui/dialogs/param_file/param_file_io_window.h"
 #include "ui/tools3d/held_key_pump.h"
 #include "ui/tools3d/text_font_families.h"
 #include "ui/tools3d/tool3d_dialog_parts.h"
@@ -155,34 +153,30 @@ QLineEdit* Tool3DStringDlg::edit(int id) const {
 }
 
 void Tool3DStringDlg::buildControls() {
-    auto named = [](QWidget* w, int id, const QString& text = {}) {
-        w->setObjectName(QString::number(id));
-        if (!text.isEmpty()) w->setAccessibleName(text);
-        return w;
-    };
     auto label = [&](int id, const char* text, QRect where) {
-        named(new QLabel(QString::fromUtf8(text), this), id, QString::fromUtf8(text))
+        nameControl(new QLabel(QString::fromUtf8(text), this), id, QString::fromUtf8(text))
             ->setGeometry(where);
     };
     auto button = [&](int id, const char* text, QRect where) {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
-        named(b, id, QString::fromUtf8(text))->setGeometry(where);
+        nameControl(b, id, QString::fromUtf8(text))->setGeometry(where);
         return b;
     };
     // The page areas: page 1 at the top, page 2 laid out below until it is moved up.
-    named(new QLabel(this), kStringPageArea)->setGeometry(0, 0, 640, 425);
-    named(new QLabel(this), kStringPage2Area)->setGeometry(0, kStringPage2DesignTop, 640, 425);
+    nameControl(new QLabel(this), kStringPageArea)->setGeometry(0, 0, 640, 425);
+    nameControl(new QLabel(this), kStringPage2Area)
+        ->setGeometry(0, kStringPage2DesignTop, 640, 425);
     control(kStringPageArea)->hide();
     control(kStringPage2Area)->hide();
 
     // Page 1: text, font, italic and the picture.
     label(3686, "文字列", {16, 16, 200, 20});
     auto* text = new QLineEdit(this);
-    named(text, 3687)->setGeometry(16, 38, 360, 24);
+    nameControl(text, 3687)->setGeometry(16, 38, 360, 24);
     connect(text, &QLineEdit::textChanged, this, [this] { textChanged(); });
     label(3688, "ﾌｫﾝﾄ", {16, 76, 200, 20});
     fontCombo_ = new CFontComboBox(this, 3689);
-    named(fontCombo_, 3689)->setGeometry(16, 98, 300, 24);
+    nameControl(fontCombo_, 3689)->setGeometry(16, 98, 300, 24);
     fontCombo_->setEditable(true);
     fontCombo_->fitItemHeight();
     fontCombo_->addItems(textFontFamilies());
@@ -194,13 +188,13 @@ void Tool3DStringDlg::buildControls() {
         updatePreview();
     });
     auto* italic = new QCheckBox(QStringLiteral("斜体"), this);
-    named(italic, 3690, italic->text())->setGeometry(330, 98, 80, 24);
+    nameControl(italic, 3690, italic->text())->setGeometry(330, 98, 80, 24);
     connect(italic, &QCheckBox::clicked, this, [this](bool on) {
         currentStringSettings().italic = on ? 1 : 0;
         updatePreview();
     });
-    named(new QGroupBox(QStringLiteral("貼り付ける画像の選択"), this), 3691,
-          QStringLiteral("貼り付ける画像の選択"))
+    nameControl(new QGroupBox(QStringLiteral("貼り付ける画像の選択"), this), 3691,
+                QStringLiteral("貼り付ける画像の選択"))
         ->setGeometry(16, 140, 240, 100);
     connect(button(3692, "画像ﾌｧｲﾙから選択", {26, 165, 220, 26}), &QPushButton::clicked, this,
             [this] { pickPictureFile(); });
@@ -208,7 +202,7 @@ void Tool3DStringDlg::buildControls() {
             [this] { pickPictureColour(); });
     label(3694, "貼り付ける画像", {280, 140, 200, 20});
     auto* thumb = new QLabel(this);
-    named(thumb, 3695)->setGeometry(280, 162, 133, 133);
+    nameControl(thumb, 3695)->setGeometry(280, 162, 133, 133);
     thumb->setFrameShape(QFrame::Box);
 
     // Page 2, laid out from its own area's top; the settings column starts below its group
@@ -216,7 +210,7 @@ void Tool3DStringDlg::buildControls() {
     const int t = kStringPage2DesignTop;
     const int r = t + 16;
     auto* preview = new QLabel(this);
-    named(preview, 3696)->setGeometry(8, t + 8, 389, 389);
+    nameControl(preview, 3696)->setGeometry(8, t + 8, 389, 389);
     preview->setFrameShape(QFrame::Box);
     const struct {
         int id;
@@ -231,45 +225,32 @@ void Tool3DStringDlg::buildControls() {
     for (const StringEditRow& row : kStringEditRows) {
         const int y = control(row.edit - 1)->y();
         auto* field = new QLineEdit(this);
-        named(field, row.edit)->setGeometry(490, y, 40, 22);
+        nameControl(field, row.edit)->setGeometry(490, y, 40, 22);
         field->setMaxLength(row.textLimit);
         connect(field, &QLineEdit::textChanged, this, [this, id = row.edit] { editChanged(id); });
-        if (row.slider) {
-            auto* slider = new FCustomSimpleSlider(this, static_cast<uint32_t>(row.pair));
-            named(slider, row.pair)->setGeometry(535, y, 100, 22);
-            slider->minimum = row.lo;
-            slider->maximum = row.hi;
-            slider->lineStep = 1;
-            slider->pageStep = 10;
-            sliders_[row.index] = slider;
-        } else {
-            auto* spin = new FCustomSpin(this, static_cast<uint32_t>(row.pair));
-            named(spin, row.pair)->setGeometry(535, y, 16, 22);
-            spin->minimum = row.lo;
-            spin->maximum = row.hi;
-            spin->step = 1;
-            spin->shiftStep = 10;
-            spins_[row.index] = spin;
-        }
+        if (row.slider)
+            sliders_[row.index] = addRowSlider(*this, row.pair, {535, y, 100, 22}, row.lo, row.hi);
+        else
+            spins_[row.index] = addRowSpin(*this, row.pair, {535, y, 16, 22}, row.lo, row.hi);
     }
     auto* tile = new QCheckBox(QStringLiteral("絵で敷き詰める"), this);
-    named(tile, 3715, tile->text())->setGeometry(405, r + 140, 220, 22);
+    nameControl(tile, 3715, tile->text())->setGeometry(405, r + 140, 220, 22);
     connect(tile, &QCheckBox::clicked, this, [this](bool on) {
         currentStringSettings().tilePicture = on ? 1 : 0;
         updatePreview();
     });
     auto* outline = new QCheckBox(QStringLiteral("ﾄﾞｷｭﾒﾝﾄｻｲｽﾞを表示"), this);
-    named(outline, 3716, outline->text())->setGeometry(405, r + 166, 220, 22);
+    nameControl(outline, 3716, outline->text())->setGeometry(405, r + 166, 220, 22);
     connect(outline, &QCheckBox::clicked, this, [this](bool on) {
         currentStringSettings().showDocumentSize = on ? 1 : 0;
         update();  // the outline only: no new render
     });
     auto* swatch = new QLabel(this);
-    named(swatch, 3733, QStringLiteral("光の色"))->setGeometry(490, r + 362, 40, 22);
+    nameControl(swatch, 3733, QStringLiteral("光の色"))->setGeometry(490, r + 362, 40, 22);
     swatch->setFrameShape(QFrame::Box);
     // The dials beside the light fields: the depth dial under the position dial, same left.
-    named(new QLabel(this), 3713)->setGeometry(560, r + 196, 80, 80);
-    named(new QLabel(this), 3714)->setGeometry(560, r + 280, 80, 40);
+    nameControl(new QLabel(this), 3713)->setGeometry(560, r + 196, 80, 80);
+    nameControl(new QLabel(this), 3714)->setGeometry(560, r + 280, 80, 40);
 
     // The buttons of both pages.
     connect(button(3682, "初期設定", {8, 432, 90, 28}), &QPushButton::clicked, this, [this] {
@@ -299,9 +280,7 @@ void Tool3DStringDlg::setContext(JQ::FColor16 drawing, JQ::FColor16 second, UZud
     // A picture file that failed at opening falls back to the drawing colour, known only now.
     if (pictureFailed_) {
         Tool3DStringData& s = currentStringSettings();
-        s.textureColor[0] = drawing.red;
-        s.textureColor[1] = drawing.green;
-        s.textureColor[2] = drawing.blue;
+        setPlainPictureColour(s.textureColor, drawing);
         makeStringColorPicture(s);
         makeThumbnail();
     }
@@ -415,19 +394,10 @@ void Tool3DStringDlg::editChanged(int id) {
 }
 
 void Tool3DStringDlg::onNotify(uint32_t id, const platform::NotifyHeader& hdr) {
-    int value = 0;
-    if (hdr.kind == platform::NotifyKind::Slider &&
-        hdr.code == FCustomSimpleSlider::kValueChanged) {
-        value = platform::notifyRecord<platform::SliderNotify>(hdr).value[0];
-    } else if (hdr.kind == platform::NotifyKind::Spin &&
-               (hdr.code == FCustomSpin::kSteppedUp || hdr.code == FCustomSpin::kDragged ||
-                hdr.code == FCustomSpin::kSteppedDown)) {
-        value = platform::notifyRecord<platform::SpinNotify>(hdr).value;
-    } else {
-        return;
-    }
+    const std::optional<int> value = pairedControlValue(hdr);
+    if (!value) return;
     if (const StringEditRow* row = stringEditRow(static_cast<int>(id)); row && row->pair == int(id))
-        edit(row->edit)->setText(QString::number(value));
+        edit(row->edit)->setText(QString::number(*value));
 }
 
 void Tool3DStringDlg::updatePreview() {
@@ -508,13 +478,9 @@ void Tool3DStringDlg::preparePicture() {
             s.textureWidth = w;
             s.textureHeight = h;
         } else {
-            QApplication::restoreOverrideCursor();
-            reportUnreadablePicture(this, s.texturePath);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            reportUnreadablePictureWhileWaiting(this, s.texturePath);
             pictureFailed_ = true;
-            s.textureColor[0] = drawing_.red;
-            s.textureColor[1] = drawing_.green;
-            s.textureColor[2] = drawing_.blue;
+            setPlainPictureColour(s.textureColor, drawing_);
             s.textureSource = 1;
         }
     } else {
@@ -546,11 +512,8 @@ void Tool3DStringDlg::pickPictureFile() {
 
 void Tool3DStringDlg::pickPictureColour() {
     Tool3DStringData& s = currentStringSettings();
-    const ColorSpec start =
-        s.textureSource == 1
-            ? ColorSpec::rgb(s.textureColor[0], s.textureColor[1], s.textureColor[2])
-            : ColorSpec::rgb(drawing_.red, drawing_.green, drawing_.blue);
-    const std::optional<ColorSpec> chosen = chooseColor(this, start);
+    const std::optional<ColorSpec> chosen =
+        choosePictureColour(this, s.textureSource, s.textureColor, drawing_);
     if (!chosen) return;
     s.textureColor[0] = chosen->red & 0xFFFF;
     s.textureColor[1] = chosen->green & 0xFFFF;
@@ -561,32 +524,16 @@ void Tool3DStringDlg::pickPictureColour() {
 }
 
 void Tool3DStringDlg::pickLightColour() {
-    Tool3DStringData& s = currentStringSettings();
-    const std::optional<ColorSpec> chosen =
-        chooseColor(this, ColorSpec::rgb(s.lightColor.red, s.lightColor.green, s.lightColor.blue));
-    if (!chosen) return;
-    s.lightColor =
-        JQ::FColor16(static_cast<uint16_t>(chosen->red), static_cast<uint16_t>(chosen->green),
-                     static_cast<uint16_t>(chosen->blue), 0xFFFF);
-    update();
+    if (chooseLightColour(this, currentStringSettings().lightColor)) update();
 }
 
 void Tool3DStringDlg::settingsFile() {
-    CParamFileIODlg model;
-    model.mode = 0;
-    model.folder = envFolder().string() + "/";
-    model.extension = kStringPresetExtension;
-    model.name.clear();
-    model.data.description = kStringPresetTitle;
-    model.data.sets.addSet() = stringPresetSet(currentStringSettings());
-    if (runParamFileDialog(model, this) != CParamFileIODlg::kLoaded) return;
     Tool3DStringData loaded;
-    if (!loadStringPreset(model.data, loaded)) {
-        QMessageBox::critical(this, QString::fromUtf8(kMappingPresetRefusedTitle),
-                              QString::fromUtf8(kMappingPresetRefused));
-        return;
-    }
-    applyLoadedSettings(loaded);
+    if (runSettingsFile(
+            this, kStringPresetExtension, kStringPresetTitle,
+            stringPresetSet(currentStringSettings()),
+            [&loaded](const ParamFileData& data) { return loadStringPreset(data, loaded); }))
+        applyLoadedSettings(loaded);
 }
 
 void Tool3DStringDlg::applyLoadedSettings(const Tool3DStringData& loaded) {
@@ -729,8 +676,6 @@ void Tool3DStringDlg::paintEvent(QPaintEvent* event) {
     const QRect frame = control(3696)->geometry();
     painter.drawImage(frame.topLeft() + QPoint(2, 2), preview_);
     if (s.showDocumentSize) paintDocumentOutline(painter, frame, docWidth_, docHeight_);
-    const QRect swatch = control(3733)->geometry().adjusted(1, 1, -1, -1);
-    painter.fillRect(
-        swatch, QColor(s.lightColor.red >> 8, s.lightColor.green >> 8, s.lightColor.blue >> 8));
+    paintLightSwatch(painter, control(3733)->geometry(), s.lightColor);
     paintLightDials(painter, positionDial(), depthDial(), s.lightPosition, s.lightDepth);
 }
