@@ -205,24 +205,8 @@ void FilterParamDialog::onNotify(uint32_t id, const platform::NotifyHeader& hdr)
 }
 
 void FilterParamDialog::onSlider(const FilterField& field, const platform::SliderNotify& note) {
-    int mirror = 0;
-    switch (note.hdr.code) {
-        case FCustomSimpleSlider::kGrabbed:
-        case FCustomSimpleSlider::kTrackRaised:
-        case FCustomSimpleSlider::kTrackLowered:
-            sliderGesture_ = true;
-            return;
-        case FCustomSimpleSlider::kValueChanged:
-            // Without a grab or track click first, a key moved the thumb: a whole change.
-            mirror = sliderGesture_ ? 1 : 2;
-            break;
-        case FCustomSimpleSlider::kEnd:
-            sliderGesture_ = false;
-            mirror = 2;
-            break;
-        default:
-            return;
-    }
+    const FilterSliderGesture::Mirror mirror = sliderGesture_.mirrorOf(note.hdr.code);
+    if (mirror == FilterSliderGesture::kNone) return;
     syncing_ = mirror;
     const size_t index = static_cast<size_t>(field.index);
     record_[index] = filterFieldFromSlider(field, note.value[0]);
@@ -231,7 +215,7 @@ void FilterParamDialog::onSlider(const FilterField& field, const platform::Slide
         setItemText(field.controlId, filterFieldText(field, record_[index], buffer));
     } else {
         onFieldChanged(field);
-        if (mirror == 2) previewIfChanged();
+        if (mirror == FilterSliderGesture::kWhole) previewIfChanged();
     }
     syncing_ = 0;
 }

@@ -25,6 +25,7 @@
 #include "platform/controls/control_notify.h"
 #include "ui/filter_dialogs/base/filter_dialog_layout.h"
 #include "ui/filter_dialogs/base/filter_fields.h"
+#include "ui/filter_dialogs/base/filter_slider_gesture.h"
 
 class CFilterDialog;
 class DialogDataList;
@@ -124,7 +125,6 @@ class FilterParamDialog : public QDialog, public platform::NotifyReceiver {
     bool previewOn_ = false;
     // 1 while a slider's move is mirrored into its edit, 2 while the end of a drag is.
     int syncing_ = 0;
-    // A grab or a track click came before the slider's next value change: a key step did not.
-    bool sliderGesture_ = false;
+    FilterSliderGesture sliderGesture_;
     bool placed_ = false;
 };

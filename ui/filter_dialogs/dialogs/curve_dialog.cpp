@@ -532,27 +532,11 @@ void FilterCurveDlg::onNotify(uint32_t id, const platform::NotifyHeader& hdr) {
     }
     if (hdr.kind != platform::NotifyKind::Slider) return;
     const auto& note = platform::notifyRecord<platform::SliderNotify>(hdr);
-    bool whole = false;
-    switch (hdr.code) {
-        case FCustomSimpleSlider::kGrabbed:
-        case FCustomSimpleSlider::kTrackRaised:
-        case FCustomSimpleSlider::kTrackLowered:
-            sliderGesture_ = true;
-            return;
-        case FCustomSimpleSlider::kValueChanged:
-            // Without a grab or track click first, a key moved the thumb: a whole change.
-            whole = !sliderGesture_;
-            break;
-        case FCustomSimpleSlider::kEnd:
-            sliderGesture_ = false;
-            whole = true;
-            break;
-        default:
-            return;
-    }
+    const FilterSliderGesture::Mirror mirror = sliderGesture_.mirrorOf(hdr.code);
+    if (mirror == FilterSliderGesture::kNone) return;
     stored = std::clamp(note.value[0], field.minimum, field.maximum);
     setEditValue(field, stored);
-    if (whole) previewMode();
+    if (mirror == FilterSliderGesture::kWhole) previewMode();
 }
 
 void FilterCurveDlg::onPreviewToggled(bool on) {

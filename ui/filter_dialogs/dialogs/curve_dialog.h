@@ -15,6 +15,7 @@
 #include "engine/bitmap/values/fcolor16.h"
 #include "filters/surface/curve_command.h"
 #include "platform/controls/control_notify.h"
+#include "ui/filter_dialogs/base/filter_slider_gesture.h"
 
 class CFilterDialog;
 
@@ -94,8 +95,7 @@ class FilterCurveDlg : public QDialog, public platform::NotifyReceiver {
     // False while a slider's or spin's notification writes its value into the edit: the echo
     // neither moves the spin nor previews.
     bool notifyIdle_ = true;
-    // A grab or a track click came before the slider's next value change: a key step did not.
-    bool sliderGesture_ = false;
+    FilterSliderGesture sliderGesture_;
     bool placed_ = false;
     QImage schematic_;
     std::vector<QPoint> points_;

@@ -382,24 +382,8 @@ void FilterLightingDlg::onNotify(uint32_t id, const platform::NotifyHeader& hdr)
     const LightingEditRow* row = lightingRowOfSlider(static_cast<int>(id));
     if (!row) return;
     const auto& note = platform::notifyRecord<platform::SliderNotify>(hdr);
-    int mirror = 0;
-    switch (hdr.code) {
-        case FCustomSimpleSlider::kGrabbed:
-        case FCustomSimpleSlider::kTrackRaised:
-        case FCustomSimpleSlider::kTrackLowered:
-            sliderGesture_ = true;
-            return;
-        case FCustomSimpleSlider::kValueChanged:
-            // Without a grab or track click first, a key moved the thumb: a whole change.
-            mirror = sliderGesture_ ? 1 : 2;
-            break;
-        case FCustomSimpleSlider::kEnd:
-            sliderGesture_ = false;
-            mirror = 2;
-            break;
-        default:
-            return;
-    }
+    const FilterSliderGesture::Mirror mirror = sliderGesture_.mirrorOf(hdr.code);
+    if (mirror == FilterSliderGesture::kNone) return;
     syncing_ = mirror;
     setEditText(row->edit, note.value[0]);
     syncing_ = 0;

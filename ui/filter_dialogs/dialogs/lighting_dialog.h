@@ -15,6 +15,7 @@
 #include "filters/solid/scene/lighting_source.h"
 #include "platform/controls/control_notify.h"
 #include "tools/params/files/param_file.h"
+#include "ui/filter_dialogs/base/filter_slider_gesture.h"
 #include "ui/filter_dialogs/dialogs/lighting_lamps.h"
 
 class CFilterDialog;
@@ -112,7 +113,7 @@ class FilterLightingDlg : public QDialog, public platform::NotifyReceiver {
     bool menuOpen_ = false;
     // 1 while a slider's move is mirrored into its edit, 2 while the end of a drag is.
     int syncing_ = 0;
-    bool sliderGesture_ = false;
+    FilterSliderGesture sliderGesture_;
     bool previewOn_ = false;
     int requests_ = 0;
     bool placed_ = false;

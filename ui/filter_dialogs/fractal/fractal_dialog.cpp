@@ -267,23 +267,8 @@ void FilterFractalDlg::onEdit(int id) {
 void FilterFractalDlg::onNotify(uint32_t id, const platform::NotifyHeader& hdr) {
     if (hdr.kind != platform::NotifyKind::Slider || id != kStepSliderId) return;
     const auto& note = platform::notifyRecord<platform::SliderNotify>(hdr);
-    int mirror = 0;
-    switch (hdr.code) {
-        case FCustomSimpleSlider::kGrabbed:
-        case FCustomSimpleSlider::kTrackRaised:
-        case FCustomSimpleSlider::kTrackLowered:
-            sliderGesture_ = true;
-            return;
-        case FCustomSimpleSlider::kValueChanged:
-            mirror = sliderGesture_ ? 1 : 2;
-            break;
-        case FCustomSimpleSlider::kEnd:
-            sliderGesture_ = false;
-            mirror = 2;
-            break;
-        default:
-            return;
-    }
+    const FilterSliderGesture::Mirror mirror = sliderGesture_.mirrorOf(hdr.code);
+    if (mirror == FilterSliderGesture::kNone) return;
     syncing_ = mirror;
     auto* edit = qobject_cast<QLineEdit*>(dialogItem(*this, kStepEditId));
     const QString text = QString::number(std::clamp(note.value[0], 1, 99));

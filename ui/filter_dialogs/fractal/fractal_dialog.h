@@ -15,6 +15,7 @@
 #include "platform/controls/control_notify.h"
 #include "tools/params/files/param_file.h"
 #include "tools/params/fractal/fractal_render.h"
+#include "ui/filter_dialogs/base/filter_slider_gesture.h"
 #include "ui/filter_dialogs/fractal/fractal_record.h"
 
 class FilterFractalDlg : public QDialog, public platform::NotifyReceiver {
@@ -111,7 +112,7 @@ class FilterFractalDlg : public QDialog, public platform::NotifyReceiver {
     bool reuse_ = false;
     int progress_ = 0;
     int syncing_ = 0;
-    bool sliderGesture_ = false;
+    FilterSliderGesture sliderGesture_;
     bool refreshing_ = false;
     bool placed_ = false;
 };
