@@ -17,6 +17,7 @@
 #include "ui/filter_dialogs/base/filter_buttons.h"
 #include "ui/filter_dialogs/base/filter_dialog_layout.h"
 #include "ui/filter_dialogs/base/filter_param_dialog.h"
+#include "ui/filter_dialogs/base/filter_preview_square.h"
 #include "ui/filter_dialogs/dialogs/curve_schematic.h"
 
 namespace {
@@ -209,9 +210,7 @@ FilterCurveDlg::FilterCurveDlg(CFilterDialog& command, QWidget* parent)
         delete slot;
         platform::setControlId(*spin, id);
     }
-    if (auto* frame = qobject_cast<QLabel*>(dialogItem(*this, kSchematicId))) {
-        frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        frame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (QLabel* frame = framePreviewSquare(*this, kSchematicId)) {
         frame->setContentsMargins(1, 1, 0, 0);
     }
     for (int32_t mode = 0; mode < 7; ++mode) {

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -21,10 +20,11 @@
 #include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/dialogs/dialog_item.h"
 #include "ui/dialogs/dialog_placement.h"
-#include "ui/dialogs/param_file/param_file_io_window.h"
 #include "ui/filter_dialogs/base/filter_buttons.h"
 #include "ui/filter_dialogs/base/filter_dialog_layout.h"
 #include "ui/filter_dialogs/base/filter_param_dialog.h"
+#include "ui/filter_dialogs/base/filter_preset_dialog.h"
+#include "ui/filter_dialogs/base/filter_preview_square.h"
 #include "ui/filter_dialogs/dialogs/lighting_square.h"
 
 namespace {
@@ -130,9 +130,7 @@ FilterLightingDlg::FilterLightingDlg(CFilterDialog& command, QWidget* parent)
     : QDialog(parent), command_(command) {
     buildFilterDialog(*this, kLightingLayout);
     setWindowTitle(QStringLiteral("照明効果"));
-    if (auto* frame = qobject_cast<QLabel*>(dialogItem(*this, kSquareId))) {
-        frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        frame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (QLabel* frame = framePreviewSquare(*this, kSquareId)) {
         frame->setContentsMargins(kSquareInset - 2, kSquareInset - 2, 0, 0);
         frame->setMouseTracking(true);
         frame->installEventFilter(this);
@@ -209,11 +207,7 @@ void FilterLightingDlg::onInitDialog() {
     qobject_cast<QComboBox*>(dialogItem(*this, kStyleId))
         ->setCurrentIndex(std::clamp(styleIndex(), 0, kLightingSetCount - 1));
     // The square: the frame made square in the middle of its rectangle, inset by 2.
-    QWidget* frame = dialogItem(*this, kSquareId);
-    const QRect r = frame->geometry();
-    const int side0 = std::min(r.width(), r.height());
-    frame->setGeometry(r.x() + (r.width() - side0) / 2, r.y() + (r.height() - side0) / 2, side0,
-                       side0);
+    const int side0 = centerPreviewSquare(*dialogItem(*this, kSquareId));
     geometry_ = lightingGeometry(side0 - 2 * kSquareInset, areaW_, areaH_);
     thumbnail_ = QImage(geometry_.thumbW, geometry_.thumbH, QImage::Format_RGB32);
     thumbnail_.fill(Qt::black);
@@ -659,11 +653,9 @@ void FilterLightingDlg::onPresetButton() {
         for (int32_t v : values) set.add(std::make_unique<CLongParam>(v));
     }
     model.data.setCount = model.data.sets.count();
-    if (runParamFileDialog(model, this) != CParamFileIODlg::kLoaded) return;
-    bool refused = false;
-    if (!applyPresetFile(model.data, refused) && refused)
-        QMessageBox::critical(this, QStringLiteral("ﾌｧｲﾙ ｴﾗｰ"),
-                              QStringLiteral("このﾃﾞｰﾀは扱うことができません"));
+    runFilterPresetDialog(model, this, [this](const ParamFileData& file, bool& refused) {
+        return applyPresetFile(file, refused);
+    });
 }
 
 void FilterLightingDlg::accept() {

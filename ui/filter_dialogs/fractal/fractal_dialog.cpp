@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -18,9 +17,10 @@
 #include "tools/params/files/param_file_io.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/dialogs/dialog_item.h"
-#include "ui/dialogs/param_file/param_file_io_window.h"
 #include "ui/filter_dialogs/base/filter_buttons.h"
 #include "ui/filter_dialogs/base/filter_dialog_layout.h"
+#include "ui/filter_dialogs/base/filter_preset_dialog.h"
+#include "ui/filter_dialogs/base/filter_preview_square.h"
 
 namespace {
 
@@ -80,9 +80,7 @@ FilterFractalDlg::FilterFractalDlg(QWidget* parent)
     : QDialog(parent), timer_([this] { onTimer(); }) {
     buildFilterDialog(*this, kFractalLayout);
     setWindowTitle(QStringLiteral("ﾌﾗｸﾀﾙ"));
-    if (auto* frame = qobject_cast<QLabel*>(dialogItem(*this, kSquareId))) {
-        frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        frame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (QLabel* frame = framePreviewSquare(*this, kSquareId)) {
         frame->setMouseTracking(true);
         frame->installEventFilter(this);
     }
@@ -180,11 +178,7 @@ void FilterFractalDlg::onInitDialog() {
     qobject_cast<QLineEdit*>(dialogItem(*this, kConstReId))->setMaxLength(9);
     qobject_cast<QLineEdit*>(dialogItem(*this, kConstImId))->setMaxLength(9);
     // The square: the frame made square in the middle of its rectangle, the preview inset by 2.
-    QWidget* frame = dialogItem(*this, kSquareId);
-    const QRect r = frame->geometry();
-    const int side0 = std::min(r.width(), r.height());
-    frame->setGeometry(r.x() + (r.width() - side0) / 2, r.y() + (r.height() - side0) / 2, side0,
-                       side0);
+    const int side0 = centerPreviewSquare(*dialogItem(*this, kSquareId));
     side_ = std::max(side0 - 2 * kSquareInset, 8);
     JQ::FractalSettings& record = currentFractalRecord();
     record.previewWidth = record.previewHeight = side_;
@@ -594,11 +588,9 @@ void FilterFractalDlg::onPresetButton() {
     model.data.description = kFractalPresetDescription;
     model.data.sets.addSet() = fractalPresetSet(currentFractalRecord());
     model.data.setCount = 1;
-    if (runParamFileDialog(model, this) != CParamFileIODlg::kLoaded) return;
-    bool refused = false;
-    if (!applyPresetFile(model.data, refused) && refused)
-        QMessageBox::critical(this, QStringLiteral("ﾌｧｲﾙ ｴﾗｰ"),
-                              QStringLiteral("このﾃﾞｰﾀは扱うことができません"));
+    runFilterPresetDialog(model, this, [this](const ParamFileData& file, bool& refused) {
+        return applyPresetFile(file, refused);
+    });
 }
 
 void FilterFractalDlg::accept() {
