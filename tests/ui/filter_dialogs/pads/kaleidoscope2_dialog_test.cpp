@@ -13,6 +13,7 @@
 #include "platform/controls/system_colors.h"
 #include "tests/ui/filter_dialogs/filter_dialog_rig.h"
 #include "tests/ui/filter_dialogs/opened_dialog.h"
+#include "tests/ui/filter_dialogs/param_block_cases.h"
 #include "ui/filter_dialogs/base/dialog_filter_command.h"
 #include "ui/filter_dialogs/pads/kaleidoscope2_dialog.h"
 
@@ -172,31 +173,16 @@ TEST(FilterKaleidoscope2Dialog, TheThumbnailComesFromTheCommandsTarget) {
 
 TEST(FilterKaleidoscope2Dialog, BlocksKeepTheSquareInside) {
     using Command = DialogFilterCommand<CFilterKaleidoscope2, FilterKaleidoscope2Dlg>;
-    const auto blockOf = [](std::initializer_list<int32_t> fields) {
-        std::vector<uint8_t> out;
-        for (int32_t f : fields)
-            for (int shift = 0; shift < 32; shift += 8)
-                out.push_back(uint8_t(uint32_t(f) >> shift));
-        return out;
+    const ParamBlockCase cases[] = {
+        {paramBlockOf({3890, 1, 90, 75, 0, 25}), true, "left at 100 - size"},
+        {paramBlockOf({3890, 0, 16, 76, 0, 25}), false, "left beyond 100 - size"},
+        {paramBlockOf({3890, 0, 16, 0, 1, 100}), false, "top beyond 100 - size"},
+        {paramBlockOf({3890, 2, 16, 0, 0, 25}), false, "type 2"},
+        {paramBlockOf({3890, 0, 0, 0, 0, 25}), false, "no lines"},
+        {paramBlockOf({3890, 0, 16, 0, 0, 0}), false, "size 0"},
+        {paramBlockOf({3890, 0, 16, 0, 0}), false, "20 bytes"},
     };
-    Command::installDefaults();
-    Command command;
-    struct Case {
-        std::vector<uint8_t> block;
-        bool taken;
-        const char* why;
-    };
-    const Case cases[] = {
-        {blockOf({3890, 1, 90, 75, 0, 25}), true, "left at 100 - size"},
-        {blockOf({3890, 0, 16, 76, 0, 25}), false, "left beyond 100 - size"},
-        {blockOf({3890, 0, 16, 0, 1, 100}), false, "top beyond 100 - size"},
-        {blockOf({3890, 2, 16, 0, 0, 25}), false, "type 2"},
-        {blockOf({3890, 0, 0, 0, 0, 25}), false, "no lines"},
-        {blockOf({3890, 0, 16, 0, 0, 0}), false, "size 0"},
-        {blockOf({3890, 0, 16, 0, 0}), false, "20 bytes"},
-    };
-    for (const Case& k : cases)
-        EXPECT_EQ(command.loadParams(k.block.data(), int32_t(k.block.size())), k.taken) << k.why;
+    expectBlocksTaken<Command>(cases);
 }
 
 }  // namespace

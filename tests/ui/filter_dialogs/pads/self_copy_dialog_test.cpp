@@ -9,6 +9,7 @@
 #include "filters/third/commands/filter_self_copy_command.h"
 #include "platform/controls/system_colors.h"
 #include "tests/ui/filter_dialogs/filter_dialog_rig.h"
+#include "tests/ui/filter_dialogs/param_block_cases.h"
 #include "ui/filter_dialogs/base/dialog_filter_command.h"
 #include "ui/filter_dialogs/pads/self_copy_dialog.h"
 
@@ -155,30 +156,15 @@ TEST(FilterSelfCopyDialog, TheAngleEditStopsAtThreeCharactersAndTheSliderGoesFur
 
 TEST(FilterSelfCopyDialog, BlocksAreTakenOnlyWithTheirSizeAndRanges) {
     using Command = DialogFilterCommand<CFilterSelfCopy, FilterSelfCopyDlg>;
-    const auto blockOf = [](std::initializer_list<int32_t> fields) {
-        std::vector<uint8_t> out;
-        for (int32_t f : fields)
-            for (int shift = 0; shift < 32; shift += 8)
-                out.push_back(uint8_t(uint32_t(f) >> shift));
-        return out;
+    const ParamBlockCase cases[] = {
+        {paramBlockOf({3870, 99, -359, 0, 0, 100, 1}), true, "the ends"},
+        {paramBlockOf({3870, 90, -360, 30, 50, 50, 0}), false, "angle -360"},
+        {paramBlockOf({3870, 0, 10, 30, 50, 50, 0}), false, "ratio 0"},
+        {paramBlockOf({3870, 90, 10, 100, 50, 50, 0}), false, "smallest 100"},
+        {paramBlockOf({3870, 90, 10, 30, 101, 50, 0}), false, "centre 101"},
+        {paramBlockOf({3870, 90, 10, 30, 50, 50}), false, "24 bytes"},
     };
-    Command::installDefaults();
-    Command command;
-    struct Case {
-        std::vector<uint8_t> block;
-        bool taken;
-        const char* why;
-    };
-    const Case cases[] = {
-        {blockOf({3870, 99, -359, 0, 0, 100, 1}), true, "the ends"},
-        {blockOf({3870, 90, -360, 30, 50, 50, 0}), false, "angle -360"},
-        {blockOf({3870, 0, 10, 30, 50, 50, 0}), false, "ratio 0"},
-        {blockOf({3870, 90, 10, 100, 50, 50, 0}), false, "smallest 100"},
-        {blockOf({3870, 90, 10, 30, 101, 50, 0}), false, "centre 101"},
-        {blockOf({3870, 90, 10, 30, 50, 50}), false, "24 bytes"},
-    };
-    for (const Case& k : cases)
-        EXPECT_EQ(command.loadParams(k.block.data(), int32_t(k.block.size())), k.taken) << k.why;
+    expectBlocksTaken<Command>(cases);
 }
 
 }  // namespace
