@@ -16,6 +16,7 @@
 #include "ui/dialogs/dialog_placement.h"
 #include "ui/filter_dialogs/base/filter_buttons.h"
 #include "ui/filter_dialogs/base/filter_dialog_layout.h"
+#include "ui/filter_dialogs/base/filter_ok_cancel.h"
 #include "ui/filter_dialogs/base/filter_param_dialog.h"
 #include "ui/filter_dialogs/base/filter_preview_square.h"
 #include "ui/filter_dialogs/dialogs/curve_schematic.h"
@@ -256,10 +257,7 @@ void FilterCurveDlg::wireControls() {
             &QAbstractButton::clicked, this, [this](bool on) { onPreviewToggled(on); });
     connect(qobject_cast<QAbstractButton*>(dialogItem(*this, kResetId)), &QAbstractButton::clicked,
             this, [this] { onReset(); });
-    connect(qobject_cast<QAbstractButton*>(dialogItem(*this, 1)), &QAbstractButton::clicked, this,
-            [this] { accept(); });
-    connect(qobject_cast<QAbstractButton*>(dialogItem(*this, 2)), &QAbstractButton::clicked, this,
-            [this] { reject(); });
+    wireFilterOkCancel(*this);
     for (const Field& field : kCurveFields) {
         switch (field.kind) {
             case FieldKind::Number:

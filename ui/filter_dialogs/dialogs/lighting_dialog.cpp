@@ -22,6 +22,7 @@
 #include "ui/dialogs/dialog_placement.h"
 #include "ui/filter_dialogs/base/filter_buttons.h"
 #include "ui/filter_dialogs/base/filter_dialog_layout.h"
+#include "ui/filter_dialogs/base/filter_ok_cancel.h"
 #include "ui/filter_dialogs/base/filter_param_dialog.h"
 #include "ui/filter_dialogs/base/filter_preset_dialog.h"
 #include "ui/filter_dialogs/base/filter_preview_square.h"
@@ -191,10 +192,7 @@ void FilterLightingDlg::wireControls() {
             this, [this] { onReset(); });
     connect(qobject_cast<QAbstractButton*>(dialogItem(*this, kFileId)), &QAbstractButton::clicked,
             this, [this] { onPresetButton(); });
-    connect(qobject_cast<QAbstractButton*>(dialogItem(*this, 1)), &QAbstractButton::clicked, this,
-            [this] { accept(); });
-    connect(qobject_cast<QAbstractButton*>(dialogItem(*this, 2)), &QAbstractButton::clicked, this,
-            [this] { reject(); });
+    wireFilterOkCancel(*this);
 }
 
 void FilterLightingDlg::onInitDialog() {

@@ -19,6 +19,7 @@
 #include "ui/dialogs/dialog_item.h"
 #include "ui/filter_dialogs/base/filter_buttons.h"
 #include "ui/filter_dialogs/base/filter_dialog_layout.h"
+#include "ui/filter_dialogs/base/filter_ok_cancel.h"
 #include "ui/filter_dialogs/base/filter_preset_dialog.h"
 #include "ui/filter_dialogs/base/filter_preview_square.h"
 
@@ -163,10 +164,7 @@ void FilterFractalDlg::wireControls() {
             });
     connect(qobject_cast<QAbstractButton*>(dialogItem(*this, kFileId)), &QAbstractButton::clicked,
             this, [this] { onPresetButton(); });
-    connect(qobject_cast<QAbstractButton*>(dialogItem(*this, 1)), &QAbstractButton::clicked, this,
-            [this] { accept(); });
-    connect(qobject_cast<QAbstractButton*>(dialogItem(*this, 2)), &QAbstractButton::clicked, this,
-            [this] { reject(); });
+    wireFilterOkCancel(*this);
 }
 
 void FilterFractalDlg::onInitDialog() {
