@@ -11,6 +11,7 @@
 #include "tests/tools/engine_probe/filter_third_pattern_command_rows.h"
 #include "tests/tools/engine_probe/filter_third_picture_command_rows.h"
 #include "tests/tools/engine_probe/filter_third_twopass_command_rows.h"
+#include "tests/tools/engine_probe/filter_tone_command_row.h"
 
 namespace engine_probe {
 
@@ -29,6 +30,7 @@ void registerProbeCommandClasses() {
     registerProbeSceneCommands();
     registerProbeSolidCommands();
     registerProbeNotchHueCommands();
+    registerProbeToneCommand();
 }
 
 }  // namespace engine_probe
