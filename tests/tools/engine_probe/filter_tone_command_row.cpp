@@ -43,8 +43,8 @@ bool toneCommandLevels(const std::string& text, ToneCurveLevels& levels) {
     return true;
 }
 
-std::unique_ptr<JQ::Pinsel::Filter> buildProbeToneCommand(const ProbeKeys& keys,
-                                                          ProbeRunSetup&, std::string& error) {
+std::unique_ptr<JQ::Pinsel::Filter> buildProbeToneCommand(const ProbeKeys& keys, ProbeRunSetup&,
+                                                          std::string& error) {
     ProbeToneCommand command;
     std::vector<uint8_t> block;
     bool haveBlock = false, haveLevels = false;
@@ -68,15 +68,14 @@ std::unique_ptr<JQ::Pinsel::Filter> buildProbeToneCommand(const ProbeKeys& keys,
             return nullptr;
         }
     }
-    if (haveBlock &&
-        !command.loadParams(block.data(), static_cast<int32_t>(block.size()))) {
+    if (haveBlock && !command.loadParams(block.data(), static_cast<int32_t>(block.size()))) {
         error = "record= does not load";
         return nullptr;
     }
     if (haveLevels) {
         if (command.state.colorModel == toneModelNone) command.state.colorModel = toneModelRGB;
-        const int index = ToneCurveState::curveIndexOf(command.state.colorModel,
-                                                       static_cast<int32_t>(channel));
+        const int index =
+            ToneCurveState::curveIndexOf(command.state.colorModel, static_cast<int32_t>(channel));
         if (index < 0) {
             error = "channel= names no curve of the record's model";
             return nullptr;
