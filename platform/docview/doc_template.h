@@ -52,6 +52,10 @@ class CDocTemplate : public CCmdTarget {
     // view. A path already open activates that document's first view instead. Null on failure,
     // with nothing left behind.
     virtual CDocument* OpenDocumentFile(const char* path, bool makeVisible = true);
+    // Reads the path into a new document with its own frame and view even when a document of
+    // that path is open, so work in the open one is neither taken over nor touched. Null on
+    // failure, with nothing left behind.
+    CDocument* OpenDocumentFileAnew(const char* path, bool makeVisible = true);
     // Asks every document whether it may close; false as soon as one refuses.
     bool SaveAllModified();
     void CloseAllDocuments(bool endSession);

@@ -23,12 +23,16 @@ void docTemplateActivate(CDocument& document) {
 }  // namespace
 
 CDocument* CDocTemplate::OpenDocumentFile(const char* path, bool makeVisible) {
-    const bool named = path && *path;
-    if (named)
+    if (path && *path)
         if (CDocument* open = findDocument(path)) {
             docTemplateActivate(*open);
             return open;
         }
+    return OpenDocumentFileAnew(path, makeVisible);
+}
+
+CDocument* CDocTemplate::OpenDocumentFileAnew(const char* path, bool makeVisible) {
+    const bool named = path && *path;
     if (!factories_.document) return nullptr;
     std::unique_ptr<CDocument> made = factories_.document();
     if (!made) return nullptr;

@@ -89,16 +89,45 @@ class BatchRunner {
     bool playRecorder(bool skipRecorded);
     // Waits while a filter works on the active document, then handles what is waiting.
     void settle() const;
-    // Saves the active document (and closes it in save mode 2); false after the message.
+    // Saves the active document (and, in save mode 2, closes it when the batch opened it);
+    // false after the message.
     bool saveActive(const fs::path& output);
     bool processFolder();
     bool processDocuments(const std::vector<CDocument*>& documents);
     std::string outputExtension() const;
+    // A document that was not open when the batch started: the batch (or its recorder) made it,
+    // so closing it loses none of the user's work.
+    bool openedByBatch(const CDocument* doc) const;
+    // What the end of a run that processed nothing says.
+    std::string nothingProcessedText() const;
 
     const MacroBatchOptions& options_;
     std::optional<BatchModalState> modal_;
     const char* stopText_ = nullptr;
+    std::vector<CDocument*> openBefore_;
+    size_t processed_ = 0;
+    size_t visibleFiles_ = 0;
+    size_t listedFiles_ = 0;
 };
+
+// Documents may close while the batch runs: the walk takes a list made before it.
+std::vector<CDocument*> openBatchDocuments(const std::function<bool(CDocument&)>& take) {
+    std::vector<CDocument*> documents;
+    CZudApp* app = zudApp();
+    if (!app) return documents;
+    for (const auto& docTemplate : app->templates())
+        for (const auto& doc : docTemplate->documents())
+            if (take(*doc)) documents.push_back(doc.get());
+    return documents;
+}
+
+bool batchDocumentOpen(const CDocument* doc) {
+    return !openBatchDocuments([doc](CDocument& open) { return &open == doc; }).empty();
+}
+
+bool BatchRunner::openedByBatch(const CDocument* doc) const {
+    return std::find(openBefore_.begin(), openBefore_.end(), doc) == openBefore_.end();
+}
 
 void BatchRunner::message(const char* text, bool stopIcon) const {
     if (options_.message) {
@@ -157,7 +186,8 @@ bool BatchRunner::saveActive(const fs::path& output) {
         stopText_ = kBatchSaveFailedText;
         return false;
     }
-    if (options_.settings.saveMode == MacroBatchSave::close) {
+    // A window the user had open stays open whatever the save mode: its unsaved work is theirs.
+    if (options_.settings.saveMode == MacroBatchSave::close && openedByBatch(doc)) {
         doc->SetModifiedFlag(false);
         doc->OnCloseDocument();
     }
@@ -170,20 +200,30 @@ bool BatchRunner::processFolder() {
     const bool saving = options_.settings.saveMode != MacroBatchSave::none;
     const ImageLIB::DLGOPT* save =
         saving && options_.saveOptions ? options_.saveOptions->blob() : nullptr;
-    const std::vector<fs::path> files = listBatchFolder(*open, save);
+    const std::vector<fs::path> files = listBatchFolder(*open, save, &visibleFiles_);
+    listedFiles_ = files.size();
     const std::string ext = outputExtension();
     CZudApp* app = zudApp();
+    CDocTemplate* docTemplate =
+        app && !app->templates().empty() ? app->templates().front().get() : nullptr;
     for (const fs::path& file : files) {
         if (shiftHeld()) return false;
-        if (!app || !app->OpenDocumentFile(file.string().c_str())) {
+        // Always a document of its own read from the file: a window the user has open on the
+        // same file keeps its unsaved work and is neither played on nor closed.
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(file, ec);
+        const std::string path = (ec ? file : absolute).string();
+        if (!docTemplate || !docTemplate->OpenDocumentFileAnew(path.c_str())) {
             stopText_ = kBatchLoadFailedText;
             return false;
         }
+        app->AddToRecentFileList(path);
         QCoreApplication::processEvents();
         if (shiftHeld() || !playRecorder(true)) return false;
         settle();
         if (shiftHeld()) return false;
         if (saving && !saveActive(batchOutputPath(file, save->pathName(), ext))) return false;
+        ++processed_;
     }
     return true;
 }
@@ -193,36 +233,39 @@ bool BatchRunner::processDocuments(const std::vector<CDocument*>& documents) {
     const ImageLIB::DLGOPT* save = options_.saveOptions ? options_.saveOptions->blob() : nullptr;
     const std::string ext = outputExtension();
     for (CDocument* doc : documents) {
-        if (doc->views().empty()) continue;
+        // The recorder may have closed a later document of the list.
+        if (!batchDocumentOpen(doc) || doc->views().empty()) continue;
         // The document becomes the active one.
         CMDIChildWnd* child = doc->views().front()->GetParentFrame();
         CZudMainFrame* main = batchFrame();
         if (child && main && main->mdiArea()) main->mdiArea()->setActiveSubWindow(child);
         if (shiftHeld() || !playRecorder(false)) return false;
         settle();
-        if (!saving) continue;
+        if (!saving) {
+            ++processed_;
+            continue;
+        }
         if (!save) return false;
         const fs::path named = doc->GetPathName().empty()
                                    ? fs::path(nextUnnamedBatchName() + ".zjx")
                                    : fs::path(doc->GetPathName());
         if (!saveActive(batchOutputPath(named, save->pathName(), ext))) return false;
+        ++processed_;
     }
     return true;
 }
 
-// Documents may close while the batch runs: the walk takes a list made before it.
-std::vector<CDocument*> openBatchDocuments(const std::function<bool(CDocument&)>& take) {
-    std::vector<CDocument*> documents;
-    CZudApp* app = zudApp();
-    if (!app) return documents;
-    for (const auto& docTemplate : app->templates())
-        for (const auto& doc : docTemplate->documents())
-            if (take(*doc)) documents.push_back(doc.get());
-    return documents;
+std::string BatchRunner::nothingProcessedText() const {
+    if (options_.settings.source != MacroBatchSource::folder) return kBatchNoDocumentText;
+    const ImageLIB::DLGOPT* open = options_.openOptions ? options_.openOptions->blob() : nullptr;
+    return batchNoFileText(open ? open->pathName() : "",
+                           open ? open->typeName(open->typeIndx()) : "", visibleFiles_,
+                           listedFiles_);
 }
 
 MacroBatchEnd BatchRunner::run() {
     bool completed = false;
+    openBefore_ = openBatchDocuments([](CDocument&) { return true; });
     switch (options_.settings.source) {
         case MacroBatchSource::folder:
             modal_.emplace();
@@ -234,19 +277,20 @@ MacroBatchEnd BatchRunner::run() {
             break;
         case MacroBatchSource::twain: {
             CZudApp* app = zudApp();
-            const std::vector<CDocument*> before =
-                openBatchDocuments([](CDocument&) { return true; });
             if (!app || app->acquireTwainImages() != 1) return MacroBatchEnd::notStarted;
             modal_.emplace();
-            completed = processDocuments(openBatchDocuments([&before](CDocument& doc) {
-                return std::find(before.begin(), before.end(), &doc) == before.end();
-            }));
+            completed = processDocuments(
+                openBatchDocuments([this](CDocument& doc) { return openedByBatch(&doc); }));
             break;
         }
     }
     modal_.reset();
     if (stopText_) message(stopText_, true);
     if (!completed) return MacroBatchEnd::stopped;
+    if (processed_ == 0) {
+        message(nothingProcessedText().c_str(), false);
+        return MacroBatchEnd::nothingProcessed;
+    }
     message(kBatchDoneText, false);
     return MacroBatchEnd::completed;
 }
@@ -254,14 +298,16 @@ MacroBatchEnd BatchRunner::run() {
 }  // namespace
 
 std::vector<fs::path> listBatchFolder(const ImageLIB::DLGOPT& openOptions,
-                                      const ImageLIB::DLGOPT* saveOptions) {
+                                      const ImageLIB::DLGOPT* saveOptions, size_t* visibleFiles) {
     std::vector<fs::path> files;
+    if (visibleFiles) *visibleFiles = 0;
     const fs::path folder(openOptions.pathName());
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& path = it->path();
         const std::string name = path.filename().string();
         if (name.empty() || name.front() == '.' || !it->is_regular_file(ec)) continue;
+        if (visibleFiles) ++*visibleFiles;
         if (!openOptions.verifyName(path.string().c_str(), true)) continue;
         if (saveOptions && !saveOptions->verifyName(
                                batchOutputPath(path, saveOptions->pathName(),
@@ -283,6 +329,13 @@ fs::path batchOutputPath(const fs::path& source, const fs::path& saveFolder,
     fs::path name = source.stem();
     name += extension.empty() ? source.extension().string() : "." + extension;
     return saveFolder / name;
+}
+
+std::string batchNoFileText(const std::string& folder, const std::string& typeName,
+                            size_t visibleFiles, size_t listedFiles) {
+    return std::string(kBatchNoFileText) + "\nﾌｫﾙﾀﾞ: " + folder + "\nﾌｧｲﾙﾀｲﾌﾟ: " + typeName +
+           "\n見つかったﾌｧｲﾙ: " + std::to_string(visibleFiles) + " 個（このﾀｲﾌﾟのﾌｧｲﾙ " +
+           std::to_string(listedFiles) + " 個）\n処理したﾌｧｲﾙ: 0 個";
 }
 
 std::string nextUnnamedBatchName() {

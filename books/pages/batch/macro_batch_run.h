@@ -2,6 +2,9 @@
 // Batch processing: one recorder applied to the image files of a folder, to the images a TWAIN
 // acquisition brings in, or to the open documents, each result saved under the output folder.
 // The main window refuses input while the batch runs; holding Shift stops it between steps.
+// A folder's files are always read from disk into documents of the batch's own, also when one of
+// them is open, and the batch closes only documents it opened: the user's unsaved work in an
+// open window is never taken over or discarded.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,8 +19,12 @@ inline constexpr char kBatchTitle[] = "ﾊﾞｯﾁ処理";
 inline constexpr char kBatchDoneText[] = "ﾊﾞｯﾁ処理が終了しました。";
 inline constexpr char kBatchLoadFailedText[] = "ﾌｧｲﾙの読み込みに失敗しました。処理を中断します。";
 inline constexpr char kBatchSaveFailedText[] = "ﾌｧｲﾙの保存に失敗しました。処理を中断します。";
+// A run that went through without processing anything says so instead of the finished text.
+inline constexpr char kBatchNoFileText[] = "処理したﾌｧｲﾙはありません。";
+inline constexpr char kBatchNoDocumentText[] = "処理したﾄﾞｷｭﾒﾝﾄはありません。";
 
-enum class MacroBatchEnd { completed, stopped, notStarted };
+// nothingProcessed: the run ended without a stop but found nothing to work on.
+enum class MacroBatchEnd { completed, stopped, notStarted, nothingProcessed };
 
 struct MacroBatchOptions {
     MacroBatchSettings settings;
@@ -35,9 +42,15 @@ void runBatch();
 MacroBatchEnd runBatchWith(const MacroBatchOptions& options);
 
 // The regular, not hidden (dot) files of the load folder that the open options accept for their
-// type and, when saving, whose output path the save options accept; sorted by name.
+// type and, when saving, whose output path the save options accept; sorted by name. With
+// visibleFiles, the count of the regular, not hidden files before the type test.
 std::vector<std::filesystem::path> listBatchFolder(const ImageLIB::DLGOPT& openOptions,
-                                                   const ImageLIB::DLGOPT* saveOptions);
+                                                   const ImageLIB::DLGOPT* saveOptions,
+                                                   size_t* visibleFiles = nullptr);
+// What a folder run that processed no file tells the user: the folder, the type, how many files
+// it found there and how many of them the type takes.
+std::string batchNoFileText(const std::string& folder, const std::string& typeName,
+                            size_t visibleFiles, size_t listedFiles);
 // The save folder, the source's base name and the save type's extension (or the source's own
 // when the type has none).
 std::filesystem::path batchOutputPath(const std::filesystem::path& source,

@@ -196,6 +196,9 @@ bool CMacroBatchDialog::OnInitDialog() {
     if (settings.inputType >= inputType_->count())
         settings.inputType = MacroBatchSettings().inputType;
     inputType_->setCurrentIndex(std::min(settings.inputType, inputType_->count() - 1));
+    // The batch command resets the option sets' types before the dialog opens; the remembered
+    // choices shown here are the ones an OK runs with.
+    if (open && inputType_->count() > 0) open->typeIndx(inputType_->currentIndex());
     recorder_->clear();
     recorder_->addItem(QString::fromUtf8("なし"));
     recorder_->addItems(recorderNames);
@@ -211,6 +214,7 @@ bool CMacroBatchDialog::OnInitDialog() {
     if (settings.outputFormat >= outputFormat_->count())
         settings.outputFormat = MacroBatchSettings().outputFormat;
     outputFormat_->setCurrentIndex(settings.outputFormat);
+    if (save) applyOutputFormat(*save, settings.outputFormat);
     ignoreOpen_->setChecked(settings.ignoreOpen);
     ignoreSave_->setChecked(settings.ignoreSave);
     filling_ = false;

@@ -1,12 +1,17 @@
 // Batch processing in the running program (offscreen): a folder of PNGs that ImageMagick made,
 // saved as BMP into another folder, equals its inputs; a recorder of one scroll step batched over
-// them equals ImageMagick's roll; the listing, the save modes and the untitled names.
+// them equals ImageMagick's roll; the listing, the save modes and the untitled names. A batch
+// reads every file from disk and never plays on or closes a window the user has open; the
+// remembered folder and type run the same batch after a restart; a run over nothing says so.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,11 +20,13 @@
 #include "books/pages/batch/macro_batch_run.h"
 #include "books/pages/book_pages_wiring.h"
 #include "books/pages/macro/ele_macro_view.h"
+#include "books/pages/macro/macro_batch_dialog.h"
 #include "books/pages/macro/recorder_book_links.h"
 #include "books/pages/macro/uzud_ele_macro.h"
 #include "books/recorder/macro_command_table.h"
 #include "books/recorder/macro_playback.h"
 #include "document/doc_host.h"
+#include "document/zud_doc.h"
 #include "filters/filter_makers.h"
 #include "imgcore/core/dlgopt.h"
 #include "imgcore/twain/fake_dsm/fake_dsm.h"
@@ -66,6 +73,61 @@ std::vector<uint8_t> batchScrollRecord(int32_t dx, int32_t dy) {
 }
 
 constexpr int32_t kBatchPathStepCode = 2100;  // a path book step: played by a fake here
+
+// Three small pictures of distinct colours, written by Qt.
+std::vector<fs::path> batchQtInputs(const fs::path& folder) {
+    std::vector<fs::path> paths;
+    const QRgb colours[3][2] = {{qRgb(200, 30, 10), qRgb(5, 90, 240)},
+                                {qRgb(0, 0, 0), qRgb(255, 255, 128)},
+                                {qRgb(17, 200, 60), qRgb(120, 7, 99)}};
+    for (int n = 0; n < 3; ++n) {
+        QImage image(9 + n, 6, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, colours[n][(x + y) % 2]);
+        paths.push_back(folder / ("b" + std::to_string(n + 1) + ".png"));
+        EXPECT_TRUE(image.save(QString::fromStdString(paths.back().string())));
+    }
+    return paths;
+}
+
+QImage batchPixels(const fs::path& path) {
+    return QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage batchInverted(const fs::path& path) {
+    QImage image = batchPixels(path);
+    image.invertPixels();
+    return image;
+}
+
+// Answers the batch dialog (edit, then OK) and the message boxes (their texts kept, then OK)
+// while a modal run goes on.
+class BatchModalDriver {
+  public:
+    explicit BatchModalDriver(std::function<void(CMacroBatchDialog&)> edit)
+        : edit_(std::move(edit)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start();
+    }
+    std::vector<std::string> messages;
+    int dialogs = 0;
+
+  private:
+    void answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = dynamic_cast<CMacroBatchDialog*>(modal)) {
+            ++dialogs;
+            if (edit_) edit_(*dialog);
+            dialog->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messages.push_back(box->text().toStdString());
+            box->accept();
+        }
+    }
+    std::function<void(CMacroBatchDialog&)> edit_;
+    QTimer timer_;
+};
 
 size_t batchOpenDocuments(CZudApp& app) {
     size_t count = 0;
@@ -183,15 +245,135 @@ TEST_F(MacroBatchImageMagick, ScrollRecorderRollsEveryImage) {
     EXPECT_EQ(differenceToOutputs("-roll +7+5"), 0);
 }
 
-TEST_F(MacroBatchProgram, ListingTakesVisibleRegularFilesOfTheTypeAndNoMatchStillEnds) {
+TEST_F(MacroBatchProgram, ListingTakesVisibleRegularFilesOfTheTypeAndNoMatchSaysSo) {
     appuitest::writeFile(in() / "notes.txt");
+    appuitest::writeFile(in() / "old.bmp");
     appuitest::writeFile(in() / ".hidden.png");
     fs::create_directories(in() / "folder.png");
-    EXPECT_TRUE(listBatchFolder(*app->batchOpenOptions.blob(), nullptr).empty());
+    size_t visible = 99;
+    EXPECT_TRUE(listBatchFolder(*app->batchOpenOptions.blob(), nullptr, &visible).empty());
+    EXPECT_EQ(visible, 2u);
+    options.settings.saveMode = MacroBatchSave::close;
+    EXPECT_EQ(runBatchWith(options), MacroBatchEnd::nothingProcessed);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0], kBatchDoneText) << "no finished batch over nothing";
+    EXPECT_EQ(messages[0].rfind(kBatchNoFileText, 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find(in().string()), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("見つかったﾌｧｲﾙ: 2 個（このﾀｲﾌﾟのﾌｧｲﾙ 0 個）"), std::string::npos)
+        << messages[0];
+    EXPECT_NE(messages[0].find("処理したﾌｧｲﾙ: 0 個"), std::string::npos) << messages[0];
+    EXPECT_TRUE(fs::is_empty(out()));
+
+    // A folder that is gone, and open documents when none is open, say the same.
+    messages.clear();
+    app->batchOpenOptions.blob()->pathName((folder / "gone").c_str());
+    EXPECT_EQ(runBatchWith(options), MacroBatchEnd::nothingProcessed);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("見つかったﾌｧｲﾙ: 0 個"), std::string::npos) << messages[0];
+    messages.clear();
+    options.settings.source = MacroBatchSource::openDocuments;
+    EXPECT_EQ(runBatchWith(options), MacroBatchEnd::nothingProcessed);
+    EXPECT_EQ(messages, std::vector<std::string>{kBatchNoDocumentText});
+}
+
+// The user inverted b3 and has not saved it; a batch that inverts the folder's files reads b3
+// from disk like the others, and leaves the user's window open with its edit.
+TEST_F(MacroBatchProgram, OpenDocumentsUnsavedWorkIsNeitherPlayedOnNorClosed) {
+    const std::vector<fs::path> pictures = batchQtInputs(in());
+    CZudDoc* user = dynamic_cast<CZudDoc*>(app->OpenDocumentFile(pictures[2].string().c_str()));
+    ASSERT_TRUE(user);
+    ASSERT_TRUE(app->m_pMainWnd->routeCommand(33402));  // Filter > 階調補正 > 階調の反転
+    ASSERT_TRUE(appuitest::pumpUntil([user] { return user->busy == 0; }));
+    ASSERT_TRUE(user->IsModified());
+    MacroBookList& list = recorderBook()->rows().list();
+    auto recorder = std::make_unique<CMacro>();
+    recorder->steps.push_back(
+        std::make_unique<CMacroCmd>(macroCodeOfCommand(33402), false, true, false));
+    list.recorders.push_back(std::move(recorder));
+    options.settings.recorder = int32_t(list.recorders.size());
     options.settings.saveMode = MacroBatchSave::close;
     EXPECT_EQ(runBatchWith(options), MacroBatchEnd::completed);
     EXPECT_EQ(messages, std::vector<std::string>{kBatchDoneText});
-    EXPECT_TRUE(fs::is_empty(out()));
+    for (const fs::path& png : pictures)
+        EXPECT_EQ(batchPixels(out() / png.stem().replace_extension(".bmp")), batchInverted(png))
+            << png << ": the file as on disk, inverted once";
+    ASSERT_EQ(batchOpenDocuments(*app), 1u) << "the batch closes only what it opened";
+    CDocument* left = app->templates().front()->documents().front().get();
+    EXPECT_EQ(left, user) << "the user's window stays";
+    EXPECT_TRUE(user->IsModified()) << "its edit is still unsaved work, not discarded";
+    const fs::path snap = folder / "files" / "user.png";
+    user->saveTo(snap);
+    EXPECT_EQ(batchPixels(snap), batchInverted(pictures[2])) << "inverted by the user alone";
+}
+
+// Documents the user has open are processed when asked for, but "save and close" saves them
+// and leaves their windows (and their unsaved state) alone.
+TEST_F(MacroBatchProgram, OpenDocumentsSourceSavesButNeverClosesTheUsersWindows) {
+    ASSERT_EQ(app->newDocument(false, false, nullptr, 0), 1);
+    const std::vector<fs::path> pictures = batchQtInputs(folder / "files");
+    ASSERT_TRUE(app->OpenDocumentFile(pictures[0].string().c_str()));
+    options.settings.source = MacroBatchSource::openDocuments;
+    options.settings.saveMode = MacroBatchSave::close;
+    EXPECT_EQ(runBatchWith(options), MacroBatchEnd::completed);
+    EXPECT_EQ(messages, std::vector<std::string>{kBatchDoneText});
+    EXPECT_EQ(batchOpenDocuments(*app), 2u);
+    EXPECT_EQ(batchPixels(out() / "b1.bmp"), batchPixels(pictures[0]));
+}
+
+// The first run is set up in the dialog as a user does; after a restart the dialog shows the
+// remembered folder and type, and OK alone runs the same batch.
+TEST_F(MacroBatchProgram, RememberedFolderAndTypeRunTheSameBatchAfterARestart) {
+    const std::vector<fs::path> pictures = batchQtInputs(in());
+    const int pngType = batchTypeWithExtension(*app->batchOpenOptions.blob(), "png");
+    const int bmpFormat =
+        batchTypeWithExtension(*app->batchSaveOptions.blob(), "bmp") + (kBatchNativeForms - 1);
+    ASSERT_GT(pngType, 1) << "the run would start on the type the command resets to";
+    {
+        BatchModalDriver driver([&](CMacroBatchDialog& dialog) {
+            // As the two folder dialogs leave them.
+            dialog.openCopy().blob()->pathName(in().c_str());
+            dialog.saveCopy().blob()->pathName(out().c_str());
+            dialog.control(CMacroBatchDialog::kInputTypeList).setCurrentIndex(pngType);
+            dialog.control(CMacroBatchDialog::kSaveList).setCurrentIndex(2);
+            dialog.control(CMacroBatchDialog::kOutputFormatList).setCurrentIndex(bmpFormat);
+        });
+        runBatch();
+        EXPECT_EQ(driver.dialogs, 1);
+        EXPECT_EQ(driver.messages, std::vector<std::string>{kBatchDoneText});
+    }
+    for (const fs::path& png : pictures) {
+        const fs::path bmp = out() / png.stem().replace_extension(".bmp");
+        EXPECT_EQ(batchPixels(bmp), batchPixels(png)) << bmp;
+        fs::remove(bmp);
+    }
+
+    app->ExitInstance();
+    app = std::make_unique<CZudApp>();
+    app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
+    ASSERT_TRUE(app->InitInstance());
+    QApplication::processEvents();
+    std::string shownFolder;
+    int shownType = -1, shownFormat = -1;
+    {
+        BatchModalDriver driver([&](CMacroBatchDialog& dialog) {
+            shownFolder =
+                dialog.findChild<QWidget*>(QString::number(CMacroBatchDialog::kSourceFolderText))
+                    ->property("text")
+                    .toString()
+                    .toStdString();
+            shownType = dialog.control(CMacroBatchDialog::kInputTypeList).currentIndex();
+            shownFormat = dialog.control(CMacroBatchDialog::kOutputFormatList).currentIndex();
+        });
+        runBatch();
+        EXPECT_EQ(driver.messages, std::vector<std::string>{kBatchDoneText});
+    }
+    EXPECT_EQ(shownFolder, in().string());
+    EXPECT_EQ(shownType, pngType);
+    EXPECT_EQ(shownFormat, bmpFormat);
+    for (const fs::path& png : pictures)
+        EXPECT_EQ(batchPixels(out() / png.stem().replace_extension(".bmp")), batchPixels(png))
+            << png;
+    EXPECT_EQ(batchOpenDocuments(*app), 0u);
 }
 
 TEST_F(MacroBatchProgram, UnreadableFileStopsWithTheLoadMessage) {
