@@ -37,11 +37,15 @@ const ViewCommandRow* viewCommandRowOfId(uint32_t id) {
 }
 
 int playViewMacroStep(CZudView& view, int32_t code, const ViewWorkerCall& call) {
+    // Steps that were recorded but cannot be replayed say so; a code the view does not know (a
+    // damaged or foreign recorder) ends the playback without a word.
+    if (std::ranges::find(kViewCodesWithoutWorker, code) != std::end(kViewCodesWithoutWorker)) {
+        sayCannotContinue();
+        return kCommandNotApplicable;
+    }
     const ViewCommandRow* row = viewCommandRowOfCode(code);
-    const bool noWorker =
-        std::ranges::find(kViewCodesWithoutWorker, code) != std::end(kViewCodesWithoutWorker);
-    int answer = kCommandNotApplicable;
-    if (row && row->worker && !noWorker) answer = row->worker(view, call);
+    if (!row) return kCommandNotApplicable;
+    const int answer = row->worker ? row->worker(view, call) : kCommandNotApplicable;
     if (answer == kCommandNotApplicable) sayCannotContinue();
     return answer;
 }

@@ -339,6 +339,27 @@ TEST_F(EditCommandsTest, RecordedStepsOutsideTheirDialogsRangeAreRefusedAndRunNo
     EXPECT_EQ(pixels(), before);
 }
 
+// A view step whose code the view does not know (a damaged or foreign recorder) ends the
+// playback without a message, through the program's own routing of recorded view steps; one
+// that cannot be replayed still says so.
+TEST_F(EditCommandsTest, ViewStepsOfUnknownCodesEndSilently) {
+    ASSERT_NE(start(), nullptr);
+    const QImage before = pixels();
+    const int stepsBefore = steps();
+    for (int32_t code : {0, 1, 299, 399, 699, 9999, -5}) {
+        ASSERT_EQ(viewCommandRowOfCode(code), nullptr) << code;
+        stopMessages().clear();
+        EXPECT_EQ(dispatchMacroStep(kMacroView, code, false, false, {}), kCommandNotApplicable)
+            << code;
+        EXPECT_TRUE(stopMessages().empty()) << code;
+    }
+    stopMessages().clear();
+    EXPECT_EQ(dispatchMacroStep(kMacroView, 405, false, false, {}), kCommandNotApplicable);
+    EXPECT_EQ(stopMessages(), std::vector<std::string>{kCannotContinueMessage});
+    EXPECT_EQ(steps(), stepsBefore);
+    EXPECT_EQ(pixels(), before);
+}
+
 TEST_F(EditCommandsTest, UndoCommitsAPendingActionFirstAndRedoWrapsAtTheLastSlot) {
     ASSERT_NE(start(), nullptr);
     ASSERT_TRUE(route(kSelectAll));
