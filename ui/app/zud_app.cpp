@@ -135,6 +135,16 @@ void zudAppSelectTwainSource(QWidget* owner) {
     }
 }
 
+// Makes the document's first window the active one of the main window, its view taking the
+// keyboard, as a document opened by a command is.
+void zudAppActivateDocument(CMDIFrameWnd& main, CDocument& document) {
+    if (document.views().empty()) return;
+    CMDIChildWnd* frame = document.views().front()->GetParentFrame();
+    if (!frame || !main.mdiArea()) return;
+    main.mdiArea()->setActiveSubWindow(frame);
+    if (CView* view = frame->GetActiveView()) view->setFocus();
+}
+
 }  // namespace
 
 CZudApp* zudApp() {
@@ -467,6 +477,16 @@ int32_t CZudApp::acquireTwainImages() {
     }
     const auto mode = getRegist().twainTrans ? TwainLIB::XFER_MEMORY : TwainLIB::XFER_NATIVE;
     int last = 0;
+    // The newest document a scan made. The source disables the main window while it runs, and a
+    // disabled document area takes no activation: the scan's window becomes the active one for
+    // every command only once the source has let the window go.
+    CDocument* scanned = nullptr;
+    auto closeSource = [&] {
+        twain.close(owner);
+        if (!scanned || !m_pMainWnd || !docTemplate_) return;
+        for (const auto& document : docTemplate_->documents())
+            if (document.get() == scanned) zudAppActivateDocument(*m_pMainWnd, *scanned);
+    };
     try {
         while (twain.open(owner, 9999, mode, ImageLIB::METHOD_DEFAULT) == 1) {
             try {
@@ -475,7 +495,7 @@ int32_t CZudApp::acquireTwainImages() {
             } catch (const iXERR&) {
                 // A failed transfer drops what came of the image and ends without a message.
                 record.takeTree();
-                twain.close(owner);
+                closeSource();
                 return kMacroDoesNotApply;
             }
             if (last == 0) {
@@ -496,19 +516,21 @@ int32_t CZudApp::acquireTwainImages() {
             request.pendingPageSetup.imageResolution = 72;
             request.pendingTree = std::move(tree);
             request.pendingResolution = lastReadResolution();
-            newDocument(true, false, nullptr, 0);
+            const bool made = newDocument(true, false, nullptr, 0) == kNewDocCreated;
             request.pendingTree.reset();
             setLastReadResolution(72);
-            if (m_pMainWnd)
-                if (CDocument* active = m_pMainWnd->GetActiveDocument())
-                    active->SetModifiedFlag(true);
+            // The scanned image is the changed document, whichever window was active before.
+            if (made && docTemplate_ && !docTemplate_->documents().empty()) {
+                scanned = docTemplate_->documents().back().get();
+                scanned->SetModifiedFlag(true);
+            }
         }
     } catch (const iXERR& error) {
-        twain.close(owner);
+        closeSource();
         showError(error);
         return kMacroDoesNotApply;
     }
-    twain.close(owner);
+    closeSource();
     return last == 1 ? 1 : kMacroDoesNotApply;
 }
 
