@@ -24,6 +24,7 @@
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"
 #include "engine/filter/plugin/runner/runner_module.h"
+#include "engine/filter/plugin/scan/plugin_entry_reader.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "imgcore/core/image_lib.h"
 #include "imgcore/core/jqw32lib.h"
@@ -42,6 +43,7 @@
 #include "ui/app/icc_display_choice.h"
 #include "ui/app/instance_names.h"
 #include "ui/app/instance_role.h"
+#include "ui/app/plugin_scan_task.h"
 #include "ui/app/save_as_prompt.h"
 #include "ui/app/save_changes_prompt.h"
 #include "ui/app/widget_report.h"
@@ -271,7 +273,7 @@ bool CZudApp::InitInstance() {
     // Every plug-in runs in a runner process of its own, so a faulty one cannot end the program.
     JQ::Pinsel::installRunnerPluginModules();
     JQ::Pinsel::installPluginHostUi(&pluginHostUi_);
-    plugins_ = scanPlugins(getRegist(), dialogs_.readPluginEntries);
+    // The plug-in folders are searched once the main window shows (startPluginScan below).
     IccDisplayChoice icc = readIccDisplayChoice(dialogData_.findDialogData(kIccDialogId));
     applyIccDisplayChoice(icc);
     colorMatchScanner = icc.scannerMode == 1;
@@ -316,6 +318,9 @@ bool CZudApp::InitInstance() {
     // size their frames by the client area.
     if (QLayout* layout = frame->layout()) layout->activate();
     if (CCommandPanelWnd* panel = frame->commandPanel()) panel->selectSavedTool();
+    // A plug-in folder of any size never holds up the window: the Filter menu lists the plug-ins
+    // once the search ends.
+    startPluginScan();
     // 20: TWAIN.
     twainInstalled = TwainLIB::IsInstall();
     // 23: the command line's files open while it is parsed; never an empty document.
@@ -353,6 +358,7 @@ int CZudApp::ExitInstance() {
     if (firstInstanceMutex_ && libraryStarted_)
         dialogData_.writeDialogPositions(envFolder() / kDialogDataFileName);
     dialogData_.clearDialogData();
+    pluginScan_.reset();
     plugins_.clear();
     if (firstInstanceMutex_ && libraryStarted_) {
         writeOptionFiles();
@@ -540,7 +546,21 @@ void CZudApp::OnTwainAcquire() {
 
 void CZudApp::rescanPlugins() {
     plugins_.clear();
-    plugins_ = scanPlugins(getRegist(), dialogs_.readPluginEntries);
+    startPluginScan();
+}
+
+void CZudApp::startPluginScan() {
+    if (!pluginScan_) pluginScan_ = std::make_unique<PluginScanTask>();
+    PluginEntryReader reader = dialogs_.readPluginEntries
+                                   ? dialogs_.readPluginEntries
+                                   : PluginEntryReader(JQ::Pinsel::readPluginEntriesThroughRunner);
+    pluginScan_->start(
+        pluginFoldersOf(getRegist()), std::move(reader), PluginScanBounds{},
+        [this](std::vector<PluginEntry> entries, bool) { plugins_ = std::move(entries); });
+}
+
+bool CZudApp::pluginScanRunning() const {
+    return pluginScan_ && pluginScan_->running();
 }
 
 int32_t CZudApp::runSetupDialog() {
