@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -117,12 +118,13 @@ TEST_F(SaneSource, DialogsSpeakTheProgramsJapanese) {
                 dialog->reject();
                 return;
             }
-            if (auto* close = w->findChild<QPushButton*>("saneClose")) {
+            // The source's window; closing it as its title bar would ends the acquisition.
+            if (auto* dialog = qobject_cast<QDialog*>(w)) {
                 source.title = w->windowTitle();
                 for (auto* label : w->findChildren<QLabel*>()) source.labels << label->text();
                 for (auto* button : w->findChildren<QPushButton*>())
                     source.buttons << button->text();
-                close->click();
+                dialog->reject();
                 return;
             }
         }
