@@ -3,10 +3,14 @@
 #include "app/prefs/zud_regist.h"
 #include "engine/filter/plugin/scan/plugin_entry_reader.h"
 
-std::vector<PluginEntry> scanPlugins(const CZudRegist& regist, const PluginEntryReader& reader) {
-    std::vector<PluginFolder> folders{
+std::vector<PluginFolder> pluginFoldersOf(const CZudRegist& regist) {
+    return {
         {regist.pluginDirEnable1 != 0, regist.pluginDirName1},
         {regist.pluginDirEnable2 != 0, regist.pluginDirName2},
     };
-    return scanPluginFolders(folders, reader ? reader : JQ::Pinsel::readPluginEntriesThroughRunner);
+}
+
+std::vector<PluginEntry> scanPlugins(const CZudRegist& regist, const PluginEntryReader& reader) {
+    return scanPluginFolders(pluginFoldersOf(regist),
+                             reader ? reader : JQ::Pinsel::readPluginEntriesThroughRunner);
 }

@@ -11,6 +11,9 @@ class CZudRegist;
 
 inline constexpr int32_t kFirstPluginCommand = 35201;
 
+// The preferences' two plug-in folders, in order.
+std::vector<PluginFolder> pluginFoldersOf(const CZudRegist& regist);
+
 // The plug-in list of the preferences' enabled folders, in list order. Without a reader each file
 // is loaded as an image-filter plug-in in its own runner process, so a broken module lists
 // nothing and leaves the program running.

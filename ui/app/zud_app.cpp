@@ -24,6 +24,7 @@
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"
 #include "engine/filter/plugin/runner/runner_module.h"
+#include "engine/filter/plugin/scan/plugin_entry_reader.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "imgcore/core/image_lib.h"
 #include "imgcore/core/jqw32lib.h"
@@ -42,6 +43,7 @@
 #include "ui/app/icc_display_choice.h"
 #include "ui/app/instance_names.h"
 #include "ui/app/instance_role.h"
+#include "ui/app/plugin_scan_task.h"
 #include "ui/app/save_as_prompt.h"
 #include "ui/app/save_changes_prompt.h"
 #include "ui/app/widget_report.h"
@@ -133,6 +135,16 @@ void zudAppSelectTwainSource(QWidget* owner) {
         if (const char* text = error.xmsg(); text && *text)
             QMessageBox::critical(owner, QStringLiteral("TWAINｿｰｽｾﾚｸﾄ"), QString::fromUtf8(text));
     }
+}
+
+// Makes the document's first window the active one of the main window, its view taking the
+// keyboard, as a document opened by a command is.
+void zudAppActivateDocument(CMDIFrameWnd& main, CDocument& document) {
+    if (document.views().empty()) return;
+    CMDIChildWnd* frame = document.views().front()->GetParentFrame();
+    if (!frame || !main.mdiArea()) return;
+    main.mdiArea()->setActiveSubWindow(frame);
+    if (CView* view = frame->GetActiveView()) view->setFocus();
 }
 
 }  // namespace
@@ -261,7 +273,7 @@ bool CZudApp::InitInstance() {
     // Every plug-in runs in a runner process of its own, so a faulty one cannot end the program.
     JQ::Pinsel::installRunnerPluginModules();
     JQ::Pinsel::installPluginHostUi(&pluginHostUi_);
-    plugins_ = scanPlugins(getRegist(), dialogs_.readPluginEntries);
+    // The plug-in folders are searched once the main window shows (startPluginScan below).
     IccDisplayChoice icc = readIccDisplayChoice(dialogData_.findDialogData(kIccDialogId));
     applyIccDisplayChoice(icc);
     colorMatchScanner = icc.scannerMode == 1;
@@ -306,6 +318,9 @@ bool CZudApp::InitInstance() {
     // size their frames by the client area.
     if (QLayout* layout = frame->layout()) layout->activate();
     if (CCommandPanelWnd* panel = frame->commandPanel()) panel->selectSavedTool();
+    // A plug-in folder of any size never holds up the window: the Filter menu lists the plug-ins
+    // once the search ends.
+    startPluginScan();
     // 20: TWAIN.
     twainInstalled = TwainLIB::IsInstall();
     // 23: the command line's files open while it is parsed; never an empty document.
@@ -343,6 +358,7 @@ int CZudApp::ExitInstance() {
     if (firstInstanceMutex_ && libraryStarted_)
         dialogData_.writeDialogPositions(envFolder() / kDialogDataFileName);
     dialogData_.clearDialogData();
+    pluginScan_.reset();
     plugins_.clear();
     if (firstInstanceMutex_ && libraryStarted_) {
         writeOptionFiles();
@@ -467,6 +483,16 @@ int32_t CZudApp::acquireTwainImages() {
     }
     const auto mode = getRegist().twainTrans ? TwainLIB::XFER_MEMORY : TwainLIB::XFER_NATIVE;
     int last = 0;
+    // The newest document a scan made. The source disables the main window while it runs, and a
+    // disabled document area takes no activation: the scan's window becomes the active one for
+    // every command only once the source has let the window go.
+    CDocument* scanned = nullptr;
+    auto closeSource = [&] {
+        twain.close(owner);
+        if (!scanned || !m_pMainWnd || !docTemplate_) return;
+        for (const auto& document : docTemplate_->documents())
+            if (document.get() == scanned) zudAppActivateDocument(*m_pMainWnd, *scanned);
+    };
     try {
         while (twain.open(owner, 9999, mode, ImageLIB::METHOD_DEFAULT) == 1) {
             try {
@@ -475,7 +501,7 @@ int32_t CZudApp::acquireTwainImages() {
             } catch (const iXERR&) {
                 // A failed transfer drops what came of the image and ends without a message.
                 record.takeTree();
-                twain.close(owner);
+                closeSource();
                 return kMacroDoesNotApply;
             }
             if (last == 0) {
@@ -496,19 +522,21 @@ int32_t CZudApp::acquireTwainImages() {
             request.pendingPageSetup.imageResolution = 72;
             request.pendingTree = std::move(tree);
             request.pendingResolution = lastReadResolution();
-            newDocument(true, false, nullptr, 0);
+            const bool made = newDocument(true, false, nullptr, 0) == kNewDocCreated;
             request.pendingTree.reset();
             setLastReadResolution(72);
-            if (m_pMainWnd)
-                if (CDocument* active = m_pMainWnd->GetActiveDocument())
-                    active->SetModifiedFlag(true);
+            // The scanned image is the changed document, whichever window was active before.
+            if (made && docTemplate_ && !docTemplate_->documents().empty()) {
+                scanned = docTemplate_->documents().back().get();
+                scanned->SetModifiedFlag(true);
+            }
         }
     } catch (const iXERR& error) {
-        twain.close(owner);
+        closeSource();
         showError(error);
         return kMacroDoesNotApply;
     }
-    twain.close(owner);
+    closeSource();
     return last == 1 ? 1 : kMacroDoesNotApply;
 }
 
@@ -518,7 +546,21 @@ void CZudApp::OnTwainAcquire() {
 
 void CZudApp::rescanPlugins() {
     plugins_.clear();
-    plugins_ = scanPlugins(getRegist(), dialogs_.readPluginEntries);
+    startPluginScan();
+}
+
+void CZudApp::startPluginScan() {
+    if (!pluginScan_) pluginScan_ = std::make_unique<PluginScanTask>();
+    PluginEntryReader reader = dialogs_.readPluginEntries
+                                   ? dialogs_.readPluginEntries
+                                   : PluginEntryReader(JQ::Pinsel::readPluginEntriesThroughRunner);
+    pluginScan_->start(
+        pluginFoldersOf(getRegist()), std::move(reader), PluginScanBounds{},
+        [this](std::vector<PluginEntry> entries, bool) { plugins_ = std::move(entries); });
+}
+
+bool CZudApp::pluginScanRunning() const {
+    return pluginScan_ && pluginScan_->running();
 }
 
 int32_t CZudApp::runSetupDialog() {

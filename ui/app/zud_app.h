@@ -23,6 +23,7 @@
 
 class DdeServer;
 class MacroRecordingHost;
+class PluginScanTask;
 class QWidget;
 class ZudDocTemplate;
 
@@ -119,9 +120,12 @@ class CZudApp : public CWinApp {
     int32_t acquireTwainImages();
     int32_t runSetupDialog();
 
+    // Empty until the plug-in scan of start-up has ended.
     const std::vector<PluginEntry>& plugins() const { return plugins_; }
     // Forgets every plug-in entry and scans the preferences' plug-in folders again.
     void rescanPlugins();
+    // While the plug-in folders are searched (off the GUI thread).
+    bool pluginScanRunning() const;
     DialogDataList& dialogData() { return dialogData_; }
     ZudDocTemplate* docTemplate() const { return docTemplate_; }
 
@@ -139,6 +143,7 @@ class CZudApp : public CWinApp {
     void wireCommands();
     void bringMainWindowForward();
     void closeEveryDocument(bool endSession);
+    void startPluginScan();
 
     QStringList arguments_;
     AppDialogs dialogs_;
@@ -158,6 +163,7 @@ class CZudApp : public CWinApp {
     DialogDataList dialogData_;
     JQ::QtPluginHostUi pluginHostUi_;  // plug-ins' colour dialog, screen sample and colours
     std::vector<PluginEntry> plugins_;
+    std::unique_ptr<PluginScanTask> pluginScan_;  // after plugins_: it stops before they go
     ZudDocTemplate* docTemplate_ = nullptr;
 };
 

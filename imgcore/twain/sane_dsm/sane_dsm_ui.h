@@ -1,5 +1,5 @@
 #pragma once
-// The source's own dialogs: the modeless scan window (Scan, Close) and the device list.
+// The source's own dialogs: the modeless scan window (ｽｷｬﾝ, 閉じる) and the device list.
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // A user at the scanner dialogs of our SANE source manager, driven by a timer: the source list
-// of the setup ("Select Source") and the source's window (Scan, Close). Message boxes that come
-// up are kept and closed. Shared by the library's tests and the program's.
+// of the setup (ｿｰｽの選択) and the source's window (ｽｷｬﾝ, 閉じる), found by their object names.
+// Message boxes that come up are kept and closed. Shared by the library's tests and the program's.
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -16,8 +16,8 @@
 
 #include "imgcore/twain/w32twain.h"
 
-// What the user does in the dialog on screen: Esc, pick test:0 and OK in the source list, or
-// press Scan or Close in the source's window.
+// What the user does in the dialog on screen: Esc, pick test:0 and 選択 in the source list, or
+// press ｽｷｬﾝ or 閉じる in the source's window.
 enum class ScanAct { Esc, Pick, Scan, Close };
 
 class ScriptedScanUser {
@@ -53,7 +53,7 @@ class ScriptedScanUser {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!w->isVisible() || w == m_main) continue;
             auto* list = qobject_cast<QInputDialog*>(w);
-            if (!list && !button(*w, "Scan")) continue;
+            if (!list && !button(*w, "saneScan")) continue;
             // Esc goes to whichever of the two is up; the other acts to their own.
             if (act != ScanAct::Esc && inList != (list != nullptr)) continue;
             m_acts.pop_front();
@@ -67,10 +67,8 @@ class ScriptedScanUser {
         }
     }
 
-    static QPushButton* button(QWidget& w, const char* text) {
-        for (auto* b : w.findChildren<QPushButton*>())
-            if (b->text() == QLatin1String(text)) return b;
-        return nullptr;
+    static QPushButton* button(QWidget& w, const char* name) {
+        return w.findChild<QPushButton*>(QLatin1String(name));
     }
 
     static void perform(ScanAct act, QWidget& w, QInputDialog* list) {
@@ -85,10 +83,10 @@ class ScriptedScanUser {
                 w.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
                 break;
             case ScanAct::Scan:
-                button(w, "Scan")->click();
+                button(w, "saneScan")->click();
                 break;
             case ScanAct::Close:
-                button(w, "Close")->click();
+                button(w, "saneClose")->click();
                 break;
         }
     }

@@ -3,6 +3,10 @@
 // must still bring the client back to its first state (checked under the sanitizers).
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -69,18 +73,17 @@ TEST_F(SaneSource, TheSourceWindowScansAndCloses) {
     QWidget window;
     RecordingSink sink;
     TwainLIB lib(&sink);
-    // Press the source window's buttons once it shows: Scan, then (after the transfer) Close.
+    // Press the source window's buttons once it shows: ｽｷｬﾝ, then (after the transfer) 閉じる.
     int presses = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!w->isVisible() || w == &window) continue;
-            for (auto* b : w->findChildren<QPushButton*>())
-                if (b->text() == (presses == 0 ? "Scan" : "Close")) {
-                    ++presses;
-                    b->click();
-                    return;
-                }
+            if (auto* b = w->findChild<QPushButton*>(presses == 0 ? "saneScan" : "saneClose")) {
+                ++presses;
+                b->click();
+                return;
+            }
         }
     });
     timer.start(5);
@@ -88,6 +91,64 @@ TEST_F(SaneSource, TheSourceWindowScansAndCloses) {
     EXPECT_EQ(sink.images, 1);
     EXPECT_TRUE(window.isEnabled());
     EXPECT_EQ(lib.session().twain().state(), W32Twain::PRE_SESSION);
+}
+
+// The texts a user reads in the source list and the source's window, worded as the program's own
+// dialogs are (half-width katakana, Qt's buttons in Japanese).
+TEST_F(SaneSource, DialogsSpeakTheProgramsJapanese) {
+    testApp();
+    ScopedEnv auto_("IMGCORE_TWAIN_AUTO", nullptr);
+    ScopedEnv pick("IMGCORE_TWAIN_SELECT", nullptr);
+    QWidget window;
+    struct Seen {
+        QString title, label, ok, cancel;
+        QStringList items;
+    } list;
+    struct Source {
+        QString title;
+        QStringList labels, buttons;
+    } source;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w == &window) continue;
+            if (auto* dialog = qobject_cast<QInputDialog*>(w)) {
+                list = {dialog->windowTitle(), dialog->labelText(), dialog->okButtonText(),
+                        dialog->cancelButtonText(), dialog->comboBoxItems()};
+                dialog->reject();
+                return;
+            }
+            // The source's window; closing it as its title bar would ends the acquisition.
+            if (auto* dialog = qobject_cast<QDialog*>(w)) {
+                source.title = w->windowTitle();
+                for (auto* label : w->findChildren<QLabel*>()) source.labels << label->text();
+                for (auto* button : w->findChildren<QPushButton*>())
+                    source.buttons << button->text();
+                dialog->reject();
+                return;
+            }
+        }
+    });
+    timer.start(5);
+    TwainLIB lib(nullptr);
+    EXPECT_EQ(lib.select(&window), 1);
+    EXPECT_EQ(list.title, QStringLiteral("ｿｰｽの選択"));
+    EXPECT_EQ(list.label, QStringLiteral("ｿｰｽ:"));
+    EXPECT_EQ(list.ok, QStringLiteral("選択"));
+    EXPECT_EQ(list.cancel, QStringLiteral("ｷｬﾝｾﾙ"));
+    EXPECT_EQ(list.items, QStringList{QStringLiteral("test:0")})
+        << "device names stay as SANE gives them";
+
+    RecordingSink sink;
+    EXPECT_EQ(lib.acquire(&window, &sink, MEMORY, METHOD), 0);
+    EXPECT_EQ(source.title, QStringLiteral("ｽｷｬﾅ"));
+    EXPECT_EQ(source.labels, QStringList{QStringLiteral("ｿｰｽ: test:0")});
+    EXPECT_EQ(source.buttons, (QStringList{QStringLiteral("ｽｷｬﾝ"), QStringLiteral("閉じる")}));
+    // Nothing a user reads is left in English.
+    for (const QString& text : QStringList{list.title, list.label, list.ok, list.cancel,
+                                           source.title, source.buttons.join(' ')})
+        for (const char* english : {"Select", "Source", "Scan", "Close", "OK", "Cancel"})
+            EXPECT_FALSE(text.contains(QLatin1String(english))) << text.toStdString();
 }
 
 }  // namespace

@@ -4,7 +4,14 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -15,13 +22,14 @@
 #include "imgcore/twain/twain_config.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "platform/docview/view.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
 
 namespace {
 
-constexpr uint32_t kSetup = 33006, kAcquire = 33007;
+constexpr uint32_t kSetup = 33006, kAcquire = 33007, kFileClose = 57602;
 
 class ScannerCommandsTest : public appuitest::PrivateFoldersTest {
   protected:
@@ -113,6 +121,83 @@ TEST_F(ScannerCommandsTest, SetupAndAcquisitionRunAgainAndAgainInAnyOrder) {
         }
         // SANE, once started, lives on in the manager until the program ends.
         EXPECT_TRUE(managerLoaded());
+    }
+}
+
+TEST_F(ScannerCommandsTest, TheScannedDocumentIsTheActiveOneForEveryCommand) {
+    ASSERT_EQ(app->twainInstalled, 1);
+    CMDIFrameWnd* main = app->m_pMainWnd;
+    ASSERT_NE(main, nullptr);
+    // An unchanged picture is open before the scan.
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(qRgb(10, 120, 200));
+    const std::filesystem::path path = files() / "rgb8.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
+    CDocument* picture = app->OpenDocumentFile(path.c_str());
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(main->GetActiveDocument(), picture);
+    ASSERT_FALSE(picture->IsModified());
+
+    const auto& documents = app->docTemplate()->documents();
+    struct Scan {
+        std::deque<ScanAct> acts;
+        size_t images;
+        const char* why;
+    };
+    const Scan scans[] = {
+        {{ScanAct::Scan, ScanAct::Close}, 1, "one image"},
+        {{ScanAct::Scan, ScanAct::Scan, ScanAct::Close}, 2, "two images: the last one is active"},
+    };
+    for (const Scan& scan : scans) {
+        SCOPED_TRACE(scan.why);
+        const size_t before = documents.size();
+        {
+            ScriptedScanUser user(main);
+            user.expect(scan.acts);
+            ASSERT_TRUE(main->routeCommand(kAcquire));
+            ASSERT_EQ(user.left(), 0u);
+        }
+        ASSERT_EQ(documents.size(), before + scan.images);
+        CDocument* scanned = documents.back().get();
+        // The window, the view and the document that commands reach are the scanned ones.
+        EXPECT_EQ(main->GetActiveDocument(), scanned);
+        ASSERT_NE(main->GetActiveView(), nullptr);
+        EXPECT_EQ(main->GetActiveView()->GetDocument(), scanned);
+        EXPECT_EQ(main->mdiArea()->activeSubWindow(), main->MDIGetActive());
+        // Only the scanned images are changed documents.
+        EXPECT_FALSE(picture->IsModified());
+        for (size_t i = before; i < documents.size(); ++i) EXPECT_TRUE(documents[i]->IsModified());
+
+        // 閉じる asks about the scanned document only; answered いいえ it closes that one.
+        QStringList questions;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            questions << box->text();
+            box->button(QMessageBox::No)->click();
+        });
+        answer.start(5);
+        // The document's name, without the layer and mode the title adds in parentheses.
+        const std::string title = scanned->GetTitle().substr(0, scanned->GetTitle().find(" ("));
+        ASSERT_TRUE(main->routeCommand(kFileClose));
+        answer.stop();
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_TRUE(questions.front().contains(QString::fromStdString(title)))
+            << questions.front().toStdString();
+        EXPECT_FALSE(questions.front().contains(QStringLiteral("rgb8.png")));
+        ASSERT_EQ(documents.size(), before + scan.images - 1);
+        ASSERT_TRUE(std::any_of(documents.begin(), documents.end(), [&](const auto& doc) {
+            return doc.get() == picture;
+        })) << "the picture was closed";
+        // Close the rest of this scan's images so the next round starts from the picture.
+        while (documents.size() > before) {
+            CDocument* extra = documents.back().get();
+            if (extra == picture) break;
+            extra->SetModifiedFlag(false);
+            extra->OnCloseDocument();
+        }
+        EXPECT_FALSE(picture->IsModified());
     }
 }
 
