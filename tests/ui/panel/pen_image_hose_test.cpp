@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "app/env/dialog_data.h"
+#include "engine/color/matching/color_lookups.h"
+#include "engine/color/matching/color_match_tables.h"
+#include "engine/color/matching/default_tables.h"
 #include "engine/display/display_settings.h"
 #include "engine/tree/multi/fbitmap_cmyk.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
@@ -22,6 +25,7 @@
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
 #include "pen_page_support.h"
+#include "tests/ui/view/view_test_support.h"
 #include "ui/panel/pen/cc_image_view.h"
 #include "ui/panel/pen/image_hose_frames.h"
 
@@ -112,7 +116,14 @@ TEST(PenImageHose, PreviewFitTitleAndFolderBlock) {
 // shown as green and blue at full, red at none), not its first three planes read as red, green
 // and blue.
 TEST(PenImageHose, PreviewShowsEveryPlaneThroughTheDisplay) {
+    viewtest::app();
     JQ::installTreeServices();
+    // The ink conversion reads the colour tables; the plain ones when none are in yet.
+    if (!JQ::cmm::tablesInstalled()) {
+        JQ::ColorMatchTables plain;
+        JQ::fillDefaultColorMatchTables(plain);
+        JQ::cmm::initColorMatchTables(plain);
+    }
     JQ::setDisplayColorMode(JQ::displayModeNone);
     std::unique_ptr<JQ::FBitmap> cyan(JQ::FBitmapCMYK::withPlanes(20, 10, 0, 8));
     std::vector<uint16_t> full(20, 0xFFFF), none(20, 0);
