@@ -14,6 +14,9 @@
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"
 #include "engine/bitmap/planes/fbitmap8.h"
+#include "engine/color/matching/color_lookups.h"
+#include "engine/color/matching/color_match_tables.h"
+#include "engine/color/matching/default_tables.h"
 #include "engine/tree/render/render_tile.h"
 #include "engine/tree/root/fbitmap_root.h"
 
@@ -180,6 +183,60 @@ TEST_F(QuickMask, TheCompositeShowsTheMaskColourOutsideTheSelection) {
     EXPECT_EQ(inside, (std::array<int, 3>{255, 255, 255}));
     ASSERT_TRUE(doc.state.setQuickMask(false));
     EXPECT_EQ(composite(20, 14), (std::array<int, 3>{255, 255, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+// A CMYK document shows the quick mask too: the red (in inks, magenta and yellow) over what is
+// not selected.
+TEST(QuickMaskCmyk, TheCompositeShowsTheMaskColourOutsideTheSelection) {
+    ensureDocumentServices();
+    // A CMYK composite is shown through the colour tables: the plain ones.
+    JQ::ColorMatchTables plain;
+    JQ::fillDefaultColorMatchTables(plain);
+    JQ::cmm::initColorMatchTables(plain);
+    docHost() = DocHost{};
+    newDocumentRequest() = NewDocumentRequest{};
+    static UZudPinsel engine;
+    docHost().engine = [] { return static_cast<JQ::Pinsel::Engine*>(&engine); };
+    docHost().runNewDocDialog = [](NewDocSettings& s) {
+        s.width = kQuickW;
+        s.height = kQuickH;
+        s.imageType = 2;
+        return true;
+    };
+    CZudDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    JQ::FBitmapRoot& root = *doc.state.root;
+    ASSERT_EQ(root.getChannelColors().colorKind(), 3);
+    auto composite = [&](int32_t x, int32_t y) {
+        JQ::RgbTiles colour;
+        JQ::PixBlk16 coverage;
+        JQ::renderTile(root, colour, coverage, {0, 0}, 1, 1.0f);
+        return std::array<int, 3>{colour.r.getPix(x, y) >> 8, colour.g.getPix(x, y) >> 8,
+                                  colour.b.getPix(x, y) >> 8};
+    };
+    const std::array<int, 3> white = composite(1, 1);
+    auto* channel = new JQ::FBitmap8Bit(kQuickW, kQuickH, 0);
+    for (int32_t y = 2; y <= 9; ++y)
+        for (int32_t x = 3; x <= 12; ++x) channel->setPixel({x, y}, 0xFFFF, false);
+    if (root.selectionChannels.count == 0) root.appendPlane();
+    JQ::FBitmap* old = root.plane(0);
+    root.replacePlane(0, channel);
+    delete old;
+    const ColorSpec savedColour = getRegist().quickMaskColor;
+    getRegist().quickMaskColor = ColorSpec::rgb(65535, 0, 0);
+    ASSERT_TRUE(doc.state.setQuickMask(true));
+    getRegist().quickMaskColor = savedColour;
+    const std::array<int, 3> outside = composite(20, 14);
+    EXPECT_NE(outside, white);
+    EXPECT_GT(outside[0], outside[1] + 100) << "reddish";
+    EXPECT_EQ(composite(5, 5), white);
+    engine.target = nullptr;
+    engine.displayRoot = nullptr;
+    docHost() = DocHost{};
 }
 
 }  // namespace

@@ -201,6 +201,13 @@ TEST(MainFrameToolBar, ButtonsAndZoomBoxStandWhereTheResourcePutsThem) {
         EXPECT_EQ(zoomBoxPercent(QString::fromUtf8(c.text)), c.want) << c.text;
 }
 
+// A panel's popup offers delete and update (35180, 35181) enabled whatever tool is current, as
+// the menu's own table gives them.
+TEST(MainFrameMenus, CustomToolDeleteAndUpdateStayEnabledWithoutACurrentTool) {
+    FrameWorld world;
+    for (uint32_t id : {35180u, 35181u}) EXPECT_TRUE(world.frame.queryCommand(id).enabled()) << id;
+}
+
 // A document window carries the program's document icon, not the toolkit's generic one.
 TEST(ChildFrame, ShowsTheDocumentIcon) {
     FrameWorld world;
