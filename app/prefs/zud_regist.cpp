@@ -1,5 +1,7 @@
 #include "app/prefs/zud_regist.h"
 
+#include <cstdlib>
+
 #include "app/env/program_folder.h"
 #include "platform/settings/user_settings.h"
 
@@ -51,7 +53,10 @@ bool CZudRegist::read(const platform::UserSettings& settings) {
     cmykWarningColor = colourOfWindowsValue(number("cmykWarningColor", 65280));
     quickMaskColor = colourOfWindowsValue(number("quickMaskColor", 255));
     const std::string programFolder = getProgramFolder().string();
-    loadDirName = folder("LoadDirName", programFolder);
+    // Nothing remembered yet: File Open starts in the user's home folder, as desktop programs
+    // here do, not among the program's own files.
+    const char* home = std::getenv("HOME");
+    loadDirName = folder("LoadDirName", home && *home ? std::string(home) : programFolder);
     saveDirName = folder("SaveDirName", programFolder);
     pluginDirName1 = folder("PluginDirName1", "");
     pluginDirName2 = folder("PluginDirName2", "");

@@ -128,21 +128,31 @@ bool clipScaledRect(Rect clip, Rect destination, Rect source, Rect& visibleDesti
     if (d.right <= clip.left || d.left >= clip.right || d.bottom <= clip.top ||
         d.top >= clip.bottom)
         return false;
-    // The sides moved onto the clip take their source sides from one mapping of destination
-    // offsets to source offsets (rounded half up), so two pages or strips meeting at an edge
-    // agree on the source row or column there: none is lost or drawn twice.
-    auto map = [](int32_t sourceExtent, int64_t offset, int32_t destinationExtent) {
-        if (destinationExtent <= 0) return int32_t(0);
-        return saturate((int64_t(sourceExtent) * offset + destinationExtent / 2) /
-                        destinationExtent);
+    // Each side outside the clip moves onto it, and the source's side with it by the moved
+    // distance scaled with the extents as they stand after the sides moved before: left, top,
+    // right, bottom. Rounded to nearest, half away from zero.
+    auto scaled = [](int32_t sourceExtent, int64_t moved, int32_t destinationExtent) {
+        if (destinationExtent <= 0) return int64_t(0);
+        const int64_t product = int64_t(sourceExtent) * moved;
+        return (product + destinationExtent / 2) / destinationExtent;
     };
-    d = {std::max(d.left, clip.left), std::max(d.top, clip.top), std::min(d.right, clip.right),
-         std::min(d.bottom, clip.bottom)};
-    const Rect& whole = destination;
-    s = {source.left + map(source.width(), int64_t(d.left) - whole.left, whole.width()),
-         source.top + map(source.height(), int64_t(d.top) - whole.top, whole.height()),
-         source.left + map(source.width(), int64_t(d.right) - whole.left, whole.width()),
-         source.top + map(source.height(), int64_t(d.bottom) - whole.top, whole.height())};
+    if (d.left < clip.left) {
+        s.left = saturate(s.left + scaled(s.width(), int64_t(clip.left) - d.left, d.width()));
+        d.left = clip.left;
+    }
+    if (d.top < clip.top) {
+        s.top = saturate(s.top + scaled(s.height(), int64_t(clip.top) - d.top, d.height()));
+        d.top = clip.top;
+    }
+    if (d.right > clip.right) {
+        s.right = saturate(s.right - scaled(s.width(), int64_t(d.right) - clip.right, d.width()));
+        d.right = clip.right;
+    }
+    if (d.bottom > clip.bottom) {
+        s.bottom =
+            saturate(s.bottom - scaled(s.height(), int64_t(d.bottom) - clip.bottom, d.height()));
+        d.bottom = clip.bottom;
+    }
     // A part squeezed to nothing keeps one unit, inside its bounds.
     auto widen = [](int32_t& low, int32_t& high, int32_t boundLow, int32_t boundHigh) {
         if (high != low) return;

@@ -51,7 +51,7 @@ TEST(ZudRegist, DefaultsThenValuesFromTheSettingsFile) {
     EXPECT_EQ(defaults.twainTrans, 1);
     EXPECT_EQ(defaults.cmykWarningColor, ColorSpec::rgb(0, 65535, 0));
     EXPECT_EQ(defaults.quickMaskColor, ColorSpec::rgb(65535, 0, 0));
-    EXPECT_EQ(defaults.loadDirName, getProgramFolder().string());
+    EXPECT_EQ(defaults.loadDirName, std::string(std::getenv("HOME"))) << "the user's home folder";
     EXPECT_EQ(defaults.saveDirName, getProgramFolder().string());
     EXPECT_EQ(defaults.pluginDirName1, "");
     EXPECT_EQ(defaults.boxOrder(), (std::vector<int32_t>{830, 833, 832, 831, 834}));

@@ -3,15 +3,21 @@
 // selection channel byte for byte.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "app/prefs/zud_regist.h"
 #include "books/pinsel/uzud_pinsel.h"
 #include "books/undo/undo_ring.h"
 #include "document/doc_host.h"
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"
 #include "engine/bitmap/planes/fbitmap8.h"
+#include "engine/color/matching/color_lookups.h"
+#include "engine/color/matching/color_match_tables.h"
+#include "engine/color/matching/default_tables.h"
+#include "engine/tree/render/render_tile.h"
 #include "engine/tree/root/fbitmap_root.h"
 
 namespace {
@@ -145,6 +151,92 @@ TEST_F(QuickMask, SwitchingOffMakesThePlaneTheSelectionAndUndoesExactly) {
     s.undo.redo();
     EXPECT_FALSE(s.isQuickMask());
     EXPECT_EQ(samples(root().plane(0)), want);
+}
+
+// The composite shows the quick mask: outside what was selected the white picture takes the
+// quick-mask colour (red) at three quarters, inside it stays white; switched off, white again.
+TEST_F(QuickMask, TheCompositeShowsTheMaskColourOutsideTheSelection) {
+    auto composite = [&](int32_t x, int32_t y) {
+        JQ::RgbTiles colour;
+        JQ::PixBlk16 coverage;
+        JQ::renderTile(root(), colour, coverage, {0, 0}, 1, 1.0f);
+        return std::array<int, 3>{colour.r.getPix(x, y) >> 8, colour.g.getPix(x, y) >> 8,
+                                  colour.b.getPix(x, y) >> 8};
+    };
+    ASSERT_EQ(composite(1, 1), (std::array<int, 3>{255, 255, 255}));
+    auto* channel = new JQ::FBitmap8Bit(kQuickW, kQuickH, 0);
+    for (int32_t y = 2; y <= 9; ++y)
+        for (int32_t x = 3; x <= 12; ++x) channel->setPixel({x, y}, 0xFFFF, false);
+    if (root().selectionChannels.count == 0) root().appendPlane();
+    JQ::FBitmap* old = root().plane(0);
+    root().replacePlane(0, channel);
+    delete old;
+
+    const ColorSpec savedColour = getRegist().quickMaskColor;
+    getRegist().quickMaskColor = ColorSpec::rgb(65535, 0, 0);
+    ASSERT_TRUE(doc.state.setQuickMask(true));
+    getRegist().quickMaskColor = savedColour;
+    const std::array<int, 3> outside = composite(20, 14), inside = composite(5, 5);
+    EXPECT_EQ(outside[0], 255);
+    EXPECT_NEAR(outside[1], 64, 2);
+    EXPECT_NEAR(outside[2], 64, 2);
+    EXPECT_EQ(inside, (std::array<int, 3>{255, 255, 255}));
+    ASSERT_TRUE(doc.state.setQuickMask(false));
+    EXPECT_EQ(composite(20, 14), (std::array<int, 3>{255, 255, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+// A CMYK document shows the quick mask too: the red (in inks, magenta and yellow) over what is
+// not selected.
+TEST(QuickMaskCmyk, TheCompositeShowsTheMaskColourOutsideTheSelection) {
+    ensureDocumentServices();
+    // A CMYK composite is shown through the colour tables: the plain ones.
+    JQ::ColorMatchTables plain;
+    JQ::fillDefaultColorMatchTables(plain);
+    JQ::cmm::initColorMatchTables(plain);
+    docHost() = DocHost{};
+    newDocumentRequest() = NewDocumentRequest{};
+    static UZudPinsel engine;
+    docHost().engine = [] { return static_cast<JQ::Pinsel::Engine*>(&engine); };
+    docHost().runNewDocDialog = [](NewDocSettings& s) {
+        s.width = kQuickW;
+        s.height = kQuickH;
+        s.imageType = 2;
+        return true;
+    };
+    CZudDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    JQ::FBitmapRoot& root = *doc.state.root;
+    ASSERT_EQ(root.getChannelColors().colorKind(), 3);
+    auto composite = [&](int32_t x, int32_t y) {
+        JQ::RgbTiles colour;
+        JQ::PixBlk16 coverage;
+        JQ::renderTile(root, colour, coverage, {0, 0}, 1, 1.0f);
+        return std::array<int, 3>{colour.r.getPix(x, y) >> 8, colour.g.getPix(x, y) >> 8,
+                                  colour.b.getPix(x, y) >> 8};
+    };
+    const std::array<int, 3> white = composite(1, 1);
+    auto* channel = new JQ::FBitmap8Bit(kQuickW, kQuickH, 0);
+    for (int32_t y = 2; y <= 9; ++y)
+        for (int32_t x = 3; x <= 12; ++x) channel->setPixel({x, y}, 0xFFFF, false);
+    if (root.selectionChannels.count == 0) root.appendPlane();
+    JQ::FBitmap* old = root.plane(0);
+    root.replacePlane(0, channel);
+    delete old;
+    const ColorSpec savedColour = getRegist().quickMaskColor;
+    getRegist().quickMaskColor = ColorSpec::rgb(65535, 0, 0);
+    ASSERT_TRUE(doc.state.setQuickMask(true));
+    getRegist().quickMaskColor = savedColour;
+    const std::array<int, 3> outside = composite(20, 14);
+    EXPECT_NE(outside, white);
+    EXPECT_GT(outside[0], outside[1] + 100) << "reddish";
+    EXPECT_EQ(composite(5, 5), white);
+    engine.target = nullptr;
+    engine.displayRoot = nullptr;
+    docHost() = DocHost{};
 }
 
 }  // namespace

@@ -60,8 +60,9 @@ void CustomToolShelf::buildPanels(const std::vector<CustomToolPanelRecord>& reco
         if (!panel) continue;
         panel->layout();
         const CustomToolPanelRecord placed = moveOntoScreen(record, area.width(), area.height());
-        panel->setGeometry(placed.left, placed.top, panel->cellBounds().width(),
-                           panel->cellBounds().height());
+        // The panel takes the saved rectangle, size included, not the size its layout asks.
+        panel->setGeometry(placed.left, placed.top, placed.right - placed.left,
+                           placed.bottom - placed.top);
         panel->show();
     }
 }

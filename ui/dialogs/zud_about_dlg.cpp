@@ -7,6 +7,11 @@
 #include "platform/host/glyph_outline.h"
 #include "ui/app/zud_splash_dlg.h"
 
+namespace {
+// The footer's top edge: the version line (from y 265) lies wholly inside it.
+constexpr int kFooterTop = 252;
+}  // namespace
+
 CZudAboutDlg::CZudAboutDlg(QWidget* parent) : QDialog(parent), picture_(picture()) {
     setFixedSize(kWidth, kHeight);
 }
@@ -28,6 +33,9 @@ QImage CZudAboutDlg::picture() {
         p.setBrush(discs[i]);
         p.drawEllipse(centres[i], 60, 60);
     }
+    // A white footer carries the maker's name and the version line, which is drawn black on
+    // white: the text's ground is the picture's own, never a box over the evening sky.
+    p.fillRect(QRect(0, kFooterTop, kWidth, kHeight - kFooterTop), Qt::white);
     p.setPen(Qt::white);
     QFont title(QString::fromUtf8(JQ::substituteFaceName("ＭＳ Ｐゴシック")));
     title.setPixelSize(40);
@@ -37,6 +45,7 @@ QImage CZudAboutDlg::picture() {
     title.setPixelSize(14);
     title.setBold(false);
     p.setFont(title);
+    p.setPen(QColor(72, 56, 96));
     p.drawText(QRect(0, 300, kWidth, 24), Qt::AlignHCenter, QStringLiteral("Corvane Lumicraft"));
     return image;
 }

@@ -123,10 +123,9 @@ void CZudMainFrame::registerCustomToolCommands() {
         const int32_t current = customTools_->currentTool;
         if (current >= 0) customTools_->deleteTool(size_t(current));
     });
-    onUpdate(kCustomToolDelete, [this](CCmdUI& ui) {
-        ui.Enable(customTools_->currentTool >= 0 &&
-                  size_t(customTools_->currentTool) < customTools_->tools().size());
-    });
+    // Offered only by a panel's popup, which has just made the tool under the pointer current;
+    // without one the command has nothing to act on and does nothing.
+    onUpdate(kCustomToolDelete, [](CCmdUI& ui) { ui.Enable(true); });
     const auto context = [this]() -> CustomToolCommandContext {
         return {*customTools_, getCommandPanel(), programIconSources(), this, {}, {}};
     };
@@ -139,11 +138,8 @@ void CZudMainFrame::registerCustomToolCommands() {
         const int32_t current = customTools_->currentTool;
         if (current >= 0) updateCustomTool(context(), size_t(current));
     });
-    // The panel popup that offers it has just made a tool current.
-    onUpdate(kCustomToolUpdate, [this](CCmdUI& ui) {
-        ui.Enable(customTools_->currentTool >= 0 &&
-                  size_t(customTools_->currentTool) < customTools_->tools().size());
-    });
+    // Like delete: the panel popup that offers it has just made a tool current.
+    onUpdate(kCustomToolUpdate, [](CCmdUI& ui) { ui.Enable(true); });
     // The preferences' reset reaches only a frame that still exists.
     setupHooks().resetCustomTools = [frame = QPointer<CZudMainFrame>(this)] {
         if (frame) frame->resetCustomTools();

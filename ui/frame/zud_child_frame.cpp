@@ -4,8 +4,9 @@
 
 #include "platform/docview/view.h"
 #include "platform/docview/win_app.h"
-#include "ui/frame/frame_links.h"
 #include "ui/controls/gauge.h"
+#include "ui/frame/document_icon.h"
+#include "ui/frame/frame_links.h"
 #include "ui/frame/main_tool_bar.h"
 #include "ui/frame/zud_main_frame.h"
 
@@ -19,6 +20,7 @@ CZudChildFrame::CZudChildFrame() = default;
 CZudChildFrame::~CZudChildFrame() = default;
 
 int CZudChildFrame::OnCreate() {
+    setWindowIcon(documentIcon());
     verticalRuler_ = new CGaugeV(this);
     horizontalRuler_ = new CGaugeH(this);
     addControlBar(verticalRuler_, BarEdge::left);

@@ -143,8 +143,10 @@ int CZudView::printDocument(bool showDialog) {
     }
 
     CDocument* doc = GetDocument();
-    QString jobName = doc ? QString::fromStdString(doc->GetTitle()) : window()->windowTitle();
-    jobName.truncate(kJobNameLength);
+    // The status window names the job in at most 31 characters; the printed document (the PDF's
+    // title, the spooler's job) carries the title whole.
+    const QString title = doc ? QString::fromStdString(doc->GetTitle()) : window()->windowTitle();
+    const QString jobName = title.left(kJobNameLength);
     const QString statusText =
         outputFile.isEmpty()
             ? QStringLiteral("%1 へ出力中").arg(QString::fromStdString(printer.port))
@@ -181,8 +183,7 @@ int CZudView::printDocument(bool showDialog) {
                                 lastSourceRow) ||
                (gPrintKeepGoing && gPrintKeepGoing());
     };
-    const PrintPagesEnd end =
-        printLayoutPages(*device, record, jobName, firstPage, lastPage, hooks);
+    const PrintPagesEnd end = printLayoutPages(*device, record, title, firstPage, lastPage, hooks);
     if (mainWindow != this) mainWindow->setEnabled(true);
     status.hide();
     switch (end) {
@@ -228,6 +229,8 @@ std::span<const ViewCommandRow> printCommandRows() {
         {kCmdPrintDirect, 0, canPrint, nullptr,
          [](CZudView& view, const ViewWorkerCall&) {
              const bool complete = view.printDocument(false) == 1;
+             // A finished print is the recorder's print step, whichever command printed.
+             if (complete) view.recordMacroStep(kCmdPrint);
              // A command-line print ends the program with the outcome.
              if (CWinApp* app = AfxGetApp(); app && app->m_pCmdInfo)
                  app->m_pCmdInfo->m_bPrintCompleted = complete;

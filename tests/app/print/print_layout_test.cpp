@@ -127,6 +127,88 @@ TEST(PrintLayout, ClipScaledRect) {
     }
 }
 
+// The clipping rule written out on its own: each side outside the clip moves onto it and the
+// source's side with it by MulDiv(source extent, moved distance, destination extent) of the
+// extents as they stand, left, then top, then right, then bottom; MulDiv rounds half away from
+// zero.
+Rect referenceClippedSource(Rect clip, Rect d, Rect s) {
+    auto mulDiv = [](int64_t a, int64_t b, int64_t c) -> int64_t {
+        if (c == 0) return 0;
+        const long double exact = (long double)a * b / c;
+        return int64_t(exact < 0 ? exact - 0.5L : exact + 0.5L);
+    };
+    if (d.left < clip.left) {
+        s.left += int32_t(mulDiv(s.right - s.left, clip.left - d.left, d.right - d.left));
+        d.left = clip.left;
+    }
+    if (d.top < clip.top) {
+        s.top += int32_t(mulDiv(s.bottom - s.top, clip.top - d.top, d.bottom - d.top));
+        d.top = clip.top;
+    }
+    if (d.right > clip.right) {
+        s.right -= int32_t(mulDiv(s.right - s.left, d.right - clip.right, d.right - d.left));
+        d.right = clip.right;
+    }
+    if (d.bottom > clip.bottom) {
+        s.bottom -= int32_t(mulDiv(s.bottom - s.top, d.bottom - clip.bottom, d.bottom - d.top));
+        d.bottom = clip.bottom;
+    }
+    return s;
+}
+
+// The source sides follow the destination's sides step by step, each from the extents the
+// steps before left: a mapping of both sides from the whole rectangle is one source pixel off
+// in about one case in eight.
+TEST(PrintLayout, ClipScaledRectRoundsStepByStep) {
+    struct Case {
+        Rect clip, destination, source, want;
+        const char* why;
+    } cases[] = {
+        {{129, 129, 391, 391},
+         {0, 0, 1102, 1102},
+         {0, 0, 4663, 4663},
+         {546, 546, 1655, 1655},
+         "right side from the extents left by the left step (whole mapping: 1654)"},
+        {{0, 0, 1000, 1000}, {-100, 0, 100, 100}, {0, 0, 50, 50}, {25, 0, 50, 50}, "left only"},
+        {{10, 20, 30, 40}, {0, 0, 7, 9}, {0, 0, 3, 3}, {}, "outside: nothing"},
+        // 3 x 1 / 2 = 1.5 goes to 2.
+        {{1, 0, 10, 10}, {0, 0, 2, 10}, {0, 0, 3, 10}, {2, 0, 3, 10}, "a half rounds up"},
+        {{0, 0, 7, 5}, {-3, -3, 10, 10}, {0, 0, 5, 5}, {1, 1, 4, 3}, "all four sides"},
+    };
+    for (const Case& c : cases) {
+        Rect d, s;
+        const bool visible = clipScaledRect(c.clip, c.destination, c.source, d, s);
+        if (c.want == Rect{}) {
+            EXPECT_FALSE(visible) << c.why;
+            continue;
+        }
+        ASSERT_TRUE(visible) << c.why;
+        EXPECT_EQ(s, c.want) << c.why;
+        EXPECT_EQ(s, referenceClippedSource(c.clip, c.destination, c.source)) << c.why;
+    }
+    // Random copies against the rule (slivers widened to one unit are left to the table above).
+    std::mt19937 random(11);
+    int compared = 0;
+    for (int round = 0; round < 20000; ++round) {
+        auto coordinate = [&](int32_t span) { return int32_t(random() % uint32_t(span)); };
+        const Rect destination{coordinate(2000) - 500, coordinate(2000) - 500, 0, 0};
+        Rect dest = destination;
+        dest.right = dest.left + 1 + coordinate(3000);
+        dest.bottom = dest.top + 1 + coordinate(3000);
+        const Rect source{0, 0, 1 + coordinate(6000), 1 + coordinate(6000)};
+        Rect clip{coordinate(1500), coordinate(1500), 0, 0};
+        clip.right = clip.left + 1 + coordinate(1500);
+        clip.bottom = clip.top + 1 + coordinate(1500);
+        Rect d, s;
+        if (!clipScaledRect(clip, dest, source, d, s)) continue;
+        const Rect want = referenceClippedSource(clip, dest, source);
+        if (want.width() <= 0 || want.height() <= 0) continue;
+        ++compared;
+        ASSERT_EQ(s, want) << "round " << round;
+    }
+    EXPECT_GT(compared, 10000);
+}
+
 TEST(PrintLayout, StripCount) {
     EXPECT_EQ(stripCount({0, 0, 10000, 10000}), 36);  // 3e8 bytes / 8 MiB = 35.8
     EXPECT_EQ(stripCount({0, 0, 1024, 2048}), 1);     // 6 MiB
@@ -135,8 +217,10 @@ TEST(PrintLayout, StripCount) {
     EXPECT_EQ(stripCount({0, 0, 100000, 100000}), 3577) << "beyond 32 bits";
 }
 
-// Every source row and column reaches the paper once across the tiles and strips, whatever the
-// scale (upscaled slivers may repeat one row, never skip one).
+// On each sheet the strips print a block of source rows and columns without a gap (the last
+// source row is carried from strip to strip). Where two sheets meet, each side's source edge is
+// rounded from its own clip, step by step, so at most one source row or column may be missed
+// (or printed twice) at the join, never more.
 TEST(PrintLayout, TilesAndStripsCoverEverySourceRowAndColumn) {
     std::mt19937 random(7);
     int checked = 0;
@@ -157,32 +241,45 @@ TEST(PrintLayout, TilesAndStripsCoverEverySourceRowAndColumn) {
         const Rect source{0, 0, r.imageWidth, r.imageHeight};
         const Size tiles = tileCounts(r);
         std::vector<int> rows(size_t(r.imageHeight)), columns(size_t(r.imageWidth));
-        std::vector<Rect> drawn;
+        auto contiguous = [](const std::vector<int>& marks) {
+            auto first = std::find(marks.begin(), marks.end(), 1);
+            auto last = std::find(marks.rbegin(), marks.rend(), 1).base();
+            return std::find(first, last, 0) == last;
+        };
+        // The widest run of unprinted rows (or columns) inside the printed span.
+        auto widestGap = [](const std::vector<int>& marks) {
+            auto first = std::find(marks.begin(), marks.end(), 1);
+            auto last = std::find(marks.rbegin(), marks.rend(), 1).base();
+            int widest = 0, run = 0;
+            for (auto it = first; it < last; ++it) {
+                run = *it ? 0 : run + 1;
+                widest = std::max(widest, run);
+            }
+            return widest;
+        };
+        bool any = false;
         for (int32_t tile = 0; tile < tiles.width * tiles.height; ++tile) {
             PageLayout layout;
             if (!layoutPrintPage(r, true, page, dpi, offset, tile, layout)) break;
             Rect d, s;
             if (!clipScaledRect(layout.clip, layout.image, source, d, s)) continue;
             int32_t lastRow = -1;
+            std::vector<int> sheetRows(rows.size()), sheetColumns(columns.size());
             for (const Strip& strip :
-                 planImageStrips(layout.clip, layout.image, source, d, s, lastRow))
-                drawn.push_back(strip.source);
+                 planImageStrips(layout.clip, layout.image, source, d, s, lastRow)) {
+                any = true;
+                for (int32_t y = strip.source.top; y < strip.source.bottom; ++y)
+                    rows[size_t(y)] = sheetRows[size_t(y)] = 1;
+                for (int32_t x = strip.source.left; x < strip.source.right; ++x)
+                    columns[size_t(x)] = sheetColumns[size_t(x)] = 1;
+            }
+            ASSERT_TRUE(contiguous(sheetRows)) << "round " << round << " tile " << tile;
+            ASSERT_TRUE(contiguous(sheetColumns)) << "round " << round << " tile " << tile;
         }
-        // The printed part of the image is a block of the sheet: where it starts, every row and
-        // column up to its end must be printed.
-        if (drawn.empty()) continue;
+        if (!any) continue;
         ++checked;
-        for (const Rect& part : drawn) {
-            for (int32_t y = part.top; y < part.bottom; ++y) rows[size_t(y)] = 1;
-            for (int32_t x = part.left; x < part.right; ++x) columns[size_t(x)] = 1;
-        }
-        auto contiguous = [](const std::vector<int>& marks) {
-            auto first = std::find(marks.begin(), marks.end(), 1);
-            auto last = std::find(marks.rbegin(), marks.rend(), 1).base();
-            return std::find(first, last, 0) == last;
-        };
-        ASSERT_TRUE(contiguous(rows)) << "round " << round;
-        ASSERT_TRUE(contiguous(columns)) << "round " << round;
+        ASSERT_LE(widestGap(rows), 1) << "round " << round;
+        ASSERT_LE(widestGap(columns), 1) << "round " << round;
     }
     EXPECT_GT(checked, 200) << "most layouts print part of the image";
 }

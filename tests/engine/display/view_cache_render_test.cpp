@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/color/display/display_registry.h"
+#include "engine/color/matching/color_lookups.h"
+#include "engine/color/matching/color_match_tables.h"
+#include "engine/color/matching/default_tables.h"
 #include "engine/display/display_settings.h"
 #include "tests/engine/display/view_cache_fixture.h"
 
@@ -228,6 +231,56 @@ TEST(ViewCacheTileOps, ScaleLevelAndMixUnderMask) {
     EXPECT_TRUE(tile.isUniform(0x2020));
     mixUnderMask(tile, source, PixBlk8(0xFFFF));
     EXPECT_TRUE(tile.isUniform(0xC0C0));
+}
+
+// Colour tables whose gamut grid holds a round-trip error of 255 at the grid points of strong
+// blue (blue index 12 and up, red and green at most index 1), nothing elsewhere; the plain
+// tables otherwise. Restores what was installed before when it goes.
+struct BlueOutOfGamutTables {
+    BlueOutOfGamutTables() {
+        ColorMatchTables tables;
+        fillDefaultColorMatchTables(tables);
+        for (int32_t i = 0; i <= 16; ++i)          // blue
+            for (int32_t j = 0; j <= 16; ++j)      // green
+                for (int32_t k = 0; k <= 16; ++k)  // red
+                    tables.gamutError.data()[(i * 17 + j) * 17 + k] =
+                        i >= 12 && j <= 1 && k <= 1 ? 255 : 0;
+        cmm::initColorMatchTables(tables);
+    }
+    ~BlueOutOfGamutTables() {
+        ColorMatchTables plain;
+        fillDefaultColorMatchTables(plain);
+        cmm::initColorMatchTables(plain);
+    }
+};
+
+// Left half pure blue, right half mid grey: with the warning on, the blue that lies outside the
+// gamut shows in the warning colour and the grey inside it stays; off, the blue shows again.
+TEST_F(ViewCacheRender, GamutWarningPaintsColoursOutsideTheGamut) {
+    BlueOutOfGamutTables tables;
+    ASSERT_FALSE(cmm::isInCmykGamut(0, 0, 0xFFFF));
+    ASSERT_TRUE(cmm::isInCmykGamut(0x8000, 0x8000, 0x8000));
+    ViewDocument doc(64, 64, [](int32_t x, int32_t) {
+        return x < 32 ? ViewRgba{0, 0, 0xFFFF, 0xFFFF} : ViewRgba{0x8000, 0x8000, 0x8000, 0xFFFF};
+    });
+    CacheView view(&doc.root);
+    view.setWarningColor(0xFFFF, 0x8000, 0);
+    const struct {
+        bool warning;
+        std::array<uint8_t, 3> left, right;
+    } cases[] = {
+        {false, {0, 0, 255}, {0x80, 0x80, 0x80}},
+        {true, {255, 0x80, 0}, {0x80, 0x80, 0x80}},
+        {false, {0, 0, 255}, {0x80, 0x80, 0x80}},
+    };
+    for (const auto& c : cases) {
+        view.setGamutWarning(c.warning);
+        view.markAll(true);
+        RgbTiles8 out;
+        view.renderTile({0, 0}, out);
+        EXPECT_EQ(screenPixel(out, 5, 7), c.left) << "warning " << c.warning;
+        EXPECT_EQ(screenPixel(out, 50, 7), c.right) << "warning " << c.warning;
+    }
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "document/zud_doc.h"
+#include "engine/bitmap/planes/fbitmap8.h"
 #include "engine/tree/render/render_tile.h"
+#include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "tests/ui/app/app_ui_test_support.h"
@@ -28,7 +30,7 @@ using appuitest::pumpUntil;
 
 constexpr uint32_t kFileNewCommand = 57600;
 constexpr uint32_t kSelectAllCommand = 33501, kCopyCommand = 57634, kPasteCommand = 57637,
-                   kReleaseFloatCommand = 33510;
+                   kReleaseFloatCommand = 33510, kQuickMaskCommand = 33123;
 constexpr int kWidthEdit = 1751, kHeightEdit = 1752, kOkButton = 1;
 
 void newDocType(QWidget& dialog, int id, const char* text) {
@@ -190,6 +192,34 @@ TEST_F(NewDocumentPaint, PasteShowsInANewDocumentMadeBesideAnOpenOne) {
     stroke(*view, 36, 60, 32);
     EXPECT_LT(newDocCompositeRed(*made->state.root, 48, 32), 0x2000) << "dark on the stroke";
     EXPECT_LT(qRed(shownAt(*view, 48, 32)), 0x20);
+}
+
+// Edit > Quick mask (33123) over a selection: the view shows the quick-mask colour (red by the
+// preferences) over what is not selected and the picture itself inside the selection; switched
+// off, the picture again.
+TEST_F(NewDocumentPaint, QuickMaskShowsItsColourOutsideTheSelection) {
+    CZudDoc* made = openThenNew();
+    ASSERT_NE(made, nullptr);
+    CMDIFrameWnd& main = *app->m_pMainWnd;
+    JQ::FBitmapRoot& root = *made->state.root;
+    auto* channel = new JQ::FBitmap8Bit(root.width, root.height, 0);
+    for (int32_t y = 10; y < 40; ++y)
+        for (int32_t x = 10; x < 50; ++x) channel->setPixel({x, y}, 0xFFFF, false);
+    if (root.selectionChannels.count == 0) root.appendPlane();
+    JQ::FBitmap* old = root.plane(0);
+    root.replacePlane(0, channel);
+    delete old;
+    ASSERT_EQ(shownAt(*view, 80, 50), 0xFFFFFFu);
+
+    ASSERT_TRUE(main.queryCommand(kQuickMaskCommand).enabled());
+    ASSERT_TRUE(main.routeCommand(kQuickMaskCommand));
+    const QRgb outside = shownAt(*view, 80, 50);
+    EXPECT_EQ(qRed(outside), 255);
+    EXPECT_NEAR(qGreen(outside), 64, 3) << "white under red at three quarters";
+    EXPECT_NEAR(qBlue(outside), 64, 3);
+    EXPECT_EQ(shownAt(*view, 20, 20), 0xFFFFFFu) << "the selection stays clear";
+    ASSERT_TRUE(main.routeCommand(kQuickMaskCommand));
+    EXPECT_EQ(shownAt(*view, 80, 50), 0xFFFFFFu);
 }
 
 }  // namespace

@@ -224,6 +224,18 @@ TEST_F(ZudAppTest, FileNewMakesAnUntitledDocumentWithoutAsking) {
     EXPECT_EQ(currentMenuCommand(), 0);
 }
 
+TEST_F(ZudAppTest, TheFirstFileOpenStartsInTheHomeFolder) {
+    const char* saved = std::getenv("HOME");
+    const std::string savedHome = saved ? saved : "";
+    ::setenv("HOME", (folder / "home").c_str(), 1);
+    const bool started = start();
+    chosen.clear();
+    if (started) app->m_pMainWnd->routeCommand(57601);
+    ::setenv("HOME", savedHome.c_str(), 1);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(openDialogFolders, std::vector<std::string>{(folder / "home").string()});
+}
+
 TEST_F(ZudAppTest, FileOpenOpensEveryChosenFileAndRemembersTheFirstFolder) {
     ASSERT_TRUE(start());
     getRegist().loadDirName = "/start/here";

@@ -246,6 +246,8 @@ TEST_F(CustomToolFrameTest, TheShelfKeepsPanelsFromRunToRun) {
     panelAt({300, 300}, {{0, 0}, {34, 0}});
     CCustomToolChipCommand& bare = addTool(2603);  // no button
     bare.icon.reset();
+    // A panel the user left larger than its buttons comes back at that size.
+    shelf.panels().front()->setGeometry(300, 300, 90, 40);
     ASSERT_TRUE(shelf.saveCustomTools(file));
 
     CustomToolShelf again(&owner);
@@ -253,7 +255,7 @@ TEST_F(CustomToolFrameTest, TheShelfKeepsPanelsFromRunToRun) {
     ASSERT_EQ(again.tools().size(), 3u);
     ASSERT_EQ(again.panels().size(), 1u);
     EXPECT_EQ(again.panels().front()->id(), shelf.panels().front()->id());
-    EXPECT_EQ(again.panels().front()->geometry(), QRect(300, 300, 68, 34));
+    EXPECT_EQ(again.panels().front()->geometry(), QRect(300, 300, 90, 40));
     EXPECT_EQ(again.panels().front()->tools().size(), 2u);
     EXPECT_EQ(again.tools()[2]->panelId, CCustomToolChipCommand::kNoPanel);
     fs::remove(file);

@@ -51,6 +51,12 @@ TEST(ZudAboutDlg, ThePictureWithTheVersionTextClippedToItsBox) {
     EXPECT_LE(inkBottom, 279);
     EXPECT_GE(inkBottom - inkTop, 6);  // a line of about 13 pixels: capitals of 8 or more
     EXPECT_EQ(grab.pixel(400, 265), qRgb(255, 255, 255));
+    // The white ground is the picture's own around the line: no box stands out of it.
+    for (int y = kAboutVersionBox.top() - 6; y <= kAboutVersionBox.bottom() + 6; ++y)
+        for (int x = kAboutVersionBox.left() - 20; x < 500; ++x) {
+            if (kAboutVersionBox.contains(x, y)) continue;
+            ASSERT_EQ(expected.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+        }
     dialog.close();
 }
 

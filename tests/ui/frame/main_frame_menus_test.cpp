@@ -12,6 +12,7 @@
 #include "app/env/dialog_data.h"
 #include "engine/pinsel/info.h"
 #include "ui/controls/gauge.h"
+#include "ui/frame/document_icon.h"
 #include "ui/frame/frame_menu_fill.h"
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/frame_test_world.h"
@@ -198,6 +199,31 @@ TEST(MainFrameToolBar, ButtonsAndZoomBoxStandWhereTheResourcePutsThem) {
                  {"", std::nullopt},     {"nan", std::nullopt}};
     for (const Case& c : cases)
         EXPECT_EQ(zoomBoxPercent(QString::fromUtf8(c.text)), c.want) << c.text;
+}
+
+// A panel's popup offers delete and update (35180, 35181) enabled whatever tool is current, as
+// the menu's own table gives them.
+TEST(MainFrameMenus, CustomToolDeleteAndUpdateStayEnabledWithoutACurrentTool) {
+    FrameWorld world;
+    for (uint32_t id : {35180u, 35181u}) EXPECT_TRUE(world.frame.queryCommand(id).enabled()) << id;
+}
+
+// A document window carries the program's document icon, not the toolkit's generic one.
+TEST(ChildFrame, ShowsTheDocumentIcon) {
+    FrameWorld world;
+    world.open();
+    QApplication::processEvents();
+    auto* child = dynamic_cast<CZudChildFrame*>(world.frame.MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    const QImage shown = child->windowIcon().pixmap(32, 32).toImage().convertToFormat(
+        QImage::Format_ARGB32_Premultiplied);
+    const QImage ours = documentIcon().pixmap(32, 32).toImage().convertToFormat(
+        QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(ours.isNull());
+    EXPECT_EQ(shown, ours);
+    // The sheet is white, the corners outside it clear.
+    EXPECT_EQ(ours.pixel(8, 27), qRgba(255, 255, 255, 255));
+    EXPECT_EQ(qAlpha(ours.pixel(0, 0)), 0);
 }
 
 TEST(ChildFrame, RulersToggleAndTheCaptionClickAppliesAChangedZoom) {

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QTest>
 
+#include "tests/ui/frame/frame_test_world.h"
+#include "tests/ui/frame/window_activation.h"
 #include "tests/ui/panel/option_box_support.h"
 #include "tools/params/retouch/data_cmd_para_filter.h"
 #include "ui/controls/bars/bitmap_check_box.h"
@@ -142,6 +144,33 @@ TEST(OptionBoxValues, LengthItemsAndValues) {
     for (int item = 0; item < 3; ++item) f.choose(2489, item);
     EXPECT_EQ(f.record.calls,
               (Calls{{"setLength", 40960}, {"setLength", 61440}, {"setLength", 65280}}));
+}
+
+// A list closed with or without a choice hands the keyboard back to the document window.
+TEST(OptionBoxValues, ClosingAListGivesTheFocusBackToTheDocument) {
+    frame_test::FrameWorld world;
+    world.open();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame_test::activateForTest(world.frame));
+    CMDIChildWnd* child = world.frame.MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    SpyFixture f(2605);
+    f.box->setParent(&world.frame);
+    f.box->move(300, 40);
+    f.box->show();
+    QComboBox* list = f.combo(2489);
+    ASSERT_FALSE(list->isHidden());
+    for (bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "an item chosen" : "closed without a choice");
+        list->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        list->showPopup();
+        if (choose) list->setCurrentIndex(1);
+        list->hidePopup();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && (focus == child || child->isAncestorOf(focus)));
+    }
+    f.box->setParent(nullptr);
 }
 
 TEST(OptionBoxValues, RangeItemsShowTheAreaWithoutItsSetters) {

@@ -15,10 +15,17 @@
 #include <vector>
 
 #include "app/env/dialog_data.h"
+#include "engine/color/matching/color_lookups.h"
+#include "engine/color/matching/color_match_tables.h"
+#include "engine/color/matching/default_tables.h"
+#include "engine/display/display_settings.h"
+#include "engine/tree/multi/fbitmap_cmyk.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/root/fbitmap_group.h"
 #include "engine/tree/root/fbitmap_root.h"
+#include "engine/tree/scans/tree_services.h"
 #include "pen_page_support.h"
+#include "tests/ui/view/view_test_support.h"
 #include "ui/panel/pen/cc_image_view.h"
 #include "ui/panel/pen/image_hose_frames.h"
 
@@ -103,6 +110,39 @@ TEST(PenImageHose, PreviewFitTitleAndFolderBlock) {
     const auto fits259 = imageHoseFolderBlock(std::string(259, 'x'));
     ASSERT_TRUE(fits259.has_value());
     EXPECT_EQ(imageHoseFolderFromBlock(*fits259), std::string(259, 'x'));
+}
+
+// The preview shows a frame as the document would: a CMYK frame by its inks (pure cyan ink is
+// shown as green and blue at full, red at none), not its first three planes read as red, green
+// and blue.
+TEST(PenImageHose, PreviewShowsEveryPlaneThroughTheDisplay) {
+    viewtest::app();
+    JQ::installTreeServices();
+    // The ink conversion reads the colour tables; the plain ones when none are in yet.
+    if (!JQ::cmm::tablesInstalled()) {
+        JQ::ColorMatchTables plain;
+        JQ::fillDefaultColorMatchTables(plain);
+        JQ::cmm::initColorMatchTables(plain);
+    }
+    JQ::setDisplayColorMode(JQ::displayModeNone);
+    std::unique_ptr<JQ::FBitmap> cyan(JQ::FBitmapCMYK::withPlanes(20, 10, 0, 8));
+    std::vector<uint16_t> full(20, 0xFFFF), none(20, 0);
+    for (int32_t y = 0; y < 10; ++y) {
+        uint16_t* planes[4] = {full.data(), none.data(), none.data(), none.data()};
+        cyan->putRow({0, y}, 20, planes, false);
+    }
+    CcImageView view(nullptr, 2455);
+    view.resize(40, 40);
+    view.setFrame(cyan.get());
+    const QImage shown = view.renderClient();
+    // 20 x 10 fits as itself, centred: (10, 15) .. (29, 24).
+    // Within the colour tables' 8-bit grid rounding of the ink rule's (0, 255, 255).
+    const QRgb inside = shown.pixel(20, 20);
+    EXPECT_LE(qRed(inside), 2);
+    EXPECT_GE(qGreen(inside), 253);
+    EXPECT_GE(qBlue(inside), 253);
+    EXPECT_EQ(shown.pixel(2, 2), qRgb(255, 255, 255)) << "around the picture";
+    view.setFrame(nullptr);
 }
 
 TEST(PenImageHose, AttachingAndLeavingFramesOut) {

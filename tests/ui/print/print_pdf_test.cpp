@@ -14,7 +14,9 @@
 #include "app/native/page_setup_defaults.h"
 #include "platform/print/app_printer.h"
 #include "platform/print/printer_directory.h"
+#include "tests/ui/view/commands/view_command_test_support.h"
 #include "tests/ui/view/view_test_support.h"
+#include "ui/view/commands/view_command_table.h"
 
 namespace {
 
@@ -203,6 +205,47 @@ TEST(PrintPdfStripsPoppler, StripsHoldEveryRowOnce) {
     EXPECT_EQ(heights, (std::vector<int>{1000, 1000, 1}));
     EXPECT_EQ(row, kH);
     EXPECT_EQ(wrong, 0);
+}
+
+// The shell's direct print (57608) of a window whose title is longer than a job name: the PDF's
+// Title is the title whole, and the finished print is the recorder's print step (57607, code
+// 114).
+TEST(PrintPdfPoppler, DirectPrintKeepsTheWholeTitleAndIsRecorded) {
+    if (!pdfHavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+    viewtest::app();
+    QImage picture(8, 8, QImage::Format_RGB888);
+    picture.fill(Qt::gray);
+    auto doc = viewtest::documentOf(picture);
+    viewtest::ShownView shown(doc, 100, 100);
+    const QString title = QString::fromUtf8("layers.zjx (新規ﾚｲﾔ,背景,100%,RGB,8ﾋﾞｯﾄ)");
+    ASSERT_GT(title.size(), 31);
+    shown.view->window()->setWindowTitle(title);
+
+    const PageSetupData saved = defaultPageSetup();
+    PageSetupData record;
+    record.printOptions = 0;
+    defaultPageSetup() = record;
+    QTemporaryDir dir;
+    const std::string pdf = dir.filePath("direct.pdf").toStdString();
+    platform::setPrinterDirectory(nullptr);
+    platform::selectPrinter(
+        {platform::kPdfPrinterDriver, platform::kPdfPrinterDevice, pdf, 1, platform::DeviceMode{}});
+    viewcmdtest::StepRecorder recorder;
+    viewcmdtest::command(*shown.view, kCmdPrintDirect);
+    defaultPageSetup() = saved;
+    platform::resetAppPrinter();
+    ASSERT_EQ(viewcmdtest::StepRecorder::steps().size(), 1u);
+    EXPECT_EQ(viewcmdtest::StepRecorder::steps()[0].id, int32_t(kCmdPrint));
+
+    const std::string info = dir.filePath("info.txt").toStdString();
+    ASSERT_EQ(std::system(("pdfinfo -enc UTF-8 '" + pdf + "' > '" + info + "'").c_str()), 0);
+    const std::string text = pdfReadAll(info);
+    const size_t at = text.find("Title:");
+    ASSERT_NE(at, std::string::npos) << text;
+    const size_t end = text.find('\n', at);
+    const std::string value =
+        QString::fromStdString(text.substr(at + 6, end - at - 6)).trimmed().toStdString();
+    EXPECT_EQ(value, title.toStdString());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <algorithm>
 
@@ -35,12 +36,23 @@ void PaintSettingsParts::buildColour(DialogForm& form, int id) {
 }
 
 void PaintSettingsParts::buildOpacity(DialogForm& form, int sliderId, int editId) {
-    opacityEdit_ = form.edit(editId, "不透明度：", "%");
+    // One row under one label: "不透明度：" [slider] [number] %. The slider and the number stay
+    // children of the dialog, which hears the slider's notifications.
+    opacityEdit_ = form.edit(editId, "不透明度：");
+    QGridLayout& grid = form.grid();
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid.getItemPosition(grid.indexOf(opacityEdit_), &row, &column, &rows, &columns);
+    grid.removeWidget(opacityEdit_);
     slider_ = new FCustomSimpleSlider(&form.owner(), uint32_t(sliderId));
     platform::setControlId(*slider_, sliderId, QStringLiteral("不透明度"));
     slider_->setFocusPolicy(Qt::StrongFocus);
     slider_->setMinimumSize(160, 22);
-    form.grid().addWidget(slider_, form.grid().rowCount(), 0, 1, 3);
+    opacityEdit_->setMaximumWidth(56);
+    auto* line = new QHBoxLayout;
+    line->addWidget(slider_, 1);
+    line->addWidget(opacityEdit_);
+    line->addWidget(new QLabel(QStringLiteral("%"), &form.owner()));
+    grid.addLayout(line, row, 1, 1, 2);
     QObject::connect(opacityEdit_, &QLineEdit::textChanged, opacityEdit_,
                      [this] { onOpacityEdited(); });
 }

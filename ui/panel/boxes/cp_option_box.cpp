@@ -29,6 +29,16 @@ using options::Group;
 
 namespace {
 
+// Closing a list gives the keyboard back to the document, chosen or not.
+class OptionCombo : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        restoreMainFocus();
+    }
+};
+
 struct SliderRange {
     int32_t id;
     int32_t minimum;
@@ -107,7 +117,7 @@ void CpOptionBox::buildControls() {
                 break;
             }
             case ControlKind::Combo: {
-                auto* combo = new QComboBox(this);
+                auto* combo = new OptionCombo(this);
                 combo->setFocusPolicy(Qt::ClickFocus);
                 widget = combo;
                 break;

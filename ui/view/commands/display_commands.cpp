@@ -10,6 +10,7 @@
 #include "document/commands/command_answer.h"
 #include "document/zud_doc_image_state.h"
 #include "ui/view/commands/dialog_worker.h"
+#include "ui/view/commands/plate_commands.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -85,13 +86,21 @@ ViewCommandRow displayToggle(uint32_t id, int32_t code) {
             }};
 }
 
+template <bool (*Applies)(CZudView&)>
+ViewCommandRow greyedWhere(ViewCommandRow row) {
+    row.enabled = Applies;
+    return row;
+}
+
 const std::array<ViewCommandRow, 6>& displayRows() {
     static const std::array<ViewCommandRow, 6> rows = {{
         displayToggle<&CCacheView::selectionOutline, &CCacheView::setSelectionOutline>(33215, 306),
         {33219, 311, [](CZudView&) { return hasViewDialogRunner(kShowGlidDialogId); }, nullptr,
          showGrid, false},
         displayToggle<&CCacheView::snap, &CCacheView::setSnap>(33220, 312),
-        displayToggle<&CCacheView::gamutWarning, &CCacheView::setGamutWarning>(35058, 319),
+        // The warning marks colours of an RGB picture; a grey or CMYK one shows none.
+        greyedWhere<viewShowsCmykSimulation>(
+            displayToggle<&CCacheView::gamutWarning, &CCacheView::setGamutWarning>(35058, 319)),
         {33123, 230, [](CZudView& v) { return displayDocState(v) != nullptr; },
          [](CZudView& v) {
              const ZudDocImageState* s = displayDocState(v);

@@ -4,13 +4,15 @@
 #include <array>
 
 #include "document/commands/command_answer.h"
+#include "engine/bitmap/node/fbitmap.h"
 #include "ui/view/zud_view.h"
 
 namespace {
 
 template <int32_t Mode>
 ViewCommandRow plateRow(uint32_t id, int32_t code) {
-    return {id, code, nullptr, [](CZudView& v) { return v.cache.cmykPreview() == Mode ? 1 : 0; },
+    return {id, code, viewShowsCmykSimulation,
+            [](CZudView& v) { return v.cache.cmykPreview() == Mode ? 1 : 0; },
             [](CZudView& v, const ViewWorkerCall&) {
                 v.cache.setCmykPreview(plateModeAfter(v.cache.cmykPreview(), Mode));
                 v.displaySettingsChanged();
@@ -31,6 +33,15 @@ const std::array<ViewCommandRow, 6>& plateRows() {
 }
 
 }  // namespace
+
+bool viewShowsCmykSimulation(CZudView& view) {
+    // Colour kinds of a channel list: 1 grey, 3 CMYK.
+    constexpr int32_t kGreyKind = 1, kCmykKind = 3;
+    JQ::FBitmap* image = view.getImage();
+    if (!image) return false;
+    const int32_t kind = image->getChannelColors().colorKind();
+    return kind != kGreyKind && kind != kCmykKind;
+}
 
 int32_t plateModeAfter(int32_t current, int32_t chosen) {
     return current == chosen ? 0 : chosen;

@@ -7,6 +7,12 @@
 
 #include "ui/view/commands/view_command_table.h"
 
+class CZudView;
+
+// Whether the view's picture goes through the CMYK preview and the gamut warning: an RGB tree
+// does; a grey or CMYK tree is shown as it is, so those items are greyed there.
+bool viewShowsCmykSimulation(CZudView& view);
+
 // The mode after choosing chosen while current is shown.
 int32_t plateModeAfter(int32_t current, int32_t chosen);
 

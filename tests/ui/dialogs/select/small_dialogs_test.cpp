@@ -2,6 +2,8 @@
 // (numbers as the menus' dialogs state them) and the controls that follow each other.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QRadioButton>
 
 #include "tests/ui/dialogs/form/dialog_driver.h"
@@ -82,6 +84,39 @@ TEST(PaintDialogs, OpacityNumberHeldAndSliderFollows) {
     DialogDriver<CEditPaintDlg> d;
     EXPECT_EQ(d.item<QComboBox>(CEditPaintDlg::kColour)->count(), 4) << "four colours always";
     EXPECT_EQ(d.item<QComboBox>(CEditPaintDlg::kBlend)->itemText(15), QStringLiteral("輝度"));
+}
+
+// Both paint dialogs' opacity slider stands on the labelled row, beside its number, and no
+// control of the dialog overlaps another.
+template <class Dialog>
+void paintOpacityRowIsLabelled(int sliderId, int editId) {
+    DialogDriver<Dialog> d;
+    QApplication::processEvents();
+    QWidget* slider = d.item(sliderId);
+    QWidget* edit = d.item(editId);
+    ASSERT_TRUE(slider && edit);
+    const QLabel* label = nullptr;
+    for (const QLabel* l : d.dialog.template findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("不透明度：")) label = l;
+    ASSERT_NE(label, nullptr);
+    const QRect s = slider->geometry(), l = label->geometry(), e = edit->geometry();
+    EXPECT_LE(l.right(), s.left()) << "the label stands left of the slider";
+    EXPECT_TRUE(l.top() <= s.bottom() && s.top() <= l.bottom()) << "on the slider's row";
+    EXPECT_LE(s.right(), e.left()) << "the number follows the slider";
+    std::vector<QWidget*> shown;
+    for (QWidget* w : d.dialog.template findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) shown.push_back(w);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << shown[i]->objectName().toStdString() << " and "
+                << shown[j]->objectName().toStdString();
+}
+
+TEST(PaintDialogs, TheOpacitySliderStandsOnItsLabelledRow) {
+    paintOpacityRowIsLabelled<CEditPaintDlg>(CEditPaintDlg::kSlider, CEditPaintDlg::kOpacity);
+    paintOpacityRowIsLabelled<CEditDrawEdgeDlg>(CEditDrawEdgeDlg::kSlider,
+                                                CEditDrawEdgeDlg::kOpacity);
 }
 
 TEST(ZoomDialog, FixedFactorCheckedUntilTyping) {

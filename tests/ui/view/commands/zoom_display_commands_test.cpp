@@ -11,6 +11,11 @@
 #include "app/dialog_params/zoom_custom_dlg_params.h"
 #include "books/recorder/macro_command_table.h"
 #include "document/commands/command_answer.h"
+#include "engine/color/matching/color_lookups.h"
+#include "engine/color/matching/color_match_tables.h"
+#include "engine/color/matching/default_tables.h"
+#include "engine/tree/multi/fbitmap_cmyk.h"
+#include "engine/tree/root/fbitmap_group.h"
 #include "tests/ui/view/commands/view_command_test_support.h"
 #include "ui/view/commands/dialog_worker.h"
 #include "ui/view/commands/display_commands.h"
@@ -192,6 +197,74 @@ TEST_F(ZoomDisplayCommands, PlatesOneModeAtATimeTheCurrentOneSwitchesOff) {
         EXPECT_EQ(viewCommandRowOfId(ids[i])->code,
                   int32_t(i == 1 ? 318 : 313 + (i > 1 ? i - 1 : 0)));
     EXPECT_EQ(shown.state.undo.undoCount(), 0);
+}
+
+// The plates and the gamut warning: on an RGB document each changes what the view shows (the
+// warning with tables that hold gamut data); on CMYK and grey documents, which the view shows
+// as they are, all seven are greyed.
+constexpr uint32_t kSimulationItems[] = {35053, 35090, 35054, 35055, 35056, 35057, 35058};
+
+// Tables as a CMYK profile gives them: the plain ones, with a gamut grid that puts every strong
+// blue (blue index 12 up, red and green at most index 1) outside the gamut and a round trip
+// that halves every colour (the plain round trip loses nothing, so the CMYK preview of the
+// plain tables shows the picture as it is). The plain tables again afterwards.
+struct ProfileLikeTables {
+    ProfileLikeTables() {
+        JQ::ColorMatchTables tables;
+        JQ::fillDefaultColorMatchTables(tables);
+        for (int32_t i = 0; i <= 16; ++i)
+            for (int32_t j = 0; j <= 16; ++j)
+                for (int32_t k = 0; k <= 16; ++k) {
+                    const int32_t n = (i * 17 + j) * 17 + k;
+                    tables.gamutError.data()[n] = i >= 12 && j <= 1 && k <= 1 ? 255 : 0;
+                    for (int32_t ch = 0; ch < 3; ++ch) tables.rgbRoundTrip.data()[n * 3 + ch] /= 2;
+                }
+        JQ::cmm::initColorMatchTables(tables);
+    }
+    ~ProfileLikeTables() {
+        JQ::ColorMatchTables plain;
+        JQ::fillDefaultColorMatchTables(plain);
+        JQ::cmm::initColorMatchTables(plain);
+    }
+};
+
+TEST_F(ZoomDisplayCommands, PlatesAndTheGamutWarningChangeAnRgbPicture) {
+    ProfileLikeTables tables;
+    // Pure blue (outside the gamut, no black ink) beside mid grey (black ink only).
+    JQ::testing::ViewDocument doc(64, 48, [](int32_t x, int32_t) {
+        return x < 32 ? JQ::testing::ViewRgba{0, 0, 0xFFFF, 0xFFFF}
+                      : JQ::testing::ViewRgba{0x8000, 0x8000, 0x8000, 0xFFFF};
+    });
+    viewtest::ShownView shown(doc, 120, 100);
+    const QImage plain = shown.settle();
+    for (uint32_t id : kSimulationItems) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(updateOf(*shown.view, id).enabled);
+        command(*shown.view, id);
+        EXPECT_NE(shown.settle(), plain) << "the item changes the shown picture";
+        command(*shown.view, id);
+        EXPECT_EQ(shown.settle(), plain) << "and the second choice takes it back";
+    }
+}
+
+TEST_F(ZoomDisplayCommands, PlatesAndTheGamutWarningAreGreyedOnCmykAndGreyDocuments) {
+    JQ::installTreeServices();
+    for (bool cmyk : {true, false}) {
+        SCOPED_TRACE(cmyk ? "CMYK" : "grey");
+        JQ::FBitmapRoot root(32, 32);
+        root.initDefaults();
+        auto* data = new JQ::FBitmapGroup(32, 32, 0);
+        root.appendChild(data, false);
+        JQ::FBitmap* layer =
+            cmyk ? static_cast<JQ::FBitmap*>(JQ::FBitmapCMYK::withPlanes(32, 32, 0, 8))
+                 : JQ::FBitmap::createPlane(32, 32, 0, 8, nullptr);
+        data->appendChild(layer, false);
+        ASSERT_EQ(root.getChannelColors().colorKind(), cmyk ? 3 : 1);
+        viewtest::ShownView shown(root, layer, 80, 80);
+        for (uint32_t id : kSimulationItems) EXPECT_FALSE(updateOf(*shown.view, id).enabled) << id;
+        // The other toggles of the menu stay.
+        EXPECT_TRUE(updateOf(*shown.view, 33215).enabled);
+    }
 }
 
 TEST_F(ZoomDisplayCommands, GridFromARecordedBlockAndRefusedBlocks) {
