@@ -21,6 +21,7 @@
 #include "document/zud_doc_image_state.h"
 #include "ui/frame/restore_main_focus.h"
 #include "ui/panel/book/book_box_pages.h"
+#include "ui/panel/program/program_panel.h"
 #include "ui/view/commands/edit_worker_support.h"
 #include "ui/view/zud_view.h"
 
@@ -108,6 +109,11 @@ void installBookPages() {
     installFileBookWindows();
     BookPageHost& host = bookPageHost();
     if (!host.restoreMainFocus) host.restoreMainFocus = restoreMainFocus;
+    // The layer book's reference layer reaches every tool of the command panel that reads one.
+    if (!host.setReferenceForAll)
+        host.setReferenceForAll = [](JQ::FBitmap* reference) {
+            getCommandPanel().setReferenceForAll(reference);
+        };
     // The Edit and Select commands that add a layer or a mask do it as the layer book does.
     EditBookHooks& edit = editBookHooks();
     edit.addNewLayer = [](CZudView& view) {
