@@ -17,7 +17,9 @@
 #include "books/recorder/macro_command_table.h"
 #include "books/recorder/macro_playback.h"
 #include "document/commands/command_answer.h"
+#include "document/doc_host.h"
 #include "document/layers/layer_adding.h"
+#include "document/zud_doc.h"
 #include "document/zud_doc_image_state.h"
 #include "ui/frame/restore_main_focus.h"
 #include "ui/panel/book/book_box_pages.h"
@@ -109,6 +111,14 @@ void installBookPages() {
     installFileBookWindows();
     BookPageHost& host = bookPageHost();
     if (!host.restoreMainFocus) host.restoreMainFocus = restoreMainFocus;
+    // A layer chosen or renamed in a book shows in the captions of the active document's views.
+    if (!host.refreshCaption)
+        host.refreshCaption = [] {
+            const DocHost& documents = docHost();
+            CZudDoc* active = documents.activeDocument ? documents.activeDocument() : nullptr;
+            if (active && documents.tellViews)
+                documents.tellViews(active->state, DocViewEvent::nameChanged);
+        };
     // The layer book's reference layer reaches every tool of the command panel that reads one.
     if (!host.setReferenceForAll)
         host.setReferenceForAll = [](JQ::FBitmap* reference) {

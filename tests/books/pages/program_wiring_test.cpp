@@ -180,7 +180,6 @@ TEST_F(ProgramWiringTest, EveryHookAndLinkTheProgramInstallsIsSet) {
                     MEMBER(pages, referenceLayerOf), MEMBER(pages, showMessage),
                     MEMBER(pages, editAdjustmentLayer), MEMBER(pages, popupLayerMenu)},
                    {{"showMessage", "unset, a plain box with OK shows the message"},
-                    {"refreshCaption", kNotYetWired},
                     {"showChannelLayer", kNotYetWired},
                     {"referenceLayerOf", kNotYetWired},
                     {"popupLayerMenu", kNotYetWired}});
