@@ -1,7 +1,11 @@
 // The command walk: the program's main window with one document of each kind, every action of
 // the menu bar (depth first) and of the tool bars triggered once. An enabled action must do
 // something a user can see; a greyed one is listed. Modal dialogs are cancelled and message
-// boxes answered with their default button while the action runs.
+// boxes answered with their default button while the action runs. On one document the walk
+// also presses every enabled button, check box and radio button of the command panel's boxes
+// and of the books, page by page: each must change what the panel or the document shows (the
+// control's own look aside) or the tool it makes; a control greyed in every state it meets must
+// have the condition that enables it listed.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -18,12 +22,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <cstdio>
@@ -605,7 +611,16 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
             const std::string lookBefore = panelLook(live);
             ShownWindows shown;
             answerer.start();
-            control->click();
+            // A press as a user makes it: the pointer comes over the control first (a menu
+            // button drops a press without a hover), and some controls change their state on
+            // the release.
+            {
+                const QPointF at(control->rect().center());
+                QMouseEvent hover(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton,
+                                  Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(control, &hover);
+            }
+            QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
             pumpUntil([] { return false; }, 10);
             for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i)
                 pumpUntil([] { return false; }, 10);
@@ -730,15 +745,6 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
             {"831/2007/839/2962", "no texture image is chosen: there is nothing to keep"},
             {"831/2007/842/2871", "no tone texture image is chosen: there is nothing to keep"},
             {"833/2476", "the picture beside 透明 only labels it"},
-            // Found by this walk and not yet explained: the option box's pen checks change the
-            // current record through its setters, yet neither the record's block nor anything
-            // on screen shows it for the tool the walk has current (the record may ignore them:
-            // then they should be greyed for it, or their flags live only in the pen).
-            {"833/2783", "NOT YET EXAMINED: 重複許可"},
-            {"833/2785", "NOT YET EXAMINED: ﾉｲｽﾞ"},
-            {"833/2788", "NOT YET EXAMINED: ﾌｪｰﾄﾞ (its length edit should follow it)"},
-            {"833/2791", "NOT YET EXAMINED: 透明"},
-            {"833/2795", "NOT YET EXAMINED: 縮小"},
         };
         return allowed;
     }
