@@ -17,10 +17,13 @@
 #include "books/recorder/macro_command_table.h"
 #include "books/recorder/macro_playback.h"
 #include "document/commands/command_answer.h"
+#include "document/doc_host.h"
 #include "document/layers/layer_adding.h"
+#include "document/zud_doc.h"
 #include "document/zud_doc_image_state.h"
 #include "ui/frame/restore_main_focus.h"
 #include "ui/panel/book/book_box_pages.h"
+#include "ui/panel/program/program_panel.h"
 #include "ui/view/commands/edit_worker_support.h"
 #include "ui/view/zud_view.h"
 
@@ -108,6 +111,19 @@ void installBookPages() {
     installFileBookWindows();
     BookPageHost& host = bookPageHost();
     if (!host.restoreMainFocus) host.restoreMainFocus = restoreMainFocus;
+    // A layer chosen or renamed in a book shows in the captions of the active document's views.
+    if (!host.refreshCaption)
+        host.refreshCaption = [] {
+            const DocHost& documents = docHost();
+            CZudDoc* active = documents.activeDocument ? documents.activeDocument() : nullptr;
+            if (active && documents.tellViews)
+                documents.tellViews(active->state, DocViewEvent::nameChanged);
+        };
+    // The layer book's reference layer reaches every tool of the command panel that reads one.
+    if (!host.setReferenceForAll)
+        host.setReferenceForAll = [](JQ::FBitmap* reference) {
+            getCommandPanel().setReferenceForAll(reference);
+        };
     // The Edit and Select commands that add a layer or a mask do it as the layer book does.
     EditBookHooks& edit = editBookHooks();
     edit.addNewLayer = [](CZudView& view) {

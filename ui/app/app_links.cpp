@@ -3,7 +3,10 @@
 #include <QMessageBox>
 
 #include "app/env/bitmap_tree_files.h"
+#include "app/native/page_setup_defaults.h"
+#include "app/shell_seams.h"
 #include "app/text/cp932_convert.h"
+#include "books/pinsel/uzud_pinsel.h"
 #include "books/recorder/macro_command_table.h"
 #include "books/recorder/macro_playback.h"
 #include "document/bmp_file_load_io.h"
@@ -12,6 +15,7 @@
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"
 #include "document/zud_doc_image_state.h"
+#include "engine/pinsel/engine.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
 #include "tools/params/seams/active_document.h"
@@ -20,6 +24,7 @@
 #include "ui/dialogs/doc_prop/run_doc_prop.h"
 #include "ui/dialogs/setup/program_regist_targets.h"
 #include "ui/frame/frame_links.h"
+#include "ui/frame/zud_main_frame.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/panel/window/command_panel_wnd.h"
 #include "ui/print/page_property_dlg.h"
@@ -130,6 +135,21 @@ void installApplicationLinks(CZudApp&) {
 
     installDocumentCommandLinks(host);
 
+    // Long reads and saves report to the painting engine and the main frame's progress bar; a
+    // failed save says so.
+    ShellSeams& seams = shellSeams();
+    seams.painterProgress = []() -> JQ::FBitmap::Progress* { return &getPinsel(); };
+    seams.showStopMessage = [](const char* text) {
+        CZudApp* app = zudApp();
+        QMessageBox::critical(app ? app->m_pMainWnd : nullptr, QStringLiteral("Lumicraft"),
+                              QString::fromUtf8(text));
+    };
+    seams.showProgress = [](int32_t value, int32_t total) {
+        CZudApp* app = zudApp();
+        if (auto* frame = dynamic_cast<CZudMainFrame*>(app ? app->m_pMainWnd : nullptr))
+            frame->showProgress(total, total > 0 ? value : 0);
+    };
+
     FrameLinks& links = frameLinks();
     links.documentBusy = [](CDocument& document) {
         CZudDoc* doc = appLinksDocumentOf(document);
@@ -145,5 +165,30 @@ void installApplicationLinks(CZudApp&) {
             for (const PluginEntry& entry : app->plugins())
                 entries.push_back({entry.name, entry.category});
         return entries;
+    };
+    // The animation tick gives the painting engine its timer event on the active document (a
+    // spray held still keeps spraying).
+    links.animateDocument = [](CDocument& document) {
+        CZudDoc* doc = appLinksDocumentOf(document);
+        JQ::Pinsel::Engine* engine = programPanelEngine().engine();
+        if (doc && doc->state.root && engine) engine->timer(&doc->state);
+    };
+    // A float dropped on the frame's background becomes the next new document, of its size.
+    links.setPendingDocument = [](std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution) {
+        if (!tree) return;
+        NewDocumentRequest& request = newDocumentRequest();
+        request.pendingPageSetup = defaultPageSetup();
+        request.pendingPageSetup.imageWidth = tree->width;
+        request.pendingPageSetup.imageHeight = tree->height;
+        request.pendingPageSetup.imageResolution = resolution;
+        request.pendingTree = std::move(tree);
+        request.pendingResolution = resolution;
+    };
+    // The active view then makes the document of it; a tree no document took goes.
+    CZudView::newDocumentFromPending = [] {
+        const DocHost& host = docHost();
+        if (newDocumentRequest().pendingTree && host.openPendingDocument)
+            host.openPendingDocument();
+        newDocumentRequest().pendingTree.reset();
     };
 }

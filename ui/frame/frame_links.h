@@ -60,7 +60,8 @@ struct FrameLinks {
 
     // The variable menus' sources.
     const MacroList* (*recorders)() = nullptr;
-    std::vector<std::string> (*customToolNames)() = nullptr;  // UTF-8
+    // UTF-8; unset: the frame's own custom tool shelf names them (tests replace it).
+    std::vector<std::string> (*customToolNames)() = nullptr;
     std::vector<PluginMenuEntry> (*plugins)() = nullptr;
 };
 

@@ -30,6 +30,7 @@
 #include "ui/panel/book/book_box_wiring.h"
 #include "ui/panel/book/ele_dlg_bar.h"
 #include "ui/panel/program/colour_page_wiring.h"
+#include "ui/panel/program/panel_hooks.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/panel/window/command_panel_wnd.h"
 
@@ -118,6 +119,7 @@ int CZudMainFrame::OnCreate() {
     registerPictureToolCommands(*this);
 
     installColourPages();
+    installPanelHooks();
     auto panel = std::make_unique<CCommandPanelWnd>(programPanelEngine(), programPanelPreferences(),
                                                     dialogData_);
     panel->setBooksBar(booksBar_, [this](bool used) { setBookBoxDetached(used); });

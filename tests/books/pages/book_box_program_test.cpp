@@ -13,6 +13,7 @@
 #include "books/pages/layer/uzud_ele_layer.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/bitmap/node/fbitmap.h"
+#include "platform/docview/mdi_child_wnd.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
 #include "ui/controls/combos/custom_combo_box.h"
@@ -128,6 +129,26 @@ TEST_F(BookBoxImageMagick, DocumentClosedEmptiesTheLayerBook) {
     EXPECT_EQ(page->rows().document(), nullptr);
     EXPECT_EQ(page->rows().shownFolder(), nullptr);
     EXPECT_EQ(page->folderList().count(), 0);
+}
+
+// Choosing another layer through the layer book shows it in the document window's caption.
+TEST_F(BookBoxImageMagick, ALayerChosenInTheBookShowsInTheCaption) {
+    const std::filesystem::path psd = makeLayeredPsd();
+    ASSERT_FALSE(psd.empty()) << "ImageMagick's convert wrote no PSD";
+    ASSERT_TRUE(start(psd));
+    CMDIChildWnd* child = frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    auto* page = dynamic_cast<UZudEleLayer*>(CpBookBox::instance()->page(0));
+    ASSERT_NE(page, nullptr);
+    // The caption names the current layer first; the book then makes the other one current.
+    const QString before = child->windowTitle();
+    const std::string otherName = before.contains(QStringLiteral("(bottom,")) ? "top" : "bottom";
+    ASSERT_FALSE(before.contains(QString::fromStdString("(" + otherName + ",")))
+        << before.toStdString();
+    const int32_t other = page->rows().currentIndex() == 0 ? 1 : 0;
+    CpBookBox::instance()->refreshLayerBook(other);
+    EXPECT_TRUE(child->windowTitle().contains(QString::fromStdString("(" + otherName + ",")))
+        << child->windowTitle().toStdString();
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 // The command walk: the program's main window with one document of each kind, every action of
 // the menu bar (depth first) and of the tool bars triggered once. An enabled action must do
 // something a user can see; a greyed one is listed. Modal dialogs are cancelled and message
-// boxes answered with their default button while the action runs.
+// boxes answered with their default button while the action runs. On one document the walk
+// also presses every enabled button, check box and radio button of the command panel's boxes
+// and of the books, page by page: each must change what the panel or the document shows (the
+// control's own look aside) or the tool it makes; a control greyed in every state it meets must
+// have the condition that enables it listed.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
@@ -16,9 +22,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <cstdio>
@@ -26,16 +37,25 @@
 #include <set>
 #include <sstream>
 
+#include "books/pages/book_pages_wiring.h"
 #include "document/zud_doc.h"
 #include "filters/filter_makers.h"
+#include "platform/controls/control_id.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tools/params/cmd/data_cmd_para_base.h"
 #include "ui/app/stereo_pattern_source.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
+#include "ui/frame/zud_main_frame.h"
+#include "ui/panel/boxes/cp_book_box.h"
+#include "ui/panel/boxes/cp_color_box.h"
+#include "ui/panel/buttons/cc_cmd_button.h"
+#include "ui/panel/colour/pages/sample_box_base.h"
+#include "ui/panel/window/command_panel_wnd.h"
 #include "ui/view/filter/view_filter_wiring.h"
 #include "ui/view/zud_view.h"
 
@@ -151,6 +171,8 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
         // The walk's own copies of the fixtures: a command may save over its document.
         registerFilterCommandMakers();
         installViewFilterSeams();
+        // The book box's pages, as the program installs them.
+        installBookPages();
         installStereoPatternLoader();
     }
     void TearDown() override {
@@ -482,6 +504,251 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
         }
     }
 
+    // --- the controls of the command panel's boxes and of the books ---
+
+    // A control's name: the control ids (or class names) from its window down to it.
+    static std::string controlPath(const QWidget& control) {
+        std::string path;
+        for (const QWidget* w = &control; w && !w->isWindow(); w = w->parentWidget()) {
+            const int id = platform::controlIdOf(*w);
+            const std::string part = id > 0 ? std::to_string(id) : w->metaObject()->className();
+            path = path.empty() ? part : part + "/" + path;
+        }
+        return path;
+    }
+
+    // What the panel shows and holds, the pressed control's own rectangle left out (a latching
+    // button's or a check box's own look is not what it does).
+    std::string panelLook(const QWidget* pressed) {
+        std::ostringstream out;
+        std::vector<QWidget*> windows;
+        if (auto* main = dynamic_cast<CZudMainFrame*>(frame))
+            if (CCommandPanelWnd* panel = main->commandPanel()) windows.push_back(panel);
+        if (CpBookBox* books = CpBookBox::instance()) windows.push_back(books->window());
+        for (size_t i = 0; i < windows.size(); ++i) {
+            if (std::find(windows.begin(), windows.begin() + i, windows[i]) != windows.begin() + i)
+                continue;
+            QImage picture = windows[i]->grab().toImage();
+            if (pressed && pressed->window() == windows[i]) {
+                QPainter painter(&picture);
+                painter.fillRect(QRect(pressed->mapTo(windows[i], QPoint(0, 0)), pressed->size()),
+                                 Qt::black);
+            }
+            out << hashOf(picture) << ' ' << rectText(windows[i]->geometry()) << ' '
+                << windows[i]->isVisible() << ';';
+        }
+        // The tool as it paints next: its id and its record.
+        if (auto* main = dynamic_cast<CZudMainFrame*>(frame))
+            if (CCommandPanelWnd* panel = main->commandPanel()) {
+                JQ::CCommandPanel& model = panel->model();
+                if (JQ::DataCmdParaBase* record = model.currentRecord()) {
+                    std::vector<uint8_t> bytes(size_t(std::max(record->getBlock(nullptr), 0)));
+                    if (!bytes.empty()) record->getBlock(bytes.data());
+                    out << record->toolId << ':'
+                        << QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                      qsizetype(bytes.size()))
+                               .toHex()
+                               .toStdString();
+                }
+                // The colour and tone show on the swatches and the tone frame; the samples kept
+                // show when their page is chosen.
+                if (auto* colours = dynamic_cast<CpColorBox*>(panel->box(3)))
+                    for (int page : {0, 5})
+                        if (auto* samples = dynamic_cast<SampleBoxBase*>(colours->page(page)))
+                            for (int i = 0; i < samples->tabCount(); ++i)
+                                out << ' ' << samples->list(i).count();
+            }
+        return out.str();
+    }
+
+    // The controls a user can press now: visible, of the panel's window or the book box.
+    std::vector<QAbstractButton*> pressableControls() {
+        std::vector<QAbstractButton*> out;
+        std::vector<QWidget*> roots;
+        if (auto* main = dynamic_cast<CZudMainFrame*>(frame))
+            if (CCommandPanelWnd* panel = main->commandPanel()) roots.push_back(panel);
+        if (CpBookBox* books = CpBookBox::instance()) roots.push_back(books);
+        for (QWidget* root : roots)
+            for (QAbstractButton* button : root->findChildren<QAbstractButton*>())
+                if (button->isVisible() && std::find(out.begin(), out.end(), button) == out.end())
+                    out.push_back(button);
+        return out;
+    }
+
+    struct ControlStep {
+        std::string path;  // the state, then the control
+        std::string control;
+        std::string happened;
+    };
+
+    // Presses every enabled control shown in the current state once; those already pressed are
+    // skipped, those greyed remembered.
+    void pressControls(const std::string& state, const std::function<void()>& enter,
+                       std::set<std::string>& pressed, std::set<std::string>& enabledSeen,
+                       std::map<std::string, std::string>& greyed,
+                       std::vector<ControlStep>& steps) {
+        enter();
+        std::vector<QPointer<QAbstractButton>> controls;
+        for (QAbstractButton* control : pressableControls()) controls.emplace_back(control);
+        for (const QPointer<QAbstractButton>& control : controls) {
+            // A step before may have hidden or replaced it (another page, another tool).
+            if (!control || !control->isVisible()) continue;
+            // A latching button or a radio button that is on already does nothing by design
+            // when pressed again; it is pressed in a state where it is off.
+            auto* latching = dynamic_cast<CcCmdButton*>(control.data());
+            if ((latching && latching->latching() && latching->isPressed()) ||
+                (qobject_cast<QRadioButton*>(control) && control->isChecked()))
+                continue;
+            const std::string path = controlPath(*control);
+            if (!control->isEnabled()) {
+                greyed.emplace(path, state);
+                continue;
+            }
+            enabledSeen.insert(path);
+            if (!pressed.insert(path).second) continue;
+            QPointer<QAbstractButton> live(control);
+            const Observation before = observe();
+            const std::string lookBefore = panelLook(live);
+            ShownWindows shown;
+            answerer.start();
+            // A press as a user makes it: the pointer comes over the control first (a menu
+            // button drops a press without a hover), and some controls change their state on
+            // the release.
+            {
+                const QPointF at(control->rect().center());
+                QMouseEvent hover(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton,
+                                  Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(control, &hover);
+            }
+            QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+            pumpUntil([] { return false; }, 10);
+            for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i)
+                pumpUntil([] { return false; }, 10);
+            pumpUntil([this] { return !anyDocumentBusy(); }, 20000);
+            answerer.stop();
+            const Observation after = observe();
+            std::string what = difference(before, after);
+            if (panelLook(live) != lookBefore) what += "panel changed ";
+            for (const std::string& s : shown.shown) what += "shown " + s + " ";
+            for (const std::string& s : answerer.answered) what += "answered " + s + " ";
+            steps.push_back({state + " > " + path, path, what.empty() ? "NOTHING" : what});
+            if (CDocument* doc = fixtureDocument(); doc && doc->IsModified()) {
+                answerer.start();
+                doc->OnCloseDocument();
+                answerer.stop();
+            }
+            restoreFixture();
+            enter();
+        }
+    }
+
+    void walkPanelControls(const DocumentKind& kind) {
+        QElapsedTimer clock;
+        clock.start();
+        const std::filesystem::path document = makeDocument(kind);
+        ASSERT_TRUE(startWith(document)) << kind.name;
+        auto* main = dynamic_cast<CZudMainFrame*>(frame);
+        ASSERT_NE(main, nullptr);
+        CCommandPanelWnd* panel = main->commandPanel();
+        ASSERT_NE(panel, nullptr);
+        auto* colours = dynamic_cast<CpColorBox*>(panel->box(3));
+        ASSERT_NE(colours, nullptr);
+        restoreFixture();
+
+        std::set<std::string> pressed, enabledSeen;
+        std::map<std::string, std::string> greyed;
+        std::vector<ControlStep> steps;
+        // Each page of the colour box and each book in turn, the boxes' own controls with
+        // every one of them.
+        // A step may hide the panel (its caption's hide button): it comes back for the next.
+        const auto showPanel = [panel] {
+            panel->setEnabled(true);
+            panel->show();
+        };
+        for (int page = 0; page < kColorPageCount; ++page)
+            pressControls(
+                "colour page " + std::to_string(page),
+                [&, page] {
+                    showPanel();
+                    colours->showPage(kColorModeColor, page);
+                },
+                pressed, enabledSeen, greyed, steps);
+        for (int page = 0; page < kTonePageCount; ++page)
+            pressControls(
+                "tone page " + std::to_string(page),
+                [&, page] {
+                    showPanel();
+                    colours->showPage(kColorModeTone, page);
+                },
+                pressed, enabledSeen, greyed, steps);
+        for (int tab = 0; tab < kBookBoxPageCount; ++tab)
+            pressControls(
+                "book " + std::to_string(tab),
+                [&, tab] {
+                    showPanel();
+                    // The books show wherever they live (inside the panel or in their bar).
+                    if (CpBookBox* books = CpBookBox::instance()) {
+                        for (QWidget* w = books; w && w != frame; w = w->parentWidget())
+                            if (!w->isVisible()) w->show();
+                        books->selectTab(tab);
+                    }
+                },
+                pressed, enabledSeen, greyed, steps);
+
+        std::ostringstream report;
+        int inert = 0;
+        for (const ControlStep& s : steps) {
+            report << kind.name << " | " << s.path << " | " << s.happened;
+            if (const auto allowed = panelInertAllowed().find(s.control);
+                s.happened == "NOTHING" && allowed != panelInertAllowed().end())
+                report << " (" << allowed->second << ')';
+            report << '\n';
+            if (s.happened == "NOTHING") ++inert;
+        }
+        int neverEnabled = 0;
+        for (const auto& [path, state] : greyed) {
+            if (enabledSeen.count(path)) continue;
+            ++neverEnabled;
+            const auto condition = panelEnablingConditions().find(path);
+            report << kind.name << " | " << path << " | greyed in every state | "
+                   << (condition != panelEnablingConditions().end() ? condition->second
+                                                                    : "NO CONDITION KNOWN")
+                   << '\n';
+        }
+        std::fputs(report.str().c_str(), stdout);
+        std::printf("%s: %zu controls pressed, %d inert, %d greyed throughout, %lld ms\n",
+                    kind.name, steps.size(), inert, neverEnabled,
+                    static_cast<long long>(clock.elapsed()));
+        for (const ControlStep& s : steps)
+            if (s.happened == "NOTHING" && !panelInertAllowed().count(s.control))
+                ADD_FAILURE() << "enabled control does nothing: " << s.path;
+        for (const auto& [path, state] : greyed)
+            if (!enabledSeen.count(path) && !panelEnablingConditions().count(path))
+                ADD_FAILURE() << "control greyed in every state with no known condition: " << path;
+    }
+
+    // What enables a control the walk only meets greyed (a document state it does not make).
+    static const std::map<std::string, std::string>& panelEnablingConditions() {
+        static const std::map<std::string, std::string> conditions = {};
+        return conditions;
+    }
+
+    // Enabled controls whose press changes nothing a user sees, with the reason.
+    // Keys are the control's path of ids without the state (any state).
+    static const std::map<std::string, std::string>& panelInertAllowed() {
+        static const std::map<std::string, std::string> allowed = {
+            {"831/2008", "the colours are black and white already in the walk's state"},
+            {"1808", "the panel floats already: undocking leaves it where it is"},
+            {"831/2007/837/2432",
+             "the strip shows the record's colours already since its tab "
+             "was chosen: reloading them changes nothing"},
+            {"831/2007/839/2962", "no texture image is chosen: there is nothing to keep"},
+            {"831/2007/842/2871", "no tone texture image is chosen: there is nothing to keep"},
+            {"833/2476", "the picture beside 透明 only labels it"},
+        };
+        return allowed;
+    }
+
     std::unique_ptr<CZudApp> app;
     CMDIFrameWnd* frame = nullptr;
     std::string fixturePath;
@@ -514,3 +781,10 @@ COMMAND_WALK(CommandWalkLayeredZjx, "layered ZJX", "layered.zjx", {})
 COMMAND_WALK(CommandWalkLayeredPsd, "layered PSD", "layered.psd",
              {"(", "logo:", "-resize", "80x60", ")", "(", "logo:", "-resize", "80x60", ")", "(",
               "-size", "40x30", "xc:green", ")"})
+
+// The controls of the command panel's boxes and of the books, on one kind of document.
+class CommandWalkPanelControls : public CommandWalk {};
+TEST_F(CommandWalkPanelControls, EveryEnabledControlDoesSomething) {
+    walkPanelControls(DocumentKind{
+        "RGB 8-bit PNG", "rgb8.png", {"logo:", "-resize", "80x60", "-type", "TrueColor"}});
+}

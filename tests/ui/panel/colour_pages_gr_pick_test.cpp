@@ -127,7 +127,15 @@ TEST_F(GrPickPageTest, ApplyMakesASolidColour) {
     EXPECT_EQ(record.block().kind, JQ::colorKindSolid);
     JQ::ColorSpec c;
     record.color1(c);
-    EXPECT_EQ(c.blue(), 300);
+    // The strip holds 8 bits: 100 and 200 keep 0, 300 keeps 1, read back as 1 x 257.
+    EXPECT_EQ(c.red(), 0);
+    EXPECT_EQ(c.green(), 0);
+    EXPECT_EQ(c.blue(), 257);
+    // Pure ends come back exactly, whatever the ramp's 16-bit steps give between them.
+    page.setColors(rgbSpec(0, 65535, 0), rgbSpec(65535, 65535, 65535));
+    EXPECT_EQ(JQ::ColorSpec(page.picked()).red(), 0);
+    EXPECT_EQ(JQ::ColorSpec(page.picked()).green(), 65535);
+    EXPECT_EQ(JQ::ColorSpec(page.picked()).blue(), 0);
 }
 
 // Every page of this folder is made by the registry's maker under its dialog id.

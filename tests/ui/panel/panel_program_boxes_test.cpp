@@ -26,7 +26,9 @@
 #include "ui/panel/boxes/cp_tool_box.h"
 #include "ui/panel/buttons/cc_cmd_button.h"
 #include "ui/panel/colour/box/color_box_tabs.h"
+#include "ui/panel/colour/pages/cp_color_gr_pick_box.h"
 #include "ui/panel/colour/pages/cp_color_sample_box.h"
+#include "ui/panel/colour/pages/cp_tone_sample_box.h"
 #include "ui/panel/colour/pages/sample_grid.h"
 #include "ui/panel/colour/picker/color_picker_box.h"
 #include "ui/panel/window/command_panel_wnd.h"
@@ -215,6 +217,95 @@ TEST_F(PanelProgramBoxesTest, TheEyedroppersColourGoesThroughTheColourBoxIntoThe
     drag({{5, 5}, {6, 6}});
     front = picker->history()[0];
     EXPECT_EQ((Rgb{front.red(), front.green(), front.blue()}), picked) << "kept by the press";
+}
+
+// The colour of a sample record as red, green, blue.
+Rgb sampleColour(JQ::DataColorParaBase& record) {
+    JQ::ColorSpec c;
+    record.color1(c);
+    return {c.red(), c.green(), c.blue()};
+}
+
+TEST_F(PanelProgramBoxesTest, ThePickersAddButtonKeepsTheColourInTheSampleFileAfterQuitting) {
+    start();
+    auto* colourBox = dynamic_cast<CpColorBox*>(panel->box(3));
+    ASSERT_NE(colourBox, nullptr);
+    auto* samples = dynamic_cast<CpColorSampleBox*>(colourBox->page(0));
+    ASSERT_NE(samples, nullptr);
+    CcColorSampleListPara& solids = samples->colorList(0);
+    const int32_t before = solids.count();
+    const Rgb chosen{51 * 257, 102 * 257, 153 * 257};
+    colourBox->picker()->setColor(colour_pages_test::rgbSpec(chosen[0], chosen[1], chosen[2]),
+                                  false);
+    auto* add = colourBox->picker()->findChild<CcCmdButton*>(QStringLiteral("2957"));
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(add->isEnabled());
+    add->click();
+    ASSERT_EQ(solids.count(), before + 1);
+    EXPECT_EQ(sampleColour(*solids.elementAt(before)), chosen);
+
+    // Quitting writes the samples into Env; a samples page made afresh reads them back.
+    app->ExitInstance();
+    app.reset();
+    colour_pages_test::PanelRig rig;
+    CpColorSampleBox kept(rig.model, SampleFiles{folder / "env" / "ColorSample.dat", {}}, nullptr);
+    ASSERT_EQ(kept.colorList(0).count(), before + 1);
+    EXPECT_EQ(sampleColour(*kept.colorList(0).elementAt(before)), chosen);
+}
+
+// The add buttons of the gradation picker, gradient, texture, tone gradation and tone texture
+// pages keep a sample in the samples page of their mode.
+TEST_F(PanelProgramBoxesTest, EveryAddButtonOfTheColourPagesKeepsASample) {
+    start();
+    auto* colourBox = dynamic_cast<CpColorBox*>(panel->box(3));
+    ASSERT_NE(colourBox, nullptr);
+    auto* colours = dynamic_cast<CpColorSampleBox*>(colourBox->page(0));
+    auto* tones = dynamic_cast<CpToneSampleBox*>(colourBox->page(5));
+    ASSERT_NE(colours, nullptr);
+    ASSERT_NE(tones, nullptr);
+    struct Case {
+        int page, button;
+        SampleBoxBase* samples;
+        int list;  // the samples list of the page's kind; -1: none
+    };
+    // The texture pages keep nothing before an image is chosen: their buttons are only wired.
+    const Case cases[] = {{2, 2960, colours, 0},
+                          {3, 2958, colours, 1},
+                          {4, 2962, colours, -1},
+                          {6, 2872, tones, 0},
+                          {7, 2871, tones, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto* add = colourBox->page(c.page)->findChild<CcCmdButton*>(QString::number(c.button));
+        ASSERT_NE(add, nullptr);
+        ASSERT_TRUE(add->isEnabled());
+        if (c.list < 0) continue;
+        const int32_t before = c.samples->list(c.list).count();
+        add->click();
+        EXPECT_EQ(c.samples->list(c.list).count(), before + 1);
+    }
+}
+
+// Choosing the gradation picker's tab loads the strip with the swatches' colours, and the colour
+// picked at its left end is colour A exactly as the strip holds it: 8 bits widened.
+TEST_F(PanelProgramBoxesTest, TheGradationTabLoadsTheSwatchesAndPicksTheStripsColour) {
+    start();
+    auto* colourBox = dynamic_cast<CpColorBox*>(panel->box(3));
+    ASSERT_NE(colourBox, nullptr);
+    ASSERT_TRUE(colourBox->setColor(colour_pages_test::rgbSpec(0, 65535, 0)));
+    const QRect tab = colourBox->tabs()->tabRect(2);
+    QTest::mouseClick(colourBox->tabs(), Qt::LeftButton, Qt::NoModifier, tab.center());
+    ASSERT_EQ(colourBox->state().colorPage, 2);
+    auto* pick = dynamic_cast<CpColorGrPickBox*>(colourBox->page(2));
+    ASSERT_NE(pick, nullptr);
+    JQ::ColorSpec left = pick->picked();
+    EXPECT_EQ((Rgb{left.red(), left.green(), left.blue()}), (Rgb{0, 65535, 0}));
+    // A pick at the strip's left end paints colour A.
+    QTest::mouseClick(&pick->strip(), Qt::LeftButton, Qt::NoModifier, QPoint(0, 10));
+    JQ::ColorSpec drawing;
+    panel->model().colour().color1(drawing);
+    EXPECT_EQ((Rgb{drawing.red(), drawing.green(), drawing.blue()}), (Rgb{0, 65535, 0}));
+    EXPECT_EQ(panel->model().colour().block().kind, JQ::colorKindSolid);
 }
 
 }  // namespace

@@ -23,14 +23,18 @@ inline constexpr int32_t kBookIdleBudgetMs = 5;
 
 // How the box drives a page; an unset hook does nothing (a refresh answers 0).
 struct BookBoxPageHooks {
+    // Every book but the recorder book, whose recorders belong to the program, not a document.
     std::function<void(ZudDocImageState*)> setDocument;
-    // The file book forgets a document that closes.
+    // The file book forgets a document that closes; the other books list no documents.
     std::function<void(ZudDocImageState&)> forgetDocument;
     // Idle thumbnail refresh within the budget (milliseconds); nonzero when something was drawn.
+    // Unset for the recorder book, which has no thumbnails.
     std::function<int32_t(int32_t budget)> refreshIdle;
+    // Unset for the recorder book, which shows no tool.
     std::function<void(int32_t toolId)> toolChanged;
-    // Just before the page's tab is shown: the layer book re-selects its current row, the
-    // channel book its first row, the undo book brings its rows up to date.
+    // Just before the page's tab is shown: the layer book re-selects its current row (and the
+    // channel book its first row). Unset for the others: the undo book brings its rows up to
+    // date when it is shown.
     std::function<void()> beforeShow;
     // Layer book: its rows and scroll range follow the document again, the row at the index
     // current (-1: the row it has).

@@ -40,6 +40,8 @@ class CpBookBox : public QWidget, public JQ::CommandPanelBoxes {
     void selectTab(int tab);
     CEleTabCtrl& tabs() const { return *tabs_; }
     QWidget* page(int tab) const;
+    // How the box drives the page of the tab (for checks of the program's wiring).
+    const BookBoxPageHooks& pageHooks(int tab) const { return pages_[size_t(tab)].hooks; }
 
     // The box of the running program, or null (there is one at a time).
     static CpBookBox* instance();

@@ -74,6 +74,7 @@ class CpColorBox : public QWidget, public JQ::CommandPanelBoxes, public platform
     const JQ::ColorSpec& colourB() const { return colourB_; }
     // The page of the index (0..7) and the picker's own interface.
     QWidget* page(int index) const { return pages_[size_t(index)].widget; }
+    const ColorBoxPageHooks& pageHooks(int index) const { return pages_[size_t(index)].hooks; }
     CpColorPickerBox* picker() const;
     ColorBoxTabs* tabs() const { return tabs_; }
     QWidget* control(int id) const;

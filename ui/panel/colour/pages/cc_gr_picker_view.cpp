@@ -32,9 +32,13 @@ void CcGrPickerView::setGradient(const JQ::ColorSpec& a, const JQ::ColorSpec& b,
         uint16_t* rows[3] = {r.data(), g.data(), bl.data()};
         ramp->getRowChecked({0, 0}, rw, rows);
         // The linear gradient from x = 0 to the width: column x takes the ramp at x / width.
+        // The strip is an image of 8-bit planes, so a picked colour is what the strip holds read
+        // back at 16 bits: the high byte widened (v >> 8) x 257, as an 8-bit plane reads.
+        const auto held = [](uint16_t v) { return static_cast<uint16_t>((v >> 8) * 257); };
         for (int x = 0; x < w; ++x) {
             const size_t i = static_cast<size_t>(static_cast<int64_t>(x) * rw / w);
-            columns_[static_cast<size_t>(x)] = JQ::FColor16{r[i], g[i], bl[i], 0xFFFF};
+            columns_[static_cast<size_t>(x)] =
+                JQ::FColor16{held(r[i]), held(g[i]), held(bl[i]), 0xFFFF};
         }
     }
     strip_ = QImage(w, h, QImage::Format_RGB32);
