@@ -1,4 +1,4 @@
-#include "tools/dialogs/gradation/tool_gradation_n_dlg.h"
+#include "ui/tool_dialogs/gradation/tool_gradation_n_dlg.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "tools/dialogs/dialog_items.h"
+#include "ui/tool_dialogs/dialog_items.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/dialogs/dialog_item.h"
 

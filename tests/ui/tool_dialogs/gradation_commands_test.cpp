@@ -8,7 +8,7 @@
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
-#include "tools/dialogs/gradation/gradation_dialogs_install.h"
+#include "ui/tool_dialogs/gradation/gradation_dialogs_install.h"
 #include "ui/frame/gradation_commands.h"
 
 namespace {

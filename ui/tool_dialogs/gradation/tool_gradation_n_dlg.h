@@ -3,7 +3,7 @@
 // colours at an angle, edited on a stop bar whose markers are dragged, clicked, added and
 // deleted.
 
-#include "tools/dialogs/gradation/gradation_dialog.h"
+#include "ui/tool_dialogs/gradation/gradation_dialog.h"
 
 class ToolGradationNDlg : public GradationDialog {
   public:

@@ -1,11 +1,11 @@
-#include "tools/dialogs/gradation/tool_gradation2_dlg.h"
+#include "ui/tool_dialogs/gradation/tool_gradation2_dlg.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 
-#include "tools/dialogs/dialog_items.h"
+#include "ui/tool_dialogs/dialog_items.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/dialogs/dialog_item.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/controls/control_notify.h"
-#include "tools/dialogs/gradation/gradation_family.h"
+#include "ui/tool_dialogs/gradation/gradation_family.h"
 #include "tools/params/gradation/tool_gradation.h"
 #include "ui/dialogs/zud_dialog.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/dialogs/gradation/gradation_dialog.h"
+#include "ui/tool_dialogs/gradation/gradation_dialog.h"
 #include "ui/dialogs/ddx/message_answerer.h"
 #include "ui/dialogs/dialog_item.h"
 

@@ -1,4 +1,4 @@
-#include "tools/dialogs/dialog_items.h"
+#include "ui/tool_dialogs/dialog_items.h"
 
 #include <QLineEdit>
 #include <limits>

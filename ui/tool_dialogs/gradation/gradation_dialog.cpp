@@ -1,4 +1,4 @@
-#include "tools/dialogs/gradation/gradation_dialog.h"
+#include "ui/tool_dialogs/gradation/gradation_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "app/env/program_folder.h"
-#include "tools/dialogs/gradation/gradation_icons.h"
+#include "ui/tool_dialogs/gradation/gradation_icons.h"
 #include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/dialogs/ddx/message_answerer.h"
 #include "ui/dialogs/dialog_item.h"

@@ -1,4 +1,4 @@
-#include "tools/dialogs/gradation/gradation_family.h"
+#include "ui/tool_dialogs/gradation/gradation_family.h"
 
 #include <array>
 #include <memory>

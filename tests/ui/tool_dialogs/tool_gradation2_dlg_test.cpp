@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "gradation_rig.h"
-#include "tools/dialogs/gradation/tool_gradation2_dlg.h"
+#include "ui/tool_dialogs/gradation/tool_gradation2_dlg.h"
 #include "ui/controls/slider_custom_simple.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "tools/dialogs/gradation/gradation_dialog.h"
+#include "ui/tool_dialogs/gradation/gradation_dialog.h"
 
 class QLabel;
 class QLineEdit;

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "tools/dialogs/gradation/gradation_family.h"
-#include "tools/dialogs/gradation/tool_gradation4_dlg.h"
+#include "ui/tool_dialogs/gradation/gradation_family.h"
+#include "ui/tool_dialogs/gradation/tool_gradation4_dlg.h"
 
 namespace {
 

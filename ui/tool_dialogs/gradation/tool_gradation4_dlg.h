@@ -2,7 +2,7 @@
 // The four-colour gradation dialog (template 372): a colour per corner, a colour model, and
 // buttons that rearrange the corners.
 
-#include "tools/dialogs/gradation/gradation_dialog.h"
+#include "ui/tool_dialogs/gradation/gradation_dialog.h"
 
 class ToolGradation4Dlg : public GradationDialog {
   public:

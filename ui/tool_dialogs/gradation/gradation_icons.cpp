@@ -1,4 +1,4 @@
-#include "tools/dialogs/gradation/gradation_icons.h"
+#include "ui/tool_dialogs/gradation/gradation_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,10 +1,10 @@
-#include "tools/dialogs/gradation/gradation_dialogs_install.h"
+#include "ui/tool_dialogs/gradation/gradation_dialogs_install.h"
 
 #include <memory>
 
-#include "tools/dialogs/gradation/tool_gradation2_dlg.h"
-#include "tools/dialogs/gradation/tool_gradation4_dlg.h"
-#include "tools/dialogs/gradation/tool_gradation_n_dlg.h"
+#include "ui/tool_dialogs/gradation/tool_gradation2_dlg.h"
+#include "ui/tool_dialogs/gradation/tool_gradation4_dlg.h"
+#include "ui/tool_dialogs/gradation/tool_gradation_n_dlg.h"
 #include "ui/frame/gradation_commands.h"
 
 void installGradationDialogs() {

@@ -1,4 +1,4 @@
-#include "tools/dialogs/gradation/tool_gradation4_dlg.h"
+#include "ui/tool_dialogs/gradation/tool_gradation4_dlg.h"
 
 #include <QComboBox>
 #include <QLabel>

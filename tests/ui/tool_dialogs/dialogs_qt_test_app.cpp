@@ -10,7 +10,7 @@ class ToolsDialogsQtEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "test_tools_dialogs";
+        static char name[] = "test_ui_tool_dialogs";
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
     }
