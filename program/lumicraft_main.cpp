@@ -2,7 +2,7 @@
 // line to the running instance and ends with the code of that hand-over.
 #include <QApplication>
 
-#include "books/pages/book_pages_wiring.h"
+#include "ui/books/book_pages_wiring.h"
 #include "filters/filter_makers.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/host/drop_down_lists.h"
