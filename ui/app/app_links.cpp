@@ -4,8 +4,8 @@
 
 #include "app/env/bitmap_tree_files.h"
 #include "app/text/cp932_convert.h"
-#include "books/recorder/macro_command_table.h"
-#include "books/recorder/macro_playback.h"
+#include "recorder/macro_command_table.h"
+#include "recorder/macro_playback.h"
 #include "document/bmp_file_load_io.h"
 #include "document/commands/command_answer.h"
 #include "document/doc_host.h"

@@ -2,7 +2,7 @@
 // should stay far below 100 ms for the whole recorder.
 #include <benchmark/benchmark.h>
 
-#include "books/recorder/macro_book_list.h"
+#include "recorder/macro_book_list.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "books/recorder/macro_book_list.h"
+#include "recorder/macro_book_list.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "filters/filter_makers.h"
 #include "tests/ui/view/view_test_support.h"

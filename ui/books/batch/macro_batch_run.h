@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "books/recorder/macro_batch_settings.h"
+#include "recorder/macro_batch_settings.h"
 #include "imgcore/core/dlgopt.h"
 
 inline constexpr char kBatchTitle[] = "ﾊﾞｯﾁ処理";

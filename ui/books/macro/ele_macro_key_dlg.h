@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <cstdint>
 
-#include "books/recorder/macro_book_list.h"
+#include "recorder/macro_book_list.h"
 
 class CKeyListComboBox;
 class QCheckBox;

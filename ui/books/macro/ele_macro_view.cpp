@@ -10,8 +10,8 @@
 #include "app/text/cp932_convert.h"
 #include "ui/books/book_page.h"
 #include "ui/books/macro/macro_images.h"
-#include "books/recorder/recorder_file.h"
-#include "books/recorder/recorder_store.h"
+#include "recorder/recorder_file.h"
+#include "recorder/recorder_store.h"
 #include "platform/controls/control_id.h"
 
 namespace {

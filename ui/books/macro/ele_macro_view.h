@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "books/recorder/macro_book_list.h"
+#include "recorder/macro_book_list.h"
 
 class QAbstractButton;
 class QCheckBox;

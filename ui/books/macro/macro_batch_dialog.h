@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "books/recorder/macro_batch_settings.h"
+#include "recorder/macro_batch_settings.h"
 #include "imgcore/core/dlgopt.h"
 #include "ui/dialogs/zud_dialog.h"
 

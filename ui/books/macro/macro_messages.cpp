@@ -10,7 +10,7 @@
 #include "app/text/cp932_convert.h"
 #include "ui/books/book_page.h"
 #include "ui/books/book_page_host.h"
-#include "books/recorder/macro_cmd.h"
+#include "recorder/macro_cmd.h"
 #include "platform/controls/control_id.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "books/recorder/macro_step_play.h"
+#include "recorder/macro_step_play.h"
 #include "ui/dialogs/zud_dialog.h"
 
 class CMacroCmd;

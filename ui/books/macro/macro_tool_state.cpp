@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "books/recorder/macro_playback.h"
+#include "recorder/macro_playback.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/storage/archive/buff_arc.h"

@@ -9,7 +9,7 @@
 #include "ui/books/macro/ele_macro_key_dlg.h"
 #include "ui/books/macro/ele_macro_view.h"
 #include "ui/books/macro/macro_messages.h"
-#include "books/recorder/macro_command_table.h"
+#include "recorder/macro_command_table.h"
 #include "document/doc_host.h"
 #include "platform/controls/control_id.h"
 #include "ui/controls/menu_button.h"

@@ -4,8 +4,8 @@
 
 #include "ui/books/path/cc_book_path_list.h"
 #include "ui/books/path/cp_book_path_box.h"
-#include "books/recorder/macro_command_table.h"
-#include "books/recorder/macro_playback.h"
+#include "recorder/macro_command_table.h"
+#include "recorder/macro_playback.h"
 #include "engine/bitmap/node/fbitmap_links.h"
 #include "ui/frame/frame_book_shell.h"
 

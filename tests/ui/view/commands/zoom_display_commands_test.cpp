@@ -9,7 +9,7 @@
 
 #include "app/dialog_params/show_glid_dlg_params.h"
 #include "app/dialog_params/zoom_custom_dlg_params.h"
-#include "books/recorder/macro_command_table.h"
+#include "recorder/macro_command_table.h"
 #include "document/commands/command_answer.h"
 #include "tests/ui/view/commands/view_command_test_support.h"
 #include "ui/view/commands/dialog_worker.h"

@@ -1,7 +1,7 @@
-#include "books/recorder/macro_step_play.h"
+#include "recorder/macro_step_play.h"
 
-#include "books/recorder/macro_cmd.h"
-#include "books/recorder/macro_playback.h"
+#include "recorder/macro_cmd.h"
+#include "recorder/macro_playback.h"
 
 MacroMessageHooks& macroMessageHooks() {
     static MacroMessageHooks hooks;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "books/recorder/recorder_file.h"
+#include "recorder/recorder_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "books/recorder/recorder_store.h"
+#include "recorder/recorder_store.h"
 
 #include <string>
 #include <utility>

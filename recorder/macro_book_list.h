@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "books/recorder/macro.h"
+#include "recorder/macro.h"
 
 enum class MacroBookState { idle, recording, playing };
 

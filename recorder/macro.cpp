@@ -1,6 +1,6 @@
-#include "books/recorder/macro.h"
+#include "recorder/macro.h"
 
-#include "books/recorder/macro_byte_io.h"
+#include "recorder/macro_byte_io.h"
 #include "engine/bitmap/runtime/jq_err.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "books/recorder/macro_cmd.h"
+#include "recorder/macro_cmd.h"
 
-#include "books/recorder/macro_byte_io.h"
+#include "recorder/macro_byte_io.h"
 #include "engine/bitmap/runtime/jq_err.h"
 
 CMacroCmd::CMacroCmd(int32_t code, bool showDialog, bool active, bool reserved)

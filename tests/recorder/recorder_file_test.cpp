@@ -12,7 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "books/recorder/recorder_file.h"
+#include "recorder/recorder_file.h"
 
 namespace {
 

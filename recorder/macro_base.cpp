@@ -1,10 +1,10 @@
-#include "books/recorder/macro_base.h"
+#include "recorder/macro_base.h"
 
 #include <cstring>
 
-#include "books/recorder/macro_byte_io.h"
-#include "books/recorder/macro_command_table.h"
-#include "books/recorder/macro_playback.h"
+#include "recorder/macro_byte_io.h"
+#include "recorder/macro_command_table.h"
+#include "recorder/macro_playback.h"
 #include "engine/bitmap/runtime/jq_err.h"
 
 namespace {

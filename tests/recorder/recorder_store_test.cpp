@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "books/recorder/recorder_store.h"
+#include "recorder/recorder_store.h"
 #include "engine/bitmap/runtime/jq_global.h"
 
 namespace recorder_store_test {

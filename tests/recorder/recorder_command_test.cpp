@@ -7,9 +7,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "books/recorder/macro_cmd.h"
-#include "books/recorder/macro_command_table.h"
-#include "books/recorder/macro_playback.h"
+#include "recorder/macro_cmd.h"
+#include "recorder/macro_command_table.h"
+#include "recorder/macro_playback.h"
 
 namespace {
 

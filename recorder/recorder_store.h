@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "books/recorder/recorder_file.h"
+#include "recorder/recorder_file.h"
 
 class RecorderStore {
   public:

@@ -1,4 +1,4 @@
-#include "books/recorder/macro_command_table.h"
+#include "recorder/macro_command_table.h"
 
 // Colour quantise (587) opens a dialog through the filter factory, so it is a dialog filter: the
 // one-shot player does not know it.

@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 
-#include "books/recorder/macro_cmd.h"
+#include "recorder/macro_cmd.h"
 
 // The main frame's side of recording.
 class MacroRecordingHost {

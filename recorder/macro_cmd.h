@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "books/recorder/macro_base.h"
+#include "recorder/macro_base.h"
 
 class CMacroCmd {
   public:

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "books/recorder/macro_book_list.h"
-#include "books/recorder/macro_command_table.h"
-#include "books/recorder/macro_playback.h"
-#include "books/recorder/macro_step_play.h"
+#include "recorder/macro_book_list.h"
+#include "recorder/macro_command_table.h"
+#include "recorder/macro_playback.h"
+#include "recorder/macro_step_play.h"
 
 namespace {
 

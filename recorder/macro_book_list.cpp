@@ -1,8 +1,8 @@
-#include "books/recorder/macro_book_list.h"
+#include "recorder/macro_book_list.h"
 
 #include <algorithm>
 
-#include "books/recorder/macro_playback.h"
+#include "recorder/macro_playback.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "books/recorder/macro_recording.h"
+#include "recorder/macro_recording.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "books/recorder/macro_recording.h"
+#include "recorder/macro_recording.h"
 
-#include "books/recorder/macro_command_table.h"
+#include "recorder/macro_command_table.h"
 
 bool recordMacroStep(MacroRecordingHost& host, int32_t code, std::span<const uint8_t> params) {
     if (!host.isRecording() || code == 0) return false;

@@ -1,4 +1,4 @@
-#include "books/recorder/macro_batch_settings.h"
+#include "recorder/macro_batch_settings.h"
 
 #include <algorithm>
 #include <optional>

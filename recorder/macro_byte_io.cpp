@@ -1,4 +1,4 @@
-#include "books/recorder/macro_byte_io.h"
+#include "recorder/macro_byte_io.h"
 
 #include <algorithm>
 

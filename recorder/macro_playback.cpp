@@ -1,8 +1,8 @@
-#include "books/recorder/macro_playback.h"
+#include "recorder/macro_playback.h"
 
 #include <array>
 
-#include "books/recorder/macro_command_table.h"
+#include "recorder/macro_command_table.h"
 
 namespace {
 

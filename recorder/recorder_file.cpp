@@ -1,11 +1,11 @@
-#include "books/recorder/recorder_file.h"
+#include "recorder/recorder_file.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "app/env/env_file_header.h"
-#include "books/recorder/macro_byte_io.h"
+#include "recorder/macro_byte_io.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "platform/files/replacing_file.h"
 

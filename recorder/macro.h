@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "books/recorder/macro_cmd.h"
+#include "recorder/macro_cmd.h"
 
 // "新規レコーダ" in CP932.
 inline constexpr char kNewRecorderName[] = "\x90\x56\x8b\x4b\x83\x8c\x83\x52\x81\x5b\x83\x5f";

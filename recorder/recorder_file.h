@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "books/recorder/macro.h"
+#include "recorder/macro.h"
 
 // Appends the recorders read to the list, each as soon as it is read, so a failure keeps the
 // complete ones (and the steps read before it). False for a missing file, a refused header, a
