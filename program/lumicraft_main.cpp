@@ -2,11 +2,11 @@
 // line to the running instance and ends with the code of that hand-over.
 #include <QApplication>
 
-#include "books/pages/book_pages_wiring.h"
+#include "ui/books/book_pages_wiring.h"
 #include "filters/filter_makers.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/host/drop_down_lists.h"
-#include "tools/dialogs/gradation/gradation_dialogs_install.h"
+#include "ui/tool_dialogs/gradation/gradation_dialogs_install.h"
 #include "ui/app/qt_translations.h"
 #include "ui/app/stereo_pattern_source.h"
 #include "ui/app/zud_app.h"

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "books/recorder/macro_command_table.h"
+#include "recorder/macro_command_table.h"
 #include "filters/filter_factory.h"
 #include "filters/filter_table.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "books/recorder/recorder_file.h"
+#include "recorder/recorder_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MacroList list;

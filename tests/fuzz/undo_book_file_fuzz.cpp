@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "books/pages/undo/undo_book_file.h"
+#include "ui/books/undo/undo_book_file.h"
 #include "engine/bitmap/node/fbitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -19,7 +19,7 @@
 #include "app/native/zjx_io.h"
 #include "app/prefs/zud_regist.h"
 #include "app/shell_seams.h"
-#include "books/recorder/macro_recording.h"
+#include "recorder/macro_recording.h"
 #include "books/undo/undo_ring.h"
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"

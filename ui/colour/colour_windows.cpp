@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "books/pages/book_page_host.h"
+#include "ui/books/book_page_host.h"
 #include "engine/pinsel/actions/aid_selection.h"
 #include "filters/hue/uzud_color_change_hue_all_dlg.h"
 #include "filters/hue/uzud_color_change_hue_dlg.h"

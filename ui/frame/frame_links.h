@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "app/native/doc_file_info.h"
-#include "books/recorder/macro.h"
+#include "recorder/macro.h"
 
 namespace JQ {
 class FBitmapRoot;

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "books/recorder/macro.h"
+#include "recorder/macro.h"
 #include "ui/frame/frame_links.h"
 
 class CMDIFrameWnd;

@@ -7,7 +7,7 @@
 #include "app/env/dialog_memory.h"
 #include "app/native/page_setup_defaults.h"
 #include "books/pinsel/uzud_pinsel.h"
-#include "books/recorder/macro_command_table.h"
+#include "recorder/macro_command_table.h"
 #include "document/doc_host.h"
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"

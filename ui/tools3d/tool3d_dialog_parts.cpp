@@ -13,7 +13,7 @@
 #include "document/bmp_file_load_io.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "platform/controls/control_notify.h"
-#include "tools/3d/mapping/mapping_preset.h"
+#include "tools3d/mapping/mapping_preset.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/controls/spin_custom.h"
 #include "ui/dialogs/ddx/color_choice_seam.h"

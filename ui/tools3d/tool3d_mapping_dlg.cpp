@@ -19,8 +19,8 @@
 
 #include "document/bmp_file_load_io.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
-#include "tools/3d/mapping/mapping_preset.h"
-#include "tools/3d/mapping/mapping_scene.h"
+#include "tools3d/mapping/mapping_preset.h"
+#include "tools3d/mapping/mapping_scene.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/controls/spin_custom.h"
 #include "ui/dialogs/ddx/color_choice_seam.h"

@@ -10,8 +10,8 @@
 
 #include "engine/bitmap/values/fcolor16.h"
 #include "platform/controls/control_notify.h"
-#include "tools/3d/mapping/mapping_preview.h"
-#include "tools/3d/render/tool3d_mapping.h"
+#include "tools3d/mapping/mapping_preview.h"
+#include "tools3d/render/tool3d_mapping.h"
 
 class QLabel;
 class QLineEdit;

@@ -11,7 +11,7 @@
 
 #include "engine/bitmap/values/fcolor16.h"
 #include "platform/controls/control_notify.h"
-#include "tools/3d/text/tool3d_string.h"
+#include "tools3d/text/tool3d_string.h"
 
 class QLineEdit;
 class QTimer;

@@ -18,7 +18,7 @@
 #include "app/native/zjx_io.h"
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
-#include "books/pages/layer/adjustment_layer_maker.h"
+#include "ui/books/layer/adjustment_layer_maker.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/filter/adjust/adjustment_filter.h"
 #include "engine/filter/point/filter_replace.h"

@@ -9,7 +9,7 @@
 #include "app/native/zjx_io.h"
 #include "app/prefs/zud_regist.h"
 #include "platform/host/cp932_text.h"
-#include "tools/3d/text/tool3d_string_data.h"
+#include "tools3d/text/tool3d_string_data.h"
 #include "ui/dialogs/arrange/arrange_rot_dlg.h"
 #include "ui/dialogs/arrange/arrange_zoon_dlg.h"
 #include "ui/dialogs/arrange/edit_size_dlg.h"

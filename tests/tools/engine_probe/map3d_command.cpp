@@ -10,8 +10,8 @@
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/text3d_command.h"
 #include "tests/tools/engine_probe/view3d_args.h"
-#include "tools/3d/mapping/mapping_preset.h"
-#include "tools/3d/mapping/mapping_scene.h"
+#include "tools3d/mapping/mapping_preset.h"
+#include "tools3d/mapping/mapping_scene.h"
 
 namespace engine_probe {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/text/cp932_convert.h"
-#include "books/recorder/macro_command_table.h"
-#include "books/recorder/recorder_file.h"
+#include "recorder/macro_command_table.h"
+#include "recorder/recorder_file.h"
 #include "tests/tools/engine_probe/engine_probe.h"
 
 namespace {

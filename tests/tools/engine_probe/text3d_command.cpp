@@ -11,10 +11,10 @@
 #include "platform/host/cp932_text.h"
 #include "tests/tools/engine_probe/engine_probe.h"
 #include "tests/tools/engine_probe/view3d_args.h"
-#include "tools/3d/mapping/mapping_preset.h"
-#include "tools/3d/render/tool3d_mapping.h"
-#include "tools/3d/text/text_preset.h"
-#include "tools/3d/text/text_scene.h"
+#include "tools3d/mapping/mapping_preset.h"
+#include "tools3d/render/tool3d_mapping.h"
+#include "tools3d/text/text_preset.h"
+#include "tools3d/text/text_scene.h"
 
 namespace engine_probe {
 

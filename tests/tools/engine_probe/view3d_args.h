@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/bitmap/values/fcolor16.h"
-#include "tools/3d/scene/texture_picture.h"
+#include "tools3d/scene/texture_picture.h"
 
 namespace JQ {
 class FBitmapRGB;

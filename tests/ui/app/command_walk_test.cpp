@@ -37,7 +37,7 @@
 #include <set>
 #include <sstream>
 
-#include "books/pages/book_pages_wiring.h"
+#include "ui/books/book_pages_wiring.h"
 #include "document/zud_doc.h"
 #include "filters/filter_makers.h"
 #include "platform/controls/control_id.h"

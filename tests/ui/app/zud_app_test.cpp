@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "app/prefs/zud_regist.h"
-#include "books/recorder/macro_recording.h"
+#include "recorder/macro_recording.h"
 #include "document/doc_host.h"
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "books/pages/book_page_host.h"
+#include "ui/books/book_page_host.h"
 #include "document/zud_doc.h"
 #include "engine/filter/adjust/adjustment_filter.h"
 #include "engine/filter/point/point_filters.h"

@@ -12,7 +12,7 @@
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
 #include "tests/ui/view/view_test_support.h"
-#include "tools/3d/mapping/mapping_preset.h"
+#include "tools3d/mapping/mapping_preset.h"
 #include "ui/frame/picture_tool_commands.h"
 #include "ui/tools3d/tool3d_mapping_dlg.h"
 

@@ -22,7 +22,7 @@
 #include <QTimer>
 
 #include "engine/tree/multi/fbitmap_rgb.h"
-#include "tools/3d/mapping/mapping_preset.h"
+#include "tools3d/mapping/mapping_preset.h"
 #include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/tools3d/tool3d_mapping_dlg.h"
 

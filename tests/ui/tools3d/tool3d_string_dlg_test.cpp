@@ -21,7 +21,7 @@
 
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "tests/ui/view/view_test_support.h"
-#include "tools/3d/text/tool3d_string_data.h"
+#include "tools3d/text/tool3d_string_data.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/controls/spin_custom.h"
 #include "ui/tools3d/text_font_families.h"

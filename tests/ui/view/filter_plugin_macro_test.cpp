@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "books/recorder/macro_cmd.h"
-#include "books/recorder/macro_playback.h"
+#include "recorder/macro_cmd.h"
+#include "recorder/macro_playback.h"
 #include "books/undo/undo_ring.h"
 #include "document/doc_host.h"
 #include "engine/bitmap/values/pix_vec.h"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "books/recorder/macro_playback.h"
+#include "recorder/macro_playback.h"
 
 class CZudView;
 

@@ -9,7 +9,7 @@
 
 #include "app/dialog_params/show_glid_dlg_params.h"
 #include "app/dialog_params/zoom_custom_dlg_params.h"
-#include "books/recorder/macro_command_table.h"
+#include "recorder/macro_command_table.h"
 #include "document/commands/command_answer.h"
 #include "engine/color/matching/color_lookups.h"
 #include "engine/color/matching/color_match_tables.h"

@@ -1,5 +1,0 @@
-#include "books/pages/layer/layer_edit_boxes.h"
-
-void CLayerNameBox::setInt(int32_t value) {
-    setText(QString::number(value));
-}

@@ -1,0 +1,37 @@
+#pragma once
+// The program's own recorders: Env/Recorder.dat read at start (the default Recorder.ini when it
+// cannot be read) and written back at close. A damaged file is never written over: it is set
+// aside as "<name>.damaged" before anything new is written, and the user is told once.
+
+#include <filesystem>
+
+#include "recorder/recorder_file.h"
+
+class RecorderStore {
+  public:
+    static constexpr const char* kDamagedSuffix = ".damaged";
+    static constexpr const char* kDamagedMessage =
+        "レコーダファイルが壊れているため読み込めませんでした。"
+        "壊れたファイルは名前に「.damaged」を付けて残してあります。";
+
+    RecorderStore(std::filesystem::path file, std::filesystem::path defaults);
+
+    // Replaces list with the file's recorders, else the defaults', else nothing. A file that
+    // exists but is refused is set aside at once and reported through the library's error box.
+    void load(MacroList& list);
+    // Writes every recorder to the file. Refused (false, nothing written) while a damaged file
+    // could not be set aside.
+    bool save(const MacroList& list);
+
+    // Where the damaged file went; empty when none was found or it is still in place.
+    const std::filesystem::path& setAside() const { return setAside_; }
+
+  private:
+    bool setDamagedAside();
+
+    std::filesystem::path file_;
+    std::filesystem::path defaults_;
+    std::filesystem::path setAside_;
+    bool damagedInPlace_ = false;  // refused at load and not yet moved: the file must survive
+    bool told_ = false;
+};

@@ -1,0 +1,116 @@
+#include "ui/books/macro/macro_messages.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/text/cp932_convert.h"
+#include "ui/books/book_page.h"
+#include "ui/books/book_page_host.h"
+#include "recorder/macro_cmd.h"
+#include "platform/controls/control_id.h"
+
+namespace {
+
+QString macroMessageText(const CMacroCmd& step) {
+    const std::string cp932 = step.getMessage();
+    return QString::fromStdString(utf8FromCp932Text(cp932).value_or(std::string()));
+}
+
+}  // namespace
+
+CMacroGetMessage::CMacroGetMessage(QWidget* parent, const QString& text, bool continueAllowed)
+    : CZudDialog(kTemplateId, parent) {
+    setWindowTitle(QString::fromUtf8("ﾒｯｾｰｼﾞ"));
+    auto* layout = new QVBoxLayout(this);
+    text_ = new QLineEdit(text.left(kMaxLength), this);
+    text_->setMaxLength(kMaxLength);
+    text_->setMinimumWidth(260);
+    platform::setControlId(*text_, kTextId, windowTitle());
+    continue_ = new QCheckBox(QString::fromUtf8("続行許可"), this);
+    continue_->setChecked(continueAllowed);
+    platform::setControlId(*continue_, kContinueId);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    platform::setControlId(*ok, kIdOk);
+    auto* cancel = new QPushButton(QString::fromUtf8("ｷｬﾝｾﾙ"), this);
+    platform::setControlId(*cancel, kIdCancel);
+    connect(ok, &QPushButton::clicked, this, [this] { accept(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addWidget(text_);
+    layout->addWidget(continue_);
+    layout->addLayout(buttons);
+}
+
+bool CMacroGetMessage::edit(QWidget* parent, CMacroCmd& step) {
+    CMacroGetMessage dialog(parent, macroMessageText(step), step.continueAllowed());
+    const bool ok = dialog.DoModal() == kIdOk;
+    if (ok) {
+        // Text the file's code page cannot hold is refused rather than stored garbled.
+        if (std::optional<std::string> cp932 =
+                cp932FromUtf8(dialog.textEdit().text().toStdString()))
+            step.setMessage(*cp932);
+        step.setFlagContinue(dialog.continueBox().isChecked());
+    }
+    BookPage::giveFocusBack();
+    return ok;
+}
+
+CMacroPutMessage::CMacroPutMessage(QWidget* parent, const QString& text, bool withContinue)
+    : QDialog(parent) {
+    setWindowTitle(QString::fromUtf8("ﾒｯｾｰｼﾞ"));
+    platform::setControlId(*this, withContinue ? kTemplateId : kTemplateStopOnly, windowTitle());
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(text, this);
+    label->setWordWrap(true);
+    label->setMinimumWidth(240);
+    platform::setControlId(*label, kTextId);
+    layout->addWidget(label);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    if (withContinue) {
+        auto* go = new QPushButton(QString::fromUtf8("続行"), this);
+        go->setDefault(true);
+        platform::setControlId(*go, 1);
+        connect(go, &QPushButton::clicked, this, [this] {
+            result = 1;
+            done(QDialog::Accepted);
+        });
+        buttons->addWidget(go);
+    }
+    auto* stop = new QPushButton(QString::fromUtf8("停止"), this);
+    platform::setControlId(*stop, 2);
+    connect(stop, &QPushButton::clicked, this, [this] { reject(); });
+    buttons->addWidget(stop);
+    layout->addLayout(buttons);
+}
+
+void CMacroPutMessage::reject() {
+    result = 2;
+    QDialog::reject();
+}
+
+void installMacroMessageDialogs(QWidget* parent) {
+    MacroMessageHooks& hooks = macroMessageHooks();
+    const QPointer<QWidget> owner(parent);
+    hooks.putMessage = [owner](const CMacroCmd& step) {
+        CMacroPutMessage dialog(owner, macroMessageText(step), true);
+        const int code = dialog.exec();
+        if (code == QDialog::Accepted && dialog.result == 1) return MacroMessageAnswer::proceed;
+        if (dialog.result == 2) return MacroMessageAnswer::stop;
+        // Ended some other way (not by its buttons, Esc or the close box): the step is skipped.
+        return MacroMessageAnswer::closed;
+    };
+    hooks.putMessageStop = [owner](const CMacroCmd& step) {
+        CMacroPutMessage2 dialog(owner, macroMessageText(step));
+        dialog.exec();
+    };
+    hooks.showMessage = [](const char* text) { showBookMessage(QString::fromUtf8(text)); };
+}
