@@ -33,11 +33,17 @@ QRect placedDialogFrame(const QWidget& dialog, QPoint frameTopLeft) {
 }
 
 void moveDialogFrame(QWidget& dialog, QPoint frameTopLeft) {
-    // A window made before it is placed takes the position of its client area; the frame's
-    // margins are added so the frame, title bar included, lands where asked.
     if (!dialog.testAttribute(Qt::WA_WState_Created)) static_cast<void>(dialog.winId());
-    const QMargins margins = dialogFrameMargins(dialog);
-    dialog.move(frameTopLeft + QPoint(margins.left(), margins.top()));
+    // A window's position is its frame's once the platform knows the frame; before the window
+    // manager has framed the dialog it is the client area's, so the owner's margins are added
+    // for the frame, title bar included, to land where asked.
+    const QWindow* own = dialog.windowHandle();
+    QPoint at = frameTopLeft;
+    if (!own || own->frameMargins().isNull()) {
+        const QMargins margins = dialogFrameMargins(dialog);
+        at += QPoint(margins.left(), margins.top());
+    }
+    dialog.move(at);
 }
 
 QScreen* dialogScreen(const QWidget& dialog) {
