@@ -10,24 +10,25 @@ namespace {
 using G = Group;
 using K = ControlKind;
 
+// A caption followed by its value at x 68 ends at 67, so the value never lies over it.
 constexpr ControlPlace kPlaces[] = {
     {G::Operation, 2501, K::Label, {1, 7, 26, 12}, "操作"},
     {G::Operation, 2502, K::Combo, {30, 3, 85, 20}, ""},
     {G::Condition, 2503, K::Label, {125, 6, 26, 12}, "条件"},
     {G::Condition, 2504, K::Combo, {153, 3, 84, 20}, ""},
-    {G::Opacity, 2505, K::Label, {1, 30, 72, 12}, "不透明度"},
+    {G::Opacity, 2505, K::Label, {1, 30, 66, 12}, "不透明度"},
     {G::Opacity, 2506, K::Label, {68, 30, 21, 12}, "100"},
     {G::Opacity, 2507, K::Label, {92, 30, 14, 12}, "%"},
     {G::Opacity, 2508, K::Slider, {2, 42, 114, 9}, ""},
     {G::BlendMode, 2509, K::Label, {125, 6, 26, 12}, "合成"},
     {G::BlendMode, 2510, K::Combo, {153, 3, 84, 20}, ""},
-    {G::Blur, 2539, K::Label, {1, 30, 72, 12}, "ぼかし"},
+    {G::Blur, 2539, K::Label, {1, 30, 66, 12}, "ぼかし"},
     {G::Blur, 2540, K::Label, {68, 30, 21, 12}, "100"},
     {G::Blur, 2541, K::Label, {92, 30, 14, 12}, "%"},
     {G::Blur, 2542, K::Slider, {2, 42, 114, 9}, ""},
     {G::Function, 2543, K::Label, {125, 6, 26, 12}, "機能"},
     {G::Function, 2544, K::Combo, {153, 3, 84, 20}, ""},
-    {G::CornerRadius, 2521, K::Label, {1, 58, 72, 12}, "角丸の半径"},
+    {G::CornerRadius, 2521, K::Label, {1, 58, 66, 12}, "角丸の半径"},
     {G::CornerRadius, 2522, K::Label, {68, 58, 21, 12}, "100"},
     {G::CornerRadius, 2523, K::Label, {92, 58, 32, 12}, "Pixel"},
     {G::CornerRadius, 2524, K::Slider, {2, 70, 114, 9}, ""},
