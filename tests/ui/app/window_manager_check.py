@@ -46,7 +46,8 @@ def fail(text):
     print("FAIL: " + text, flush=True)
 
 
-def wait_for(what, probe, timeout=20.0):
+# Generous: a loaded CI machine or a sanitizer build starts the program slowly.
+def wait_for(what, probe, timeout=60.0):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         value = probe()
@@ -105,6 +106,9 @@ class Display:
 
     def frame(self, window):
         """The window's frame rectangle (x, y, w, h), title bar included."""
+        # The window manager sets the extents as it frames the window.
+        wait_for("window %s framed" % hex(window), lambda: "=" in self.x(
+            "xprop", "-id", hex(window), "_NET_FRAME_EXTENTS"))
         info = self.x("xwininfo", "-id", hex(window))
         values = {}
         for line in info.splitlines():
@@ -116,9 +120,7 @@ class Display:
         w = int(values["Width"])
         h = int(values["Height"])
         extents = self.x("xprop", "-id", hex(window), "_NET_FRAME_EXTENTS")
-        left = right = top = bottom = 0
-        if "=" in extents:
-            left, right, top, bottom = (int(v) for v in extents.split("=", 1)[1].split(","))
+        left, right, top, bottom = (int(v) for v in extents.split("=", 1)[1].split(","))
         return (x - left, y - top, w + left + right, h + top + bottom)
 
     def keys(self, *keys):
@@ -210,6 +212,16 @@ def check_no_overlaps(where, area, controls):
 
 
 def check_above(display, program, when, windows=("CmdPanel", "CustomButton")):
+    def settled():
+        order = [name for _, name in display.titled()]
+        ok = "Lumicraft" in order and all(
+            name in order and order.index(name) > order.index("Lumicraft") for name in windows)
+        return order if ok else None
+    # The window manager restacks as it handles the program's requests: give it a moment.
+    try:
+        wait_for("the stacking to settle", settled, timeout=5)
+    except TimeoutError:
+        pass
     order = [name for _, name in display.titled()]
     if "Lumicraft" not in order:
         fail(when + ": no main window in the stacking list " + str(order))
@@ -228,7 +240,7 @@ def open_dialog(display, program, keys, title):
         time.sleep(0.2)
     return wait_for(title, lambda: next((w for w in display.stacking()
                                          if w not in before and display.title(w) == title),
-                                        None), timeout=10)
+                                        None), timeout=30)
 
 
 def close_dialog(display, window, title):
@@ -243,11 +255,14 @@ def close_dialog(display, window, title):
 def check_dialog(display, program, keys, title):
     before = program.controls()
     window = open_dialog(display, program, keys, title)
-    # Wait for the dialog's controls in the report, then look at where it lies.
-    time.sleep(0.3)
     frame = display.frame(window)
     # The dialog's controls are those the report gained with it.
-    own = {cid: r for cid, r in program.controls().items() if before.get(cid) != r}
+    def gained():
+        return {cid: r for cid, r in program.controls().items() if before.get(cid) != r}
+    try:
+        own = wait_for("the controls of " + title, gained, timeout=10)
+    except TimeoutError:
+        own = {}
     if not on_screen(frame):
         fail("%s opens partly off the screen: frame %s" % (title, frame))
     order = display.stacking()
@@ -257,8 +272,8 @@ def check_dialog(display, program, keys, title):
         fail("%s: no control of the dialog in the widget report" % title)
     check_no_overlaps(title, frame, own)
     close_dialog(display, window, title)
-    time.sleep(0.2)
     check_above(display, program, "after " + title)
+    print("checked %s: frame %s, %d controls" % (title, frame, len(own)), flush=True)
     return frame
 
 
@@ -384,10 +399,10 @@ def scan_check(display, program):
     if not on_screen(frame):
         fail("the scanner dialog opens partly off the screen: frame %s" % (frame,))
     close_dialog(display, window, "the scanner dialog")
-    time.sleep(0.5)
     check_above(display, program, "after a cancelled scan", windows=("CmdPanel",))
     if 830 not in program.controls():
         fail("the command panel's tool box is not shown after a cancelled scan")
+    print("checked the scanner dialog: frame %s" % (frame,), flush=True)
 
 
 if __name__ == "__main__":

@@ -26,8 +26,10 @@ constexpr int kRadioIds[3] = {2443, 2445, 2446};
 constexpr int kBlackLabelId = 2447;
 constexpr int kEditIds[4] = {2444, 2004, 2005, 2006};
 constexpr int kUnitIds[4] = {2682, 2684, 2685, 2686};
-// The component radios' left edge and narrowest width, the gap to the edits, the edits' right.
-constexpr int kRadioLeft = 153, kRadioMinWidth = 26, kRadioEditGap = 2, kEditRight = 226;
+// The component radios' left edge (clear of the hue slider) and narrowest width, the gap to the
+// edits, the edits' right edge.
+constexpr int kRadioLeft = 143, kRadioMinWidth = 26, kRadioEditGap = 2, kEditRight = 226;
+constexpr int kBlackLabelWidth = 12;
 constexpr uint32_t kCustomDrawCode = static_cast<uint32_t>(-12);
 
 const char* const kComponentNames[3][3] = {{"R", "G", "B"}, {"H", "S", "V"}, {"C", "M", "Y"}};
@@ -109,7 +111,9 @@ void CpColorPickerBox::buildControls() {
         radios_[size_t(i)] = r;
     }
     blackLabel_ = new QLabel(this);
-    blackLabel_->setGeometry(171, 125, 12, 12);
+    // "K" ends before the black edit, as the radios' letters end before theirs.
+    blackLabel_->setGeometry(editLeft - kRadioEditGap - kBlackLabelWidth, 125, kBlackLabelWidth,
+                             12);
     platform::setControlId(*blackLabel_, kBlackLabelId);
     for (int i = 0; i < 4; ++i) {
         auto* e = new CcEditCtrl(this);
