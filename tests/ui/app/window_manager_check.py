@@ -6,8 +6,9 @@ widget report (LUMICRAFT_REPORT_WIDGETS):
   - the command panel and the custom tool panel lie above the main window at start, after a
     click on the main window and after every dialog;
   - the panel's first place leaves the status bar's readout panes in sight;
-  - a representative set of dialogs each opens wholly on the screen and above the main window,
-    with no two of its controls partly over each other, and so does the command panel;
+  - a representative set of dialogs (with and without a document, the file dialogs among them)
+    each opens wholly on the screen and above the main window, with no two of its controls
+    partly over each other, and the command panel has none either;
   - a dialog reopened at a stored corner of (0, 0) has its frame, title bar included, there,
     and one stored partly off the screen opens wholly on it;
   - a cancelled scan leaves the command panel shown and above the main window.
@@ -30,8 +31,16 @@ DIALOGS = [
     (["ctrl+n"], "新規作成"),
     (["ctrl+k"], "環境設定"),
     (["alt+r", "b"], "ﾊﾞｯﾁ処理"),
+    (["ctrl+o"], "開く"),  # the library's file dialog: its controls carry no ids
+]
+# Then with a new document open (新規作成 with its defaults).
+DOCUMENT_DIALOGS = [
+    (["ctrl+s"], "名前を付けて保存"),  # a file dialog too
+    (["ctrl+p"], "印刷"),
 ]
 NEW_DOCUMENT_TITLE = "新規作成"
+# The library's file dialogs name none of their controls; only their frames are checked.
+UNNAMED_CONTROLS = {"開く", "名前を付けて保存"}
 # Pairs drawn over each other on purpose: the colour box's swatch A lies over a corner of
 # swatch B, as the drawing colour over the background colour.
 OVERLAPS_BY_DESIGN = {(2678, 2679)}
@@ -259,16 +268,18 @@ def check_dialog(display, program, keys, title):
     # The dialog's controls are those the report gained with it.
     def gained():
         return {cid: r for cid, r in program.controls().items() if before.get(cid) != r}
-    try:
-        own = wait_for("the controls of " + title, gained, timeout=10)
-    except TimeoutError:
-        own = {}
+    own = {}
+    if title not in UNNAMED_CONTROLS:
+        try:
+            own = wait_for("the controls of " + title, gained, timeout=10)
+        except TimeoutError:
+            pass
     if not on_screen(frame):
         fail("%s opens partly off the screen: frame %s" % (title, frame))
     order = display.stacking()
     if order.index(window) < order.index(program.main):
         fail("%s opens below the main window" % title)
-    if not own:
+    if not own and title not in UNNAMED_CONTROLS:
         fail("%s: no control of the dialog in the widget report" % title)
     check_no_overlaps(title, frame, own)
     close_dialog(display, window, title)
@@ -347,6 +358,14 @@ def run(display, program_path, folder, sane):
     check_above(display, program, "after a click on the main window")
 
     for keys, title in DIALOGS:
+        check_dialog(display, program, keys, title)
+
+    display.keys("ctrl+n")
+    new_document = wait_for(NEW_DOCUMENT_TITLE, lambda: program.window(NEW_DOCUMENT_TITLE))
+    display.x("xdotool", "windowactivate", "--sync", hex(new_document))
+    display.keys("Return")
+    wait_for("the new document", lambda: program.window(NEW_DOCUMENT_TITLE) is None)
+    for keys, title in DOCUMENT_DIALOGS:
         check_dialog(display, program, keys, title)
 
     if scanning:
