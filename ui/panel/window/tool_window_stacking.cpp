@@ -1,6 +1,7 @@
 #include "ui/panel/window/tool_window_stacking.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -53,6 +54,9 @@ class OwnerWatch final : public QObject {
 }  // namespace
 
 void keepAboveOwner(QWidget& tool) {
+    // Only an X window manager stacks by the transient hint it read as the window was mapped;
+    // elsewhere (offscreen, Wayland) a hidden and shown tool window would only take the focus.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     QWidget* parent = tool.parentWidget();
     if (!parent) return;
     new OwnerWatch(tool, *parent->window());

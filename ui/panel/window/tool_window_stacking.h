@@ -9,5 +9,6 @@
 
 class QWidget;
 
-// Follows tool's parent window from now on; tool must have a parent. The watch ends with tool.
+// Follows tool's parent window from now on, on X only; tool must have a parent. The watch ends
+// with tool.
 void keepAboveOwner(QWidget& tool);
