@@ -243,6 +243,8 @@ def check_above(display, program, when, windows=("CmdPanel", "CustomButton")):
 
 
 def open_dialog(display, program, keys, title):
+    # The keys go to the main window, as a user's would.
+    display.x("xdotool", "windowactivate", "--sync", hex(program.main))
     before = set(display.stacking())
     for key in keys:
         display.keys(key)
