@@ -257,6 +257,30 @@ TEST(OptionBoxPages, ControlsLieAtTheirPlaces) {
     }
 }
 
+// On every tool's page no two shown controls lie partly over each other (a caption's box
+// reaching under its value was one such pair).
+TEST(OptionBoxPages, NoShownControlLiesPartlyOverAnother) {
+    OptionBoxFixture f;
+    for (int32_t tool : {2600, 2607, 2586, 2587, 2588, 2590, 2592, 2602, 2605, 2612, 2613, 2615,
+                         2616, 2659, 2740, 2760, 2763, 2765}) {
+        // The blend group goes where the tool's record puts it as it fills the box.
+        f.box->setBlendMode(tool, 0);
+        f.box->showTool(tool, nullptr);
+        std::vector<QWidget*> shown;
+        for (QWidget* w : f.box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isHidden() && !w->objectName().isEmpty() &&
+                w->metaObject() != &QFrame::staticMetaObject)  // separator lines aside
+                shown.push_back(w);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const QRect a = shown[i]->geometry(), b = shown[j]->geometry();
+                EXPECT_FALSE(a.intersects(b) && !a.contains(b) && !b.contains(a))
+                    << "tool " << tool << ": " << shown[i]->objectName().toStdString() << " "
+                    << shown[j]->objectName().toStdString();
+            }
+    }
+}
+
 TEST(OptionBoxPages, SetOperationsPlaceTheOperationComboAndTheBlendGroup) {
     OptionBoxFixture f;
     f.box->setOperation(2659, 0);

@@ -10,7 +10,8 @@ namespace {
 using G = Group;
 using K = ControlKind;
 
-// A caption followed by its value at x 68 ends at 67, so the value never lies over it.
+// A caption ends before the value, picture or slider beside or below it (a caption followed by
+// its value at x 68 ends at 67), so none lies over another.
 constexpr ControlPlace kPlaces[] = {
     {G::Operation, 2501, K::Label, {1, 7, 26, 12}, "操作"},
     {G::Operation, 2502, K::Combo, {30, 3, 85, 20}, ""},
@@ -34,7 +35,7 @@ constexpr ControlPlace kPlaces[] = {
     {G::CornerRadius, 2524, K::Slider, {2, 70, 114, 9}, ""},
     {G::CornerCount, 2512, K::Label, {1, 58, 35, 12}, "角数"},
     {G::CornerCount, 2513, K::Label, {68, 58, 21, 12}, "100"},
-    {G::CornerCount, 2514, K::Label, {92, 58, 35, 12}, "角"},
+    {G::CornerCount, 2514, K::Label, {92, 58, 30, 12}, "角"},
     {G::CornerCount, 2515, K::Slider, {2, 70, 114, 9}, ""},
     {G::FixedSize, 2516, K::Picture, {124, 61, 16, 16}, "", 2516},
     {G::FixedSize, 2517, K::Edit, {142, 60, 37, 18}, ""},
@@ -63,7 +64,7 @@ constexpr ControlPlace kPlaces[] = {
     {G::Size, 2527, K::Label, {188, 30, 21, 12}, "100"},
     {G::Size, 2528, K::Label, {211, 30, 32, 12}, "Pixel"},
     {G::Size, 2529, K::Slider, {123, 42, 114, 9}, ""},
-    {G::Tolerance, 2531, K::Label, {1, 31, 45, 12}, "許容量"},
+    {G::Tolerance, 2531, K::Label, {1, 31, 45, 11}, "許容量"},
     {G::Tolerance, 2534, K::Slider, {2, 42, 190, 9}, ""},
     {G::Tolerance, 2535, K::Edit, {196, 32, 40, 18}, ""},
     {G::Antialias, 2536, K::Label, {1, 91, 60, 12}, "ｱﾝﾁｴｲﾘｱｽ"},
