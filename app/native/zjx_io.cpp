@@ -23,6 +23,7 @@ const ImgType_t kZjxSaveType[] = {{"ZJX", "zjx\0", "ZJX形式ﾌｧｲﾙ\0*.zjx
                                   {nullptr, nullptr, nullptr, 0}};
 
 ZJXSavePanelFactory* gZjxPanelFactory = nullptr;
+constexpr int kZjxSavePanelSlot = 2;
 
 FBitmapFileIO& fileRecordOf(void* target) {
     if (!target) throw ImageLIB::Err(IXERR_PROGRAM);
@@ -95,7 +96,10 @@ iIMGIO::DLGINFO* ZJXxIO::defLoadInfo(int, DLGINFO* info, int) {
 }
 
 int ZJXxIO::saveOpt(DLGUI* panels[4], int) {
-    if (panels) panels[0] = gZjxPanelFactory ? gZjxPanelFactory->savePanel() : nullptr;
+    // The save dialog's options slot, where every format's option panel goes; the save dialog
+    // has no place for the first two slots.
+    if (panels)
+        panels[kZjxSavePanelSlot] = gZjxPanelFactory ? gZjxPanelFactory->savePanel() : nullptr;
     return kZjxSaveOptionSize;
 }
 

@@ -64,7 +64,7 @@ TEST_F(ZjxIoTest, DescriptorsAndOptionRecords) {
     iIMGIO::DLGUI* panels[4] = {};
     EXPECT_EQ(io.loadOpt(panels, 0), 10);
     EXPECT_EQ(io.saveOpt(panels, 0), 16);
-    EXPECT_EQ(panels[0], nullptr);  // no panel factory installed
+    EXPECT_EQ(panels[2], nullptr);  // no panel factory installed
     SaveRecord save;
     std::memset(save.bytes, 0xEE, sizeof save.bytes);
     io.defSaveInfo(16, save.info(), 0);
@@ -75,6 +75,23 @@ TEST_F(ZjxIoTest, DescriptorsAndOptionRecords) {
     EXPECT_EQ(load.info()->size, 10);
     EXPECT_EQ(load.info()->flags, 0x4100);
     EXPECT_EQ(io.defSaveInfo(16, nullptr, 0), nullptr);
+}
+
+// The save panel goes to the save dialog's options slot, below the file list: the dialog has no
+// place for slots 0 and 1, and a panel there was drawn over the folder list's corner.
+TEST_F(ZjxIoTest, SavePanelTakesTheOptionsSlot) {
+    struct Panels : ZJXSavePanelFactory {
+        iIMGIO::DLGUI* savePanel() override { return reinterpret_cast<iIMGIO::DLGUI*>(this); }
+    } factory;
+    setZJXSavePanelFactory(&factory);
+    ZJXxIO io;
+    iIMGIO::DLGUI* panels[4] = {};
+    io.saveOpt(panels, 0);
+    setZJXSavePanelFactory(nullptr);
+    EXPECT_EQ(panels[0], nullptr);
+    EXPECT_EQ(panels[1], nullptr);
+    EXPECT_EQ(panels[2], reinterpret_cast<iIMGIO::DLGUI*>(&factory));
+    EXPECT_EQ(panels[3], nullptr);
 }
 
 TEST_F(ZjxIoTest, FlatModesReopenWithTheirSourceKind) {

@@ -15,6 +15,7 @@
 #include "ui/custom_tools/custom_tool_chip_draw.h"
 #include "ui/custom_tools/custom_tool_shelf.h"
 #include "ui/frame/restore_main_focus.h"
+#include "ui/panel/window/tool_window_stacking.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ bool CCustomToolFrame::create(QWidget* parent) {
     if (!parent || shelf_.panels().size() >= shelf_.panelLimit) return false;
     setParent(parent, Qt::Tool | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("CustomButton"));
+    keepAboveOwner(*this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setGeometry(cellBounds().translated(kCustomFrameFirstPlace));
     setMask(cellRegion());

@@ -468,4 +468,36 @@ TEST(ColourBox, HelpOverThePagesAnswersWithThePagesTopics) {
     EXPECT_EQ(r.box->helpHitTest(r.box->tabs()->mapTo(r.box.get(), tab.center())), W + 831);
 }
 
+// On the box and on every page no two shown controls lie partly over each other, but swatch A
+// over a corner of swatch B, as the drawing colour over the background colour.
+TEST(ColourBox, NoShownControlLiesPartlyOverAnother) {
+    installColourPages();
+    Rig r;
+    r.open();
+    r.toolChange();
+    const auto check = [](QWidget& parent, const std::string& where) {
+        std::vector<QWidget*> shown;
+        for (QWidget* w : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isHidden() && !w->objectName().isEmpty()) shown.push_back(w);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const QRect a = shown[i]->geometry(), b = shown[j]->geometry();
+                const QString pair = shown[i]->objectName() + " " + shown[j]->objectName();
+                if (pair == "2678 2679" || pair == "2679 2678") continue;
+                EXPECT_FALSE(a.intersects(b) && !a.contains(b) && !b.contains(a))
+                    << where << ": " << pair.toStdString();
+            }
+    };
+    check(*r.box, "the box");
+    const struct {
+        int mode, page;
+    } pages[] = {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 0}, {2, 1}, {2, 2}};
+    for (const auto& p : pages) {
+        r.box->showPage(p.mode, p.page);
+        QWidget* page = r.box->page(p.mode == 2 ? 5 + p.page : p.page);
+        ASSERT_NE(page, nullptr);
+        check(*page, "page " + std::to_string(p.mode) + "/" + std::to_string(p.page));
+    }
+}
+
 }  // namespace colour_box_test

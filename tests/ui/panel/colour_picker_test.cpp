@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QTest>
 #include <cmath>
 #include <limits>
@@ -246,6 +247,33 @@ TEST(ColourPickerPage, EditsReadAndNotifyOnlyOnChange) {
     EXPECT_EQ(page->color().model, JQ::ColorSpec::modelCmyk);
     EXPECT_EQ(page->color().cyanValue, 32768);
     EXPECT_EQ(parent.ids.size(), 2u);
+}
+
+// Every component radio shows its whole letter in this style (the fault was "R" cut to "F" by the
+// radio's own width), and no two of the page's shown controls lie partly over each other.
+TEST(ColourPickerPage, RadioLettersFitAndNoControlCoversAnother) {
+    Receiver parent;
+    auto* page = new CpColorPickerBox(&parent);
+    const auto partlyOver = [](const QRect& a, const QRect& b) {
+        return a.intersects(b) && !a.contains(b) && !b.contains(a);
+    };
+    for (int32_t model = 0; model < 3; ++model) {
+        page->setModel(model);
+        std::vector<QWidget*> shown;
+        for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isHidden() && !w->objectName().isEmpty()) shown.push_back(w);
+        for (QRadioButton* radio : page->findChildren<QRadioButton*>()) {
+            QRadioButton whole(radio->text());
+            whole.setFont(radio->font());
+            EXPECT_GE(radio->width(), whole.sizeHint().width())
+                << "model " << model << " radio " << radio->text().toStdString();
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(partlyOver(shown[i]->geometry(), shown[j]->geometry()))
+                    << "model " << model << ": " << shown[i]->objectName().toStdString() << " "
+                    << shown[j]->objectName().toStdString();
+    }
 }
 
 TEST(ColourPickerPage, SixteenBitDottedTextAndHueSlider) {

@@ -81,6 +81,8 @@ TEST(CommandPanelState, DefaultsPutThePanelAtTheRightEdgeBelowTheMenu) {
     EXPECT_EQ(s.height, 1000 - 40 - 2);
     EXPECT_FALSE(s.docked);
     EXPECT_FALSE(s.left);
+    // With the main window's status bar along the bottom, the panel ends above it.
+    EXPECT_EQ(defaultPanelState(QRect(0, 0, 1280, 1000), 40, 22).height, 1000 - 40 - 2 - 22);
 }
 
 TEST(CommandPanelState, StoredBlocksAreTakenOnlyWhenWholeAndSane) {

@@ -187,7 +187,7 @@ TEST(OptionBoxPages, ControlsLieAtTheirPlaces) {
         {2600, 2502, {30, 3, 85, 20}},
         {2600, 2509, {125, 6, 26, 12}},
         {2600, 2510, {153, 3, 84, 20}},
-        {2600, 2505, {1, 30, 72, 12}},
+        {2600, 2505, {1, 30, 66, 12}},
         {2600, 2508, {2, 42, 114, 9}},
         {2600, 2783, {123, 34, 68, 17}},
         {2600, 2785, {193, 34, 44, 16}},
@@ -200,7 +200,7 @@ TEST(OptionBoxPages, ControlsLieAtTheirPlaces) {
         {2600, 2791, {150, 90, 44, 16}},
         {2600, 2795, {197, 90, 44, 16}},
         // The stamp one row up.
-        {2607, 2505, {1, 2, 72, 12}},
+        {2607, 2505, {1, 2, 66, 12}},
         {2607, 2508, {2, 14, 114, 9}},
         {2607, 2785, {193, 6, 44, 16}},
         {2607, 2483, {30, 31, 85, 20}},
@@ -215,7 +215,7 @@ TEST(OptionBoxPages, ControlsLieAtTheirPlaces) {
         {2605, 2504, {153, 3, 84, 20}},
         {2590, 2542, {2, 70, 114, 9}},
         {2587, 2542, {2, 42, 114, 9}},
-        {2592, 2505, {1, 2, 72, 12}},
+        {2592, 2505, {1, 2, 66, 12}},
         {2602, 2535, {196, 60, 40, 18}},
         {2586, 2535, {196, 32, 40, 18}},
         {2586, 2537, {75, 61, 23, 18}},
@@ -254,6 +254,30 @@ TEST(OptionBoxPages, ControlsLieAtTheirPlaces) {
                                {0, 2038, {119, 31, 2, 74}}};
     for (const PlaceCase& c : lines) {
         EXPECT_EQ(separator(*f.box, c.control)->geometry(), c.rect) << c.control;
+    }
+}
+
+// On every tool's page no two shown controls lie partly over each other (a caption's box
+// reaching under its value was one such pair).
+TEST(OptionBoxPages, NoShownControlLiesPartlyOverAnother) {
+    OptionBoxFixture f;
+    for (int32_t tool : {2600, 2607, 2586, 2587, 2588, 2590, 2592, 2602, 2605, 2612, 2613, 2615,
+                         2616, 2659, 2740, 2760, 2763, 2765}) {
+        // The blend group goes where the tool's record puts it as it fills the box.
+        f.box->setBlendMode(tool, 0);
+        f.box->showTool(tool, nullptr);
+        std::vector<QWidget*> shown;
+        for (QWidget* w : f.box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isHidden() && !w->objectName().isEmpty() &&
+                w->metaObject() != &QFrame::staticMetaObject)  // separator lines aside
+                shown.push_back(w);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const QRect a = shown[i]->geometry(), b = shown[j]->geometry();
+                EXPECT_FALSE(a.intersects(b) && !a.contains(b) && !b.contains(a))
+                    << "tool " << tool << ": " << shown[i]->objectName().toStdString() << " "
+                    << shown[j]->objectName().toStdString();
+            }
     }
 }
 

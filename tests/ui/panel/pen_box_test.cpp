@@ -83,6 +83,27 @@ TEST(PenBox, TypedDiameterReachesTheToolAndRebuildsIt) {
     EXPECT_EQ(f.engine.installs, before + 1);
 }
 
+// On each brush kind's page no two shown controls lie partly over each other (the density
+// caption reached under its edit).
+TEST(PenBox, NoShownControlLiesPartlyOverAnother) {
+    PenBoxFixture f;
+    for (int index : {0, 15, 14, 16, 20, 8, 17, 21, 5}) {
+        f.select(index);
+        QWidget* page = f.box.shownPage();
+        ASSERT_NE(page, nullptr) << index;
+        std::vector<QWidget*> shown;
+        for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isHidden() && !w->objectName().isEmpty()) shown.push_back(w);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const QRect a = shown[i]->geometry(), b = shown[j]->geometry();
+                EXPECT_FALSE(a.intersects(b) && !a.contains(b) && !b.contains(a))
+                    << "tool " << index << ": " << shown[i]->objectName().toStdString() << " "
+                    << shown[j]->objectName().toStdString();
+            }
+    }
+}
+
 TEST(PenBox, LayoutRowsTakeAnOrigin) {
     QWidget page;
     auto* preview = new QWidget(&page);

@@ -140,7 +140,7 @@ void CpPenBox::placeStepRow(QWidget& page, int labelId, int sliderId, int editId
 
 void CpPenBox::placeDensityRow(QWidget& page, int labelId, int editId, int spinId, int percentId,
                                QPoint origin) {
-    placePenControl(page, labelId, {154, 118, 40, 12}, origin);
+    placePenControl(page, labelId, {154, 118, 26, 12}, origin);  // ends before the edit
     placePenControl(page, editId, {182, 114, 27, 20}, origin);
     placePenControl(page, spinId, {210, 114, 16, 20}, origin);
     placePenControl(page, percentId, {229, 118, 16, 21}, origin);

@@ -83,10 +83,11 @@ CpPenBitmapBox::CpPenBitmapBox(QWidget* parent) : QWidget(parent) {
     platform::setControlId(*stepEdit_, kStepEditId, QString::fromUtf8("ｽﾃｯﾌﾟ"));
     CpPenBox::placeStepRow(*this, 2796, kStepSliderId, kStepEditId);
     bitmapPageLabel(this, 2805, "振幅：高", {5, 82, 50, 12}, true);
-    heightValue_ = bitmapPageLabel(this, kHeightValueId, "10", {50, 82, 25, 12}, true);
+    // Each value starts after its caption's box and ends before its unit.
+    heightValue_ = bitmapPageLabel(this, kHeightValueId, "10", {56, 82, 22, 12}, true);
     bitmapPageLabel(this, 2811, "Pixel", {80, 82, 30, 12}, true);
     bitmapPageLabel(this, 2813, "振幅：幅", {131, 82, 50, 12}, true);
-    widthValue_ = bitmapPageLabel(this, kWidthValueId, "10", {176, 82, 25, 12}, true);
+    widthValue_ = bitmapPageLabel(this, kWidthValueId, "10", {182, 82, 22, 12}, true);
     bitmapPageLabel(this, 2819, "Pixel", {206, 82, 30, 12}, true);
     heightSlider_ = bitmapPageSlider(this, kHeightSliderId, "振幅：高", {2, 96, 113, 11});
     widthSlider_ = bitmapPageSlider(this, kWidthSliderId, "振幅：幅", {128, 96, 113, 11});

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QWindow>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "ui/panel/program/program_panel.h"
 #include "ui/panel/window/option_box_hooks.h"
 #include "ui/panel/window/pen_presets_file.h"
+#include "ui/panel/window/tool_window_stacking.h"
 
 #include "platform/controls/control_id.h"
 
@@ -38,6 +40,8 @@ namespace {
 constexpr int32_t kPanelPathGroup = 2616, kPanelTextPathGroup = 2740, kPanelFilterGroup = 2760;
 // The bottom band that resizes a panel holding the book box.
 constexpr int kPanelResizeBand = 3;
+// The space left between a first-placed panel's bottom and the status bar's top.
+constexpr int kPanelStatusBarGap = 2;
 
 QRect panelAvailableArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -65,6 +69,7 @@ CCommandPanelWnd::CCommandPanelWnd(JQ::CommandPanelEngine& engine,
     const CommandPanelState defaults = defaultPanelState(available, panelTopInset());
     state_ = defaults;
     if (store_) {
+        firstPlace_ = store_->findDialogData(kPanelStateId).size() != kPanelStateBytes;
         state_ =
             readPanelState(store_->findDialogData(kPanelStateId), defaults, available.height(),
                            [this](int32_t id) {
@@ -122,6 +127,7 @@ void CCommandPanelWnd::setBooksBar(QWidget* booksBar, std::function<void(bool)> 
 bool CCommandPanelWnd::createBoxes(QWidget* parent) {
     setParent(parent, Qt::Tool | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("CmdPanel"));
+    keepAboveOwner(*this);
     auto* tool = new CpToolBox(*model_, store_, this);
     auto* option = new CpOptionBox(*model_, this);
     auto* pen = new CpPenBox(*model_, this);
@@ -150,6 +156,17 @@ bool CCommandPanelWnd::createBoxes(QWidget* parent) {
     }
 
     const QRect available = panelAvailableArea();
+    if (firstPlace_) {
+        // The main window's status bar lies along the bottom of the area: the panel ends above
+        // it, so the readouts at the bar's right end stay in sight.
+        const auto* bar =
+            parent ? parent->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)
+                   : nullptr;
+        if (bar && !bar->isHidden())
+            state_.height = defaultPanelState(available, panelTopInset(),
+                                              bar->sizeHint().height() + kPanelStatusBarGap)
+                                .height;
+    }
     const QPoint place = clampPanelPosition(QPoint(state_.x, state_.y), available.size());
     state_.x = place.x();
     state_.y = place.y();

@@ -114,6 +114,8 @@ class CCommandPanelWnd : public QWidget, public JQ::CommandPanelBoxes {
     std::unique_ptr<JQ::CCommandPanel> model_;
     DialogDataList* store_;
     CommandPanelState state_;
+    // No stored state was found: the panel takes its first place, clear of the status bar.
+    bool firstPlace_ = true;
     PanelBoxOrder order_ = kDefaultPanelBoxOrder;
     std::array<QWidget*, 5> boxes_{};
     std::array<JQ::CommandPanelBoxes*, 5> boxSeams_{};

@@ -14,11 +14,11 @@ void putPanelStateInt(uint8_t* out, int32_t v) {
 
 }  // namespace
 
-CommandPanelState defaultPanelState(const QRect& available, int32_t topInset) {
+CommandPanelState defaultPanelState(const QRect& available, int32_t topInset, int32_t bottomInset) {
     CommandPanelState state;
     state.x = available.x() + available.width() - 4 - 238;
     state.y = available.y() + topInset;
-    state.height = available.height() - topInset - 2;
+    state.height = available.height() - topInset - 2 - bottomInset;
     return state;
 }
 

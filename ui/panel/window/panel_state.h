@@ -27,8 +27,9 @@ struct CommandPanelState {
 
 // The defaults on a screen whose maximised area is `available`: the right edge on the area's
 // right edge, the top below a main window's caption and menu (topInset), the height down to the
-// area's bottom.
-CommandPanelState defaultPanelState(const QRect& available, int32_t topInset);
+// area's bottom less bottomInset (the main window's status bar, which stays visible).
+CommandPanelState defaultPanelState(const QRect& available, int32_t topInset,
+                                    int32_t bottomInset = 0);
 
 // The stored state over the defaults. A block of any length but 20 is ignored. A tool id that
 // knownTool refuses gives the default tool, so a tool stays current; a height below the fifth

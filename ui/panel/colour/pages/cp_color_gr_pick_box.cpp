@@ -8,6 +8,7 @@
 #include "ui/controls/bars/edit_ctrl.h"
 #include "ui/frame/restore_main_focus.h"
 #include "ui/panel/colour/box/colour_button_pictures.h"
+#include "ui/panel/colour/pages/caption_trim.h"
 #include "ui/panel/colour/pages/cp_color_sample_box.h"
 #include "ui/panel/colour/pages/sample_draw.h"
 
@@ -112,6 +113,7 @@ CpColorGrPickBox::CpColorGrPickBox(JQ::CCommandPanel& model, QWidget* parent)
         samples_->addRecord(std::move(record));
     });
     rebuildStrip();
+    trimCaptionsBeforeControls(*this);
 }
 
 void CpColorGrPickBox::rebuildStrip() {

@@ -2,6 +2,7 @@
 
 #include "platform/controls/control_id.h"
 #include "ui/frame/restore_main_focus.h"
+#include "ui/panel/colour/pages/caption_trim.h"
 #include "ui/panel/colour/pages/cp_color_sample_box.h"
 
 namespace {
@@ -58,6 +59,7 @@ CpColorGradationBox::CpColorGradationBox(JQ::CCommandPanel& model, QWidget* pare
     });
     connect(colorSpace_, &QComboBox::activated, this, [] { restoreMainFocus(); });
     addButton().setEnabled(false);
+    trimCaptionsBeforeControls(*this);
 }
 
 int32_t CpColorGradationBox::colorSpace() const {

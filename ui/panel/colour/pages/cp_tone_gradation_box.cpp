@@ -6,6 +6,7 @@
 
 #include "platform/controls/control_id.h"
 #include "platform/controls/mul_div.h"
+#include "ui/panel/colour/pages/caption_trim.h"
 #include "ui/panel/colour/pages/cp_tone_sample_box.h"
 
 namespace {
@@ -73,6 +74,7 @@ CpToneGradationBox::CpToneGradationBox(JQ::CCommandPanel& model, QWidget* parent
     slider_->value[0] = 0;
     slider_->value[1] = 255;
     addButton().setEnabled(false);
+    trimCaptionsBeforeControls(*this);
 }
 
 void CpToneGradationBox::setSampleBox(CpToneSampleBox* samples) {

@@ -1,5 +1,7 @@
 #include "ui/panel/colour/picker/color_picker_box.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
@@ -24,6 +26,10 @@ constexpr int kRadioIds[3] = {2443, 2445, 2446};
 constexpr int kBlackLabelId = 2447;
 constexpr int kEditIds[4] = {2444, 2004, 2005, 2006};
 constexpr int kUnitIds[4] = {2682, 2684, 2685, 2686};
+// The component radios' left edge (clear of the hue slider) and narrowest width, the gap to the
+// edits, the edits' right edge.
+constexpr int kRadioLeft = 143, kRadioMinWidth = 26, kRadioEditGap = 2, kEditRight = 226;
+constexpr int kBlackLabelWidth = 12;
 constexpr uint32_t kCustomDrawCode = static_cast<uint32_t>(-12);
 
 const char* const kComponentNames[3][3] = {{"R", "G", "B"}, {"H", "S", "V"}, {"C", "M", "Y"}};
@@ -81,9 +87,21 @@ void CpColorPickerBox::buildControls() {
         applyTo(record.get());
         addSample_(std::move(record));
     });
+    // The radios are as wide as their indicator and the widest component letter need in this
+    // style, so no letter is cut; the edits start right of them and keep their right edge.
+    int radioWidth = kRadioMinWidth;
+    {
+        QRadioButton measure(this);  // takes the box's font; gone at the end of the block
+        for (const auto& names : kComponentNames)
+            for (const char* name : names) {
+                measure.setText(QString::fromLatin1(name));
+                radioWidth = std::max(radioWidth, measure.sizeHint().width());
+            }
+    }
+    const int editLeft = kRadioLeft + radioWidth + kRadioEditGap;
     for (int i = 0; i < 3; ++i) {
         auto* r = new QRadioButton(this);
-        r->setGeometry(153, 61 + 21 * i, 26, 15);
+        r->setGeometry(kRadioLeft, 61 + 21 * i, radioWidth, 15);
         r->setAutoExclusive(false);
         platform::setControlId(*r, kRadioIds[i]);
         connect(r, &QRadioButton::clicked, this, [this, i] {
@@ -93,11 +111,13 @@ void CpColorPickerBox::buildControls() {
         radios_[size_t(i)] = r;
     }
     blackLabel_ = new QLabel(this);
-    blackLabel_->setGeometry(171, 125, 12, 12);
+    // "K" ends before the black edit, as the radios' letters end before theirs.
+    blackLabel_->setGeometry(editLeft - kRadioEditGap - kBlackLabelWidth, 125, kBlackLabelWidth,
+                             12);
     platform::setControlId(*blackLabel_, kBlackLabelId);
     for (int i = 0; i < 4; ++i) {
         auto* e = new CcEditCtrl(this);
-        e->setGeometry(182, 59 + 21 * i, 44, 18);
+        e->setGeometry(editLeft, 59 + 21 * i, kEditRight - editLeft, 18);
         platform::setControlId(*e, kEditIds[i]);
         connect(e, &CcEditCtrl::textChanged, this, [this, i] { editChanged(i); });
         edits_[size_t(i)] = e;

@@ -1,0 +1,430 @@
+#!/usr/bin/env python3
+"""The program under a real stacking window manager (openbox on Xvfb), as a user meets it.
+
+Checks, from the window manager's stacking list (_NET_CLIENT_LIST_STACKING) and the program's
+widget report (LUMICRAFT_REPORT_WIDGETS):
+  - the command panel and the custom tool panel lie above the main window at start, after a
+    click on the main window and after every dialog;
+  - the panel's first place leaves the status bar's readout panes in sight;
+  - a representative set of dialogs (with and without a document, the file dialogs among them)
+    each opens wholly on the screen and above the main window, with no two of its controls
+    partly over each other, and the command panel has none either;
+  - a dialog reopened at a stored corner of (0, 0) has its frame, title bar included, there,
+    and one stored partly off the screen opens wholly on it;
+  - a cancelled scan leaves the command panel shown and above the main window.
+Usage: window_manager_check.py LUMICRAFT [SANE_CONFIG_DIR]. Exits 77 (skipped) only when Xvfb,
+openbox or the X tools are not installed.
+"""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+TOOLS = ["Xvfb", "openbox", "xprop", "xdotool", "xwininfo"]
+SCREEN = (1280, 1024)
+# The dialogs opened, each by the keys a user presses, with its window title.
+DIALOGS = [
+    (["ctrl+n"], "新規作成"),
+    (["ctrl+k"], "環境設定"),
+    (["alt+r", "b"], "ﾊﾞｯﾁ処理"),
+    (["ctrl+o"], "開く"),  # the library's file dialog: its controls carry no ids
+]
+# Then with a new document open (新規作成 with its defaults).
+DOCUMENT_DIALOGS = [
+    (["ctrl+s"], "名前を付けて保存"),  # a file dialog too
+    (["ctrl+p"], "印刷"),
+]
+NEW_DOCUMENT_TITLE = "新規作成"
+# The library's file dialogs name none of their controls; only their frames are checked.
+UNNAMED_CONTROLS = {"開く", "名前を付けて保存"}
+# Pairs drawn over each other on purpose: the colour box's swatch A lies over a corner of
+# swatch B, as the drawing colour over the background colour.
+OVERLAPS_BY_DESIGN = {(2678, 2679)}
+UNSET_POSITION = 0xFFFF
+DIALOG_DATA_COUNT_AT = 0x20  # the entry count after the Env file header
+
+failures = []
+
+
+def fail(text):
+    failures.append(text)
+    print("FAIL: " + text, flush=True)
+
+
+# Generous: a loaded CI machine or a sanitizer build starts the program slowly.
+def wait_for(what, probe, timeout=60.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise TimeoutError("timed out waiting for " + what)
+
+
+class Display:
+    """Xvfb on a display number of its own choosing, with openbox managing it."""
+
+    def __init__(self, folder):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb gave no display number")
+        self.env = dict(os.environ, DISPLAY=":" + number)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env["QT_QPA_PLATFORM"] = "xcb"
+        rc = os.path.join(folder, "openbox-rc.xml")
+        with open(rc, "w") as out:
+            out.write('<?xml version="1.0"?><openbox_config '
+                      'xmlns="http://openbox.org/3.4/rc"></openbox_config>\n')
+        self.wm = subprocess.Popen(["openbox", "--sm-disable", "--config-file", rc],
+                                   env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        wait_for("openbox", lambda: "window id" in self.x(
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+
+    def x(self, *command):
+        done = subprocess.run(list(command), env=self.env, capture_output=True, text=True)
+        return done.stdout
+
+    def stacking(self):
+        """Managed windows, bottom first."""
+        line = self.x("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+        if "#" not in line:
+            return []
+        return [int(w.strip(), 16) for w in line.split("#", 1)[1].split(",") if w.strip()]
+
+    def title(self, window):
+        line = self.x("xprop", "-id", hex(window), "_NET_WM_NAME")
+        if "=" not in line:
+            return ""
+        return line.split("=", 1)[1].strip().strip('"')
+
+    def titled(self):
+        return [(w, self.title(w)) for w in self.stacking()]
+
+    def frame(self, window):
+        """The window's frame rectangle (x, y, w, h), title bar included."""
+        # The window manager sets the extents as it frames the window.
+        wait_for("window %s framed" % hex(window), lambda: "=" in self.x(
+            "xprop", "-id", hex(window), "_NET_FRAME_EXTENTS"))
+        info = self.x("xwininfo", "-id", hex(window))
+        values = {}
+        for line in info.splitlines():
+            if ":" in line:
+                key, value = line.split(":", 1)
+                values[key.strip()] = value.strip()
+        x = int(values["Absolute upper-left X"])
+        y = int(values["Absolute upper-left Y"])
+        w = int(values["Width"])
+        h = int(values["Height"])
+        extents = self.x("xprop", "-id", hex(window), "_NET_FRAME_EXTENTS")
+        left, right, top, bottom = (int(v) for v in extents.split("=", 1)[1].split(","))
+        return (x - left, y - top, w + left + right, h + top + bottom)
+
+    def keys(self, *keys):
+        self.x("xdotool", "key", "--clearmodifiers", *keys)
+
+    def close(self):
+        for process in (self.wm, self.server):
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+
+class Program:
+    def __init__(self, display, program, folder, extra_env):
+        self.display = display
+        self.report = os.path.join(folder, "widgets.txt")
+        # A runtime folder of its own: another running copy of the program (a user's, or a
+        # test's) keeps its single-instance lock elsewhere.
+        runtime = os.path.join(folder, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        env = dict(display.env, LUMICRAFT_ENV=os.path.join(folder, "Env"),
+                   XDG_CONFIG_HOME=os.path.join(folder, "config"),
+                   LUMICRAFT_REPORT_WIDGETS=self.report, HOME=folder,
+                   XDG_RUNTIME_DIR=runtime)
+        env.update(extra_env)
+        self.process = subprocess.Popen([program, "-nosplash"], env=env, cwd=folder,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.main = wait_for("the main window", lambda: self.window("Lumicraft"))
+        self.panel = wait_for("the command panel", lambda: self.window("CmdPanel"))
+        wait_for("the widget report", lambda: self.controls().get(830))
+
+    def window(self, title):
+        for window, name in self.display.titled():
+            if name == title:
+                return window
+        return None
+
+    def controls(self):
+        """Control id -> (x, y, w, h) from the widget report, menus aside."""
+        found = {}
+        try:
+            with open(self.report) as report:
+                for line in report:
+                    parts = line.split()
+                    if len(parts) == 5 and parts[0].isdigit():
+                        found[int(parts[0])] = tuple(int(v) for v in parts[1:])
+        except FileNotFoundError:
+            pass
+        return found
+
+    def quit(self):
+        self.display.x("xdotool", "windowactivate", "--sync", hex(self.main))
+        self.display.keys("alt+F4")
+        try:
+            self.process.wait(15)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            fail("the program did not end on Alt+F4")
+
+
+def on_screen(rect):
+    x, y, w, h = rect
+    return x >= 0 and y >= 0 and x + w <= SCREEN[0] and y + h <= SCREEN[1]
+
+
+def inside(outer, inner):
+    return (inner[0] >= outer[0] and inner[1] >= outer[1] and
+            inner[0] + inner[2] <= outer[0] + outer[2] and
+            inner[1] + inner[3] <= outer[1] + outer[3])
+
+
+def partly_over(a, b):
+    """Two rectangles that share area while neither holds the other."""
+    x = min(a[0] + a[2], b[0] + b[2]) - max(a[0], b[0])
+    y = min(a[1] + a[3], b[1] + b[3]) - max(a[1], b[1])
+    return x > 0 and y > 0 and not inside(a, b) and not inside(b, a)
+
+
+def check_no_overlaps(where, area, controls):
+    shown = sorted((cid, r) for cid, r in controls.items() if r[2] > 0 and r[3] > 0 and
+                   inside(area, r))
+    for i, (first, a) in enumerate(shown):
+        for second, b in shown[i + 1:]:
+            if partly_over(a, b) and (first, second) not in OVERLAPS_BY_DESIGN:
+                fail("%s: controls %d %s and %d %s overlap" % (where, first, a, second, b))
+
+
+def check_above(display, program, when, windows=("CmdPanel", "CustomButton")):
+    def settled():
+        order = [name for _, name in display.titled()]
+        ok = "Lumicraft" in order and all(
+            name in order and order.index(name) > order.index("Lumicraft") for name in windows)
+        return order if ok else None
+    # The window manager restacks as it handles the program's requests: give it a moment.
+    try:
+        wait_for("the stacking to settle", settled, timeout=5)
+    except TimeoutError:
+        pass
+    order = [name for _, name in display.titled()]
+    if "Lumicraft" not in order:
+        fail(when + ": no main window in the stacking list " + str(order))
+        return
+    for name in windows:
+        if name not in order:
+            fail("%s: %s is not managed (stacking %s)" % (when, name, order))
+        elif order.index(name) < order.index("Lumicraft"):
+            fail("%s: %s lies below the main window (stacking %s)" % (when, name, order))
+
+
+def open_dialog(display, program, keys, title):
+    # The keys go to the main window, as a user's would.
+    display.x("xdotool", "windowactivate", "--sync", hex(program.main))
+    before = set(display.stacking())
+    for key in keys:
+        display.keys(key)
+        time.sleep(0.2)
+    return wait_for(title, lambda: next((w for w in display.stacking()
+                                         if w not in before and display.title(w) == title),
+                                        None), timeout=30)
+
+
+def close_dialog(display, window, title):
+    display.x("xdotool", "windowactivate", "--sync", hex(window))
+    display.keys("Escape")
+    try:
+        wait_for("%s to close" % title, lambda: window not in display.stacking(), timeout=5)
+    except TimeoutError:
+        fail("Esc did not close " + title)
+
+
+def check_dialog(display, program, keys, title):
+    before = program.controls()
+    window = open_dialog(display, program, keys, title)
+    frame = display.frame(window)
+    # The dialog's controls are those the report gained with it.
+    def gained():
+        return {cid: r for cid, r in program.controls().items() if before.get(cid) != r}
+    own = {}
+    if title not in UNNAMED_CONTROLS:
+        try:
+            own = wait_for("the controls of " + title, gained, timeout=10)
+        except TimeoutError:
+            pass
+    if not on_screen(frame):
+        fail("%s opens partly off the screen: frame %s" % (title, frame))
+    order = display.stacking()
+    if order.index(window) < order.index(program.main):
+        fail("%s opens below the main window" % title)
+    if not own and title not in UNNAMED_CONTROLS:
+        fail("%s: no control of the dialog in the widget report" % title)
+    check_no_overlaps(title, frame, own)
+    close_dialog(display, window, title)
+    check_above(display, program, "after " + title)
+    print("checked %s: frame %s, %d controls" % (title, frame, len(own)), flush=True)
+    return frame
+
+
+def set_stored_positions(env_folder, place):
+    """Rewrites every stored dialog corner in Env/DialogPos.dat with place(x, y)."""
+    path = os.path.join(env_folder, "DialogPos.dat")
+    data = bytearray(open(path, "rb").read())
+    count = struct.unpack_from("<i", data, DIALOG_DATA_COUNT_AT)[0]
+    at = DIALOG_DATA_COUNT_AT + 4
+    for _ in range(count):
+        _, x, y, length = struct.unpack_from("<iiii", data, at)
+        if x != UNSET_POSITION:
+            struct.pack_into("<ii", data, at + 4, *place(x, y))
+        at += 16 + length
+    open(path, "wb").write(data)
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 1
+    missing = [tool for tool in TOOLS if not shutil.which(tool)]
+    if missing:
+        print("skipped: not installed: " + " ".join(missing))
+        return 77
+    program = os.path.abspath(sys.argv[1])
+    sane = sys.argv[2] if len(sys.argv) > 2 else ""
+    with tempfile.TemporaryDirectory(prefix="lumicraft-wm-") as folder:
+        shutil.copytree(os.path.join(os.path.dirname(program), "Env"),
+                        os.path.join(folder, "Env"))
+        display = Display(folder)
+        try:
+            run(display, program, folder, sane)
+        finally:
+            display.close()
+    if failures:
+        print("%d failures" % len(failures))
+        return 1
+    print("all window manager checks passed")
+    return 0
+
+
+def run(display, program_path, folder, sane):
+    extra = {}
+    modules = os.path.join(os.path.dirname(program_path), "..", "imgcore", "core")
+    scanning = sane and os.path.exists(os.path.join(modules, "twain_32.so"))
+    if scanning:
+        extra = {"IMGCORE_TWAIN_DIR": os.path.abspath(modules), "SANE_CONFIG_DIR": sane,
+                 "IMGCORE_TWAIN_SANE": "mode=Color,test-picture=Color pattern"}
+    program = Program(display, program_path, folder, extra)
+    try:
+        wait_for("the custom tool panel", lambda: program.window("CustomButton"), timeout=5)
+    except TimeoutError:
+        pass
+    check_above(display, program, "at start")
+
+    controls = program.controls()
+    panel = display.frame(program.panel)
+    for pane in (382, 383):
+        r = controls.get(pane)
+        if r and partly_over(panel, r) or (r and inside(panel, r)):
+            fail("the command panel %s covers status pane %d %s" % (panel, pane, r))
+    if not on_screen(panel):
+        fail("the command panel lies partly off the screen: %s" % (panel,))
+    check_no_overlaps("the command panel", panel, controls)
+
+    # A click on the main window raises it; the panels stay above it.
+    main = display.frame(program.main)
+    display.x("xdotool", "mousemove", str(main[0] + 200), str(main[1] + 300), "click", "1")
+    time.sleep(0.3)
+    check_above(display, program, "after a click on the main window")
+
+    for keys, title in DIALOGS:
+        check_dialog(display, program, keys, title)
+
+    display.keys("ctrl+n")
+    new_document = wait_for(NEW_DOCUMENT_TITLE, lambda: program.window(NEW_DOCUMENT_TITLE))
+    display.x("xdotool", "windowactivate", "--sync", hex(new_document))
+    display.keys("Return")
+    wait_for("the new document", lambda: program.window(NEW_DOCUMENT_TITLE) is None)
+    for keys, title in DOCUMENT_DIALOGS:
+        check_dialog(display, program, keys, title)
+
+    if scanning:
+        scan_check(display, program)
+
+    program.quit()
+
+    # Stored at the screen's corner: the frame, title bar included, comes back there.
+    env = os.path.join(folder, "Env")
+    set_stored_positions(env, lambda x, y: (0, 0))
+    program = Program(display, program_path, folder, extra)
+    frame = check_dialog(display, program, *DIALOGS[0])
+    if frame[:2] != (0, 0):
+        fail("%s stored at (0, 0) opens with its frame at %s" % (NEW_DOCUMENT_TITLE, frame[:2]))
+    program.quit()
+
+    # Stored partly past the right edge: it opens wholly on the screen (checked in the run).
+    set_stored_positions(env, lambda x, y: (SCREEN[0] - 20, 100))
+    program = Program(display, program_path, folder, extra)
+    check_dialog(display, program, *DIALOGS[0])
+    program.quit()
+
+
+def scan_check(display, program):
+    """TWAIN acquisition cancelled in the source's dialog."""
+    before = set(display.stacking())
+    display.x("xdotool", "windowactivate", "--sync", hex(program.main))
+    display.keys("alt+f")
+    time.sleep(0.3)
+    item = None
+    for line in open(program.report):
+        parts = line.split()
+        if len(parts) == 6 and parts[0] == "MENU" and parts[1] == "33007":
+            item = tuple(int(v) for v in parts[2:])
+    if not item:
+        display.keys("Escape")
+        fail("no TWAIN acquisition item in the File menu")
+        return
+    display.x("xdotool", "mousemove", str(item[0] + item[2] // 2), str(item[1] + item[3] // 2),
+              "click", "1")
+    try:
+        window = wait_for("the scanner dialog", lambda: next(
+            (w for w in display.stacking() if w not in before and w != program.main), None),
+            timeout=10)
+    except TimeoutError:
+        fail("TWAIN acquisition opened no window")
+        return
+    time.sleep(0.3)
+    frame = display.frame(window)
+    if not on_screen(frame):
+        fail("the scanner dialog opens partly off the screen: frame %s" % (frame,))
+    close_dialog(display, window, "the scanner dialog")
+    check_above(display, program, "after a cancelled scan", windows=("CmdPanel",))
+    if 830 not in program.controls():
+        fail("the command panel's tool box is not shown after a cancelled scan")
+    print("checked the scanner dialog: frame %s" % (frame,), flush=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
