@@ -78,6 +78,17 @@ TEST(ZudAboutDlg, AnyLeftClickClosesWithZero) {
     }
 }
 
+// Without buttons, Return and Enter close the box as a click does, and Esc as in any dialog.
+TEST(ZudAboutDlg, ReturnEnterAndEscapeClose) {
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        CZudAboutDlg dialog;
+        QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key(key)); });
+        dialog.setResult(7);
+        EXPECT_EQ(dialog.exec(), 0) << key;
+        EXPECT_FALSE(dialog.isVisible()) << key;
+    }
+}
+
 TEST(ZudAboutDlg, TheAboutCommandShowsItWithoutAParent) {
     CZudApp app;
     bool shown = false;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <bit>
 #include <cstring>
@@ -290,7 +291,8 @@ constexpr ControlIdRow kControlIds[] = {
 };
 
 // Every dialog of the Filter menu, opened through its command as the menu opens it: each id of
-// the table is a control of its kind (an edit or a slider) wherever it occurs, and occurs.
+// the table is a control of its kind (an edit or a slider) wherever it occurs, and occurs; each
+// dialog has one default button.
 TEST(FilterDialogTables, EveryDialogsEditAndSliderIdsAreTheTables) {
     registerFilterDialogMakers();
     std::map<int, std::set<std::string>> found;  // id: "edit", "slider" or the class met
@@ -315,6 +317,10 @@ TEST(FilterDialogTables, EveryDialogsEditAndSliderIdsAreTheTables) {
             if (!dialog) return;
             seen = true;
             collect(*dialog, row.commandClass);
+            // Return's button: one, and no stray control of an unfilled table row.
+            int defaults = 0;
+            for (QPushButton* b : dialog->findChildren<QPushButton*>()) defaults += b->isDefault();
+            EXPECT_EQ(defaults, 1) << row.commandClass << " default buttons";
             dialog->reject();
         });
         command->runModal();
