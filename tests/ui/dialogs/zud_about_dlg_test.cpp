@@ -82,10 +82,15 @@ TEST(ZudAboutDlg, AnyLeftClickClosesWithZero) {
 TEST(ZudAboutDlg, ReturnEnterAndEscapeClose) {
     for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         CZudAboutDlg dialog;
-        QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key(key)); });
+        bool closed = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            QTest::keyClick(&dialog, Qt::Key(key));
+            closed = !dialog.isVisible();
+            if (!closed) dialog.done(7);  // so that a box the key leaves open still ends
+        });
         dialog.setResult(7);
         EXPECT_EQ(dialog.exec(), 0) << key;
-        EXPECT_FALSE(dialog.isVisible()) << key;
+        EXPECT_TRUE(closed) << key;
     }
 }
 
