@@ -1,12 +1,11 @@
 #include "ui/controls/dlg_tab_ctrl.h"
 
-#include "platform/controls/system_colors.h"
-
-#include <QDialog>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTabBar>
 #include <algorithm>
+
+#include "platform/controls/system_colors.h"
 
 using platform::sysColor;
 
@@ -35,18 +34,18 @@ int FDlgTabCtrl::currentIndex() const {
     return tabs_->currentIndex();
 }
 
-QDialog* FDlgTabCtrl::pageOfTab(int index) const {
+QWidget* FDlgTabCtrl::pageOfTab(int index) const {
     if (index < 0 || index >= tabs_->count()) return nullptr;
-    return qobject_cast<QDialog*>(tabs_->tabData(index).value<QObject*>());
+    return qobject_cast<QWidget*>(tabs_->tabData(index).value<QObject*>());
 }
 
 QRect FDlgTabCtrl::itemRect(int index) const {
     return tabs_->tabRect(index).translated(tabs_->pos());
 }
 
-std::vector<QDialog*> FDlgTabCtrl::pages() const {
-    std::vector<QDialog*> out;
-    for (const QPointer<QDialog>& page : pages_) out.push_back(page.data());
+std::vector<QWidget*> FDlgTabCtrl::pages() const {
+    std::vector<QWidget*> out;
+    for (const QPointer<QWidget>& page : pages_) out.push_back(page.data());
     return out;
 }
 
@@ -57,7 +56,7 @@ int FDlgTabCtrl::indexOfPage(const QWidget* page) const {
     return -1;
 }
 
-void FDlgTabCtrl::adoptPage(QDialog* page) {
+void FDlgTabCtrl::adoptPage(QWidget* page) {
     if (page->parentWidget() != parentWidget()) page->setParent(parentWidget(), Qt::Widget);
 }
 
@@ -74,10 +73,10 @@ QRect FDlgTabCtrl::pageRect(int tabIndex) const {
 
 void FDlgTabCtrl::placePages() {
     for (int i = 0; i < tabs_->count(); ++i)
-        if (QDialog* page = pageOfTab(i)) page->setGeometry(pageRect(i));
+        if (QWidget* page = pageOfTab(i)) page->setGeometry(pageRect(i));
 }
 
-void FDlgTabCtrl::placePage(QDialog* page, int tabIndex) {
+void FDlgTabCtrl::placePage(QWidget* page, int tabIndex) {
     page->setGeometry(pageRect(tabIndex));
     // Directly after this control among the siblings: painted over it, next in the focus chain.
     const QObjectList& siblings = parentWidget()->children();
@@ -93,7 +92,7 @@ void FDlgTabCtrl::placePage(QDialog* page, int tabIndex) {
     QWidget::setTabOrder(this, page);
 }
 
-int FDlgTabCtrl::addPage(const QString& title, uint32_t /*templateId*/, QDialog* page) {
+int FDlgTabCtrl::addPage(const QString& title, uint32_t /*templateId*/, QWidget* page) {
     if (parentWidget() == nullptr || page == nullptr) return -1;
     adoptPage(page);
     changingTabs_ = true;
@@ -108,7 +107,7 @@ int FDlgTabCtrl::addPage(const QString& title, uint32_t /*templateId*/, QDialog*
     return index;
 }
 
-bool FDlgTabCtrl::insertPage(int index, uint32_t /*templateId*/, QDialog* page) {
+bool FDlgTabCtrl::insertPage(int index, uint32_t /*templateId*/, QWidget* page) {
     if (parentWidget() == nullptr || page == nullptr || indexOfPage(page) >= 0) return false;
     if (index < 0) return false;
     adoptPage(page);
@@ -131,17 +130,37 @@ bool FDlgTabCtrl::selectPage(int index) {
     changingTabs_ = true;
     tabs_->setCurrentIndex(index);
     changingTabs_ = false;
-    if (QDialog* old = pageOfTab(previous)) old->hide();
-    if (QDialog* page = pageOfTab(index)) page->show();
+    if (QWidget* old = pageOfTab(previous)) old->hide();
+    if (QWidget* page = pageOfTab(index)) {
+        page->show();
+        focusPage(page);
+    }
     return true;
 }
 
 void FDlgTabCtrl::onSelChange() {
-    QDialog* shown = pageOfTab(tabs_->currentIndex());
-    for (const QPointer<QDialog>& page : pages_) {
+    QWidget* shown = pageOfTab(tabs_->currentIndex());
+    for (const QPointer<QWidget>& page : pages_) {
         if (page != nullptr && page != shown) page->hide();
     }
-    if (shown != nullptr) shown->show();
+    if (shown != nullptr) {
+        shown->show();
+        focusPage(shown);
+    }
+}
+
+void FDlgTabCtrl::focusPage(QWidget* page) {
+    if (!page->isVisible()) return;
+    QWidget* widget = page->nextInFocusChain();
+    // The chain is a ring through the whole window; the page's controls follow it in order.
+    for (int guard = 0; widget != nullptr && widget != page && guard < 10000; ++guard) {
+        if (page->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy()) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        widget = widget->nextInFocusChain();
+    }
 }
 
 void FDlgTabCtrl::keyPressEvent(QKeyEvent* event) {

@@ -1,14 +1,14 @@
 #pragma once
-// A tab control whose tabs are child dialogs (pages): selecting a tab shows its page and hides the
-// others. The pages are siblings of the tab control, placed over its display area; they belong to
-// the hosting dialog, which creates and deletes them.
+// A tab control whose tabs are plain child widgets (pages, never dialogs of their own, so that
+// Return and Esc reach the hosting dialog): selecting a tab shows its page, hides the others and
+// puts the focus on the page's first control. The pages are siblings of the tab control, placed
+// over its display area; they belong to the hosting dialog, which creates and deletes them.
 
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
 
-class QDialog;
 class QTabBar;
 
 class FDlgTabCtrl : public QWidget {
@@ -19,10 +19,10 @@ class FDlgTabCtrl : public QWidget {
     // Appends a tab for the page and returns its index; -1 without a hosting parent, without a
     // page, or when the tab cannot be inserted. Only the first tab's page is shown. templateId
     // names the page's dialog; pages are built by their own constructors here.
-    int addPage(const QString& title, uint32_t templateId, QDialog* page);
+    int addPage(const QString& title, uint32_t templateId, QWidget* page);
     // Inserts a tab titled with the page's own title at index; false without a hosting parent,
     // without a page, for a page already held, or when the tab cannot be inserted.
-    bool insertPage(int index, uint32_t templateId, QDialog* page);
+    bool insertPage(int index, uint32_t templateId, QWidget* page);
     // Makes the tab current and shows its page; false for an index the control refuses or while
     // no tab is current.
     bool selectPage(int index);
@@ -36,10 +36,10 @@ class FDlgTabCtrl : public QWidget {
     QTabBar& tabBar() const { return *tabs_; }
     int currentIndex() const;
     // The page of a tab (the tab's item data); null for an index without a tab.
-    QDialog* pageOfTab(int index) const;
+    QWidget* pageOfTab(int index) const;
     // A tab's item rectangle in this control's coordinates (right and bottom exclusive).
     QRect itemRect(int index) const;
-    std::vector<QDialog*> pages() const;
+    std::vector<QWidget*> pages() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,17 +49,19 @@ class FDlgTabCtrl : public QWidget {
 
   private:
     // Makes the page a child of the hosting parent when it is not one yet.
-    void adoptPage(QDialog* page);
+    void adoptPage(QWidget* page);
     // Puts the page over the display area below the tab's item and directly after this control
     // among its siblings.
-    void placePage(QDialog* page, int tabIndex);
+    void placePage(QWidget* page, int tabIndex);
     // The display area below a tab's item, in the parent's coordinates.
     QRect pageRect(int tabIndex) const;
     // Every page over the display area again, after the control moved or changed size.
     void placePages();
     void layoutTabBar();
+    // The focus to the page's first control that takes it, when the hosting window is shown.
+    void focusPage(QWidget* page);
 
     QTabBar* tabs_;
-    std::vector<QPointer<QDialog>> pages_;
+    std::vector<QPointer<QWidget>> pages_;
     bool changingTabs_ = false;  // set while the program itself changes tabs: no selection report
 };

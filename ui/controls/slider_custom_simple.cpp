@@ -243,7 +243,12 @@ void FCustomSimpleSlider::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void FCustomSimpleSlider::keyPressEvent(QKeyEvent* event) {
-    if (usedThumbCount() != 1) return;
+    // A key the slider does not use goes on to the dialog (Return to its default button, Esc to
+    // its cancel).
+    if (usedThumbCount() != 1) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     int64_t next = value[0];
     switch (event->key()) {
         case Qt::Key_PageUp:
@@ -267,6 +272,7 @@ void FCustomSimpleSlider::keyPressEvent(QKeyEvent* event) {
             next += lineStep;
             break;
         default:
+            QWidget::keyPressEvent(event);
             return;
     }
     const int32_t result = clampValue(next);

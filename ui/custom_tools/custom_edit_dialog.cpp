@@ -84,6 +84,8 @@ CCustomEdit::CCustomEdit(CustomToolShelf& shelf, CustomIconSources sources, QWid
     changes->lower();
     connect(made[0], &QPushButton::clicked, this, [this] { applyToSelected(); });
     connect(made[1], &QPushButton::clicked, this, [this] { deleteSelected(); });
+    // "閉じる" is the dialog's OK: Return presses it.
+    made[2]->setDefault(true);
     connect(made[2], &QPushButton::clicked, this, [this] { OnOK(); });
     connect(toolList_, &QListWidget::currentRowChanged, this, [this](int) { showSelected(); });
     connect(buttonBox_, &QCheckBox::clicked, this, [this](bool on) {

@@ -1,5 +1,6 @@
 #include "ui/dialogs/zud_about_dlg.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -67,4 +68,12 @@ void CZudAboutDlg::paintEvent(QPaintEvent*) {
 
 void CZudAboutDlg::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) done(0);
+}
+
+void CZudAboutDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        done(0);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

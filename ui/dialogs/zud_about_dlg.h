@@ -20,6 +20,8 @@ class CZudAboutDlg : public QDialog {
     void paintEvent(QPaintEvent* event) override;
     // A left press anywhere, the version text included, ends the box with 0.
     void mousePressEvent(QMouseEvent* event) override;
+    // The box has no buttons: Return and Enter end it as a click does (Esc as any dialog's).
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QImage picture_;

@@ -9,9 +9,8 @@
 #include "ui/print/page_thumbnail.h"
 #include "ui/print/print_paper_combo_box.h"
 
-PagePropertyPage::PagePropertyPage(QWidget* parent) : QDialog(parent) {
-    // A page lies inside the sheet's tab area, not in a window of its own.
-    setWindowFlags(Qt::Widget);
+PagePropertyPage::PagePropertyPage(QWidget* parent) : QWidget(parent) {
+    // A plain widget inside the sheet's tab area: Return and Esc reach the sheet.
     paperList_ = new FPrintPaperComboBox(this);
     paperList_->setObjectName(QString::number(kPaperList));
     paperList_->setAccessibleName(QStringLiteral("用紙ｻｲｽﾞ(&S):"));

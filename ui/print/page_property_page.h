@@ -2,7 +2,7 @@
 // What the two pages of the page setup sheet share: their copies of the record and the printer,
 // the printer's unprintable margins, the paper list, the thumbnail and the image size text.
 
-#include <QDialog>
+#include <QWidget>
 
 #include "app/native/page_setup_data.h"
 #include "app/print/page_geometry.h"
@@ -13,7 +13,7 @@ class QLineEdit;
 class FPrintPaperComboBox;
 class PageThumbnail;
 
-class PagePropertyPage : public QDialog {
+class PagePropertyPage : public QWidget {
   public:
     static constexpr int kPaperList = 1544;
     static constexpr int kImageSize = 1546;

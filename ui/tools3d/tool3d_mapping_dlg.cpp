@@ -443,6 +443,9 @@ void Tool3DMappingDlg::nextOrFinish() {
         showPage(kPage1First, kPage1Last, false);
         showPage(kPage2First, kPage2Last, true);
         updateButtons();
+        // The control that held the focus is hidden now; Return must still press "完了", not
+        // whichever button the focus would pass to ("初期設定" resets every setting).
+        nextButton_->setFocus();
         runPreview();
         return;
     }

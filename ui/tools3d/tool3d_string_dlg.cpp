@@ -565,6 +565,9 @@ void Tool3DStringDlg::nextOrFinish() {
     showDialogPage(*this, kStringPage1First, kStringPage1Last, false, kStringDialPlaceholders);
     showDialogPage(*this, kStringPage2First, kStringPage2Last, true, kStringDialPlaceholders);
     updatePageButtons();
+    // The control that held the focus is hidden now; Return must still press "完了", not
+    // whichever button the focus would pass to ("初期設定" resets every setting).
+    control(3685)->setFocus();
     updatePreview();
 }
 

@@ -75,6 +75,10 @@ text)
     [ "$(at 40 4)" = "$(le32hex 24)" ] || fail "pixels"
     [ "$(at 72 4)" = "$(le32hex 3)" ] || fail "alignment"
     [ "$(at 76 6)" = "41420d0a4300" ] || fail "the text with CR LF"
+    # OK reads the size with the tenths reader: a blank stands for the point.
+    "$probe" dialog 150 'set=1690:12 5' ok >"$work/out.txt" || fail "text run with a blank"
+    [ "$(at 36 4)" = "$(le32hex 125)" ] || fail "12 5 is 125 tenths"
+    [ "$(at 40 4)" = "$(le32hex 13)" ] || fail "12.5 points are 13 pixels at 72 per inch"
     # A size below 8 pixels is refused with the range message and the nearest bound shown.
     "$probe" dialog 150 set=1690:1 ok state=1690 cancel >"$work/out.txt"
     [ $? = 3 ] || fail "the refused size keeps the dialog open"

@@ -73,12 +73,12 @@ line)
     same CFilterByLine line.pam length=30 divisions=16 angle=90
     ;;
 bead)
-    run CFilterBead bead.pam click=3120 set=3118:9 ok
+    run CFilterBead bead.pam click=3120 set=3119:9 ok
     ok "$(le32hex 3117)$(le32hex 9)$(le32hex 1)$(le32hex 1)"
     same CFilterBead bead.pam size=9 transparent=1 texture=1
     ;;
 circle)
-    run CFilterCircle circle.pam set=3124:4 ok
+    run CFilterCircle circle.pam set=3125:4 ok
     ok "$(le32hex 3121)$(le32hex 16)$(le32hex 4)"
     same CFilterCircle circle.pam size=16 enlarge=4
     ;;

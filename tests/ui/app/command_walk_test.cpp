@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
@@ -37,9 +38,9 @@
 #include <set>
 #include <sstream>
 
-#include "ui/books/book_pages_wiring.h"
 #include "document/zud_doc.h"
 #include "filters/filter_makers.h"
+#include "filters/run/filter_window.h"
 #include "platform/controls/control_id.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_child_wnd.h"
@@ -50,12 +51,16 @@
 #include "ui/app/stereo_pattern_source.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
+#include "ui/books/book_pages_wiring.h"
+#include "ui/colour/colour_windows.h"
+#include "ui/filter_dialogs/filter_dialog_makers.h"
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/boxes/cp_book_box.h"
 #include "ui/panel/boxes/cp_color_box.h"
 #include "ui/panel/buttons/cc_cmd_button.h"
 #include "ui/panel/colour/pages/sample_box_base.h"
 #include "ui/panel/window/command_panel_wnd.h"
+#include "ui/view/commands/dialog_worker.h"
 #include "ui/view/filter/view_filter_wiring.h"
 #include "ui/view/zud_view.h"
 
@@ -98,6 +103,11 @@ class ModalAnswerer : public QObject {
         }
         if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             answered.push_back("dialog \"" + dialog->windowTitle().toStdString() + "\"");
+            // The first dialog of an action may be answered with a key, as a user would.
+            if (key != 0 && !keyed && !qobject_cast<QFileDialog*>(dialog)) {
+                pressKey(*dialog);
+                return;
+            }
             dialog->reject();
             return;
         }
@@ -111,7 +121,82 @@ class ModalAnswerer : public QObject {
     }
     std::vector<std::string> answered;
 
+    // With a key (Qt::Key_Escape or Qt::Key_Return), the first dialog an action opens gets it
+    // at the control holding its focus; what followed is kept.
+    int key = 0;
+    bool keyed = false;
+    struct KeyOutcome {
+        std::string dialog;           // class and title
+        std::string focus;            // the control the key went to
+        bool closed = false;          // the dialog ended on the key
+        int result = -1;              // QDialog::result() after it
+        bool defaultPressed = false;  // the button that was the default when the key came
+        std::string defaultButton;
+        int buttons = 0;  // push buttons in the dialog
+    } outcome;
+
   private:
+    // A control in words: its class, id, text and where it lies.
+    static std::string describe(const QWidget& w) {
+        std::string out =
+            std::string(w.metaObject()->className()) + " " + w.objectName().toStdString();
+        if (auto* b = qobject_cast<const QAbstractButton*>(&w))
+            out += " \"" + b->text().toStdString() + "\"";
+        if (w.parentWidget())
+            out += std::string(" in ") + w.parentWidget()->metaObject()->className();
+        return out + " at " + std::to_string(w.x()) + "," + std::to_string(w.y());
+    }
+    // The control a user's key reaches: the focus, or the first control that takes it.
+    static QWidget* keyTarget(QDialog& dialog) {
+        if (QWidget* focus = dialog.focusWidget(); focus && focus->isVisible()) return focus;
+        QWidget* w = dialog.nextInFocusChain();
+        for (int guard = 0; w && w != &dialog && guard < 10000; ++guard) {
+            if (dialog.isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+                (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::TabFocusReason);
+                return w;
+            }
+            w = w->nextInFocusChain();
+        }
+        return &dialog;
+    }
+    void pressKey(QDialog& dialog) {
+        keyed = true;
+        outcome = {};
+        outcome.dialog = std::string(dialog.metaObject()->className()) + " \"" +
+                         dialog.windowTitle().toStdString() + "\"";
+        QWidget* target = keyTarget(dialog);
+        outcome.focus = describe(*target);
+        QPointer<QPushButton> defaultButton;
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            if (b->isDefault() && b->isVisible() && b->isEnabled()) defaultButton = b;
+        QMetaObject::Connection pressed;
+        if (defaultButton) {
+            outcome.defaultButton = describe(*defaultButton);
+            pressed = QObject::connect(defaultButton, &QPushButton::clicked, defaultButton,
+                                       [this] { outcome.defaultPressed = true; });
+        }
+        outcome.buttons = int(dialog.findChildren<QPushButton*>().size());
+        QPointer<QDialog> alive(&dialog);
+        QTest::keyClick(target, Qt::Key(key));
+        // A wizard's default button leads through its pages: Return again at each new page.
+        for (int page = 0; page < 4 && key != Qt::Key_Escape && alive && alive->isVisible() &&
+                           defaultButton && outcome.defaultPressed && defaultButton->isDefault();
+             ++page) {
+            target = keyTarget(*alive);
+            outcome.focus += " then " + describe(*target);
+            QTest::keyClick(target, Qt::Key(key));
+        }
+        QObject::disconnect(pressed);
+        if (!alive) {
+            outcome.closed = true;
+            return;
+        }
+        outcome.closed = !alive->isVisible();
+        outcome.result = alive->result();
+        if (!outcome.closed) alive->reject();
+    }
+
     QTimer timer_;
 };
 
@@ -757,6 +842,120 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
 };
 
 }  // namespace
+
+// Every dialog the walk opens answers a user's keys at the control that holds its focus: Esc
+// closes it and nothing changed; Return closes it through its default button. One document
+// kind: the dialogs are the same on every kind that enables them.
+class CommandWalkDialogKeys : public CommandWalk {
+  protected:
+    // The program's dialogs behind the Filter menu and the colour windows, installed as the
+    // program installs them at start.
+    void SetUp() override {
+        CommandWalk::SetUp();
+        registerFilterDialogMakers();
+        installColourWindows();
+    }
+    void TearDown() override {
+        CommandWalk::TearDown();
+        registerFilterCommandMakers();
+        for (int id : {159, 160, 161, 165}) registerFilterWindow(id, {});
+        setViewDialogRunner(164, {});
+    }
+    // Triggers the action with the answerer pressing the key in its first dialog; whether a
+    // dialog took the key, and what the program showed before and after.
+    bool triggerWithKey(QAction* action, int key, Observation& before, Observation& after) {
+        before = observe();
+        answerer.key = key;
+        answerer.keyed = false;
+        answerer.start();
+        action->trigger();
+        pumpUntil([] { return false; }, 30);
+        for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i)
+            pumpUntil([] { return false; }, 10);
+        pumpUntil([this] { return !anyDocumentBusy(); }, 20000);
+        answerer.stop();
+        answerer.key = 0;
+        const bool keyed = answerer.keyed;
+        if (app && app->m_pMainWnd) after = observe();
+        if (CDocument* doc = fixtureDocument(); doc && doc->IsModified()) {
+            answerer.start();
+            doc->OnCloseDocument();
+            answerer.stop();
+        }
+        restoreFixture();
+        return keyed;
+    }
+
+    void walkDialogKeys(const DocumentKind& kind) {
+        const std::filesystem::path document = makeDocument(kind);
+        ASSERT_TRUE(startWith(document)) << kind.name;
+        restoreFixture();
+        std::vector<std::pair<std::string, uint32_t>> order;
+        {
+            std::vector<std::pair<std::string, QAction*>> actions;
+            for (QMenu* menu : frame->menusOf(frame->shownMenu()))
+                listActions(*menu, menu->title().toStdString(), actions);
+            for (const auto& [path, action] : actions)
+                order.emplace_back(path, CMDIFrameWnd::commandOf(*action));
+        }
+        int dialogs = 0;
+        for (const auto& [path, id] : order) {
+            if (id == kExitCommand) continue;
+            auto find = [&, path = path, id = id]() -> QAction* {
+                std::vector<std::pair<std::string, QAction*>> actions;
+                for (QMenu* menu : frame->menusOf(frame->shownMenu()))
+                    listActions(*menu, menu->title().toStdString(), actions);
+                for (const auto& [p, a] : actions)
+                    if (p == path) return a;
+                for (const auto& [p, a] : actions)
+                    if (CMDIFrameWnd::commandOf(*a) == id) return a;
+                return nullptr;
+            };
+            QAction* action = find();
+            if (!action) continue;
+            frame->updateAction(*action);
+            if (!action->isEnabled()) continue;
+            Observation before, after;
+            if (!triggerWithKey(action, Qt::Key_Escape, before, after)) continue;
+            ++dialogs;
+            const auto escaped = answerer.outcome;
+            std::printf("keys: %s | %s | focus %s | Esc closed %d result %d\n", path.c_str(),
+                        escaped.dialog.c_str(), escaped.focus.c_str(), int(escaped.closed),
+                        escaped.result);
+            EXPECT_TRUE(escaped.closed)
+                << path << ": Esc at " << escaped.focus << " left " << escaped.dialog << " open";
+            EXPECT_EQ(escaped.result, int(QDialog::Rejected)) << path << " " << escaped.dialog;
+            EXPECT_EQ(difference(before, after), "") << path << ": Esc changed something";
+            if (!(action = find())) continue;
+            frame->updateAction(*action);
+            if (!action->isEnabled()) continue;
+            ASSERT_TRUE(triggerWithKey(action, Qt::Key_Return, before, after)) << path;
+            const auto returned = answerer.outcome;
+            std::printf("keys: %s | Return closed %d default %s pressed %d\n", path.c_str(),
+                        int(returned.closed), returned.defaultButton.c_str(),
+                        int(returned.defaultPressed));
+            // A box without buttons (the about box) ends on Return as on a click.
+            if (returned.buttons == 0) {
+                EXPECT_TRUE(returned.closed)
+                    << path << ": Return left " << returned.dialog << " open";
+                continue;
+            }
+            EXPECT_FALSE(returned.defaultButton.empty())
+                << path << ": " << returned.dialog << " has no default button";
+            EXPECT_TRUE(returned.closed && returned.defaultPressed)
+                << path << ": Return at " << returned.focus << " in " << returned.dialog
+                << " did not close it through " << returned.defaultButton;
+            ASSERT_TRUE(fixtureDocument()) << "after " << path;
+        }
+        std::printf("%s: %d dialogs answered Esc and Return\n", kind.name, dialogs);
+        EXPECT_GT(dialogs, 20);
+    }
+};
+
+TEST_F(CommandWalkDialogKeys, EscapeCancelsAndReturnPressesTheDefaultButton) {
+    walkDialogKeys(
+        {"RGB 8-bit PNG", "rgb8.png", {"logo:", "-resize", "80x60", "-type", "TrueColor"}});
+}
 
 // One suite per document kind, so that ctest runs them side by side.
 #define COMMAND_WALK(Suite, ...)                     \

@@ -1,10 +1,10 @@
 #include "ui/controls/dlg_tab_ctrl.h"
 
 #include <gtest/gtest.h>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QTabBar>
 #include <QTest>
+#include <QWidget>
 
 #include <array>
 
@@ -20,7 +20,7 @@ struct TabHost {
     }
     bool shown(int i) const { return !pages[i].isHidden(); }
     QWidget host;
-    std::array<QDialog, 3> pages;
+    std::array<QWidget, 3> pages;
     FDlgTabCtrl tabs{&host};
 };
 
@@ -29,7 +29,7 @@ TEST(DlgTabCtrl, AddedPagesSitBelowTheirTabAndOnlyTheFirstShows) {
     const char* titles[] = {"一般", "表示", "ﾒﾓﾘ"};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(h.tabs.addPage(QString::fromUtf8(titles[i]), 1975 + i, &h.pages[i]), i);
-    EXPECT_EQ(h.tabs.pages(), (std::vector<QDialog*>{&h.pages[0], &h.pages[1], &h.pages[2]}));
+    EXPECT_EQ(h.tabs.pages(), (std::vector<QWidget*>{&h.pages[0], &h.pages[1], &h.pages[2]}));
     EXPECT_EQ(h.tabs.tabBar().tabText(1), QString::fromUtf8("表示"));
     EXPECT_TRUE(h.shown(0));
     EXPECT_FALSE(h.shown(1));
@@ -106,7 +106,7 @@ TEST(DlgTabCtrl, InsertPageTakesThePageTitleAndItsPlace) {
     EXPECT_TRUE(h.tabs.insertPage(7, 0, &h.pages[2])) << "past the end appends";
     EXPECT_FALSE(h.shown(0));
     EXPECT_FALSE(h.shown(2));
-    EXPECT_EQ(h.tabs.pages(), (std::vector<QDialog*>{&h.pages[0], &h.pages[1], &h.pages[2]}));
+    EXPECT_EQ(h.tabs.pages(), (std::vector<QWidget*>{&h.pages[0], &h.pages[1], &h.pages[2]}));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(h.tabs.tabBar().tabText(i), QStringLiteral("page %1").arg(i));
         EXPECT_EQ(h.tabs.indexOfPage(&h.pages[i]), i);
@@ -115,7 +115,7 @@ TEST(DlgTabCtrl, InsertPageTakesThePageTitleAndItsPlace) {
 
     EXPECT_FALSE(h.tabs.insertPage(1, 0, &h.pages[2])) << "a page is held once";
     EXPECT_FALSE(h.tabs.insertPage(-1, 0, nullptr));
-    QDialog extra;
+    QWidget extra;
     EXPECT_FALSE(h.tabs.insertPage(-1, 0, &extra));
     EXPECT_EQ(h.tabs.indexOfPage(&extra), -1);
     EXPECT_EQ(h.tabs.tabBar().count(), 3);
@@ -123,7 +123,7 @@ TEST(DlgTabCtrl, InsertPageTakesThePageTitleAndItsPlace) {
 
 TEST(DlgTabCtrl, AddingNeedsAHostAndAPage) {
     FDlgTabCtrl orphan;
-    QDialog page;
+    QWidget page;
     EXPECT_EQ(orphan.addPage(QStringLiteral("x"), 0, &page), -1);
     EXPECT_FALSE(orphan.insertPage(0, 0, &page));
     EXPECT_TRUE(orphan.pages().empty());

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <vector>
 
@@ -160,6 +162,35 @@ TEST(CustomSimpleSlider, KeysSendOnlyOnChangeAndOnlyWithOneThumb) {
     f.slider.thumbCount = 2;
     sliderKey(f.slider, Qt::Key_End);
     EXPECT_EQ(f.slider.value[0], 1);
+}
+
+// In a dialog the keys the slider does not use are the dialog's: Return presses the default
+// button and Esc cancels, with one thumb or several.
+TEST(CustomSimpleSlider, ReturnAndEscapeReachTheDialog) {
+    for (int thumbs : {1, 2}) {
+        for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            QDialog dialog;
+            auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+            ok->setDefault(true);
+            int pressed = 0;
+            QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
+                ++pressed;
+                dialog.accept();
+            });
+            FCustomSimpleSlider slider(&dialog, 1200);
+            slider.thumbCount = thumbs;
+            slider.setGeometry(0, 40, 120, 24);
+            dialog.show();
+            slider.setFocus();
+            slider.value[0] = 20;
+            sliderKey(slider, key);
+            EXPECT_FALSE(dialog.isVisible()) << thumbs << " " << key;
+            EXPECT_EQ(dialog.result(),
+                      key == Qt::Key_Escape ? QDialog::Rejected : QDialog::Accepted);
+            EXPECT_EQ(pressed, key == Qt::Key_Escape ? 0 : 1);
+            EXPECT_EQ(slider.value[0], 20);
+        }
+    }
 }
 
 TEST(CustomSimpleSlider, EmptyRangeAndBadThumbCountStayInBounds) {

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 #include <array>
 #include <cstdio>
@@ -57,8 +58,8 @@ const DocPropControlRow kDocPropControls[] = {
     {2, 1276, "色数 :"},
 };
 
-QDialog* docPropPageOf(Dlg_Doc_Prop& d, int index) {
-    QDialog* pages[] = {&d.fileInfo, &d.summInfo, &d.statistics};
+QWidget* docPropPageOf(Dlg_Doc_Prop& d, int index) {
+    QWidget* pages[] = {&d.fileInfo, &d.summInfo, &d.statistics};
     return pages[index];
 }
 
@@ -133,6 +134,27 @@ TEST(DocPropDialog, OkStoresThePagesAndCancelNothing) {
         EXPECT_EQ(d.DoModal(), c.ok ? Dlg_Doc_Prop::kIdOk : Dlg_Doc_Prop::kIdCancel);
         EXPECT_EQ(d.summInfo.title, c.wantTitle);
         EXPECT_EQ(d.summInfo.comments, c.ok ? QStringLiteral("一\n二") : QStringLiteral("元"));
+    }
+}
+
+// The pages are plain widgets: Return in a page's field presses OK, Esc cancels; both leave the
+// page in place.
+TEST(DocPropDialog, ReturnAndEscapeInAPageFieldAreTheDialogs) {
+    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        Dlg_Doc_Prop d;
+        d.summInfo.title = QStringLiteral("元の表題");
+        QTimer::singleShot(0, &d, [&d, key] {
+            auto* title = qobject_cast<QLineEdit*>(docPropById(d.summInfo, 1275));
+            title->setText(QStringLiteral("新しい表題"));
+            title->setFocus();
+            QTest::keyClick(title, Qt::Key(key));
+            if (d.isVisible()) d.reject();
+        });
+        const bool ok = key == Qt::Key_Return;
+        EXPECT_EQ(d.DoModal(), ok ? Dlg_Doc_Prop::kIdOk : Dlg_Doc_Prop::kIdCancel);
+        EXPECT_EQ(d.summInfo.title, ok ? QStringLiteral("新しい表題") : QStringLiteral("元の表題"));
+        EXPECT_FALSE(d.summInfo.isHidden());
     }
 }
 

@@ -84,6 +84,22 @@ TEST(ZudAboutDlg, AnyLeftClickClosesWithZero) {
     }
 }
 
+// Without buttons, Return and Enter close the box as a click does, and Esc as in any dialog.
+TEST(ZudAboutDlg, ReturnEnterAndEscapeClose) {
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        CZudAboutDlg dialog;
+        bool closed = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            QTest::keyClick(&dialog, Qt::Key(key));
+            closed = !dialog.isVisible();
+            if (!closed) dialog.done(7);  // so that a box the key leaves open still ends
+        });
+        dialog.setResult(7);
+        EXPECT_EQ(dialog.exec(), 0) << key;
+        EXPECT_TRUE(closed) << key;
+    }
+}
+
 TEST(ZudAboutDlg, TheAboutCommandShowsItWithoutAParent) {
     CZudApp app;
     bool shown = false;

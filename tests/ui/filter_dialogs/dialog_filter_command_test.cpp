@@ -88,31 +88,66 @@ TEST(DialogFilterCommand, BlocksOutsideTheDialogsRangesAreRefused) {
     });
 }
 
+// A stored or recorded radius is taken as it stands, beyond what the dialog lets a user type;
+// only a radius that is no number at all is refused.
 TEST(DialogFilterCommand, BlurRadiusBlocksAndTheOlderEightByteBlock) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     checkBlocks<GaussCommand>({
         {"radius 500",
          block({3278, realBits(500.0f), 7}),
          true,
          {3278, int32_t(realBits(500.0f)), 7}},
-        {"radius 500.5", block({3278, realBits(500.5f), 2}), false, {}},
-        {"radius 1.9", block({3278, realBits(1.9f), 2}), false, {}},
+        {"radius 600",
+         block({3278, realBits(600.0f), 2}),
+         true,
+         {3278, int32_t(realBits(600.0f)), 2}},
+        {"radius 1.9", block({3278, realBits(1.9f), 2}), true, {3278, int32_t(realBits(1.9f)), 2}},
         {"radius NaN", block({3278, realBits(nan), 2}), false, {}},
+        {"radius infinite", block({3278, realBits(inf), 2}), false, {}},
+        {"another filter's tag", block({3281, realBits(10.0f), 2}), false, {}},
         {"older block, tag ignored", block({0, 120}), true, {3278, int32_t(realBits(120.0f)), 2}},
-        {"older block, radius 501", block({3278, 501}), false, {}},
+        {"older block, radius 700", block({3278, 700}), true, {3278, int32_t(realBits(700.0f)), 2}},
     });
     checkBlocks<EdgeCommand>({
         {"older block", block({3281, 50}), true, {3281, int32_t(realBits(50.0f)), 2}},
-        {"older block, radius 51", block({3281, 51}), false, {}},
-        {"radius 50.5", block({3281, realBits(50.5f), 2}), false, {}},
+        {"older block, radius 51", block({3281, 51}), true, {3281, int32_t(realBits(51.0f)), 2}},
+        {"radius 50.5",
+         block({3281, realBits(50.5f), 2}),
+         true,
+         {3281, int32_t(realBits(50.5f)), 2}},
     });
     checkBlocks<UnSharpCommand>({
         {"older block (tag, 7)", block({3294, 7}), true, {3294, int32_t(realBits(7.0f)), 2}},
+        {"radius 60", block({3294, realBits(60.0f), 2}), true, {3294, int32_t(realBits(60.0f)), 2}},
     });
     checkBlocks<NoEdgeCommand>({
         {"older block refused", block({3284, 7}), false, {}},
         {"12 bytes", block({3284, realBits(7.5f), 2}), true, {3284, int32_t(realBits(7.5f)), 2}},
     });
+}
+
+// A radius beyond the slider opens with the slider at its end and the radius as stored.
+template <class Command, class Dialog>
+void openBlurBlock(const char* why, const std::vector<uint8_t>& bytes, int editId, int sliderId,
+                   const char* text, int32_t position) {
+    SCOPED_TRACE(why);
+    Command::installDefaults();
+    Command command;
+    ASSERT_TRUE(command.loadParams(bytes.data(), static_cast<int32_t>(bytes.size())));
+    Dialog dialog(command, Command::currentRecord());
+    dialog.show();
+    EXPECT_EQ(editOf(dialog, editId).text(), text);
+    EXPECT_EQ(sliderOf(dialog, sliderId).value[0], position);
+}
+
+TEST(DialogFilterCommand, ARadiusBeyondTheSliderOpensWithTheSliderAtItsEnd) {
+    openBlurBlock<GaussCommand, FilterShadingGaussDlg>(
+        "Gaussian 600", block({3278, realBits(600.0f), 2}), 3280, 3279, "600.0", 121);
+    openBlurBlock<GaussCommand, FilterShadingGaussDlg>("older Gaussian 700", block({3278, 700}),
+                                                       3280, 3279, "700.0", 121);
+    openBlurBlock<UnSharpCommand, FilterUnSharpMaskDlg>(
+        "unsharp 60", block({3294, realBits(60.0f), 2}), 3296, 3295, "60.0", 56);
 }
 
 TEST(DialogFilterCommand, SavedBlockIsTheRecordAndOtherSizesAreRefused) {

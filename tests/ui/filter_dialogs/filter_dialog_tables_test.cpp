@@ -1,17 +1,27 @@
 // The dialogs' tables: typed texts and slider positions against the values the dialogs store,
-// the radius slider spacing, every dialog's caption, ranges and start values, and the family
-// table's own counts.
+// the radius slider spacing, every dialog's caption, ranges and start values, the family
+// table's own counts, and the edit and slider ids of every dialog.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <bit>
 #include <cstring>
+#include <map>
+#include <set>
 
+#include "filters/filter_factory.h"
 #include "tests/ui/filter_dialogs/filter_dialog_rig.h"
 #include "ui/filter_dialogs/base/filter_family_table.h"
 #include "ui/filter_dialogs/dialogs/blur_radius_dialogs.h"
 #include "ui/filter_dialogs/dialogs/blur_radius_sliders.h"
 #include "ui/filter_dialogs/dialogs/single_slider_dialogs.h"
 #include "ui/filter_dialogs/dialogs/slider_list_dialogs.h"
+#include "ui/filter_dialogs/filter_dialog_makers.h"
+#include "ui/filter_dialogs/fractal/fractal_dialog.h"
 
 using namespace filterdialogtest;
 
@@ -218,6 +228,118 @@ TEST(FilterDialogTables, EveryDialogOpensWithItsCaptionRangeAndDefaults) {
         EXPECT_EQ(family->tag, w.kind->sheet().record.tag());
         EXPECT_EQ(family->recordBytes, w.kind->sheet().record.recordBytes());
         EXPECT_TRUE(open.command.log.empty());
+    }
+}
+
+// The edit and slider ids the filter dialogs' control tables give, written out from those
+// tables: outside checks, help hit tests and object names find the controls by them.
+enum IdKind { kEdit, kSlider };
+struct ControlIdRow {
+    int id;
+    IdKind kind;
+};
+constexpr ControlIdRow kControlIds[] = {
+    {3016, kSlider}, {3017, kEdit},   {3028, kSlider}, {3029, kEdit},   {3032, kSlider},
+    {3033, kEdit},   {3039, kSlider}, {3040, kEdit},   {3046, kSlider}, {3047, kEdit},
+    {3058, kSlider}, {3059, kEdit},   {3080, kSlider}, {3081, kEdit},   {3083, kSlider},
+    {3084, kEdit},   {3089, kSlider}, {3090, kEdit},   {3091, kSlider}, {3092, kEdit},
+    {3102, kSlider}, {3103, kEdit},   {3111, kSlider}, {3112, kEdit},   {3117, kSlider},
+    {3118, kSlider}, {3119, kEdit},   {3122, kSlider}, {3123, kEdit},   {3124, kSlider},
+    {3125, kEdit},   {3131, kSlider}, {3132, kEdit},   {3138, kSlider}, {3139, kEdit},
+    {3141, kSlider}, {3142, kEdit},   {3150, kEdit},   {3152, kEdit},   {3160, kSlider},
+    {3161, kEdit},   {3163, kSlider}, {3164, kEdit},   {3168, kSlider}, {3169, kEdit},
+    {3172, kSlider}, {3173, kEdit},   {3177, kSlider}, {3178, kEdit},   {3179, kSlider},
+    {3180, kEdit},   {3181, kSlider}, {3182, kEdit},   {3184, kSlider}, {3185, kEdit},
+    {3186, kSlider}, {3187, kEdit},   {3192, kSlider}, {3193, kEdit},   {3194, kSlider},
+    {3195, kEdit},   {3198, kSlider}, {3199, kEdit},   {3202, kSlider}, {3203, kEdit},
+    {3204, kSlider}, {3205, kEdit},   {3210, kSlider}, {3211, kEdit},   {3213, kSlider},
+    {3214, kEdit},   {3215, kSlider}, {3216, kEdit},   {3217, kSlider}, {3218, kEdit},
+    {3221, kSlider}, {3222, kEdit},   {3223, kSlider}, {3224, kEdit},   {3225, kSlider},
+    {3226, kEdit},   {3227, kSlider}, {3228, kEdit},   {3234, kSlider}, {3235, kEdit},
+    {3238, kSlider}, {3239, kEdit},   {3240, kSlider}, {3241, kEdit},   {3245, kSlider},
+    {3246, kEdit},   {3253, kSlider}, {3254, kEdit},   {3255, kSlider}, {3256, kEdit},
+    {3257, kSlider}, {3258, kEdit},   {3261, kSlider}, {3262, kEdit},   {3263, kEdit},
+    {3267, kSlider}, {3268, kEdit},   {3269, kSlider}, {3270, kEdit},   {3271, kSlider},
+    {3272, kEdit},   {3274, kSlider}, {3275, kEdit},   {3276, kSlider}, {3277, kEdit},
+    {3279, kSlider}, {3280, kEdit},   {3282, kSlider}, {3283, kEdit},   {3285, kSlider},
+    {3286, kEdit},   {3295, kSlider}, {3296, kEdit},   {3298, kSlider}, {3299, kEdit},
+    {3303, kSlider}, {3304, kEdit},   {3318, kEdit},   {3345, kEdit},   {3346, kEdit},
+    {3356, kEdit},   {3359, kEdit},   {3360, kEdit},   {3366, kSlider}, {3367, kEdit},
+    {3423, kEdit},   {3424, kSlider}, {3435, kEdit},   {3436, kSlider}, {3438, kEdit},
+    {3439, kSlider}, {3441, kEdit},   {3442, kSlider}, {3443, kEdit},   {3444, kSlider},
+    {3447, kEdit},   {3448, kSlider}, {3452, kEdit},   {3453, kSlider}, {3462, kEdit},
+    {3463, kSlider}, {3464, kEdit},   {3465, kSlider}, {3467, kEdit},   {3470, kEdit},
+    {3471, kSlider}, {3472, kEdit},   {3473, kSlider}, {3482, kEdit},   {3483, kSlider},
+    {3485, kEdit},   {3486, kSlider}, {3488, kEdit},   {3489, kSlider}, {3491, kEdit},
+    {3492, kSlider}, {3495, kEdit},   {3496, kSlider}, {3497, kEdit},   {3498, kSlider},
+    {3501, kEdit},   {3502, kSlider}, {3510, kEdit},   {3511, kSlider}, {3512, kEdit},
+    {3513, kSlider}, {3520, kEdit},   {3521, kSlider}, {3522, kEdit},   {3523, kSlider},
+    {3531, kEdit},   {3532, kSlider}, {3542, kEdit},   {3543, kSlider}, {3544, kEdit},
+    {3545, kSlider}, {3548, kEdit},   {3549, kSlider}, {3550, kEdit},   {3551, kSlider},
+    {3552, kEdit},   {3553, kSlider}, {3554, kEdit},   {3555, kSlider}, {3560, kEdit},
+    {3561, kSlider}, {3572, kSlider}, {3573, kEdit},   {3581, kEdit},   {3582, kSlider},
+    {3583, kEdit},   {3584, kSlider}, {3587, kEdit},   {3588, kSlider}, {3590, kEdit},
+    {3591, kSlider}, {3592, kEdit},   {3593, kSlider}, {3594, kEdit},   {3595, kSlider},
+    {3603, kEdit},   {3604, kSlider}, {3780, kEdit},   {3781, kSlider}, {3782, kEdit},
+    {3783, kSlider}, {3792, kEdit},   {3793, kSlider}, {3794, kEdit},   {3795, kSlider},
+    {3801, kEdit},   {3802, kSlider}, {3811, kEdit},   {3812, kSlider}, {3821, kEdit},
+    {3822, kSlider}, {3832, kEdit},   {3833, kSlider}, {3834, kEdit},   {3835, kSlider},
+    {3840, kEdit},   {3841, kSlider}, {3842, kEdit},   {3843, kSlider}, {3850, kEdit},
+    {3851, kSlider}, {3852, kEdit},   {3853, kSlider}, {3860, kEdit},   {3861, kSlider},
+    {3901, kEdit},   {3902, kSlider}, {3904, kEdit},   {3905, kSlider}, {3920, kEdit},
+    {3921, kSlider}, {3922, kEdit},   {3923, kSlider}, {3924, kEdit},   {3925, kSlider},
+};
+
+// Every dialog of the Filter menu, opened through its command as the menu opens it: each id of
+// the table is a control of its kind (an edit or a slider) wherever it occurs, and occurs; each
+// dialog has one default button.
+TEST(FilterDialogTables, EveryDialogsEditAndSliderIdsAreTheTables) {
+    registerFilterDialogMakers();
+    std::map<int, std::set<std::string>> found;  // id: "edit", "slider" or the class met
+    auto collect = [&found](QWidget& dialog, const std::string& name) {
+        for (QWidget* w : dialog.findChildren<QWidget*>()) {
+            bool number = false;
+            const int id = w->objectName().toInt(&number);
+            if (!number || id < 3000 || id > 3999) continue;
+            found[id].insert(dynamic_cast<FCustomSimpleSlider*>(w) ? "slider"
+                             : qobject_cast<QLineEdit*>(w)
+                                 ? "edit"
+                                 : std::string(w->metaObject()->className()) + " in " + name);
+        }
+    };
+    int opened = 0;
+    for (const FilterDialogCommandRow& row : filterDialogCommands()) {
+        std::unique_ptr<CFilterBase> command = createFilter(row.commandId);
+        ASSERT_NE(command, nullptr) << row.commandClass;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            seen = true;
+            collect(*dialog, row.commandClass);
+            // Return's button: one, and no stray control of an unfilled table row.
+            int defaults = 0;
+            for (QPushButton* b : dialog->findChildren<QPushButton*>()) defaults += b->isDefault();
+            EXPECT_EQ(defaults, 1) << row.commandClass << " default buttons";
+            dialog->reject();
+        });
+        command->runModal();
+        EXPECT_TRUE(seen) << row.commandClass << " opened no dialog";
+        opened += seen;
+    }
+    // The fractal dialog runs from its own command, outside the parameter dialogs' rows.
+    FilterFractalDlg fractal;
+    collect(fractal, "FilterFractalDlg");
+    EXPECT_GT(opened, 60);
+    for (const ControlIdRow& r : kControlIds) {
+        const auto it = found.find(r.id);
+        if (it == found.end()) {
+            ADD_FAILURE() << r.id << " is in no filter dialog";
+            continue;
+        }
+        const std::set<std::string> want{r.kind == kEdit ? "edit" : "slider"};
+        EXPECT_EQ(it->second, want)
+            << r.id << " should be " << (r.kind == kEdit ? "an edit" : "a slider");
     }
 }
 

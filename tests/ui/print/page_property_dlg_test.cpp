@@ -160,6 +160,25 @@ TEST_F(PageSetupSheet, PagesLieInsideTheTabAreaBelowTheTabs) {
     }
 }
 
+// The pages are plain widgets: Esc in a page's field cancels the sheet and Return presses OK,
+// the page staying in place; after a page change the focus is on a control of the new page.
+TEST_F(PageSetupSheet, EscapeAndReturnInAPageFieldAreTheSheets) {
+    sheet.selectPage(1);
+    ASSERT_NE(sheet.focusWidget(), nullptr);
+    EXPECT_TRUE(sheet.currentPage().isAncestorOf(sheet.focusWidget()));
+    sheet.selectPage(0);
+    type(1551, "300");
+    QTest::keyClick(control<QLineEdit>(1551), Qt::Key_Escape);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(sheet.result(), QDialog::Rejected);
+    EXPECT_FALSE(sheet.currentPage().isHidden());
+    sheet.show();
+    type(1551, "300");
+    QTest::keyClick(control<QLineEdit>(1551), Qt::Key_Return);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+}
+
 TEST_F(PageSetupSheet, ThumbnailShowsTheImageWhereItPrints) {
     // A 300 x 200 image at 72 dpi (106 x 71 mm) centred on A4 portrait (210 x 297 mm), as printed.
     sheet.setup.imageWidth = 300;

@@ -53,7 +53,7 @@ TEST_F(FourColourDialog, AnEmptyPaletteOpensRedYellowBlueWhiteInRgb) {
     auto d = open();
     EXPECT_EQ(corners(*d), (std::array{kRed, kYellow, kBlue, kWhite}));
     EXPECT_EQ(static_cast<QComboBox*>(dialogItem(*d, Dlg4::kIdModel))->currentText(), "RGB");
-    EXPECT_EQ(d->windowTitle(), QString());
+    EXPECT_EQ(d->windowTitle(), QString::fromUtf8("4色ｸﾞﾗﾃﾞｰｼｮﾝ"));
     EXPECT_EQ(d->gradation().kind, 0);
     EXPECT_EQ(d->family().palette.slots.size(), 100u);
 }

@@ -43,6 +43,7 @@ TEST_F(MultiColourDialog, OpensBlackToWhiteAndTheAngleIsClamped) {
     EXPECT_EQ(positions(*d), (std::vector<int32_t>{0, 1000}));
     EXPECT_EQ(d->stops()[1].green, 65535);
     EXPECT_EQ(d->gradation().kind, 10);
+    EXPECT_EQ(d->windowTitle(), QString::fromUtf8("複数色ｸﾞﾗﾃﾞｰｼｮﾝ"));
     QLineEdit* angle = edit(*d, DlgN::kIdAngleEdit);
     EXPECT_EQ(angle->text(), "0");
     for (auto [typed, want] :

@@ -74,6 +74,25 @@ TEST_F(MappingWizard, NextRendersTheCentredSphereAndFinishEnds) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
+// Return from a page-1 control goes on to page 2, and there Return finishes with the settings as
+// the user left them: "初期設定" is never pressed.
+TEST_F(MappingWizard, ReturnGoesOnAndThenFinishesKeepingTheSettings) {
+    Tool3DMappingDlg dlg;
+    dlg.show();
+    byId<QRadioButton>(dlg, 3638)->click();
+    byId(dlg, 3638)->setFocus();
+    QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(dlg.page(), 1);
+    byId<QLineEdit>(dlg, 3654)->setText(QStringLiteral("70"));
+    ASSERT_NE(dlg.focusWidget(), nullptr);
+    EXPECT_EQ(dlg.focusWidget(), byId(dlg, 3636)) << "the focus left on a hidden control";
+    QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(currentMappingSettings().forwardBack, 70);
+    EXPECT_EQ(currentMappingSettings().primitive, 1);
+}
+
 // Each primitive's button, round mark and picture, fits its 128-pixel cell, so no picture
 // runs under the next cell's button.
 TEST_F(MappingWizard, EachPrimitivePictureFitsItsCell) {

@@ -170,6 +170,24 @@ TEST_F(StringWizard, NextRendersTheFirstPreviewWithTheTextCentred) {
 
 // Page 2 moved onto page 1's area: every control shown, its group titles included, lies
 // inside the window, and the titles do not sit on the rows below them.
+// Return from the text field goes on to page 2, and there Return finishes with the settings as
+// the user left them: "初期設定" is never pressed.
+TEST_F(StringWizard, ReturnGoesOnAndThenFinishesKeepingTheSettings) {
+    Tool3DStringDlg dlg;
+    dlg.show();
+    field(dlg, 3687)->setText(QStringLiteral("AB"));
+    field(dlg, 3687)->setFocus();
+    QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(dlg.page(), 1);
+    field(dlg, 3707)->setText(QStringLiteral("7"));
+    ASSERT_NE(dlg.focusWidget(), nullptr);
+    EXPECT_EQ(dlg.focusWidget(), byId(dlg, 3685)) << "the focus left on a hidden control";
+    QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(currentStringSettings().thickness, 7);
+}
+
 TEST_F(StringWizard, PageTwoLiesInsideTheWindow) {
     Tool3DStringDlg dlg;
     dlg.show();

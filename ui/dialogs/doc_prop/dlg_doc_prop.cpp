@@ -28,7 +28,7 @@ Dlg_Doc_Prop::Dlg_Doc_Prop(QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &Dlg_Doc_Prop::accept);
     connect(cancel, &QPushButton::clicked, this, &Dlg_Doc_Prop::reject);
     setFixedSize(kDocPropTabX * 2 + kDocPropTabW, buttonsY + 26 + 10);
-    for (QDialog* page : std::initializer_list<QDialog*>{&fileInfo, &summInfo, &statistics})
+    for (QWidget* page : std::initializer_list<QWidget*>{&fileInfo, &summInfo, &statistics})
         page->hide();
 }
 

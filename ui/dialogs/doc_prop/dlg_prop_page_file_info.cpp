@@ -25,9 +25,7 @@ constexpr FileInfoRow kFileInfoFlags[] = {
 
 }  // namespace
 
-Dlg_PropPage_FileInfo::Dlg_PropPage_FileInfo(QWidget* parent) : QDialog(parent) {
-    // A page lies inside the properties dialog, not in a window of its own.
-    setWindowFlags(Qt::Widget);
+Dlg_PropPage_FileInfo::Dlg_PropPage_FileInfo(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("一般"));
     auto* column = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;

@@ -1,15 +1,15 @@
 #pragma once
 // The general page ("一般"): the file as the file system sees it. The attribute boxes only show.
 
-#include <QDialog>
 #include <QIcon>
 #include <QString>
+#include <QWidget>
 
 class CMyIcon;
 class QCheckBox;
 class QLabel;
 
-class Dlg_PropPage_FileInfo : public QDialog {
+class Dlg_PropPage_FileInfo : public QWidget {
   public:
     static constexpr int kTemplateId = 211;
     explicit Dlg_PropPage_FileInfo(QWidget* parent = nullptr);

@@ -19,9 +19,7 @@ constexpr StatisticsRow kStatisticsRows[] = {
 
 }  // namespace
 
-Dlg_PropPage_Statistics::Dlg_PropPage_Statistics(QWidget* parent) : QDialog(parent) {
-    // A page lies inside the properties dialog, not in a window of its own.
-    setWindowFlags(Qt::Widget);
+Dlg_PropPage_Statistics::Dlg_PropPage_Statistics(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("詳細情報"));
     auto* grid = new QGridLayout(this);
     for (size_t i = 0; i < std::size(kStatisticsRows); ++i) {

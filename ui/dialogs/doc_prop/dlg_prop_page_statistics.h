@@ -1,12 +1,12 @@
 #pragma once
 // The statistics page ("詳細情報"): dates, revision, editing time and the image's facts.
 
-#include <QDialog>
 #include <QString>
+#include <QWidget>
 
 class QLabel;
 
-class Dlg_PropPage_Statistics : public QDialog {
+class Dlg_PropPage_Statistics : public QWidget {
   public:
     static constexpr int kTemplateId = 213;
     explicit Dlg_PropPage_Statistics(QWidget* parent = nullptr);

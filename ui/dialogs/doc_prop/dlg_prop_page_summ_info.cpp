@@ -15,9 +15,7 @@ constexpr const char* kSummInfoLabels[] = {
 
 }  // namespace
 
-Dlg_PropPage_SummInfo::Dlg_PropPage_SummInfo(QWidget* parent) : QDialog(parent) {
-    // A page lies inside the properties dialog, not in a window of its own.
-    setWindowFlags(Qt::Widget);
+Dlg_PropPage_SummInfo::Dlg_PropPage_SummInfo(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("要約"));
     auto* grid = new QGridLayout(this);
     appName_ = makePropStatic(*this, 1274);

@@ -1,14 +1,14 @@
 #pragma once
 // The summary page ("要約"): the creating program shown, the eight descriptive texts editable.
 
-#include <QDialog>
 #include <QString>
+#include <QWidget>
 
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
-class Dlg_PropPage_SummInfo : public QDialog {
+class Dlg_PropPage_SummInfo : public QWidget {
   public:
     static constexpr int kTemplateId = 212;
     explicit Dlg_PropPage_SummInfo(QWidget* parent = nullptr);

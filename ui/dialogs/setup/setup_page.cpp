@@ -7,9 +7,9 @@
 #include "platform/controls/control_id.h"
 
 CSetupPage::CSetupPage(int32_t templateId, const QString& title, QWidget* parent)
-    : QDialog(parent), templateId_(templateId) {
+    : QWidget(parent), templateId_(templateId) {
+    // A plain widget, not a dialog of its own: Return and Esc reach the preferences dialog.
     setWindowTitle(title);
-    setWindowFlags(Qt::Widget);
     platform::setControlId(*this, templateId, QString());
 }
 

@@ -3,13 +3,13 @@
 // built, shows the copies, returns them to their defaults on request, and writes them back only
 // when the dialog is confirmed.
 
-#include <QDialog>
+#include <QWidget>
 
 class CZudRegist;
 class QAbstractButton;
 class QString;
 
-class CSetupPage : public QDialog {
+class CSetupPage : public QWidget {
   public:
     CSetupPage(int32_t templateId, const QString& title, QWidget* parent = nullptr);
 

@@ -438,5 +438,11 @@ void StringPropDlg::OnOK() {
     committed = working;
     committedCharSet = workingCharSet;
     if (!exchangeFields()) return;
+    // The exchange reads the size field with the tenths reader, which takes "12 5" as 12.5
+    // points where the live edit handler stopped at 12: what it read is what is kept.
+    if (working.unit != TextToolSettings::unitPixels)
+        working.pixels = mulDivRound(working.resolution, working.tenths, 720);
+    working.completeSpacings();
+    committed = working;
     FResizeDialog::OnOK();
 }

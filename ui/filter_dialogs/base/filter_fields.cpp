@@ -99,7 +99,11 @@ bool loadFilterRecord(const FilterRecordTable& sheet, std::span<int32_t> record,
     if (fields[0] != sheet.tag()) return false;
     for (const FilterField& field : sheet.fields) {
         if (field.index <= 0 || static_cast<size_t>(field.index) >= fields.size()) return false;
-        if (!filterFieldInRange(field, fields[static_cast<size_t>(field.index)])) return false;
+        const int32_t bits = fields[static_cast<size_t>(field.index)];
+        if (field.loadsInRangeOnly
+                ? !filterFieldInRange(field, bits)
+                : field.kind == FilterFieldKind::Real && !std::isfinite(filterFieldReal(bits)))
+            return false;
     }
     if (sheet.fieldsInRange && !sheet.fieldsInRange(fields)) return false;
     std::copy(fields.begin(), fields.end(), record.begin());

@@ -4,7 +4,8 @@
 // int32 fields led by the kind tag; real fields are IEEE singles kept in a field's bits.
 //
 // A block from outside (the dialog store, a recorder step) is taken only when it has the
-// record's size and every field lies in the dialog's ranges; the record is untouched otherwise.
+// record's size and every field lies in the dialog's ranges (or, for a field that allows it, is
+// at least a finite value); the record is untouched otherwise.
 
 #include <cstdint>
 #include <span>
@@ -35,6 +36,9 @@ struct FilterField {
     int editLimit = 3;                             // characters the user can type
     const FilterSliderMapping* mapping = nullptr;  // null: the slider's position is the value
     bool compared = true;  // false: a change alone does not preview (a field nothing reads)
+    // false: a loaded block may hold any finite value beyond the range (a blur radius the
+    // engine limits itself); the controls then show it at their ends.
+    bool loadsInRangeOnly = true;
 };
 
 // What a dialog's record is: its defaults (tag first) and its fields.

@@ -32,23 +32,23 @@ const FilterSliderMapping kGaussRadiusSlider{
     0, 121, [](int32_t bits) { return gaussRadiusToSliderPos(filterFieldReal(bits)); },
     [](int32_t position) { return filterRealBits(gaussSliderToRadius(position)); }};
 
-// Radius in tenths (2.0 up to 50.0 or 500.0); the reserved field has no control, nothing reads
-// it and a change of it alone never previews.
+// Radius in tenths (2.0 up to 50.0 or 500.0) as typed; a stored or recorded block may hold any
+// finite radius (the engine holds it to its own limits), shown with the slider at its end. The
+// reserved field has no control, nothing reads it and a change of it alone never previews.
 std::array<FilterField, 2> blurRadiusFields(int editId, int sliderId, int32_t maximumTenths,
                                             const FilterSliderMapping& mapping) {
     return {{
-        {FilterFieldKind::Real, 1, 20, maximumTenths, editId, sliderId, 5, &mapping},
+        {FilterFieldKind::Real, 1, 20, maximumTenths, editId, sliderId, 5, &mapping, true, false},
         {FilterFieldKind::Hidden, 2, std::numeric_limits<int32_t>::min(),
          std::numeric_limits<int32_t>::max(), 0, 0, 0, nullptr, false},
     }};
 }
 
-// The older block: tag (ignored, the dialog's stays) and the radius in whole pixels.
-template <int32_t MaximumRadius>
+// The older block: tag (ignored, the dialog's stays) and the radius in whole pixels, taken as
+// it stands like the radius of a whole block.
 bool loadOlderBlurBlock(std::span<int32_t> record, std::span<const uint8_t> block) {
     if (block.size() != 8 || record.size() != 3) return false;
     const int32_t radius = JQ::loadLEInt32(&block[4]);
-    if (radius < 2 || radius > MaximumRadius) return false;
     record[1] = filterRealBits(static_cast<float>(radius));
     record[2] = 2;
     return true;
@@ -76,14 +76,14 @@ constexpr auto kUnSharpControls = blurRadiusControls(3296, 3295, 88);
 template <>
 const FilterDialogTable& FilterTableDialog<270>::dialogTable() {
     static const FilterDialogTable sheet{{270, 154, 83, kGaussControls},
-                                         {kGaussDefaults, kGaussFields, &loadOlderBlurBlock<500>}};
+                                         {kGaussDefaults, kGaussFields, &loadOlderBlurBlock}};
     return sheet;
 }
 
 template <>
 const FilterDialogTable& FilterTableDialog<271>::dialogTable() {
     static const FilterDialogTable sheet{{271, 154, 83, kEdgeControls},
-                                         {kEdgeDefaults, kEdgeFields, &loadOlderBlurBlock<50>}};
+                                         {kEdgeDefaults, kEdgeFields, &loadOlderBlurBlock}};
     return sheet;
 }
 
@@ -96,8 +96,7 @@ const FilterDialogTable& FilterTableDialog<272>::dialogTable() {
 
 template <>
 const FilterDialogTable& FilterTableDialog<275>::dialogTable() {
-    static const FilterDialogTable sheet{
-        {275, 154, 83, kUnSharpControls},
-        {kUnSharpDefaults, kUnSharpFields, &loadOlderBlurBlock<50>}};
+    static const FilterDialogTable sheet{{275, 154, 83, kUnSharpControls},
+                                         {kUnSharpDefaults, kUnSharpFields, &loadOlderBlurBlock}};
     return sheet;
 }

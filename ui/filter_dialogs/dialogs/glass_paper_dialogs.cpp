@@ -64,7 +64,7 @@ constexpr std::array kShakeFields{
 };
 constexpr std::array<int32_t, 3> kShakeDefaults{3495, 16, 40};
 
-constexpr std::array<FilterControl, 30> kGlassControls{{
+constexpr std::array<FilterControl, 26> kGlassControls{{
     {K::DefaultButton, 1, 153, 7, 50, 14, kFilterOkText},
     {K::Button, 2, 153, 25, 50, 14, kFilterCancelText},
     {K::Check, 3009, 153, 74, 44, 11, kFilterPreviewText},

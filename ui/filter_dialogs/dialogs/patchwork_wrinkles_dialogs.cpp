@@ -10,7 +10,7 @@ namespace {
 
 using K = FilterControlKind;
 
-constexpr std::array<FilterControl, 19> kPatchworkControls{{
+constexpr std::array<FilterControl, 18> kPatchworkControls{{
     {K::DefaultButton, 1, 97, 7, 50, 14, kFilterOkText},
     {K::Button, 2, 97, 24, 50, 14, kFilterCancelText},
     {K::Check, 3009, 98, 67, 44, 11, kFilterPreviewText},

@@ -16,13 +16,13 @@ constexpr std::array<FilterControl, 10> kBeadControls{{
     {K::Button, 3010, 97, 60, 50, 13, kFilterResetText},
     {K::Separator, -1, 88, 7, 1, 69, nullptr},
     {K::Label, -1, 8, 9, 36, 8, "ｻｲｽﾞ"},
-    {K::Edit, 3118, 54, 7, 27, 13, nullptr},
-    {K::Slider, 3119, 7, 20, 75, 10, nullptr},
+    {K::Edit, 3119, 54, 7, 27, 13, nullptr},
+    {K::Slider, 3118, 7, 20, 75, 10, nullptr},
     {K::Check, 3352, 8, 40, 76, 10, "素材感を残す"},
     {K::Check, 3120, 8, 54, 76, 10, "背景を透明にする"},
 }};
 constexpr std::array kBeadFields{
-    FilterField{FilterFieldKind::Integer, 1, 4, 250, 3118, 3119, 3},
+    FilterField{FilterFieldKind::Integer, 1, 4, 250, 3119, 3118, 3},
     FilterField{FilterFieldKind::Check, 2, 0, 1, 3120},
     FilterField{FilterFieldKind::Check, 3, 0, 1, 3352},
 };
@@ -35,15 +35,15 @@ constexpr std::array<FilterControl, 11> kCircleControls{{
     {K::Button, 3010, 97, 60, 50, 13, kFilterResetText},
     {K::Separator, -1, 88, 7, 1, 69, nullptr},
     {K::Label, -1, 8, 9, 44, 8, "ｻｲｽﾞ"},
-    {K::Edit, 3122, 54, 7, 27, 13, nullptr},
-    {K::Slider, 3123, 7, 20, 75, 10, nullptr},
+    {K::Edit, 3123, 54, 7, 27, 13, nullptr},
+    {K::Slider, 3122, 7, 20, 75, 10, nullptr},
     {K::Label, -1, 8, 41, 44, 8, "最大拡大率"},
-    {K::Edit, 3124, 54, 39, 27, 13, nullptr},
-    {K::Slider, 3125, 7, 52, 75, 10, nullptr},
+    {K::Edit, 3125, 54, 39, 27, 13, nullptr},
+    {K::Slider, 3124, 7, 52, 75, 10, nullptr},
 }};
 constexpr std::array kCircleFields{
-    FilterField{FilterFieldKind::Integer, 1, 4, 100, 3122, 3123, 3},
-    FilterField{FilterFieldKind::Integer, 2, 1, 5, 3124, 3125, 1},
+    FilterField{FilterFieldKind::Integer, 1, 4, 100, 3123, 3122, 3},
+    FilterField{FilterFieldKind::Integer, 2, 1, 5, 3125, 3124, 1},
 };
 constexpr std::array<int32_t, 3> kCircleDefaults{3121, 16, 2};
 

@@ -26,21 +26,21 @@ constexpr std::array<FilterControl, 15> kCameraShakeControls{{
     {K::Button, 3010, 178, 60, 50, 13, kFilterResetText},
     {K::Separator, -1, 170, 7, 1, 80, nullptr},
     {K::Label, -1, 8, 9, 40, 8, "角度"},
-    {K::Edit, 3213, 54, 7, 27, 13, nullptr},
-    {K::Slider, 3214, 7, 20, 75, 10, nullptr},
+    {K::Edit, 3214, 54, 7, 27, 13, nullptr},
+    {K::Slider, 3213, 7, 20, 75, 10, nullptr},
     {K::Label, -1, 8, 36, 40, 8, "幅"},
-    {K::Edit, 3215, 54, 34, 27, 13, nullptr},
-    {K::Slider, 3216, 7, 47, 75, 10, nullptr},
+    {K::Edit, 3216, 54, 34, 27, 13, nullptr},
+    {K::Slider, 3215, 7, 47, 75, 10, nullptr},
     {K::Label, -1, 8, 63, 40, 8, "濃度"},
-    {K::Edit, 3217, 54, 61, 27, 13, nullptr},
-    {K::Slider, 3218, 7, 74, 75, 10, nullptr},
+    {K::Edit, 3218, 54, 61, 27, 13, nullptr},
+    {K::Slider, 3217, 7, 74, 75, 10, nullptr},
     {K::Label, 3219, 92, 9, 72, 72, nullptr},
 }};
 
 constexpr std::array kCameraShakeFields{
-    FilterField{FilterFieldKind::Integer, 1, 0, 359, 3213, 3214, 3},
-    FilterField{FilterFieldKind::Integer, 2, 1, 99, 3215, 3216, 2},
-    FilterField{FilterFieldKind::Integer, 3, 1, 9, 3217, 3218, 1},
+    FilterField{FilterFieldKind::Integer, 1, 0, 359, 3214, 3213, 3},
+    FilterField{FilterFieldKind::Integer, 2, 1, 99, 3216, 3215, 2},
+    FilterField{FilterFieldKind::Integer, 3, 1, 9, 3218, 3217, 1},
 };
 constexpr std::array<int32_t, 4> kCameraShakeDefaults{3212, 45, 20, 4};
 

@@ -25,18 +25,18 @@ constexpr std::array<FilterControl, 13> kLineDrawingControls{{
     {K::Button, 3010, 178, 60, 50, 13, kFilterResetText},
     {K::Separator, -1, 170, 7, 1, 80, nullptr},
     {K::Label, -1, 8, 9, 44, 8, "線の長さ"},
-    {K::Edit, 3202, 54, 7, 27, 13, nullptr},
-    {K::Slider, 3203, 7, 20, 75, 10, nullptr},
+    {K::Edit, 3203, 54, 7, 27, 13, nullptr},
+    {K::Slider, 3202, 7, 20, 75, 10, nullptr},
     {K::Label, -1, 8, 36, 44, 8, "分割数"},
-    {K::Edit, 3204, 54, 34, 27, 13, nullptr},
-    {K::Slider, 3205, 7, 47, 75, 10, nullptr},
+    {K::Edit, 3205, 54, 34, 27, 13, nullptr},
+    {K::Slider, 3204, 7, 47, 75, 10, nullptr},
     {K::Label, -1, 92, 7, 50, 8, "基本角度"},
     {K::Label, 3206, 92, 17, 72, 66, nullptr},
 }};
 
 constexpr std::array kLineDrawingFields{
-    FilterField{FilterFieldKind::Integer, 1, 1, 400, 3202, 3203, 3},
-    FilterField{FilterFieldKind::Integer, 2, 1, 180, 3204, 3205, 3},
+    FilterField{FilterFieldKind::Integer, 1, 1, 400, 3203, 3202, 3},
+    FilterField{FilterFieldKind::Integer, 2, 1, 180, 3205, 3204, 3},
     // Set by the dial only and never reduced: any int32.
     FilterField{FilterFieldKind::Hidden, 3, std::numeric_limits<int32_t>::min(),
                 std::numeric_limits<int32_t>::max()},

@@ -34,6 +34,7 @@ constexpr Arrangement kArrangements[] = {
 
 ToolGradation4Dlg::ToolGradation4Dlg(QWidget* parent)
     : GradationDialog(kTemplateId, JQ::GradationPalette::Family::fourColour, parent) {
+    setWindowTitle(QString::fromUtf8("4色ｸﾞﾗﾃﾞｰｼｮﾝ"));
     const QRect previewPlace(40, 40, 212, 212);
     placeCommon(previewPlace, QRect(296, 12, 128, 162), QPoint(296, 290), 34);
     const QRect square = item(kIdPreview)->geometry();

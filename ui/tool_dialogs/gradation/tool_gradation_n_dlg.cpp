@@ -50,6 +50,7 @@ class StopBarWidget : public QWidget {
 
 ToolGradationNDlg::ToolGradationNDlg(QWidget* parent)
     : GradationDialog(kTemplateId, JQ::GradationPalette::Family::multiColour, parent) {
+    setWindowTitle(QString::fromUtf8("複数色ｸﾞﾗﾃﾞｰｼｮﾝ"));
     placeCommon(QRect(20, 64, 212, 212), QRect(250, 12, 128, 162), QPoint(250, 300));
     const QRect square = item(kIdPreview)->geometry();
     auto* bar =

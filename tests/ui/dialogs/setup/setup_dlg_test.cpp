@@ -98,6 +98,52 @@ TEST_F(SetupDlgTest, PagesOnTheTabBarInOrder) {
     EXPECT_TRUE(dialog.isVisible());
 }
 
+// The pages are plain widgets: Return on a page's control presses OK, Esc cancels and leaves
+// every page in place, and a page change puts the focus on a control of the new page.
+TEST_F(SetupDlgTest, ReturnAndEscapeFromAPageControlAreTheDialogs) {
+    {
+        CZudRegist record = setupRecord();
+        CSetupDlg dialog(record);
+        dialog.show();
+        click(dialog, 1925);
+        auto* box = item<QAbstractButton>(dialog, 1925);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(record.displayTrueDither, 1) << "OK wrote the page";
+    }
+    {
+        CZudRegist record = setupRecord();
+        const CZudRegist before = record;
+        CSetupDlg dialog(record);
+        dialog.show();
+        click(dialog, 1925);
+        auto* box = item<QAbstractButton>(dialog, 1925);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_FALSE(dialog.page(0).isHidden()) << "the page itself stays";
+        EXPECT_TRUE(sameRecord(record, before));
+    }
+    // The memory page's slider hands both keys on as well.
+    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        CZudRegist record = setupRecord();
+        CSetupDlg dialog(record);
+        dialog.show();
+        dialog.tabs().selectPage(1);
+        ASSERT_NE(dialog.focusWidget(), nullptr);
+        EXPECT_TRUE(dialog.page(1).isAncestorOf(dialog.focusWidget()))
+            << "the focus on a control of the new page";
+        auto* slider = item<FCustomSimpleSlider>(dialog, CSetupMemDlg::kUndoSlider);
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key(key));
+        EXPECT_FALSE(dialog.isVisible()) << key;
+        EXPECT_EQ(dialog.result(), key == Qt::Key_Return ? QDialog::Accepted : QDialog::Rejected);
+    }
+}
+
 TEST_F(SetupDlgTest, UndoSliderAtEightWritesTwoMegabytes) {
     CZudRegist record = setupRecord();
     CSetupDlg dialog(record);

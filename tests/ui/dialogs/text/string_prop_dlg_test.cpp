@@ -113,6 +113,25 @@ TEST(StringPropDlg, TypedSizesAreHeldToEightTo2000Pixels) {
     }
 }
 
+// OK reads the size field with the tenths reader: a blank stands for the point, so "12 5" is
+// 12.5 points however the live handler read it while it was typed.
+TEST(StringPropDlg, OkKeepsTheTenthAfterABlank) {
+    struct Row {
+        const char* typed;
+        int32_t tenths, pixels;  // at 72 dpi; 12.5 pixels round up
+    } const rows[] = {{"12 5", 125, 13}, {"12.5", 125, 13}, {" 9", 90, 9}, {"10 ", 100, 10}};
+    for (const Row& r : rows) {
+        TextDlgOpen open(textDlgAt(72));
+        open.type(TextDlg::kLineSpacing, "100");
+        open.type(TextDlg::kSize, r.typed);
+        open.click(TextDlg::kIdOk);
+        EXPECT_EQ(open.dialog.ok, 1) << r.typed;
+        EXPECT_EQ(open.dialog.committed.tenths, r.tenths) << r.typed;
+        EXPECT_EQ(open.dialog.committed.pixels, r.pixels) << r.typed;
+        EXPECT_EQ(open.dialog.committed.lineSpacingPixels, r.pixels) << r.typed;
+    }
+}
+
 TEST(StringPropDlg, SpacingHeldWhileTypedAndRefusedAtOk) {
     TextDlgOpen open(textDlgAt(72));
     open.type(TextDlg::kLineSpacing, "300");

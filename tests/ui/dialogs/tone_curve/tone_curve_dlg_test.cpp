@@ -20,6 +20,7 @@
 #include "engine/filter/tone/filter_tone_curve.h"
 #include "platform/controls/control_clock.h"
 #include "platform/controls/control_id.h"
+#include "ui/controls/gamma_curve_wnd.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/dialogs/ddx/message_answerer.h"
 #include "ui/dialogs/dialog_item.h"
@@ -178,6 +179,43 @@ TEST_F(ToneCurveDlgTest, OkAppliesChangedCurvesOnce) {
     ASSERT_EQ(filter->curves.records.size(), 1u);
     EXPECT_EQ(filter->curves.records[0].curve[100], tcRamp(0, 200, 0, 255, 100));
     EXPECT_EQ(command.state.levels[0].inputWhite, 200);
+}
+
+// Esc closes the window from whichever control holds the focus (the sliders and the curve
+// window included), taking nothing; Return from them presses OK.
+TEST_F(ToneCurveDlgTest, EscapeCancelsAndReturnConfirmsFromEveryControl) {
+    const auto targets = [this] {
+        std::vector<QWidget*> out;
+        if (QWidget* focus = dialog->focusWidget()) out.push_back(focus);
+        for (QWidget* w : dialog->findChildren<QWidget*>())
+            if (dynamic_cast<FCustomSimpleSlider*>(w) || dynamic_cast<GammaCurveWnd*>(w))
+                out.push_back(w);
+        return out;
+    };
+    const size_t count = targets().size();
+    ASSERT_GE(count, 3u) << "the two sliders and the curve window";
+    for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
+        for (size_t i = 0; i < count; ++i) {
+            SCOPED_TRACE(std::to_string(key) + " target " + std::to_string(i));
+            command.started.clear();
+            dialog = std::make_unique<ToneCurveDlg>(command);
+            dialog->show();
+            QWidget* target = targets()[i];
+            ASSERT_NE(target, nullptr);
+            target->setFocus();
+            type(1577, "200");
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key(key));
+            EXPECT_FALSE(dialog->isVisible());
+            if (key == Qt::Key_Escape) {
+                EXPECT_EQ(dialog->result(), QDialog::Rejected);
+                EXPECT_FALSE(dialog->previewApplied());
+            } else {
+                EXPECT_EQ(dialog->result(), QDialog::Accepted);
+                EXPECT_EQ(command.state.levels[0].inputWhite, 200);
+            }
+        }
+    }
 }
 
 TEST_F(ToneCurveDlgTest, GammaEditKeepsItsRange) {

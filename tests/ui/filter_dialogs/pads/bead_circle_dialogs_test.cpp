@@ -33,16 +33,16 @@ TEST(FilterBeadCircleDialogs, BeadsKeepTextureOnAndTransparencyOffByDefault) {
     EXPECT_FALSE(buttonOf(*rig.dialog, 3120).isChecked());
     click(buttonOf(*rig.dialog, 3120));
     EXPECT_EQ(rig.command.take(), (std::vector<std::string>{"preview 16 1 1"}));
-    typeOver(editOf(*rig.dialog, 3118), "999");
+    typeOver(editOf(*rig.dialog, 3119), "999");
     EXPECT_EQ(rig.record[1], 250);
-    typeOver(editOf(*rig.dialog, 3118), "1");
+    typeOver(editOf(*rig.dialog, 3119), "1");
     EXPECT_EQ(rig.record[1], 4);
 }
 
 TEST(FilterBeadCircleDialogs, CircleSizesHeldToTheirRanges) {
     PlainRig<FilterCircleDlg> rig({3121, 16, 2});
     EXPECT_EQ(rig.dialog->windowTitle(), "ｻｰｸﾙ");
-    typeOver(editOf(*rig.dialog, 3124), "9");
+    typeOver(editOf(*rig.dialog, 3125), "9");
     EXPECT_EQ(rig.record[2], 5);
     EXPECT_EQ(rig.command.take(), (std::vector<std::string>{"preview 16 5"}));
     click(buttonOf(*rig.dialog, 3010));

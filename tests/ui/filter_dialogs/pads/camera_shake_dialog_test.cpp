@@ -44,9 +44,9 @@ TEST(FilterCameraShakeDialog, AngleEditWrapsRound) {
     for (const Case& k :
          {Case{"-1", 359}, Case{"720", 0}, Case{"361", 1}, Case{"-99", 261}, Case{"359", 359}}) {
         ShakeRig rig;
-        typeOver(editOf(*rig.dialog, 3213), k.typed);
+        typeOver(editOf(*rig.dialog, 3214), k.typed);
         EXPECT_EQ(rig.record[1], k.want) << k.typed;
-        EXPECT_EQ(sliderOf(*rig.dialog, 3214).value[0], k.want) << k.typed;
+        EXPECT_EQ(sliderOf(*rig.dialog, 3213).value[0], k.want) << k.typed;
     }
     EXPECT_EQ(wrapShakeAngle(INT32_MIN), 359 - int32_t((359 - int64_t(INT32_MIN)) % 360));
 }
@@ -87,7 +87,7 @@ TEST(FilterCameraShakeDialog, ADragPreviewsOnce250MsAfterTheRelease) {
     rig.mouse(QEvent::MouseMove, c + QPoint(-10, -10));
     rig.clock.advance(1000);
     rig.mouse(QEvent::MouseMove, c + QPoint(0, -10));
-    EXPECT_EQ(editOf(*rig.dialog, 3213).text(), "90");  // the edits follow the drag
+    EXPECT_EQ(editOf(*rig.dialog, 3214).text(), "90");  // the edits follow the drag
     rig.clock.advance(1000);
     EXPECT_TRUE(rig.command.take().empty());
     rig.mouse(QEvent::MouseButtonRelease, c + QPoint(10, 0));
@@ -117,7 +117,7 @@ TEST(FilterCameraShakeDialog, AMoveWithoutTheButtonEndsTheDrag) {
 
 TEST(FilterCameraShakeDialog, TypingWaitsAndPreviewsTheValueCurrentWhenItFires) {
     ShakeRig rig;
-    QLineEdit& angle = editOf(*rig.dialog, 3213);
+    QLineEdit& angle = editOf(*rig.dialog, 3214);
     angle.setFocus();
     angle.selectAll();
     QTest::keyClick(&angle, '1');
@@ -134,7 +134,7 @@ TEST(FilterCameraShakeDialog, TypingWaitsAndPreviewsTheValueCurrentWhenItFires) 
 
 TEST(FilterCameraShakeDialog, PreviewOffWithinTheWaitLeavesNoPreview) {
     ShakeRig rig;
-    typeOver(editOf(*rig.dialog, 3215), "50");
+    typeOver(editOf(*rig.dialog, 3216), "50");
     rig.clock.advance(100);
     click(buttonOf(*rig.dialog, 3009));
     rig.clock.advance(1000);
@@ -143,7 +143,7 @@ TEST(FilterCameraShakeDialog, PreviewOffWithinTheWaitLeavesNoPreview) {
 
 TEST(FilterCameraShakeDialog, OkWithAWaitPendingAppliesTheNewestValues) {
     ShakeRig rig;
-    typeOver(editOf(*rig.dialog, 3217), "9");
+    typeOver(editOf(*rig.dialog, 3218), "9");
     EXPECT_TRUE(rig.dialog->previewPending());
     click(buttonOf(*rig.dialog, 1));
     EXPECT_EQ(rig.command.take(), (Log{"preview 45 20 9"}));
