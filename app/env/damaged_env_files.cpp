@@ -27,8 +27,10 @@ std::filesystem::path keepDamagedFileAside(const std::filesystem::path& file) {
         std::filesystem::path aside = file;
         aside += kDamagedSuffix;
         if (n > 0) aside += "." + std::to_string(n);
+        // A dangling link counts as taken too.
         std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec)) || ec) continue;
+        const auto taken = std::filesystem::symlink_status(aside, ec);
+        if (std::filesystem::exists(taken)) continue;
         std::filesystem::rename(file, aside, ec);
         if (ec) return {};
         return aside;

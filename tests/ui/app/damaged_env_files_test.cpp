@@ -19,9 +19,10 @@ namespace fs = std::filesystem;
 
 // Bytes no Env file reads: counts and lengths of -1, no file's header.
 const std::string kDamaged(64, '\xFF');
+// Recorder.dat keeps its own store's treatment (tests/books/recorder_store_test.cpp).
 const char* const kEnvFiles[] = {"ColorSample.dat", "ToneSample.dat", "PenBrush.dat",
-                                 "CustomTool.dat",  "Recorder.dat",   "DialogPos.dat",
-                                 "Imgcore.dat",     "BatchFile.dat"};
+                                 "CustomTool.dat",  "DialogPos.dat",  "Imgcore.dat",
+                                 "BatchFile.dat"};
 
 std::string bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
