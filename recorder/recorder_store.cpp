@@ -3,13 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/bitmap/runtime/jq_global.h"
-
-namespace {
-
-constexpr int kMaxAsideNames = 100;
-
-}  // namespace
+#include "app/env/damaged_env_files.h"
 
 RecorderStore::RecorderStore(std::filesystem::path file, std::filesystem::path defaults)
     : file_(std::move(file)), defaults_(std::move(defaults)) {}
@@ -23,9 +17,10 @@ void RecorderStore::load(MacroList& list) {
     if (present) {
         damagedInPlace_ = true;
         setDamagedAside();
+        // The main window names the file and where it was kept once it shows.
         if (!told_) {
             told_ = true;
-            JQ::JQGlobal::showError(kDamagedMessage);
+            noteDamagedEnvFile({file_, setAside_});
         }
     }
     if (!defaults_.empty() && !loadRecorderFile(defaults_, list)) list.clear();
@@ -36,20 +31,10 @@ bool RecorderStore::save(const MacroList& list) {
     return saveRecorderFile(file_, list);
 }
 
-// Moves the damaged file to the first free "<name>.damaged", "<name>.damaged.1", ... so that an
-// earlier damaged copy is kept too.
 bool RecorderStore::setDamagedAside() {
-    for (int n = 0; n < kMaxAsideNames; ++n) {
-        std::filesystem::path aside = file_;
-        aside += kDamagedSuffix;
-        if (n > 0) aside += "." + std::to_string(n);
-        std::error_code ec;
-        if (std::filesystem::exists(aside, ec) || ec) continue;
-        std::filesystem::rename(file_, aside, ec);
-        if (ec) return false;
-        setAside_ = aside;
-        damagedInPlace_ = false;
-        return true;
-    }
-    return false;
+    const std::filesystem::path aside = keepDamagedFileAside(file_);
+    if (aside.empty()) return false;
+    setAside_ = aside;
+    damagedInPlace_ = false;
+    return true;
 }

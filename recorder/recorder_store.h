@@ -1,7 +1,8 @@
 #pragma once
 // The program's own recorders: Env/Recorder.dat read at start (the default Recorder.ini when it
 // cannot be read) and written back at close. A damaged file is never written over: it is set
-// aside as "<name>.damaged" before anything new is written, and the user is told once.
+// aside as "<name>.damaged" before anything new is written, and the main window names it once
+// (app/env/damaged_env_files.h).
 
 #include <filesystem>
 
@@ -10,14 +11,11 @@
 class RecorderStore {
   public:
     static constexpr const char* kDamagedSuffix = ".damaged";
-    static constexpr const char* kDamagedMessage =
-        "レコーダファイルが壊れているため読み込めませんでした。"
-        "壊れたファイルは名前に「.damaged」を付けて残してあります。";
 
     RecorderStore(std::filesystem::path file, std::filesystem::path defaults);
 
     // Replaces list with the file's recorders, else the defaults', else nothing. A file that
-    // exists but is refused is set aside at once and reported through the library's error box.
+    // exists but is refused is set aside at once and noted for the start-up message.
     void load(MacroList& list);
     // Writes every recorder to the file. Refused (false, nothing written) while a damaged file
     // could not be set aside.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/env/damaged_env_files.h"
 #include "app/env/env_file_header.h"
 #include "engine/bitmap/runtime/arc_base.h"
 #include "platform/files/replacing_file.h"
@@ -89,6 +90,17 @@ bool DialogDataList::readDialogPositions(const std::filesystem::path& path) {
     if (!file) return false;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
     return readDialogPositions(bytes);
+}
+
+bool DialogDataList::readDialogPositionsAtStart(const std::filesystem::path& path) {
+    std::error_code ec;
+    const bool present = std::filesystem::is_regular_file(path, ec);
+    if (readDialogPositions(path)) return true;
+    if (present) {
+        entries_.clear();
+        setDamagedEnvFileAside(path);
+    }
+    return false;
 }
 
 bool DialogDataList::readDialogPositions(std::span<const uint8_t> bytes) {

@@ -51,6 +51,9 @@ class DialogDataList {
     // Appends the file's entries. False for a missing file, a refused header or a truncation
     // (the complete entries before it stay); a length beyond what remains counts as truncation.
     bool readDialogPositions(const std::filesystem::path& path);
+    // Start-up: the file as above; one that is there but does not read is kept aside and named
+    // to the user (damaged_env_files.h), and no position is kept from it.
+    bool readDialogPositionsAtStart(const std::filesystem::path& path);
     bool readDialogPositions(std::span<const uint8_t> bytes);
     // Writes every entry through a temporary that replaces the file once complete.
     bool writeDialogPositions(const std::filesystem::path& path) const;

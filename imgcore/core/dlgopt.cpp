@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/files/replacing_file.h"
 #include "imgcore/core/format_table.h"
 #include "imgcore/core/lib_errors.h"
 #include "imgcore/core/string_list.h"
@@ -451,12 +452,14 @@ void ImageLIB::initFileDLGOPT(const FileIO& io, bool builtins) {
     defaultSaveFileDLGOPT = currentFileDLGOPT(1).blob();
 }
 
-void ImageLIB::readFileDLGOPT(const char* path, FileDLGOPT* open, FileDLGOPT* save) {
-    if (!path || !open || !save) return;
+bool ImageLIB::readFileDLGOPT(const char* path, FileDLGOPT* open, FileDLGOPT* save) {
+    if (!path || !open || !save) return true;
     std::vector<uint32_t> blobs[2];
+    bool damaged = false;
     guarded([&] {
         std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path, "rb"));
         if (!f) return;
+        damaged = true;
         long fileSize = -1;
         if (std::fseek(f.get(), 0, SEEK_END) == 0) fileSize = std::ftell(f.get());
         std::rewind(f.get());
@@ -465,7 +468,9 @@ void ImageLIB::readFileDLGOPT(const char* path, FileDLGOPT* open, FileDLGOPT* sa
             !readBlob(f.get(), fileSize, blobs[1])) {
             blobs[0].clear();
             blobs[1].clear();
+            return;
         }
+        damaged = false;
     });
     auto blobPtr = [](const std::vector<uint32_t>& v) {
         return v.empty() ? nullptr : reinterpret_cast<const DLGOPT*>(v.data());
@@ -475,14 +480,14 @@ void ImageLIB::readFileDLGOPT(const char* path, FileDLGOPT* open, FileDLGOPT* sa
     merged[1].moveInto(*save);
     if (open == &currentFileDLGOPT(0)) defaultOpenFileDLGOPT = open->blob();
     if (save == &currentFileDLGOPT(1)) defaultSaveFileDLGOPT = save->blob();
+    return !damaged;
 }
 
-void ImageLIB::writeFileDLGOPT(const char* path, FileDLGOPT* open, FileDLGOPT* save) {
-    if (!path || !open || !save || !open->blob() || !save->blob()) return;
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) return;
-    bool ok = std::fwrite(open->blob(), 1, open->size(), f) == open->size() &&
-              std::fwrite(save->blob(), 1, save->size(), f) == save->size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) std::remove(path);
+bool ImageLIB::writeFileDLGOPT(const char* path, FileDLGOPT* open, FileDLGOPT* save) {
+    if (!path || !open || !save || !open->blob() || !save->blob()) return false;
+    // The options of the last good save stay until the new file is whole and on the disk.
+    files::ReplacingFile file(path);
+    return file.write({reinterpret_cast<const uint8_t*>(open->blob()), open->size()}) &&
+           file.write({reinterpret_cast<const uint8_t*>(save->blob()), save->size()}) &&
+           file.commit();
 }

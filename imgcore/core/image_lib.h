@@ -16,11 +16,11 @@ class ImageLIB {
     class FileIO;
     class FileBuf;
     class QuantizeDlg;
-    class DLGOPT;      // dlgopt.h
-    class FileDLGOPT;  // dlgopt.h
-    class openOPT;     // dlgopt.h
-    class saveOPT;     // dlgopt.h
-    class FileDlg;     // the dialog request, defined with the dialogs
+    class DLGOPT;                              // dlgopt.h
+    class FileDLGOPT;                          // dlgopt.h
+    class openOPT;                             // dlgopt.h
+    class saveOPT;                             // dlgopt.h
+    class FileDlg;                             // the dialog request, defined with the dialogs
     enum METHOD : int { METHOD_DEFAULT = 0 };  // taken by the scanning calls, not used
 
     ImageLIB() = default;
@@ -53,8 +53,10 @@ class ImageLIB {
 
     // Remembered options (dlgopt.cpp).
     static void initFileDLGOPT(const FileIO& io, bool builtins);
-    static void readFileDLGOPT(const char* path, FileDLGOPT* open, FileDLGOPT* save);
-    static void writeFileDLGOPT(const char* path, FileDLGOPT* open, FileDLGOPT* save);
+    // False when the file is there but damaged (the factory defaults are then taken).
+    static bool readFileDLGOPT(const char* path, FileDLGOPT* open, FileDLGOPT* save);
+    // False (the old file as it was) when the file cannot be written whole.
+    static bool writeFileDLGOPT(const char* path, FileDLGOPT* open, FileDLGOPT* save);
     // The current defaults' blobs (owned by currentFileDLGOPT(kind), dlgopt.h); null
     // until initFileDLGOPT. Read the options file into currentFileDLGOPT(0) and (1).
     static DLGOPT* defaultOpenFileDLGOPT;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/files/replacing_file.h"
+
 inline std::string twainProfileDir() {
     std::string dir;
     if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) {
@@ -91,7 +93,8 @@ inline bool twainWriteProfileString(const char* section, const char* key,
     const auto slash = dir.rfind('/');
     if (slash != std::string::npos) ::mkdir(dir.substr(0, slash).c_str(), 0700);
     ::mkdir(dir.c_str(), 0700);
-    std::ofstream out(path, std::ios::trunc);
-    for (const auto& l : lines) out << l << '\n';
-    return bool(out);
+    std::string text;
+    for (const auto& l : lines) text += l + '\n';
+    // The choices of the last good write stay until the new file is whole.
+    return files::replaceFileContents(path, text);
 }

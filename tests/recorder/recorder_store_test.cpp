@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "recorder/recorder_store.h"
+
+#include "app/env/damaged_env_files.h"
 #include "engine/bitmap/runtime/jq_global.h"
 
 namespace recorder_store_test {
@@ -94,8 +96,10 @@ TEST_F(RecorderStoreTest, ANegativeCountIsSetAsideNotWrittenOver) {
     MacroList list;
     store.load(list);
     EXPECT_EQ(namesOf(list), (std::vector<std::string>{"default"}));
-    ASSERT_EQ(env.errors.size(), 1u);
-    EXPECT_EQ(env.errors[0], RecorderStore::kDamagedMessage);
+    const std::vector<DamagedEnvFile> told = takeDamagedEnvFiles();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].file, file);
+    EXPECT_EQ(told[0].keptAs, folder / "Recorder.dat.damaged");
     EXPECT_EQ(store.setAside(), folder / "Recorder.dat.damaged");
     EXPECT_EQ(get(folder / "Recorder.dat.damaged"), damaged);
 
@@ -104,7 +108,7 @@ TEST_F(RecorderStoreTest, ANegativeCountIsSetAsideNotWrittenOver) {
     EXPECT_EQ(get(file), recorderFile(1, {"default"}));
     store.load(list);  // the next start reads the new file without a word
     EXPECT_EQ(namesOf(list), (std::vector<std::string>{"default"}));
-    EXPECT_EQ(env.errors.size(), 1u);
+    EXPECT_TRUE(takeDamagedEnvFiles().empty());
 
     // A second damaged file keeps the first one aside too.
     put(file, recorderFile(-1, {}));
@@ -112,7 +116,7 @@ TEST_F(RecorderStoreTest, ANegativeCountIsSetAsideNotWrittenOver) {
     next.load(list);
     EXPECT_EQ(next.setAside(), folder / "Recorder.dat.damaged.1");
     EXPECT_EQ(get(folder / "Recorder.dat.damaged"), damaged);
-    EXPECT_EQ(env.errors.size(), 2u);  // once per start that found damage
+    EXPECT_EQ(takeDamagedEnvFiles().size(), 1u);  // once per start that found damage
 }
 
 TEST_F(RecorderStoreTest, AGoodOrMissingFileIsNotReported) {
@@ -128,7 +132,7 @@ TEST_F(RecorderStoreTest, AGoodOrMissingFileIsNotReported) {
     put(file, recorderFile(2, {"a", "b"}));
     store.load(list);
     EXPECT_EQ(namesOf(list), (std::vector<std::string>{"a", "b"}));
-    EXPECT_TRUE(env.errors.empty());
+    EXPECT_TRUE(takeDamagedEnvFiles().empty());
     EXPECT_TRUE(store.setAside().empty());
     EXPECT_FALSE(fs::exists(folder / "Recorder.dat.damaged"));
 }

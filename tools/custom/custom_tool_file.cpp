@@ -125,9 +125,9 @@ int32_t uniquePanelId(std::span<const int32_t> taken, int32_t wanted) {
     return wanted;
 }
 
-void loadCustomToolSets(const std::filesystem::path& file, const std::filesystem::path& defaults,
+bool loadCustomToolSets(const std::filesystem::path& file, const std::filesystem::path& defaults,
                         CustomToolList& tools, std::vector<CustomToolPanelRecord>& panels) {
-    if (readCustomToolFile(file, tools, panels)) return;
+    if (readCustomToolFile(file, tools, panels)) return true;
     CustomToolList extraTools;
     std::vector<CustomToolPanelRecord> extraPanels;
     readCustomToolFile(defaults, extraTools, extraPanels);
@@ -145,4 +145,5 @@ void loadCustomToolSets(const std::filesystem::path& file, const std::filesystem
     }
     for (auto& tool : extraTools) tools.push_back(std::move(tool));
     panels.insert(panels.end(), extraPanels.begin(), extraPanels.end());
+    return false;
 }

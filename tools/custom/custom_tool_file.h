@@ -50,5 +50,6 @@ int32_t uniquePanelId(std::span<const int32_t> taken, int32_t wanted);
 
 // The file, else the defaults read in addition to what the file gave before it failed; panel
 // ids of the defaults that clash with ids already read are renumbered, tools and panels alike.
-void loadCustomToolSets(const std::filesystem::path& file, const std::filesystem::path& defaults,
+// True when the file read.
+bool loadCustomToolSets(const std::filesystem::path& file, const std::filesystem::path& defaults,
                         CustomToolList& tools, std::vector<CustomToolPanelRecord>& panels);

@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "app/env/app_environment.h"
+#include "app/env/damaged_env_files.h"
 #include "app/env/program_folder.h"
 #include "app/io/device_sinks.h"
 #include "app/native/fbitmap_file_io.h"
@@ -37,6 +38,7 @@
 #include "platform/files/replacing_file.h"
 #include "platform/settings/user_settings.h"
 #include "ui/app/app_links.h"
+#include "ui/app/damaged_env_notice.h"
 #include "ui/app/dde_server.h"
 #include "ui/app/file_drop.h"
 #include "ui/app/help_request.h"
@@ -56,6 +58,7 @@
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/boxes/cp_tool_box.h"
 #include "ui/panel/window/command_panel_wnd.h"
+#include "ui/panel/window/pen_presets_file.h"
 #include "ui/print/default_paper.h"
 #include "ui/print/zud_print_dialog.h"
 #include "ui/view/zud_view.h"
@@ -209,10 +212,13 @@ void CZudApp::readOptionFiles() {
     handlers.io[handlers.count++] = &native;
     try {
         ImageLIB::initFileDLGOPT(handlers, true);
-        ImageLIB::readFileDLGOPT((env / kImgcoreOptionsFile).c_str(), &currentFileDLGOPT(0),
-                                 &currentFileDLGOPT(1));
-        ImageLIB::readFileDLGOPT((env / kBatchOptionsFile).c_str(), &batchOpenOptions,
-                                 &batchSaveOptions);
+        // A damaged options file is kept aside and named to the user, never written over.
+        if (!ImageLIB::readFileDLGOPT((env / kImgcoreOptionsFile).c_str(), &currentFileDLGOPT(0),
+                                      &currentFileDLGOPT(1)))
+            setDamagedEnvFileAside(env / kImgcoreOptionsFile);
+        if (!ImageLIB::readFileDLGOPT((env / kBatchOptionsFile).c_str(), &batchOpenOptions,
+                                      &batchSaveOptions))
+            setDamagedEnvFileAside(env / kBatchOptionsFile);
     } catch (const iXERR&) {
         // A missing or bad file leaves the defaults.
     }
@@ -269,7 +275,7 @@ bool CZudApp::InitInstance() {
     CZudSplashDlg::showSplash();
     // 13-16: preferences, dialog data, plug-ins, display colour mode.
     getRegist().read(platform::UserSettings());
-    dialogData_.readDialogPositions(envFolder() / kDialogDataFileName);
+    dialogData_.readDialogPositionsAtStart(envFolder() / kDialogDataFileName);
     // Every plug-in runs in a runner process of its own, so a faulty one cannot end the program.
     JQ::Pinsel::installRunnerPluginModules();
     JQ::Pinsel::installPluginHostUi(&pluginHostUi_);
@@ -295,7 +301,7 @@ bool CZudApp::InitInstance() {
         // The presets go back to Env/PenBrush.dat when the panel closes with the frame, before
         // the dialog data is written.
         panel->setPresetFolder(envFolder());
-        panel->model().loadStartupPresets(envFolder(), getProgramFolder());
+        loadPenPresetsAtStart(panel->model(), envFolder(), getProgramFolder());
         // A double click on the loupe shows the active image at 100 %.
         if (auto* toolBox = dynamic_cast<CpToolBox*>(panel->box(0)))
             toolBox->setActualSizeZoom([frame] {
@@ -321,6 +327,8 @@ bool CZudApp::InitInstance() {
     // A plug-in folder of any size never holds up the window: the Filter menu lists the plug-ins
     // once the search ends.
     startPluginScan();
+    // Env files found damaged while the frame was made are named once, over the shown window.
+    showDamagedEnvFilesNotice(frame);
     // 20: TWAIN.
     twainInstalled = TwainLIB::IsInstall();
     // 23: the command line's files open while it is parsed; never an empty document.

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "app/env/damaged_env_files.h"
 #include "platform/host/cp932_text.h"
 #include "ui/custom_tools/custom_tool_frame.h"
 
@@ -36,7 +37,12 @@ bool CustomToolShelf::readCustomToolFile(const std::filesystem::path& path) {
 void CustomToolShelf::loadCustomTools(const std::filesystem::path& file,
                                       const std::filesystem::path& defaults) {
     std::vector<CustomToolPanelRecord> records;
-    loadCustomToolSets(file, defaults, tools_, records);
+    std::error_code ec;
+    const bool present = std::filesystem::is_regular_file(file, ec);
+    // A file that is there but does not read is kept aside (and named to the user) before the
+    // close writes the tools under its name.
+    if (!loadCustomToolSets(file, defaults, tools_, records) && present)
+        setDamagedEnvFileAside(file);
     buildPanels(records);
 }
 

@@ -3,18 +3,30 @@
 #include <cerrno>
 #include <system_error>
 
+#include "base/files/replacing_file.h"
+
 namespace JQ {
 
 FileArchive::~FileArchive() {
-    if (file_) std::fclose(file_);
+    // An unclosed store is dropped with its new file.
+    if (file_ && !replacing_) std::fclose(file_);
 }
 
 bool FileArchive::open(const std::filesystem::path& path, Mode mode) {
-    if (file_) {
-        std::fclose(file_);
-        file_ = nullptr;
+    if (file_ && !replacing_) std::fclose(file_);
+    file_ = nullptr;
+    replacing_.reset();
+    if (mode == Mode::store) {
+        auto replacing = std::make_unique<files::ReplacingFile>(path);
+        if (!replacing->isOpen()) return false;
+        file_ = replacing->file();
+        replacing_ = std::move(replacing);
+        mode_ = mode;
+        size_ = 0;
+        position_ = 0;
+        return true;
     }
-    std::FILE* f = std::fopen(path.c_str(), mode == Mode::load ? "rb" : "wb");
+    std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     int64_t size = 0;
     if (mode == Mode::load) {
@@ -52,6 +64,14 @@ void FileArchive::write(const void* source, size_t n) {
 
 void FileArchive::close() {
     if (!file_) return;
+    if (replacing_) {
+        file_ = nullptr;
+        const std::unique_ptr<files::ReplacingFile> replacing = std::move(replacing_);
+        if (!replacing->commit())
+            throw std::system_error(replacing->error() ? replacing->error() : EIO,
+                                    std::generic_category(), "close");
+        return;
+    }
     std::FILE* f = file_;
     file_ = nullptr;
     const bool flushed = std::fflush(f) == 0;

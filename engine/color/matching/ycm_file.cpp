@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/files/replacing_file.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/color/matching/color_match_tables.h"
 
@@ -100,9 +101,8 @@ bool ColorMatchTables::write(const char* fileName) const {
     }
     putInt32(out, kEndMarker);
     putInt32(out, 0);
-    File f(std::fopen(fileName, "wb"));
-    if (!f) return false;
-    return std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();
+    // The tables of the last good write stay until the new file is whole and on the disk.
+    return files::replaceFileContents(fileName, out);
 }
 
 }  // namespace JQ

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/file_size_limit.h"
 #include "xfer_fakes.h"
 
 using namespace xfer_test;
@@ -249,3 +250,25 @@ TEST_F(DlgoptTest, FailedWriteLeavesNoFile) {
     ImageLIB::writeFileDLGOPT(dir.path("x.dat").c_str(), &empty, &current(1));
     EXPECT_FALSE(std::filesystem::exists(dir.path("x.dat")));
 }
+
+namespace {
+
+TEST_F(DlgoptTest, AFailedWriteKeepsTheOldOptionsFile) {
+    const std::string file = dir.path("Imgcore.dat");
+    current(0).blob()->dlgInfo("jpg")->user = 3;
+    ASSERT_TRUE(ImageLIB::writeFileDLGOPT(file.c_str(), &current(0), &current(1)));
+    const std::vector<uint8_t> good = readAll(file);
+    current(0).blob()->dlgInfo("jpg")->user = 4;
+    {
+        // A disk that is full after the first part of the new file.
+        FileSizeLimit full(current(0).size() / 2);
+        EXPECT_FALSE(ImageLIB::writeFileDLGOPT(file.c_str(), &current(0), &current(1)));
+    }
+    EXPECT_EQ(readAll(file), good);
+    EXPECT_EQ(folderNames(std::filesystem::path(file).parent_path()),
+              std::vector<std::string>{"Imgcore.dat"});
+    ASSERT_TRUE(ImageLIB::writeFileDLGOPT(file.c_str(), &current(0), &current(1)));
+    EXPECT_NE(readAll(file), good);
+}
+
+}  // namespace

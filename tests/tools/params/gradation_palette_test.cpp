@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
+#include "tools/params/files/param_file_io.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -239,6 +242,28 @@ TEST(GradationPalette, ExportWriteReadImportRoundTrip) {
     EXPECT_EQ(q.slots[0].stops[2].blue, 3);
     EXPECT_TRUE(q.slots[1].stops.empty());
     EXPECT_TRUE(asker.texts.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GradationPalette, AFailedSaveKeepsThePaletteFileAndIsTold) {
+    EnvFolder env;
+    RecordingAsker asker;
+    GradationPalette p = palette(GradationPalette::Family::fourColour, env);
+    ASSERT_TRUE(p.savePaletteAuto());
+    const fs::path file = env.dir / "Grad4.YGR";
+    const std::string before = fileBytesOf(file);
+    {
+        // A disk that takes no more than a few bytes per file.
+        FileSizeLimit full(16);
+        ASSERT_TRUE(p.registerParam(asker));
+        p.deletePaletteEntry(&asker);
+    }
+    EXPECT_EQ(fileBytesOf(file), before);
+    EXPECT_EQ(asker.texts, (std::vector<std::string>(2, CParamFileIODlg::kSaveFailed)));
+    EXPECT_EQ(folderNames(env.dir), std::vector<std::string>{"Grad4.YGR"});
 }
 
 }  // namespace

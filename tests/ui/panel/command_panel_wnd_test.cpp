@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <unistd.h>
 #include <QDockWidget>
 #include <QEnterEvent>
@@ -18,6 +20,7 @@
 #include "engine/storage/storage_services.h"
 #include "engine/tree/scans/tree_services.h"
 #include "platform/controls/control_clock.h"
+#include "support/file_size_limit.h"
 #include "tool_box_rig.h"
 #include "tools/params/presets/pen_presets.h"
 #include "ui/panel/book/book_box_pages.h"
@@ -404,19 +407,18 @@ TEST(CommandPanelWnd, PresetsAreSavedWholeOrNotAtAll) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "PenBrush.dat";
     { std::ofstream(file) << "earlier presets"; }
-    // A write that cannot complete (the partial file's name is taken by a folder) leaves the
-    // earlier file as it was.
-    std::filesystem::create_directories(folder / "PenBrush.dat.partial");
+    // A write that cannot complete (a full disk) leaves the earlier file as it was.
     {
+        std::optional<FileSizeLimit> full;  // outlives the panel, which saves as it goes
         PanelWindowRig r;
         r.wnd->setPresetFolder(folder);
         ASSERT_TRUE(r.create());
+        full.emplace(8);
     }
     std::ifstream kept(file);
     std::string text;
     std::getline(kept, text);
     EXPECT_EQ(text, "earlier presets");
-    std::filesystem::remove_all(folder / "PenBrush.dat.partial");
     {
         PanelWindowRig r;
         r.wnd->setPresetFolder(folder);
@@ -426,6 +428,6 @@ TEST(CommandPanelWnd, PresetsAreSavedWholeOrNotAtAll) {
     JQ::PenPresetLists read;
     ASSERT_TRUE(JQ::loadPenPresetsReplace(read, file));
     EXPECT_EQ(read.penSoft.count(), 6);
-    EXPECT_FALSE(std::filesystem::exists(folder / "PenBrush.dat.partial"));
+    EXPECT_EQ(folderNames(folder), std::vector<std::string>{"PenBrush.dat"});
     std::filesystem::remove_all(folder);
 }

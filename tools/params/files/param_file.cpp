@@ -221,14 +221,10 @@ void ParamFileData::writeTo(ProfileFile& file) const {
 }
 
 int32_t ParamFileData::write(const std::string& path) const {
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) {
-        if (std::filesystem::is_directory(path, error)) return 0;
-        if (!std::filesystem::remove(path, error)) return 0;
-    }
     ProfileFile file;
     writeTo(file);
-    // A file that cannot be written is a failure too, not a save.
+    // The whole file is made anew beside the old one and put in its place only when written and
+    // on the disk, so a failure (a full disk among them) keeps the previous file as it was.
     return file.save(path) ? 1 : 0;
 }
 

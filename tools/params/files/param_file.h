@@ -119,7 +119,8 @@ struct ParamFileData {
     int32_t read(const std::string& path);
     // The same from a parsed file.
     int32_t read(const ProfileFile& file);
-    // 1 when written; 0 when the path is a folder or an old file cannot be removed.
+    // 1 when written; 0 (the old file as it was) when the path is a folder or the file cannot be
+    // written whole.
     int32_t write(const std::string& path) const;
     void writeTo(ProfileFile& file) const;
     // Whether a set of the file holds every expected value of the check at its index.

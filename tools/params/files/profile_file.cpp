@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/files/replacing_file.h"
+
 namespace {
 
 bool profileBlank(char c) {
@@ -18,6 +20,12 @@ std::string_view profileTrim(std::string_view s) {
 
 char profileLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string profileKeyOf(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = profileLower(c);
+    return key;
 }
 
 // A value is stored up to its first line break: one key, one line.
@@ -57,6 +65,7 @@ int32_t profileAtol(std::string_view text) {
 
 bool ProfileFile::load(const std::string& path) {
     sections_.clear();
+    firstSection_.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string bytes;
@@ -71,6 +80,7 @@ bool ProfileFile::load(const std::string& path) {
 
 bool ProfileFile::parse(std::string_view bytes) {
     sections_.clear();
+    firstSection_.clear();
     if (bytes.size() > kMaxFileBytes) return false;
     Section* current = nullptr;
     size_t start = 0;
@@ -80,6 +90,7 @@ bool ProfileFile::parse(std::string_view bytes) {
         if (end == std::string_view::npos) end = bytes.size();
         if (end - start > kMaxLineBytes) {
             sections_.clear();
+            firstSection_.clear();
             return false;
         }
         const std::string_view line = profileTrim(bytes.substr(start, end - start));
@@ -89,14 +100,12 @@ bool ProfileFile::parse(std::string_view bytes) {
             const size_t close = line.find(']');
             const std::string_view name = profileTrim(
                 line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1));
-            sections_.push_back(Section{std::string(name), {}});
-            current = &sections_.back();
+            current = &appendSection(name);
             continue;
         }
         const size_t eq = line.find('=');
         if (!current || eq == std::string_view::npos) continue;
-        current->entries.push_back(Entry{std::string(profileTrim(line.substr(0, eq))),
-                                         std::string(profileTrim(line.substr(eq + 1)))});
+        appendEntry(*current, profileTrim(line.substr(0, eq)), profileTrim(line.substr(eq + 1)));
     }
     return true;
 }
@@ -111,22 +120,34 @@ std::string ProfileFile::bytes() const {
 }
 
 bool ProfileFile::save(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    const std::string text = bytes();
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return static_cast<bool>(out);
+    // A new file replaces the old one only when whole: a failed save keeps the last good file.
+    return files::replaceFileContents(path, bytes());
+}
+
+ProfileFile::Section& ProfileFile::appendSection(std::string_view name) {
+    sections_.push_back(Section{std::string(name), {}, {}});
+    // Only the first section of a name counts.
+    firstSection_.try_emplace(profileKeyOf(name), sections_.size() - 1);
+    return sections_.back();
+}
+
+void ProfileFile::appendEntry(Section& section, std::string_view key, std::string_view value) {
+    section.entries.push_back(Entry{std::string(key), std::string(value)});
+    // Only the first key of a name counts.
+    section.firstEntry.try_emplace(profileKeyOf(key), section.entries.size() - 1);
+}
+
+const ProfileFile::Section* ProfileFile::findSection(std::string_view section) const {
+    const auto it = firstSection_.find(profileKeyOf(profileTrim(section)));
+    return it == firstSection_.end() ? nullptr : &sections_[it->second];
 }
 
 const ProfileFile::Entry* ProfileFile::find(std::string_view section, std::string_view key) const {
     // Only the first section of a name counts, as only its first key does.
-    for (const Section& s : sections_) {
-        if (!profileNamesEqual(s.name, profileTrim(section))) continue;
-        for (const Entry& e : s.entries)
-            if (profileNamesEqual(e.key, profileTrim(key))) return &e;
-        return nullptr;
-    }
-    return nullptr;
+    const Section* s = findSection(section);
+    if (!s) return nullptr;
+    const auto it = s->firstEntry.find(profileKeyOf(profileTrim(key)));
+    return it == s->firstEntry.end() ? nullptr : &s->entries[it->second];
 }
 
 std::string ProfileFile::getString(std::string_view section, std::string_view key,
@@ -149,20 +170,13 @@ bool ProfileFile::has(std::string_view section, std::string_view key) const {
 void ProfileFile::setString(std::string_view section, std::string_view key,
                             std::string_view value) {
     const std::string stored(profileTrim(profileOneLine(value)));
-    Section* target = nullptr;
-    for (Section& s : sections_)
-        if (profileNamesEqual(s.name, profileTrim(section))) {
-            target = &s;
-            break;
-        }
-    if (!target) {
-        sections_.push_back(Section{std::string(profileTrim(section)), {}});
-        target = &sections_.back();
+    const Section* found = findSection(section);
+    Section& target = found ? sections_[static_cast<size_t>(found - sections_.data())]
+                            : appendSection(profileTrim(section));
+    const auto it = target.firstEntry.find(profileKeyOf(profileTrim(key)));
+    if (it != target.firstEntry.end()) {
+        target.entries[it->second].value = stored;
+        return;
     }
-    for (Entry& e : target->entries)
-        if (profileNamesEqual(e.key, profileTrim(key))) {
-            e.value = stored;
-            return;
-        }
-    target->entries.push_back(Entry{std::string(profileTrim(key)), stored});
+    appendEntry(target, profileTrim(key), stored);
 }

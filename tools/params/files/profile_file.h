@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class ProfileFile {
@@ -42,9 +43,16 @@ class ProfileFile {
     struct Section {
         std::string name;
         std::vector<Entry> entries;
+        // Lower-case key -> index of its first entry: a lookup costs the same in any file.
+        std::unordered_map<std::string, size_t> firstEntry;
     };
+    const Section* findSection(std::string_view section) const;
     const Entry* find(std::string_view section, std::string_view key) const;
+    Section& appendSection(std::string_view name);
+    static void appendEntry(Section& section, std::string_view key, std::string_view value);
     std::vector<Section> sections_;
+    // Lower-case section name -> index of the first section of that name.
+    std::unordered_map<std::string, size_t> firstSection_;
 };
 
 // Whether two names are equal without regard to ASCII case.

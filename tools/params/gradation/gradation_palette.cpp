@@ -159,6 +159,12 @@ bool GradationPalette::savePaletteAuto() {
     return io.saveFile() == CParamFileIODlg::kSaved;
 }
 
+bool GradationPalette::savePaletteAuto(GradationPaletteAsker& asker) {
+    if (savePaletteAuto()) return true;
+    asker.message(CParamFileIODlg::kSaveFailed, "保存ｴﾗｰ", GradationPaletteAsker::Icon::stop);
+    return false;
+}
+
 bool GradationPalette::registerParam(GradationPaletteAsker& asker) {
     for (int32_t i = 0; i < static_cast<int32_t>(slots.size()) && i < kSlots; ++i) {
         if (slots[static_cast<size_t>(i)].used) continue;
@@ -166,7 +172,7 @@ bool GradationPalette::registerParam(GradationPaletteAsker& asker) {
         slot = current;
         slot.used = 1;
         currentIndex = i;
-        savePaletteAuto();
+        savePaletteAuto(asker);
         return true;
     }
     asker.message("登録数が100を超えました。\nこれ以上は登録できません。", "登録ｴﾗｰ",
@@ -174,13 +180,16 @@ bool GradationPalette::registerParam(GradationPaletteAsker& asker) {
     return false;
 }
 
-void GradationPalette::deletePaletteEntry() {
+void GradationPalette::deletePaletteEntry(GradationPaletteAsker* asker) {
     const auto count = static_cast<int32_t>(slots.size());
     if (currentIndex < 0 || currentIndex >= count) return;
     for (int32_t i = currentIndex; i < count - 1; ++i)
         slots[static_cast<size_t>(i)] = slots[static_cast<size_t>(i) + 1];
     slots.back() = GradationParam{};
-    savePaletteAuto();
+    if (asker)
+        savePaletteAuto(*asker);
+    else
+        savePaletteAuto();
 }
 
 void GradationPalette::resetPalette(GradationPaletteAsker& asker) {
@@ -196,7 +205,7 @@ void GradationPalette::resetPalette(GradationPaletteAsker& asker) {
     else
         asker.message("初期化に必要なﾌｧｲﾙが読めません。\n初期化を中止します。", "初期値に戻す・ｴﾗｰ",
                       GradationPaletteAsker::Icon::stop);
-    savePaletteAuto();
+    savePaletteAuto(asker);
 }
 
 int32_t GradationPalette::cellIndexAt(int32_t x, int32_t y, int32_t viewLeft, int32_t viewTop,

@@ -72,10 +72,13 @@ class GradationPalette {
 
     void loadPaletteAuto(GradationPaletteAsker& asker);
     bool savePaletteAuto();
+    // The same; a failed save is told through the asker (the old file stays as it was).
+    bool savePaletteAuto(GradationPaletteAsker& asker);
     void emptyPalette();
     // False (with the message) when all slots are used.
     bool registerParam(GradationPaletteAsker& asker);
-    void deletePaletteEntry();
+    // A failed save of the palette is told through the asker when one is given.
+    void deletePaletteEntry(GradationPaletteAsker* asker = nullptr);
     void resetPalette(GradationPaletteAsker& asker);
     // The slot of a click in the palette view (32 x 32 cells, four to a row).
     static int32_t cellIndexAt(int32_t x, int32_t y, int32_t viewLeft, int32_t viewTop,

@@ -28,7 +28,8 @@ bool savePenPresets(PenPresetLists& lists, const std::filesystem::path& path) {
                 break;
             }
         }
-        file.close();
+        // Only a whole file replaces the old one: an unclosed store is dropped.
+        if (ok) file.close();
         return ok;
     } catch (const std::system_error&) {
         return false;

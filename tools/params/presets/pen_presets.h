@@ -30,8 +30,8 @@ struct PenPresetLists {
     void clearAll();
 };
 
-// Creates or truncates the file and writes the six lists; false at the first list that fails
-// or on a file error (the file may then be partial).
+// Writes the six lists as the file (a new file put in its place when whole); false at the first
+// list that fails or on a file error, the old file then as it was.
 bool savePenPresets(PenPresetLists& lists, const std::filesystem::path& path);
 // Each list takes the file's top row and current index and appends its elements. False when the
 // file does not open (nothing changed) or at the first list that does not read (what was read

@@ -48,12 +48,8 @@ bool applyIccSettings(const IccSettingsBlock& blockIn, const std::filesystem::pa
         tables.setCmykProfile(block.paths[IccSettingsBlock::cmyk].c_str(), block.intent, 0.15);
     if (!tables.build(&defaults)) return false;
     JQ::cmm::initColorMatchTables(tables);
-    const std::filesystem::path target = envFolder / "userCMM.ycm";
-    const std::filesystem::path beside = envFolder / "userCMM.ycm.new";
-    bool written = tables.write(beside.string().c_str());
-    std::error_code ec;
-    if (written) std::filesystem::rename(beside, target, ec);
-    if (!written || ec) std::filesystem::remove(beside, ec);
+    // The write replaces the old tables only once the new file is whole.
+    tables.write((envFolder / "userCMM.ycm").string().c_str());
     // Every view rebuilds its display on a change of mode.
     JQ::setDisplayColorMode(0);
     JQ::setDisplayColorMode(iccDisplayMode(block.monitorMode));

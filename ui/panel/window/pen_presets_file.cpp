@@ -2,21 +2,22 @@
 
 #include <system_error>
 
+#include "app/env/damaged_env_files.h"
+#include "tools/params/panel/command_panel.h"
 #include "tools/params/presets/pen_presets.h"
 
+bool loadPenPresetsAtStart(JQ::CCommandPanel& panel, const std::filesystem::path& envFolder,
+                           const std::filesystem::path& programFolder) {
+    const std::filesystem::path file = envFolder / JQ::kPenPresetFileName;
+    std::error_code ec;
+    const bool present = std::filesystem::is_regular_file(file, ec);
+    if (panel.loadStartupPresets(envFolder, programFolder)) return true;
+    // The shut-down save writes under the file's name: the damaged file goes out of the way.
+    if (present) setDamagedEnvFileAside(file);
+    return false;
+}
+
 bool savePenPresetsReplacing(JQ::PenPresetLists& lists, const std::filesystem::path& envFolder) {
-    const std::filesystem::path target = envFolder / JQ::kPenPresetFileName;
-    std::filesystem::path partial = target;
-    partial += ".partial";
-    std::error_code error;
-    if (!JQ::savePenPresets(lists, partial)) {
-        std::filesystem::remove(partial, error);
-        return false;
-    }
-    std::filesystem::rename(partial, target, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
-        return false;
-    }
-    return true;
+    // The preset file's store replaces the old file only once the new one is whole.
+    return JQ::saveShutdownPenPresets(lists, envFolder);
 }

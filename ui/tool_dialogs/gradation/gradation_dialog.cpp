@@ -357,7 +357,8 @@ void GradationDialog::registerParam() {
 }
 
 void GradationDialog::deletePaletteEntry() {
-    family_.palette.deletePaletteEntry();
+    DialogPaletteAsker asker(this);
+    family_.palette.deletePaletteEntry(&asker);
     drawPaletteCells(true);
     showPaletteView();
 }

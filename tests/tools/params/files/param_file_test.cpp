@@ -58,6 +58,41 @@ TEST(ProfileFile, NamesTrimsFirstMatchesAndLineEnds) {
     EXPECT_FALSE(file.parse(std::string(ProfileFile::kMaxFileBytes + 1, '\n')));
 }
 
+TEST(ProfileFile, DuplicateSectionsAndKeysKeepTheFirstForReadAndWrite) {
+    ProfileFile file;
+    ASSERT_TRUE(file.parse("[S]\nk=1\nK=2\n[s]\nk=3\nj=4\n[T]\n[S]\nj=5\n"));
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* want;  // nullptr: missing
+    };
+    const Case cases[] = {
+        {"S", "k", "1"},     {" s ", "K", "1"},
+        {"S", "j", nullptr},  // later sections never count
+        {"T", "k", nullptr}, {"U", "k", nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(file.has(c.section, c.key), c.want != nullptr) << c.section << "/" << c.key;
+        if (c.want) {
+            EXPECT_EQ(file.getString(c.section, c.key, "-", 10), c.want);
+        }
+    }
+    // A write goes to the first section and its first key; a new key joins the first section.
+    file.setString("s", "K", "9");
+    file.setString("S", "j", "8");
+    file.setString("t", "n", "7");
+    file.setString("New", "a", "6");
+    EXPECT_EQ(file.bytes(),
+              "[S]\r\nk=9\r\nK=2\r\nj=8\r\n[s]\r\nk=3\r\nj=4\r\n[T]\r\nn=7\r\n"
+              "[S]\r\nj=5\r\n[New]\r\na=6\r\n");
+    // A copy answers on its own, and a new parse forgets the old index.
+    const ProfileFile copy = file;
+    ASSERT_TRUE(file.parse("[Other]\nk=1\n"));
+    EXPECT_EQ(copy.getInt("new", "A", 0), 6);
+    EXPECT_FALSE(file.has("S", "k"));
+    EXPECT_TRUE(file.has("OTHER", "k"));
+}
+
 TEST(ProfileFile, WholeNumbersReadAsAtolSaturating) {
     const struct {
         const char* text;

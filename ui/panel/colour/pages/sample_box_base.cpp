@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "app/env/damaged_env_files.h"
 #include "app/env/program_folder.h"
 #include "platform/controls/control_id.h"
 #include "platform/controls/system_colors.h"
@@ -77,6 +78,11 @@ SampleBoxBase::SampleBoxBase(int dialogId, std::vector<Tab> tabs, Words words, S
         bars_.push_back(bar);
     }
     if (!readFile(files_.user)) {
+        // A user file that is there but does not read is kept aside and named to the user;
+        // the factory samples take its place.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(files_.user, ec))
+            userFileWritable_ = setDamagedEnvFileAside(files_.user);
         for (auto& list : lists_) list->clear();
         readFile(files_.defaults);
     }
@@ -86,7 +92,7 @@ SampleBoxBase::SampleBoxBase(int dialogId, std::vector<Tab> tabs, Words words, S
 
 SampleBoxBase::~SampleBoxBase() {
     // A missing Env folder or a failed write keeps the previous file: nothing to report.
-    writeFile(files_.user);
+    if (userFileWritable_) writeFile(files_.user);
     // The grids outlive the lists by a moment while the children are destroyed.
     for (SampleGrid* grid : grids_) grid->setModel(nullptr);
 }

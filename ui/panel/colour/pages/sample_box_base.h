@@ -108,6 +108,8 @@ class SampleBoxBase : public QWidget, public ColourHelpPage {
     std::vector<Tab> tabs_;
     Words words_;
     SampleFiles files_;
+    // False while a damaged user file could not be moved aside: it must not be written over.
+    bool userFileWritable_ = true;
     std::vector<std::unique_ptr<SampleListModel>> lists_;
     std::vector<CcCmdButton*> buttons_;  // children
     std::vector<SampleGrid*> grids_;     // children

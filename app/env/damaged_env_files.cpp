@@ -1,0 +1,70 @@
+#include "app/env/damaged_env_files.h"
+
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+constexpr const char* kDamagedSuffix = ".damaged";
+constexpr int kMaxAsideNames = 100;
+
+std::mutex& noticesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<DamagedEnvFile>& notices() {
+    static std::vector<DamagedEnvFile> list;
+    return list;
+}
+
+}  // namespace
+
+std::filesystem::path keepDamagedFileAside(const std::filesystem::path& file) {
+    // An earlier damaged copy is kept too: the first free name is taken.
+    for (int n = 0; n < kMaxAsideNames; ++n) {
+        std::filesystem::path aside = file;
+        aside += kDamagedSuffix;
+        if (n > 0) aside += "." + std::to_string(n);
+        // A dangling link counts as taken too.
+        std::error_code ec;
+        const auto taken = std::filesystem::symlink_status(aside, ec);
+        if (std::filesystem::exists(taken)) continue;
+        std::filesystem::rename(file, aside, ec);
+        if (ec) return {};
+        return aside;
+    }
+    return {};
+}
+
+bool setDamagedEnvFileAside(const std::filesystem::path& file) {
+    DamagedEnvFile damaged{file, keepDamagedFileAside(file)};
+    const bool moved = !damaged.keptAs.empty();
+    noteDamagedEnvFile(std::move(damaged));
+    return moved;
+}
+
+void noteDamagedEnvFile(DamagedEnvFile damaged) {
+    const std::lock_guard lock(noticesMutex());
+    for (const DamagedEnvFile& known : notices())
+        if (known.file == damaged.file && known.keptAs == damaged.keptAs) return;
+    notices().push_back(std::move(damaged));
+}
+
+std::vector<DamagedEnvFile> takeDamagedEnvFiles() {
+    const std::lock_guard lock(noticesMutex());
+    return std::exchange(notices(), {});
+}
+
+std::string damagedEnvFilesMessage(std::span<const DamagedEnvFile> files) {
+    std::string text =
+        "次の設定ファイルが壊れているため読み込めませんでした。初期設定を使います。\n";
+    for (const DamagedEnvFile& damaged : files) {
+        text += "\n" + damaged.file.string() + "\n";
+        text += damaged.keptAs.empty()
+                    ? "  (移動できなかったため、そのまま残してあります)\n"
+                    : "  → " + damaged.keptAs.string() + " として残してあります\n";
+    }
+    return text;
+}

@@ -1,0 +1,88 @@
+// Env files that do not read at start-up: each is kept aside under a new name, the main window
+// names every one once (with where it was kept), the factory set is used, and the close writes
+// nothing over the damaged bytes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/ui/app/app_ui_test_support.h"
+#include "ui/app/damaged_env_notice.h"
+#include "ui/app/zud_app.h"
+
+namespace damaged_env_test {
+
+namespace fs = std::filesystem;
+
+// Bytes no Env file reads: counts and lengths of -1, no file's header.
+const std::string kDamaged(64, '\xFF');
+// Recorder.dat keeps its own store's treatment (tests/recorder/recorder_store_test.cpp).
+const char* const kEnvFiles[] = {"ColorSample.dat", "ToneSample.dat", "PenBrush.dat",
+                                 "CustomTool.dat",  "DialogPos.dat",  "Imgcore.dat",
+                                 "BatchFile.dat"};
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+QMessageBox* shownNotice() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w);
+            box && box->objectName() == QLatin1String(kDamagedEnvNoticeName) && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+class DamagedEnvFiles : public appuitest::PrivateFoldersTest {
+  protected:
+    void TearDown() override {
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+        }
+        PrivateFoldersTest::TearDown();
+    }
+    bool start() {
+        app = std::make_unique<CZudApp>();
+        app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
+        return app->InitInstance();
+    }
+    fs::path env() const { return folder / "env"; }
+    std::unique_ptr<CZudApp> app;
+};
+
+TEST_F(DamagedEnvFiles, AreKeptAsideNamedOnceAndNeverWrittenOver) {
+    for (const char* name : kEnvFiles) appuitest::writeFile(env() / name, kDamaged);
+    ASSERT_TRUE(start());
+
+    QMessageBox* notice = nullptr;
+    ASSERT_TRUE(appuitest::pumpUntil([&] { return (notice = shownNotice()) != nullptr; }))
+        << "no message names the damaged files";
+    const std::string text = notice->text().toStdString();
+    for (const char* name : kEnvFiles) {
+        const fs::path aside = env() / (std::string(name) + ".damaged");
+        EXPECT_EQ(bytesOf(aside), kDamaged) << name << " kept aside";
+        EXPECT_NE(text.find((env() / name).string()), std::string::npos) << name << " named";
+        EXPECT_NE(text.find(aside.string()), std::string::npos) << name << ": where it was kept";
+    }
+    notice->close();
+    app->ExitInstance();
+    app.reset();
+    for (const char* name : kEnvFiles) {
+        EXPECT_EQ(bytesOf(env() / (std::string(name) + ".damaged")), kDamaged) << name;
+        EXPECT_NE(bytesOf(env() / name), kDamaged) << name << " written over at exit";
+    }
+
+    // The next start reads the files the close wrote, with no word.
+    ASSERT_TRUE(start());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownNotice(), nullptr);
+    for (const char* name : kEnvFiles)
+        EXPECT_FALSE(fs::exists(env() / (std::string(name) + ".damaged.1"))) << name;
+}
+
+}  // namespace damaged_env_test

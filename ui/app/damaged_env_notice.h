@@ -1,0 +1,11 @@
+#pragma once
+// The one message after the main window shows that names every damaged Env file found while
+// the program started, and where each was kept.
+
+class QWidget;
+
+// Shows the message (not modal, so start-up goes on) when any file was noted; the notes are
+// then cleared, so a file is named once. The box's objectName is kDamagedEnvNoticeName.
+void showDamagedEnvFilesNotice(QWidget* mainWindow);
+
+inline constexpr const char* kDamagedEnvNoticeName = "damagedEnvFiles";
