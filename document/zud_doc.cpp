@@ -24,6 +24,7 @@
 #include "engine/stroke/drafter/pinsel_drafter.h"
 #include "engine/stroke/path_record.h"
 #include "engine/tree/ops/transfer.h"
+#include "imgcore/core/load_notes.h"
 
 namespace {
 
@@ -218,6 +219,8 @@ int CZudDoc::loadFile(const std::filesystem::path& path, FBitmapFileIO& record,
             ImageLIB().load(path.c_str(), sink, handlers.list, true, options, false);
         if (!used) return 0;
         lastLoadOptions = used;
+        // The file is damaged but its format keeps what it holds: open that, and say so.
+        if (ImgLoadNotes::damaged()) showStop(kDamagedFileKeptText, kLoadTitle);
         return 1;
     } catch (const iXERR& e) {
         if (e.xmsg()) showStop(e.xmsg(), kLoadTitle);

@@ -18,6 +18,9 @@ inline constexpr char kLoadTitle[] = "ﾌｧｲﾙ読み込み";
 inline constexpr char kSaveTitle[] = "ﾌｧｲﾙ保存";
 inline constexpr char kNoWritableFormatText[] = "このファイル形式では保存できません。";
 inline constexpr char kRevertQuestion[] = "修正を破棄しますか？";
+// Opening a damaged file whose format keeps the part it holds (a GIF cut short).
+inline constexpr char kDamagedFileKeptText[] =
+    "このファイルは壊れている可能性があります。\n読み込めた部分だけを開きました。";
 inline constexpr char kNewLayerName[] = "新規ﾚｲﾔ";
 
 // The engine's services and the adjustment layers' filter reader, installed once.

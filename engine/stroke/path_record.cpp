@@ -7,10 +7,11 @@
 
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/runtime/record_end.h"
+#include "engine/storage/archive/declared_bytes.h"
 #include "engine/stroke/path_ops.h"
-#include "engine/tree/stroke/path_text.h"
 #include "engine/stroke/text/attr_string_body.h"
 #include "engine/stroke/view/path_view.h"
+#include "engine/tree/stroke/path_text.h"
 #include "engine/tree/undo/undo_path.h"
 
 namespace JQ::FStroke {
@@ -18,7 +19,6 @@ namespace JQ::FStroke {
 namespace {
 
 constexpr int32_t kMaxNameBytes = 1 << 20;
-constexpr int32_t kRecordReadStep = 1 << 16;
 // Far beyond any canvas the program can hold (15000 pixels a side); a coordinate past it, or not
 // finite, can only come from a damaged record and would flatten to tens of thousands of points.
 constexpr float kMaxCoordinate = 1e6f;
@@ -176,19 +176,11 @@ Basis::Basis(ARCBase& arc, Basis* pathOwner) : Basis(pathOwner, 0) {
     // claimed count or size allocate ahead of its data.
     std::vector<RecordEntry> entries;
     std::vector<Base*> table{nullptr};
-    std::vector<uint8_t> bytes;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t kind = recordInt(arc);
         const int32_t size = recordInt(arc);
         if (size < 0) throwError(errMalformed);
-        arc.require(size);
-        bytes.clear();
-        for (int32_t done = 0; done < size;) {
-            const int32_t step = std::min(size - done, kRecordReadStep);
-            bytes.resize(static_cast<size_t>(done + step));
-            arc.read(bytes.data() + done, step);
-            done += step;
-        }
+        const std::vector<uint8_t> bytes = readDeclaredBytes(arc, size);
         // The entry is read within its declared size; what it leaves is skipped.
         MemArc entry(static_cast<const void*>(bytes.data()), size);
         RecordEntry& e = entries.emplace_back();

@@ -60,17 +60,19 @@ void Pt::setPosition(const TmpPoint& p, bool live) {
     for (Base* s : segments) s->markDirty();
 }
 
+// Both list only points that exist: a segment whose slot is empty (one being built, or a copy
+// of such) gives no partner on that side, so handle lines and drags never meet a null point.
 void Pt::anchorsOf(Array<Pt*>& out) const {
     forEachBezierUser(*this, [&](UnitBez& s) {
-        if (s.pts[1] == this) out.add(s.pts[0]);
-        if (s.pts[2] == this) out.add(s.pts[3]);
+        if (s.pts[1] == this && s.pts[0]) out.add(s.pts[0]);
+        if (s.pts[2] == this && s.pts[3]) out.add(s.pts[3]);
     });
 }
 
 void Pt::controlsOf(Array<Pt*>& out) const {
     forEachBezierUser(*this, [&](UnitBez& s) {
-        if (s.pts[0] == this) out.add(s.pts[1]);
-        if (s.pts[3] == this) out.add(s.pts[2]);
+        if (s.pts[0] == this && s.pts[1]) out.add(s.pts[1]);
+        if (s.pts[3] == this && s.pts[2]) out.add(s.pts[2]);
     });
 }
 

@@ -41,12 +41,10 @@ void UnitBez::write(ARCBase& arc) const {
 void UnitBez::resolve(std::span<Base* const> table) {
     Unit::resolve(table);
     for (int32_t i = 0; i < 4; ++i) {
+        // Every anchor and handle slot must name a point of the record: a segment is drawn,
+        // measured and edited through its four points, and a handle is shown on a line from
+        // its anchor. The program never writes a segment with an empty slot.
         const int32_t s = ptSerials[i];
-        if (s == -1) {
-            pts[i] = nullptr;
-            continue;
-        }
-        // A point slot must name a point: a segment is drawn, measured and edited through them.
         Base* named = s >= 0 ? objectOfSerial(table, s) : nullptr;
         if (!named || !named->isPt()) throwError(errMalformed);
         pts[i] = static_cast<Pt*>(named);

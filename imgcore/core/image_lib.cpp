@@ -10,6 +10,7 @@
 #include "imgcore/core/dlgopt.h"
 #include "imgcore/core/img_xfer.h"
 #include "imgcore/core/lib_errors.h"
+#include "imgcore/core/load_notes.h"
 #include "imgcore/core/platform_seams.h"
 #include "imgcore/core/string_list.h"
 
@@ -66,6 +67,7 @@ ImageLIB::DLGOPT* ImageLIB::load(const char* path, iPIXIO& sink, FileIO& io, boo
     opt = optionsOf(opt, 0);
     if (!opt || !opt->verifyName(path, onlySelected)) return nullptr;
     DLGOPT* result = nullptr;
+    ImgLoadNotes::clear();
     try {
         FormatTable table(opt, io, builtins, 0);
         result = ImgXfer(table, opt).load(path, sink);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/tree/tree_builders.h"
 #include "doc_host_test_support.h"
@@ -206,6 +208,41 @@ TEST_F(DocOpenSave, RefusedFilesLeaveNoDocumentAndSaveFailuresKeepTheOldFile) {
     }
     // A save that fails inside the library leaves the path and flag as they were.
     EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocOpenSave, FilesCutInHalfAreNeverOpenedWithoutAWord) {
+    // A GIF and a JPEG made by ImageMagick from one PNG, each cut to half its bytes. The GIF
+    // keeps the rows its data holds and opens with a warning; the JPEG ends before its image
+    // does, a failed read. The whole files open without a word.
+    doctest::writePam(at("in.pam"), doctest::patterned(64, 64, false));
+    ASSERT_TRUE(doctest::magick(at("in.pam"), "", at("in.png")));
+    ASSERT_TRUE(doctest::magick(at("in.png"), "", at("whole.gif")));
+    ASSERT_TRUE(doctest::magick(at("in.png"), "-quality 95", at("whole.jpg")));
+    for (const char* ext : {"gif", "jpg"}) {
+        const std::string whole = at((std::string("whole.") + ext).c_str());
+        const std::string half = at((std::string("half.") + ext).c_str());
+        const std::vector<uint8_t> bytes = apptest::readBytes(whole);
+        std::ofstream(half, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size() / 2));
+        stops.clear();
+        CZudDoc full;
+        EXPECT_TRUE(full.OnOpenDocument(whole.c_str())) << ext;
+        EXPECT_TRUE(stops.empty()) << ext;
+    }
+    stops.clear();
+    CZudDoc gif;
+    ASSERT_TRUE(gif.OnOpenDocument(at("half.gif").c_str()));
+    EXPECT_EQ(gif.state.getWidth(), 64);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0], std::string("ﾌｧｲﾙ読み込み:") + kDamagedFileKeptText);
+
+    stops.clear();
+    CZudDoc jpeg;
+    EXPECT_FALSE(jpeg.OnOpenDocument(at("half.jpg").c_str()));
+    EXPECT_EQ(jpeg.state.root, nullptr);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0], "ﾌｧｲﾙ読み込み:読み込みに失敗しました。");
 }
 
 TEST_F(DocOpenSave, LastLoadAndSaveOptionsAreKeptOnTheDocument) {

@@ -3,7 +3,10 @@
 lays them out (header, settings block, preview chunk, image chunk, end chunk) around short
 placeholder records, with the odd chunks the readers must skip or refuse. The seeds named
 written_* beside them are streams of the writer itself (engine_probe zjx-write of tiny
-pictures: 16-bit with alpha, 8-bit at version 0, two layers with a settings block at version 1)."""
+pictures: 16-bit with alpha, 8-bit at version 0, two layers with a settings block at version 1).
+One more is made from written_deep: its image record and the root's path slot claim about 830 MB
+while the stream ends a little after the slot, the input that once made a reader of a stream of
+unknown length allocate the claim before reading."""
 import os
 import struct
 
@@ -47,3 +50,27 @@ seeds = {
 for name, data in seeds.items():
     with open(os.path.join(out, name), "wb") as f:
         f.write(data)
+
+
+def claimed_path_slot(written):
+    """written cut a little after the root's path slot, whose record and slot claim ~830 MB."""
+    d = bytearray(written)
+    at = 32
+    while struct.unpack_from("<i", d, at)[0] != 1:  # to the image chunk
+        at += 8 + struct.unpack_from("<i", d, at + 4)[0]
+    length_at = at + 8 + 12 + 4  # chunk head, bitmap head, record kind
+    body = length_at + 4
+    name = max(struct.unpack_from("<i", d, body + 99)[0], 0)
+    colours = body + 103 + name
+    slot = colours + 4 + 48 * struct.unpack_from("<i", d, colours)[0] + 12
+    assert struct.unpack_from("<2i", d, slot) == (99999998, 0)
+    claim = 0x31800000
+    struct.pack_into("<i", d, length_at, claim)
+    struct.pack_into("<i", d, slot + 4, claim - 4096)
+    return bytes(d[: slot + 72])
+
+
+with open(os.path.join(out, "written_deep"), "rb") as f:
+    deep = f.read()
+with open(os.path.join(out, "path_slot_claims_830mb"), "wb") as f:
+    f.write(claimed_path_slot(deep))

@@ -389,10 +389,17 @@ void FilterBuffRun::writeTile(int32_t row, int32_t column, const BoundRect* area
     fresh.resize(channels_);
     for (int32_t c = 0; c < channels_; ++c) take(result_[static_cast<size_t>(c)], fresh[c]);
 
+    PixBlk16 oldOpacity(0xFFFF);
+    if (plane_ && plane_->tileIntersects(p)) {
+        plane_->readTile16(oldOpacity, p);
+        oldOpacity.compact();
+    }
+    // A tile that was entirely transparent and stays so is left as it was: the commit would
+    // empty its colour tiles, and the colour it hides (also outside the selection) must survive
+    // for the day the tile is made visible again.
+    if (plane_ && oldOpacity.isUniform(0) && opacity.isUniform(0)) return;
     TileList old;
     target_.getTilesChecked(old, p);
-    PixBlk16 oldOpacity(0xFFFF);
-    if (plane_ && plane_->tileIntersects(p)) plane_->readTile16(oldOpacity, p);
     if (rgbForm_) {
         RgbTiles rgb;
         rgb.r = fresh[0];

@@ -3,6 +3,7 @@
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/record_end.h"
 #include "engine/storage/archive/buff_arc.h"
+#include "engine/storage/archive/declared_bytes.h"
 #include "engine/storage/archive/small_records.h"
 
 namespace JQ {
@@ -63,8 +64,7 @@ std::unique_ptr<FStroke::Basis> readPathSlot(ARCBase& arc) {
     if (length == 0) return nullptr;
     if (length < 4) throwError(errMalformed);
     arc.require(length);
-    std::vector<uint8_t> bytes(static_cast<size_t>(length - 4));
-    arc.read(bytes.data(), length - 4);
+    std::vector<uint8_t> bytes = readDeclaredBytes(arc, length - 4);
     int32_t skipped = 0;
     arc.readInt(skipped);
     if (skipped < 0) throwError(errMalformed);

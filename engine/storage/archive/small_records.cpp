@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/bitmap/runtime/jq_err.h"
+#include "engine/storage/archive/declared_bytes.h"
 
 namespace JQ {
 
@@ -23,10 +24,10 @@ String readString(ARCBase& arc) {
     arc.readInt(n);
     if (n < 1) return {};
     if (n > kMaxStoredString) throwError(errMalformed);
-    arc.require(n);
-    std::vector<char> bytes(static_cast<size_t>(n) + 1, '\0');
-    arc.read(bytes.data(), n);
-    return String(bytes[0] ? bytes.data() : nullptr);
+    std::vector<uint8_t> bytes = readDeclaredBytes(arc, n);
+    bytes.push_back(0);
+    const auto* text = reinterpret_cast<const char*>(bytes.data());
+    return String(text[0] ? text : nullptr);
 }
 
 }  // namespace JQ

@@ -8,13 +8,13 @@
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/runtime/record_end.h"
 #include "engine/storage/archive/buff_arc.h"
+#include "engine/storage/archive/declared_bytes.h"
 
 namespace JQ::FStroke {
 
 namespace {
 
 constexpr int32_t kBodyArchiveStep = 64 * 1024;
-constexpr int32_t kBodyReadStep = 64 * 1024;
 
 int32_t fatInt(ARCBase& arc) {
     int32_t v = 0;
@@ -121,14 +121,8 @@ std::unique_ptr<Fat> Fat::read(ARCBase& arc) {
     arc.require(size);
     std::unique_ptr<Fat> value;
     if (kind >= fatString && kind <= fatItalic) {
-        // Read in steps so that a claimed size cannot allocate ahead of the bytes present.
-        std::vector<uint8_t> bytes;
-        for (int32_t done = 0; done < size;) {
-            const int32_t step = std::min(size - done, kBodyReadStep);
-            bytes.resize(static_cast<size_t>(done + step));
-            arc.read(bytes.data() + done, step);
-            done += step;
-        }
+        // A claimed size cannot allocate ahead of the bytes present.
+        const std::vector<uint8_t> bytes = readDeclaredBytes(arc, size);
         MemArc body(static_cast<const void*>(bytes.data()), size);
         value = fatBody(body, kind);
         readTextMarker(body);

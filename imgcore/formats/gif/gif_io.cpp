@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "imgcore/core/load_notes.h"
+
 namespace GIF_FILE {
 
 // GIF has no full-colour row: its table starts at the first palette row.
@@ -240,6 +242,9 @@ void GifIO::decodeInto(uint8_t* dst, long n) {
         // Data cut short still gives the rows it holds; an image without a single pixel of
         // data would only be the fill colour, so the file is damaged.
         if (m_dec->pixelsWritten() == 0) throw ImageLIB::Err(IXERR_DAMAGED);
+        // Data that ends without its end code (the file cut inside the image, or the sub-blocks
+        // ended early) is a damaged file whose rows are kept: the caller tells the user.
+        if (m_dec->stopReason() == GifLzwDecoder::EndOfData) ImgLoadNotes::noteDamaged();
         std::memset(dst + got, 0, static_cast<size_t>(n - got));
     }
 }

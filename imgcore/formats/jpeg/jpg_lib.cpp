@@ -21,6 +21,8 @@ struct ErrMgr {
     bool sawEnd;  // the source ran dry and libjpeg went on with an inserted end marker
 };
 
+// Premature ends (JERR_INPUT_EOF, and the source's JWRN_JPEG_EOF noted in sawEnd) are reads
+// that failed: iFSIO 2003.
 int failKind(int code) {
     switch (code) {
         case JERR_FILE_READ:
@@ -136,8 +138,8 @@ int jpgDecoderStart(JpgDecoder* d, JpgRows layout, int fastDct) {
     }
     if (fastDct) d->cinfo.dct_method = JDCT_IFAST;
     jpeg_calc_output_dimensions(&d->cinfo);
-    jpeg_start_decompress(&d->cinfo);
-    return JPGF_OK;
+    jpeg_start_decompress(&d->cinfo);  // a progressive file's scans are all read here
+    return d->err.sawEnd ? JPGF_READ : JPGF_OK;
 }
 
 int jpgDecoderWidth(const JpgDecoder* d) {
@@ -154,7 +156,9 @@ int jpgDecoderRead(JpgDecoder* d, uint8_t* row) {
     if (setjmp(d->err.jump)) return d->err.fail;
     JSAMPROW rows[1] = {row};
     if (jpeg_read_scanlines(&d->cinfo, rows, 1) != 1) return JPGF_READ;
-    return JPGF_OK;
+    // The file ended before the image did: libjpeg only warns and pads the rest with grey, but
+    // such a file is truncated, a premature end of data.
+    return d->err.sawEnd ? JPGF_READ : JPGF_OK;
 }
 
 int jpgDecoderFinish(JpgDecoder* d) {
@@ -163,7 +167,7 @@ int jpgDecoderFinish(JpgDecoder* d) {
         jpeg_abort_decompress(&d->cinfo);  // rows left unread: no complaint, no finish
     else
         jpeg_finish_decompress(&d->cinfo);
-    return JPGF_OK;
+    return d->err.sawEnd ? JPGF_READ : JPGF_OK;
 }
 
 void jpgDecoderDestroy(JpgDecoder* d) {

@@ -12,8 +12,10 @@
 #include "convolution_reference.h"
 #include "convolution_test_buffers.h"
 #include "engine/bitmap/runtime/jq_err.h"
+#include "engine/filter/buffered/filter_median.h"
 #include "engine/filter/convolution/blur_kernel.h"
 #include "engine/filter/convolution/filter_effects.h"
+#include "engine/filter/convolution/filter_matrix.h"
 #include "engine/filter/convolution/filter_matrix2.h"
 #include "engine/pinsel/engine_support.h"
 
@@ -198,6 +200,53 @@ DriverScene driverTurn(const DriverScene& s, int32_t orientation) {
             t.selection[t.at(u, v)] = s.selection[s.at(x, y)];
         }
     return t;
+}
+
+TEST(BufferedDriver, AnEntirelyTransparentTileKeepsItsHiddenColour) {
+    // 128 x 64: the right tile wholly transparent over random colour, half of it selected. The
+    // filters that merge colour and opacity (commit modes 1 and 5) and noise removal leave that
+    // tile as it was, inside and outside the selection; the opaque tile is filtered.
+    DriverScene scene(128, 64, 5);
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 128; ++x) {
+            const size_t i = scene.at(x, y);
+            if (x >= 64) scene.opacity[i] = 0;
+            scene.selection[i] = x < 96 ? 0xFFFF : 0;
+        }
+    std::vector<int16_t> sharpen(9, -1);
+    sharpen[4] = 21;
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<FilterBuff>()> make;
+    };
+    auto matrix = [&sharpen](int32_t commitMode) {
+        return [&sharpen, commitMode] {
+            auto f = std::make_unique<FilterMatrix>();
+            f->setKernel(1, 1, 1, 1, commitMode, sharpen, 1, 0);
+            return std::unique_ptr<FilterBuff>(std::move(f));
+        };
+    };
+    const Case cases[] = {
+        {"FilterMatrix, colour and opacity merged", matrix(1)},
+        {"FilterMatrix, coverage accumulated", matrix(5)},
+        {"noise removal", [] { return std::unique_ptr<FilterBuff>(new FilterMedian); }},
+    };
+    for (const Case& c : cases) {
+        DriverDoc doc(scene);
+        const std::vector<uint16_t> before = samples(*doc.doc.layer);
+        auto f = c.make();
+        doc.run(*f);
+        const std::vector<uint16_t> after = samples(*doc.doc.layer);
+        size_t changedOpaque = 0, changedHidden = 0;
+        for (int32_t y = 0; y < 64; ++y)
+            for (int32_t x = 0; x < 128; ++x)
+                for (size_t k = 0; k < 4; ++k) {
+                    const size_t i = scene.at(x, y) * 4 + k;
+                    (x < 64 ? changedOpaque : changedHidden) += after[i] != before[i];
+                }
+        EXPECT_EQ(changedHidden, 0u) << c.name;
+        EXPECT_GT(changedOpaque, 0u) << c.name;
+    }
 }
 
 TEST(BufferedDriver, OrientationEqualsTurnFilterTurnBack) {

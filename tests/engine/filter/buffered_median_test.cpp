@@ -56,7 +56,7 @@ std::unique_ptr<Doc> medianDoc(const MedianScene& s) {
 }
 
 // The median of the opaque samples of the 3 x 3 window. A 64 x 64 tile without an opaque pixel
-// is not filtered, and the commit empties a tile that is left wholly transparent (colour 0).
+// is left unchanged, the colour it hides included.
 std::vector<uint16_t> medianReference(const MedianScene& s, const std::vector<uint16_t>& before) {
     std::vector<uint16_t> out = before;
     auto tileOpaque = [&](int32_t tx, int32_t ty) {
@@ -67,10 +67,7 @@ std::vector<uint16_t> medianReference(const MedianScene& s, const std::vector<ui
     };
     for (int32_t y = 0; y < s.height; ++y)
         for (int32_t x = 0; x < s.width; ++x) {
-            if (!tileOpaque(x / 64, y / 64)) {
-                for (size_t c = 0; c < 3; ++c) out[s.at(x, y) * 4 + c] = 0;
-                continue;
-            }
+            if (!tileOpaque(x / 64, y / 64)) continue;
             for (size_t c = 0; c < 3; ++c) {
                 std::vector<uint32_t> v;
                 for (int32_t dy = -1; dy <= 1; ++dy)

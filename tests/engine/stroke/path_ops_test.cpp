@@ -330,6 +330,42 @@ TEST(Guides, RebuildCompareAndDiff) {
         for (Guide* g : *set) delete g;
 }
 
+TEST(Guides, HandlesWithoutAnAnchorGetNoLine) {
+    // A segment whose start anchor slot is empty (a reader refuses such a record; a segment
+    // being built has one for a moment): its handles show, a line only from the end anchor.
+    Basis path;
+    auto* c0 = new Pt({3, -4});
+    auto* c1 = new Pt({7, -4});
+    auto* end = new Pt({10, 0});
+    for (Pt* p : {c0, c1, end}) path.insert(p);
+    auto* s = new UnitBez(nullptr, c0, c1, end);
+    path.insert(s);
+    delete path.activate(s, false, false);
+    path.guidesDirty = 1;
+    Array<Guide*> guides;
+    path.rebuildGuides(guides, true);
+    int32_t lines = 0;
+    for (Guide* g : guides) {
+        if (g->kind() != 3) continue;
+        ++lines;
+        const auto* line = static_cast<const GuideLine*>(g);
+        EXPECT_EQ(line->anchor, end);
+        EXPECT_EQ(line->control, c1);
+    }
+    EXPECT_EQ(lines, 1);
+    for (Guide* g : guides) delete g;
+    Array<GStroke*> outlines;
+    path.buildOutlines(outlines);
+    EXPECT_GT(outlines.count, 0);
+    for (GStroke* o : outlines) delete o;
+    Array<Pt*> anchors, controls;
+    c0->anchorsOf(anchors);
+    end->controlsOf(controls);
+    EXPECT_EQ(anchors.count, 0);
+    ASSERT_EQ(controls.count, 1);
+    EXPECT_EQ(controls[0], c1);
+}
+
 TEST(ChainPolylines, ControlPolygonsPerChain) {
     Basis path;
     UnitBez* a = addLine(path, {0, 0}, {10, 0});

@@ -238,6 +238,22 @@ TEST(PathRecord, MalformedRecordsAreRefused) {
                      pathRecord({{2, pointRecord(0, 0)}, {257, segmentRecord({0, 0, 0, 1})}})});
     cases.push_back({"a point slot naming nothing",
                      pathRecord({{2, pointRecord(0, 0)}, {257, segmentRecord({0, 0, 0, 9})}})});
+    // The four slots are the anchors and their handles: an empty one, or one naming nothing,
+    // leaves a handle hanging from no anchor (the editor drew a line from it and crashed).
+    const std::vector<std::pair<int32_t, RecordWriter>> fourPoints = {{2, pointRecord(0, 0)},
+                                                                      {2, pointRecord(1, 1)},
+                                                                      {2, pointRecord(2, 2)},
+                                                                      {2, pointRecord(3, 3)}};
+    for (const auto& [slots, why] : std::vector<std::pair<std::vector<int32_t>, const char*>>{
+             {{-1, 1, 2, 3}, "a start handle without its anchor"},
+             {{0, 1, 2, -1}, "an end handle without its anchor"},
+             {{0, -1, 2, 3}, "an anchor without its handle"},
+             {{-1, -1, -1, -1}, "a segment of no points"},
+             {{0, 1, 2, 99}, "an end anchor naming nothing"}}) {
+        auto entries = fourPoints;
+        entries.push_back({257, segmentRecord(slots)});
+        cases.push_back({why, pathRecord(entries, {4})});
+    }
     cases.push_back({"chain links that are not mutual",
                      pathRecord({{2, pointRecord(0, 0)},
                                  {257, segmentRecord({0, 0, 0, 0}, -1, 2)},
@@ -250,6 +266,24 @@ TEST(PathRecord, MalformedRecordsAreRefused) {
         cases.push_back({"an active count beyond the bytes left", r.bytes});
     }
     for (const Case& c : cases) EXPECT_EQ(readError(c.bytes), errMalformed) << c.why;
+}
+
+// The record a fuzzer found: one selected segment whose start anchor slot is -1 while its
+// start handle names a point (378 bytes, as the fuzz replay keeps it among its seeds).
+TEST(PathRecord, TheFuzzedHandleWithoutAnchorIsRefused) {
+    RecordWriter r;
+    r.header().i32(0).i32(0).i32(99999999).i32(5);
+    RecordWriter segment;
+    segment.header().i32(-1).i32(-1).i32(16).i32(3).i32(-1).i32(-1).i32(0);
+    segment.i32(-1).i32(3).i32(2).i32(1).u8(1).u8(1).i32(0);
+    r.entry(257, segment);
+    r.entry(2, pointRecord(10, 0, {4096}));
+    r.entry(2, pointRecord(7, -4, {0}));
+    r.entry(2, pointRecord(3, -4, {0}));
+    r.entry(2, pointRecord(0, 0, {std::numeric_limits<int32_t>::min()}));
+    r.i32(1).i32(0).i32(0).i32(99999999);
+    EXPECT_EQ(r.bytes.size(), 378u);
+    EXPECT_EQ(readError(r.bytes), errMalformed);
 }
 
 TEST(PathRecord, CoordinatesBeyondAnyCanvasAreRefused) {

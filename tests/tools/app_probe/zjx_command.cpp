@@ -25,6 +25,7 @@
 #include "engine/tree/root/fbitmap_root.h"
 #include "imgcore/core/image_lib.h"
 #include "imgcore/core/jqw32lib.h"
+#include "imgcore/core/load_notes.h"
 #include "platform/compound/compound_file.h"
 #include "tests/tools/app_probe/app_probe.h"
 #include "tests/tools/engine_probe/pam_layer.h"
@@ -341,6 +342,11 @@ int loadCommand(int argc, char** argv) {
     if (!engine_probe::writeComposite(*tree, argv[1])) {
         std::fprintf(stderr, "%s: cannot write\n", argv[1]);
         return exitUsage;
+    }
+    if (ImgLoadNotes::damaged()) {
+        // Written, as the program opens it, with the word the program gives.
+        refused(ImageLIB::Err(IXERR_DAMAGED), argv[0]);
+        return exitDamaged;
     }
     return exitOk;
 }

@@ -18,6 +18,7 @@
 #include "imgcore/core/format_table.h"
 #include "imgcore/core/image_lib.h"
 #include "imgcore/core/jqw32lib.h"
+#include "imgcore/core/load_notes.h"
 #include "imgcore/core/pixio.h"
 #include "tests/tools/imgcore_probe/cp932_text.h"
 #include "tests/tools/imgcore_probe/dialog_command.h"
@@ -31,6 +32,17 @@ namespace {
 int fail(const iXERR& e) {
     std::fprintf(stderr, "iXERR %d: %s\n", e.xerr(), e.xmsg() ? e.xmsg() : "");
     return 2;
+}
+
+// The load kept what a damaged file holds (the library noted it): the output is written and the
+// exit status says the picture may be incomplete.
+constexpr int kExitDamaged = 3;
+
+int keptDamaged(const char* path) {
+    const ImageLIB::Err e(IXERR_DAMAGED);
+    std::fprintf(stderr, "iXERR %d: %s: %s (the rows it holds were kept)\n", e.xerr(), path,
+                 e.xmsg() ? e.xmsg() : "");
+    return kExitDamaged;
 }
 
 int writeFailed(const char* path) {
@@ -151,7 +163,8 @@ int runDecode(int argc, char** argv, ImageLIB::FileIO& io) {
         std::fprintf(stderr, "%s: no image %d sub-image %d\n", path, image, sub);
         return 1;
     }
-    return sink.finish() ? 0 : writeFailed(out);
+    if (!sink.finish()) return writeFailed(out);
+    return ImgLoadNotes::damaged() ? keptDamaged(path) : 0;
 }
 
 int runLayers(const char* path, ImageLIB::FileIO& io) {

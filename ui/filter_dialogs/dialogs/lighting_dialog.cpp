@@ -408,7 +408,7 @@ void FilterLightingDlg::hoverAt(QPoint inSquare) {
     double best = 2.0 * geometry_.S();
     hovered_ = 0;
     targetHovered_ = false;
-    const auto distance = [&](int32_t x, int32_t y) {
+    const auto distance = [&, a = a, b = b](int32_t x, int32_t y) {  // clang 14: no binding capture
         return std::sqrt(double(x - a) * (x - a) + double(y - b) * (y - b));
     };
     for (size_t i = 1; i < lamps.size(); ++i) {

@@ -52,7 +52,7 @@ class CpBookBox : public QWidget, public JQ::CommandPanelBoxes {
   private:
     void showTab(int tab);
 
-    JQ::CCommandPanel& model_;
+    [[maybe_unused]] JQ::CCommandPanel& model_;  // the box's panel; no page asks it yet
     CEleTabCtrl* tabs_ = nullptr;
     std::array<BookBoxPage, kBookBoxPageCount> pages_{};
 };

@@ -2,17 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/storage/archive/archive_test_support.h"
 #include "engine/storage/archive/layer_archive.h"
+#include "engine/storage/archive/path_slot.h"
 #include "engine/storage/archive/record_writer.h"
 #include "engine/tree/multi/fbitmap_filter_pix_blk.h"
 #include "engine/tree/root/fbitmap_group.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HAS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef HAS_ADDRESS_SANITIZER
+#define HAS_ADDRESS_SANITIZER 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || HAS_ADDRESS_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#endif
 
 using namespace JQ;
 using namespace archivetest;
@@ -185,6 +200,80 @@ TEST_F(BoundedReading, RootPathListNeedsAPathReader) {
     ASSERT_NE(at, bytes.end());
     at[4] = 1;  // one path claimed
     EXPECT_EQ(readError(bytes, 2), errMalformed);
+}
+
+// Bytes the program holds on the heap now (the sanitizer's count under AddressSanitizer).
+size_t heapInUse() {
+#if defined(__SANITIZE_ADDRESS__) || HAS_ADDRESS_SANITIZER
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
+}
+
+// An archive that hides its length and notes the most the heap held while it was read.
+class HeapWatchingArc : public ARCBase {
+  public:
+    explicit HeapWatchingArc(ARCBase& inner) : inner_(inner), base_(heapInUse()) {}
+    int32_t read(void* d, int32_t n) override {
+        peak_ = std::max(peak_, heapInUse());
+        return inner_.read(d, n);
+    }
+    int32_t write(const void* s, int32_t n) override { return inner_.write(s, n); }
+    size_t growth() const { return peak_ > base_ ? peak_ - base_ : 0; }
+
+  private:
+    ARCBase& inner_;
+    size_t base_;
+    size_t peak_ = 0;
+};
+
+void putInt(std::vector<uint8_t>& bytes, size_t at, int32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(uint32_t(v) >> (8 * i));
+}
+
+TEST_F(BoundedReading, DeclaredLengthsCostOnlyTheBytesPresent) {
+    // A layer record whose length and path slot claim 256 MB while a few bytes follow, read from
+    // a stream that cannot say what remains: refused without holding the claim, at every cut.
+    FBitmapGroup group(4, 4, 0);
+    group.name = "layer";
+    group.path = new StoredPathContent({7, 8, 9});
+    const std::vector<uint8_t> saved = savedRecord(group, 2);
+    RecordBytes slotBytes;
+    slotBytes.i32(99999998).i32(7).u8(7).u8(8).u8(9).i32(0);
+    const auto at = std::search(saved.begin(), saved.end(), slotBytes.b.begin(), slotBytes.b.end());
+    ASSERT_NE(at, saved.end());
+    const size_t slot = static_cast<size_t>(at - saved.begin());
+    constexpr int32_t kClaim = 1 << 28;
+    for (const size_t keep : {slot + 11, slot + 100, saved.size()}) {
+        std::vector<uint8_t> bytes = saved;
+        putInt(bytes, 4, kClaim);                // the record's length
+        putInt(bytes, slot + 4, kClaim - 4096);  // the path content's, within the record's
+        bytes.resize(std::min(keep, bytes.size()));
+        MemArc inner(static_cast<const void*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+        inner.formatLevel = 2;
+        HeapWatchingArc watched(inner);
+        watched.formatLevel = 2;
+        EXPECT_THROW(createFromArc(watched, nullptr), Err) << keep;
+        EXPECT_LT(watched.growth(), size_t{4} << 20) << "kept " << keep << " bytes";
+    }
+    // A path content of several read steps still comes back whole through such a stream.
+    std::vector<uint8_t> large(200000);
+    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    delete group.path;
+    group.path = new StoredPathContent(large);
+    const std::vector<uint8_t> bytes = savedRecord(group, 1);
+    MemArc inner(static_cast<const void*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+    inner.formatLevel = 1;
+    HeapWatchingArc hidden(inner);
+    hidden.formatLevel = 1;
+    std::unique_ptr<FBitmap> back = createFromArc(hidden, nullptr);
+    ASSERT_NE(back, nullptr);
+    auto* kept = dynamic_cast<StoredPathContent*>(back->path);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->content, large);
+    EXPECT_STREQ(back->name.c_str(), "layer");
 }
 
 TEST_F(BoundedReading, OptionalBlocksAreSkippedExactly) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "imgcore/core/load_notes.h"
 #include "imgcore/formats/gif/gif_io.h"
 #include "tests/imgcore/formats/gif/lzw_code_bits.h"
 #include "tests/imgcore/formats/handler_driver.h"
@@ -70,20 +71,34 @@ TEST(Gif, AnImageWithoutAnyDataIsDamaged) {
 }
 
 TEST(Gif, DataCutShortStillDeliversWhatItHolds) {
-    // Cut inside its first sub-block (two bytes claimed, one there): clear, index 1.
+    // Cut inside its first sub-block (two bytes claimed, one there): clear, index 1. The load
+    // keeps the rows and notes the file as damaged, so the caller can say so.
     const Bytes cut{2, packCodeBits({{4, 3}, {1, 3}})[0]};
+    ImgLoadNotes::clear();
     auto l =
         loadWith(GIF_FILE::instance(), writeTemp("cut.gif", gif({.data = cut, .trailer = false})));
     EXPECT_EQ(l.at(0, 0), kWhite);
     EXPECT_EQ(l.at(1, 0), kBlack);
     EXPECT_EQ(l.at(1, 1), kBlack);
+    EXPECT_TRUE(ImgLoadNotes::damaged());
 
-    // The end code after the first row: the second row is index 0.
+    // Sub-blocks that end (terminator, trailer) before the end code and the last pixel: the
+    // same.
+    ImgLoadNotes::clear();
+    l = loadWith(GIF_FILE::instance(),
+                 writeTemp("early.gif", gif({.data = subBlock(packCodeBits({{4, 3}, {1, 3}}))})));
+    EXPECT_EQ(l.at(0, 0), kWhite);
+    EXPECT_TRUE(ImgLoadNotes::damaged());
+
+    // The end code after the first row: the second row is index 0, as the format has it; the
+    // file is not damaged.
     const Bytes row = packCodeBits({{4, 3}, {1, 3}, {1, 3}, {5, 3}});
+    ImgLoadNotes::clear();
     l = loadWith(GIF_FILE::instance(), writeTemp("row.gif", gif({.data = subBlock(row)})));
     EXPECT_EQ(l.at(1, 0), kWhite);
     EXPECT_EQ(l.at(0, 1), kBlack);
     EXPECT_EQ(l.at(1, 1), kBlack);
+    EXPECT_FALSE(ImgLoadNotes::damaged());
 }
 
 TEST(GifWriter, OnePixelOfTwoColoursIsTheKnownFile) {

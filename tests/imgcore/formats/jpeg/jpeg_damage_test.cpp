@@ -3,6 +3,7 @@
 // of one flat value (DC only), so every decoded pixel is known exactly.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -148,15 +149,32 @@ TEST(JpegDamage, CutPointsBeforeAnyScanDataAreRefusedAsDamaged) {
             << c.why << " (" << c.file.size() << " of " << j.bytes.size() << " bytes)";
 }
 
-TEST(JpegDamage, ScanDataCutShortStillLoadsWhatItHolds) {
-    // 16 x 16: the first block row 200, the second 60. Without the last bytes libjpeg pads
-    // the scan; the rows it decoded are kept and the load succeeds.
+TEST(JpegDamage, ScanDataCutShortIsAPrematureEnd) {
+    // 16 x 16: the first block row 200, the second 60. libjpeg would pad what the file lacks
+    // with grey and only warn; a truncated file is a failed read (iFSIO 2003), at every cut
+    // inside the scan data and with only the end marker missing.
     const GreyJpeg j = greyJpeg(16, 16, [](int row) { return row == 0 ? 200 : 60; });
     Loaded l;
-    ASSERT_EQ(loadCode(cutAt(j.bytes, j.data + 2), "short.jpg", &l), 0);
-    EXPECT_EQ(l.at(3, 2), (RGB32_t{200, 200, 200, 255}));
     ASSERT_EQ(loadCode(j.bytes, "full.jpg", &l), 0);
+    EXPECT_EQ(l.at(3, 2), (RGB32_t{200, 200, 200, 255}));
     EXPECT_EQ(l.at(15, 15), (RGB32_t{60, 60, 60, 255}));
+    for (size_t n = j.data + 1; n <= j.bytes.size() - 2; ++n)
+        EXPECT_EQ(loadCode(cutAt(j.bytes, n), "short.jpg"), IXERR_READ)
+            << n << " of " << j.bytes.size() << " bytes";
+}
+
+TEST(JpegDamage, ProgressiveFileCutInHalfIsAPrematureEnd) {
+    // A progressive file from cjpeg reads all its scans before the first row is given.
+    if (std::system("cjpeg -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no cjpeg";
+    std::string ppm = "P6\n40 40\n255\n";
+    for (int i = 0; i < 40 * 40; ++i)
+        ppm += {static_cast<char>(i * 7), static_cast<char>(i / 7), static_cast<char>(i % 40 * 6)};
+    const std::string in = writeTemp("prog.ppm", Bytes(ppm.begin(), ppm.end()));
+    const std::string out = tempPath("prog.jpg");
+    ASSERT_EQ(std::system(("cjpeg -progressive -outfile '" + out + "' '" + in + "'").c_str()), 0);
+    const Bytes whole = readAll(out);
+    ASSERT_EQ(loadCode(whole, "prog.jpg"), 0);
+    EXPECT_EQ(loadCode(cutAt(whole, whole.size() / 2), "half.jpg"), IXERR_READ);
 }
 
 // Rows asked for out of order: a row below the band starts a new band there, which takes

@@ -32,13 +32,14 @@ TEST(Jpeg, DamagedDataIsRefusedWithAFormatCode) {
     } catch (const iXERR& e) {
         EXPECT_GE(e.xerr(), 2000);
     }
-    // Cut inside the scan: libjpeg warns and pads, the image still loads.
+    // Cut inside the scan: libjpeg would warn and pad; a truncated file is a failed read.
     Bytes cut = readAll(p);
     cut.resize(cut.size() - 6);
     try {
         loadWith(JPG_FILE::instance(), writeTemp("cut.jpg", cut));
+        ADD_FAILURE() << "a truncated file loaded";
     } catch (const iXERR& e) {
-        ADD_FAILURE() << "refused with " << e.xerr();
+        EXPECT_EQ(e.xerr(), IXERR_READ);
     }
 }
 
