@@ -1,5 +1,6 @@
 #include "app/env/damaged_env_files.h"
 
+#include <algorithm>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -16,6 +17,13 @@ std::mutex& noticesMutex() {
 
 std::vector<DamagedEnvFile>& notices() {
     static std::vector<DamagedEnvFile> list;
+    return list;
+}
+
+// Files noted as damaged but left under their own name; kept for the whole run (the notices
+// list is emptied once told).
+std::vector<std::filesystem::path>& inPlace() {
+    static std::vector<std::filesystem::path> list;
     return list;
 }
 
@@ -47,9 +55,20 @@ bool setDamagedEnvFileAside(const std::filesystem::path& file) {
 
 void noteDamagedEnvFile(DamagedEnvFile damaged) {
     const std::lock_guard lock(noticesMutex());
+    if (damaged.keptAs.empty()) {
+        if (std::ranges::find(inPlace(), damaged.file) == inPlace().end())
+            inPlace().push_back(damaged.file);
+    } else {
+        std::erase(inPlace(), damaged.file);
+    }
     for (const DamagedEnvFile& known : notices())
         if (known.file == damaged.file && known.keptAs == damaged.keptAs) return;
     notices().push_back(std::move(damaged));
+}
+
+bool isDamagedEnvFileInPlace(const std::filesystem::path& file) {
+    const std::lock_guard lock(noticesMutex());
+    return std::ranges::find(inPlace(), file) != inPlace().end();
 }
 
 std::vector<DamagedEnvFile> takeDamagedEnvFiles() {

@@ -23,6 +23,10 @@ bool setDamagedEnvFileAside(const std::filesystem::path& file);
 // Notes a file already moved aside (by its own store) for the start-up message.
 void noteDamagedEnvFile(DamagedEnvFile damaged);
 
+// True for a file found damaged that could not be moved aside: it is still under its own name
+// and the exit writers leave it alone, so the user's bytes survive for a later repair.
+bool isDamagedEnvFileInPlace(const std::filesystem::path& file);
+
 // The files noted so far; the list is emptied, so each is told once.
 std::vector<DamagedEnvFile> takeDamagedEnvFiles();
 // The message naming the files and where each was kept (UTF-8).

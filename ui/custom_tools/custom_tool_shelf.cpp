@@ -74,6 +74,8 @@ void CustomToolShelf::buildPanels(const std::vector<CustomToolPanelRecord>& reco
 }
 
 bool CustomToolShelf::saveCustomTools(const std::filesystem::path& file) const {
+    // A damaged file that could not be moved aside keeps the user's bytes: nothing over it.
+    if (isDamagedEnvFileInPlace(file)) return false;
     std::vector<CustomToolPanelRecord> records;
     for (const auto& panel : panels_) {
         const QRect r = panel->geometry();

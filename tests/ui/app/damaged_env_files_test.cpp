@@ -12,6 +12,7 @@
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/damaged_env_notice.h"
 #include "ui/app/zud_app.h"
+#include "ui/books/book_pages_wiring.h"
 
 namespace damaged_env_test {
 
@@ -19,10 +20,9 @@ namespace fs = std::filesystem;
 
 // Bytes no Env file reads: counts and lengths of -1, no file's header.
 const std::string kDamaged(64, '\xFF');
-// Recorder.dat keeps its own store's treatment (tests/recorder/recorder_store_test.cpp).
 const char* const kEnvFiles[] = {"ColorSample.dat", "ToneSample.dat", "PenBrush.dat",
                                  "CustomTool.dat",  "DialogPos.dat",  "Imgcore.dat",
-                                 "BatchFile.dat"};
+                                 "BatchFile.dat",   "Recorder.dat"};
 
 std::string bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -47,6 +47,8 @@ class DamagedEnvFiles : public appuitest::PrivateFoldersTest {
         PrivateFoldersTest::TearDown();
     }
     bool start() {
+        // The book box's pages, as the program installs them: the recorder book reads its file.
+        installBookPages();
         app = std::make_unique<CZudApp>();
         app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
         return app->InitInstance();
@@ -83,6 +85,31 @@ TEST_F(DamagedEnvFiles, AreKeptAsideNamedOnceAndNeverWrittenOver) {
     EXPECT_EQ(shownNotice(), nullptr);
     for (const char* name : kEnvFiles)
         EXPECT_FALSE(fs::exists(env() / (std::string(name) + ".damaged.1"))) << name;
+}
+
+// Every aside name taken: the damaged file cannot be moved, so it stays as it is, the message
+// says so, and the close writes nothing over it.
+TEST_F(DamagedEnvFiles, ThatCannotBeMovedAsideAreLeftAsTheyAre) {
+    const char* const files[] = {"PenBrush.dat", "CustomTool.dat", "Recorder.dat",
+                                 "ColorSample.dat"};
+    for (const char* name : files) {
+        appuitest::writeFile(env() / name, kDamaged);
+        appuitest::writeFile(env() / (std::string(name) + ".damaged"), "taken");
+        for (int n = 1; n < 100; ++n)
+            appuitest::writeFile(env() / (std::string(name) + ".damaged." + std::to_string(n)),
+                                 "taken");
+    }
+    ASSERT_TRUE(start());
+    QMessageBox* notice = nullptr;
+    ASSERT_TRUE(appuitest::pumpUntil([&] { return (notice = shownNotice()) != nullptr; }));
+    const std::string text = notice->text().toStdString();
+    for (const char* name : files)
+        EXPECT_NE(text.find((env() / name).string()), std::string::npos) << name << " named";
+    EXPECT_NE(text.find("移動できなかった"), std::string::npos);
+    notice->close();
+    app->ExitInstance();
+    app.reset();
+    for (const char* name : files) EXPECT_EQ(bytesOf(env() / name), kDamaged) << name;
 }
 
 }  // namespace damaged_env_test

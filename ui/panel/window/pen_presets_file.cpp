@@ -18,6 +18,8 @@ bool loadPenPresetsAtStart(JQ::CCommandPanel& panel, const std::filesystem::path
 }
 
 bool savePenPresetsReplacing(JQ::PenPresetLists& lists, const std::filesystem::path& envFolder) {
+    // A damaged file that could not be moved aside keeps the user's bytes: nothing over it.
+    if (isDamagedEnvFileInPlace(envFolder / JQ::kPenPresetFileName)) return false;
     // The preset file's store replaces the old file only once the new one is whole.
     return JQ::saveShutdownPenPresets(lists, envFolder);
 }
