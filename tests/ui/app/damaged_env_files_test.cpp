@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "app/env/program_folder.h"
+#include "recorder/recorder_file.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/damaged_env_notice.h"
 #include "ui/app/zud_app.h"
 #include "ui/books/book_pages_wiring.h"
+#include "ui/books/macro/ele_macro_view.h"
+#include "ui/books/macro/recorder_book_links.h"
+#include "ui/books/macro/uzud_ele_macro.h"
 
 namespace damaged_env_test {
 
@@ -71,6 +76,11 @@ TEST_F(DamagedEnvFiles, AreKeptAsideNamedOnceAndNeverWrittenOver) {
         EXPECT_NE(text.find((env() / name).string()), std::string::npos) << name << " named";
         EXPECT_NE(text.find(aside.string()), std::string::npos) << name << ": where it was kept";
     }
+    // The recorder book holds the factory recorders, nothing read from the damaged file.
+    MacroList factory;
+    if (!loadRecorderFile(getProgramFolder() / "Recorder.ini", factory)) factory.clear();
+    ASSERT_TRUE(recorderBook());
+    EXPECT_EQ(recorderBook()->rows().list().recorders.size(), factory.size());
     notice->close();
     app->ExitInstance();
     app.reset();
