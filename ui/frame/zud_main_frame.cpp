@@ -193,6 +193,7 @@ void CZudMainFrame::enterViewerMode() {
     const QScreen* screen = this->screen();
     normalRect_ = geometry();
     normalFrame_ = frameGeometry();
+    pendingFrame_ = QRect();  // the frameless viewer sizes itself
     viewerMode_ = 1;
     setWindowFlag(Qt::FramelessWindowHint, true);
     if (screen) setGeometry(screen->geometry());

@@ -326,6 +326,13 @@ def set_stored_block(env_folder, block_id, at, values):
 
 
 def check_main_frame(display, program, when):
+    # The program sizes its client once the window manager has told it the frame's extents:
+    # give that a moment before the frame must lie on the screen.
+    try:
+        wait_for("the main window's frame on the screen",
+                 lambda: on_screen(display.frame(program.main)), timeout=30)
+    except TimeoutError:
+        pass
     frame = display.frame(program.main)
     if not on_screen(frame):
         fail("the main window's frame lies partly off the screen %s: %s" % (when, frame))
@@ -417,6 +424,7 @@ def run(display, program_path, folder, sane):
     # Stored partly past the right edge: it opens wholly on the screen (checked in the run).
     set_stored_positions(env, lambda x, y: (SCREEN[0] - 20, 100))
     program = Program(display, program_path, folder, extra)
+    check_main_frame(display, program, "at a later start")
     check_dialog(display, program, *DIALOGS[0])
     program.quit()
 
