@@ -1,5 +1,6 @@
 #include "ui/frame/zud_main_frame.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
+#include <QWindow>
 
 #include "app/env/dialog_data.h"
 #include "app/env/program_folder.h"
@@ -63,9 +65,24 @@ QRect mainWindowPlacement(std::span<const uint8_t> block, const QRect& defaultRe
     if (stored.width() > defaultRect.width() || stored.height() > defaultRect.height())
         return defaultRect;
     if (stored.x() >= maximised.width() || stored.y() >= maximised.height()) return defaultRect;
-    bool onScreen = false;
-    for (const QRect& screen : screens) onScreen = onScreen || screen.intersects(stored);
-    return onScreen ? stored : defaultRect;
+    // The frame comes back on the screen holding most of it, moved wholly onto it.
+    const QRect* home = nullptr;
+    int64_t most = 0;
+    for (const QRect& screen : screens) {
+        const QRect shared = screen.intersected(stored);
+        const int64_t area = int64_t(shared.width()) * shared.height();
+        if (area > most) {
+            most = area;
+            home = &screen;
+        }
+    }
+    if (!home) return defaultRect;
+    const QSize size = stored.size().boundedTo(home->size());
+    const int left =
+        std::clamp(stored.x(), home->left(), home->left() + home->width() - size.width());
+    const int top =
+        std::clamp(stored.y(), home->top(), home->top() + home->height() - size.height());
+    return {QPoint(left, top), size};
 }
 
 CZudMainFrame::CZudMainFrame() {
@@ -175,6 +192,8 @@ void CZudMainFrame::registerCommands() {
 void CZudMainFrame::enterViewerMode() {
     const QScreen* screen = this->screen();
     normalRect_ = geometry();
+    normalFrame_ = frameGeometry();
+    pendingFrame_ = QRect();  // the frameless viewer sizes itself
     viewerMode_ = 1;
     setWindowFlag(Qt::FramelessWindowHint, true);
     if (screen) setGeometry(screen->geometry());
@@ -249,21 +268,46 @@ void CZudMainFrame::showProgress(int32_t total, int32_t done) {
 void CZudMainFrame::restoreWindowRect(const DialogDataList& data) {
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QRect available = primary ? primary->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QRect defaultRect(0, 0, available.width(), available.height());
     std::vector<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->geometry());
-    setGeometry(mainWindowPlacement(data.findDialogData(kMainWindowDataId), defaultRect,
-                                    available.size(), screens));
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.push_back(screen->availableGeometry());
+    placeFrame(mainWindowPlacement(data.findDialogData(kMainWindowDataId), available,
+                                   available.size(), screens));
+}
+
+void CZudMainFrame::placeFrame(const QRect& frame) {
+    // The rectangle is the frame's, title bar included. Until the window manager has framed
+    // the window its margins are unknown: the frame's corner is placed (a top-level move is the
+    // frame's position) and the client is sized once the margins are known.
+    const QWindow* handle = windowHandle();
+    const QMargins margins = handle ? handle->frameMargins() : QMargins();
+    resize(frame.size().shrunkBy(margins));
+    move(frame.topLeft());
+    pendingFrame_ = margins.isNull() ? frame : QRect();
 }
 
 void CZudMainFrame::storeWindowRect(DialogDataList& data) const {
-    const QRect rect = viewerMode_ ? normalRect_ : geometry();
+    const QRect rect = viewerMode_ ? normalFrame_ : frameGeometry();
     uint8_t block[20] = {};
     mainFrameWriteInt(block, rect.x());
     mainFrameWriteInt(block + 4, rect.y());
     mainFrameWriteInt(block + 8, rect.width());
     mainFrameWriteInt(block + 12, rect.height());
     data.setDialogData(kMainWindowDataId, block);
+}
+
+bool CZudMainFrame::event(QEvent* event) {
+    const bool done = CMDIFrameWnd::event(event);
+    if (!pendingFrame_.isNull() && isVisible() && !viewerMode_) {
+        // Framed now: the client shrinks by the margins so the whole frame keeps its place.
+        const QWindow* handle = windowHandle();
+        if (handle && !handle->frameMargins().isNull()) {
+            const QRect frame = pendingFrame_;
+            pendingFrame_ = QRect();
+            placeFrame(frame);
+        }
+    }
+    return done;
 }
 
 void CZudMainFrame::applyDisplayDither(int32_t screenBits) {

@@ -78,7 +78,10 @@ class CZudMainFrame : public CMDIFrameWnd {
     // The application's dialog-data store (not owned): closing stores the window rectangle there.
     void setDialogDataStore(DialogDataList* store) { dialogData_ = store; }
     // The window rectangle from dialog-data block 128, when it fits.
+    // The stored rectangle is the frame's, title bar included; the frame is kept wholly on
+    // the screen's work area.
     void restoreWindowRect(const DialogDataList& data);
+    void placeFrame(const QRect& frame);
     // Stores the rectangle as block 128 and deletes env/SuspendFile.dat (on closing).
     void storeWindowRect(DialogDataList& data) const;
 
@@ -120,6 +123,7 @@ class CZudMainFrame : public CMDIFrameWnd {
     void closeEvent(QCloseEvent* event) override;
     // System colours changed: the display conversion follows the screen.
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void registerCommands();
@@ -141,6 +145,9 @@ class CZudMainFrame : public CMDIFrameWnd {
     bool bookBoxDetached_ = false;
     int32_t viewerMode_ = 0;
     QRect normalRect_;
+    QRect normalFrame_;  // the frame's rectangle before viewer mode, as stored
+    // A frame placed before the window manager framed the window, to be sized once it has.
+    QRect pendingFrame_;
     bool childWasMaximised_ = false;
     int32_t redrawSkip_ = 0;
     int32_t packTimerArmed_ = 0;
@@ -151,8 +158,9 @@ class CZudMainFrame : public CMDIFrameWnd {
     bool customToolsLoaded_ = false;  // only a frame that read them writes them back
 };
 
-// The main frame placement from a stored block {left, top, width, height, 0}: used only when it
-// is 20 bytes, no larger than the default size, starts inside the maximised area and lies at
-// least partly on some screen. Answers the rectangle to use (the default when not).
+// The main frame placement from a stored block {left, top, width, height, 0}, the frame's
+// rectangle: used only when it is 20 bytes, no larger than the default size, starts inside the
+// maximised area and lies at least partly on some screen (work areas), and then moved wholly onto
+// the screen holding most of it. Answers the frame rectangle to use (the default when not).
 QRect mainWindowPlacement(std::span<const uint8_t> block, const QRect& defaultRect,
                           const QSize& maximised, std::span<const QRect> screens);

@@ -11,7 +11,10 @@ widget report (LUMICRAFT_REPORT_WIDGETS):
     partly over each other, and the command panel has none either;
   - a dialog reopened at a stored corner of (0, 0) has its frame, title bar included, there,
     and one stored partly off the screen opens wholly on it;
-  - a cancelled scan leaves the command panel shown and above the main window.
+  - a cancelled scan leaves the command panel shown and above the main window;
+  - the main window's frame, title bar included, lies wholly on the screen at start, with fresh
+    settings, with the settings it saved and with a stored place partly off the screen, and a
+    command panel stored partly off the screen comes back wholly on it.
 Usage: window_manager_check.py LUMICRAFT [SANE_CONFIG_DIR]. Exits 77 (skipped) only when Xvfb,
 openbox or the X tools are not installed.
 """
@@ -45,6 +48,8 @@ UNNAMED_CONTROLS = {"開く", "名前を付けて保存"}
 # swatch B, as the drawing colour over the background colour.
 OVERLAPS_BY_DESIGN = {(2678, 2679)}
 UNSET_POSITION = 0xFFFF
+MAIN_WINDOW_BLOCK = 128  # the main window's frame rectangle {x, y, w, h, 0}
+PANEL_BLOCK = 858  # the command panel's state {tool, x, y, height, docked, left, ...}
 DIALOG_DATA_COUNT_AT = 0x20  # the entry count after the Env file header
 
 failures = []
@@ -304,6 +309,36 @@ def set_stored_positions(env_folder, place):
     open(path, "wb").write(data)
 
 
+def set_stored_block(env_folder, block_id, at, values):
+    """Writes the 32-bit values into block block_id of Env/DialogPos.dat from byte at."""
+    path = os.path.join(env_folder, "DialogPos.dat")
+    data = bytearray(open(path, "rb").read())
+    count = struct.unpack_from("<i", data, DIALOG_DATA_COUNT_AT)[0]
+    offset = DIALOG_DATA_COUNT_AT + 4
+    for _ in range(count):
+        found, _, _, length = struct.unpack_from("<iiii", data, offset)
+        if found == block_id:
+            struct.pack_into("<%di" % len(values), data, offset + 16 + at, *values)
+            open(path, "wb").write(data)
+            return
+        offset += 16 + length
+    fail("no block %d stored in DialogPos.dat" % block_id)
+
+
+def check_main_frame(display, program, when):
+    # The program sizes its client once the window manager has told it the frame's extents:
+    # give that a moment before the frame must lie on the screen.
+    try:
+        wait_for("the main window's frame on the screen",
+                 lambda: on_screen(display.frame(program.main)), timeout=30)
+    except TimeoutError:
+        pass
+    frame = display.frame(program.main)
+    if not on_screen(frame):
+        fail("the main window's frame lies partly off the screen %s: %s" % (when, frame))
+    print("checked the main window %s: frame %s" % (when, frame), flush=True)
+
+
 def main():
     if len(sys.argv) < 2:
         print(__doc__)
@@ -342,6 +377,7 @@ def run(display, program_path, folder, sane):
     except TimeoutError:
         pass
     check_above(display, program, "at start")
+    check_main_frame(display, program, "at the first start")
 
     controls = program.controls()
     panel = display.frame(program.panel)
@@ -379,6 +415,7 @@ def run(display, program_path, folder, sane):
     env = os.path.join(folder, "Env")
     set_stored_positions(env, lambda x, y: (0, 0))
     program = Program(display, program_path, folder, extra)
+    check_main_frame(display, program, "with the settings it saved")
     frame = check_dialog(display, program, *DIALOGS[0])
     if frame[:2] != (0, 0):
         fail("%s stored at (0, 0) opens with its frame at %s" % (NEW_DOCUMENT_TITLE, frame[:2]))
@@ -387,7 +424,19 @@ def run(display, program_path, folder, sane):
     # Stored partly past the right edge: it opens wholly on the screen (checked in the run).
     set_stored_positions(env, lambda x, y: (SCREEN[0] - 20, 100))
     program = Program(display, program_path, folder, extra)
+    check_main_frame(display, program, "at a later start")
     check_dialog(display, program, *DIALOGS[0])
+    program.quit()
+
+    # The main window stored partly above and left of the screen, the command panel partly
+    # past its right edge: both come back wholly on it.
+    set_stored_block(env, MAIN_WINDOW_BLOCK, 0, (-40, -30, 900, 700))
+    set_stored_block(env, PANEL_BLOCK, 4, (SCREEN[0] - 180, 40))
+    program = Program(display, program_path, folder, extra)
+    check_main_frame(display, program, "stored partly off the screen")
+    panel = display.frame(program.panel)
+    if not on_screen(panel):
+        fail("the command panel stored partly off the screen opens at %s" % (panel,))
     program.quit()
 
 

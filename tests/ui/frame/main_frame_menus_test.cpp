@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QWindow>
 
 #include "app/env/dialog_data.h"
 #include "engine/pinsel/info.h"
@@ -326,7 +327,12 @@ TEST(MainFrameWindowRect, AStoredRectangleIsUsedOnlyWhenItFits) {
         const char* why;
     } cases[] = {
         {windowBlock(10, 20, 500, 400), QRect(10, 20, 500, 400), "fits"},
-        {windowBlock(-5, -5, 500, 400), QRect(-5, -5, 500, 400), "negative places are allowed"},
+        {windowBlock(-5, -5, 500, 400), QRect(0, 0, 500, 400), "moved onto the screen"},
+        {windowBlock(700, 500, 500, 400), QRect(500, 300, 500, 400), "past the bottom right"},
+        {windowBlock(950, -20, 600, 400), QRect(1000, 0, 600, 400), "onto the second screen"},
+        {windowBlock(900, 10, 300, 200), QRect(1000, 10, 300, 200),
+         "onto the screen holding most of it"},
+        {windowBlock(990, 10, 1000, 650), QRect(1000, 0, 800, 600), "cut to a smaller screen"},
         {windowBlock(10, 20, 1001, 400), defaults, "wider than the default"},
         {windowBlock(1000, 20, 500, 400), defaults, "x at the maximised width"},
         {windowBlock(10, 20, 500, 400, 16), defaults, "not 20 bytes"},
@@ -340,9 +346,22 @@ TEST(MainFrameWindowRect, AStoredRectangleIsUsedOnlyWhenItFits) {
     DialogDataList data;
     world.frame.setGeometry(30, 40, 400, 300);
     world.frame.storeWindowRect(data);
+    // The frame's rectangle is stored, title bar and borders included.
+    const QRect client = world.frame.geometry();
+    const QMargins margins =
+        world.frame.windowHandle() ? world.frame.windowHandle()->frameMargins() : QMargins();
     const std::span<const uint8_t> stored = data.findDialogData(kMainWindowDataId);
     EXPECT_EQ(std::vector<uint8_t>(stored.begin(), stored.end()),
-              windowBlock(world.frame.geometry().x(), world.frame.geometry().y(), 400, 300));
+              windowBlock(client.x() - margins.left(), client.y() - margins.top(),
+                          400 + margins.left() + margins.right(),
+                          300 + margins.top() + margins.bottom()));
+
+    // Restored, the frame comes back at the stored rectangle.
+    world.frame.restoreWindowRect(data);
+    EXPECT_EQ(
+        world.frame.frameGeometry(),
+        QRect(client.x() - margins.left(), client.y() - margins.top(),
+              400 + margins.left() + margins.right(), 300 + margins.top() + margins.bottom()));
 }
 
 }  // namespace

@@ -291,6 +291,30 @@ TEST(CommandPanelWnd, StoredStateOfTheWrongSizeIsIgnored) {
     }
 }
 
+TEST(CommandPanelWnd, RestoredPanelLiesWhollyOnTheWorkArea) {
+    const QRect area = availableArea();
+    const struct {
+        QPoint stored;
+        const char* why;
+    } cases[] = {
+        {{area.right() - 100, 20}, "past the right edge"},
+        {{10, area.height() - 100}, "past the bottom"},
+        {{-200, 20}, "past the left edge"},
+    };
+    for (const auto& c : cases) {
+        PanelWindowRig r(false);
+        r.store.setDialogData(kPanelStateId,
+                              stateBlock(2600, c.stored.x(), c.stored.y(), 300, 0, 0));
+        r.make();
+        ASSERT_TRUE(r.create()) << c.why;
+        EXPECT_TRUE(area.contains(r.wnd->frameGeometry()))
+            << c.why << ": " << r.wnd->x() << "," << r.wnd->y() << " " << r.wnd->width() << "x"
+            << r.wnd->height();
+        EXPECT_EQ(r.wnd->state().x, r.wnd->x()) << c.why;
+        EXPECT_EQ(r.wnd->state().y, r.wnd->y()) << c.why;
+    }
+}
+
 TEST(CommandPanelWnd, DockedPanelSlidesAwayOnlyAfterThePointerLeaves) {
     platform::ManualControlClock clock(1000);
     PanelWindowRig r;

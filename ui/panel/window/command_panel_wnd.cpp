@@ -167,10 +167,16 @@ bool CCommandPanelWnd::createBoxes(QWidget* parent) {
                                               bar->sizeHint().height() + kPanelStatusBarGap)
                                 .height;
     }
-    const QPoint place = clampPanelPosition(QPoint(state_.x, state_.y), available.size());
+    resize(kPanelClientWidth, booksInside() ? state_.height : kPanelBookSlotTop);
+    // A restored panel comes back wholly on the work area, not merely a corner of it; a panel
+    // taller than the area keeps its top in sight.
+    QPoint place = clampPanelPosition(QPoint(state_.x, state_.y), available.size());
+    place.setX(std::max(std::min(place.x(), available.left() + available.width() - width()),
+                        available.left()));
+    place.setY(std::max(std::min(place.y(), available.top() + available.height() - height()),
+                        available.top()));
     state_.x = place.x();
     state_.y = place.y();
-    resize(kPanelClientWidth, booksInside() ? state_.height : kPanelBookSlotTop);
     move(place);
     const PanelBoxOrder start = order_;
     std::array<int32_t, 5> ids{};
