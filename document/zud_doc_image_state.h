@@ -44,6 +44,9 @@ class ZudDocImageState : public DocImageState {
     int32_t currentChannel = 0;     // 0 layer, 1..3 (RGB) or 1..4 (CMYK) planes, then the mask
     int32_t selectionBookEntry = -1;
     int32_t layerBookTopRow = 0;
+    // The layer book's reference layer (a layer of this tree), or null: kept with the document so
+    // that it comes back when the document is active again.
+    JQ::FBitmap* referenceLayer = nullptr;
 
     // Takes a new tree into an empty state: 0 (nothing changed) when a tree is already there.
     // A quick-mask group that came with the tree is replaced by a fresh one.

@@ -1,5 +1,6 @@
 #include "ui/app/app_links.h"
 
+#include <QCursor>
 #include <QMessageBox>
 
 #include "app/env/bitmap_tree_files.h"
@@ -7,17 +8,18 @@
 #include "app/shell_seams.h"
 #include "app/text/cp932_convert.h"
 #include "books/pinsel/uzud_pinsel.h"
-#include "recorder/macro_command_table.h"
-#include "recorder/macro_playback.h"
 #include "document/bmp_file_load_io.h"
 #include "document/commands/command_answer.h"
 #include "document/doc_host.h"
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"
 #include "document/zud_doc_image_state.h"
+#include "engine/bitmap/runtime/jq_global.h"
 #include "engine/pinsel/engine.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
+#include "recorder/macro_command_table.h"
+#include "recorder/macro_playback.h"
 #include "tools/params/seams/active_document.h"
 #include "tools/params/seams/bitmap_tree_reader.h"
 #include "ui/app/zud_app.h"
@@ -99,10 +101,22 @@ void installCommandPanelSeams() {
     registHooks().applyBoxOrder = [](const std::vector<int32_t>& boxes) {
         if (CCommandPanelWnd* panel = programCommandPanel()) panel->applyBoxOrder(boxes);
     };
+    // The drawing cache holds the composite buffers of 64 KB the layer tree keeps between
+    // redraws; its size in those buffers.
+    registHooks().setDrawCacheSize = [](int32_t buffers) {
+        JQ::JQGlobal::setTileGroupCacheSize(buffers);
+    };
 }
 
-void installApplicationLinks(CZudApp&) {
+void installApplicationLinks(CZudApp& app) {
     installCommandPanelSeams();
+    // The pointer has left a quiet active view: the current tool gets its idle time there.
+    app.idleHooks().engineIdleOutsideView = [] {
+        CZudApp* current = zudApp();
+        CView* active =
+            current && current->m_pMainWnd ? current->m_pMainWnd->GetActiveView() : nullptr;
+        if (auto* view = dynamic_cast<CZudView*>(active)) view->idleEngineOutside(QCursor::pos());
+    };
     installViewLinks();
     installMacroDispatcher(kMacroView, appLinksPlayViewStep);
     DocHost& host = docHost();

@@ -20,7 +20,6 @@
 #include "app/native/zjx_io.h"
 #include "app/prefs/zud_regist.h"
 #include "app/shell_seams.h"
-#include "recorder/macro_recording.h"
 #include "books/undo/undo_ring.h"
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"
@@ -37,6 +36,7 @@
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/files/replacing_file.h"
 #include "platform/settings/user_settings.h"
+#include "recorder/macro_recording.h"
 #include "ui/app/app_links.h"
 #include "ui/app/damaged_env_notice.h"
 #include "ui/app/dde_server.h"
@@ -53,6 +53,7 @@
 #include "ui/app/zud_doc_template.h"
 #include "ui/app/zud_splash_dlg.h"
 #include "ui/dialogs/program_dialogs.h"
+#include "ui/dialogs/setup/program_regist_targets.h"
 #include "ui/dialogs/zud_about_dlg.h"
 #include "ui/frame/main_tool_bar.h"
 #include "ui/frame/zud_main_frame.h"
@@ -331,6 +332,9 @@ bool CZudApp::InitInstance() {
     showDamagedEnvFilesNotice(frame);
     // 20: TWAIN.
     twainInstalled = TwainLIB::IsInstall();
+    // 22: the stored preferences take effect: display, views, painting engine, caches, panel.
+    ProgramRegistTargets registTargets;
+    getRegist().apply(registTargets);
     // 23: the command line's files open while it is parsed; never an empty document.
     CZudCommandLineInfo commandLine(
         [this](const std::string& path) { OpenDocumentFile(path.c_str()); });

@@ -29,7 +29,8 @@ struct BookPageHost {
     // The editor of an adjustment layer, chosen by the layer's kind code.
     std::function<void(ZudDocImageState&, JQ::FBitmap&)> editAdjustmentLayer;
     // Drops the layer book's menu at the global point with the page as receiver; the context
-    // menu keeps the reference-layer item's text fixed.
+    // menu keeps the reference-layer item's text fixed. The program leaves it unset: the page
+    // then drops its own menu, which is all the program does; tests set it to see the drop.
     std::function<void(QWidget& page, QPoint global, bool contextMenu)> popupLayerMenu;
 };
 

@@ -2,7 +2,15 @@
 
 #include <QPointer>
 
+#include "document/commands/command_answer.h"
+#include "document/doc_host.h"
+#include "document/layers/layer_adding.h"
+#include "document/zud_doc.h"
+#include "document/zud_doc_image_state.h"
+#include "recorder/macro_command_table.h"
+#include "recorder/macro_playback.h"
 #include "ui/books/book_page_host.h"
+#include "ui/books/channel/ele_channel_view.h"
 #include "ui/books/channel/uzud_ele_channel.h"
 #include "ui/books/layer/ele_layer_view.h"
 #include "ui/books/layer/layer_tree_listener.h"
@@ -14,13 +22,6 @@
 #include "ui/books/scrap/cp_book_scrap_box.h"
 #include "ui/books/select/uzud_ele_select.h"
 #include "ui/books/undo/uzud_ele_undo.h"
-#include "recorder/macro_command_table.h"
-#include "recorder/macro_playback.h"
-#include "document/commands/command_answer.h"
-#include "document/doc_host.h"
-#include "document/layers/layer_adding.h"
-#include "document/zud_doc.h"
-#include "document/zud_doc_image_state.h"
 #include "ui/frame/restore_main_focus.h"
 #include "ui/panel/book/book_box_pages.h"
 #include "ui/panel/program/program_panel.h"
@@ -39,6 +40,13 @@ void installBookReplay(int32_t kind, Page* page) {
     });
 }
 
+// The channel book the program built, while it lives: the layer book shows the chosen layer's
+// channels in it.
+QPointer<UZudEleChannel>& programChannelPage() {
+    static QPointer<UZudEleChannel> page;
+    return page;
+}
+
 BookBoxPage makeLayerBookPage(QWidget* parent) {
     auto* page = new UZudEleLayer(parent);
     installBookReplay(kMacroLayerBook, page);
@@ -53,7 +61,10 @@ BookBoxPage makeLayerBookPage(QWidget* parent) {
     hooks.toolChanged = [page](int32_t toolId) { page->onToolChanged(toolId); };
     hooks.beforeShow = [page] {
         CEleLayerView& rows = page->rows();
-        if (rows.document()) rows.selectRow(rows.currentIndex());
+        if (!rows.document()) return;
+        rows.selectRow(rows.currentIndex());
+        // The layer's own row of the channel book is current again.
+        if (UZudEleChannel* channels = programChannelPage()) channels->rows().selectRow(0);
     };
     hooks.refreshRows = [page](int32_t row) {
         CEleLayerView& rows = page->rows();
@@ -87,6 +98,12 @@ BookBoxPage makePlainBookPage(QWidget* parent) {
     return made;
 }
 
+BookBoxPage makeChannelBookPage(QWidget* parent) {
+    BookBoxPage made = makePlainBookPage<UZudEleChannel, kMacroChannelBook>(parent);
+    programChannelPage() = static_cast<UZudEleChannel*>(made.widget);
+    return made;
+}
+
 // The open-file book also forgets a document that closes or gives up its tree.
 BookBoxPage makeFileBookPage(QWidget* parent) {
     BookBoxPage made = makePlainBookPage<CpBookFileBox, kMacroFileBook>(parent);
@@ -101,7 +118,7 @@ BookBoxPage makeFileBookPage(QWidget* parent) {
 
 void installBookPages() {
     setBookBoxPageMaker(kLayerBookTab, makeLayerBookPage);
-    setBookBoxPageMaker(kChannelBookTab, makePlainBookPage<UZudEleChannel, kMacroChannelBook>);
+    setBookBoxPageMaker(kChannelBookTab, makeChannelBookPage);
     setBookBoxPageMaker(kPathBookTab, makePathBookPage);
     setBookBoxPageMaker(kSelectionBookTab, makePlainBookPage<UZudEleSelect, kMacroSelectBook>);
     setBookBoxPageMaker(kUndoBookTab, makePlainBookPage<UZudEleUndo, kMacroUndoBook>);
@@ -124,6 +141,15 @@ void installBookPages() {
         host.setReferenceForAll = [](JQ::FBitmap* reference) {
             getCommandPanel().setReferenceForAll(reference);
         };
+    // The layer chosen in the layer book shows its channels in the channel book.
+    if (!host.showChannelLayer)
+        host.showChannelLayer = [](ZudDocImageState* document, int32_t index) {
+            if (UZudEleChannel* channels = programChannelPage())
+                channels->rows().setLayer(document, index);
+        };
+    // Each document keeps its own reference layer; the layer book takes it back on showing it.
+    if (!host.referenceLayerOf)
+        host.referenceLayerOf = [](ZudDocImageState& document) { return document.referenceLayer; };
     // The Edit and Select commands that add a layer or a mask do it as the layer book does.
     EditBookHooks& edit = editBookHooks();
     edit.addNewLayer = [](CZudView& view) {

@@ -128,6 +128,10 @@ class CZudView : public CZudViewBase, public BookView {
     void setActive(bool active);
     bool isActiveView() const { return isActive; }
     bool preparingPrint() const { return isPreparingPrint; }
+    // Idle time for the painting engine while the pointer (global point) is outside this view,
+    // no filter runs and the engine is quiet, so the current tool can react to the pointer having
+    // left; answers whether the engine got it.
+    bool idleEngineOutside(QPoint globalCursor);
 
     // --- coordinates (client = logical: the centring offset is not included) ---
     ViewPoint docToClient(ViewPoint p) const;

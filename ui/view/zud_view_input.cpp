@@ -17,6 +17,8 @@
 #include "books/shell/doc_image_state.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/display/cache/view_input.h"
+#include "engine/pinsel/aid.h"
+#include "engine/pinsel/cmd.h"
 #include "engine/pinsel/drafter.h"
 #include "engine/stroke/drafter/drafter.h"
 #include "engine/tree/root/fbitmap_root.h"
@@ -115,6 +117,18 @@ void CZudView::bindEngine() {
     if (!link_.targetLayer) return;
     engine.target = link_.targetLayer;
     engine.displayRoot = link_.image;
+}
+
+bool CZudView::idleEngineOutside(QPoint globalCursor) {
+    if (runningFilter_ || busy() || !link_.state) return false;
+    if (rect().contains(mapFromGlobal(globalCursor))) return false;
+    UZudPinsel& engine = getPinsel();
+    JQ::Pinsel::Aid* pending = engine.pendingAid();
+    if ((pending && pending->isBusy()) || (engine.command && engine.command->isBusy()))
+        return false;
+    bindEngine();
+    engine.idle(link_.state);
+    return true;
 }
 
 void CZudView::captureMouse() {

@@ -18,10 +18,6 @@
 
 #include "app/shell_seams.h"
 #include "app/summary/summary_info.h"
-#include "ui/books/book_page_host.h"
-#include "ui/books/book_pages_wiring.h"
-#include "ui/books/openfile/file_book_windows.h"
-#include "recorder/macro_step_play.h"
 #include "document/doc_host.h"
 #include "engine/bitmap/node/fbitmap_links.h"
 #include "engine/bitmap/node/stroke_view.h"
@@ -30,8 +26,12 @@
 #include "engine/tree/stroke/path_text.h"
 #include "engine/tree/undo/undo_geometry.h"
 #include "filters/filter_makers.h"
+#include "recorder/macro_step_play.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
+#include "ui/books/book_page_host.h"
+#include "ui/books/book_pages_wiring.h"
+#include "ui/books/openfile/file_book_windows.h"
 #include "ui/colour/colour_windows.h"
 #include "ui/dialogs/setup/program_regist_targets.h"
 #include "ui/dialogs/setup/setup_hooks.h"
@@ -84,10 +84,6 @@ void expectEverySet(const std::string& structure, size_t size, const std::vector
 
 // The installed calls the trees' own code stands in for.
 constexpr const char* kTreesOwn = "unset, the tree's own code does it";
-// Members found empty whose installation is still to come: each is a fault of the class this
-// check closes (the program lacks what the hook would do). Listed so that the check guards every
-// other member meanwhile; installing one fails the check until it leaves this list.
-constexpr const char* kNotYetWired = "not wired yet";
 
 class ProgramWiringTest : public appuitest::PrivateFoldersTest {
   protected:
@@ -180,9 +176,7 @@ TEST_F(ProgramWiringTest, EveryHookAndLinkTheProgramInstallsIsSet) {
                     MEMBER(pages, referenceLayerOf), MEMBER(pages, showMessage),
                     MEMBER(pages, editAdjustmentLayer), MEMBER(pages, popupLayerMenu)},
                    {{"showMessage", "unset, a plain box with OK shows the message"},
-                    {"showChannelLayer", kNotYetWired},
-                    {"referenceLayerOf", kNotYetWired},
-                    {"popupLayerMenu", kNotYetWired}});
+                    {"popupLayerMenu", "unset, the layer book drops its own menu"}});
 
     const EditBookHooks& edit = editBookHooks();
     expectEverySet("EditBookHooks", sizeof(EditBookHooks),
@@ -191,8 +185,7 @@ TEST_F(ProgramWiringTest, EveryHookAndLinkTheProgramInstallsIsSet) {
     const RegistHooks& regist = registHooks();
     expectEverySet("RegistHooks", sizeof(RegistHooks),
                    {MEMBER(regist, setMoveMode), MEMBER(regist, setDrawCacheSize),
-                    MEMBER(regist, applyBoxOrder), MEMBER(regist, setPenOptions)},
-                   {{"setMoveMode", kNotYetWired}, {"setDrawCacheSize", kNotYetWired}});
+                    MEMBER(regist, applyBoxOrder), MEMBER(regist, setPenOptions)});
 
     const SetupHooks& setup = setupHooks();
     expectEverySet("SetupHooks", sizeof(SetupHooks),
@@ -248,8 +241,7 @@ TEST_F(ProgramWiringTest, EveryHookAndLinkTheProgramInstallsIsSet) {
     const AppIdleHooks& idle = app->idleHooks();
     expectEverySet("AppIdleHooks", sizeof(AppIdleHooks),
                    {MEMBER(idle, advanceThumbnails), MEMBER(idle, engineIdleOutsideView),
-                    MEMBER(idle, setPackTimer)},
-                   {{"engineIdleOutsideView", kNotYetWired}});
+                    MEMBER(idle, setPackTimer)});
 
     // The view's own hooks, installed with the application's links.
     expectEverySet(

@@ -5,17 +5,17 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "document/doc_host.h"
+#include "document/zud_doc_image_state.h"
+#include "engine/pinsel/engine.h"
+#include "engine/tree/icon/cache_icon.h"
+#include "platform/controls/control_id.h"
 #include "ui/books/book_page.h"
 #include "ui/books/book_page_host.h"
 #include "ui/books/layer/blend_modes.h"
 #include "ui/books/layer/layer_edit_boxes.h"
 #include "ui/books/layer/layer_rows.h"
 #include "ui/books/layer/uzud_ele_layer.h"
-#include "document/doc_host.h"
-#include "document/zud_doc_image_state.h"
-#include "engine/pinsel/engine.h"
-#include "engine/tree/icon/cache_icon.h"
-#include "platform/controls/control_id.h"
 #include "ui/controls/rop_button.h"
 #include "ui/controls/slider_custom_simple_docked.h"
 
@@ -349,6 +349,7 @@ void CEleLayerView::onChildRemoved(JQ::FBitmap* folder, int32_t index) {
     if (!folder) return;
     if (reference_ && layerViewIsBelow(reference_, folder)) {
         reference_ = nullptr;
+        if (document_) document_->referenceLayer = nullptr;
         if (const auto& give = bookPageHost().setReferenceForAll) give(nullptr);
     }
     if (folder_ && layerViewIsBelow(folder_, folder)) openFolder(folder, nullptr);
@@ -460,6 +461,7 @@ void CEleLayerView::refreshCaption() {
 
 void CEleLayerView::setReferenceLayer(JQ::FBitmap* layer) {
     reference_ = layer;
+    if (document_) document_->referenceLayer = layer;
     if (const auto& give = bookPageHost().setReferenceForAll) give(reference_);
     update();
 }
