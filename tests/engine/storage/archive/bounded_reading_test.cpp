@@ -26,7 +26,8 @@
 #define HAS_ADDRESS_SANITIZER 0
 #endif
 #if defined(__SANITIZE_ADDRESS__) || HAS_ADDRESS_SANITIZER
-#include <sanitizer/allocator_interface.h>
+// g++ ships no allocator interface header; the sanitizer runtime has the function all the same.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using namespace JQ;
