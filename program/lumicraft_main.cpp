@@ -2,17 +2,17 @@
 // line to the running instance and ends with the code of that hand-over.
 #include <QApplication>
 
-#include "ui/books/book_pages_wiring.h"
 #include "filters/filter_makers.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/host/drop_down_lists.h"
-#include "ui/tool_dialogs/gradation/gradation_dialogs_install.h"
 #include "ui/app/qt_translations.h"
 #include "ui/app/stereo_pattern_source.h"
 #include "ui/app/zud_app.h"
+#include "ui/books/book_pages_wiring.h"
 #include "ui/colour/colour_windows.h"
 #include "ui/colour/icc/icc_settings_command.h"
 #include "ui/filter_dialogs/filter_dialog_makers.h"
+#include "ui/tool_dialogs/gradation/gradation_dialogs_install.h"
 #include "ui/view/filter/view_filter_wiring.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 #include "recorder/macro.h"
 
-#include "recorder/macro_byte_io.h"
 #include "engine/bitmap/runtime/jq_err.h"
+#include "recorder/macro_byte_io.h"
 
 namespace {
 

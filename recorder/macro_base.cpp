@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "engine/bitmap/runtime/jq_err.h"
 #include "recorder/macro_byte_io.h"
 #include "recorder/macro_command_table.h"
 #include "recorder/macro_playback.h"
-#include "engine/bitmap/runtime/jq_err.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "recorder/macro_cmd.h"
 
-#include "recorder/macro_byte_io.h"
 #include "engine/bitmap/runtime/jq_err.h"
+#include "recorder/macro_byte_io.h"
 
 CMacroCmd::CMacroCmd(int32_t code, bool showDialog, bool active, bool reserved)
     : command_(CMacroBase::createByCode(code)) {

@@ -5,9 +5,9 @@
 #include <iterator>
 
 #include "app/env/env_file_header.h"
-#include "recorder/macro_byte_io.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "platform/files/replacing_file.h"
+#include "recorder/macro_byte_io.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "recorder/macro_command_table.h"
 #include "filters/filter_factory.h"
 #include "filters/filter_table.h"
+#include "recorder/macro_command_table.h"
 
 namespace {
 

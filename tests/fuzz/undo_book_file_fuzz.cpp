@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "ui/books/undo/undo_book_file.h"
 #include "engine/bitmap/node/fbitmap.h"
+#include "ui/books/undo/undo_book_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1 << 20)) return 0;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tools3d/scene/tool3d_mapping_data.h"
 #include "tools/params/files/param_file.h"
+#include "tools3d/scene/tool3d_mapping_data.h"
 
 // "ﾂｰﾙ ﾏｯﾋﾟﾝｸﾞ ver 1.1" and "ﾂｰﾙ ﾏｯﾋﾟﾝｸﾞ ver 1.0".
 inline constexpr const char* kMappingPresetTitle =

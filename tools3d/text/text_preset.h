@@ -2,8 +2,8 @@
 // The 3D text tool's preset files (.Y3S): the set the file button saves and the load steps
 // that turn a read file into settings. Descriptions are CP932 bytes, as stored.
 
-#include "tools3d/text/tool3d_string_data.h"
 #include "tools/params/files/param_file.h"
+#include "tools3d/text/tool3d_string_data.h"
 
 // "ﾂｰﾙ 3D文字 ver 1.1" and "ﾂｰﾙ 3D文字 ver 1.0".
 inline constexpr const char* kStringPresetTitle = "\xC2\xB0\xD9 3D\x95\xB6\x8E\x9A ver 1.1";

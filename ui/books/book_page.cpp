@@ -3,9 +3,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 
+#include "platform/controls/control_id.h"
 #include "ui/books/book_page_host.h"
 #include "ui/books/book_texts.h"
-#include "platform/controls/control_id.h"
 
 BookPageHost& bookPageHost() {
     static BookPageHost host;

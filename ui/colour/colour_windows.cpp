@@ -2,13 +2,13 @@
 
 #include <QApplication>
 
-#include "ui/books/book_page_host.h"
 #include "engine/pinsel/actions/aid_selection.h"
 #include "filters/hue/uzud_color_change_hue_all_dlg.h"
 #include "filters/hue/uzud_color_change_hue_dlg.h"
 #include "filters/hue/uzud_color_change_hue_one_dlg.h"
 #include "filters/hue/uzud_color_specified_dlg.h"
 #include "filters/run/filter_window.h"
+#include "ui/books/book_page_host.h"
 #include "ui/colour/adjust/edit_adjustment_layer.h"
 #include "ui/colour/choice/color_choice.h"
 #include "ui/colour/hue/color_change_hue_all_dlg.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/native/zjx_io.h"
-#include "ui/books/batch/macro_batch_run.h"
 #include "imgcore/core/image_lib.h"
+#include "ui/books/batch/macro_batch_run.h"
 
 namespace {
 

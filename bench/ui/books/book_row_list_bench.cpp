@@ -6,16 +6,16 @@
 #include <memory>
 
 #include "app/tree/tree_builders.h"
-#include "ui/books/path/cc_book_path_list.h"
-#include "ui/books/path/cp_book_path_box.h"
-#include "ui/books/scrap/cc_book_scrap_list.h"
-#include "ui/books/scrap/cp_book_scrap_box.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/stroke/pt.h"
 #include "engine/stroke/unit_bez.h"
 #include "engine/tree/root/fbitmap_root.h"
+#include "ui/books/path/cc_book_path_list.h"
+#include "ui/books/path/cp_book_path_box.h"
+#include "ui/books/scrap/cc_book_scrap_list.h"
+#include "ui/books/scrap/cp_book_scrap_box.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "app/tree/tree_builders.h"
-#include "ui/books/book_page.h"
-#include "ui/books/layer/ele_layer_view.h"
-#include "ui/books/layer/uzud_ele_layer.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/tree/root/fbitmap_root.h"
+#include "ui/books/book_page.h"
+#include "ui/books/layer/ele_layer_view.h"
+#include "ui/books/layer/uzud_ele_layer.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "app/native/zjx_io.h"
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
-#include "ui/books/layer/adjustment_layer_maker.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/filter/adjust/adjustment_filter.h"
 #include "engine/filter/point/filter_replace.h"
@@ -28,6 +27,7 @@
 #include "filters/hue/hue_adjustment_editors.h"
 #include "tests/tools/app_probe/app_probe.h"
 #include "tests/tools/engine_probe/pam_layer.h"
+#include "ui/books/layer/adjustment_layer_maker.h"
 #include "ui/colour/adjust/point_adjustment_editors.h"
 #include "ui/colour/adjust/tone_curve_aja.h"
 

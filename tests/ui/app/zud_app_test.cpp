@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "app/prefs/zud_regist.h"
-#include "recorder/macro_recording.h"
 #include "document/doc_host.h"
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"
@@ -24,6 +23,7 @@
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
+#include "recorder/macro_recording.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/file_drop.h"
 #include "ui/app/instance_lock.h"

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "ui/books/book_pages_wiring.h"
-#include "ui/books/layer/ele_layer_view.h"
-#include "ui/books/layer/uzud_ele_layer.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
+#include "ui/books/book_pages_wiring.h"
+#include "ui/books/layer/ele_layer_view.h"
+#include "ui/books/layer/uzud_ele_layer.h"
 #include "ui/controls/combos/custom_combo_box.h"
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/book/ele_tab_ctrl.h"

@@ -3,17 +3,17 @@
 // a document through its hook, and a step for a page that is gone does not apply.
 #include <memory>
 
+#include "engine/pinsel/actions/aid_selection.h"
+#include "engine/pinsel/engine.h"
+#include "layer_page_rig.h"
+#include "recorder/macro_base.h"
+#include "recorder/macro_playback.h"
 #include "ui/books/book_pages_wiring.h"
 #include "ui/books/openfile/cc_book_file_list.h"
 #include "ui/books/openfile/cp_book_file_box.h"
 #include "ui/books/openfile/file_book_windows.h"
 #include "ui/books/scrap/cc_book_scrap_list.h"
 #include "ui/books/scrap/cp_book_scrap_box.h"
-#include "recorder/macro_base.h"
-#include "recorder/macro_playback.h"
-#include "engine/pinsel/actions/aid_selection.h"
-#include "engine/pinsel/engine.h"
-#include "layer_page_rig.h"
 #include "ui/panel/book/book_box_pages.h"
 
 namespace {

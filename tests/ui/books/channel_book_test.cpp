@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "layer_page_rig.h"
 #include "ui/books/channel/channel_rows.h"
 #include "ui/books/channel/ele_channel_view.h"
 #include "ui/books/channel/uzud_ele_channel.h"
-#include "layer_page_rig.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "layer_page_rig.h"
 #include "ui/books/openfile/cc_book_file_list.h"
 #include "ui/books/openfile/cp_book_file_box.h"
 #include "ui/books/openfile/file_book_rules.h"
 #include "ui/books/openfile/file_book_windows.h"
-#include "layer_page_rig.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "ui/books/layer/layer_edit_boxes.h"
-#include "ui/books/layer/layer_rows.h"
 #include "engine/bitmap/planes/fbitmap8.h"
 #include "engine/pinsel/engine.h"
 #include "platform/controls/control_id.h"
 #include "platform/host/drop_down_lists.h"
 #include "tests/ui/books/layer_page_rig.h"
+#include "ui/books/layer/layer_edit_boxes.h"
+#include "ui/books/layer/layer_rows.h"
 #include "ui/controls/combos/custom_combo_box.h"
 #include "ui/controls/menu_button.h"
 #include "ui/controls/rop_button.h"

@@ -14,9 +14,9 @@
 
 #include <unistd.h>
 
-#include "ui/books/layer/layer_menu_rules.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "tests/ui/books/layer_page_rig.h"
+#include "ui/books/layer/layer_menu_rules.h"
 
 namespace {
 

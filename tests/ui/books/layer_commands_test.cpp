@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/books/layer/layer_menu_rules.h"
 #include "engine/bitmap/node/fbitmap_links.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/pinsel/drafter.h"
@@ -20,6 +19,7 @@
 #include "engine/tree/ops/transfer.h"
 #include "platform/controls/control_id.h"
 #include "tests/ui/books/layer_page_rig.h"
+#include "ui/books/layer/layer_menu_rules.h"
 
 namespace {
 

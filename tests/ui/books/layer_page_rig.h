@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "app/tree/tree_builders.h"
-#include "ui/books/book_page_host.h"
-#include "ui/books/layer/ele_layer_view.h"
-#include "ui/books/layer/uzud_ele_layer.h"
 #include "books/pinsel/uzud_pinsel.h"
 #include "books/undo/undo_ring.h"
 #include "document/doc_host.h"
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"
 #include "engine/tree/root/fbitmap_root.h"
+#include "ui/books/book_page_host.h"
+#include "ui/books/layer/ele_layer_view.h"
+#include "ui/books/layer/uzud_ele_layer.h"
 
 class LayerPageRig : public ::testing::Test {
   protected:

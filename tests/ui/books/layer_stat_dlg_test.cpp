@@ -12,11 +12,11 @@
 #include <cstring>
 #include <vector>
 
+#include "layer_page_rig.h"
 #include "ui/books/layer/adjustment_layer_maker.h"
 #include "ui/books/layer/ele_layer_stat_dlg.h"
 #include "ui/books/layer/layer_stat_apply.h"
 #include "ui/books/layer/layer_stat_record.h"
-#include "layer_page_rig.h"
 #include "ui/controls/slider_custom_simple.h"
 
 namespace {

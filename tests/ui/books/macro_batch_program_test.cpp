@@ -17,14 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/books/batch/macro_batch_run.h"
-#include "ui/books/book_pages_wiring.h"
-#include "ui/books/macro/ele_macro_view.h"
-#include "ui/books/macro/macro_batch_dialog.h"
-#include "ui/books/macro/recorder_book_links.h"
-#include "ui/books/macro/uzud_ele_macro.h"
-#include "recorder/macro_command_table.h"
-#include "recorder/macro_playback.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
 #include "filters/filter_makers.h"
@@ -32,8 +24,16 @@
 #include "imgcore/twain/fake_dsm/fake_dsm.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "recorder/macro_command_table.h"
+#include "recorder/macro_playback.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
+#include "ui/books/batch/macro_batch_run.h"
+#include "ui/books/book_pages_wiring.h"
+#include "ui/books/macro/ele_macro_view.h"
+#include "ui/books/macro/macro_batch_dialog.h"
+#include "ui/books/macro/recorder_book_links.h"
+#include "ui/books/macro/uzud_ele_macro.h"
 #include "ui/view/filter/view_filter_wiring.h"
 
 namespace {

@@ -17,13 +17,13 @@
 #include <gtest/gtest.h>
 
 #include "app/env/dialog_data.h"
+#include "document/doc_host.h"
+#include "recorder/macro_command_table.h"
+#include "recorder/macro_playback.h"
 #include "ui/books/macro/ele_macro_key_dlg.h"
 #include "ui/books/macro/ele_macro_view.h"
 #include "ui/books/macro/macro_messages.h"
 #include "ui/books/macro/uzud_ele_macro.h"
-#include "recorder/macro_command_table.h"
-#include "recorder/macro_playback.h"
-#include "document/doc_host.h"
 #include "ui/controls/combos/key_list_combo_box.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "recorder/macro_book_list.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "filters/filter_makers.h"
+#include "recorder/macro_book_list.h"
 #include "tests/ui/view/view_test_support.h"
 #include "ui/view/filter/view_macro_filter_runner.h"
 

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "ui/books/path/cc_book_path_list.h"
-#include "ui/books/path/cp_book_path_box.h"
-#include "ui/books/path/path_book_page.h"
 #include "books/shell/book_shell.h"
 #include "engine/bitmap/node/fbitmap_links.h"
 #include "engine/pinsel/drafter.h"
 #include "engine/pinsel/engine.h"
 #include "layer_page_rig.h"
+#include "ui/books/path/cc_book_path_list.h"
+#include "ui/books/path/cp_book_path_box.h"
+#include "ui/books/path/path_book_page.h"
 #include "ui/frame/frame_book_shell.h"
 
 namespace {

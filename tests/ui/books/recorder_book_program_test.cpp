@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <vector>
 
-#include "ui/books/book_pages_wiring.h"
-#include "ui/books/macro/ele_macro_view.h"
-#include "ui/books/macro/recorder_book_links.h"
-#include "ui/books/macro/uzud_ele_macro.h"
 #include "recorder/macro_command_table.h"
 #include "recorder/macro_playback.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
+#include "ui/books/book_pages_wiring.h"
+#include "ui/books/macro/ele_macro_view.h"
+#include "ui/books/macro/recorder_book_links.h"
+#include "ui/books/macro/uzud_ele_macro.h"
 #include "ui/frame/zud_main_frame.h"
 
 namespace {

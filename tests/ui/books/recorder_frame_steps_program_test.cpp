@@ -8,15 +8,15 @@
 #include <QImage>
 #include <filesystem>
 
-#include "ui/books/book_pages_wiring.h"
-#include "ui/books/macro/ele_macro_view.h"
-#include "ui/books/macro/recorder_book_links.h"
-#include "ui/books/macro/uzud_ele_macro.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
 #include "platform/docview/doc_template.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
+#include "ui/books/book_pages_wiring.h"
+#include "ui/books/macro/ele_macro_view.h"
+#include "ui/books/macro/recorder_book_links.h"
+#include "ui/books/macro/uzud_ele_macro.h"
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/window/command_panel_wnd.h"
 

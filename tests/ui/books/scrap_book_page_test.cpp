@@ -7,13 +7,13 @@
 #include <QTest>
 #include <vector>
 
-#include "ui/books/scrap/cc_book_scrap_list.h"
-#include "ui/books/scrap/cp_book_scrap_box.h"
-#include "ui/books/scrap/scrap_book_rules.h"
 #include "engine/pinsel/actions/aid_selection.h"
 #include "engine/pinsel/engine.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "layer_page_rig.h"
+#include "ui/books/scrap/cc_book_scrap_list.h"
+#include "ui/books/scrap/cp_book_scrap_box.h"
+#include "ui/books/scrap/scrap_book_rules.h"
 
 namespace {
 

@@ -11,11 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "ui/books/book_pages_wiring.h"
-#include "ui/books/openfile/cc_book_file_list.h"
-#include "ui/books/openfile/cp_book_file_box.h"
-#include "ui/books/scrap/cc_book_scrap_list.h"
-#include "ui/books/scrap/cp_book_scrap_box.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/tree/root/fbitmap_root.h"
@@ -23,6 +18,11 @@
 #include "platform/docview/document.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
+#include "ui/books/book_pages_wiring.h"
+#include "ui/books/openfile/cc_book_file_list.h"
+#include "ui/books/openfile/cp_book_file_box.h"
+#include "ui/books/scrap/cc_book_scrap_list.h"
+#include "ui/books/scrap/cp_book_scrap_box.h"
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/book/book_box_pages.h"
 #include "ui/panel/boxes/cp_book_box.h"

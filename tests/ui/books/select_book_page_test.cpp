@@ -5,10 +5,10 @@
 #include <QMenu>
 #include <QTest>
 
-#include "ui/books/select/uzud_ele_select.h"
 #include "engine/pinsel/actions/aid_selection.h"
 #include "engine/pinsel/engine.h"
 #include "layer_page_rig.h"
+#include "ui/books/select/uzud_ele_select.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "layer_page_rig.h"
 #include "ui/books/rowlist/flag_rows.h"
 #include "ui/books/undo/undo_book_file.h"
 #include "ui/books/undo/uzud_ele_undo.h"
-#include "layer_page_rig.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
-#include "ui/books/undo/undo_book_shelf.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/tree/root/fbitmap_root.h"
+#include "ui/books/undo/undo_book_shelf.h"
 
 namespace {
 

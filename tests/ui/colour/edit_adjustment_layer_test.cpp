@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "ui/books/book_page_host.h"
 #include "document/zud_doc.h"
 #include "engine/filter/adjust/adjustment_filter.h"
 #include "engine/filter/point/point_filters.h"
@@ -22,6 +21,7 @@
 #include "filters/run/filter_window.h"
 #include "filters/tone_curve/uzud_tone_curve_dlg.h"
 #include "platform/controls/control_clock.h"
+#include "ui/books/book_page_host.h"
 #include "ui/colour/adjust/edit_adjustment_layer.h"
 #include "ui/colour/colour_windows.h"
 #include "ui/colour/hue/color_change_hue_one_dlg.h"

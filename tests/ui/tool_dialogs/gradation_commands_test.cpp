@@ -8,8 +8,8 @@
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
-#include "ui/tool_dialogs/gradation/gradation_dialogs_install.h"
 #include "ui/frame/gradation_commands.h"
+#include "ui/tool_dialogs/gradation/gradation_dialogs_install.h"
 
 namespace {
 

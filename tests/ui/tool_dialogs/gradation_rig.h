@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/tool_dialogs/gradation/gradation_dialog.h"
 #include "ui/dialogs/ddx/message_answerer.h"
 #include "ui/dialogs/dialog_item.h"
+#include "ui/tool_dialogs/gradation/gradation_dialog.h"
 
 class GradationRig : public ::testing::Test {
   protected:

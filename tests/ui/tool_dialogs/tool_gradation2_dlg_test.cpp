@@ -3,8 +3,8 @@
 #include <QPushButton>
 
 #include "gradation_rig.h"
-#include "ui/tool_dialogs/gradation/tool_gradation2_dlg.h"
 #include "ui/controls/slider_custom_simple.h"
+#include "ui/tool_dialogs/gradation/tool_gradation2_dlg.h"
 
 namespace {
 

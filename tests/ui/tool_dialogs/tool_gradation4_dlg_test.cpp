@@ -7,9 +7,9 @@
 #include <QScrollBar>
 
 #include "gradation_rig.h"
-#include "ui/tool_dialogs/gradation/tool_gradation4_dlg.h"
 #include "tools/params/gradation/gradation_render.h"
 #include "ui/dialogs/param_file/param_file_io_window.h"
+#include "ui/tool_dialogs/gradation/tool_gradation4_dlg.h"
 
 namespace {
 

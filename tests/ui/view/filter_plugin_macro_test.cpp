@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "recorder/macro_cmd.h"
-#include "recorder/macro_playback.h"
 #include "books/undo/undo_ring.h"
 #include "document/doc_host.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/filter/plugin/runner/runner_module.h"
 #include "engine/filter/plugin/runner/runner_process.h"
 #include "filters/run/filter_runner.h"
+#include "recorder/macro_cmd.h"
+#include "recorder/macro_playback.h"
 #include "tests/ui/view/view_test_support.h"
 #include "ui/view/commands/view_commands.h"
 #include "ui/view/filter/plugin_filter_command.h"

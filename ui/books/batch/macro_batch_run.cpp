@@ -9,15 +9,15 @@
 #include <optional>
 
 #include "app/text/cp932_convert.h"
-#include "ui/books/macro/ele_macro_view.h"
-#include "ui/books/macro/macro_batch_dialog.h"
-#include "ui/books/macro/recorder_book_links.h"
-#include "ui/books/macro/uzud_ele_macro.h"
 #include "document/zud_doc.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/view.h"
 #include "ui/app/zud_app.h"
+#include "ui/books/macro/ele_macro_view.h"
+#include "ui/books/macro/macro_batch_dialog.h"
+#include "ui/books/macro/recorder_book_links.h"
+#include "ui/books/macro/uzud_ele_macro.h"
 #include "ui/frame/zud_main_frame.h"
 
 namespace {

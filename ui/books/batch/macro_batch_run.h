@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "recorder/macro_batch_settings.h"
 #include "imgcore/core/dlgopt.h"
+#include "recorder/macro_batch_settings.h"
 
 inline constexpr char kBatchTitle[] = "ﾊﾞｯﾁ処理";
 inline constexpr char kBatchDoneText[] = "ﾊﾞｯﾁ処理が終了しました。";

@@ -2,16 +2,16 @@
 // (optionally applied to the layer's transparency), row jumps and the show switch.
 #include <QMessageBox>
 
-#include "ui/books/book_page_host.h"
-#include "ui/books/channel/channel_rows.h"
-#include "ui/books/channel/ele_channel_view.h"
-#include "ui/books/channel/uzud_ele_channel.h"
 #include "books/pinsel/uzud_pinsel.h"
 #include "books/undo/undo_records.h"
 #include "document/doc_host.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/pinsel/actions/aid_document.h"
 #include "engine/tree/ops/transfer.h"
+#include "ui/books/book_page_host.h"
+#include "ui/books/channel/channel_rows.h"
+#include "ui/books/channel/ele_channel_view.h"
+#include "ui/books/channel/uzud_ele_channel.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "ui/books/book_page.h"
-#include "ui/books/channel/channel_rows.h"
-#include "ui/books/channel/uzud_ele_channel.h"
-#include "ui/books/rowlist/flag_bitmaps.h"
 #include "document/doc_host.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/pinsel/engine.h"
 #include "engine/tree/icon/cache_icon.h"
 #include "platform/controls/control_id.h"
 #include "platform/controls/system_colors.h"
+#include "ui/books/book_page.h"
+#include "ui/books/channel/channel_rows.h"
+#include "ui/books/channel/uzud_ele_channel.h"
+#include "ui/books/rowlist/flag_bitmaps.h"
 #include "ui/controls/button_edges.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <QMessageBox>
 #include <QScrollBar>
 
-#include "ui/books/book_page_host.h"
-#include "ui/books/channel/channel_rows.h"
-#include "ui/books/channel/ele_channel_view.h"
 #include "document/doc_host.h"
 #include "document/zud_doc_image_state.h"
 #include "platform/controls/control_id.h"
+#include "ui/books/book_page_host.h"
+#include "ui/books/channel/channel_rows.h"
+#include "ui/books/channel/ele_channel_view.h"
 #include "ui/controls/menu_button.h"
 
 namespace {

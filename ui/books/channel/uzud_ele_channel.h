@@ -10,8 +10,8 @@
 #include <memory>
 #include <span>
 
-#include "ui/books/book_page.h"
 #include "engine/bitmap/node/fbitmap.h"
+#include "ui/books/book_page.h"
 
 class CEleChannelView;
 class CMenuButton;

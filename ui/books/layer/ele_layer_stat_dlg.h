@@ -4,8 +4,8 @@
 // show "leave as it is" as the indeterminate state. The record lives in the dialog; the window
 // reads it at initialisation and writes it back on OK only.
 
-#include "ui/books/layer/layer_stat_record.h"
 #include "platform/controls/control_notify.h"
+#include "ui/books/layer/layer_stat_record.h"
 #include "ui/dialogs/zud_dialog.h"
 
 class FCustomSimpleSlider;

@@ -4,12 +4,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "engine/tree/icon/cache_icon.h"
+#include "platform/controls/system_colors.h"
 #include "ui/books/layer/blend_modes.h"
 #include "ui/books/layer/ele_layer_view.h"
 #include "ui/books/layer/layer_rows.h"
 #include "ui/books/rowlist/flag_bitmaps.h"
-#include "engine/tree/icon/cache_icon.h"
-#include "platform/controls/system_colors.h"
 #include "ui/controls/button_edges.h"
 
 using layerrows::kRowHeight;

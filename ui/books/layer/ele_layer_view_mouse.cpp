@@ -4,15 +4,15 @@
 #include <QMouseEvent>
 #include <QTimerEvent>
 
+#include "document/doc_host.h"
+#include "document/zud_doc_image_state.h"
+#include "engine/pinsel/actions/aid_tree.h"
+#include "engine/pinsel/engine.h"
 #include "ui/books/book_page.h"
 #include "ui/books/book_page_host.h"
 #include "ui/books/layer/ele_layer_view.h"
 #include "ui/books/layer/layer_rows.h"
 #include "ui/books/layer/uzud_ele_layer.h"
-#include "document/doc_host.h"
-#include "document/zud_doc_image_state.h"
-#include "engine/pinsel/actions/aid_tree.h"
-#include "engine/pinsel/engine.h"
 
 using layerrows::indexToRow;
 using layerrows::kRowHeight;

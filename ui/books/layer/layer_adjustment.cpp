@@ -6,8 +6,6 @@
 #include <cstring>
 #include <memory>
 
-#include "ui/books/layer/ele_layer_view.h"
-#include "ui/books/layer/uzud_ele_layer.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/filter/adjust/adjustment_filter.h"
@@ -16,6 +14,8 @@
 #include "engine/filter/tone/filter_tone_curve.h"
 #include "engine/tree/multi/fbitmap_filter_pix_blk.h"
 #include "engine/tree/solid/fbitmap_simple_color.h"
+#include "ui/books/layer/ele_layer_view.h"
+#include "ui/books/layer/uzud_ele_layer.h"
 
 namespace JP = JQ::Pinsel;
 

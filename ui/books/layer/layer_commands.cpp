@@ -5,10 +5,6 @@
 #include <algorithm>
 
 #include "app/tree/tree_builders.h"
-#include "ui/books/book_page_host.h"
-#include "ui/books/layer/ele_layer_view.h"
-#include "ui/books/layer/layer_menu_rules.h"
-#include "ui/books/layer/uzud_ele_layer.h"
 #include "books/pinsel/uzud_pinsel.h"
 #include "document/commands/command_wait.h"
 #include "document/doc_host.h"
@@ -20,6 +16,10 @@
 #include "engine/pinsel/actions/aid_tree.h"
 #include "engine/tree/ops/transfer.h"
 #include "engine/tree/stroke/path_text.h"
+#include "ui/books/book_page_host.h"
+#include "ui/books/layer/ele_layer_view.h"
+#include "ui/books/layer/layer_menu_rules.h"
+#include "ui/books/layer/uzud_ele_layer.h"
 
 namespace JP = JQ::Pinsel;
 

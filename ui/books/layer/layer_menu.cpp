@@ -3,15 +3,15 @@
 #include <QMenu>
 #include <vector>
 
-#include "ui/books/book_page_host.h"
-#include "ui/books/layer/ele_layer_view.h"
-#include "ui/books/layer/layer_menu_rules.h"
-#include "ui/books/layer/uzud_ele_layer.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/tree/stroke/path_text.h"
 #include "platform/controls/control_id.h"
+#include "ui/books/book_page_host.h"
+#include "ui/books/layer/ele_layer_view.h"
+#include "ui/books/layer/layer_menu_rules.h"
+#include "ui/books/layer/uzud_ele_layer.h"
 
 namespace {
 

@@ -2,12 +2,6 @@
 // block), then the confirmed changes applied as one undo step.
 
 #include "app/tree/tree_builders.h"
-#include "ui/books/book_page_host.h"
-#include "ui/books/layer/ele_layer_stat_dlg.h"
-#include "ui/books/layer/ele_layer_view.h"
-#include "ui/books/layer/layer_menu_rules.h"
-#include "ui/books/layer/layer_stat_apply.h"
-#include "ui/books/layer/uzud_ele_layer.h"
 #include "books/pinsel/uzud_pinsel.h"
 #include "books/undo/undo_records.h"
 #include "document/doc_host.h"
@@ -15,6 +9,12 @@
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/pinsel/actions/aid_tree.h"
 #include "engine/tree/ops/transfer.h"
+#include "ui/books/book_page_host.h"
+#include "ui/books/layer/ele_layer_stat_dlg.h"
+#include "ui/books/layer/ele_layer_view.h"
+#include "ui/books/layer/layer_menu_rules.h"
+#include "ui/books/layer/layer_stat_apply.h"
+#include "ui/books/layer/uzud_ele_layer.h"
 
 #include <algorithm>
 #include <array>

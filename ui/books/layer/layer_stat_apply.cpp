@@ -1,7 +1,7 @@
 #include "ui/books/layer/layer_stat_apply.h"
 
-#include "ui/books/layer/layer_stat_record.h"
 #include "engine/bitmap/node/fbitmap.h"
+#include "ui/books/layer/layer_stat_record.h"
 
 bool applyLayerStat(const LayerStatRecord& record, JQ::FBitmap& layer) {
     const bool pixel = layer.kind() == JQ::kindRGB || layer.kind() == JQ::kindCMYK;

@@ -1,7 +1,7 @@
 #include "ui/books/layer/layer_stat_record.h"
 
-#include "ui/books/layer/blend_modes.h"
 #include "engine/bitmap/node/fbitmap.h"
+#include "ui/books/layer/blend_modes.h"
 
 #include <algorithm>
 

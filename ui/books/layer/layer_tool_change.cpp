@@ -1,11 +1,11 @@
 // The layer book's answer to a tool change: the text-path tools work on the current layer's path.
-#include "ui/books/layer/ele_layer_view.h"
-#include "ui/books/layer/uzud_ele_layer.h"
-#include "ui/books/path_overlays.h"
 #include "document/doc_host.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/pinsel/drafter.h"
 #include "engine/pinsel/engine.h"
+#include "ui/books/layer/ele_layer_view.h"
+#include "ui/books/layer/uzud_ele_layer.h"
+#include "ui/books/path_overlays.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <QPointer>
 
-#include "ui/books/layer/ele_layer_view.h"
 #include "document/cwb_stat.h"
+#include "ui/books/layer/ele_layer_view.h"
 
 class LayerTreeListener : public LayerBookListener {
   public:

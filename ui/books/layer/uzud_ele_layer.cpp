@@ -2,11 +2,11 @@
 
 #include <QScrollBar>
 
+#include "document/zud_doc_image_state.h"
+#include "platform/controls/control_id.h"
 #include "ui/books/book_page_host.h"
 #include "ui/books/layer/ele_layer_view.h"
 #include "ui/books/layer/layer_rows.h"
-#include "document/zud_doc_image_state.h"
-#include "platform/controls/control_id.h"
 #include "ui/controls/combos/custom_combo_box.h"
 #include "ui/controls/menu_button.h"
 

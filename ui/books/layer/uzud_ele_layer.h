@@ -10,8 +10,8 @@
 #include <memory>
 #include <span>
 
-#include "ui/books/book_page.h"
 #include "platform/controls/control_notify.h"
+#include "ui/books/book_page.h"
 
 namespace JQ {
 class FBitmap;

@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "app/text/cp932_convert.h"
-#include "ui/books/book_page.h"
-#include "ui/books/macro/macro_images.h"
+#include "platform/controls/control_id.h"
 #include "recorder/recorder_file.h"
 #include "recorder/recorder_store.h"
-#include "platform/controls/control_id.h"
+#include "ui/books/book_page.h"
+#include "ui/books/macro/macro_images.h"
 
 namespace {
 

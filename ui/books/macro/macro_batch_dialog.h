@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <functional>
 
-#include "recorder/macro_batch_settings.h"
 #include "imgcore/core/dlgopt.h"
+#include "recorder/macro_batch_settings.h"
 #include "ui/dialogs/zud_dialog.h"
 
 class QCheckBox;

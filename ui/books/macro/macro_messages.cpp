@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "app/text/cp932_convert.h"
+#include "platform/controls/control_id.h"
+#include "recorder/macro_cmd.h"
 #include "ui/books/book_page.h"
 #include "ui/books/book_page_host.h"
-#include "recorder/macro_cmd.h"
-#include "platform/controls/control_id.h"
 
 namespace {
 

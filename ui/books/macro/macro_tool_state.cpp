@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "recorder/macro_playback.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/storage/archive/buff_arc.h"
+#include "recorder/macro_playback.h"
 #include "tools/params/brush/brush_para_base.h"
 #include "tools/params/color_para_base.h"
 #include "tools/params/panel/command_panel.h"

@@ -6,12 +6,12 @@
 #include "app/env/dialog_data.h"
 #include "app/env/program_folder.h"
 #include "app/text/cp932_convert.h"
+#include "document/doc_host.h"
+#include "platform/controls/control_id.h"
+#include "recorder/macro_command_table.h"
 #include "ui/books/macro/ele_macro_key_dlg.h"
 #include "ui/books/macro/ele_macro_view.h"
 #include "ui/books/macro/macro_messages.h"
-#include "recorder/macro_command_table.h"
-#include "document/doc_host.h"
-#include "platform/controls/control_id.h"
 #include "ui/controls/menu_button.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "ui/books/book_page.h"
-#include "ui/books/openfile/file_book_rules.h"
-#include "ui/books/openfile/file_book_windows.h"
 #include "document/zud_doc.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/tree/root/fbitmap_root.h"
+#include "ui/books/book_page.h"
+#include "ui/books/openfile/file_book_rules.h"
+#include "ui/books/openfile/file_book_windows.h"
 
 CcBookFileList::CcBookFileList(QWidget* parent)
     : BookRowList(parent, {.listId = kListId, .keepTopOnResize = true}) {}

@@ -2,9 +2,9 @@
 
 #include <QMenu>
 
+#include "platform/controls/control_id.h"
 #include "ui/books/openfile/cc_book_file_list.h"
 #include "ui/books/openfile/file_book_windows.h"
-#include "platform/controls/control_id.h"
 
 using filebook::FileCommand;
 

@@ -3,10 +3,10 @@
 #include <QImage>
 #include <algorithm>
 
-#include "ui/books/path/path_book_rules.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/bitmap/node/fbitmap_links.h"
 #include "engine/stroke/view/view_icon.h"
+#include "ui/books/path/path_book_rules.h"
 
 using JQ::FStroke::Basis;
 

@@ -3,11 +3,11 @@
 #include <QMenu>
 #include <algorithm>
 
-#include "ui/books/path/cc_book_path_list.h"
 #include "books/undo/undo_records.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/bitmap/node/fbitmap_links.h"
 #include "platform/controls/control_id.h"
+#include "ui/books/path/cc_book_path_list.h"
 
 using JQ::FStroke::Basis;
 using pathbook::PathCommand;

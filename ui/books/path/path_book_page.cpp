@@ -2,11 +2,11 @@
 
 #include <QPointer>
 
-#include "ui/books/path/cc_book_path_list.h"
-#include "ui/books/path/cp_book_path_box.h"
+#include "engine/bitmap/node/fbitmap_links.h"
 #include "recorder/macro_command_table.h"
 #include "recorder/macro_playback.h"
-#include "engine/bitmap/node/fbitmap_links.h"
+#include "ui/books/path/cc_book_path_list.h"
+#include "ui/books/path/cp_book_path_box.h"
 #include "ui/frame/frame_book_shell.h"
 
 BookBoxPage makePathBookPage(QWidget* parent) {

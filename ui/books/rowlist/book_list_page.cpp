@@ -2,11 +2,11 @@
 
 #include <QScrollBar>
 
+#include "document/doc_host.h"
+#include "platform/controls/control_id.h"
 #include "ui/books/book_page_host.h"
 #include "ui/books/rowlist/book_row_list.h"
 #include "ui/books/rowlist/book_row_rules.h"
-#include "document/doc_host.h"
-#include "platform/controls/control_id.h"
 #include "ui/controls/menu_button.h"
 
 BookListPage::BookListPage(QWidget* parent, const Frame& frame)

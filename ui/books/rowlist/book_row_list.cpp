@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/controls/control_id.h"
 #include "ui/books/rowlist/book_row_rules.h"
 #include "ui/books/rowlist/flag_bitmaps.h"
-#include "platform/controls/control_id.h"
 
 using bookrows::kRowHeight;
 

@@ -6,12 +6,12 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/controls/control_id.h"
+#include "platform/controls/system_colors.h"
 #include "ui/books/book_page.h"
 #include "ui/books/rowlist/book_row_rules.h"
 #include "ui/books/rowlist/flag_bitmaps.h"
 #include "ui/books/rowlist/flag_rows.h"
-#include "platform/controls/control_id.h"
-#include "platform/controls/system_colors.h"
 #include "ui/controls/button_edges.h"
 
 namespace {

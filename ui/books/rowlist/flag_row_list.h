@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "ui/books/rowlist/layer_thumbnails.h"
 #include "engine/bitmap/node/fbitmap.h"
+#include "ui/books/rowlist/layer_thumbnails.h"
 
 class QLineEdit;
 

@@ -1,8 +1,8 @@
 #include "ui/books/scrap/cc_book_scrap_list.h"
 
 #include "app/tree/tree_builders.h"
-#include "ui/books/rowlist/book_row_rules.h"
 #include "engine/tree/root/fbitmap_group.h"
+#include "ui/books/rowlist/book_row_rules.h"
 
 namespace {
 // The group is never drawn; its size only has to be a valid one.

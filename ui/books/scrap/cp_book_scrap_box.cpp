@@ -3,8 +3,6 @@
 #include <QMenu>
 #include <string>
 
-#include "ui/books/rowlist/book_row_rules.h"
-#include "ui/books/scrap/cc_book_scrap_list.h"
 #include "document/doc_host.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/pinsel/actions/aid_edit.h"
@@ -12,6 +10,8 @@
 #include "engine/tree/multi/node_duplicate.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/controls/control_id.h"
+#include "ui/books/rowlist/book_row_rules.h"
+#include "ui/books/scrap/cc_book_scrap_list.h"
 
 using scrapbook::ScrapCommand;
 

@@ -3,8 +3,6 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "ui/books/book_page_host.h"
-#include "ui/books/rowlist/flag_rows.h"
 #include "document/doc_host.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/bitmap/runtime/jq_err.h"
@@ -13,6 +11,8 @@
 #include "engine/pinsel/engine.h"
 #include "engine/tree/multi/node_duplicate.h"
 #include "platform/controls/control_id.h"
+#include "ui/books/book_page_host.h"
+#include "ui/books/rowlist/flag_rows.h"
 #include "ui/controls/menu_button.h"
 
 namespace {

@@ -5,8 +5,6 @@
 
 #include "app/text/cp932_convert.h"
 #include "app/tree/tree_builders.h"
-#include "ui/books/book_page_host.h"
-#include "ui/books/rowlist/flag_rows.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
 #include "document/zud_doc_image_state.h"
@@ -14,6 +12,8 @@
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/controls/control_id.h"
 #include "platform/host/cp932_text.h"
+#include "ui/books/book_page_host.h"
+#include "ui/books/rowlist/flag_rows.h"
 #include "ui/controls/menu_button.h"
 
 namespace {

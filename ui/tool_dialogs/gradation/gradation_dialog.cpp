@@ -10,11 +10,11 @@
 #include <algorithm>
 
 #include "app/env/program_folder.h"
-#include "ui/tool_dialogs/gradation/gradation_icons.h"
 #include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/dialogs/ddx/message_answerer.h"
 #include "ui/dialogs/dialog_item.h"
 #include "ui/dialogs/param_file/param_file_io_window.h"
+#include "ui/tool_dialogs/gradation/gradation_icons.h"
 
 // The preview frame, the palette view and the stop bar: drawn by the dialog, and transparent
 // to the mouse so that the dialog sees every press in its own coordinates.

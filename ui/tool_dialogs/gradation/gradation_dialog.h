@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/controls/control_notify.h"
-#include "ui/tool_dialogs/gradation/gradation_family.h"
 #include "tools/params/gradation/tool_gradation.h"
 #include "ui/dialogs/zud_dialog.h"
+#include "ui/tool_dialogs/gradation/gradation_family.h"
 
 class QScrollBar;
 class QCheckBox;

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "ui/frame/gradation_commands.h"
 #include "ui/tool_dialogs/gradation/tool_gradation2_dlg.h"
 #include "ui/tool_dialogs/gradation/tool_gradation4_dlg.h"
 #include "ui/tool_dialogs/gradation/tool_gradation_n_dlg.h"
-#include "ui/frame/gradation_commands.h"
 
 void installGradationDialogs() {
     setGradationDialogRunner([](uint32_t command, int32_t width, int32_t height,

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ui/tool_dialogs/dialog_items.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/dialogs/dialog_item.h"
+#include "ui/tool_dialogs/dialog_items.h"
 
 namespace {
 
