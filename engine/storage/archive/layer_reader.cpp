@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "engine/bitmap/node/fb_stat.h"
 #include "engine/bitmap/planes/plane_archive.h"
@@ -31,6 +32,10 @@ constexpr int64_t kMaxListEntries = 1 << 20;
 constexpr int64_t kAreaRecordBytes = 8;
 // Most areas a plane may claim when the archive cannot say what remains (131072 pixels square).
 constexpr int64_t kMaxPlaneAreas = 1 << 18;
+// A document's paths: far more than any path book shows, and each record is at least its object
+// header and an empty body.
+constexpr int32_t kMaxPaths = 1 << 16;
+constexpr int64_t kMinPathRecordBytes = 52;
 
 thread_local int32_t recordNesting = 0;
 
@@ -110,6 +115,24 @@ std::unique_ptr<FBitmap> makeNode(int32_t kind, const CommonFields& f, const ARC
     }
 }
 
+// The document's paths of the root record, each through the path code's hardened reader (the
+// path package installs it; without it no path can be taken). The count is checked against the
+// bytes left before anything is read.
+std::vector<std::unique_ptr<FStroke::Basis>> readPathList(ARCBase& arc, int32_t count) {
+    if (count < 0 || count > kMaxPaths) throwError(errMalformed);
+    arc.require(int64_t{count} * kMinPathRecordBytes);
+    std::vector<std::unique_ptr<FStroke::Basis>> read;
+    if (count == 0) return read;
+    const auto readPath = FStroke::pathRecordServices().readPath;
+    if (!readPath) throwError(errMalformed);
+    for (int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<FStroke::Basis> path(readPath(arc));
+        if (!path) throwError(errMalformed);
+        read.push_back(std::move(path));
+    }
+    return read;
+}
+
 // The root's own part after its group slot.
 void readRootPart(FBitmapRoot& root, ARCBase& arc) {
     arc.readInt(root.activeChannel);
@@ -129,10 +152,14 @@ void readRootPart(FBitmapRoot& root, ARCBase& arc) {
     int32_t count = 0, current = 0;
     arc.readInt(count);
     arc.readInt(current);
-    // Paths are read once the path package provides their reader; until then only an empty
-    // list (at level 1 or more) can be taken.
-    if (arc.formatLevel <= 0 || count != 0) throwError(errMalformed);
+    // Flat archives never carry the list.
+    if (arc.formatLevel <= 0) throwError(errMalformed);
+    std::vector<std::unique_ptr<FStroke::Basis>> read = readPathList(arc, count);
     skipOptionalBlock(arc);
+    // The root takes the paths only once the whole list has been read.
+    FStroke::Basis* named = current >= 0 && current < count ? read[current].get() : nullptr;
+    for (std::unique_ptr<FStroke::Basis>& path : read) root.addPath(path.release());
+    root.currentPath = named;
 }
 
 // The kind's own part; false when the record is to give no bitmap.
