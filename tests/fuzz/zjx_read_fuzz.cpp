@@ -9,6 +9,7 @@
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/storage/zjx/zjx_stream.h"
+#include "engine/stroke/path_record.h"
 #include "tests/fuzz/hidden_length_arc.h"
 
 namespace {
@@ -50,6 +51,9 @@ void readStream(JQ::ARCBase& arc, bool previewOnly) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1 << 20)) return 0;
+    // A document's path list is read through the path code, as in the program.
+    static const bool installed = (JQ::FStroke::installPathRecordReader(), true);
+    (void)installed;
     const auto n = static_cast<int32_t>(size);
     for (int pass = 0; pass < 3; ++pass) {
         for (bool hidden : {false, true}) {

@@ -4,6 +4,8 @@ lays them out (header, settings block, preview chunk, image chunk, end chunk) ar
 placeholder records, with the odd chunks the readers must skip or refuse. The seeds named
 written_* beside them are streams of the writer itself (engine_probe zjx-write of tiny
 pictures: 16-bit with alpha, 8-bit at version 0, two layers with a settings block at version 1).
+written_paths is a document of one layer and two paths (the second current) as the stream
+writer saves it, from the root path list test.
 One more is made from written_deep: its image record and the root's path slot claim about 830 MB
 while the stream ends a little after the slot, the input that once made a reader of a stream of
 unknown length allocate the claim before reading."""
