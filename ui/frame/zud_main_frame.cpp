@@ -297,6 +297,8 @@ void CZudMainFrame::storeWindowRect(DialogDataList& data) const {
 }
 
 bool CZudMainFrame::event(QEvent* event) {
+    // A deferred delete ends with this frame gone: nothing of it may be read afterwards.
+    if (event->type() == QEvent::DeferredDelete) return CMDIFrameWnd::event(event);
     const bool done = CMDIFrameWnd::event(event);
     if (!pendingFrame_.isNull() && isVisible() && !viewerMode_) {
         // Framed now: the client shrinks by the margins so the whole frame keeps its place.

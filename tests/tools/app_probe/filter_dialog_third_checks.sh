@@ -41,6 +41,7 @@ run() {
     started=$(date +%s)
     "$probe" filter-dialog "$class" "$work/in.pam" "$work/$out" "$@" >"$work/out.txt" 2>"$work/err.txt"
     code=$?
+    ended=$(date +%s)
 }
 # same CLASS OUT KEY...: OUT equals engine_probe's picture with the keys.
 same() {
@@ -51,11 +52,11 @@ same() {
     cmp -s "$work/$out" "$work/want.pam" || fail "$class differs from engine_probe $*"
 }
 # sameInTime CLASS OUT KEY...: as same, the engine run at the second the dialog's run started or
-# one of the two after it.
+# any second until it ended (a loaded machine stretches the run).
 sameInTime() {
     class=$1 out=$2
     shift 2
-    for t in $started $((started + 1)) $((started + 2)); do
+    for t in $(seq "$started" "$ended"); do
         "$engine" filter "$class" "$work/in.pam" "$work/want.pam" "time=$t" "$@" 2>/dev/null &&
             cmp -s "$work/$out" "$work/want.pam" && return 0
     done

@@ -268,8 +268,23 @@ def close_dialog(display, window, title):
         fail("Esc did not close " + title)
 
 
+def settled_controls(program, quiet=0.75, timeout=15.0):
+    # The main window may still be laying out its bars (late under the sanitizers): take the
+    # report once it has stayed the same for a moment, so no bar button counts as the dialog's.
+    last, since = program.controls(), time.monotonic()
+    end = since + timeout
+    while time.monotonic() < end:
+        time.sleep(0.25)
+        now = program.controls()
+        if now != last:
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            break
+    return last
+
+
 def check_dialog(display, program, keys, title):
-    before = program.controls()
+    before = settled_controls(program)
     window = open_dialog(display, program, keys, title)
     frame = display.frame(window)
     # The dialog's controls are those the report gained with it.
