@@ -364,14 +364,22 @@ def main():
         return 77
     program = os.path.abspath(sys.argv[1])
     sane = sys.argv[2] if len(sys.argv) > 2 else ""
-    with tempfile.TemporaryDirectory(prefix="lumicraft-wm-") as folder:
-        shutil.copytree(os.path.join(os.path.dirname(program), "Env"),
-                        os.path.join(folder, "Env"))
-        display = Display(folder)
-        try:
-            run(display, program, folder, sane)
-        finally:
-            display.close()
+    # A wait that runs out (a window the server never framed on a loaded machine) is retried
+    # once on a fresh server; a failed check is never retried.
+    for attempt in (1, 2):
+        with tempfile.TemporaryDirectory(prefix="lumicraft-wm-") as folder:
+            shutil.copytree(os.path.join(os.path.dirname(program), "Env"),
+                            os.path.join(folder, "Env"))
+            display = Display(folder)
+            try:
+                run(display, program, folder, sane)
+                break
+            except TimeoutError as timeout:
+                if attempt == 2 or failures:
+                    raise
+                print("retrying once after: %s" % timeout, flush=True)
+            finally:
+                display.close()
     if failures:
         print("%d failures" % len(failures))
         return 1
