@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/env/heap_policy.h"
 #include "engine/bitmap/planes/plane_nbit.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/jq_global.h"
@@ -235,16 +236,18 @@ bool readLayerRow(FBitmap& layer, int32_t y, std::array<std::vector<uint16_t>, 4
     return true;
 }
 
-bool writeFilterLayer(FBitmap& layer, const char* path) {
+// OUT as RGB_ALPHA at 65535, or (rgb8) as RGB at 255: the high byte of each sample, which is
+// the sample itself on an 8-bit layer; the opacity is left out.
+bool writeFilterLayer(FBitmap& layer, const char* path, bool rgb8) {
     PamHeader header;
     header.width = layer.width;
     header.height = layer.height;
-    header.depth = 4;
-    header.maxval = 65535;
-    header.tupltype = "RGB_ALPHA";
+    header.depth = rgb8 ? 3 : 4;
+    header.maxval = rgb8 ? 255 : 65535;
+    header.tupltype = rgb8 ? "RGB" : "RGB_ALPHA";
     PamWriter out;
     if (!out.create(path, header)) return false;
-    std::vector<uint8_t> bytes(static_cast<size_t>(layer.width) * 8);
+    std::vector<uint8_t> bytes(static_cast<size_t>(layer.width) * (rgb8 ? 3 : 8));
     std::array<std::vector<uint16_t>, 4> rows;
     for (auto& r : rows) r.resize(static_cast<size_t>(layer.width));
     for (int32_t y = 0; y < layer.height; ++y) {
@@ -259,6 +262,12 @@ bool writeFilterLayer(FBitmap& layer, const char* path) {
             }
         }
         uint8_t* b = bytes.data();
+        if (rgb8) {
+            for (size_t x = 0; x < rows[0].size(); ++x)
+                for (size_t ch = 0; ch < 3; ++ch) *b++ = static_cast<uint8_t>(rows[ch][x] >> 8);
+            if (!out.put(0, y, bytes)) return false;
+            continue;
+        }
         for (size_t x = 0; x < rows[0].size(); ++x)
             for (const auto& plane : rows) {
                 *b++ = static_cast<uint8_t>(plane[x] >> 8);
@@ -374,6 +383,9 @@ int filterCommand(int argc, char** argv) {
         std::fprintf(stderr, "engine_probe filter: unknown class %s\n", argv[0]);
         return exitUnknown;
     }
+    // The program's own keeping of tile memory: a layer's chunks come from the heap, not from a
+    // mapping each that is unmapped again at the end.
+    keepFreedTileMemory();
     installTreeServices();
     installStorageServices();
     std::unique_ptr<Filter> filter = row ? row->make() : nullptr;
@@ -387,6 +399,7 @@ int filterCommand(int argc, char** argv) {
     int32_t archiveLevel = -1;
     bool progress = false;
     bool adjust = false;
+    bool outRgb8 = false;
     bool threaded = false;  // thread=1 or cancel-at=: a confirmed run through the worker
     int32_t cancelAt = 0;
     for (int i = 3; i < argc; ++i) {
@@ -415,6 +428,9 @@ int filterCommand(int argc, char** argv) {
             progress = value == "1";
         } else if (key == "adjust") {
             adjust = value == "1";
+        } else if (key == "out") {
+            if (value != "rgb8") return filterUsage("out=rgb8");
+            outRgb8 = true;
         } else if (key == "model") {
             long model = 0;
             if (!parseInt(value, -128, 127, model)) return filterUsage("model=N");
@@ -528,7 +544,7 @@ int filterCommand(int argc, char** argv) {
     }
     if (progress) JQGlobal::setEnvironment(nullptr);
     const bool written =
-        ownLayout ? writeComposite(*layer, argv[2]) : writeFilterLayer(*layer, argv[2]);
+        ownLayout ? writeComposite(*layer, argv[2]) : writeFilterLayer(*layer, argv[2], outRgb8);
     if (!written) return filterUsage("cannot write OUT");
     return exitOk;
 }
