@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
 # Times the Gaussian blur of radius 10 on an 8-bit RGB picture as whole processes, one thread
-# each: engine_probe (`filter CFilterShadingGauss IN OUT radius=10`, the Filter menu's Gaussian
-# blur through the buffered driver, writing the layer as a 16-bit RGB_ALPHA PAM) against libvips
-# (`vips gaussblur IN OUT 5.8`, writing its own .v). Both read the same PAM. Sigma 5.8 with vips'
-# default minimum amplitude 0.2 gives its 21-tap mask, radius 10 (sigmas 5.58 to 6.1 all do).
-# Prints the best wall times and project / peer for each size (below 1: we are faster). Run by
-# hand, not in CI:
-#   bench/filters/compare_blur_vips.sh [build-dir]     (default: build; runs: RUNS=5)
+# each, like for like: engine_probe (`filter CFilterShadingGauss IN.pam OUT.pam radius=10
+# out=rgb8`, the Filter menu's Gaussian blur through the buffered driver on an 8-bit layer,
+# writing 8-bit RGB) against libvips (`vips gaussblur IN.v OUT.v 4.65`, VIPS_CONCURRENCY=1).
+# Each side reads its own native file of the same pixels (the PAM and vips' .v, both made once
+# before any timing) and writes 8-bit RGB.
+#
+# The same amount of blur: radius 10 weighs the pixels of a 21 x 21 disc on a grid of step 2
+# (trunc(10 x 0.1) + 1) with a fade exp(-4.5 d^2 / r^2) over a floor, and interpolates between
+# grid pixels. Its response to one grid pixel has a standard deviation of 3.91 pixels per axis;
+# vips' integer mask of sigma 4.65 (minimum amplitude 0.2, 17 taps) has 3.92. (Sigma 5.8, which
+# this script used before, matches the kernel's reach, 21 taps, but spreads 4.89 pixels: a
+# quarter more blur and more work for vips.)
+#
+# Runs a warm-up of each side, then RUNS pairs in turn (ours, vips, ours, ...); prints for each
+# size the median wall ms of each side, the median of the pair-by-pair ratios ours / vips, the
+# largest peak resident KB of each side and their ratio (below 1: we are faster or smaller).
+# PIN=N pins both sides to processor N. Run by hand, not in CI:
+#   bench/filters/compare_blur_vips.sh [build-dir]     (default: build; RUNS=7, PIN unset)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-build}"
 [[ "$build" = /* ]] || build="$root/$build"
 probe="$build/tests/tools/engine_probe/engine_probe"
-runs=${RUNS:-5}
-sigma=5.8
+runs=${RUNS:-7}
+sigma=4.65
 
 if ! command -v vips >/dev/null; then
     echo "installing libvips-tools ..." >&2
@@ -29,19 +40,21 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export VIPS_CONCURRENCY=1
+pin=()
+[[ -z "${PIN:-}" ]] || pin=(taskset -c "$PIN")
 
-# A noise picture (no uniform tiles to shortcut) as an 8-bit RGB PAM: vips writes a PPM, whose
-# samples follow a PAM header unchanged.
-make_pam() {
-    local w=$1 h=$2 out=$3 bands=()
+# A noise picture (no uniform tiles to shortcut) as vips' .v and as an 8-bit RGB PAM of the same
+# samples: vips writes a PPM, whose samples follow a PAM header unchanged.
+make_inputs() {
+    local w=$1 h=$2 bands=()
     for seed in 1 2 3; do
         vips gaussnoise "$work/n$seed.v" "$w" "$h" --mean 128 --sigma 48 --seed "$seed"
         vips cast "$work/n$seed.v" "$work/c$seed.v" uchar
         bands+=("$work/c$seed.v")
     done
-    vips bandjoin "${bands[*]}" "$work/rgb.v"
-    vips copy "$work/rgb.v" "$work/rgb.ppm"
-    python3 - "$work/rgb.ppm" "$out" "$w" "$h" <<'PY'
+    vips bandjoin "${bands[*]}" "$work/src.v"
+    vips copy "$work/src.v" "$work/rgb.ppm"
+    python3 - "$work/rgb.ppm" "$work/src.pam" "$w" "$h" <<'PY'
 import shutil, sys
 src, dst, w, h = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
 with open(src, "rb") as f, open(dst, "wb") as out:
@@ -54,22 +67,20 @@ with open(src, "rb") as f, open(dst, "wb") as out:
     out.write(b"P7\nWIDTH %d\nHEIGHT %d\nDEPTH 3\nMAXVAL 255\nTUPLTYPE RGB\nENDHDR\n" % (w, h))
     shutil.copyfileobj(f, out, 1 << 20)
 PY
-    rm -f "$work"/n?.v "$work"/c?.v "$work/rgb.v" "$work/rgb.ppm"
+    rm -f "$work"/n?.v "$work"/c?.v "$work/rgb.ppm"
 }
 
 source "$root/bench/compare_timing.sh"
 
-ratio() { python3 -c "print('%.2f' % ($1 / max($2, 1)))"; }
-printf "%-12s %9s %9s %10s\n" "blur r10" "ours ms" "vips ms" "ours/vips"
+printf "%-12s %9s %9s %8s %9s %9s %8s\n" "blur r10" "ours ms" "vips ms" "ours/vips" "ours KB" \
+    "vips KB" "KB ratio"
 for size in "1000 750" "4000 3000" "8000 6000"; do
     read -r w h <<<"$size"
-    src="$work/src.pam"
-    make_pam "$w" "$h" "$src"
-    ours=$(best_us "$work/out.pam" "$probe" filter CFilterShadingGauss "$src" "$work/out.pam" \
-        radius=10)
-    peer=$(best_us "$work/out.v" vips gaussblur "$src" "$work/out.v" "$sigma")
-    printf "%-12s %9s %9s %10s\n" "${w}x${h}" "$(ms "$ours")" "$(ms "$peer")" \
-        "$(ratio "$ours" "$peer")"
-    rm -f "$src" "$work/out.pam" "$work/out.v"
+    make_inputs "$w" "$h"
+    pair "${w}x${h}" -- "${pin[@]}" "$probe" filter CFilterShadingGauss "$work/src.pam" \
+        "$work/out.pam" radius=10 out=rgb8 -- "${pin[@]}" vips gaussblur "$work/src.v" \
+        "$work/out.v" "$sigma"
+    rm -f "$work/src.pam" "$work/src.v" "$work/out.pam" "$work/out.v"
 done
-echo "(best of $runs runs; each side a whole process: start, read the PAM, blur, write)"
+echo "(medians of $runs alternating pairs after a warm-up each; whole processes: start, read the"
+echo " native file, blur, write 8-bit RGB; peak KB the largest of the runs)"
