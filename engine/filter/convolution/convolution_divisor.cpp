@@ -20,6 +20,14 @@ int64_t ConvolutionDivisor::divide(int64_t sum, bool negateForNegative) const {
     return negative_ && negateForNegative ? -q : q;
 }
 
+ExactQuotient::ExactQuotient(int64_t w) : w_(w) {
+    int32_t l = 0;
+    while (l < 62 && (int64_t{1} << l) < w) ++l;
+    shift_ = 32 + l;
+    const unsigned __int128 one = 1;
+    m_ = static_cast<uint64_t>(((one << shift_) - 1) / static_cast<unsigned __int128>(w) + 1);
+}
+
 int64_t convolutionDivisorFor(int32_t divisorMode, int64_t weightSum, int32_t divisor) {
     if (divisorMode == static_cast<int32_t>(DivisorMode::weightSum)) return weightSum;
     if (divisorMode == static_cast<int32_t>(DivisorMode::explicitDivisor)) return divisor;

@@ -106,6 +106,41 @@ void matrix2Interpolate(const FilterRows& rows, int64_t pa, int64_t pb, int64_t 
     }
 }
 
+// The quotient of the renormalising finish: sum / W (0 for W = 0), by the kept reciprocal of
+// W where the sum is in its range.
+int64_t matrix2Quotient(int64_t s, int64_t w, ExactQuotient& by) {
+    if (w == 0) return 0;
+    if (w < 0 || !ExactQuotient::inRange(s)) return s / w;
+    if (by.divisor() != w) by = ExactQuotient(w);
+    return by.of(s);
+}
+
+// The finish of the row-at-once sums for a kernel divided by its weight sum d without offsets,
+// inversion or unsharp step (the blurs): what the general loop gives, its per-pixel choices
+// taken once. Where the cells a pixel reached weigh d both ways it divides by d, otherwise
+// it renormalises by the weights of the cells it reached (nothing where no cell had colour).
+void matrix2FinishPlain(const int64_t* cache, int32_t columns, int32_t sx, int32_t channels,
+                        int64_t d, const ConvolutionDivisor& divisor, const FilterRows& rows) {
+    const auto entries = static_cast<size_t>(channels) + 3;
+    const auto ch = static_cast<size_t>(channels);
+    ExactQuotient byChannels, byOpacity;
+    for (int32_t g = 0; g < columns; ++g) {
+        const int64_t x = int64_t{g} * sx;
+        const int64_t* sums = cache + static_cast<size_t>(g) * entries;
+        const int64_t so = sums[ch], wc = sums[ch + 1], wo = sums[ch + 2];
+        if (wc != d || wo != d) {
+            if (wc == 0) continue;
+            for (size_t c = 0; c < ch; ++c)
+                rows.result[c][x] = matrix2Clamp(matrix2Quotient(sums[c], wc, byChannels));
+            rows.resultOpacity[x] = matrix2Clamp(matrix2Quotient(so, wo, byOpacity));
+        } else {
+            for (size_t c = 0; c < ch; ++c)
+                rows.result[c][x] = matrix2Clamp(divisor.divide(sums[c]));
+            rows.resultOpacity[x] = matrix2Clamp(divisor.divide(so));
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<int16_t> Matrix2Kernel::spreadWeights(const MatrixKernel& k) const {
@@ -178,7 +213,13 @@ bool Matrix2Kernel::processRow(const MatrixKernel& k, const FilterRows& rows, in
     if (rowAtOnce) matrix2RowSums(rowPlan_, rows, sx, columns, rowScratch_, cache_.data());
 
     std::vector<int64_t> finish(entries);
-    for (int32_t g = 0; g < columns; ++g) {
+    // The weight totals repeat from pixel to pixel: their exact reciprocals are kept.
+    ExactQuotient byChannels, byOpacity;
+    const bool plainFinish = rowAtOnce && !wide && !unsharp && !k.addOffsets && !k.invert &&
+                             !divisor.negative() && !rows.uniform &&
+                             k.divisorMode() == static_cast<int32_t>(DivisorMode::weightSum);
+    if (plainFinish) matrix2FinishPlain(cache_.data(), columns, sx, channels, d, divisor, rows);
+    for (int32_t g = 0; g < columns && !plainFinish; ++g) {
         const int64_t x = int64_t{g} * sx;
         int64_t* sums = cache_.data() + static_cast<size_t>(g) * entries;
         if (rowAtOnce) {
@@ -213,14 +254,17 @@ bool Matrix2Kernel::processRow(const MatrixKernel& k, const FilterRows& rows, in
         };
         // Wide kernels divide in floating point, as their sums were once held; the integer
         // sums convert exactly (below 2^53). Mixed-sign weights can cancel to 0: that gives 0.
-        const auto quotient = [&](int64_t s, int64_t w) -> int64_t {
+        const auto quotient = [&](int64_t s, int64_t w, ExactQuotient& by) -> int64_t {
             if (w == 0) return 0;
-            return wide ? static_cast<int64_t>(double(s) / double(w)) : s / w;
+            if (wide) return static_cast<int64_t>(double(s) / double(w));
+            // The plain form divides in hardware: the reference the reciprocals are tested on.
+            if (!incrementalSums) return s / w;
+            return matrix2Quotient(s, w, by);
         };
         if (renormalise) {
             if (wc == 0) continue;
             for (int32_t c = 0; c < channels; ++c) {
-                int64_t v = quotient(finish[static_cast<size_t>(c)], wc) + offset(c);
+                int64_t v = quotient(finish[static_cast<size_t>(c)], wc, byChannels) + offset(c);
                 if (divisor.negative()) v = -v;
                 uint16_t out = matrix2Clamp(v);
                 if (k.invert) out = static_cast<uint16_t>(0xFFFF - out);
@@ -231,7 +275,8 @@ bool Matrix2Kernel::processRow(const MatrixKernel& k, const FilterRows& rows, in
                     t = matrix2Clamp(2 * int64_t{t} - out);
                 }
             }
-            if (!unsharp) rows.resultOpacity[x] = matrix2Clamp(quotient(so, wo) + offset(-1));
+            if (!unsharp)
+                rows.resultOpacity[x] = matrix2Clamp(quotient(so, wo, byOpacity) + offset(-1));
         } else {
             for (int32_t c = 0; c < channels; ++c) {
                 uint16_t out =

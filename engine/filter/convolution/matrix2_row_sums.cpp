@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "engine/filter/convolution/vector_loops.h"
@@ -73,21 +74,83 @@ LUMICRAFT_INLINE void applyTapPair(const int32_t* a, const int32_t* b, int32_t w
     for (int32_t g = 0; g < columns; ++g) out[g] += w * (a[g] + b[g]);
 }
 
-// Applies a group's weights to one folded plane; taps of equal weight at mirrored places (a
-// symmetric row) share one multiplication.
-LUMICRAFT_INLINE void applyTaps(const Matrix2RowGroup& g, const int32_t* f, int32_t columns,
-                                int32_t* out) {
+using TapPair = Matrix2TapPair;
+
+// The group's taps, mirrored taps of equal weight (a symmetric row) paired to share one
+// multiplication.
+LUMICRAFT_INLINE void pairTaps(const Matrix2RowGroup& g, std::vector<TapPair>& pairs) {
+    pairs.clear();
     size_t lo = 0, hi = g.taps.size();
     while (lo < hi) {
         --hi;
         if (lo < hi && g.weights[lo] == g.weights[hi]) {
-            applyTapPair(f + g.taps[lo], f + g.taps[hi], g.weights[lo], columns, out);
+            pairs.push_back({g.taps[lo], g.taps[hi], g.weights[lo]});
         } else {
-            applyTap(f + g.taps[hi], g.weights[hi], columns, out);
+            pairs.push_back({g.taps[hi], -1, g.weights[hi]});
             if (lo == hi) break;
-            applyTap(f + g.taps[lo], g.weights[lo], columns, out);
+            pairs.push_back({g.taps[lo], -1, g.weights[lo]});
         }
         ++lo;
+    }
+}
+
+using Lanes = int32_t __attribute__((vector_size(32)));
+constexpr int32_t kLanes = 8;
+constexpr int32_t kBlock = 4 * kLanes;  // four accumulators held in registers: 32 columns
+
+// Lanes travel by reference: a 32-byte vector by value would change the baseline entry's ABI.
+LUMICRAFT_INLINE void loadLanes(Lanes& v, const int32_t* p) {
+    std::memcpy(&v, p, sizeof v);
+}
+LUMICRAFT_INLINE void storeLanes(int32_t* p, const Lanes& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Applies a group's weights to one folded plane, 32 columns at a time with every tap added in
+// registers before out is written once; the columns past the last whole block tap by tap. The
+// sums are exact integers, so the order of the additions does not show.
+LUMICRAFT_INLINE void applyTapsBlocked(const std::vector<TapPair>& pairs, const int32_t* f,
+                                       int32_t columns, int32_t* out) {
+    int32_t g0 = 0;
+    for (; g0 + kBlock <= columns; g0 += kBlock) {
+        Lanes acc0, acc1, acc2, acc3, u0, u1, u2, u3, v0, v1, v2, v3;
+        loadLanes(acc0, out + g0);
+        loadLanes(acc1, out + g0 + kLanes);
+        loadLanes(acc2, out + g0 + 2 * kLanes);
+        loadLanes(acc3, out + g0 + 3 * kLanes);
+        for (const TapPair& p : pairs) {
+            const int32_t* a = f + p.a + g0;
+            loadLanes(u0, a);
+            loadLanes(u1, a + kLanes);
+            loadLanes(u2, a + 2 * kLanes);
+            loadLanes(u3, a + 3 * kLanes);
+            if (p.b >= 0) {
+                const int32_t* b = f + p.b + g0;
+                loadLanes(v0, b);
+                loadLanes(v1, b + kLanes);
+                loadLanes(v2, b + 2 * kLanes);
+                loadLanes(v3, b + 3 * kLanes);
+                u0 += v0;
+                u1 += v1;
+                u2 += v2;
+                u3 += v3;
+            }
+            acc0 += p.weight * u0;
+            acc1 += p.weight * u1;
+            acc2 += p.weight * u2;
+            acc3 += p.weight * u3;
+        }
+        storeLanes(out + g0, acc0);
+        storeLanes(out + g0 + kLanes, acc1);
+        storeLanes(out + g0 + 2 * kLanes, acc2);
+        storeLanes(out + g0 + 3 * kLanes, acc3);
+    }
+    if (g0 == columns) return;
+    for (const TapPair& p : pairs) {
+        if (p.b < 0)
+            applyTap(f + p.a + g0, p.weight, columns - g0, out + g0);
+        else
+            applyTapPair(f + p.a + g0, f + p.b + g0, p.weight, columns - g0, out + g0);
     }
 }
 
@@ -115,9 +178,10 @@ LUMICRAFT_INLINE void rowSums(const Matrix2RowPlan& plan, const FilterRows& rows
             first = false;
         }
         const int32_t applied = full ? channels : entries;
+        pairTaps(g, scratch.pairs);
         for (int32_t e = 0; e < applied; ++e)
-            applyTaps(g, scratch.folded.data() + int64_t{e} * n, columns,
-                      scratch.out.data() + int64_t{e} * columns);
+            applyTapsBlocked(scratch.pairs, scratch.folded.data() + int64_t{e} * n, columns,
+                             scratch.out.data() + int64_t{e} * columns);
         if (full) {
             int64_t w = 0;
             for (int32_t v : g.weights) w += v;

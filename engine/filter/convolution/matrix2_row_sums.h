@@ -32,9 +32,15 @@ struct Matrix2RowPlan {
                  int32_t rowOffset, int32_t columnOffset, int32_t stepX, int64_t stride);
 };
 
+// A tap, or two taps of equal weight (b < 0: one), in grid steps from a group's first cell.
+struct Matrix2TapPair {
+    int32_t a, b, weight;
+};
+
 // Reused buffers of matrix2RowSums.
 struct Matrix2RowScratch {
     std::vector<int32_t> folded, mask, out;
+    std::vector<Matrix2TapPair> pairs;  // the taps of the group at hand
 };
 
 // Writes the sums (channels, opacity, Wc, Wo) of the grid columns 0..columns-1 (x = column x

@@ -11,6 +11,7 @@
 #include "convolution_reference.h"
 #include "convolution_test_buffers.h"
 #include "engine/filter/convolution/blur_kernel.h"
+#include "engine/filter/convolution/convolution_divisor.h"
 #include "engine/filter/convolution/filter_matrix2.h"
 #include "engine/filter/convolution/matrix2_kernel.h"
 #include "engine/pinsel/engine_support.h"
@@ -114,6 +115,34 @@ TEST(Matrix2Incremental, EqualsTheWholeKernelAtEveryGridPixel) {
                 EXPECT_EQ(fast.result, want.result) << c.name;
                 EXPECT_EQ(fast.resultOpacity, want.resultOpacity) << c.name;
             }
+        }
+    }
+}
+
+TEST(Matrix2Incremental, ExactQuotientEqualsDivisionOverTheWholeNumeratorRange) {
+    // The finish's reciprocal division against the hardware's, for weight totals of every size
+    // the kernels make (powers of two and their neighbours included) and numerators at the ends
+    // of the range, at multiples of the divisor and just below them, and at random.
+    std::vector<int64_t> divisors;
+    for (int64_t w = 1; w <= 1200; ++w) divisors.push_back(w);
+    for (int32_t b = 11; b <= 40; ++b)
+        for (int64_t d : {-1, 0, 1}) divisors.push_back((int64_t{1} << b) + d);
+    std::mt19937_64 rng(21);
+    for (int i = 0; i < 400; ++i) divisors.push_back(1 + static_cast<int64_t>(rng() % 0xFFFFFFFF));
+    constexpr int64_t top = 0xFFFFFFFF;
+    for (const int64_t w : divisors) {
+        const ExactQuotient q(w);
+        std::vector<int64_t> sums = {0,   1,       w - 1,   w,           w + 1,
+                                     top, top - 1, top - w, top / w * w, top / w * w - 1};
+        for (int i = 0; i < 64; ++i) {
+            sums.push_back(static_cast<int64_t>(rng() % (top + 1)));
+            const int64_t k = static_cast<int64_t>(rng() % (top / w + 1));
+            sums.push_back(k * w);
+            sums.push_back(k * w - 1);
+        }
+        for (const int64_t s : sums) {
+            if (!ExactQuotient::inRange(s)) continue;
+            ASSERT_EQ(q.of(s), s / w) << s << " / " << w;
         }
     }
 }
