@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
+#include "engine/bitmap/planes/plane_nbit.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
+#include "engine/bitmap/tiles/pix_blk8.h"
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/filter/buffered/filter_buff.h"
 #include "engine/pinsel/engine.h"
 #include "engine/tree/composite/layer_composite.h"
+#include "engine/tree/multi/fbitmap_mlt.h"
 #include "engine/tree/ops/opacity_tile.h"
 #include "engine/tree/ops/selection_bounds.h"
 
@@ -152,6 +156,16 @@ bool FilterBuffRun::plan() {
     rgbForm_ = filter_.layoutUnsupported(engine_, t);
     format_ = t.getChannelColors();
     channels_ = rgbForm_ ? 3 : format_.size();
+    eightBitPlanes_.clear();
+    if (auto* multi = dynamic_cast<FBitmapMLT*>(&t);
+        multi && !rgbForm_ && orientation_ == 0 && multi->planes.count == channels_) {
+        for (FBitmap* plane : multi->planes) {
+            auto* eight = dynamic_cast<FBitmapNBit<PixBlk8, 8>*>(plane);
+            if (!eight || !eight->visible) break;
+            eightBitPlanes_.push_back(eight);
+        }
+        if (static_cast<int32_t>(eightBitPlanes_.size()) != channels_) eightBitPlanes_.clear();
+    }
     const int64_t tileCols = int64_t{tiles.right} - tiles.left + 1;
     const int64_t tileRows = int64_t{tiles.bottom} - tiles.top + 1;
     layout_ = planFilterBuffers(tileCols, tileRows, margins, channels_, whole_);
@@ -246,8 +260,20 @@ void FilterBuffRun::loadTile(int32_t row, int32_t column) {
     inside.fillRectMask(p.x, p.y, bounds_);
     cover.intersect(inside);
 
+    // The colour of a layer of visible 8-bit planes is read as their own tiles (what
+    // getTilesChecked would read, widened as it is placed); any other as 16-bit tiles.
     TileList tiles;
-    target_.getTilesChecked(tiles, p);
+    std::vector<PixBlk8> eightBit;
+    if (!eightBitPlanes_.empty() && target_.tileIntersects(p)) {
+        target_.syncStroke();
+        eightBit.reserve(eightBitPlanes_.size());
+        for (FBitmap* plane : eightBitPlanes_) {
+            plane->syncStroke();
+            plane->readTile8(eightBit.emplace_back(0), p);
+        }
+    } else {
+        target_.getTilesChecked(tiles, p);
+    }
     PixBlk16 opacity(0xFFFF);
     readOpequeTile(target_, opacity, p,
                    FBitmap::opClip | (target_.opequePlane ? FBitmap::opOwnOpacity : 0));
@@ -263,7 +289,7 @@ void FilterBuffRun::loadTile(int32_t row, int32_t column) {
                         static_cast<size_t>(column);
     tileFlags_[tile] = opacity.hasBlock() || opacity.value != 0 ? 1 : 0;
     const size_t planes = static_cast<size_t>(channels_ + 1);
-    auto note = [&](size_t plane, const PixBlk16& t) {
+    auto note = [&](size_t plane, const auto& t) {
         uint16_t* info = uniformInfo_.data() + (tile * planes + plane) * 2;
         info[0] = t.hasBlock() ? 0 : 1;
         info[1] = t.hasBlock() ? 0 : t.value;
@@ -272,8 +298,8 @@ void FilterBuffRun::loadTile(int32_t row, int32_t column) {
     const int64_t stride = layout_.rowStride;
     const int64_t base = int64_t{row} * kRunTile * stride + int64_t{column} * kRunTile;
     // A plane whose result starts as its source is written to both from the tile at hand.
-    auto place = [&](std::span<uint16_t> buffer, std::span<uint16_t> alsoResult,
-                     const PixBlk16& t) {
+    auto place = [&](std::span<uint16_t> buffer, std::span<uint16_t> alsoResult, const auto& t) {
+        using Tile = std::decay_t<decltype(t)>;
         uint16_t* out = buffer.data() + base;
         uint16_t* also = alsoResult.empty() ? nullptr : alsoResult.data() + base;
         auto row = [&](int32_t v, auto write) {
@@ -285,27 +311,40 @@ void FilterBuffRun::loadTile(int32_t row, int32_t column) {
                 row(v, [&](uint16_t* at) { std::fill_n(at, kRunTile, t.value); });
             return;
         }
-        const uint16_t* in = t.data;
+        const auto* in = t.data;
         if (orientation_ == 0) {
             for (int32_t v = 0; v < kRunTile; ++v)
                 row(v, [&](uint16_t* at) {
-                    std::memcpy(at, in + v * kRunTile, kRunTile * sizeof(uint16_t));
+                    if constexpr (std::is_same_v<Tile, PixBlk16>) {
+                        std::memcpy(at, in + v * kRunTile, kRunTile * sizeof(uint16_t));
+                    } else {
+                        for (int32_t u = 0; u < kRunTile; ++u)
+                            at[u] = Tile::valueOf(in[v * kRunTile + u]);
+                    }
                 });
             return;
         }
         for (int32_t v = 0; v < kRunTile; ++v)
             row(v, [&](uint16_t* at) {
-                for (int32_t u = 0; u < kRunTile; ++u) at[u] = in[runTileIndex(orientation_, u, v)];
+                for (int32_t u = 0; u < kRunTile; ++u)
+                    at[u] = Tile::valueOf(in[runTileIndex(orientation_, u, v)]);
             });
     };
     place(coverage_, {}, cover);
     place(sourceOpacity_, fills_ ? std::span<uint16_t>{} : resultOpacity_, opacity);
     note(0, opacity);
     for (int32_t c = 0; c < channels_; ++c) {
+        const auto plane = static_cast<size_t>(c);
+        const std::span<uint16_t> also =
+            resultFilled(plane) ? std::span<uint16_t>{} : result_[plane];
+        if (!eightBit.empty()) {
+            place(source_[plane], also, eightBit[plane]);
+            note(plane + 1, eightBit[plane]);
+            continue;
+        }
         const PixBlk16 empty(0);
         const PixBlk16& t = c < tiles.size() ? tiles[c] : empty;
-        const auto plane = static_cast<size_t>(c);
-        place(source_[plane], resultFilled(plane) ? std::span<uint16_t>{} : result_[plane], t);
+        place(source_[plane], also, t);
         note(plane + 1, t);
     }
 }

@@ -60,6 +60,8 @@ class FilterBuffRun {
     int32_t orientation_ = 0;
     bool whole_ = false;
     bool rgbForm_ = false;
+    // The colour planes when each is a visible 8-bit tiled plane (read without 16-bit tiles).
+    std::vector<FBitmap*> eightBitPlanes_;
     FColorList format_;
     int32_t channels_ = 0;
     int32_t commitMode_ = 1;

@@ -91,7 +91,8 @@ struct DriverScene {
 struct DriverDoc {
     Doc doc;
     std::unique_ptr<FBitmap16Bit> sel;
-    explicit DriverDoc(const DriverScene& s) : doc(s.width, s.height) {
+    explicit DriverDoc(const DriverScene& s, int32_t bits = 16)
+        : doc(s.width, s.height, FColor16(0x1000, 0x2000, 0x3000, 0xFFFF), bits) {
         doc.layer->newOpeque(0xFFFF, 16);
         sel = coverage(s.width, s.height, 0);
         for (int32_t y = 0; y < s.height; ++y)
@@ -200,6 +201,40 @@ DriverScene driverTurn(const DriverScene& s, int32_t orientation) {
             t.selection[t.at(u, v)] = s.selection[s.at(x, y)];
         }
     return t;
+}
+
+TEST(BufferedDriver, EightBitLayerBlursAsItsSixteenBitForm) {
+    // An 8-bit layer's planes are read as their own tiles, widened into the buffers: the blur
+    // must see the samples a 16-bit layer of the same colours gives, so the 8-bit layer ends as
+    // the 16-bit result stored at 8 bits. Edge tiles, a selection and transparent pixels.
+    DriverScene scene(150, 170, 12);
+    for (auto& c : scene.colour)
+        for (auto& v : c) v = static_cast<uint16_t>((v >> 8) * 257);
+    const auto blur = [] {
+        auto f = std::make_unique<FilterOutFocus3>();
+        f->radius = 10.0f;
+        f->buildBlurKernel();
+        f->grid2.spreadingMode = static_cast<int32_t>(SpreadingMode::gridOnly);
+        f->grid2.stepXMinus1 = f->grid2.stepYMinus1 = 1;
+        return f;
+    };
+    DriverDoc sixteen(scene), eight(scene, 8);
+    const auto a = blur(), b = blur();
+    sixteen.run(*a);
+    eight.run(*b);
+    // The 16-bit result as an 8-bit layer stores it.
+    Doc want(scene.width, scene.height, FColor16(0, 0, 0, 0xFFFF), 8);
+    want.layer->newOpeque(0xFFFF, 16);
+    for (int32_t y = 0; y < scene.height; ++y)
+        for (int32_t x = 0; x < scene.width; ++x) {
+            PixVec v;
+            sixteen.doc.layer->getColor({x, y}, v);
+            want.layer->setColor({x, y}, v, false);
+            want.layer->opequePlane->setPixel(
+                {x, y}, sixteen.doc.layer->opequePlane->getPixel({x, y}), false);
+        }
+    EXPECT_EQ(samples(*eight.doc.layer), samples(*want.layer));
+    EXPECT_NE(samples(*eight.doc.layer), samples(*DriverDoc(scene, 8).doc.layer));
 }
 
 TEST(BufferedDriver, AnEntirelyTransparentTileKeepsItsHiddenColour) {
