@@ -6,6 +6,7 @@
 
 #include "engine/filter/convolution/convolution_divisor.h"
 #include "engine/filter/convolution/matrix2_fill.h"
+#include "engine/filter/convolution/vector_loops.h"
 
 namespace JQ::Pinsel {
 
@@ -108,7 +109,7 @@ void matrix2Interpolate(const FilterRows& rows, int64_t pa, int64_t pb, int64_t 
 
 // The quotient of the renormalising finish: sum / W (0 for W = 0), by the kept reciprocal of
 // W where the sum is in its range.
-int64_t matrix2Quotient(int64_t s, int64_t w, ExactQuotient& by) {
+LUMICRAFT_INLINE int64_t matrix2Quotient(int64_t s, int64_t w, ExactQuotient& by) {
     if (w == 0) return 0;
     if (w < 0 || !ExactQuotient::inRange(s)) return s / w;
     if (by.divisor() != w) by = ExactQuotient(w);
