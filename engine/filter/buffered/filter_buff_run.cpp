@@ -438,7 +438,16 @@ void FilterBuffRun::writeTile(int32_t row, int32_t column, const BoundRect* area
     // for the day the tile is made visible again.
     if (plane_ && oldOpacity.isUniform(0) && opacity.isUniform(0)) return;
     TileList old;
-    target_.getTilesChecked(old, p);
+    // Where the result replaces the whole tile (full coverage and opacity, no opacity plane, a
+    // commit that weighs colour by them) the old colour is not read: the commit keeps none of it.
+    const bool replaced = !eightBitPlanes_.empty() && !plane_ && cover.isUniform(0xFFFF) &&
+                          opacity.isUniform(0xFFFF) && target_.tileIntersects(p) &&
+                          (commitMode_ == mergeColourAndTransparency || commitMode_ == mergeColour);
+    if (replaced) {
+        for (int32_t c = 0; c < channels_; ++c) old.append(PixBlk16(0));
+    } else {
+        target_.getTilesChecked(old, p);
+    }
     if (rgbForm_) {
         RgbTiles rgb;
         rgb.r = fresh[0];

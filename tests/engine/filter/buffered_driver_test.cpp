@@ -237,6 +237,49 @@ TEST(BufferedDriver, EightBitLayerBlursAsItsSixteenBitForm) {
     EXPECT_NE(samples(*eight.doc.layer), samples(*DriverDoc(scene, 8).doc.layer));
 }
 
+TEST(BufferedDriver, OpaqueEightBitLayerBlursAsItsSixteenBitForm) {
+    // No opacity plane: tiles wholly selected are replaced by their result without their old
+    // colour being read; with a selection of random cells the others mix with the old colour.
+    // Random colour at 8 bits, edge tiles on both axes.
+    constexpr int32_t w = 200, h = 141;
+    for (const bool selected : {false, true}) {
+        Doc sixteen(w, h), eight(w, h, FColor16(0, 0, 0, 0xFFFF), 8);
+        auto sel = coverage(w, h, 0xFFFF);
+        std::mt19937 rng(31);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const auto v = [&] { return static_cast<uint16_t>((rng() & 0xFF) * 257); };
+                const PixVec c(FColor16(v(), v(), v(), 0xFFFF));
+                sixteen.layer->setColor({x, y}, c, false);
+                eight.layer->setColor({x, y}, c, false);
+                if ((x / 9 + y / 13) % 4 == 0 && x < 128) sel->setPixel({x, y}, 0, false);
+            }
+        const std::vector<uint16_t> before = samples(*eight.layer);
+        for (Doc* d : {&sixteen, &eight}) {
+            FilterOutFocus3 f;
+            f.radius = 10.0f;
+            f.buildBlurKernel();
+            f.grid2.spreadingMode = static_cast<int32_t>(SpreadingMode::gridOnly);
+            f.grid2.stepXMinus1 = f.grid2.stepYMinus1 = 1;
+            TestEngine e;
+            d->aim(e);
+            FBitmap* masks[] = {sel.get()};
+            f.begin(nullptr, e);
+            f.run(e, selected ? std::span<FBitmap* const>(masks) : std::span<FBitmap* const>(),
+                  nullptr);
+        }
+        Doc want(w, h, FColor16(0, 0, 0, 0xFFFF), 8);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                PixVec v;
+                sixteen.layer->getColor({x, y}, v);
+                want.layer->setColor({x, y}, v, false);
+            }
+        EXPECT_EQ(samples(*eight.layer), samples(*want.layer)) << selected;
+        EXPECT_NE(samples(*eight.layer), before) << selected;
+    }
+}
+
 TEST(BufferedDriver, AnEntirelyTransparentTileKeepsItsHiddenColour) {
     // 128 x 64: the right tile wholly transparent over random colour, half of it selected. The
     // filters that merge colour and opacity (commit modes 1 and 5) and noise removal leave that
