@@ -41,6 +41,7 @@
 #include "ui/app/damaged_env_notice.h"
 #include "ui/app/dde_server.h"
 #include "ui/app/file_drop.h"
+#include "ui/app/first_paint.h"
 #include "ui/app/help_request.h"
 #include "ui/app/icc_display_choice.h"
 #include "ui/app/instance_names.h"
@@ -263,7 +264,6 @@ bool CZudApp::InitInstance() {
     }
     initLibraryEnvironment(environment);
     initNewDocumentSettings(defaultPageSetup());
-    applyDefaultPrinterPaper(defaultPageSetup());
     std::setlocale(LC_ALL, "");
     // 11: settings under Corvane/Lumicraft with four recent files.
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
@@ -325,6 +325,11 @@ bool CZudApp::InitInstance() {
     // size their frames by the client area.
     if (QLayout* layout = frame->layout()) layout->activate();
     if (CCommandPanelWnd* panel = frame->commandPanel()) panel->selectSavedTool();
+    // 22: the stored preferences take effect: display, views, painting engine, caches, panel.
+    ProgramRegistTargets registTargets;
+    getRegist().apply(registTargets);
+    // The windows are on the screen before the work they do not show.
+    drawShownWindowsNow(*frame);
     // A plug-in folder of any size never holds up the window: the Filter menu lists the plug-ins
     // once the search ends.
     startPluginScan();
@@ -332,9 +337,9 @@ bool CZudApp::InitInstance() {
     showDamagedEnvFilesNotice(frame);
     // 20: TWAIN.
     twainInstalled = TwainLIB::IsInstall();
-    // 22: the stored preferences take effect: display, views, painting engine, caches, panel.
-    ProgramRegistTargets registTargets;
-    getRegist().apply(registTargets);
+    // New documents take the paper of the default printer (asking the print system takes a
+    // while); the command line's files below are the first documents.
+    applyDefaultPrinterPaper(defaultPageSetup());
     // 23: the command line's files open while it is parsed; never an empty document.
     CZudCommandLineInfo commandLine(
         [this](const std::string& path) { OpenDocumentFile(path.c_str()); });
