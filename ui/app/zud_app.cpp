@@ -1,10 +1,12 @@
 #include "ui/app/zud_app.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QWindow>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +43,6 @@
 #include "ui/app/damaged_env_notice.h"
 #include "ui/app/dde_server.h"
 #include "ui/app/file_drop.h"
-#include "ui/app/first_paint.h"
 #include "ui/app/help_request.h"
 #include "ui/app/icc_display_choice.h"
 #include "ui/app/instance_names.h"
@@ -150,6 +151,30 @@ void zudAppActivateDocument(CMDIFrameWnd& main, CDocument& document) {
     if (!frame || !main.mdiArea()) return;
     main.mdiArea()->setActiveSubWindow(frame);
     if (CView* view = frame->GetActiveView()) view->setFocus();
+}
+
+// A window system that never exposes a window (a window manager that keeps it unmapped) must
+// not hold up start-up: after this long the rest goes on and the windows draw when exposed.
+constexpr int kExposeWaitMs = 1000;
+
+bool zudAppWaitingForExposure() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowHandle() && !window->windowHandle()->isExposed())
+            return true;
+    return false;
+}
+
+// Start-up puts its windows on the screen before the work they do not show: waits (a bounded
+// time, taking no user input) until the window system has exposed every visible top-level
+// window, which draws it, then draws what is still posted. Timers and window-system events run
+// meanwhile; the frame's own timers wake the wait at least every few tens of milliseconds.
+void zudAppDrawShownWindowsNow(const QWidget& mainWindow) {
+    QElapsedTimer waited;
+    waited.start();
+    while (mainWindow.isVisible() && zudAppWaitingForExposure() && waited.elapsed() < kExposeWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace
@@ -329,7 +354,7 @@ bool CZudApp::InitInstance() {
     ProgramRegistTargets registTargets;
     getRegist().apply(registTargets);
     // The windows are on the screen before the work they do not show.
-    drawShownWindowsNow(*frame);
+    zudAppDrawShownWindowsNow(*frame);
     // A plug-in folder of any size never holds up the window: the Filter menu lists the plug-ins
     // once the search ends.
     startPluginScan();
