@@ -6,14 +6,13 @@
  *   framebuffer_watch picture W H                    a test picture as PPM on stdout
  *   framebuffer_watch dump FB OUT                    the screen's pixels (BGRX rows) to OUT
  *   framebuffer_watch rect FRAME                     the picture's place in a dumped frame: X Y W H
- *   framebuffer_watch settle FB REF TOL MS           waits until the screen matches REF (exit 1: not
- *                                                    within MS)
- *   framebuffer_watch run FB REF AREA TOL FRAC HOLD_MS LIMIT_MS -- COMMAND...
- *       starts COMMAND, polls the screen every millisecond until FRAC of AREA's pixels lie
- *       within TOL of REF in every channel, prints "MS PEAK_KB" (milliseconds since the start,
- *       the process's peak resident set HOLD_MS after its start), then ends it. AREA is
- *       "rect:X,Y,W,H", "picture:X,Y,W,H" (the pixels of that rectangle that show the test
- *       picture's colours in REF) or "mask:BG" (every pixel where REF differs from the frame BG).
+ *   framebuffer_watch settle FB REF TOL MS           waits until the screen matches REF (exit 1:
+ * not within MS) framebuffer_watch run FB REF AREA TOL FRAC HOLD_MS LIMIT_MS -- COMMAND... starts
+ * COMMAND, polls the screen every millisecond until FRAC of AREA's pixels lie within TOL of REF in
+ * every channel, prints "MS PEAK_KB" (milliseconds since the start, the process's peak resident set
+ * HOLD_MS after its start), then ends it. AREA is "rect:X,Y,W,H", "picture:X,Y,W,H" (the pixels of
+ * that rectangle that show the test picture's colours in REF) or "mask:BG" (every pixel where REF
+ * differs from the frame BG).
  */
 #define _GNU_SOURCE
 #include <fcntl.h>
@@ -58,7 +57,8 @@ static int picture(int w, int h) {
             const uint8_t* base = kFields[(y * 2 / h) * 3 + x * 3 / w];
             /* A soft ramp and fine grain, as a photo has: the grain costs the decoder what a
              * photo's detail does. */
-            const unsigned hash = ((unsigned)x * 2654435761u) ^ ((unsigned)y * 40503u * 2246822519u);
+            const unsigned hash =
+                ((unsigned)x * 2654435761u) ^ ((unsigned)y * 40503u * 2246822519u);
             for (int c = 0; c < 3; ++c) {
                 int v = base[c] + (int)(((x + 2 * y + 700 * c) / 48) % 24) - 12 +
                         (int)((hash >> (8 * c)) % 17) - 8;
@@ -112,7 +112,8 @@ static struct Frame read_frame(const char* path) {
     int32_t size[2];
     if (fread(size, sizeof size, 1, f) != 1 || size[0] <= 0 || size[1] <= 0) die("bad frame");
     struct Frame fr = {malloc((size_t)size[0] * size[1] * 4), size[0], size[1]};
-    if (!fr.pixels || fread(fr.pixels, 4, (size_t)size[0] * size[1], f) != (size_t)size[0] * size[1])
+    if (!fr.pixels ||
+        fread(fr.pixels, 4, (size_t)size[0] * size[1], f) != (size_t)size[0] * size[1])
         die("short frame");
     fclose(f);
     return fr;
@@ -124,7 +125,8 @@ static int dump(const char* fb, const char* out) {
     if (!f) die("cannot write the frame");
     int32_t size[2] = {s.width, s.height};
     fwrite(size, sizeof size, 1, f);
-    for (int y = 0; y < s.height; ++y) fwrite(s.pixels + (size_t)y * s.stride, 4, (size_t)s.width, f);
+    for (int y = 0; y < s.height; ++y)
+        fwrite(s.pixels + (size_t)y * s.stride, 4, (size_t)s.width, f);
     return fclose(f) == 0 ? 0 : 2;
 }
 
@@ -175,7 +177,8 @@ static int near(const uint8_t* a, const uint8_t* b, int tol) {
 }
 
 static struct Area make_area(const char* spec, struct Screen s, struct Frame ref) {
-    struct Area a = {0, malloc((size_t)s.width * s.height * 4), malloc((size_t)s.width * s.height * 4)};
+    struct Area a = {0, malloc((size_t)s.width * s.height * 4),
+                     malloc((size_t)s.width * s.height * 4)};
     if (!a.screenAt || !a.frameAt) die("out of memory");
     if (ref.width != s.width || ref.height != s.height) die("frame and screen differ in size");
     int x, y, w, h;

@@ -5,11 +5,13 @@
 # is read from Xvfb's framebuffer file (-fbdir) every millisecond; what counts as shown is what
 # the screen shows once the program has settled (a run left for seconds before the timed ones):
 # 99.8 % of the picture's pixels within 40 levels of their settled values (a small tool window
-# over the picture left out), 99 % of the windows' pixels within 8. Each run has fresh Env, settings and runtime folders, as a first start does;
-# the files are in the page cache (one warm-up run of each first). Program, X server, window
-# manager and the stopwatch share one core (PIN). The runs alternate picture / empty window
-# (and, with a second program, ours / other in turn); prints the medians of each, in ms, and the
-# largest peak resident set (1 s after the start).
+# over the picture left out), 99 % of the windows' pixels within 8. Each run has fresh Env,
+# settings and runtime folders, as a first start does; the files are in the page cache (one
+# warm-up run of each first). Program, X server, window manager and the stopwatch share one
+# core (PIN). The runs alternate picture / empty window (and, with a second program, ours /
+# other in turn); prints the medians of each, in ms, and the largest peak resident set (1 s after
+# the start). KEEP=DIR keeps the reference frames, the screens of runs that never matched and
+# the programs' output there.
 # Needs xvfb, openbox, xdotool (the window manager check's packages), cjpeg (libjpeg-turbo-progs)
 # and a C compiler. Run by hand, not in CI:
 #   bench/app/startup_to_first_picture.sh [build-dir] [OTHER_LUMICRAFT]   (RUNS=9 PIN=6)
@@ -33,7 +35,7 @@ cleanup() {
     [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null || true
     [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
-    [[ -n "${KEEP:-}" ]] && cp "$work"/*.raw "$work"/program.log "$KEEP"/ 2>/dev/null
+    [[ -n "${KEEP:-}" ]] && { cp "$work"/*.raw "$work"/program.log "$KEEP"/ 2>/dev/null || true; }
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -107,13 +109,11 @@ settled "$program" picture.raw "$work/p.jpg"
 read -r px py pw ph < <("$watch" rect picture.raw)
 echo "picture shown at ${px},${py} size ${pw}x${ph} (1280x1024 screen)"
 
-missed=0
 # once PROGRAM KIND: "MS PEAK_KB" of one run (KIND picture or empty).
 once() {
     local prog=$1 kind=$2 dir result
     dir=$(fresh timed "$prog")
-    missed=$((missed + 1))
-    export FRAMEBUFFER_WATCH_MISSED="$work/missed-$kind-$missed.raw"
+    export FRAMEBUFFER_WATCH_MISSED="$work/missed-$kind-$(date +%s%N).raw"
     if [[ $kind == picture ]]; then
         launch "$dir" "$prog" -nosplash "$work/p.jpg"
         result=$("$watch" run "$fb" picture.raw "picture:$px,$py,$pw,$ph" 40 0.998 1000 20000 -- \
@@ -150,7 +150,7 @@ names = sys.argv[2:]
 print("%-44s %10s %10s %10s %12s" % ("program", "picture", "window", "goal", "peak KB"))
 for k, name in enumerate(names):
     cols = [r[4 * k:4 * k + 4] for r in rows]
-    bad = [c for c in cols if "timeout" in c or "failed" in c]
+    bad = [c for c in cols if not all(v.replace(".", "").isdigit() for v in (c[0], c[2]))]
     good = [c for c in cols if c not in bad]
     if not good:
         print("%-44s no run matched" % name)
