@@ -1,19 +1,23 @@
+// clang-format off
 /* A stopwatch that looks at the screen: reads Xvfb's framebuffer file (-fbdir, an XWD image that
  * the server keeps up to date) and times a program from its start until the screen shows what a
  * reference frame shows. Compiled by startup_to_first_picture.sh with the system's C compiler;
  * it uses nothing of the program.
  *
- *   framebuffer_watch picture W H                    a test picture as PPM on stdout
- *   framebuffer_watch dump FB OUT                    the screen's pixels (BGRX rows) to OUT
- *   framebuffer_watch rect FRAME                     the picture's place in a dumped frame: X Y W H
- *   framebuffer_watch settle FB REF TOL MS           waits until the screen matches REF (exit 1:
- * not within MS) framebuffer_watch run FB REF AREA TOL FRAC HOLD_MS LIMIT_MS -- COMMAND... starts
- * COMMAND, polls the screen every millisecond until FRAC of AREA's pixels lie within TOL of REF in
- * every channel, prints "MS PEAK_KB" (milliseconds since the start, the process's peak resident set
- * HOLD_MS after its start), then ends it. AREA is "rect:X,Y,W,H", "picture:X,Y,W,H" (the pixels of
- * that rectangle that show the test picture's colours in REF) or "mask:BG" (every pixel where REF
- * differs from the frame BG).
+ *   framebuffer_watch picture W H          a test picture as PPM on stdout
+ *   framebuffer_watch dump FB OUT          the screen's pixels (BGRX rows) to OUT
+ *   framebuffer_watch rect FRAME           the picture's place in a dumped frame: X Y W H
+ *   framebuffer_watch settle FB REF TOL MS waits until the screen matches REF (exit 1: not
+ *                                          within MS)
+ *   framebuffer_watch run FB REF AREA TOL FRAC HOLD_MS LIMIT_MS -- COMMAND...
+ *       starts COMMAND, polls the screen every millisecond until FRAC of AREA's pixels lie
+ *       within TOL of REF in every channel, prints "MS PEAK_KB" (milliseconds since the start,
+ *       the process's peak resident set HOLD_MS after its start), then ends it. AREA is
+ *       "rect:X,Y,W,H", "picture:X,Y,W,H" (the pixels of that rectangle that show the test
+ *       picture's colours in REF) or "mask:BG" (every pixel where REF differs from the frame BG).
+ *       FRAMEBUFFER_WATCH_MISSED=FILE keeps the screen of a run that never matched.
  */
+// clang-format on
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <signal.h>
