@@ -9,8 +9,8 @@
 # settings and runtime folders, as a first start does; the files are in the page cache (one
 # warm-up run of each first). Program, X server, window manager and the stopwatch share one
 # core (PIN). The runs alternate picture / empty window (and, with a second program, ours /
-# other in turn); prints the medians of each, in ms, and the largest peak resident set (1 s after
-# the start). KEEP=DIR keeps the reference frames, the screens of runs that never matched and
+# other in turn); prints the medians of each, in ms, the largest peak resident set (1 s after
+# the start) and, with two programs, the median of the ratios pair by pair. KEEP=DIR keeps the reference frames, the screens of runs that never matched and
 # the programs' output there.
 # Needs xvfb, openbox, xdotool (the window manager check's packages), cjpeg (libjpeg-turbo-progs)
 # and a C compiler. Run by hand, not in CI:
@@ -163,4 +163,13 @@ for k, name in enumerate(names):
     print("%-44s %s" % ("", "window  " + " ".join("%.0f" % float(c[2]) for c in good)))
     if bad:
         print("%-44s %d run(s) never matched" % ("", len(bad)))
+# Two programs: the ratio first / second pair by pair, which holds when the machine's speed drifts.
+if len(names) == 2:
+    def ok(v):
+        return v.replace(".", "").isdigit()
+    for kind, at in (("picture", 0), ("window", 2)):
+        ratios = [float(r[at]) / float(r[4 + at]) for r in rows if ok(r[at]) and ok(r[4 + at])]
+        if ratios:
+            print("%s: first / second, median of %d pairs: %.2f" % (kind, len(ratios),
+                                                                   statistics.median(ratios)))
 PY
