@@ -16,7 +16,10 @@ int32_t ChainArc::write(const void* source, int32_t n) {
     int32_t left = n;
     while (left > 0) {
         if (currentBlock == 0 || position == blockSize) {
-            blocks_.push_back(std::make_unique<uint8_t[]>(static_cast<size_t>(blockSize)));
+            // Not cleared: only written bytes are ever read or copied out, and a block is
+            // mostly much larger than a small record, whose pages would all be touched.
+            blocks_.push_back(
+                std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(blockSize)));
             position = 0;
             ++currentBlock;
         }
@@ -24,6 +27,9 @@ int32_t ChainArc::write(const void* source, int32_t n) {
         if (from) {
             copyBytes(blocks_[currentBlock - 1].get() + position, from, piece);
             from += piece;
+        } else {
+            // Bytes passed over without a source are zeros.
+            std::fill_n(blocks_[currentBlock - 1].get() + position, piece, uint8_t{0});
         }
         position += piece;
         left -= piece;

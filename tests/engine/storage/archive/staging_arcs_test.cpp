@@ -49,6 +49,27 @@ TEST(ChainArc, CopiesEveryStagedByteOut) {
     EXPECT_EQ(std::vector<uint8_t>(out.bytes().begin(), out.bytes().end()), data);
 }
 
+TEST(ChainArc, BytesPassedOverWithoutASourceReadAsZeros) {
+    // Blocks are not cleared when made: leave freed heap chunks of the blocks' size holding a
+    // pattern first, so that a block that reuses one would show the pattern where zeros belong.
+    {
+        std::vector<uint8_t> dirty[4] = {
+            std::vector<uint8_t>(8, 0xA5), std::vector<uint8_t>(8, 0xA5),
+            std::vector<uint8_t>(8, 0xA5), std::vector<uint8_t>(8, 0xA5)};
+    }
+    const std::vector<uint8_t> data = counting(5);
+    ChainArc chain(8);
+    chain.write(data.data(), 5);
+    chain.write(nullptr, 9);  // crosses into a second block
+    chain.write(data.data(), 5);
+    std::vector<uint8_t> back(19, 0xFF);
+    chain.read(back.data(), 19);
+    std::vector<uint8_t> want = data;
+    want.insert(want.end(), 9, 0);
+    want.insert(want.end(), data.begin(), data.end());
+    EXPECT_EQ(back, want);
+}
+
 TEST(BuffArc, GrowsTakesRoomAndRefusesReadsPastItsBytes) {
     BuffArc arc(2, 3);
     const std::vector<uint8_t> data = counting(5);
