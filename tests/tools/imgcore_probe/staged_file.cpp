@@ -30,6 +30,8 @@ int UniqueFd::release() {
 namespace {
 
 constexpr size_t kCopyChunk = size_t{1} << 16;
+// Rows gathered before a write: a few rows of a wide picture, a few dozen of a narrow one.
+constexpr size_t kWriteBatch = size_t{32} << 10;
 
 bool writeAll(int fd, const void* data, size_t size, uint64_t offset, bool positioned) {
     const auto* p = static_cast<const char*>(data);
@@ -99,6 +101,7 @@ StagedFile::~StagedFile() {
 }
 
 void StagedFile::discard() {
+    m_pending.clear();
     m_fd = UniqueFd();
     if (!m_staging.empty()) ::unlink(m_staging.c_str());
     m_staging.clear();
@@ -132,11 +135,28 @@ bool StagedFile::create(const char* path, uint64_t size) {
 }
 
 bool StagedFile::writeAt(uint64_t offset, const void* data, size_t size) {
-    return m_fd && writeAll(m_fd.get(), data, size, offset, true);
+    if (!m_fd) return false;
+    const bool follows = offset == m_pendingAt + m_pending.size();
+    if (!follows || m_pending.size() + size > kWriteBatch) {
+        if (!flush()) return false;
+        if (size >= kWriteBatch) return writeAll(m_fd.get(), data, size, offset, true);
+        m_pendingAt = offset;
+    }
+    if (m_pending.capacity() < kWriteBatch) m_pending.reserve(kWriteBatch);
+    const auto* p = static_cast<const char*>(data);
+    m_pending.insert(m_pending.end(), p, p + size);
+    return true;
+}
+
+bool StagedFile::flush() {
+    const bool ok = m_pending.empty() ||
+                    writeAll(m_fd.get(), m_pending.data(), m_pending.size(), m_pendingAt, true);
+    m_pending.clear();
+    return ok;
 }
 
 bool StagedFile::commit() {
-    if (!m_fd) return false;
+    if (!m_fd || !flush()) return false;
     if (!m_staging.empty()) {
         if (::close(m_fd.release()) != 0 || ::rename(m_staging.c_str(), m_path.c_str()) != 0)
             return false;
