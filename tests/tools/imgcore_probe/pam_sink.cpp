@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
 
 namespace {
 
@@ -73,7 +76,7 @@ int PamSink::setInfo(int image, const ImgInfo_t& img, PixInfo_t& dst, const PixI
     if (namesPpm(m_path)) h.ppm = true, h.depth = 3, h.tupltype = "RGB";
     m_ready = m_out.create(m_path, h);
     m_failed = !m_ready;
-    m_row.resize(h.rowBytes() + 1);  // toRgb stores a byte past the last pixel
+    m_row.resize(h.rowBytes() + 4);  // toRgb stores up to four bytes past the last pixel
     return 1;
 }
 
@@ -100,14 +103,37 @@ namespace {
 // B, G, R, A words to R, G, B bytes: a word byte-swapped is A, R, G, B in memory, and shifted
 // down a byte R, G, B, 0; each is stored whole, its last byte overwritten by the next pixel (or
 // left in the byte past the row).
-void toRgb(const RGB32_t* px, int n, uint8_t* out) {
+void toRgbPlain(const RGB32_t* px, int i, int n, uint8_t* out) {
     static_assert(std::endian::native == std::endian::little);
-    for (int i = 0; i < n; ++i) {
+    for (; i < n; ++i) {
         uint32_t v;
         std::memcpy(&v, &px[i], 4);
         v = __builtin_bswap32(v) >> 8;
         std::memcpy(out + 3 * i, &v, 4);
     }
+}
+
+#if defined(__x86_64__)
+// Four pixels at a time through one byte shuffle (SSSE3, which every x86-64 processor of the
+// last fifteen years has); the same bytes as the plain loop, which finishes the row.
+__attribute__((target("ssse3"))) void toRgbShuffled(const RGB32_t* px, int n, uint8_t* out) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * i), _mm_shuffle_epi8(v, order));
+    }
+    toRgbPlain(px, i, n, out);
+}
+#endif
+
+// The rows' buffer has room for four bytes past the last pixel's three.
+void toRgb(const RGB32_t* px, int n, uint8_t* out) {
+#if defined(__x86_64__)
+    static const bool shuffle = __builtin_cpu_supports("ssse3");
+    if (shuffle) return toRgbShuffled(px, n, out);
+#endif
+    toRgbPlain(px, 0, n, out);
 }
 
 // B, G, R, A words to R, G, B, A bytes: the outer colour bytes of each little-endian word swap.
