@@ -5,11 +5,11 @@
 # alike on both sides. The pair runs in turn, A B A B ..., each output removed before its run so
 # neither side pays for replacing the previous file; the script prints per size the median wall
 # times, the median of the ratios pair by pair (project / peer, below 1: we are faster) and each
-# side's peak memory (one more run of each under /usr/bin/time, outside the timed runs).
+# side's peak memory.
 # Run by hand, not in CI, pinned to one processor:
 #   taskset -c 7 bench/imgcore/compare_jpeg_decode.sh [build-dir] [WIDTHxHEIGHT ...]
-#   (default: build, 1000x750 and 4000x3000; RUNS=11 pairs; needs libjpeg-turbo-progs and
-#   ImageMagick)
+#   (default: build, 1000x750 and 4000x3000; RUNS=11 pairs; needs libjpeg-turbo-progs,
+#   ImageMagick and python3)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -31,47 +31,44 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# once OUT CMD...: the wall microseconds of one run, its output removed first.
-once() {
-    local out=$1 t0 t1
-    shift
-    rm -f "$out"
-    t0=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    t1=$(date +%s%N)
-    echo $(((t1 - t0) / 1000))
-}
-# peak OUT CMD...: the peak resident KB of one run.
-peak() {
-    local out=$1
-    shift
-    rm -f "$out"
-    /usr/bin/time -f %M -o rss.txt "$@" >/dev/null 2>&1
-    tail -n 1 rss.txt
-}
-
 printf '%-10s %9s %9s %10s %6s %9s %9s\n' size "ours ms" "peer ms" ours/peer goal "ours KB" "peer KB"
 for size in "${sizes[@]}"; do
     # A photo-like picture, coded as compare_formats.sh does: quality 75, 4:4:4, optimised
     # tables.
     $IM -size "$size" -seed 7 plasma:fractal -blur 0x1 -depth 8 src.ppm
     cjpeg -quality 75 -sample 1x1 -optimize -dct fast src.ppm >src.jpg
-    ours=("$probe" decode src.jpg ours.ppm)
-    peer=(djpeg -dct fast -pnm -outfile peer.ppm src.jpg)
-    "${ours[@]}"
-    "${peer[@]}"
+    "$probe" decode src.jpg ours.ppm
+    djpeg -dct fast -pnm -outfile peer.ppm src.jpg
     cmp -s ours.ppm peer.ppm || { echo "$size: the two PPM files differ"; exit 1; }
-    : >pairs.txt
-    for _ in $(seq "$runs"); do
-        echo "$(once ours.ppm "${ours[@]}") $(once peer.ppm "${peer[@]}")" >>pairs.txt
-    done
-    python3 - pairs.txt "$size" "$(peak ours.ppm "${ours[@]}")" "$(peak peer.ppm "${peer[@]}")" <<'PY'
-import statistics, sys
-rows = [list(map(int, l.split())) for l in open(sys.argv[1]) if l.strip()]
+    # The timed runs: each process started directly (posix_spawn), so no shell or timer process
+    # adds to either side.
+    # Peak memory from one more run of each under /usr/bin/time (a spawned child's own figure
+    # starts from the spawning process's).
+    /usr/bin/time -f %M -o ours.rss "$probe" decode src.jpg ours.ppm
+    /usr/bin/time -f %M -o peer.rss djpeg -dct fast -pnm -outfile peer.ppm src.jpg
+    python3 - "$size" "$runs" "$probe" "$(tail -n 1 ours.rss)" "$(tail -n 1 peer.rss)" <<'PY'
+import os, statistics, sys, time
+size, runs, probe = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+sides = [("ours.ppm", [probe, "decode", "src.jpg", "ours.ppm"]),
+         ("peer.ppm", ["djpeg", "-dct", "fast", "-pnm", "-outfile", "peer.ppm", "src.jpg"])]
+null = os.open(os.devnull, os.O_WRONLY)
+actions = [(os.POSIX_SPAWN_DUP2, null, 1), (os.POSIX_SPAWN_DUP2, null, 2)]
+def once(out, argv):
+    os.remove(out)  # neither side pays for replacing its previous file
+    t0 = time.perf_counter_ns()
+    pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=actions)
+    _, status = os.waitpid(pid, 0)
+    t1 = time.perf_counter_ns()
+    if status:
+        sys.exit("%s failed" % argv[0])
+    return (t1 - t0) / 1e6,
+for side in sides:  # one run each not counted
+    once(*side)
+pairs = [(once(*sides[0]), once(*sides[1])) for _ in range(runs)]
 med = statistics.median
-print("%-10s %9.1f %9.1f %10.2f %6s %9s %9s" % (
-    sys.argv[2], med(r[0] for r in rows) / 1000, med(r[1] for r in rows) / 1000,
-    med(r[0] / r[1] for r in rows), "1.2", sys.argv[3], sys.argv[4]))
+print("%-10s %9.1f %9.1f %10.2f %6s %9d %9d" % (
+    size, med(a[0] for a, b in pairs), med(b[0] for a, b in pairs),
+    med(a[0] / b[0] for a, b in pairs), "1.2", int(sys.argv[4]), int(sys.argv[5])))
 PY
 done
 echo "(peer: djpeg -dct fast -pnm; the same JPEG in, the same PPM bytes out; medians of $runs" \
