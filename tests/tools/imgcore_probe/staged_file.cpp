@@ -30,8 +30,11 @@ int UniqueFd::release() {
 namespace {
 
 constexpr size_t kCopyChunk = size_t{1} << 16;
-// Rows gathered before a write: a few rows of a wide picture, a few dozen of a narrow one.
+// Short rows are gathered up to this before a write: a dozen or more rows of a narrow picture go
+// out in one call. A row of a quarter of it or more is written as it comes, since copying it
+// would cost more than the call it saves.
 constexpr size_t kWriteBatch = size_t{32} << 10;
+constexpr size_t kWriteAlone = kWriteBatch / 4;
 
 bool writeAll(int fd, const void* data, size_t size, uint64_t offset, bool positioned) {
     const auto* p = static_cast<const char*>(data);
@@ -136,10 +139,9 @@ bool StagedFile::create(const char* path, uint64_t size) {
 
 bool StagedFile::writeAt(uint64_t offset, const void* data, size_t size) {
     if (!m_fd) return false;
-    const bool follows = offset == m_pendingAt + m_pending.size();
-    if (!follows || m_pending.size() + size > kWriteBatch) {
+    if (size >= kWriteAlone) return flush() && writeAll(m_fd.get(), data, size, offset, true);
+    if (offset != m_pendingAt + m_pending.size() || m_pending.size() + size > kWriteBatch) {
         if (!flush()) return false;
-        if (size >= kWriteBatch) return writeAll(m_fd.get(), data, size, offset, true);
         m_pendingAt = offset;
     }
     if (m_pending.capacity() < kWriteBatch) m_pending.reserve(kWriteBatch);
