@@ -1,57 +1,19 @@
 #include "imgcore/formats/common/band.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
-
-namespace {
-
-// Blocks from this size on are mapped (the heap maps them too, page by page as touched).
-constexpr size_t kMapFrom = size_t{128} << 10;
-// Under AddressSanitizer every band comes from the heap, where overruns are caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-}  // namespace
-
-void BandMemoryFree::operator()(uint8_t* p) const {
-    if (mappedBytes)
-        ::munmap(p, mappedBytes);
-    else
-        delete[] p;
-}
 
 bool Band::create(BandKind kind, int width, int rows, int bitsPerPixel) {
     release();
     if (width <= 0 || rows <= 0) return false;
     const long stride = rowBytesOf(width, bitsPerPixel);
     const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(rows) + 4;
-    if (bytes >= kMapFrom && !kSanitized) {
-        // Made whole at once, already zeroed: the rows are all written before a band is read,
-        // and one call makes the pages faster than a fault per page as they are first touched.
-        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (p == MAP_FAILED) return false;
-        m_mem = std::unique_ptr<uint8_t[], BandMemoryFree>(static_cast<uint8_t*>(p),
-                                                           BandMemoryFree{bytes});
-    } else {
-        uint8_t* p = new (std::nothrow) uint8_t[bytes];
-        if (!p) return false;
-        std::memset(p, 0, bytes);
-        m_mem = std::unique_ptr<uint8_t[], BandMemoryFree>(p, BandMemoryFree{});
-    }
+    uint8_t* p = new (std::nothrow) uint8_t[bytes];
+    if (!p) return false;
+    std::memset(p, 0, bytes);
+    m_mem.reset(p);
     m_stride = stride;
     m_width = width;
     m_rows = rows;

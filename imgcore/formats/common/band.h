@@ -20,12 +20,6 @@ inline RGB32_t rgbOf555(int v) {
 // the words as the pixel form has them, alpha included, so rows pass as plain copies.
 enum class BandKind { Index, Grey8, BGR24, BGRX32, BGRA32, RGB555, KYMC32 };
 
-// Frees a band's rows: unmaps a mapped block, deletes one from the heap.
-struct BandMemoryFree {
-    size_t mappedBytes = 0;
-    void operator()(uint8_t* p) const;
-};
-
 class Band {
   public:
     // Allocates width x rows at bitsPerPixel (1, 2, 4, 8 for Index); false when out of memory.
@@ -62,7 +56,7 @@ class Band {
     RGB32_t palette[256];
 
   private:
-    std::unique_ptr<uint8_t[], BandMemoryFree> m_mem;
+    std::unique_ptr<uint8_t[]> m_mem;
     long m_stride = 0;
     int m_width = 0, m_rows = 0, m_bpp = 0;
     BandKind m_kind = BandKind::Index;
