@@ -6,8 +6,8 @@
 # TIFF is timed against libtiff's tiffcp.
 # Run by hand:
 #   bench/imgcore/compare_formats.sh BUILD_DIR [WIDTHxHEIGHT]     (runs: RUNS=5)
-# Decoders write PAM (ours and pngtopam: RGBA) or PPM (djpeg, giftopnm: RGB, 3/4 of our bytes);
-# encoders read the same pixels as PAM (ours) or PPM (the tools).
+# Decoders write what their peer writes: a binary PPM against djpeg and giftopnm (RGB), PAM
+# against pngtopam (RGBA); encoders read the same pixels as PAM (ours) or PPM (the tools).
 set -euo pipefail
 build=${1:?usage: compare_formats.sh BUILD_DIR [WxH]}
 size=${2:-2048x1536}
@@ -66,7 +66,7 @@ row() {
         "$(bc -l <<< "$p/1000")" "$(bc -l <<< "$o/$p")" "$orss" "$prss" "$label"
 }
 row "JPEG decode" "djpeg -dct fast -pnm" /dev/null -- \
-    "$probe" decode bench.jpg out.pam -- djpeg -dct fast -pnm -outfile out.ppm bench.jpg
+    "$probe" decode bench.jpg out.ppm -- djpeg -dct fast -pnm -outfile out.ppm bench.jpg
 row "JPEG encode" "cjpeg -quality 75 -sample 1x1 -optimize -dct fast" /dev/null -- \
     "$probe" encode bench.pam jpg out.jpg quality=75 sampling=0 -- \
     cjpeg -quality 75 -sample 1x1 -optimize -dct fast -outfile out.jpg bench.ppm
@@ -74,7 +74,7 @@ row "PNG decode" "pngtopam -alphapam" out.pam -- \
     "$probe" decode bench.png out.pam -- pngtopam -alphapam bench.png
 row "PNG encode" "pnmtopng -sub" out.png -- \
     "$probe" encode bench.pam png out.png filter=1 -- pnmtopng -sub bench.ppm
-row "GIF decode" "giftopnm" out.ppm -- "$probe" decode bench.gif out.pam -- giftopnm bench.gif
+row "GIF decode" "giftopnm" out.ppm -- "$probe" decode bench.gif out.ppm -- giftopnm bench.gif
 row "GIF encode" "pamtogif (256 colours in)" out.gif -- \
     "$probe" encode bench256.pam gif out.gif colours=4 dither=0 -- pamtogif bench256.ppm
 # PSD: the picture as ImageMagick writes it (PackBits), decoded by each side to PAM.

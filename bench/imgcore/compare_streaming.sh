@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The two streamed loads against their peers as whole processes, one thread, 4000 x 3000 unless
-# given: GIF decode (imgcore_probe decode, RGBA PAM) against netpbm's `giftopnm > OUT.ppm`, and
+# given: GIF decode (imgcore_probe decode to a binary PPM) against netpbm's `giftopnm > OUT.ppm`, and
 # a load resized to half (imgcore_probe decode width= height=) against `vips resize 0.5` (its
 # default kernel and the linear one, each writing an uncompressed .v). Also the engine's layer
 # resize (engine_probe resize, rows streamed from the file; bench/engine/storage/
@@ -81,7 +81,7 @@ printf '%-20s %9s %9s %8s %7s %9s %9s   %s\n' work "ours ms" "peer ms" ours/peer
 half="width=$((w / 2)) height=$((h / 2))"
 # shellcheck disable=SC2086
 pair "GIF decode" 1.3 "giftopnm IN.gif > OUT.ppm" -- \
-    "$probe" decode src.gif out.pam -- sh -c 'exec giftopnm src.gif > ref.ppm'
+    "$probe" decode src.gif out.ppm -- sh -c 'exec giftopnm src.gif > ref.ppm'
 # shellcheck disable=SC2086
 pair "resize to half" 1.3 "vips resize 0.5" -- \
     "$probe" decode src.png out.pam $half -- vips resize src.png out.v 0.5

@@ -10,6 +10,8 @@
 #include <jerror.h>
 // clang-format on
 
+#include "imgcore/formats/jpeg/jpeg_api.h"
+
 namespace {
 
 constexpr long kMaxDecoderMemory = 512L << 20;
@@ -58,7 +60,7 @@ extern "C" void jpgEmitMessage(j_common_ptr c, int level) {
 }
 
 void setupErr(ErrMgr& e) {
-    jpeg_std_error(&e.pub);
+    libjpeg().jpeg_std_error(&e.pub);
     e.pub.error_exit = jpgErrorExit;
     e.pub.emit_message = jpgEmitMessage;
     e.fail = JPGF_OK;
@@ -93,19 +95,20 @@ struct JpgEncoder {
 
 int jpgDecoderCreate(JpgDecoder** out, FILE* f) {
     *out = nullptr;
+    libjpeg();  // a library that cannot be loaded raises here, before anything is made
     auto* d = static_cast<JpgDecoder*>(std::calloc(1, sizeof(JpgDecoder)));
     if (!d) return JPGF_MEMORY;
     *out = d;
     setupErr(d->err);
     d->cinfo.err = &d->err.pub;
     if (setjmp(d->err.jump)) return d->err.fail;
-    jpeg_create_decompress(&d->cinfo);
+    libjpeg().jpeg_CreateDecompress(&d->cinfo, JPEG_LIB_VERSION, sizeof d->cinfo);
     d->created = true;
     // Whole-image buffers (progressive files) beyond this fail as out of memory instead of
     // being taken on a header's word.
     d->cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
-    jpeg_stdio_src(&d->cinfo, f);
-    jpeg_read_header(&d->cinfo, TRUE);
+    libjpeg().jpeg_stdio_src(&d->cinfo, f);
+    libjpeg().jpeg_read_header(&d->cinfo, TRUE);
     return scanHasData(d->cinfo, d->err) ? JPGF_OK : JPGF_NO_SCAN;
 }
 
@@ -137,8 +140,8 @@ int jpgDecoderStart(JpgDecoder* d, JpgRows layout, int fastDct) {
         d->cinfo.quantize_colors = FALSE;
     }
     if (fastDct) d->cinfo.dct_method = JDCT_IFAST;
-    jpeg_calc_output_dimensions(&d->cinfo);
-    jpeg_start_decompress(&d->cinfo);  // a progressive file's scans are all read here
+    libjpeg().jpeg_calc_output_dimensions(&d->cinfo);
+    libjpeg().jpeg_start_decompress(&d->cinfo);  // a progressive file's scans are all read here
     return d->err.sawEnd ? JPGF_READ : JPGF_OK;
 }
 
@@ -155,7 +158,7 @@ int jpgDecoderWarnings(const JpgDecoder* d) {
 int jpgDecoderRead(JpgDecoder* d, uint8_t* row) {
     if (setjmp(d->err.jump)) return d->err.fail;
     JSAMPROW rows[1] = {row};
-    if (jpeg_read_scanlines(&d->cinfo, rows, 1) != 1) return JPGF_READ;
+    if (libjpeg().jpeg_read_scanlines(&d->cinfo, rows, 1) != 1) return JPGF_READ;
     // The file ended before the image did: libjpeg only warns and pads the rest with grey, but
     // such a file is truncated, a premature end of data.
     return d->err.sawEnd ? JPGF_READ : JPGF_OK;
@@ -164,29 +167,30 @@ int jpgDecoderRead(JpgDecoder* d, uint8_t* row) {
 int jpgDecoderFinish(JpgDecoder* d) {
     if (setjmp(d->err.jump)) return d->err.fail;
     if (d->cinfo.output_scanline < d->cinfo.output_height)
-        jpeg_abort_decompress(&d->cinfo);  // rows left unread: no complaint, no finish
+        libjpeg().jpeg_abort_decompress(&d->cinfo);  // rows left unread: no complaint, no finish
     else
-        jpeg_finish_decompress(&d->cinfo);
+        libjpeg().jpeg_finish_decompress(&d->cinfo);
     return d->err.sawEnd ? JPGF_READ : JPGF_OK;
 }
 
 void jpgDecoderDestroy(JpgDecoder* d) {
     if (!d) return;
-    if (d->created && !setjmp(d->err.jump)) jpeg_destroy_decompress(&d->cinfo);
+    if (d->created && !setjmp(d->err.jump)) libjpeg().jpeg_destroy_decompress(&d->cinfo);
     std::free(d);
 }
 
 int jpgEncoderCreate(JpgEncoder** out, FILE* f, const JpgEncodeParams& p) {
     *out = nullptr;
+    libjpeg();
     auto* e = static_cast<JpgEncoder*>(std::calloc(1, sizeof(JpgEncoder)));
     if (!e) return JPGF_MEMORY;
     *out = e;
     setupErr(e->err);
     e->cinfo.err = &e->err.pub;
     if (setjmp(e->err.jump)) return e->err.fail;
-    jpeg_create_compress(&e->cinfo);
+    libjpeg().jpeg_CreateCompress(&e->cinfo, JPEG_LIB_VERSION, sizeof e->cinfo);
     e->created = true;
-    jpeg_stdio_dest(&e->cinfo, f);
+    libjpeg().jpeg_stdio_dest(&e->cinfo, f);
     jpeg_compress_struct& c = e->cinfo;
     c.image_width = static_cast<JDIMENSION>(p.width);
     c.image_height = static_cast<JDIMENSION>(p.height);
@@ -196,7 +200,7 @@ int jpgEncoderCreate(JpgEncoder** out, FILE* f, const JpgEncodeParams& p) {
     c.in_color_space = p.layout == JPGR_GREY   ? JCS_GRAYSCALE
                        : p.layout == JPGR_CMYK ? JCS_CMYK
                                                : JCS_EXT_BGRX;
-    jpeg_set_defaults(&c);
+    libjpeg().jpeg_set_defaults(&c);
     c.density_unit = 1;
     c.X_density = static_cast<UINT16>(p.xDpi);
     c.Y_density = static_cast<UINT16>(p.yDpi);
@@ -204,33 +208,33 @@ int jpgEncoderCreate(JpgEncoder** out, FILE* f, const JpgEncodeParams& p) {
         c.comp_info[i].h_samp_factor = i < components ? p.h[i] : 1;
         c.comp_info[i].v_samp_factor = i < components ? p.v[i] : 1;
     }
-    jpeg_set_quality(&c, p.quality, TRUE);
+    libjpeg().jpeg_set_quality(&c, p.quality, TRUE);
     c.smoothing_factor = p.smoothing;
     c.optimize_coding = TRUE;
     c.dct_method = JDCT_IFAST;
-    if (p.progressive) jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
+    if (p.progressive) libjpeg().jpeg_simple_progression(&c);
+    libjpeg().jpeg_start_compress(&c, TRUE);
     if (p.comment && p.comment[0])
-        jpeg_write_marker(&c, JPEG_COM, reinterpret_cast<const JOCTET*>(p.comment),
-                          static_cast<unsigned>(std::strlen(p.comment)));
+        libjpeg().jpeg_write_marker(&c, JPEG_COM, reinterpret_cast<const JOCTET*>(p.comment),
+                                    static_cast<unsigned>(std::strlen(p.comment)));
     return JPGF_OK;
 }
 
 int jpgEncoderWrite(JpgEncoder* e, const uint8_t* row) {
     if (setjmp(e->err.jump)) return e->err.fail;
     JSAMPROW rows[1] = {const_cast<uint8_t*>(row)};
-    jpeg_write_scanlines(&e->cinfo, rows, 1);
+    libjpeg().jpeg_write_scanlines(&e->cinfo, rows, 1);
     return JPGF_OK;
 }
 
 int jpgEncoderFinish(JpgEncoder* e) {
     if (setjmp(e->err.jump)) return e->err.fail;
-    jpeg_finish_compress(&e->cinfo);
+    libjpeg().jpeg_finish_compress(&e->cinfo);
     return JPGF_OK;
 }
 
 void jpgEncoderDestroy(JpgEncoder* e) {
     if (!e) return;
-    if (e->created && !setjmp(e->err.jump)) jpeg_destroy_compress(&e->cinfo);
+    if (e->created && !setjmp(e->err.jump)) libjpeg().jpeg_destroy_compress(&e->cinfo);
     std::free(e);
 }

@@ -1,7 +1,8 @@
 // Thin wrappers over libjpeg. Every call runs under setjmp: libjpeg's error_exit longjmps
 // back here (it must never return, and no C++ exception may cross libjpeg's C frames), the
 // wrapper answers a failure kind, and the caller raises its own iXERR. Errors are told apart
-// by their JERR_* names.
+// by their JERR_* names. libjpeg is opened by the first create (jpeg_api.h), which raises
+// ImageLIB::Err IXERR_PROGRAM when it cannot be.
 #pragma once
 
 #include <cstdint>

@@ -32,16 +32,17 @@ uint8_t clampByte(int v) {
 }
 
 // floor((156 - c1) / 3) for every chrominance byte: the green term rounds down, also below 0.
+// Made by the compiler, so loading the library writes no table.
 struct GreenTable {
     int v[256];
-    GreenTable() {
+    constexpr GreenTable() : v() {
         for (int c = 0; c < 256; ++c) {
             const int n = 156 - c;
             v[c] = n >= 0 ? n / 3 : -((-n + 2) / 3);
         }
     }
 };
-const GreenTable kGreenFromC1;
+constexpr GreenTable kGreenFromC1;
 
 int alignDown(int v, int step) {
     return v / step * step;

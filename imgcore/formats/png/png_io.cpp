@@ -1,12 +1,12 @@
 #include "imgcore/formats/png/png_io.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
+
+#include "imgcore/formats/png/png_api.h"
 
 namespace PNG_FILE {
 
@@ -30,6 +30,11 @@ using PNG_FILE::PngFail;
 using enum PNG_FILE::PngFail;
 using PNG_FILE::PngRecord;
 
+// Where libpng's errors jump back to (png.h's png_jmpbuf, through the table).
+jmp_buf& pngJump(png_structp png) {
+    return *libpng().png_set_longjmp_fn(png, std::longjmp, sizeof(jmp_buf));
+}
+
 // What a failed libpng call answers: the hook's reason, else libpng's own error.
 PngFail failOf(const PngCtx* c) {
     return c->fail != PNGF_OK ? c->fail : PNGF_LIBPNG;
@@ -50,32 +55,32 @@ constexpr png_uint_32 kMaxCachedChunks = 256;
 constexpr png_byte kKeptChunks[] = {'p', 'H', 'Y', 's', '\0'};
 
 extern "C" void pngErrorFn(png_structp png, png_const_charp) {
-    auto* c = static_cast<PngCtx*>(png_get_error_ptr(png));
+    auto* c = static_cast<PngCtx*>(libpng().png_get_error_ptr(png));
     if (c && c->fail == PNGF_OK) c->fail = PNGF_LIBPNG;
-    png_longjmp(png, 1);
+    libpng().png_longjmp(png, 1);
 }
 extern "C" void pngWarnFn(png_structp, png_const_charp) {}
 
 extern "C" void pngReadFn(png_structp png, png_bytep data, size_t n) {
-    auto* c = static_cast<PngCtx*>(png_get_io_ptr(png));
+    auto* c = static_cast<PngCtx*>(libpng().png_get_io_ptr(png));
     if (std::fread(data, 1, n, c->file) != n) {
         c->fail = PNGF_SHORT_READ;
-        png_error(png, "short read");
+        libpng().png_error(png, "short read");
     }
 }
 extern "C" void pngWriteFn(png_structp png, png_bytep data, size_t n) {
-    auto* c = static_cast<PngCtx*>(png_get_io_ptr(png));
+    auto* c = static_cast<PngCtx*>(libpng().png_get_io_ptr(png));
     errno = 0;
     if (std::fwrite(data, 1, n, c->file) != n) {
         c->fail = PNGF_WRITE;
         c->streamCode = errno == ENOSPC   ? IXERR_DISK_FULL
                         : errno == EACCES ? IXERR_OPEN_PROTECTED
                                           : IXERR_WRITE;
-        png_error(png, "short write");
+        libpng().png_error(png, "short write");
     }
 }
 extern "C" void pngFlushFn(png_structp png) {
-    auto* c = static_cast<PngCtx*>(png_get_io_ptr(png));
+    auto* c = static_cast<PngCtx*>(libpng().png_get_io_ptr(png));
     std::fflush(c->file);
 }
 
@@ -83,9 +88,9 @@ void destroy(PngCtx* c) {
     if (!c) return;
     if (c->png) {
         if (c->writing)
-            png_destroy_write_struct(&c->png, &c->info);
+            libpng().png_destroy_write_struct(&c->png, &c->info);
         else
-            png_destroy_read_struct(&c->png, &c->info, nullptr);
+            libpng().png_destroy_read_struct(&c->png, &c->info, nullptr);
     }
     delete c;
 }
@@ -106,33 +111,34 @@ struct Header {
 
 // Creates the read structures on c->file (signature already read) and reads the header.
 PngFail readStart(PngCtx* c, Header* h) {
-    c->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, c, pngErrorFn, pngWarnFn);
+    c->png = libpng().png_create_read_struct(PNG_LIBPNG_VER_STRING, c, pngErrorFn, pngWarnFn);
     if (!c->png) return PNGF_MEMORY;
-    c->info = png_create_info_struct(c->png);
+    c->info = libpng().png_create_info_struct(c->png);
     if (!c->info) return PNGF_MEMORY;
-    if (setjmp(png_jmpbuf(c->png))) return failOf(c);
-    png_set_user_limits(c->png, kMaxSide, kMaxSide);
-    png_set_chunk_malloc_max(c->png, kMaxChunkBytes);
-    png_set_chunk_cache_max(c->png, kMaxCachedChunks);
+    if (setjmp(pngJump(c->png))) return failOf(c);
+    libpng().png_set_user_limits(c->png, kMaxSide, kMaxSide);
+    libpng().png_set_chunk_malloc_max(c->png, kMaxChunkBytes);
+    libpng().png_set_chunk_cache_max(c->png, kMaxCachedChunks);
     // Chunks the reader never looks at are skipped unread rather than buffered whole.
-    png_set_keep_unknown_chunks(c->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    png_set_keep_unknown_chunks(c->png, PNG_HANDLE_CHUNK_AS_DEFAULT, kKeptChunks, 1);
-    png_set_read_fn(c->png, c, pngReadFn);
-    png_set_sig_bytes(c->png, 8);
-    png_read_info(c->png, c->info);
-    png_get_IHDR(c->png, c->info, &h->w, &h->h, &h->depth, &h->colourType, &h->interlace, nullptr,
-                 nullptr);
+    libpng().png_set_keep_unknown_chunks(c->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    libpng().png_set_keep_unknown_chunks(c->png, PNG_HANDLE_CHUNK_AS_DEFAULT, kKeptChunks, 1);
+    libpng().png_set_read_fn(c->png, c, pngReadFn);
+    libpng().png_set_sig_bytes(c->png, 8);
+    libpng().png_read_info(c->png, c->info);
+    libpng().png_get_IHDR(c->png, c->info, &h->w, &h->h, &h->depth, &h->colourType, &h->interlace,
+                          nullptr, nullptr);
     h->paletteCount = 0;
     png_colorp pal = nullptr;
     int n = 0;
-    if (h->colourType == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(c->png, c->info, &pal, &n) && pal)
+    if (h->colourType == PNG_COLOR_TYPE_PALETTE &&
+        libpng().png_get_PLTE(c->png, c->info, &pal, &n) && pal)
         for (int i = 0; i < n && i < 256; ++i) h->palette[h->paletteCount++] = pal[i];
     h->trnsCount = 0;
     if (!(h->colourType & PNG_COLOR_MASK_ALPHA)) {
         png_bytep trans = nullptr;
         png_color_16p col = nullptr;
         int nt = 0;
-        if (png_get_tRNS(c->png, c->info, &trans, &nt, &col)) {
+        if (libpng().png_get_tRNS(c->png, c->info, &trans, &nt, &col)) {
             h->trnsCount = std::clamp(nt, 0, 256);
             if (h->colourType == PNG_COLOR_TYPE_PALETTE && trans)
                 for (int i = 0; i < h->trnsCount; ++i) h->trnsAlpha[i] = trans[i];
@@ -140,30 +146,30 @@ PngFail readStart(PngCtx* c, Header* h) {
             if (h->colourType != PNG_COLOR_TYPE_PALETTE) h->trnsCount = std::max(h->trnsCount, 1);
         }
     }
-    h->hasPhys = png_get_pHYs(c->png, c->info, &h->physX, &h->physY, &h->physUnit) ? 1 : 0;
+    h->hasPhys = libpng().png_get_pHYs(c->png, c->info, &h->physX, &h->physY, &h->physUnit) ? 1 : 0;
     return PNGF_OK;
 }
 
 PngFail readPrepare(PngCtx* c, size_t* rowBytes) {
-    if (setjmp(png_jmpbuf(c->png))) return failOf(c);
-    png_set_interlace_handling(c->png);
-    png_read_update_info(c->png, c->info);
-    *rowBytes = png_get_rowbytes(c->png, c->info);
+    if (setjmp(pngJump(c->png))) return failOf(c);
+    libpng().png_set_interlace_handling(c->png);
+    libpng().png_read_update_info(c->png, c->info);
+    *rowBytes = libpng().png_get_rowbytes(c->png, c->info);
     return PNGF_OK;
 }
 
 PngFail readRows(PngCtx* c, png_bytep* rows, int n, int whole) {
-    if (setjmp(png_jmpbuf(c->png))) return failOf(c);
+    if (setjmp(pngJump(c->png))) return failOf(c);
     if (whole)
-        png_read_image(c->png, rows);
+        libpng().png_read_image(c->png, rows);
     else
-        for (int i = 0; i < n; ++i) png_read_row(c->png, rows[i], nullptr);
+        for (int i = 0; i < n; ++i) libpng().png_read_row(c->png, rows[i], nullptr);
     return PNGF_OK;
 }
 
 PngFail readEnd(PngCtx* c) {
-    if (setjmp(png_jmpbuf(c->png))) return failOf(c);
-    png_read_end(c->png, nullptr);
+    if (setjmp(pngJump(c->png))) return failOf(c);
+    libpng().png_read_end(c->png, nullptr);
     return PNGF_OK;
 }
 
@@ -180,42 +186,42 @@ struct WriteSetup {
 };
 
 PngFail writeStart(PngCtx* c, const WriteSetup* s, size_t* rowBytes) {
-    c->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, c, pngErrorFn, pngWarnFn);
+    c->png = libpng().png_create_write_struct(PNG_LIBPNG_VER_STRING, c, pngErrorFn, pngWarnFn);
     if (!c->png) return PNGF_MEMORY;
-    c->info = png_create_info_struct(c->png);
+    c->info = libpng().png_create_info_struct(c->png);
     if (!c->info) return PNGF_MEMORY;
-    if (setjmp(png_jmpbuf(c->png))) return failOf(c);
-    png_set_write_fn(c->png, c, pngWriteFn, pngFlushFn);
-    png_set_IHDR(c->png, c->info, s->w, s->h, s->depth, s->colourType,
-                 s->interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (setjmp(pngJump(c->png))) return failOf(c);
+    libpng().png_set_write_fn(c->png, c, pngWriteFn, pngFlushFn);
+    libpng().png_set_IHDR(c->png, c->info, s->w, s->h, s->depth, s->colourType,
+                          s->interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                          PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (s->colourType == PNG_COLOR_TYPE_PALETTE) {
-        png_set_PLTE(c->png, c->info, s->palette, s->paletteCount);
-        png_set_tRNS(c->png, c->info, s->trnsAlpha, s->trnsCount, nullptr);
+        libpng().png_set_PLTE(c->png, c->info, s->palette, s->paletteCount);
+        libpng().png_set_tRNS(c->png, c->info, s->trnsAlpha, s->trnsCount, nullptr);
     } else if (s->trnsGreyOn) {
-        png_set_tRNS(c->png, c->info, nullptr, 0, &s->trnsGrey);
+        libpng().png_set_tRNS(c->png, c->info, nullptr, 0, &s->trnsGrey);
     }
-    png_set_pHYs(c->png, c->info, s->ppmX, s->ppmY, PNG_RESOLUTION_METER);
-    png_write_info(c->png, c->info);
-    png_set_packing(c->png);
-    png_set_filter(c->png, 0, s->filterFlag);
-    png_set_interlace_handling(c->png);
-    *rowBytes = png_get_rowbytes(c->png, c->info);
+    libpng().png_set_pHYs(c->png, c->info, s->ppmX, s->ppmY, PNG_RESOLUTION_METER);
+    libpng().png_write_info(c->png, c->info);
+    libpng().png_set_packing(c->png);
+    libpng().png_set_filter(c->png, 0, s->filterFlag);
+    libpng().png_set_interlace_handling(c->png);
+    *rowBytes = libpng().png_get_rowbytes(c->png, c->info);
     return PNGF_OK;
 }
 
 PngFail writeRows(PngCtx* c, png_bytep* rows, int n, int whole) {
-    if (setjmp(png_jmpbuf(c->png))) return failOf(c);
+    if (setjmp(pngJump(c->png))) return failOf(c);
     if (whole)
-        png_write_image(c->png, rows);
+        libpng().png_write_image(c->png, rows);
     else
-        for (int i = 0; i < n; ++i) png_write_row(c->png, rows[i]);
+        for (int i = 0; i < n; ++i) libpng().png_write_row(c->png, rows[i]);
     return PNGF_OK;
 }
 
 PngFail writeEnd(PngCtx* c) {
-    if (setjmp(png_jmpbuf(c->png))) return failOf(c);
-    png_write_end(c->png, nullptr);
+    if (setjmp(pngJump(c->png))) return failOf(c);
+    libpng().png_write_end(c->png, nullptr);
     return PNGF_OK;
 }
 
@@ -271,7 +277,7 @@ int PngIO::readHeader(JQstdio& io, ImgFileInfo_t& info, PngRecord& rec, long sta
     const long len = io.seek(0, 2);
     io.seek(start, 0);
     uint8_t sig[8];
-    if (!io.file() || std::fread(sig, 1, 8, io.file()) != 8 || png_sig_cmp(sig, 0, 8) != 0)
+    if (!io.file() || std::fread(sig, 1, 8, io.file()) != 8 || libpng().png_sig_cmp(sig, 0, 8) != 0)
         return 0;
     auto* c = new PngCtx;
     c->file = io.file();

@@ -2,7 +2,7 @@
 // pHYs, Adam7), keeping rows in the file's layout and converting when pixels are asked for;
 // writes 8-bit RGB or RGBA, palette images of 1-8 bits, or grey, with a chosen row filter
 // and optional Adam7. libpng errors longjmp back into this file's wrappers; no C++
-// exception crosses libpng.
+// exception crosses libpng. libpng is opened by the first PNG read or write (png_api.h).
 #pragma once
 
 #include <memory>

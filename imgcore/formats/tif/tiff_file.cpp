@@ -21,8 +21,8 @@ namespace {
 void ignoreTiffMessage(const char*, const char*, va_list) {}
 
 void silenceTiff() {
-    TIFFSetErrorHandler(ignoreTiffMessage);
-    TIFFSetWarningHandler(ignoreTiffMessage);
+    libtiff().TIFFSetErrorHandler(ignoreTiffMessage);
+    libtiff().TIFFSetWarningHandler(ignoreTiffMessage);
 }
 
 uint32_t headerWord(const uint8_t* p, bool bigEndian) {
@@ -52,7 +52,7 @@ int TiffFile::openWith(TIFF* tif) {
         return 0;
     }
     uint16_t c = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(m_tif, TIFFTAG_COMPRESSION, &c);
+    libtiff().TIFFGetFieldDefaulted(m_tif, TIFFTAG_COMPRESSION, &c);
     m_compression = c;
     return 1;
 }
@@ -90,10 +90,10 @@ int TiffFile::create(const char* target, const char* mode) {
 
 void TiffFile::commit() {
     if (!m_tif) return;
-    int code = TIFFFlush(m_tif) ? 0 : errorCode(IXERR_WRITE);
-    if (!code && !m_target.sync(TIFFFileno(m_tif)))
+    int code = libtiff().TIFFFlush(m_tif) ? 0 : errorCode(IXERR_WRITE);
+    if (!code && !m_target.sync(libtiff().TIFFFileno(m_tif)))
         code = errno == ENOSPC || errno == EDQUOT ? IXERR_DISK_FULL : IXERR_WRITE;
-    TIFFClose(m_tif);
+    libtiff().TIFFClose(m_tif);
     m_tif = nullptr;
     m_name[0] = 0;
     if (!code && !m_target.commit()) code = IXERR_WRITE;
@@ -102,7 +102,7 @@ void TiffFile::commit() {
 }
 
 int TiffFile::close() {
-    if (m_tif) TIFFClose(m_tif);
+    if (m_tif) libtiff().TIFFClose(m_tif);
     m_tif = nullptr;
     m_name[0] = 0;
     m_target.abandon();
@@ -130,14 +130,14 @@ tmsize_t TiffFile::checked(tmsize_t result, int code) {
 }
 
 void TiffFile::flush() {
-    if (!m_tif || !TIFFFlush(m_tif)) fail(IXERR_WRITE);
+    if (!m_tif || !libtiff().TIFFFlush(m_tif)) fail(IXERR_WRITE);
 }
 
 int TiffFile::getFieldDefaulted(uint32_t tag, ...) {
     if (!m_tif) return 1;
     va_list ap;
     va_start(ap, tag);
-    TIFFVGetFieldDefaulted(m_tif, tag, ap);
+    libtiff().TIFFVGetFieldDefaulted(m_tif, tag, ap);
     va_end(ap);
     return 1;
 }
@@ -146,7 +146,7 @@ int TiffFile::getField(uint32_t tag, ...) {
     if (!m_tif) fail(IXERR_READ);
     va_list ap;
     va_start(ap, tag);
-    const int ok = TIFFVGetField(m_tif, tag, ap);
+    const int ok = libtiff().TIFFVGetField(m_tif, tag, ap);
     va_end(ap);
     if (!ok) fail(IXERR_READ);
     return 1;
@@ -156,42 +156,43 @@ int TiffFile::setField(uint32_t tag, ...) {
     if (!m_tif) fail(IXERR_WRITE);
     va_list ap;
     va_start(ap, tag);
-    const int ok = TIFFVSetField(m_tif, tag, ap);
+    const int ok = libtiff().TIFFVSetField(m_tif, tag, ap);
     va_end(ap);
     if (!ok) fail(IXERR_WRITE);
     return 1;
 }
 
 tmsize_t TiffFile::readScanline(uint32_t row, void* buf, uint16_t sample) {
-    return checked(TIFFReadScanline(m_tif, buf, row, sample), IXERR_READ);
+    return checked(libtiff().TIFFReadScanline(m_tif, buf, row, sample), IXERR_READ);
 }
 
 tmsize_t TiffFile::readEncodedStrip(uint32_t strip, void* buf, tmsize_t size) {
-    return checked(TIFFReadEncodedStrip(m_tif, strip, buf, size), IXERR_READ);
+    return checked(libtiff().TIFFReadEncodedStrip(m_tif, strip, buf, size), IXERR_READ);
 }
 
 tmsize_t TiffFile::readEncodedTile(uint32_t tile, void* buf, tmsize_t size) {
-    return checked(TIFFReadEncodedTile(m_tif, tile, buf, size), IXERR_READ);
+    return checked(libtiff().TIFFReadEncodedTile(m_tif, tile, buf, size), IXERR_READ);
 }
 
 int TiffFile::writeScanline(uint32_t row, void* buf, uint16_t sample) {
-    return static_cast<int>(checked(TIFFWriteScanline(m_tif, buf, row, sample), IXERR_WRITE));
+    return static_cast<int>(
+        checked(libtiff().TIFFWriteScanline(m_tif, buf, row, sample), IXERR_WRITE));
 }
 
 tmsize_t TiffFile::writeEncodedStrip(uint32_t strip, void* buf, tmsize_t size) {
-    return checked(TIFFWriteEncodedStrip(m_tif, strip, buf, size), IXERR_WRITE);
+    return checked(libtiff().TIFFWriteEncodedStrip(m_tif, strip, buf, size), IXERR_WRITE);
 }
 
 tmsize_t TiffFile::writeEncodedTile(uint32_t tile, void* buf, tmsize_t size) {
-    return checked(TIFFWriteEncodedTile(m_tif, tile, buf, size), IXERR_WRITE);
+    return checked(libtiff().TIFFWriteEncodedTile(m_tif, tile, buf, size), IXERR_WRITE);
 }
 
 int TiffFile::readBufferSetup(void* buf, tmsize_t size) {
-    return TIFFReadBufferSetup(m_tif, buf, size);
+    return libtiff().TIFFReadBufferSetup(m_tif, buf, size);
 }
 
 int TiffFile::writeBufferSetup(void* buf, tmsize_t size) {
-    return TIFFWriteBufferSetup(m_tif, buf, size);
+    return libtiff().TIFFWriteBufferSetup(m_tif, buf, size);
 }
 
 uint32_t TiffFile::rowsPerStrip() {

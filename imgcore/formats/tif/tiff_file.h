@@ -6,13 +6,12 @@
 // its file (openAt); the offset belongs to the handle.
 #pragma once
 
-#include <tiffio.h>
-
 #include <cstdint>
 
 #include "imgcore/core/pixel_types.h"
 #include "imgcore/formats/common/byte_reader.h"
 #include "imgcore/formats/common/save_target.h"
+#include "imgcore/formats/tif/tiff_api.h"
 
 class pixmap_t;
 
@@ -55,17 +54,17 @@ class TiffFile {
     int readBufferSetup(void* buf, tmsize_t size);
     int writeBufferSetup(void* buf, tmsize_t size);
 
-    bool isTiled() const { return TIFFIsTiled(m_tif) != 0; }
-    tmsize_t scanlineSize() const { return TIFFScanlineSize(m_tif); }
-    tmsize_t stripSize() const { return TIFFStripSize(m_tif); }
-    tmsize_t tileSize() const { return TIFFTileSize(m_tif); }
-    uint32_t numberOfStrips() const { return TIFFNumberOfStrips(m_tif); }
-    uint32_t numberOfTiles() const { return TIFFNumberOfTiles(m_tif); }
+    bool isTiled() const { return libtiff().TIFFIsTiled(m_tif) != 0; }
+    tmsize_t scanlineSize() const { return libtiff().TIFFScanlineSize(m_tif); }
+    tmsize_t stripSize() const { return libtiff().TIFFStripSize(m_tif); }
+    tmsize_t tileSize() const { return libtiff().TIFFTileSize(m_tif); }
+    uint32_t numberOfStrips() const { return libtiff().TIFFNumberOfStrips(m_tif); }
+    uint32_t numberOfTiles() const { return libtiff().TIFFNumberOfTiles(m_tif); }
     uint32_t computeStrip(uint32_t row, uint16_t sample) const {
-        return TIFFComputeStrip(m_tif, row, sample);
+        return libtiff().TIFFComputeStrip(m_tif, row, sample);
     }
     uint32_t computeTile(uint32_t x, uint32_t y, uint32_t z, uint16_t sample) const {
-        return TIFFComputeTile(m_tif, x, y, z, sample);
+        return libtiff().TIFFComputeTile(m_tif, x, y, z, sample);
     }
     uint32_t rowsPerStrip();  // a missing value raises 2003
     uint16_t photometric();

@@ -121,7 +121,7 @@ bool parseMode(const char* mode, const char* module, Access& access) {
         access = Access::Append;
         return true;
     }
-    TIFFErrorExt(nullptr, module, "\"%s\": Bad mode", mode ? mode : "");
+    libtiff().TIFFErrorExt(nullptr, module, "\"%s\": Bad mode", mode ? mode : "");
     return false;
 }
 
@@ -146,11 +146,12 @@ bool signatureAt(int fd, off_t at) {
 }
 
 TIFF* openNamed(const char* name, const char* mode, const char* module, bool probe, long at) {
+    libtiff();  // raises before a descriptor is opened when libtiff cannot be loaded
     Access access;
     if (!parseMode(mode, module, access)) return nullptr;
     const int fd = ::open(name, openFlags(access) | O_CLOEXEC, 0666);
     if (fd < 0) {
-        TIFFErrorExt(nullptr, module, "%s: Cannot open", name);
+        libtiff().TIFFErrorExt(nullptr, module, "%s: Cannot open", name);
         return nullptr;
     }
     const bool reads = access == Access::ReadOnly || access == Access::ReadWrite;
@@ -174,14 +175,20 @@ TIFF* TIFFOpenEx(const char* name, const char* mode, long offset) {
 }
 
 TIFF* TIFFFdOpen(int fd, const char* name, const char* mode, long base) {
+    try {
+        libtiff();
+    } catch (...) {
+        ::close(fd);  // the handle owned it from the call on
+        throw;
+    }
     auto f = std::make_unique<LayerFile>();
     f->fd = fd;
     f->base = static_cast<off_t>(base);
     const size_t len = std::strlen(mode);
     const bool noMap = (len > 1 && mode[1] == 'u') || (len > 2 && mode[2] == 'u');
-    TIFF* tif =
-        TIFFClientOpen(name, mode, f.get(), layerRead, layerWrite, layerSeek, layerClose, layerSize,
-                       noMap ? layerNoMap : layerMap, noMap ? layerNoUnmap : layerUnmap);
+    TIFF* tif = libtiff().TIFFClientOpen(name, mode, f.get(), layerRead, layerWrite, layerSeek,
+                                         layerClose, layerSize, noMap ? layerNoMap : layerMap,
+                                         noMap ? layerNoUnmap : layerUnmap);
     if (!tif) {
         // A header that found the disk full says so through errno.
         const int lost = f->writeErrno;
@@ -190,22 +197,23 @@ TIFF* TIFFFdOpen(int fd, const char* name, const char* mode, long base) {
         return nullptr;
     }
     f.release();  // the handle's close procedure frees it
-    TIFFSetFileno(tif, fd);
+    libtiff().TIFFSetFileno(tif, fd);
     return tif;
 }
 
 long baseOffsetOf(TIFF* tif) {
-    if (!tif || TIFFGetCloseProc(tif) != layerClose) return 0;
-    return static_cast<long>(layerOf(TIFFClientdata(tif))->base);
+    if (!tif || libtiff().TIFFGetCloseProc(tif) != layerClose) return 0;
+    return static_cast<long>(layerOf(libtiff().TIFFClientdata(tif))->base);
 }
 
 bool isMapped(TIFF* tif) {
-    return tif && TIFFGetCloseProc(tif) == layerClose && layerOf(TIFFClientdata(tif))->mapped;
+    return tif && libtiff().TIFFGetCloseProc(tif) == layerClose &&
+           layerOf(libtiff().TIFFClientdata(tif))->mapped;
 }
 
 int takeWriteErrno(TIFF* tif) {
-    if (!tif || TIFFGetCloseProc(tif) != layerClose) return 0;
-    LayerFile* f = layerOf(TIFFClientdata(tif));
+    if (!tif || libtiff().TIFFGetCloseProc(tif) != layerClose) return 0;
+    LayerFile* f = layerOf(libtiff().TIFFClientdata(tif));
     const int e = f->writeErrno;
     f->writeErrno = 0;
     return e;

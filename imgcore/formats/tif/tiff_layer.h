@@ -2,9 +2,10 @@
 // offset so that TIFF data may start anywhere in its file (the preview of a DOS EPS, a TIFF
 // behind a 128-byte header). The base is kept per handle, so handles never disturb each
 // other. These functions live in a namespace of their own: libtiff exports the same C names.
+// libtiff is opened by the first of them called (tiff_api.h).
 #pragma once
 
-#include <tiffio.h>
+#include "imgcore/formats/tif/tiff_api.h"
 
 namespace TIFF_LAYER {
 

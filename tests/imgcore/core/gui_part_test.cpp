@@ -87,8 +87,11 @@ TEST(GuiPart, TheCoreNamesNoQtLibraryWhileTheGuiPartNamesWidgets) {
     const fs::path core = objectOf(reinterpret_cast<const void*>(&imgcoreGuiServices));
     ASSERT_EQ(core.filename(), "libimgcore.so");
     const std::vector<std::string> coreNeeds = elfNeeded(core);
-    ASSERT_TRUE(anyStartsWith(coreNeeds, "libjpeg.so")) << "the reader found the list";
+    ASSERT_TRUE(anyStartsWith(coreNeeds, "libc.so")) << "the reader found the list";
     EXPECT_FALSE(anyStartsWith(coreNeeds, "libQt6"));
+    // The codec libraries are opened when their format is first read or written, never at start.
+    for (const char* codec : {"libjpeg.so", "libpng", "libtiff.so", "libz.so"})
+        EXPECT_FALSE(anyStartsWith(coreNeeds, codec)) << codec;
 
     const std::vector<std::string> guiNeeds = elfNeeded(core.parent_path() / "libimgcore_gui.so");
     EXPECT_TRUE(anyStartsWith(guiNeeds, "libQt6Widgets.so"));

@@ -7,6 +7,10 @@
 
 std::string PamHeader::text() const {
     char buf[160];
+    if (ppm) {
+        std::snprintf(buf, sizeof buf, "P6\n%d %d\n%d\n", width, height, maxval);
+        return buf;
+    }
     std::snprintf(buf, sizeof buf, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH %d\nMAXVAL %d\nTUPLTYPE ", width,
                   height, depth, maxval);
     return buf + tupltype + "\nENDHDR\n";

@@ -12,10 +12,11 @@
 struct PamHeader {
     int width = 0, height = 0, depth = 4, maxval = 255;
     std::string tupltype = "RGB_ALPHA";
+    bool ppm = false;  // written as a binary PPM (P6): depth 3, RGB
 
     int sampleBytes() const { return maxval > 255 ? 2 : 1; }
     uint64_t rowBytes() const { return uint64_t(width) * depth * sampleBytes(); }
-    std::string text() const;  // the header as written, ENDHDR line included
+    std::string text() const;  // the header as written, ENDHDR line (or PPM's maxval) included
 };
 
 // Rows of a PAM file read on demand.

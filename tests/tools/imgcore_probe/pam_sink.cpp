@@ -1,5 +1,7 @@
 #include "tests/tools/imgcore_probe/pam_sink.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -8,6 +10,19 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
+namespace {
+
+// An output named *.ppm is written as a binary PPM, as djpeg -pnm or giftopnm write theirs.
+bool namesPpm(const char* path) {
+    const size_t n = path ? std::strlen(path) : 0;
+    return n >= 4 && strcasecmp(path + n - 4, ".ppm") == 0;
+}
+
+}  // namespace
 
 int PamSink::getCaps(PixCaps_t& caps) {
     caps.maxWidth = caps.maxHeight = 65536;
@@ -58,9 +73,10 @@ int PamSink::setInfo(int image, const ImgInfo_t& img, PixInfo_t& dst, const PixI
     h.width = dst.width;
     h.height = dst.height;
     h.maxval = wide ? 65535 : 255;
+    if (namesPpm(m_path)) h.ppm = true, h.depth = 3, h.tupltype = "RGB";
     m_ready = m_out.create(m_path, h);
     m_failed = !m_ready;
-    m_row.resize(h.rowBytes());
+    m_row.resize(h.rowBytes() + 4);  // toRgb stores up to four bytes past the last pixel
     return 1;
 }
 
@@ -83,6 +99,42 @@ int PamSink::putPix(int x, int y, int count, const RGB64_t* px, int) {
 }
 
 namespace {
+
+// B, G, R, A words to R, G, B bytes: a word byte-swapped is A, R, G, B in memory, and shifted
+// down a byte R, G, B, 0; each is stored whole, its last byte overwritten by the next pixel (or
+// left in the byte past the row).
+void toRgbPlain(const RGB32_t* px, int i, int n, uint8_t* out) {
+    static_assert(std::endian::native == std::endian::little);
+    for (; i < n; ++i) {
+        uint32_t v;
+        std::memcpy(&v, &px[i], 4);
+        v = __builtin_bswap32(v) >> 8;
+        std::memcpy(out + 3 * i, &v, 4);
+    }
+}
+
+#if defined(__x86_64__)
+// Four pixels at a time through one byte shuffle (SSSE3, which every x86-64 processor of the
+// last fifteen years has); the same bytes as the plain loop, which finishes the row.
+__attribute__((target("ssse3"))) void toRgbShuffled(const RGB32_t* px, int n, uint8_t* out) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * i), _mm_shuffle_epi8(v, order));
+    }
+    toRgbPlain(px, i, n, out);
+}
+#endif
+
+// The rows' buffer has room for four bytes past the last pixel's three.
+void toRgb(const RGB32_t* px, int n, uint8_t* out) {
+#if defined(__x86_64__)
+    static const bool shuffle = __builtin_cpu_supports("ssse3");
+    if (shuffle) return toRgbShuffled(px, n, out);
+#endif
+    toRgbPlain(px, 0, n, out);
+}
 
 // B, G, R, A words to R, G, B, A bytes: the outer colour bytes of each little-endian word swap.
 void swapRedBlue(const RGB32_t* px, int n, uint8_t* out) {
@@ -120,12 +172,18 @@ int PamSink::store(int x, int y, int count, const Px* px, int maxval, int refuse
     if (n <= 0) return n;
     uint8_t* o = m_row.data();
     if constexpr (std::is_same_v<Px, RGB32_t>) {
-        swapRedBlue(px, n, o);
-        o += 4 * n;
+        if (h.depth == 4)
+            swapRedBlue(px, n, o);
+        else
+            toRgb(px, n, o);
+        o += h.depth * n;
     } else {
-        for (int i = 0; i < n; ++i)
-            for (const uint16_t v : {px[i].r, px[i].g, px[i].b, px[i].a})
-                *o++ = static_cast<uint8_t>(v >> 8), *o++ = static_cast<uint8_t>(v);
+        for (int i = 0; i < n; ++i) {
+            const uint16_t samples[4] = {px[i].r, px[i].g, px[i].b, px[i].a};
+            for (int c = 0; c < h.depth; ++c)
+                *o++ = static_cast<uint8_t>(samples[c] >> 8),
+                *o++ = static_cast<uint8_t>(samples[c]);
+        }
     }
     if (!m_out.put(x, y, {m_row.data(), static_cast<size_t>(o - m_row.data())})) m_failed = true;
     return n;
@@ -140,7 +198,10 @@ int PamSink::putPix(int x, int y, int bits, int count, const unsigned char* px, 
     const int n = std::min(count, h.width - x);
     if (n <= 0) return n;
     uint8_t* o = m_row.data();
-    for (int i = 0; i < n; ++i) *o++ = px[i], *o++ = px[i], *o++ = px[i], *o++ = 255;
-    if (!m_out.put(x, y, {m_row.data(), static_cast<size_t>(4 * n)})) m_failed = true;
+    for (int i = 0; i < n; ++i) {
+        *o++ = px[i], *o++ = px[i], *o++ = px[i];
+        if (h.depth == 4) *o++ = 255;
+    }
+    if (!m_out.put(x, y, {m_row.data(), static_cast<size_t>(o - m_row.data())})) m_failed = true;
     return n;
 }

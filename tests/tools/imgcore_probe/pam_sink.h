@@ -1,5 +1,6 @@
 // The probe's load sink: what a load delivers, as RGBA rows of a PAM file of the image's own
-// depth (8 or 16 bits), written row by row as they arrive. Asked for one image of a layered
+// depth (8 or 16 bits), written row by row as they arrive (RGB rows of a binary PPM when the
+// path ends in .ppm). Asked for one image of a layered
 // file, it takes every image and sub-image the file offers, writes the chosen one and notes
 // the facts of all.
 #pragma once

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks of imgcore_probe's own options on formats the library reads: decode options (sizes,
-# image and sub-image choice, load records, a Photo CD pac written here), `layers` on a one-image file, `preview` of a
-# JPEG's JFIF thumbnail, a CMYK picture saved into RGB formats, and the usage errors.
+# image and sub-image choice, load records, a Photo CD pac written here, PPM output), the codec
+# libraries a decode loads (and a load or save without libtiff), `layers` on a one-image file,
+# `preview` of a JPEG's JFIF thumbnail, a CMYK picture saved into RGB formats, and the usage
+# errors.
 #   probe_checks.sh PROBE WORKDIR
 # Exits 77 (skipped) when ImageMagick or python3 is missing.
 set -u
@@ -83,6 +85,64 @@ expect "PCD Base/16 in grey" "192 128 140 140 140 255" "$(pixel pcd.pam)"
 expect "PCD asked for 200 x 100" "200 100 140 138 148 255" "$(pixel pcd.pam)"
 expect "pcdsize=5 is a usage error" 1 "$(status "$probe" decode flat.pcd x.pam pcdsize=5)"
 expect "PCD layers" "$(printf '0\t\t0\t0\t768\t512\t1\t255\t1\t1')" "$("$probe" layers flat.pcd)"
+
+# ---- decode: a binary PPM when the output's name ends in .ppm (RGB, the alpha dropped) ----
+$IM -size 9x7 gradient:'#102030-#f0e0d0' -depth 16 wide.png
+for src in src.png wide.png; do
+    "$probe" decode "$src" "$src.pam"
+    "$probe" decode "$src" "$src.ppm"
+    python3 - "$src.pam" "$src.ppm" << 'EOF2' > ppm.got
+import sys
+pam = open(sys.argv[1], 'rb').read()
+head, px = pam.split(b'ENDHDR\n', 1)
+h = dict(l.split(' ', 1) for l in head.decode().split('\n')[1:] if ' ' in l)
+w, hh, m = int(h['WIDTH']), int(h['HEIGHT']), int(h['MAXVAL'])
+b = 2 if m > 255 else 1
+rgb = b''.join(px[i:i + 3 * b] for i in range(0, len(px), 4 * b))
+want = b'P6\n%d %d\n%d\n' % (w, hh, m) + rgb
+print('same' if open(sys.argv[2], 'rb').read() == want else 'differs', m)
+EOF2
+    expect "$src as PPM is the PAM without its alpha" "same $([ $src = wide.png ] && echo 65535 || echo 255)" \
+        "$(cat ppm.got)"
+done
+if command -v djpeg > /dev/null; then
+    $IM -size 64x48 plasma:fractal -seed 3 -quality 80 plasma.jpg
+    "$probe" decode plasma.jpg plasma.ppm
+    djpeg -dct fast -pnm -outfile plasma.djpeg.ppm plasma.jpg
+    expect "JPEG as PPM is djpeg's PPM byte for byte" 0 "$(cmp -s plasma.ppm plasma.djpeg.ppm; echo $?)"
+fi
+
+# ---- decode: a format's codec library is loaded only when that format is read ----
+$IM src.png -compress lzw src.tif
+$IM src.png -quality 90 src.jpg
+inits() {  # inits FILE: the codec libraries (and libtiff's own) a decode of FILE started
+    LD_DEBUG=libs "$probe" decode "$1" inits.pam 2>&1 |
+        grep -oE 'calling init: [^ ]*/lib(jpeg|png16|tiff|webp|zstd|lzma|Lerc|jbig|deflate|z)\.so' |
+        sed 's|.*/||' | sort | tr '\n' ' '
+}
+expect "a JPEG decode loads libjpeg alone" "libjpeg.so " "$(inits src.jpg)"
+expect "a PNG decode loads libpng and zlib" "libpng16.so libz.so " "$(inits src.png)"
+expect "a TIFF decode loads libtiff" 1 "$(inits src.tif | grep -c 'libtiff.so')"
+# Without libtiff (hidden in a private mount namespace) the other formats read as before, and a
+# TIFF load or save names the missing library.
+tiff=$(LD_DEBUG=libs "$probe" decode src.tif inits.pam 2>&1 | grep -oE 'calling init: [^ ]*/libtiff\.so[^ ]*' |
+    sed 's/calling init: //')
+if [ -n "$tiff" ] && unshare -m --propagation private true 2> /dev/null; then
+    hidden() { unshare -m --propagation private sh -c 'mount --bind /dev/null "$1" && shift && exec "$@"' \
+        sh "$tiff" "$@"; }
+    hidden "$probe" decode src.jpg nolib.pam
+    st=$?
+    "$probe" decode src.jpg lib.pam
+    expect "a JPEG decodes without libtiff" "0 0" "$st $(cmp -s nolib.pam lib.pam; echo $?)"
+    hidden "$probe" decode src.tif nolib.pam 2> nolib.err
+    expect "a TIFF load without libtiff" "2 iXERR 1001: プログラムの実行エラーが発生しました。 1" \
+        "$? $(head -n 1 nolib.err) $(grep -c "${tiff##*/}" nolib.err)"
+    hidden "$probe" encode lib.pam tif nolib.tif 2> nolib.err
+    expect "a TIFF save without libtiff" "2 iXERR 1001: プログラムの実行エラーが発生しました。 " \
+        "$? $(head -n 1 nolib.err) $(ls nolib.tif* 2> /dev/null)"
+else
+    echo "skipped: no private mount namespace for the missing-library checks"
+fi
 
 # ---- layers: one image, named by nothing, the whole canvas ----
 printf '0\t\t0\t0\t40\t30\t1\t255\t1\t1\n' > layers.want

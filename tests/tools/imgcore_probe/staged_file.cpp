@@ -30,6 +30,11 @@ int UniqueFd::release() {
 namespace {
 
 constexpr size_t kCopyChunk = size_t{1} << 16;
+// Short rows are gathered up to this before a write: a dozen or more rows of a narrow picture go
+// out in one call. A row of a quarter of it or more is written as it comes, since copying it
+// would cost more than the call it saves.
+constexpr size_t kWriteBatch = size_t{32} << 10;
+constexpr size_t kWriteAlone = kWriteBatch / 4;
 
 bool writeAll(int fd, const void* data, size_t size, uint64_t offset, bool positioned) {
     const auto* p = static_cast<const char*>(data);
@@ -99,6 +104,7 @@ StagedFile::~StagedFile() {
 }
 
 void StagedFile::discard() {
+    m_pending.clear();
     m_fd = UniqueFd();
     if (!m_staging.empty()) ::unlink(m_staging.c_str());
     m_staging.clear();
@@ -132,11 +138,27 @@ bool StagedFile::create(const char* path, uint64_t size) {
 }
 
 bool StagedFile::writeAt(uint64_t offset, const void* data, size_t size) {
-    return m_fd && writeAll(m_fd.get(), data, size, offset, true);
+    if (!m_fd) return false;
+    if (size >= kWriteAlone) return flush() && writeAll(m_fd.get(), data, size, offset, true);
+    if (offset != m_pendingAt + m_pending.size() || m_pending.size() + size > kWriteBatch) {
+        if (!flush()) return false;
+        m_pendingAt = offset;
+    }
+    if (m_pending.capacity() < kWriteBatch) m_pending.reserve(kWriteBatch);
+    const auto* p = static_cast<const char*>(data);
+    m_pending.insert(m_pending.end(), p, p + size);
+    return true;
+}
+
+bool StagedFile::flush() {
+    const bool ok = m_pending.empty() ||
+                    writeAll(m_fd.get(), m_pending.data(), m_pending.size(), m_pendingAt, true);
+    m_pending.clear();
+    return ok;
 }
 
 bool StagedFile::commit() {
-    if (!m_fd) return false;
+    if (!m_fd || !flush()) return false;
     if (!m_staging.empty()) {
         if (::close(m_fd.release()) != 0 || ::rename(m_staging.c_str(), m_path.c_str()) != 0)
             return false;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // An open file descriptor, closed with its owner.
 class UniqueFd {
@@ -43,13 +44,18 @@ class StagedFile {
     ~StagedFile();  // an uncommitted file is removed
 
     bool create(const char* path, uint64_t size);
+    // Writes that follow each other are gathered and written together (a failure shows at the
+    // write that sends them, at the latest at commit).
     bool writeAt(uint64_t offset, const void* data, size_t size);
     bool commit();
 
   private:
     void discard();
+    bool flush();
 
     UniqueFd m_fd;
+    std::vector<char> m_pending;  // bytes not yet written, from m_pendingAt on
+    uint64_t m_pendingAt = 0;
     std::string m_path;     // the destination
     std::string m_staging;  // the named file beside it; empty when unnamed
 };
