@@ -1,10 +1,12 @@
-// The commands a user starts on a document of ten 4000 x 3000 8-bit RGB layers, each with an
-// opacity plane of noise (so no layer hides the ones below it), through the program's own
-// command code: the save as PNG and as BMP (both flatten the image into one layer first), Merge
-// Visible Layers of the layer book, the print to the PDF printer (auto fit on A4), and the first
-// complete paint at 100 % of a view as large as the image. Each composites every layer once,
-// tile by tile. The peer (bench/engine/tree/compare_composite_vips.sh) is `vips composite` of the
-// same ten layers, read from its own files.
+// The commands a user starts on a document of ten (argument 10) 4000 x 3000 8-bit RGB layers,
+// each with an opacity plane of noise (so no layer hides the ones below it), through the
+// program's own command code: the save as PNG and as BMP (both flatten the image into one layer
+// first), Merge Visible Layers of the layer book, the print to the PDF printer (auto fit on A4),
+// and the first complete paint at 100 % of a view as large as the image. Each composites every
+// layer once, tile by tile. The peer (bench/engine/tree/compare_composite_vips.sh) is `vips
+// composite` of the same ten layers, read from its own files. Argument 1 runs each command on one
+// such layer: the difference is the compositing of the ten, apart from the writers' own work
+// (libpng's deflate, Qt's PDF) that is the same for both.
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +37,6 @@ namespace compositebench {
 
 constexpr int32_t kWidth = 4000;
 constexpr int32_t kHeight = 3000;
-constexpr int kLayers = 10;
 
 // Noise in every sample of the layer's colour and opacity, other noise per layer.
 void fillNoise(JQ::FBitmap& layer, int index) {
@@ -84,9 +85,9 @@ UZudPinsel& engineAdapter() {
     return engine;
 }
 
-// A new 8-bit RGB document of the size with ten layers of noise in "Data".
-struct TenLayerDocument {
-    TenLayerDocument() {
+// A new 8-bit RGB document of the size with layers of noise in "Data".
+struct LayeredDocument {
+    explicit LayeredDocument(int layers) {
         if (!QApplication::instance()) viewtest::app();
         ensureDocumentServices();
         docHost() = DocHost{};
@@ -104,14 +105,14 @@ struct TenLayerDocument {
             std::unique_ptr<JQ::FBitmap> first(data.child(0));
             data.removeChild(0, true);
         }
-        for (int i = 0; ok && i < kLayers; ++i) {
+        for (int i = 0; ok && i < layers; ++i) {
             std::unique_ptr<JQ::FBitmap> layer = createRgbLayer(kWidth, kHeight, true, false, 8);
             fillNoise(*layer, i);
             data.appendChild(layer.release(), true);
         }
-        doc->state.selectLayer(kLayers - 1, 0);
+        doc->state.selectLayer(layers - 1, 0);
     }
-    ~TenLayerDocument() {
+    ~LayeredDocument() {
         doc.reset();
         engineAdapter().target = nullptr;
         engineAdapter().displayRoot = nullptr;
@@ -122,7 +123,7 @@ struct TenLayerDocument {
 };
 
 void saveFlattened(benchmark::State& state, const char* name) {
-    TenLayerDocument document;
+    LayeredDocument document(static_cast<int>(state.range(0)));
     QTemporaryDir dir;
     const std::string path = dir.filePath(name).toStdString();
     PeakBeyond peak;
@@ -132,19 +133,19 @@ void saveFlattened(benchmark::State& state, const char* name) {
         peak.stop();
     }
     peak.report(state);
-    state.SetItemsProcessed(int64_t{kWidth} * kHeight * kLayers * state.iterations());
+    state.SetItemsProcessed(int64_t{kWidth} * kHeight * state.range(0) * state.iterations());
 }
 
 void BM_SaveAsPngFlattens(benchmark::State& state) {
     saveFlattened(state, "flat.png");
 }
-BENCHMARK(BM_SaveAsPngFlattens)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveAsPngFlattens)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The BMP writer only copies rows: the time is the flattening's.
 void BM_SaveAsBmpFlattens(benchmark::State& state) {
     saveFlattened(state, "flat.bmp");
 }
-BENCHMARK(BM_SaveAsBmpFlattens)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveAsBmpFlattens)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Merge Visible Layers from the layer book's menu; the document is rebuilt between runs.
 void BM_MergeVisibleLayers(benchmark::State& state) {
@@ -153,7 +154,7 @@ void BM_MergeVisibleLayers(benchmark::State& state) {
     PeakBeyond peak;
     for (auto _ : state) {
         state.PauseTiming();
-        auto document = std::make_unique<TenLayerDocument>();
+        auto document = std::make_unique<LayeredDocument>(static_cast<int>(state.range(0)));
         auto page = std::make_unique<UZudEleLayer>();
         page->resize(260, 300);
         page->show();
@@ -171,7 +172,8 @@ void BM_MergeVisibleLayers(benchmark::State& state) {
     setUndoLimit(savedLimit);
     peak.report(state);
 }
-BENCHMARK(BM_MergeVisibleLayers)->Unit(benchmark::kMillisecond)->Iterations(3);
+// One visible layer leaves the command greyed: ten only.
+BENCHMARK(BM_MergeVisibleLayers)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 platform::PrinterRecord pdfPrinter(const std::string& file) {
     return {platform::kPdfPrinterDriver, platform::kPdfPrinterDevice, file, 1,
@@ -179,7 +181,7 @@ platform::PrinterRecord pdfPrinter(const std::string& file) {
 }
 
 void BM_PrintToPdfPrinter(benchmark::State& state) {
-    TenLayerDocument document;
+    LayeredDocument document(static_cast<int>(state.range(0)));
     viewtest::ShownView shown(*document.doc->state.root, document.doc->state.image->child(0), 200,
                               200);
     QTemporaryDir dir;
@@ -201,11 +203,11 @@ void BM_PrintToPdfPrinter(benchmark::State& state) {
     defaultPageSetup() = saved;
     platform::resetAppPrinter();
 }
-BENCHMARK(BM_PrintToPdfPrinter)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PrintToPdfPrinter)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A view as large as the image at 100 %: every tile of the image composited and drawn.
 void BM_FirstCompletePaintAt100Percent(benchmark::State& state) {
-    TenLayerDocument document;
+    LayeredDocument document(static_cast<int>(state.range(0)));
     int32_t tiles = 0;
     PeakBeyond peak;
     for (auto _ : state) {
@@ -221,6 +223,10 @@ void BM_FirstCompletePaintAt100Percent(benchmark::State& state) {
     state.counters["tiles"] = tiles;
     peak.report(state);
 }
-BENCHMARK(BM_FirstCompletePaintAt100Percent)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstCompletePaintAt100Percent)
+    ->Arg(10)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace compositebench
