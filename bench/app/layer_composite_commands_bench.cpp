@@ -1,12 +1,14 @@
 // The commands a user starts on a document of ten (argument 10) 4000 x 3000 8-bit RGB layers,
 // each with an opacity plane of noise (so no layer hides the ones below it), through the
-// program's own command code: the save as PNG and as BMP (both flatten the image into one layer
-// first), Merge Visible Layers of the layer book, the print to the PDF printer (auto fit on A4),
-// and the first complete paint at 100 % of a view as large as the image. Each composites every
-// layer once, tile by tile. The peer (bench/engine/tree/compare_composite_vips.sh) is `vips
-// composite` of the same ten layers, read from its own files. Argument 1 runs each command on one
-// such layer: the difference is the compositing of the ten, apart from the writers' own work
-// (libpng's deflate, Qt's PDF) that is the same for both.
+// program's own command code: the save as PNG and as BMP (both flatten the image into one layer,
+// band by band as the writer reads rows), Merge Visible Layers of the layer book, the print to
+// the PDF printer (auto fit on A4), and the first complete paint at 100 % of a view as large as
+// the image. Each composites every layer, tile by tile. The peer
+// (bench/engine/tree/compare_composite_vips.sh) is `vips composite` of ten such layers, read
+// from its own files. Argument 1 runs each command on one such layer: the difference is the
+// compositing of the ten, apart from the writers' own work (libpng's deflate, Qt's PDF) that is
+// the same for both. peakBeyondMiB is the most memory a command added to what was resident
+// before it; layerMiB the size of one layer's pixels.
 
 #include <benchmark/benchmark.h>
 
