@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "document/commands/doc_file_commands.h"
 #include "document/commands/record_step.h"
 #include "document/doc_host.h"
+#include "document/flattening_doc_io.h"
 #include "document/new_doc_params.h"
 #include "document/new_doc_request.h"
 #include "engine/bitmap/values/pix_vec.h"
@@ -270,14 +272,17 @@ ImageLIB::DLGOPT* CZudDoc::saveNodeTo(const std::filesystem::path& path, JQ::FBi
     std::unique_ptr<JQ::FBitmapRoot> flat = createStandardTree(
         width, height, true, state.info.bitsPerChannel, state.info.colorMode == 1);
     if (!flat) throw ImageLIB::Err(IXERR_MEMORY);
-    JQ::composeFrom(*dataGroupOf(*flat)->child(0), 1, node, true);
     FBitmapFileIO record;
     record.tree = flat.get();
+    // The library's writers pull rows: the node is composited into the flat layer a band at a
+    // time as they read. The native handler reads the tree itself, so it gets it whole.
+    if (!isNativeName(path)) return writeRecord(path, record, saveOptions, &node);
+    JQ::composeFrom(*dataGroupOf(*flat)->child(0), 1, node, true);
     return writeRecord(path, record, saveOptions);
 }
 
 ImageLIB::DLGOPT* CZudDoc::writeRecord(const std::filesystem::path& path, FBitmapFileIO& record,
-                                       ImageLIB::DLGOPT* saveOptions) {
+                                       ImageLIB::DLGOPT* saveOptions, JQ::FBitmap* flattenFrom) {
     if (!ensureImageLibrary()) throw ImageLIB::Err(IXERR_PROGRAM);
     JQ::FBitmap* tree = record.tree;
     record.info = state.info;
@@ -286,7 +291,10 @@ ImageLIB::DLGOPT* CZudDoc::writeRecord(const std::filesystem::path& path, FBitma
     record.info.height = tree ? dataGroupOf(*tree)->height : state.getHeight();
     record.summary.copyFrom(state.summary);
     NativeHandlerList handlers(record);
-    DocIO source(record);
+    DocIO plain(record);
+    std::optional<FlatteningDocIO> flattening;
+    if (flattenFrom) flattening.emplace(record, *flattenFrom);
+    DocIO& source = flattening ? static_cast<DocIO&>(*flattening) : plain;
     ImageLIB::DLGOPT* used =
         ImageLIB().save(path.c_str(), source, handlers.list, true, saveOptions, false);
     // A name the save options refuse: no format writes it.

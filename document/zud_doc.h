@@ -93,7 +93,10 @@ class CZudDoc : public CDocument {
 
   private:
     // The library's save of the record, with the native handler; throws the library's error.
+    // With flattenFrom, the record's one-layer tree receives that node's composite band by band
+    // as the writer reads its rows.
     ImageLIB::DLGOPT* writeRecord(const std::filesystem::path& path, FBitmapFileIO& record,
-                                  ImageLIB::DLGOPT* saveOptions);
+                                  ImageLIB::DLGOPT* saveOptions,
+                                  JQ::FBitmap* flattenFrom = nullptr);
     bool formatNotWritable_ = false;  // the last save found no format that writes its name
 };

@@ -1,6 +1,10 @@
 // Operations on 8-bit tiles: conversion from 16-bit tiles, shifted copies between 8- and 16-bit
 // tiles, masked blends.
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/pix_blk8.h"
 #include "engine/bitmap/tiles/tile_chunk.h"
@@ -30,7 +34,20 @@ void PixBlk8::convertFrom16(const PixBlk16& src) {
     release();
     if (!keep.chunk) return;
     takeBlock();
-    for (int i = 0; i < kTileSamples; ++i) data[i] = static_cast<uint8_t>(keep.data[i] >> 8);
+    const uint16_t* from = keep.data;
+    uint8_t* to = data;
+    int i = 0;
+#if defined(__SSE2__)
+    // The high bytes of sixteen samples at a time: the same bytes as the loop below.
+    for (; i + 16 <= kTileSamples; i += 16) {
+        const __m128i a =
+            _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)), 8);
+        const __m128i b =
+            _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 8)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < kTileSamples; ++i) to[i] = static_cast<uint8_t>(from[i] >> 8);
 }
 
 void PixBlk8::copyShiftedTo16(PixBlk16& dst, int dx, int dy) const {

@@ -36,6 +36,30 @@ TEST(PixBlk16Convert, FromEightBits) {
     EXPECT_TRUE(u.isUniform(0xABAB));
 }
 
+// Every sample of a tile of all byte and word values against the plain formulas (the
+// conversions run sixteen samples at a time).
+TEST(PixBlk16Convert, EightAndSixteenBitsEverySampleAsThePlainFormula) {
+    testutil::SampleSource source(7);
+    std::vector<uint16_t> words(kTileSamples);
+    for (uint16_t& w : words) w = static_cast<uint16_t>(source.next() >> 16);
+    words[0] = 0;
+    words[1] = 0xFFFF;
+    words[2] = 0x00FF;
+    words[3] = 0xFF00;
+    const PixBlk8 bytes = tile8([](int x, int y) { return static_cast<uint8_t>(y * 64 + x); });
+    PixBlk16 wide;
+    wide.copyFrom(bytes);
+    const PixBlk16 sixteen = tile16([&](int x, int y) { return words[size_t(y * 64 + x)]; });
+    PixBlk8 narrow;
+    narrow.convertFrom16(sixteen);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const auto b = static_cast<uint8_t>(y * 64 + x);
+            ASSERT_EQ(wide.getPix(x, y), b * 257) << x << "," << y;
+            ASSERT_EQ(narrow.getPix(x, y), (words[size_t(y * 64 + x)] >> 8) * 257) << x << "," << y;
+        }
+}
+
 TEST(PixBlk16Convert, FromOneBit) {
     PixBlk1 one(0);
     one.setPixel(0, 0, 0xFFFF);
