@@ -1,12 +1,10 @@
 #include "ui/app/zud_app.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMessageBox>
-#include <QWindow>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -153,30 +151,6 @@ void zudAppActivateDocument(CMDIFrameWnd& main, CDocument& document) {
     if (CView* view = frame->GetActiveView()) view->setFocus();
 }
 
-// A window system that never exposes a window (a window manager that keeps it unmapped) must
-// not hold up start-up: after this long the rest goes on and the windows draw when exposed.
-constexpr int kExposeWaitMs = 1000;
-
-bool zudAppWaitingForExposure() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window->windowHandle() && !window->windowHandle()->isExposed())
-            return true;
-    return false;
-}
-
-// Start-up puts its windows on the screen before the work they do not show: waits (a bounded
-// time, taking no user input) until the window system has exposed every visible top-level
-// window, which draws it, then draws what is still posted. Timers and window-system events run
-// meanwhile; the frame's own timers wake the wait at least every few tens of milliseconds.
-void zudAppDrawShownWindowsNow(const QWidget& mainWindow) {
-    QElapsedTimer waited;
-    waited.start();
-    while (mainWindow.isVisible() && zudAppWaitingForExposure() && waited.elapsed() < kExposeWaitMs)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 }  // namespace
 
 CZudApp* zudApp() {
@@ -289,6 +263,7 @@ bool CZudApp::InitInstance() {
     }
     initLibraryEnvironment(environment);
     initNewDocumentSettings(defaultPageSetup());
+    applyDefaultPrinterPaper(defaultPageSetup());
     std::setlocale(LC_ALL, "");
     // 11: settings under Corvane/Lumicraft with four recent files.
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
@@ -350,11 +325,6 @@ bool CZudApp::InitInstance() {
     // size their frames by the client area.
     if (QLayout* layout = frame->layout()) layout->activate();
     if (CCommandPanelWnd* panel = frame->commandPanel()) panel->selectSavedTool();
-    // 22: the stored preferences take effect: display, views, painting engine, caches, panel.
-    ProgramRegistTargets registTargets;
-    getRegist().apply(registTargets);
-    // The windows are on the screen before the work they do not show.
-    zudAppDrawShownWindowsNow(*frame);
     // A plug-in folder of any size never holds up the window: the Filter menu lists the plug-ins
     // once the search ends.
     startPluginScan();
@@ -362,9 +332,9 @@ bool CZudApp::InitInstance() {
     showDamagedEnvFilesNotice(frame);
     // 20: TWAIN.
     twainInstalled = TwainLIB::IsInstall();
-    // New documents take the paper of the default printer (asking the print system takes a
-    // while); the command line's files below are the first documents.
-    applyDefaultPrinterPaper(defaultPageSetup());
+    // 22: the stored preferences take effect: display, views, painting engine, caches, panel.
+    ProgramRegistTargets registTargets;
+    getRegist().apply(registTargets);
     // 23: the command line's files open while it is parsed; never an empty document.
     CZudCommandLineInfo commandLine(
         [this](const std::string& path) { OpenDocumentFile(path.c_str()); });

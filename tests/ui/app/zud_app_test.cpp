@@ -10,7 +10,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
-#include <QWidget>
 #include <sstream>
 #include <thread>
 
@@ -131,35 +130,6 @@ TEST_F(ZudAppTest, StartUpOpensTheCommandLineFilesInOrderAndBecomesReady) {
     EXPECT_TRUE(std::filesystem::exists(folder / "env" / "DialogPos.dat"));
     EXPECT_TRUE(std::filesystem::exists(folder / "env" / "Imgcore.dat"));
     EXPECT_TRUE(std::filesystem::exists(folder / "env" / "BatchFile.dat"));
-}
-
-// Records how many documents were open when the main window first drew itself.
-class FirstMainWindowPaint : public QObject {
-  public:
-    explicit FirstMainWindowPaint(const std::unique_ptr<CZudApp>& app) : app_(app) {}
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        auto* widget = qobject_cast<QWidget*>(receiver);
-        if (event->type() == QEvent::Paint && documentsOpen < 0 && widget && app_ &&
-            app_->m_pMainWnd && widget->window() == app_->m_pMainWnd)
-            documentsOpen = int(app_->docTemplate()->documents().size());
-        return false;
-    }
-    int documentsOpen = -1;  // -1: not drawn yet
-
-  private:
-    const std::unique_ptr<CZudApp>& app_;
-};
-
-TEST_F(ZudAppTest, TheMainWindowIsDrawnBeforeTheCommandLineFilesOpen) {
-    // What the user waits for first is the window; the files' loading comes after its drawing.
-    const std::string a = picture("a.png").string();
-    FirstMainWindowPaint watch(app);
-    QCoreApplication::instance()->installEventFilter(&watch);
-    const bool started = start({a});
-    QCoreApplication::instance()->removeEventFilter(&watch);
-    ASSERT_TRUE(started);
-    EXPECT_EQ(watch.documentsOpen, 0);
-    EXPECT_EQ(documentPaths(), std::vector<std::string>{a});
 }
 
 TEST_F(ZudAppTest, WithoutFilesOnlyTheMainFrameShowsAndRecentFilesStayAtFour) {
