@@ -1,7 +1,12 @@
 #include "engine/bitmap/runtime/jq_allocator.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/jq_global.h"
@@ -15,6 +20,28 @@ class CHeap final : public Heap {
     void* allocate(size_t size) override { return std::malloc(size); }
     void* reallocate(void* block, size_t size) override { return std::realloc(block, size); }
     void release(void* block) override { std::free(block); }
+    // Mapped apart from the heap and aligned to 2 MiB, so that the kernel can back it with huge
+    // pages: a first touch then costs one fault per 2 MiB instead of one per 4 KiB.
+    void* allocateRegion(size_t size) override {
+        const size_t span = size + kHugePage;
+        void* mapped =
+            mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) return nullptr;
+        const auto start = reinterpret_cast<uintptr_t>(mapped);
+        const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+        const size_t head = aligned - start;
+        if (head) munmap(mapped, head);
+        if (span - head - size) munmap(reinterpret_cast<void*>(aligned + size), span - head - size);
+        auto* region = reinterpret_cast<void*>(aligned);
+        madvise(region, size, MADV_HUGEPAGE);  // only a hint: without it, plain pages
+        return region;
+    }
+    void releaseRegion(void* region, size_t size) override {
+        if (region) munmap(region, size);
+    }
+
+  private:
+    static constexpr size_t kHugePage = size_t{2} << 20;
 };
 
 constinit CHeap g_cHeap;
@@ -34,14 +61,58 @@ size_t atLeastOne(size_t size) {
     return size ? size : 1;
 }
 
-void* tryHeap(void* block, size_t size, bool resize) {
-    return resize ? heap().reallocate(block, size) : heap().allocate(size);
+// Emptied regions kept for reuse. The UI thread and the filter worker may both fail an
+// allocation and release them.
+struct KeptRegions {
+    std::mutex lock;
+    std::vector<Region> regions;
+    size_t bytes = 0;
+};
+
+KeptRegions& keptRegions() {
+    static KeptRegions* kept = new KeptRegions;  // outlives every static owner of regions
+    return *kept;
 }
 
-void* withReserve(void* block, size_t size, bool resize) {
+bool takeKeptRegion(size_t size, Region& out) {
+    KeptRegions& kept = keptRegions();
+    std::lock_guard guard(kept.lock);
+    for (size_t i = kept.regions.size(); i-- > 0;) {
+        const Region& r = kept.regions[i];
+        if (r.heap != &heap() || r.size < size) continue;
+        out = r;
+        kept.bytes -= r.size;
+        kept.regions.erase(kept.regions.begin() + static_cast<std::ptrdiff_t>(i));
+        return true;
+    }
+    return false;
+}
+
+// Kept regions come from the C library heap only (a test's heap may be gone when they would go
+// back), and only that heap gains from their release.
+bool spareKeptRegions() {
+    return &heap() == &g_cHeap && releaseKeptRegions() != 0;
+}
+
+enum class Ask { allocate, resize, region };
+
+void* tryHeap(void* block, size_t size, Ask ask) {
+    switch (ask) {
+        case Ask::resize:
+            return heap().reallocate(block, size);
+        case Ask::region:
+            return heap().allocateRegion(size);
+        case Ask::allocate:
+            break;
+    }
+    return heap().allocate(size);
+}
+
+void* withReserve(void* block, size_t size, Ask ask) {
     size = atLeastOne(size);
     for (;;) {
-        if (void* p = tryHeap(block, size, resize)) return p;
+        if (void* p = tryHeap(block, size, ask)) return p;
+        if (spareKeptRegions()) continue;
         JQGlobal::Env* env = JQGlobal::environment();
         if (env && env->freeMemory(size) != 0) continue;
         int32_t used = g_reserveUsed.load();
@@ -57,10 +128,11 @@ void* withReserve(void* block, size_t size, bool resize) {
     }
 }
 
-void* withoutReserve(void* block, size_t size, bool resize) {
+void* withoutReserve(void* block, size_t size, Ask ask) {
     size = atLeastOne(size);
     for (;;) {
-        if (void* p = tryHeap(block, size, resize)) return p;
+        if (void* p = tryHeap(block, size, ask)) return p;
+        if (spareKeptRegions()) continue;
         JQGlobal::Env* env = JQGlobal::environment();
         // Before start-up there is nobody to ask: give up at once.
         if (!env) throwError(errMemory);
@@ -87,16 +159,55 @@ Heap* setHeap(Heap* h) {
 }
 
 void* allocMemory(size_t size) {
-    return withReserve(nullptr, size, false);
+    return withReserve(nullptr, size, Ask::allocate);
 }
 void* reallocMemory(void* block, size_t size) {
-    return withReserve(block, size, true);
+    return withReserve(block, size, Ask::resize);
 }
 void* allocMemoryNoReserve(size_t size) {
-    return withoutReserve(nullptr, size, false);
+    return withoutReserve(nullptr, size, Ask::allocate);
 }
 void* reallocMemoryNoReserve(void* block, size_t size) {
-    return withoutReserve(block, size, true);
+    return withoutReserve(block, size, Ask::resize);
+}
+
+Region allocRegion(size_t size) {
+    Region region;
+    if (takeKeptRegion(size, region)) return region;
+    region.base = withReserve(nullptr, size, Ask::region);
+    region.size = size;
+    region.heap = &heap();
+    return region;
+}
+
+void freeRegion(const Region& region) {
+    if (!region.base) return;
+    {
+        KeptRegions& kept = keptRegions();
+        std::lock_guard guard(kept.lock);
+        if (region.heap == &g_cHeap && kept.bytes + region.size <= kKeptRegionBytes) {
+            kept.regions.push_back(region);
+            kept.bytes += region.size;
+            return;
+        }
+    }
+    region.heap->releaseRegion(region.base, region.size);
+}
+
+size_t releaseKeptRegions() {
+    std::vector<Region> released;
+    {
+        KeptRegions& kept = keptRegions();
+        std::lock_guard guard(kept.lock);
+        released.swap(kept.regions);
+        kept.bytes = 0;
+    }
+    size_t bytes = 0;
+    for (const Region& r : released) {
+        r.heap->releaseRegion(r.base, r.size);
+        bytes += r.size;
+    }
+    return bytes;
 }
 void freeMemory(void* block) {
     heap().release(block);
