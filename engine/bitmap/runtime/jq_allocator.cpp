@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
-#include <vector>
 
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/jq_global.h"
@@ -62,27 +61,25 @@ size_t atLeastOne(size_t size) {
 }
 
 // Emptied regions kept for reuse. The UI thread and the filter worker may both fail an
-// allocation and release them.
+// allocation and release them. Plain storage without a destructor: static owners of regions
+// give theirs back during exit.
 struct KeptRegions {
+    static constexpr size_t kMaxCount = 256;
     std::mutex lock;
-    std::vector<Region> regions;
+    Region regions[kMaxCount];
+    size_t count = 0;
     size_t bytes = 0;
 };
-
-KeptRegions& keptRegions() {
-    static KeptRegions* kept = new KeptRegions;  // outlives every static owner of regions
-    return *kept;
-}
+constinit KeptRegions g_kept;
 
 bool takeKeptRegion(size_t size, Region& out) {
-    KeptRegions& kept = keptRegions();
-    std::lock_guard guard(kept.lock);
-    for (size_t i = kept.regions.size(); i-- > 0;) {
-        const Region& r = kept.regions[i];
+    std::lock_guard guard(g_kept.lock);
+    for (size_t i = g_kept.count; i-- > 0;) {
+        const Region& r = g_kept.regions[i];
         if (r.heap != &heap() || r.size < size) continue;
         out = r;
-        kept.bytes -= r.size;
-        kept.regions.erase(kept.regions.begin() + static_cast<std::ptrdiff_t>(i));
+        g_kept.bytes -= r.size;
+        g_kept.regions[i] = g_kept.regions[--g_kept.count];
         return true;
     }
     return false;
@@ -183,11 +180,11 @@ Region allocRegion(size_t size) {
 void freeRegion(const Region& region) {
     if (!region.base) return;
     {
-        KeptRegions& kept = keptRegions();
-        std::lock_guard guard(kept.lock);
-        if (region.heap == &g_cHeap && kept.bytes + region.size <= kKeptRegionBytes) {
-            kept.regions.push_back(region);
-            kept.bytes += region.size;
+        std::lock_guard guard(g_kept.lock);
+        if (region.heap == &g_cHeap && g_kept.count < KeptRegions::kMaxCount &&
+            g_kept.bytes + region.size <= kKeptRegionBytes) {
+            g_kept.regions[g_kept.count++] = region;
+            g_kept.bytes += region.size;
             return;
         }
     }
@@ -195,19 +192,18 @@ void freeRegion(const Region& region) {
 }
 
 size_t releaseKeptRegions() {
-    std::vector<Region> released;
-    {
-        KeptRegions& kept = keptRegions();
-        std::lock_guard guard(kept.lock);
-        released.swap(kept.regions);
-        kept.bytes = 0;
-    }
     size_t bytes = 0;
-    for (const Region& r : released) {
+    for (;;) {
+        Region r;
+        {
+            std::lock_guard guard(g_kept.lock);
+            if (g_kept.count == 0) return bytes;
+            r = g_kept.regions[--g_kept.count];
+            g_kept.bytes -= r.size;
+        }
         r.heap->releaseRegion(r.base, r.size);
         bytes += r.size;
     }
-    return bytes;
 }
 void freeMemory(void* block) {
     heap().release(block);
