@@ -19,31 +19,31 @@ class CHeap final : public Heap {
     void* allocate(size_t size) override { return std::malloc(size); }
     void* reallocate(void* block, size_t size) override { return std::realloc(block, size); }
     void release(void* block) override { std::free(block); }
-    // Mapped apart from the heap and aligned to 2 MiB, so that the kernel can back it with huge
-    // pages: a first touch then costs one fault per 2 MiB instead of one per 4 KiB.
-    void* allocateRegion(size_t size) override {
-        const size_t span = size + kHugePage;
-        void* mapped =
-            mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped == MAP_FAILED) return nullptr;
-        const auto start = reinterpret_cast<uintptr_t>(mapped);
-        const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
-        const size_t head = aligned - start;
-        if (head) munmap(mapped, head);
-        if (span - head - size) munmap(reinterpret_cast<void*>(aligned + size), span - head - size);
-        auto* region = reinterpret_cast<void*>(aligned);
-        madvise(region, size, MADV_HUGEPAGE);  // only a hint: without it, plain pages
-        return region;
-    }
-    void releaseRegion(void* region, size_t size) override {
-        if (region) munmap(region, size);
-    }
-
-  private:
-    static constexpr size_t kHugePage = size_t{2} << 20;
 };
 
 constinit CHeap g_cHeap;
+
+constexpr size_t kHugePage = size_t{2} << 20;
+
+// Mapped apart from the heap and aligned to 2 MiB, so that the kernel can back the region with
+// huge pages: a first touch then costs one fault per 2 MiB instead of one per 4 KiB.
+void* mapRegion(size_t size) {
+    const size_t span = size + kHugePage;
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const size_t head = aligned - start;
+    if (head) munmap(mapped, head);
+    if (span - head - size) munmap(reinterpret_cast<void*>(aligned + size), span - head - size);
+    auto* region = reinterpret_cast<void*>(aligned);
+    madvise(region, size, MADV_HUGEPAGE);  // only a hint: without it, plain pages
+    return region;
+}
+
+void unmapRegion(const Region& region) {
+    munmap(region.base, region.size);
+}
 constinit Heap* g_heap = nullptr;  // null: the C library heap
 // The UI thread and the filter worker may both run out of memory: each block is given back by
 // exactly one of them.
@@ -76,7 +76,7 @@ bool takeKeptRegion(size_t size, Region& out) {
     std::lock_guard guard(g_kept.lock);
     for (size_t i = g_kept.count; i-- > 0;) {
         const Region& r = g_kept.regions[i];
-        if (r.heap != &heap() || r.size < size) continue;
+        if (r.size < size) continue;
         out = r;
         g_kept.bytes -= r.size;
         g_kept.regions[i] = g_kept.regions[--g_kept.count];
@@ -85,8 +85,7 @@ bool takeKeptRegion(size_t size, Region& out) {
     return false;
 }
 
-// Kept regions come from the C library heap only (a test's heap may be gone when they would go
-// back), and only that heap gains from their release.
+// Only the C library heap gains from unmapping kept regions.
 bool spareKeptRegions() {
     return &heap() == &g_cHeap && releaseKeptRegions() != 0;
 }
@@ -98,7 +97,7 @@ void* tryHeap(void* block, size_t size, Ask ask) {
         case Ask::resize:
             return heap().reallocate(block, size);
         case Ask::region:
-            return heap().allocateRegion(size);
+            return &heap() == &g_cHeap ? mapRegion(size) : heap().allocate(size);
         case Ask::allocate:
             break;
     }
@@ -170,10 +169,11 @@ void* reallocMemoryNoReserve(void* block, size_t size) {
 
 Region allocRegion(size_t size) {
     Region region;
-    if (takeKeptRegion(size, region)) return region;
+    // A test's heap sees every region asked of it.
+    if (&heap() == &g_cHeap && takeKeptRegion(size, region)) return region;
+    region.mapped = &heap() == &g_cHeap;
     region.base = withReserve(nullptr, size, Ask::region);
     region.size = size;
-    region.heap = &heap();
     return region;
 }
 
@@ -181,14 +181,18 @@ void freeRegion(const Region& region) {
     if (!region.base) return;
     {
         std::lock_guard guard(g_kept.lock);
-        if (region.heap == &g_cHeap && g_kept.count < KeptRegions::kMaxCount &&
+        if (!region.mapped) {
+            heap().release(region.base);
+            return;
+        }
+        if (g_kept.count < KeptRegions::kMaxCount &&
             g_kept.bytes + region.size <= kKeptRegionBytes) {
             g_kept.regions[g_kept.count++] = region;
             g_kept.bytes += region.size;
             return;
         }
     }
-    region.heap->releaseRegion(region.base, region.size);
+    unmapRegion(region);
 }
 
 size_t releaseKeptRegions() {
@@ -201,7 +205,7 @@ size_t releaseKeptRegions() {
             r = g_kept.regions[--g_kept.count];
             g_kept.bytes -= r.size;
         }
-        r.heap->releaseRegion(r.base, r.size);
+        unmapRegion(r);
         bytes += r.size;
     }
 }

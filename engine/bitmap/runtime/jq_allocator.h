@@ -16,10 +16,6 @@ class Heap {
     virtual void* allocate(size_t size) = 0;                 // null on failure
     virtual void* reallocate(void* block, size_t size) = 0;  // null on failure, block kept
     virtual void release(void* block) = 0;                   // null allowed
-    // A large region for the pools (a multiple of 4096 bytes; null on failure). The C library
-    // heap maps it 2 MiB-aligned and asks for huge pages; other heaps take it as a block.
-    virtual void* allocateRegion(size_t size) { return allocate(size); }
-    virtual void releaseRegion(void* region, size_t /*size*/) { release(region); }
 };
 
 // The C library heap (malloc, realloc, free).
@@ -37,22 +33,24 @@ inline void* allocBuffer(size_t size) {
 }
 void freeMemory(void* block);
 
-// A region and the heap it came from, which alone may take it back.
+// A large region for the pools. Under the C library heap it is mapped apart, 2 MiB-aligned and
+// advised for huge pages; under another heap (a test's) it is a plain block of that heap.
 struct Region {
     void* base = nullptr;
     size_t size = 0;
-    Heap* heap = nullptr;
+    bool mapped = false;
 };
 // A region of size bytes (a multiple of 4096) with the failure path of allocMemory. An emptied
-// region given back earlier to freeRegion is handed out again first.
+// mapped region given back earlier to freeRegion is handed out again first.
 Region allocRegion(size_t size);
-// Keeps a region of the C library heap for the next allocRegion while the kept regions stay
+// Keeps a mapped region for the next allocRegion while the kept regions stay
 // within kKeptRegionBytes (freed tile memory stays with the process for the next document, as
-// the heap keeps it), else gives it back to its heap. Kept regions go back to the system before
-// a failed allocation of the C library heap asks the host to free memory.
+// the heap keeps it), else unmaps it; a block region goes back to the heap like freeMemory. Kept
+// regions go back to the system before a failed allocation of the C library heap asks the host to
+// free memory.
 void freeRegion(const Region& region);
 inline constexpr size_t kKeptRegionBytes = size_t{512} << 20;
-// Gives every kept region back to its heap; returns the bytes given back.
+// Unmaps every kept region; returns the bytes given back.
 size_t releaseKeptRegions();
 
 // Owner of a buffer taken from allocBuffer: gives it back through freeMemory.

@@ -184,14 +184,14 @@ TEST_F(AllocatorTest, ZeroSizeAndNullFreeAreFine) {
 
 namespace {
 
-// Regions: the C library heap's are 2 MiB-aligned; emptied ones are kept for the next request;
-// a test heap's go back to it at once and take the allocator's failure path.
+// Regions: the C library heap maps them 2 MiB-aligned and keeps emptied ones for the next request;
+// under a test heap they are its blocks, given back at once, with the allocator's failure path.
 TEST(AllocatorRegions, CHeapRegionsAreHugePageAlignedAndKeptForReuse) {
     JQ::releaseKeptRegions();
     constexpr size_t kSize = size_t{4} << 20;
     JQ::Region r = JQ::allocRegion(kSize);
     ASSERT_NE(r.base, nullptr);
-    EXPECT_EQ(r.heap, &JQ::cHeap());
+    EXPECT_TRUE(r.mapped);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(r.base) % (size_t{2} << 20), 0u);
     auto* bytes = static_cast<unsigned char*>(r.base);
     bytes[0] = 1;
@@ -207,8 +207,9 @@ TEST(AllocatorRegions, CHeapRegionsAreHugePageAlignedAndKeptForReuse) {
 }
 
 TEST_F(AllocatorTest, TestHeapRegionsAreNotKeptAndFailLikeBlocks) {
+    JQ::releaseKeptRegions();  // mapped regions that earlier tests emptied
     JQ::Region r = JQ::allocRegion(size_t{1} << 20);
-    EXPECT_EQ(r.heap, &heap_);
+    EXPECT_FALSE(r.mapped);
     EXPECT_EQ(heap_.allocatedSizes.back(), size_t{1} << 20);
     JQ::freeRegion(r);
     EXPECT_EQ(heap_.releasedSizes, (std::vector<size_t>{size_t{1} << 20}));

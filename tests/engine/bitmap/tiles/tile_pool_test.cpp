@@ -104,8 +104,9 @@ TEST(TileArena, SlotsFillRegionsInOrderAndRegionsGrowWithThePool) {
     }
     for (size_t i = 0; i < slots.size(); ++i) {
         ASSERT_EQ(reinterpret_cast<uintptr_t>(slots[i]) % 32, 0u);
-        if (i % 8 != 0)  // within a region, lowest address first
+        if (i % 8 != 0) {  // within a region, lowest address first
             ASSERT_EQ(static_cast<char*>(slots[i]), static_cast<char*>(slots[i - 1]) + kSlot);
+        }
     }
     // A freed slot is the next one handed out; a region goes when its last slot comes back.
     arena.give(slots[3]);
