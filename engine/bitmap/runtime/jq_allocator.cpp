@@ -1,7 +1,11 @@
 #include "engine/bitmap/runtime/jq_allocator.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/jq_global.h"
@@ -18,6 +22,28 @@ class CHeap final : public Heap {
 };
 
 constinit CHeap g_cHeap;
+
+constexpr size_t kHugePage = size_t{2} << 20;
+
+// Mapped apart from the heap and aligned to 2 MiB, so that the kernel can back the region with
+// huge pages: a first touch then costs one fault per 2 MiB instead of one per 4 KiB.
+void* mapRegion(size_t size) {
+    const size_t span = size + kHugePage;
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const size_t head = aligned - start;
+    if (head) munmap(mapped, head);
+    if (span - head - size) munmap(reinterpret_cast<void*>(aligned + size), span - head - size);
+    auto* region = reinterpret_cast<void*>(aligned);
+    madvise(region, size, MADV_HUGEPAGE);  // only a hint: without it, plain pages
+    return region;
+}
+
+void unmapRegion(const Region& region) {
+    munmap(region.base, region.size);
+}
 constinit Heap* g_heap = nullptr;  // null: the C library heap
 // The UI thread and the filter worker may both run out of memory: each block is given back by
 // exactly one of them.
@@ -34,14 +60,55 @@ size_t atLeastOne(size_t size) {
     return size ? size : 1;
 }
 
-void* tryHeap(void* block, size_t size, bool resize) {
-    return resize ? heap().reallocate(block, size) : heap().allocate(size);
+// Emptied regions kept for reuse. The UI thread and the filter worker may both fail an
+// allocation and release them. Plain storage without a destructor: static owners of regions
+// give theirs back during exit.
+struct KeptRegions {
+    static constexpr size_t kMaxCount = 256;
+    std::mutex lock;
+    Region regions[kMaxCount];
+    size_t count = 0;
+    size_t bytes = 0;
+};
+constinit KeptRegions g_kept;
+
+bool takeKeptRegion(size_t size, Region& out) {
+    std::lock_guard guard(g_kept.lock);
+    for (size_t i = g_kept.count; i-- > 0;) {
+        const Region& r = g_kept.regions[i];
+        if (r.size < size) continue;
+        out = r;
+        g_kept.bytes -= r.size;
+        g_kept.regions[i] = g_kept.regions[--g_kept.count];
+        return true;
+    }
+    return false;
 }
 
-void* withReserve(void* block, size_t size, bool resize) {
+// Only the C library heap gains from unmapping kept regions.
+bool spareKeptRegions() {
+    return &heap() == &g_cHeap && releaseKeptRegions() != 0;
+}
+
+enum class Ask { allocate, resize, region };
+
+void* tryHeap(void* block, size_t size, Ask ask) {
+    switch (ask) {
+        case Ask::resize:
+            return heap().reallocate(block, size);
+        case Ask::region:
+            return &heap() == &g_cHeap ? mapRegion(size) : heap().allocate(size);
+        case Ask::allocate:
+            break;
+    }
+    return heap().allocate(size);
+}
+
+void* withReserve(void* block, size_t size, Ask ask) {
     size = atLeastOne(size);
     for (;;) {
-        if (void* p = tryHeap(block, size, resize)) return p;
+        if (void* p = tryHeap(block, size, ask)) return p;
+        if (spareKeptRegions()) continue;
         JQGlobal::Env* env = JQGlobal::environment();
         if (env && env->freeMemory(size) != 0) continue;
         int32_t used = g_reserveUsed.load();
@@ -57,10 +124,11 @@ void* withReserve(void* block, size_t size, bool resize) {
     }
 }
 
-void* withoutReserve(void* block, size_t size, bool resize) {
+void* withoutReserve(void* block, size_t size, Ask ask) {
     size = atLeastOne(size);
     for (;;) {
-        if (void* p = tryHeap(block, size, resize)) return p;
+        if (void* p = tryHeap(block, size, ask)) return p;
+        if (spareKeptRegions()) continue;
         JQGlobal::Env* env = JQGlobal::environment();
         // Before start-up there is nobody to ask: give up at once.
         if (!env) throwError(errMemory);
@@ -87,16 +155,59 @@ Heap* setHeap(Heap* h) {
 }
 
 void* allocMemory(size_t size) {
-    return withReserve(nullptr, size, false);
+    return withReserve(nullptr, size, Ask::allocate);
 }
 void* reallocMemory(void* block, size_t size) {
-    return withReserve(block, size, true);
+    return withReserve(block, size, Ask::resize);
 }
 void* allocMemoryNoReserve(size_t size) {
-    return withoutReserve(nullptr, size, false);
+    return withoutReserve(nullptr, size, Ask::allocate);
 }
 void* reallocMemoryNoReserve(void* block, size_t size) {
-    return withoutReserve(block, size, true);
+    return withoutReserve(block, size, Ask::resize);
+}
+
+Region allocRegion(size_t size) {
+    Region region;
+    // A test's heap sees every region asked of it.
+    if (&heap() == &g_cHeap && takeKeptRegion(size, region)) return region;
+    region.mapped = &heap() == &g_cHeap;
+    region.base = withReserve(nullptr, size, Ask::region);
+    region.size = size;
+    return region;
+}
+
+void freeRegion(const Region& region) {
+    if (!region.base) return;
+    {
+        std::lock_guard guard(g_kept.lock);
+        if (!region.mapped) {
+            heap().release(region.base);
+            return;
+        }
+        if (g_kept.count < KeptRegions::kMaxCount &&
+            g_kept.bytes + region.size <= kKeptRegionBytes) {
+            g_kept.regions[g_kept.count++] = region;
+            g_kept.bytes += region.size;
+            return;
+        }
+    }
+    unmapRegion(region);
+}
+
+size_t releaseKeptRegions() {
+    size_t bytes = 0;
+    for (;;) {
+        Region r;
+        {
+            std::lock_guard guard(g_kept.lock);
+            if (g_kept.count == 0) return bytes;
+            r = g_kept.regions[--g_kept.count];
+            g_kept.bytes -= r.size;
+        }
+        unmapRegion(r);
+        bytes += r.size;
+    }
 }
 void freeMemory(void* block) {
     heap().release(block);

@@ -33,6 +33,26 @@ inline void* allocBuffer(size_t size) {
 }
 void freeMemory(void* block);
 
+// A large region for the pools. Under the C library heap it is mapped apart, 2 MiB-aligned and
+// advised for huge pages; under another heap (a test's) it is a plain block of that heap.
+struct Region {
+    void* base = nullptr;
+    size_t size = 0;
+    bool mapped = false;
+};
+// A region of size bytes (a multiple of 4096) with the failure path of allocMemory. An emptied
+// mapped region given back earlier to freeRegion is handed out again first.
+Region allocRegion(size_t size);
+// Keeps a mapped region for the next allocRegion while the kept regions stay
+// within kKeptRegionBytes (freed tile memory stays with the process for the next document, as
+// the heap keeps it), else unmaps it; a block region goes back to the heap like freeMemory. Kept
+// regions go back to the system before a failed allocation of the C library heap asks the host to
+// free memory.
+void freeRegion(const Region& region);
+inline constexpr size_t kKeptRegionBytes = size_t{512} << 20;
+// Unmaps every kept region; returns the bytes given back.
+size_t releaseKeptRegions();
+
 // Owner of a buffer taken from allocBuffer: gives it back through freeMemory.
 struct FreeMemory {
     void operator()(void* block) const { freeMemory(block); }

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/bitmap/tiles/pix_blk.h"
 #include "engine/bitmap/runtime/ring_queue.h"
+#include "engine/bitmap/tiles/pix_blk.h"
 #include "engine/bitmap/tiles/tile_pool_alloc.h"
 
 namespace JQ {
@@ -110,17 +110,15 @@ void BlockRing::flush() {
 
 // ---- TilePool ----
 
-namespace {
-
-void destroyChunk(TileChunk* c) {
-    tileFree(c->raw);
+void TilePool::destroyChunk(TileChunk* c) {
+    arena_.give(c->raw);
     tileFree(c->shareCounts);
     delete c;
 }
 
-}  // namespace
-
-TilePool::TilePool(int32_t blockSize) : blockSize_(blockSize) {}
+TilePool::TilePool(int32_t blockSize)
+    : blockSize_(blockSize),
+      arena_(static_cast<size_t>(TileChunk::kBlockCount) * static_cast<size_t>(blockSize)) {}
 
 TilePool::~TilePool() {
     for (TileChunk* c : chunks_)
@@ -135,12 +133,12 @@ int32_t TilePool::liveChunkCount() const {
 TileChunk* TilePool::newChunk() {
     auto chunk = std::make_unique<TileChunk>();
     chunk->pool = this;
-    chunk->raw = tileAlloc(static_cast<size_t>(TileChunk::kBlockCount) * blockSize_ + 32);
+    chunk->raw = arena_.take();
     try {
         chunk->shareCounts =
             static_cast<int32_t*>(tileAlloc(sizeof(int32_t) * TileChunk::kBlockCount));
     } catch (...) {
-        tileFree(chunk->raw);
+        arena_.give(chunk->raw);
         throw;
     }
     std::memset(chunk->shareCounts, 0, sizeof(int32_t) * TileChunk::kBlockCount);

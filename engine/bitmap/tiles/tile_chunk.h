@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/bitmap/runtime/jq_array.h"
+#include "engine/bitmap/tiles/tile_arena.h"
 
 namespace JQ {
 
@@ -20,7 +21,7 @@ class TileChunk {
     TilePool* pool = nullptr;
     int32_t used = 0;                // blocks taken out, including those waiting in a ring
     uint32_t useMap = 0;             // block i in bit 0x80000000 >> i
-    void* raw = nullptr;             // the allocation (32 blocks + 32 bytes)
+    void* raw = nullptr;             // the pool's arena slot (32 blocks, 32-byte aligned)
     uint8_t* data = nullptr;         // raw rounded up to 32 bytes
     int32_t* shareCounts = nullptr;  // 32 counts, a separate allocation
 
@@ -72,6 +73,7 @@ class BlockRing {
 };
 
 // Owner of the chunks of one block size. Freed chunks leave null slots that new chunks reuse.
+// The chunks' blocks live in the pool's arena; their share counts are separate allocations.
 class TilePool {
   public:
     TilePool(int32_t blockSize);
@@ -86,10 +88,13 @@ class TilePool {
 
     const Array<TileChunk*>& chunks() const { return chunks_; }
     int32_t liveChunkCount() const;
+    const TileArena& arena() const { return arena_; }
 
   private:
     TileChunk* newChunk();
+    void destroyChunk(TileChunk* chunk);
     int32_t blockSize_;
+    TileArena arena_;
     Array<TileChunk*> chunks_{2048, 2048};  // slots; a freed chunk leaves null
 };
 

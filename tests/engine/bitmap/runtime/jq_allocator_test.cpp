@@ -181,3 +181,44 @@ TEST_F(AllocatorTest, ZeroSizeAndNullFreeAreFine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Regions: the C library heap maps them 2 MiB-aligned and keeps emptied ones for the next request;
+// under a test heap they are its blocks, given back at once, with the allocator's failure path.
+TEST(AllocatorRegions, CHeapRegionsAreHugePageAlignedAndKeptForReuse) {
+    JQ::releaseKeptRegions();
+    constexpr size_t kSize = size_t{4} << 20;
+    JQ::Region r = JQ::allocRegion(kSize);
+    ASSERT_NE(r.base, nullptr);
+    EXPECT_TRUE(r.mapped);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(r.base) % (size_t{2} << 20), 0u);
+    auto* bytes = static_cast<unsigned char*>(r.base);
+    bytes[0] = 1;
+    bytes[kSize - 1] = 2;  // the whole size is usable
+    JQ::freeRegion(r);
+    // A smaller request takes the kept region whole.
+    JQ::Region again = JQ::allocRegion(size_t{2} << 20);
+    EXPECT_EQ(again.base, r.base);
+    EXPECT_EQ(again.size, kSize);
+    JQ::freeRegion(again);
+    EXPECT_EQ(JQ::releaseKeptRegions(), kSize);
+    EXPECT_EQ(JQ::releaseKeptRegions(), 0u);
+}
+
+TEST_F(AllocatorTest, TestHeapRegionsAreNotKeptAndFailLikeBlocks) {
+    JQ::releaseKeptRegions();  // mapped regions that earlier tests emptied
+    JQ::Region r = JQ::allocRegion(size_t{1} << 20);
+    EXPECT_FALSE(r.mapped);
+    EXPECT_EQ(heap_.allocatedSizes.back(), size_t{1} << 20);
+    JQ::freeRegion(r);
+    EXPECT_EQ(heap_.releasedSizes, (std::vector<size_t>{size_t{1} << 20}));
+    EXPECT_EQ(JQ::releaseKeptRegions(), 0u);
+
+    heap_.failing = true;
+    EXPECT_THROW(JQ::allocRegion(size_t{1} << 20), JQ::Err);
+    EXPECT_EQ(env_.warnings, (std::vector<Warning>{{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {2, 0, 0}}));
+    EXPECT_EQ(JQ::reserveUsed(), 3);
+}
+
+}  // namespace

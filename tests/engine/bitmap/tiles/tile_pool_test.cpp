@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/bitmap/tiles/pix_blk16.h"
@@ -86,6 +87,63 @@ TEST(TilePool, RefillUsesFreeBlocksThenAWholeNewChunk) {
     for (int i = 5; i < 32; ++i) releaseBlockTo(ring, refs[i]);
     ring.flush();
     EXPECT_EQ(pool.liveChunkCount(), 0);
+}
+
+TEST(TileArena, SlotsFillRegionsInOrderAndRegionsGrowWithThePool) {
+    constexpr size_t kSlot = size_t{256} << 10;
+    constexpr size_t kMiB = size_t{1} << 20;
+    releaseKeptRegions();  // regions of the sizes asked for, not larger ones kept earlier
+    TileArena arena(kSlot);
+    std::vector<void*> slots;
+    // 2 MiB hold 8 slots; the next regions are 2, 4, 8 MiB (the size held so far).
+    const std::vector<std::pair<size_t, size_t>> grows = {
+        {8, 2 * kMiB}, {16, 4 * kMiB}, {32, 8 * kMiB}, {64, 16 * kMiB}};
+    for (const auto& [count, held] : grows) {
+        while (slots.size() < count) slots.push_back(arena.take());
+        EXPECT_EQ(arena.heldBytes(), held) << count;
+    }
+    for (size_t i = 0; i < slots.size(); ++i) {
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(slots[i]) % 32, 0u);
+        if (i % 8 != 0) {  // within a region, lowest address first
+            ASSERT_EQ(static_cast<char*>(slots[i]), static_cast<char*>(slots[i - 1]) + kSlot);
+        }
+    }
+    // A freed slot is the next one handed out; a region goes when its last slot comes back.
+    arena.give(slots[3]);
+    EXPECT_EQ(arena.take(), slots[3]);
+    for (size_t i = 0; i < 8; ++i) arena.give(slots[i]);
+    EXPECT_EQ(arena.regionCount(), 3u);
+    EXPECT_EQ(arena.heldBytes(), 14 * kMiB);
+    for (size_t i = 8; i < slots.size(); ++i) arena.give(slots[i]);
+    EXPECT_EQ(arena.regionCount(), 0u);
+    EXPECT_EQ(arena.heldBytes(), 0u);
+}
+
+TEST(TileArena, RegionsStopGrowingAtTheirLargestSize) {
+    releaseKeptRegions();
+    TileArena arena(size_t{128} << 10);
+    std::vector<void*> slots;
+    // 2 + 2 + 4 + 8 + 16 + 32 MiB, then another 32 MiB region.
+    while (arena.heldBytes() <= (size_t{64} << 20)) slots.push_back(arena.take());
+    EXPECT_EQ(arena.heldBytes(), size_t{96} << 20);
+    EXPECT_EQ(arena.regionCount(), 7u);
+    for (void* s : slots) arena.give(s);
+    EXPECT_EQ(arena.heldBytes(), 0u);
+}
+
+TEST(TilePool, ChunksComeFromThePoolArena) {
+    releaseKeptRegions();
+    TilePool16 pool;
+    BlockRing ring;
+    auto refs = takeBlocks(pool, ring, 9 * 32);  // nine chunks: a second region
+    EXPECT_EQ(pool.arena().regionCount(), 2u);
+    EXPECT_EQ(refs[0].chunk->data, refs[0].chunk->raw);
+    // Blocks of one chunk lie one after another in its slot.
+    EXPECT_EQ(static_cast<uint8_t*>(refs[0].data), refs[0].chunk->blockData(31));
+    for (const BlockRef& r : refs) releaseBlockTo(ring, r);
+    ring.flush();
+    EXPECT_EQ(pool.liveChunkCount(), 0);
+    EXPECT_EQ(pool.arena().heldBytes(), 0u);
 }
 
 TEST(BlockRing, GrowsBeforeItWouldFillAndKeepsOrderAcrossTheWrap) {
