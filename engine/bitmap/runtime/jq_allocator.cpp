@@ -44,6 +44,14 @@ void* mapRegion(size_t size) {
 void unmapRegion(const Region& region) {
     munmap(region.base, region.size);
 }
+
+// Under AddressSanitizer regions come from the heap it watches, so that it still sees the tile
+// memory's use after release and its leaks.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMapRegions = false;
+#else
+constexpr bool kMapRegions = true;
+#endif
 constinit Heap* g_heap = nullptr;  // null: the C library heap
 // The UI thread and the filter worker may both run out of memory: each block is given back by
 // exactly one of them.
@@ -90,6 +98,10 @@ bool spareKeptRegions() {
     return &heap() == &g_cHeap && releaseKeptRegions() != 0;
 }
 
+bool mapsRegions() {
+    return kMapRegions && &heap() == &g_cHeap;
+}
+
 enum class Ask { allocate, resize, region };
 
 void* tryHeap(void* block, size_t size, Ask ask) {
@@ -97,7 +109,7 @@ void* tryHeap(void* block, size_t size, Ask ask) {
         case Ask::resize:
             return heap().reallocate(block, size);
         case Ask::region:
-            return &heap() == &g_cHeap ? mapRegion(size) : heap().allocate(size);
+            return mapsRegions() ? mapRegion(size) : heap().allocate(size);
         case Ask::allocate:
             break;
     }
@@ -170,8 +182,8 @@ void* reallocMemoryNoReserve(void* block, size_t size) {
 Region allocRegion(size_t size) {
     Region region;
     // A test's heap sees every region asked of it.
-    if (&heap() == &g_cHeap && takeKeptRegion(size, region)) return region;
-    region.mapped = &heap() == &g_cHeap;
+    if (mapsRegions() && takeKeptRegion(size, region)) return region;
+    region.mapped = mapsRegions();
     region.base = withReserve(nullptr, size, Ask::region);
     region.size = size;
     return region;

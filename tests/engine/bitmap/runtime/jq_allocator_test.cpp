@@ -187,6 +187,9 @@ namespace {
 // Regions: the C library heap maps them 2 MiB-aligned and keeps emptied ones for the next request;
 // under a test heap they are its blocks, given back at once, with the allocator's failure path.
 TEST(AllocatorRegions, CHeapRegionsAreHugePageAlignedAndKeptForReuse) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer regions are blocks of the heap it watches";
+#endif
     JQ::releaseKeptRegions();
     constexpr size_t kSize = size_t{4} << 20;
     JQ::Region r = JQ::allocRegion(kSize);
