@@ -95,8 +95,12 @@ class Display:
         self.wm = subprocess.Popen(["openbox", "--sm-disable", "--config-file", rc],
                                    env=self.env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
-        wait_for("openbox", lambda: "window id" in self.x(
-            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+        try:
+            wait_for("openbox", lambda: "window id" in self.x(
+                "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+        except TimeoutError:
+            self.close()
+            raise
 
     def x(self, *command):
         done = subprocess.run(list(command), env=self.env, capture_output=True, text=True)
@@ -370,7 +374,14 @@ def main():
         with tempfile.TemporaryDirectory(prefix="lumicraft-wm-") as folder:
             shutil.copytree(os.path.join(os.path.dirname(program), "Env"),
                             os.path.join(folder, "Env"))
-            display = Display(folder)
+            try:
+                display = Display(folder)
+            except TimeoutError as timeout:
+                # A window manager that never came up on a loaded machine: a fresh server once.
+                if attempt == 2:
+                    raise
+                print("retrying once after: %s" % timeout, flush=True)
+                continue
             try:
                 run(display, program, folder, sane)
                 break
