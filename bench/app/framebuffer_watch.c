@@ -180,15 +180,15 @@ static int near(const uint8_t* a, const uint8_t* b, int tol) {
     return abs(a[0] - b[0]) <= tol && abs(a[1] - b[1]) <= tol && abs(a[2] - b[2]) <= tol;
 }
 
-static struct Area make_area(const char* spec, struct Screen s, struct Frame ref) {
+static struct Area make_area(const char* area_text, struct Screen s, struct Frame ref) {
     struct Area a = {0, malloc((size_t)s.width * s.height * 4),
                      malloc((size_t)s.width * s.height * 4)};
     if (!a.screenAt || !a.frameAt) die("out of memory");
     if (ref.width != s.width || ref.height != s.height) die("frame and screen differ in size");
     int x, y, w, h;
-    const int fieldsOnly = strncmp(spec, "picture:", 8) == 0;
-    if (sscanf(spec + (fieldsOnly ? 8 : 5), "%d,%d,%d,%d", &x, &y, &w, &h) == 4 &&
-        (fieldsOnly || strncmp(spec, "rect:", 5) == 0)) {
+    const int fieldsOnly = strncmp(area_text, "picture:", 8) == 0;
+    if (sscanf(area_text + (fieldsOnly ? 8 : 5), "%d,%d,%d,%d", &x, &y, &w, &h) == 4 &&
+        (fieldsOnly || strncmp(area_text, "rect:", 5) == 0)) {
         if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > s.width || y + h > s.height)
             die("rectangle off the screen");
         for (int j = y; j < y + h; ++j)
@@ -199,8 +199,8 @@ static struct Area make_area(const char* spec, struct Screen s, struct Frame ref
                 a.screenAt[a.count] = (uint32_t)((size_t)j * s.stride + (size_t)i * 4);
                 a.frameAt[a.count++] = (uint32_t)(((size_t)j * s.width + i) * 4);
             }
-    } else if (strncmp(spec, "mask:", 5) == 0) {
-        struct Frame bg = read_frame(spec + 5);
+    } else if (strncmp(area_text, "mask:", 5) == 0) {
+        struct Frame bg = read_frame(area_text + 5);
         if (bg.width != s.width || bg.height != s.height) die("background differs in size");
         for (int j = 0; j < s.height; ++j)
             for (int i = 0; i < s.width; ++i) {
@@ -229,9 +229,9 @@ static int matches(struct Screen s, struct Frame ref, struct Area a, int tol, do
 static int settle(const char* fb, const char* refPath, int tol, int limitMs) {
     struct Screen s = open_screen(fb);
     struct Frame ref = read_frame(refPath);
-    char spec[64];
-    snprintf(spec, sizeof spec, "rect:0,0,%d,%d", s.width, s.height);
-    struct Area a = make_area(spec, s, ref);
+    char area_text[64];
+    snprintf(area_text, sizeof area_text, "rect:0,0,%d,%d", s.width, s.height);
+    struct Area a = make_area(area_text, s, ref);
     const double end = now_ms() + limitMs;
     while (now_ms() < end) {
         if (matches(s, ref, a, tol, 0.9999, 1)) return 0;
