@@ -294,8 +294,8 @@ TEST(PathUndo, EditsToggleBackExactly) {
 }
 
 TEST(PathUndo, InsertionRecordOwnsItsObjectOnlyWhileOut) {
+    int32_t alive = 0;  // outlives the path, whose objects count down at its end
     Basis path;
-    int32_t alive = 0;
     struct Counted : Pt {
         explicit Counted(int32_t& n) : n(n) { ++n; }
         ~Counted() override { --n; }
