@@ -39,14 +39,15 @@ third_picture::Pixel polarSample(const Planes& in, float x, float y, int32_t lim
     const int64_t gy = int64_t(16384.0f - (y - float(iy)) * 16384.0f);
     const int64_t w0 = gx * gy >> 14;
     const int64_t w[4] = {w0, gy - w0, gx - w0, 16384 - gx - gy + w0};
-    const bool allCovered = px[0][3] && px[1][3] && px[2][3] && px[3][3];
     int64_t opacity = 0;
     for (int k = 0; k < 4; ++k) opacity += px[k][3] * w[k];
+    // Weights that leave every opaque pixel out (opacity 0) blend the colours plainly.
+    const bool plain = (px[0][3] && px[1][3] && px[2][3] && px[3][3]) || opacity == 0;
     third_picture::Pixel out{};
     for (int c = 0; c < 3; ++c) {
         double v = 0;
-        for (int k = 0; k < 4; ++k) v += double(px[k][c]) * w[k] * (allCovered ? 1 : px[k][3]);
-        out[c] = uint16_t(std::clamp(allCovered ? v / 16384 : v / double(opacity), 0.0, 65535.0));
+        for (int k = 0; k < 4; ++k) v += double(px[k][c]) * w[k] * (plain ? 1 : px[k][3]);
+        out[c] = uint16_t(std::clamp(plain ? v / 16384 : v / double(opacity), 0.0, 65535.0));
     }
     out[3] = uint16_t(opacity >> 14);
     return out;
