@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "imgcore/core/image_lib.h"
@@ -33,10 +35,13 @@ unsigned headerShort(const uint8_t* p, bool bigEndian) {
     return bigEndian ? (p[0] << 8) | p[1] : p[0] | (p[1] << 8);
 }
 
-// Resolution as the readers round it: inches as they stand, centimetres times 2.54.
+// Resolution as the readers round it: inches as they stand, centimetres times 2.54. A file's
+// value beyond int is held at its ends, and one that is not a number reads as 0.
 int dpiOf(float value, int unit) {
-    if (unit == RESUNIT_CENTIMETER) return static_cast<int>(value * 2.54 + 0.5);
-    return static_cast<int>(value + 0.5);
+    const double dpi = unit == RESUNIT_CENTIMETER ? value * 2.54 + 0.5 : value + 0.5;
+    if (std::isnan(dpi)) return 0;
+    return static_cast<int>(
+        std::clamp<double>(dpi, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace

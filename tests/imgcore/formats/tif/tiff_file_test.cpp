@@ -2,6 +2,7 @@
 // the EPS preview and the Photoshop resource search.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "imgcore/core/pixmap.h"
@@ -148,6 +149,12 @@ TEST(TiffFile, FieldAccessAndDescriptions) {
          256,
          72,
          "no unit: 72"},
+        {{.width = 2, .more = {{296, 3, {2}}, {282, 5, {4000000000u, 1}}, {283, 5, {1, 1}}}},
+         1,
+         PIXMODEL_GREY,
+         256,
+         std::numeric_limits<int>::max(),
+         "a resolution beyond int is held at its end"},
         {{.width = 16, .bitsPerSample = 1},
          1,
          PIXMODEL_MONO,
