@@ -47,7 +47,7 @@ void unmapRegion(const Region& region) {
 
 // Under AddressSanitizer regions come from the heap it watches, so that it still sees the tile
 // memory's use after release and its leaks.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LUMICRAFT_ADDRESS_SANITIZER)
 constexpr bool kMapRegions = false;
 #else
 constexpr bool kMapRegions = true;

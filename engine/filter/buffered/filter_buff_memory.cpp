@@ -7,7 +7,7 @@
 
 #include "engine/bitmap/runtime/jq_err.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LUMICRAFT_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #define FILTER_BUFF_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define FILTER_BUFF_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)

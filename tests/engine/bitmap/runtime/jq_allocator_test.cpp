@@ -187,7 +187,7 @@ namespace {
 // Regions: the C library heap maps them 2 MiB-aligned and keeps emptied ones for the next request;
 // under a test heap they are its blocks, given back at once, with the allocator's failure path.
 TEST(AllocatorRegions, CHeapRegionsAreHugePageAlignedAndKeptForReuse) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LUMICRAFT_ADDRESS_SANITIZER)
     GTEST_SKIP() << "under AddressSanitizer regions are blocks of the heap it watches";
 #endif
     JQ::releaseKeptRegions();

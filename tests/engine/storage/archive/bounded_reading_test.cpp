@@ -17,15 +17,7 @@
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HAS_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifndef HAS_ADDRESS_SANITIZER
-#define HAS_ADDRESS_SANITIZER 0
-#endif
-#if defined(__SANITIZE_ADDRESS__) || HAS_ADDRESS_SANITIZER
+#if defined(LUMICRAFT_ADDRESS_SANITIZER)
 // g++ ships no allocator interface header; the sanitizer runtime has the function all the same.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -205,7 +197,7 @@ TEST_F(BoundedReading, RootPathListNeedsAPathReader) {
 
 // Bytes the program holds on the heap now (the sanitizer's count under AddressSanitizer).
 size_t heapInUse() {
-#if defined(__SANITIZE_ADDRESS__) || HAS_ADDRESS_SANITIZER
+#if defined(LUMICRAFT_ADDRESS_SANITIZER)
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 m = mallinfo2();
