@@ -300,9 +300,22 @@ def check_dialog(display, program, keys, title):
             own = wait_for("the controls of " + title, gained, timeout=10)
         except TimeoutError:
             pass
+    order = display.stacking()
+    if window not in order:
+        # The window first seen is gone (a file dialog may show a helper window of the same
+        # title first): the dialog is the managed window that has the title now.
+        try:
+            window = wait_for(title, lambda: next((w for w in display.stacking()
+                                                   if w != program.main
+                                                   and display.title(w) == title), None),
+                              timeout=10)
+        except TimeoutError:
+            fail("%s: no managed window stays open" % title)
+            return frame
+        frame = display.frame(window)
+        order = display.stacking()
     if not on_screen(frame):
         fail("%s opens partly off the screen: frame %s" % (title, frame))
-    order = display.stacking()
     if order.index(window) < order.index(program.main):
         fail("%s opens below the main window" % title)
     if not own and title not in UNNAMED_CONTROLS:
