@@ -206,3 +206,24 @@ void installApplicationLinks(CZudApp& app) {
         newDocumentRequest().pendingTree.reset();
     };
 }
+
+void uninstallApplicationLinks() {
+    installMacroDispatcher(kMacroDoc, nullptr);
+    installMacroDispatcher(kMacroView, nullptr);
+    DocHost& host = docHost();
+    host.mainWindow = nullptr;
+    host.activeDocument = nullptr;
+    host.dialogData = nullptr;
+    host.askYesNo = nullptr;
+    host.runDocumentProperties = nullptr;
+    host.runPageSetup = nullptr;
+    host.showStop = nullptr;
+    host.activeViewReady = nullptr;
+    host.currentToolId = nullptr;
+    host.openPendingDocument = nullptr;
+    host.chooseLayerFile = nullptr;
+    ShellSeams& seams = shellSeams();
+    seams.painterProgress = nullptr;
+    seams.showStopMessage = nullptr;
+    seams.showProgress = nullptr;
+}

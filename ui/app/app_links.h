@@ -5,3 +5,6 @@
 class CZudApp;
 
 void installApplicationLinks(CZudApp& app);
+// Takes back the links that reach the application or speak to the user, once it has gone: a
+// message asked for afterwards would open a window no one answers.
+void uninstallApplicationLinks();

@@ -376,6 +376,7 @@ int CZudApp::ExitInstance() {
         writeOptionFiles();
         JQW32LIB::Exit();
     }
+    uninstallApplicationLinks();
     // The lock itself stays held until the process ends, as the named mutex did.
     return CWinApp::ExitInstance();
 }

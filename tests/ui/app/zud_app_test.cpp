@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/prefs/zud_regist.h"
+#include "app/shell_seams.h"
 #include "document/doc_host.h"
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"
@@ -23,6 +24,8 @@
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
+#include "recorder/macro_command_table.h"
+#include "recorder/macro_playback.h"
 #include "recorder/macro_recording.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/file_drop.h"
@@ -142,6 +145,25 @@ TEST_F(ZudAppTest, WithoutFilesOnlyTheMainFrameShowsAndRecentFilesStayAtFour) {
     // Opening an open path activates it: no second document.
     app->OpenDocumentFile((files() / "." / "p0.png").c_str());
     EXPECT_EQ(app->docTemplate()->documents().size(), 6u);
+}
+
+// After the application has gone, nothing it installed may open a message no one answers, and a
+// recorded step finds no document or view to play on.
+TEST_F(ZudAppTest, ItsLinksToTheUserGoWithIt) {
+    ASSERT_TRUE(start());
+    EXPECT_NE(docHost().showStop, nullptr);
+    EXPECT_NE(shellSeams().showStopMessage, nullptr);
+    app->ExitInstance();
+    app.reset();
+    const DocHost& host = docHost();
+    EXPECT_EQ(host.showStop, nullptr);
+    EXPECT_EQ(host.askYesNo, nullptr);
+    EXPECT_EQ(host.activeDocument, nullptr);
+    EXPECT_EQ(host.mainWindow, nullptr);
+    EXPECT_EQ(shellSeams().showStopMessage, nullptr);
+    std::vector<uint8_t> block(8);
+    EXPECT_EQ(dispatchMacroStep(kMacroDoc, 0, false, false, block), kMacroPlayNotApplicable);
+    EXPECT_EQ(dispatchMacroStep(kMacroView, 0, false, false, block), kMacroPlayNotApplicable);
 }
 
 TEST_F(ZudAppTest, ASecondStartInThisProcessHandsItsFilesOver) {
