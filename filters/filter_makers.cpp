@@ -19,11 +19,8 @@
 #include "filters/third/commands/twopass_filter_makers.h"
 #include "filters/tone_curve/uzud_tone_curve_dlg.h"
 
-// One line per family of filter commands.
+// One line per family of filter commands. Registering again puts back every maker.
 void registerFilterCommandMakers() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     registerPointFilterMakers();
     registerSurfaceFilterMakers();
     registerRetouchFilterMakers();

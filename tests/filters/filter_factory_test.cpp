@@ -61,6 +61,7 @@ TEST(FilterFactory, CreatesRegisteredClassesOnly) {
     for (int32_t id : {33401, 33402, 33405, 33412, 33417, 33447, 35164, 33446, 33450, 35163, 0})
         EXPECT_EQ(createFilter(id), nullptr) << id;
     // A row without a maker.
+    registerFilterMaker(35059, nullptr);
     EXPECT_EQ(createFilter(35059), nullptr);
 
     registerFilterMaker(35059, makeFilterFake<587>);
