@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSettings>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,9 @@ class PrivateFoldersTest : public ::testing::Test {
         ::chmod((folder / "runtime").c_str(), 0700);
         ::setenv("LUMICRAFT_ENV", (folder / "env").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        // QSettings reads the settings folder once per process.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           QString::fromStdString((folder / "config").string()));
         ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
         // No scanner unless a test scripts one.
         ::setenv("IMGCORE_TWAIN_DIR", (folder / "no-scanner").c_str(), 1);

@@ -132,6 +132,8 @@ struct OptionBoxFixture {
     std::unique_ptr<CpOptionBox> box;
 
     OptionBoxFixture() { make(); }
+    // The model owns the commands the engine holds: the engine lets go of them first.
+    ~OptionBoxFixture() { engine.context.setCommand(nullptr, 0); }
     // Builds the box again (after files were added to the folder).
     void make() {
         boxes.box = nullptr;
