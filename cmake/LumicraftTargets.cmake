@@ -40,11 +40,12 @@ function(lumicraft_folder_library)
   endif()
 endfunction()
 
-# One GoogleTest executable of every *_test.cpp in the calling test folder; TOOL_SUITES as in
-# lumicraft_test_suites.
-#   lumicraft_folder_tests(NAME <target> LINKS <targets...> [TOOL_SUITES <suites...>])
+# One GoogleTest executable of every *_test.cpp in the calling test folder; TOOL_SUITES and
+# ALONE_MATCHING as in lumicraft_test_suites.
+#   lumicraft_folder_tests(NAME <target> LINKS <targets...> [TOOL_SUITES <suites...>]
+#                          [ALONE_MATCHING <regex>])
 function(lumicraft_folder_tests)
-  cmake_parse_arguments(ARG "" "NAME" "LINKS;TOOL_SUITES" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;ALONE_MATCHING" "LINKS;TOOL_SUITES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
@@ -56,5 +57,5 @@ function(lumicraft_folder_tests)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   lumicraft_test_suites(${ARG_NAME}
     ENVIRONMENT QT_QPA_PLATFORM=offscreen ${LUMICRAFT_LSAN_ENVIRONMENT}
-    TOOL_SUITES ${ARG_TOOL_SUITES})
+    TOOL_SUITES ${ARG_TOOL_SUITES} ALONE_MATCHING "${ARG_ALONE_MATCHING}")
 endfunction()

@@ -1,17 +1,25 @@
-# Registers a GoogleTest program with ctest as one entry per test suite ("<program>.<Suite>"),
-# not one per case: a process per case costs more than most cases, above all under the
-# sanitizers. Every case still runs, and a failing entry's output names the failing cases.
+# Registers a GoogleTest program with ctest as one entry per run of up to
+# LUMICRAFT_SUITES_PER_ENTRY test suites in a row ("<program>.<First>..<Last>"), not one per
+# case or per suite: a process start costs more than most suites, above all under the sanitizers
+# (a test program with the main window's code starts in about 0.8 s there). Every case still runs,
+# and a failing entry's output names the failing cases. The suites of one program therefore leave
+# no state behind for the next: each program also passes run whole.
 #
 # The suites are listed when ctest starts, by running the program with --gtest_list_tests,
 # and listed again only after the program was rebuilt.
-#   lumicraft_test_suites(<target> [ENVIRONMENT <NAME=value...>] [TOOL_SUITES <suites...>])
+#   lumicraft_test_suites(<target> [ENVIRONMENT <NAME=value...>] [TOOL_SUITES <suites...>]
+#                         [ALONE_MATCHING <regex>])
 # TOOL_SUITES names the suites whose time goes to outside tools (ImageMagick and the like): they
-# carry the label tool-checks, which the sanitizer pass leaves out.
+# carry the label tool-checks, which the sanitizer pass leaves out, and share entries only with
+# each other. Suites matching ALONE_MATCHING (the long ones) get an entry each, so that ctest can
+# start them first and spread them over the cores.
+
+set(LUMICRAFT_SUITES_PER_ENTRY 10)
 
 set(LUMICRAFT_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/LumicraftTestSuitesList.cmake)
 
 function(lumicraft_test_suites target)
-  cmake_parse_arguments(ARG "" "" "ENVIRONMENT;TOOL_SUITES" ${ARGN})
+  cmake_parse_arguments(ARG "" "ALONE_MATCHING" "ENVIRONMENT;TOOL_SUITES" ${ARGN})
   set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT
@@ -19,6 +27,8 @@ function(lumicraft_test_suites target)
 set(lumicraft_name \"${target}\")
 set(lumicraft_environment \"${ARG_ENVIRONMENT}\")
 set(lumicraft_tool_suites \"${ARG_TOOL_SUITES}\")
+set(lumicraft_suites_per_entry ${LUMICRAFT_SUITES_PER_ENTRY})
+set(lumicraft_alone_matching [=[${ARG_ALONE_MATCHING}]=])
 set(lumicraft_list_file \"${list_file}\")
 set(lumicraft_include_file \"${include_file}\")
 include(\"${LUMICRAFT_TEST_SUITES_SCRIPT}\")
