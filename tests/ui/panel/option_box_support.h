@@ -36,10 +36,7 @@ struct OptionTestEngine : JQ::CommandPanelEngine {
         context.displayRoot = &root;
         context.documentRoot = &root;
     }
-    ~OptionTestEngine() override {
-        context.setCommand(nullptr, 0);
-        context.defaultCompose = nullptr;
-    }
+    ~OptionTestEngine() override { context.defaultCompose = nullptr; }
     JQ::Pinsel::Engine* engine() override {
         ++installs;
         return &context;
