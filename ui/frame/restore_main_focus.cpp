@@ -1,5 +1,7 @@
 #include "ui/frame/restore_main_focus.h"
 
+#include <QMdiArea>
+
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/win_app.h"
@@ -13,4 +15,17 @@ void restoreMainFocus() {
         return;
     }
     frame->setFocus(Qt::OtherFocusReason);
+}
+
+void keepFocusOnActiveChild(CMDIFrameWnd& frame) {
+    CMDIChildWnd* active = frame.MDIGetActive();
+    if (!active) return;
+    const QWidget* focus = frame.focusWidget();
+    if (focus && (focus == active || active->isAncestorOf(focus))) return;
+    // The menu bar keeps the focus it took for keyboard navigation begun in a tool window, and
+    // when it is disabled while holding it (a filter at work), Qt moves it on to the next view.
+    const bool stray = !focus || !focus->isVisible() || !focus->isEnabled() ||
+                       focus == frame.menuWidget() || focus == frame.mdiArea() ||
+                       frame.mdiArea()->isAncestorOf(focus);
+    if (stray) active->setFocus(Qt::ActiveWindowFocusReason);
 }

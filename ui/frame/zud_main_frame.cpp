@@ -29,6 +29,7 @@
 #include "ui/frame/gradation_commands.h"
 #include "ui/frame/main_tool_bar.h"
 #include "ui/frame/picture_tool_commands.h"
+#include "ui/frame/restore_main_focus.h"
 #include "ui/panel/book/book_box_wiring.h"
 #include "ui/panel/book/ele_dlg_bar.h"
 #include "ui/panel/program/colour_page_wiring.h"
@@ -324,6 +325,9 @@ void CZudMainFrame::applyDisplayDither(int32_t screenBits) {
 
 void CZudMainFrame::changeEvent(QEvent* event) {
     CMDIFrameWnd::changeEvent(event);
+    // Before Qt hands the focus back, so the document active before stays the active one.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        keepFocusOnActiveChild(*this);
     if (event->type() == QEvent::PaletteChange)
         if (const QScreen* shown = screen()) applyDisplayDither(shown->depth());
 }
