@@ -1,5 +1,6 @@
 #include "ui/dialogs/dialog_placement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -14,17 +15,41 @@ const QWidget* placementOwner(const QWidget& dialog) {
     return dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
 }
 
+QMargins framedMargins(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+// The frame the window manager gave the last dialog kept; it frames the next ones alike.
+QMargins& keptDialogMargins() {
+    static QMargins margins;
+    return margins;
+}
+
+// The margins of the nearest window the window manager has framed: the owner, else the windows
+// it belongs to (a frameless tool window's main window), else any framed window of the program.
+QMargins framedWindowMargins(const QWidget& dialog) {
+    for (const QWidget* window = placementOwner(dialog); window; window = placementOwner(*window))
+        if (const QMargins margins = framedMargins(*window); !margins.isNull()) return margins;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window != &dialog && window->isVisible())
+            if (const QMargins margins = framedMargins(*window); !margins.isNull()) return margins;
+    return {};
+}
+
 }  // namespace
 
 QMargins dialogFrameMargins(const QWidget& dialog) {
-    if (const QWindow* own = dialog.windowHandle(); own && !own->frameMargins().isNull())
-        return own->frameMargins();
+    if (const QMargins own = framedMargins(dialog); !own.isNull()) return own;
     // Before its first showing the window manager has not framed the dialog yet; it frames it
-    // as it framed the owner.
-    const QWidget* owner = placementOwner(dialog);
-    if (const QWindow* frame = owner ? owner->windowHandle() : nullptr)
-        return frame->frameMargins();
-    return {};
+    // as it framed the dialogs before, else as the program's other windows. A frameless owner
+    // (the command panel, the main window in the viewer) says nothing about that.
+    if (!keptDialogMargins().isNull()) return keptDialogMargins();
+    return framedWindowMargins(dialog);
+}
+
+void keepDialogFrameMargins(const QWidget& dialog) {
+    if (const QMargins own = framedMargins(dialog); !own.isNull()) keptDialogMargins() = own;
 }
 
 QRect placedDialogFrame(const QWidget& dialog, QPoint frameTopLeft) {
@@ -35,11 +60,10 @@ QRect placedDialogFrame(const QWidget& dialog, QPoint frameTopLeft) {
 void moveDialogFrame(QWidget& dialog, QPoint frameTopLeft) {
     if (!dialog.testAttribute(Qt::WA_WState_Created)) static_cast<void>(dialog.winId());
     // A window's position is its frame's once the platform knows the frame; before the window
-    // manager has framed the dialog it is the client area's, so the owner's margins are added
-    // for the frame, title bar included, to land where asked.
-    const QWindow* own = dialog.windowHandle();
+    // manager has framed the dialog it is the client area's, so the margins the dialog will get
+    // are added for the frame, title bar included, to land where asked.
     QPoint at = frameTopLeft;
-    if (!own || own->frameMargins().isNull()) {
+    if (framedMargins(dialog).isNull()) {
         const QMargins margins = dialogFrameMargins(dialog);
         at += QPoint(margins.left(), margins.top());
     }

@@ -18,9 +18,12 @@ void restoreDialogPos(QWidget& dialog, const DialogDataList* store, int32_t temp
 // kept inside the work area.
 void centreDialog(QWidget& dialog);
 
-// The frame the window manager puts around the dialog: its own once shown, before that its
-// owner's; none without either (offscreen).
+// The frame the window manager puts around the dialog: its own once shown; before that the one
+// kept from a dialog shown earlier, else that of its nearest framed owner (past frameless tool
+// windows) or of another framed window of the program; none without any (offscreen).
 QMargins dialogFrameMargins(const QWidget& dialog);
+// Keeps the frame the window manager gave the shown dialog for the dialogs placed after it.
+void keepDialogFrameMargins(const QWidget& dialog);
 // The dialog's frame rectangle if its frame's top-left corner were at frameTopLeft.
 QRect placedDialogFrame(const QWidget& dialog, QPoint frameTopLeft);
 // Moves the dialog so that its frame's top-left corner is at frameTopLeft.

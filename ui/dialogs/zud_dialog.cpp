@@ -59,6 +59,7 @@ void CZudDialog::done(int result) {
         return;
     }
     const QPoint corner = frameGeometry().topLeft();
+    keepDialogFrameMargins(*this);
     QDialog::done(result);
     if (DialogDataList* store = dialogStore()) storeOnClose(*store, corner.x(), corner.y());
 }

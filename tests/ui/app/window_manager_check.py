@@ -11,6 +11,8 @@ widget report (LUMICRAFT_REPORT_WIDGETS):
     partly over each other, and the command panel has none either;
   - a dialog reopened at a stored corner of (0, 0) has its frame, title bar included, there,
     and one stored partly off the screen opens wholly on it;
+  - a dialog owned by the frameless command panel and one owned by the main window, each
+    opened and closed again and again, come back with their frames where they were closed;
   - a cancelled scan leaves the command panel shown and above the main window;
   - the main window's frame, title bar included, lies wholly on the screen at start, with fresh
     settings, with the settings it saved and with a stored place partly off the screen, and a
@@ -47,6 +49,17 @@ UNNAMED_CONTROLS = {"開く", "名前を付けて保存"}
 # Pairs drawn over each other on purpose: the colour box's swatch A lies over a corner of
 # swatch B, as the drawing colour over the background colour.
 OVERLAPS_BY_DESIGN = {(2678, 2679)}
+# Dialogs opened and closed this often must keep their frames where they were.
+REOPENINGS = 4
+# Owned by the command panel: the layer book's menu button, then 詳細設定 in its menu.
+LAYER_MENU_BUTTON = 1006
+LAYER_PROPERTIES_ITEM = 34117
+LAYER_PROPERTIES_TITLE = "ﾚｲﾔの詳細設定"
+PREFERENCES = (["ctrl+k"], "環境設定")  # owned by the main window
+# 表示 > ﾋﾞｭｰｱｰ makes the main window frameless, 表示 > 標準 frames it again.
+VIEW_MENU_KEY = "alt+v"
+VIEWER_MODE_ITEM = 33202
+NORMAL_MODE_ITEM = 33201
 UNSET_POSITION = 0xFFFF
 MAIN_WINDOW_BLOCK = 128  # the main window's frame rectangle {x, y, w, h, 0}
 PANEL_BLOCK = 858  # the command panel's state {tool, x, y, height, docked, left, ...}
@@ -180,11 +193,18 @@ class Program:
 
     def controls(self):
         """Control id -> (x, y, w, h) from the widget report, menus aside."""
+        return self.reported(lambda parts: parts)
+
+    def menu_items(self):
+        """Command id -> (x, y, w, h) of the items of the open menus."""
+        return self.reported(lambda parts: parts[1:] if parts[0] == "MENU" else [])
+
+    def reported(self, fields):
         found = {}
         try:
             with open(self.report) as report:
                 for line in report:
-                    parts = line.split()
+                    parts = fields(line.split())
                     if len(parts) == 5 and parts[0].isdigit():
                         found[int(parts[0])] = tuple(int(v) for v in parts[1:])
         except FileNotFoundError:
@@ -251,6 +271,17 @@ def check_above(display, program, when, windows=("CmdPanel", "CustomButton")):
             fail("%s: %s lies below the main window (stacking %s)" % (when, name, order))
 
 
+def click(display, rect):
+    display.x("xdotool", "mousemove", str(rect[0] + rect[2] // 2), str(rect[1] + rect[3] // 2),
+              "click", "1")
+
+
+def new_window(display, before, title):
+    return wait_for(title, lambda: next((w for w in display.stacking()
+                                         if w not in before and display.title(w) == title),
+                                        None), timeout=30)
+
+
 def open_dialog(display, program, keys, title):
     # The keys go to the main window, as a user's would.
     display.x("xdotool", "windowactivate", "--sync", hex(program.main))
@@ -258,9 +289,39 @@ def open_dialog(display, program, keys, title):
     for key in keys:
         display.keys(key)
         time.sleep(0.2)
-    return wait_for(title, lambda: next((w for w in display.stacking()
-                                         if w not in before and display.title(w) == title),
-                                        None), timeout=30)
+    return new_window(display, before, title)
+
+
+def open_layer_properties(display, program):
+    """詳細設定 from the layer book's menu in the command panel, by the mouse."""
+    before = set(display.stacking())
+    button = wait_for("the layer book's menu button",
+                      lambda: program.controls().get(LAYER_MENU_BUTTON), timeout=10)
+    click(display, button)
+    item = wait_for("詳細設定 in the layer book's menu",
+                    lambda: program.menu_items().get(LAYER_PROPERTIES_ITEM), timeout=10)
+    click(display, item)
+    return new_window(display, before, LAYER_PROPERTIES_TITLE)
+
+
+def choose_menu_item(display, program, menu_key, item):
+    display.x("xdotool", "windowactivate", "--sync", hex(program.main))
+    display.keys(menu_key)
+    click(display, wait_for("menu item %d" % item, lambda: program.menu_items().get(item),
+                            timeout=10))
+    wait_for("the menu to close", lambda: not program.menu_items(), timeout=10)
+
+
+def check_reopened(display, title, opener):
+    """Opened and closed REOPENINGS times, the dialog's frame stays where it was closed."""
+    frames = []
+    for _ in range(REOPENINGS):
+        window = opener()
+        frames.append(display.frame(window))
+        close_dialog(display, window, title)
+    if len(set(frames)) != 1:
+        fail("%s does not come back where it was closed: frames %s" % (title, frames))
+    print("checked %s reopened: frame %s" % (title, frames[-1]), flush=True)
 
 
 def close_dialog(display, window, title):
@@ -452,6 +513,14 @@ def run(display, program_path, folder, sane):
     wait_for("the new document", lambda: program.window(NEW_DOCUMENT_TITLE) is None)
     for keys, title in DOCUMENT_DIALOGS:
         check_dialog(display, program, keys, title)
+    check_reopened(display, LAYER_PROPERTIES_TITLE,
+                   lambda: open_layer_properties(display, program))
+    check_reopened(display, PREFERENCES[1], lambda: open_dialog(display, program, *PREFERENCES))
+    # The viewer leaves no framed window to take the frame from: the dialogs framed before tell.
+    choose_menu_item(display, program, VIEW_MENU_KEY, VIEWER_MODE_ITEM)
+    check_reopened(display, PREFERENCES[1] + " in the viewer",
+                   lambda: open_dialog(display, program, *PREFERENCES))
+    choose_menu_item(display, program, VIEW_MENU_KEY, NORMAL_MODE_ITEM)
 
     if scanning:
         scan_check(display, program)
@@ -493,17 +562,12 @@ def scan_check(display, program):
     display.x("xdotool", "windowactivate", "--sync", hex(program.main))
     display.keys("alt+f")
     time.sleep(0.3)
-    item = None
-    for line in open(program.report):
-        parts = line.split()
-        if len(parts) == 6 and parts[0] == "MENU" and parts[1] == "33007":
-            item = tuple(int(v) for v in parts[2:])
+    item = program.menu_items().get(33007)
     if not item:
         display.keys("Escape")
         fail("no TWAIN acquisition item in the File menu")
         return
-    display.x("xdotool", "mousemove", str(item[0] + item[2] // 2), str(item[1] + item[3] // 2),
-              "click", "1")
+    click(display, item)
     try:
         window = wait_for("the scanner dialog", lambda: next(
             (w for w in display.stacking() if w not in before and w != program.main), None),
