@@ -1,15 +1,18 @@
 #include "filters/hue/hue_adjustment_editors.h"
 
 #include <algorithm>
-#include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "engine/bitmap/values/fcolor_value.h"
 #include "engine/filter/point/filter_replace.h"
 #include "engine/filter/point/point_filters.h"
 #include "engine/tree/multi/fbitmap_filter_pix_blk.h"
 #include "engine/tree/solid/fbitmap_simple_color.h"
+#include "filters/common/rounded_scale.h"
 #include "filters/hue/hls_colour.h"
+#include "filters/hue/hue_record_limits.h"
 #include "filters/run/filter_window.h"
 
 namespace {
@@ -27,10 +30,6 @@ int runAdjustmentWindow(Command& editor, const Params& record,
     return 2;
 }
 
-int32_t scaleTruncated(int64_t v, int64_t mul, int64_t div) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v * mul / div, INT32_MIN, INT32_MAX));
-}
-
 std::optional<JQ::FColorValue> adjustmentColourOf(const JQ::FBitmap* source) {
     const auto* solid = dynamic_cast<const JQ::FBitmapSimpleColor*>(source);
     if (!solid) return std::nullopt;
@@ -40,17 +39,6 @@ std::optional<JQ::FColorValue> adjustmentColourOf(const JQ::FBitmap* source) {
     if (v.size() == 3 && solid->color.model != JQ::FColorValue::modelCmyk)
         return JQ::FColorValue(JQ::FColor16(v.get(0), v.get(1), v.get(2), 0xFFFF));
     return solid->color;
-}
-
-std::unique_ptr<JQ::FBitmap> adjustmentSolidOf(const std::optional<JQ::FColorValue>& colour) {
-    if (!colour) return nullptr;
-    auto solid = std::make_unique<JQ::FBitmapSimpleColor>();
-    if (colour->model == JQ::FColorValue::modelCmyk)
-        solid->setCmyk(colour->cmyk);
-    else
-        solid->setColor(colour->rgb);
-    solid->color = *colour;
-    return solid;
 }
 
 // A colour layer's colour as 24 bits of its high bytes; black when absent.
@@ -76,8 +64,7 @@ UZudColorChangeHueAja::UZudColorChangeHueAja(JQ::FBitmapFilterPixBlk& layer,
     saved_.value = filter_.value;
     saved_.tolerance = filter_.tolerance;
     saved_.mode = filter_.mode;
-    saved_.first = adjustmentColourOf(filter_.first.get());
-    saved_.second = adjustmentColourOf(filter_.second.get());
+    opening_ = recordFromFilter();
 }
 
 HueReplaceParams UZudColorChangeHueAja::recordFromFilter() const {
@@ -90,10 +77,10 @@ HueReplaceParams UZudColorChangeHueAja::recordFromFilter() const {
     r.targetHue = target[0];
     r.targetSaturation = target[1];
     r.targetLightness = target[2];
-    r.tolerance = scaleTruncated(filter_.value, 200, 65535);
+    r.tolerance = scaleRounded(filter_.value, 200, 65535);
     r.method = filter_.mode >= 0 && filter_.mode <= 2 ? filter_.mode : 0;
     r.preview = 0;
-    return r;
+    return limitHueReplace(r);
 }
 
 void UZudColorChangeHueAja::apply(const void* record) {
@@ -102,21 +89,52 @@ void UZudColorChangeHueAja::apply(const void* record) {
         return;
     }
     const auto& r = *static_cast<const HueReplaceParams*>(record);
+    const auto sameSource = [](const HueReplaceParams& a, const HueReplaceParams& b) {
+        return a.sourceHue == b.sourceHue && a.sourceSaturation == b.sourceSaturation &&
+               a.sourceLightness == b.sourceLightness;
+    };
+    const auto sameTarget = [](const HueReplaceParams& a, const HueReplaceParams& b) {
+        return a.targetHue == b.targetHue && a.targetSaturation == b.targetSaturation &&
+               a.targetLightness == b.targetLightness;
+    };
+    if (sameSource(r, opening_) && sameTarget(r, opening_) && r.tolerance == opening_.tolerance &&
+        r.method == opening_.method) {
+        restore();
+        return;
+    }
     filter_.mode = r.method == 1 || r.method == 2 ? r.method : 0;
     filter_.value =
-        static_cast<uint16_t>(std::clamp(scaleTruncated(r.tolerance, 65535, 200), 0, 65535));
+        r.tolerance == opening_.tolerance
+            ? saved_.value
+            : static_cast<uint16_t>(std::clamp(scaleRounded(r.tolerance, 65535, 200), 0, 65535));
     filter_.tolerance = 0.005f;
-    filter_.second = adjustmentSolidOfHls(r.sourceHue, r.sourceSaturation, r.sourceLightness);
-    filter_.first = adjustmentSolidOfHls(r.targetHue, r.targetSaturation, r.targetLightness);
+    setColour(filter_.second, saved_.second, saved_.secondAside, sameSource(r, opening_),
+              r.sourceHue, r.sourceSaturation, r.sourceLightness);
+    setColour(filter_.first, saved_.first, saved_.firstAside, sameTarget(r, opening_), r.targetHue,
+              r.targetSaturation, r.targetLightness);
     layer_.invalidateTree();
+}
+
+void UZudColorChangeHueAja::setColour(std::unique_ptr<JQ::FBitmap>& slot,
+                                      std::unique_ptr<JQ::FBitmap>& saved, bool& aside,
+                                      bool asOpened, int32_t h, int32_t s, int32_t l) {
+    if (asOpened) {
+        if (aside) slot = std::move(saved);
+        aside = false;
+        return;
+    }
+    if (!aside) saved = std::move(slot);
+    aside = true;
+    slot = adjustmentSolidOfHls(h, s, l);
 }
 
 void UZudColorChangeHueAja::restore() {
     filter_.value = saved_.value;
     filter_.tolerance = saved_.tolerance;
     filter_.mode = saved_.mode;
-    filter_.first = adjustmentSolidOf(saved_.first);
-    filter_.second = adjustmentSolidOf(saved_.second);
+    if (saved_.firstAside) filter_.first = std::move(saved_.first);
+    if (saved_.secondAside) filter_.second = std::move(saved_.second);
+    saved_.firstAside = saved_.secondAside = false;
     layer_.invalidateTree();
 }
 
@@ -134,28 +152,30 @@ void HueShiftAdjustment::save() {
     hue_ = filter_.hue;
     lightness_ = filter_.lightness;
     saturation_ = filter_.saturation;
+    opening_ = recordFromFilter();
 }
 
 HueShiftParams HueShiftAdjustment::recordFromFilter() const {
     HueShiftParams r;
-    r.hue = filter_.hue / 100;
-    r.lightness = scaleTruncated(filter_.lightness, 100, 65535);
-    r.saturation = scaleTruncated(filter_.saturation, 100, 65535);
+    r.hue = scaleRounded(filter_.hue, 1, 100);
+    r.lightness = scaleRounded(filter_.lightness, 100, 65535);
+    r.saturation = scaleRounded(filter_.saturation, 100, 65535);
     r.preview = 0;
-    return r;
+    return limitHueShift(r);
 }
 
 void HueShiftAdjustment::apply(const void* record) {
     filter_.mode = mode_;
+    filter_.hue = hue_;
+    filter_.lightness = lightness_;
+    filter_.saturation = saturation_;
     if (record) {
         const auto& r = *static_cast<const HueShiftParams*>(record);
-        filter_.hue = scaleTruncated(r.hue, 100, 1);
-        filter_.lightness = scaleTruncated(r.lightness, 65535, 100);
-        filter_.saturation = scaleTruncated(r.saturation, 65535, 100);
-    } else {
-        filter_.hue = hue_;
-        filter_.lightness = lightness_;
-        filter_.saturation = saturation_;
+        if (r.hue != opening_.hue) filter_.hue = scaleRounded(r.hue, 100, 1);
+        if (r.lightness != opening_.lightness)
+            filter_.lightness = scaleRounded(r.lightness, 65535, 100);
+        if (r.saturation != opening_.saturation)
+            filter_.saturation = scaleRounded(r.saturation, 65535, 100);
     }
     layer_.invalidateTree();
 }

@@ -4,10 +4,13 @@
 // filtering pixels. runEditor fills the window's record from the filter, runs the window of the
 // command's template, and on Cancel puts the parameters back that the layer had when it opened.
 // No undo record, no recorder step; the Filter-menu's own record is left as it was.
+//
+// Window and filter units are converted to the nearest, so a value typed comes back as typed.
+// They are not one to one, so a field the record holds as the window opened keeps the stored
+// parameter it was shown from: open + OK with nothing changed leaves the layer as it was.
 
-#include <optional>
+#include <memory>
 
-#include "engine/bitmap/values/fcolor_value.h"
 #include "filters/hue/uzud_color_change_hue_all_dlg.h"
 #include "filters/hue/uzud_color_change_hue_dlg.h"
 #include "filters/hue/uzud_color_change_hue_one_dlg.h"
@@ -28,7 +31,8 @@ class UZudColorChangeHueAja : public UZudColorChangeHueDlg {
     // 1 after OK, 2 after Cancel (the layer's parameters restored).
     int runEditor();
     // The record the window opens with: colours as HLS of their high bytes (an absent colour
-    // reads black), tolerance x 200 / 65535, the method when 0..2 (else 0), preview 0.
+    // reads black), tolerance x 200 / 65535 to the nearest, the method when 0..2 (else 0),
+    // preview 0; every field held to the window's range.
     HueReplaceParams recordFromFilter() const;
 
     // A record converts into the filter; none puts the opening parameters back.
@@ -36,27 +40,34 @@ class UZudColorChangeHueAja : public UZudColorChangeHueDlg {
     void applyLast() override { apply(&staticRecord()); }
 
   private:
-    // The parameters when the editor opened, the colours kept as values: a preview replaces
-    // the filter's colour layers, so pointers to them would not outlive it.
+    // The parameters when the editor opened. A colour layer a preview replaces waits here, so
+    // that the very layer goes back when its colour does.
     struct Saved {
         uint16_t value = 0;
         float tolerance = 0;
         int32_t mode = 0;
-        std::optional<JQ::FColorValue> first, second;
+        std::unique_ptr<JQ::FBitmap> first, second;
+        bool firstAside = false, secondAside = false;
     };
+    // The colour layer of one slot: the layer's own while the window shows its colour, else a
+    // new one of the colour shown.
+    void setColour(std::unique_ptr<JQ::FBitmap>& slot, std::unique_ptr<JQ::FBitmap>& saved,
+                   bool& aside, bool asOpened, int32_t h, int32_t s, int32_t l);
     void restore();
 
     JQ::FBitmapFilterPixBlk& layer_;
     JQ::Pinsel::FilterReplace& filter_;
     Saved saved_;
+    HueReplaceParams opening_;
 };
 
 // "hls1" (mode 1) and "hlsa" (mode 0): hue in hundredths of a degree, lightness and saturation
-// in 1/65535, converted in 64 bits.
+// in 1/65535, converted in 64 bits to the nearest.
 class HueShiftAdjustment {
   public:
     HueShiftAdjustment(JQ::FBitmapFilterPixBlk& layer, JQ::Pinsel::FilterHLS& filter, int32_t mode);
 
+    // Degrees and percent to the nearest, held to the window's range; preview 0.
     HueShiftParams recordFromFilter() const;
     void apply(const void* record);
     void save();
@@ -66,6 +77,7 @@ class HueShiftAdjustment {
     JQ::Pinsel::FilterHLS& filter_;
     int32_t mode_;
     int32_t hue_ = 0, lightness_ = 0, saturation_ = 0;
+    HueShiftParams opening_;
 };
 
 class UZudColorChangeHueOneAja : public UZudColorChangeHueOneDlg {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "filters/common/rounded_scale.h"
 #include "filters/filter_factory.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr int64_t kPointAmountLimit = 1 << 20;
 }  // namespace
 
 int32_t CFilterColorBalance::amountOf(int32_t percent) {
-    const int64_t amount = static_cast<int64_t>(percent) * 256 / 100;
+    const int64_t amount = scaleRounded(percent, 256, 100);
     return static_cast<int32_t>(std::clamp(amount, -kPointAmountLimit, kPointAmountLimit));
 }
 

@@ -17,8 +17,9 @@ class CFilterColorBalance
     static constexpr int32_t kTag = 3264;
     static Record defaultRecord() { return Record{{kTag, 1, 0, 0, 0}}; }
     static std::unique_ptr<JQ::Pinsel::FilterColorBrance3> buildEngine(const Record& record);
-    // The dialog's percentage as an amount in 1/256; 64-bit and clamped to what the kernel's
-    // products hold, identical to value * 256 / 100 within the dialog's range.
+    // The dialog's percentage as an amount in 1/256: value x 256 / 100 to the nearest (halves
+    // away from zero), so every percentage comes back from its amount; 64-bit and clamped to
+    // what the kernel's products hold.
     static int32_t amountOf(int32_t percent);
 };
 

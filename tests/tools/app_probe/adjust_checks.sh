@@ -66,24 +66,23 @@ composite_is() {
 case $part in
 hue)
     # A new single-hue layer opens at zero; hue 30, lightness 49, saturation -20 become
-    # 3000, 49 x 65535 / 100 and -20 x 65535 / 100 (truncated).
+    # 3000, 49 x 65535 / 100 = 32112.15 and -20 x 65535 / 100, to the nearest.
     record "$work/hls.bin" 30 49 -20 1
     shows "$work/in.pam" hls1 "$work/one.zjx" "0 0 0 0" record="$work/hls.bin"
     reference hls1 FilterHLS hue=3000 lightness=$((49 * 65535 / 100)) \
         saturation=$((-20 * 65535 / 100)) mode=1
     composite_is "$work/one.zjx" hls1
-    # Opened again: 32112 x 100 / 65535 = 48 (the drift of an unchanged OK), -13107 back to -20;
-    # saved again unchanged.
-    shows "$work/one.zjx" hls1 "$work/again.zjx" "30 $((49 * 65535 / 100 * 100 / 65535)) -20 0"
+    # Opened again as typed: 32112 x 100 / 65535 = 49.0005, -13107 back to -20; saved again
+    # unchanged.
+    shows "$work/one.zjx" hls1 "$work/again.zjx" "30 49 -20 0"
     composite_is "$work/again.zjx" hls1
     # The all-hues layer keeps mode 0; the same record over the reopened layer stores the same.
     record "$work/all.bin" -120 -35 60 0
     "$probe" adjust "$work/in.pam" hlsa "$work/all.zjx" record="$work/all.bin" || fail "hlsa record"
-    reference hlsa FilterHLS hue=-12000 lightness=$((-35 * 65535 / 100)) \
-        saturation=$((60 * 65535 / 100)) mode=0
+    # -35 x 655.35 = -22937.25, 60 x 655.35 = 39321.
+    reference hlsa FilterHLS hue=-12000 lightness=-22937 saturation=39321 mode=0
     composite_is "$work/all.zjx" hlsa
-    shows "$work/all.zjx" hlsa "$work/all2.zjx" "-120 $((-35 * 65535 / 100 * 100 / 65535)) 60 0" \
-        record="$work/all.bin"
+    shows "$work/all.zjx" hlsa "$work/all2.zjx" "-120 -35 60 0" record="$work/all.bin"
     composite_is "$work/all2.zjx" hlsa
     ;;
 point)
@@ -95,11 +94,11 @@ point)
     composite_is "$work/colb.zjx" colb
     shows "$work/colb.zjx" colb "$work/colb2.zjx" "1 0 0 0 100 -50 0 0 0 0"
     composite_is "$work/colb2.zjx" colb
-    # A range outside 0..2 keeps the layer's.
+    # A range outside 0..2 keeps the layer's; 30 x 256 / 100 = 76.8 is stored as 77 and opens as
+    # 30 again.
     record "$work/colb9.bin" 3264 9 30 0 -30
     "$probe" adjust "$work/colb.zjx" colb "$work/colb9.zjx" record="$work/colb9.bin" || fail "colb 9"
-    shows "$work/colb9.zjx" colb "$work/colb10.zjx" \
-        "1 0 0 0 $((30 * 256 / 100 * 100 / 256)) 0 $((-30 * 256 / 100 * 100 / 256)) 0 0 0"
+    shows "$work/colb9.zjx" colb "$work/colb10.zjx" "1 0 0 0 30 0 -30 0 0 0"
     # Brightness-contrast: the record's values as they stand.
     record "$work/brco.bin" 3273 40 -30
     shows "$work/in.pam" brco "$work/brco.zjx" "0 0" record="$work/brco.bin"
@@ -111,15 +110,14 @@ point)
 replace)
     # A new layer: black for black at tolerance 65535, shown as 200. Red (hue 0, saturation 100,
     # lightness 50) to blue (240, 100, 50) at tolerance 100: each 8-bit channel x 257, tolerance
-    # 100 x 65535 / 200, softness 0.005.
+    # 100 x 65535 / 200 = 32767.5 to the nearest, softness 0.005.
     record "$work/repl.bin" 0 100 50 240 100 50 100 0 0
     shows "$work/in.pam" repl "$work/repl.zjx" "0 0 0 0 0 0 200 0 0" record="$work/repl.bin"
-    reference repl FilterReplace first=0,0,65535 second=65535,0,0 value=$((100 * 65535 / 200)) \
-        tolerance=0.005 mode=0
+    reference repl FilterReplace first=0,0,65535 second=65535,0,0 value=32768 tolerance=0.005 \
+        mode=0
     composite_is "$work/repl.zjx" repl
     # Reopened: the colours read from the saved colour layers.
-    shows "$work/repl.zjx" repl "$work/repl2.zjx" \
-        "0 100 50 240 100 50 $((100 * 65535 / 200 * 200 / 65535)) 0 0"
+    shows "$work/repl.zjx" repl "$work/repl2.zjx" "0 100 50 240 100 50 100 0 0"
     composite_is "$work/repl2.zjx" repl
     # Tolerance 200 and method 7 (read as 0): 65535 back, colour to colour.
     record "$work/full.bin" 120 100 50 0 0 100 200 7 0

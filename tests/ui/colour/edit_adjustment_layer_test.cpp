@@ -4,19 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "app/shell_seams.h"
 #include "document/zud_doc.h"
+#include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/filter/adjust/adjustment_filter.h"
+#include "engine/filter/point/filter_replace.h"
 #include "engine/filter/point/point_filters.h"
 #include "engine/filter/tone/filter_tone_curve.h"
 #include "engine/tree/multi/fbitmap_filter_pix_blk.h"
+#include "engine/tree/solid/fbitmap_simple_color.h"
 #include "filters/records/filter_point_commands.h"
 #include "filters/run/filter_window.h"
 #include "filters/tone_curve/uzud_tone_curve_dlg.h"
@@ -68,6 +77,22 @@ void onEditorDialog(std::function<void(Dialog&)> body) {
     });
 }
 
+// The layer's filter in its archive form, as a document stores it.
+std::vector<uint8_t> storedBytes(JQ::FBitmapFilterPixBlk& layer) {
+    std::vector<uint8_t> bytes(1 << 18);
+    JQ::MemArc out(bytes.data(), int32_t(bytes.size()));
+    layer.filter()->write(out);
+    bytes.resize(size_t(out.position));
+    return bytes;
+}
+
+// Where two archives part, for a readable failure; -1 when they are equal.
+ptrdiff_t firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    const auto [ia, ib] = std::ranges::mismatch(a, b);
+    if (ia == a.end() && ib == b.end()) return -1;
+    return ia - a.begin();
+}
+
 void typeIntoEditor(QWidget& dialog, int id, const QString& text) {
     auto* edit = dynamic_cast<QLineEdit*>(dialogItem(dialog, id));
     ASSERT_NE(edit, nullptr) << id;
@@ -90,7 +115,7 @@ TEST(EditAdjustmentLayer, HueWindowPreviewsIntoTheLayerAndCancelRestores) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* dialog = dynamic_cast<ColorChangeHueOneDlg*>(w);
             if (!dialog || !dialog->isVisible()) continue;
-            EXPECT_EQ(dialog->working().lightness, 49);
+            EXPECT_EQ(dialog->working().lightness, 50);  // 49.9992 % to the nearest
             EXPECT_EQ(dialog->working().hue, 25);
             dynamic_cast<QCheckBox*>(dialogItem(*dialog, 1679))->setChecked(true);
             auto* edit = dynamic_cast<QLineEdit*>(dialogItem(*dialog, 1676));
@@ -102,7 +127,7 @@ TEST(EditAdjustmentLayer, HueWindowPreviewsIntoTheLayerAndCancelRestores) {
         }
     });
     EXPECT_EQ(editAdjustmentLayer(layer.get(), nullptr), 2);
-    EXPECT_EQ(previewed, 6553);  // 10 x 65535 / 100
+    EXPECT_EQ(previewed, 6554);  // 10 x 65535 / 100 = 6553.5, to the nearest
     EXPECT_EQ(hlsOf(*layer).lightness, 32767);
     EXPECT_EQ(hlsOf(*layer).hue, 2500);
     for (int id : {159, 160, 161, 165}) registerFilterWindow(id, {});
@@ -174,8 +199,9 @@ TEST(EditAdjustmentLayer, ColourBalanceOpensOnTheStoredRangeAndCancelRestoresExa
         dialog.reject();
     });
     EXPECT_EQ(editAdjustmentLayer(layer.get(), nullptr), 2);
-    EXPECT_EQ(shown, (std::vector<int32_t>{3264, 1, 99, 0, 2}));
-    EXPECT_EQ(previewed, (std::vector<int32_t>{102, 0, 5}));  // percent x 256 / 100
+    EXPECT_EQ(shown, (std::vector<int32_t>{3264, 1, 100, 0, 3}));  // the nearest percent
+    // 40 x 256 / 100 = 102.4; the two values left as they opened keep their stored amounts.
+    EXPECT_EQ(previewed, (std::vector<int32_t>{102, -1, 7}));
     EXPECT_EQ(filter.mode, 1);
     EXPECT_EQ(filter.strengths, (std::vector<int32_t>{255, -1, 7}));
 }
@@ -254,4 +280,105 @@ TEST(EditAdjustmentLayer, TheLayerBookReachesTheEditors) {
     setViewDialogRunner(164, {});
     setColorChooser({});
     bookPageHost().editAdjustmentLayer = nullptr;
+}
+
+// Open + OK with nothing changed, the user's way (the dialog's OK button), on the kinds whose
+// dialog converts the layer's parameters into its own units: the layer's stored parameters come
+// back byte for byte, also for values the dialogs' percent, degree and HLS scales cannot hold
+// and for values out of the dialogs' ranges.
+TEST(EditAdjustmentLayer, OkWithNothingChangedKeepsEveryKindsParameters) {
+    ensureEngineServices();  // the colour layers of "repl" archive through the tree's storage
+    installColourWindows();
+    const auto balance = [](int32_t mode, std::vector<int32_t> amounts) {
+        auto f = std::make_unique<JQ::Pinsel::FilterColorBrance3>();
+        f->mode = mode;
+        f->strengths = std::move(amounts);
+        return f;
+    };
+    const auto contrast = [](int32_t c, int32_t b) {
+        auto f = std::make_unique<JQ::Pinsel::FilterBrightContrast>();
+        f->contrast = c;
+        f->brightness = b;
+        return f;
+    };
+    const auto hls = [](int32_t mode, int32_t h, int32_t l, int32_t s) {
+        auto f = std::make_unique<JQ::Pinsel::FilterHLS>();
+        f->mode = mode;
+        f->hue = h;
+        f->lightness = l;
+        f->saturation = s;
+        return f;
+    };
+    const auto replace = [](uint16_t value, int32_t mode, std::optional<JQ::FColor16> first,
+                            std::optional<JQ::FColor16> second) {
+        auto f = std::make_unique<JQ::Pinsel::FilterReplace>();
+        f->value = value;
+        f->tolerance = 0.25f;
+        f->mode = mode;
+        if (first) f->first = std::make_unique<JQ::FBitmapSimpleColor>(*first);
+        if (second) f->second = std::make_unique<JQ::FBitmapSimpleColor>(*second);
+        return f;
+    };
+    struct Row {
+        const char* code;
+        std::function<std::unique_ptr<JQ::Pinsel::Filter>()> filter;
+        const char* why;
+    };
+    const Row rows[] = {
+        {"colb",
+         [&] {
+             return balance(1, {255, -1, 7});
+         },
+         "amounts between two percents"},
+        {"colb",
+         [&] {
+             return balance(0, {77, -128, 256});
+         },
+         "amounts the dialog stored"},
+        {"colb",
+         [&] {
+             return balance(2, {1000, -3000, 32});
+         },
+         "beyond the dialog's range"},
+        {"colb",
+         [&] {
+             return balance(7, {10, 20, 30});
+         },
+         "a range the dialog has not"},
+        {"brco", [&] { return contrast(101, -3); }, "units between two percents"},
+        {"brco", [&] { return contrast(400, -999); }, "beyond the sliders"},
+        {"hls1", [&] { return hls(1, 4550, 32767, -655); }, "hundredths and 1/65535"},
+        {"hlsa", [&] { return hls(0, -17999, 1, 65535); }, "a hue past -180 by rounding"},
+        {"hlsa", [&] { return hls(0, 3000, 32112, -13107); }, "values the window stored"},
+        {"repl",
+         [&] {
+             return replace(32767, 1, JQ::FColor16(0x1234, 0x5678, 0x9ABC, 0xFFFF),
+                            JQ::FColor16(0xFFFF, 0x8001, 0x0101, 0xFFFF));
+         },
+         "colours between two HLS triples"},
+        {"repl", [&] { return replace(1, 7, JQ::FColor16(0, 0, 0, 0xFFFF), std::nullopt); },
+         "an absent colour and an unknown method"},
+        {"repl",
+         [&] { return replace(40000, 0, JQ::FColor16(0xFFFF, 0xFFFF, 0, 0xFFFF), std::nullopt); },
+         "a tolerance between two steps"},
+    };
+    for (const Row& r : rows) {
+        auto layer = adjustmentLayer(r.filter(), r.code);
+        const std::vector<uint8_t> before = storedBytes(*layer);
+        bool pressed = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            auto* ok = dialog ? dynamic_cast<QAbstractButton*>(dialogItem(*dialog, 1)) : nullptr;
+            ASSERT_NE(ok, nullptr) << r.code;
+            ok->click();
+            pressed = true;
+        });
+        EXPECT_EQ(editAdjustmentLayer(layer.get(), nullptr), 1) << r.code << ": " << r.why;
+        EXPECT_TRUE(pressed) << r.code;
+        EXPECT_EQ(firstDifference(storedBytes(*layer), before), -1)
+            << r.code << ": " << r.why << " (the byte where the archives part)";
+    }
+    for (int id : {159, 160, 161, 165}) registerFilterWindow(id, {});
+    setViewDialogRunner(164, {});
+    setColorChooser({});
 }
