@@ -120,8 +120,8 @@ std::unique_ptr<AttrStringBody> AttrStringBody::transformed(float scaleX, float 
     const float factor = std::min(scaleX, scaleY);
     auto copy = cloneText();
     for (auto& v : copy->values) {
-        if (v->kind() == fatCharSpace) static_cast<FatCharSpace&>(*v).value *= factor;
-        if (v->kind() == fatFontSize) static_cast<FatFontSize&>(*v).value *= factor;
+        if (v->kind() == fatCharSpace) static_cast<FatCharSpace&>(*v).scale(factor);
+        if (v->kind() == fatFontSize) static_cast<FatFontSize&>(*v).scale(factor);
     }
     return copy;
 }

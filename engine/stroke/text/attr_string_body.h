@@ -53,7 +53,7 @@ class AttrStringBody : public AttrString {
     // A copy without name, owner or lists; spare3 becomes -1.
     std::unique_ptr<AttrStringBody> cloneText() const;
     // Null when both factors are exactly 1; else a copy whose spacing and size values are
-    // multiplied by the smaller factor.
+    // multiplied by the smaller factor, within the text limits.
     std::unique_ptr<AttrStringBody> transformed(float scaleX, float scaleY) const;
     // Flips, turns and moves leave a text as it is; only the scale factors reach it.
     AttrString* transformed(bool, bool, float scaleX, float scaleY, float, const TmpPoint*,

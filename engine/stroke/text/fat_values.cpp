@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "engine/bitmap/runtime/jq_err.h"
@@ -23,8 +24,11 @@ int32_t fatInt(ARCBase& arc) {
     return v;
 }
 
-float fatFloat(ARCBase& arc) {
-    return std::bit_cast<float>(fatInt(arc));
+// A size or spacing: infinities and not-a-number are no measure of text.
+float fatFiniteFloat(ARCBase& arc) {
+    const auto v = std::bit_cast<float>(fatInt(arc));
+    if (!std::isfinite(v)) throwError(errMalformed);
+    return v;
 }
 
 void fatWriteFloat(ARCBase& arc, float v) {
@@ -58,9 +62,9 @@ std::unique_ptr<Fat> fatBody(ARCBase& body, int32_t kind) {
             return value;
         }
         case fatCharSpace:
-            return std::make_unique<FatCharSpace>(fatFloat(body));
+            return std::make_unique<FatCharSpace>(fatFiniteFloat(body));
         case fatFontSize:
-            return std::make_unique<FatFontSize>(fatFloat(body));
+            return std::make_unique<FatFontSize>(fatFiniteFloat(body));
         case fatColor: {
             auto value = std::make_unique<FatColor>();
             value->mode = fatInt(body);

@@ -9,6 +9,7 @@
 
 #include "engine/bitmap/runtime/arc_base.h"
 #include "engine/bitmap/runtime/jq_string.h"
+#include "engine/stroke/text/text_limits.h"
 
 namespace JQ::FStroke {
 
@@ -37,7 +38,8 @@ class Fat {
 
     // One value record; null for a kind this system does not know (skipped by its size). The
     // body is read within its declared size: counts and lengths that do not fit it, a
-    // negative size and a bad marker throw 100005.
+    // negative size, a size or spacing that is not a finite number and a bad marker throw
+    // 100005.
     static std::unique_ptr<Fat> read(ARCBase& arc);
 };
 
@@ -62,15 +64,23 @@ class FatFontName : public Fat {
     String face;  // CP932 bytes; empty for no face
 };
 
-// The float values: extra space after each character, the character height.
+// The float values: extra space after each character, the character height. Each holds a value
+// within the text limits (text_limits.h): one outside is made the nearest within.
 template <int32_t Kind>
 class FatNumber : public Fat {
   public:
-    explicit FatNumber(float v = 0) : value(v) {}
+    explicit FatNumber(float v = 0) : value(withinLimits(v)) {}
     int32_t kind() const override { return Kind; }
     std::unique_ptr<Fat> clone() const override { return std::make_unique<FatNumber>(value); }
     void writeBody(ARCBase& arc) const override;
+    // Multiplies the value, keeping it within the limits.
+    void scale(float factor) { value = withinLimits(value * factor); }
     float value;
+
+  private:
+    static float withinLimits(float v) {
+        return Kind == fatFontSize ? textSizeWithinLimits(v) : textSpacingWithinLimits(v);
+    }
 };
 using FatCharSpace = FatNumber<fatCharSpace>;
 using FatFontSize = FatNumber<fatFontSize>;

@@ -7,6 +7,7 @@
 
 #include "engine/bitmap/geometry/tmp_polygon.h"
 #include "engine/bitmap/runtime/jq_global.h"
+#include "engine/stroke/text/text_limits.h"
 #include "engine/stroke/text/text_request.h"
 
 namespace JQ::FStroke {
@@ -38,6 +39,11 @@ bool glyphSameFontFace(const String& a, const String& b) {
     return std::strcmp(a.text, b.text) == 0;
 }
 
+// The font height of a record: its size within the text limits, truncated.
+int32_t glyphHeight(const CharStyle& r) {
+    return static_cast<int32_t>(textSizeWithinLimits(r.size));
+}
+
 // Copies the attributes the bits select from one record to another.
 void glyphCopyAttributes(CharStyle& to, const CharStyle& from, int32_t bits) {
     if (bits & styleColour) to.colour = from.colour;
@@ -64,25 +70,26 @@ void GlyphLine::layout(const StyledText& source, int32_t flags) {
 
 void GlyphLine::measure() {
     // Making a font opens its face, so the records are measured font by font: one font for each
-    // face, size and slant of the line, in the order they first appear.
+    // face, size and slant of the line, in the order they first appear. Sizes and spacings are
+    // taken within the text limits, so each truncation fits its integer.
     std::vector<uint8_t> measured(size(), 0);
     for (size_t first = 0; first < size(); ++first) {
         if (measured[first]) continue;
         const CharStyle& font = (*this)[first];
-        const auto height = static_cast<int32_t>(font.size);
+        const int32_t height = glyphHeight(font);
         const bool italic = font.italic != 0;
         JQGlobal::createFont(font.face.text, height, italic, 1);
         for (size_t i = first; i < size(); ++i) {
             CharStyle& r = (*this)[i];
-            if (measured[i] || static_cast<int32_t>(r.size) != height ||
-                (r.italic != 0) != italic || !glyphSameFontFace(r.face, font.face))
+            if (measured[i] || glyphHeight(r) != height || (r.italic != 0) != italic ||
+                !glyphSameFontFace(r.face, font.face))
                 continue;
             measured[i] = 1;
             TmpPolyPolygon outline;
             float advance = 0;
             JQGlobal::glyphOutline(r.code, outline, &advance);
             r.height = height;
-            auto s = static_cast<int32_t>(r.spacing);
+            auto s = static_cast<int32_t>(textSpacingWithinLimits(r.spacing));
             if (s < 0) {
                 // A negative spacing takes away at most 80 % of the character's advance.
                 const auto limit = static_cast<int32_t>(advance * 0.8);

@@ -7,6 +7,7 @@
 #include "engine/bitmap/runtime/jq_global.h"
 #include "engine/stroke/text/attr_string_body.h"
 #include "engine/stroke/text/glyph_line.h"
+#include "engine/stroke/text/text_limits.h"
 #include "engine/stroke/text/text_request.h"
 
 namespace JQ::FStroke {
@@ -59,7 +60,10 @@ TextMeasure AttrStringBody::measure() const {
             case fatString: {
                 if (fontStale) {
                     const std::string named = isVerticalDirection(dir) ? "@" + face : face;
-                    JQGlobal::createFont(named.c_str(), static_cast<int32_t>(size), italic, 1);
+                    // Within the limits the truncated size fits its integer whatever made the
+                    // value.
+                    const auto height = static_cast<int32_t>(textSizeWithinLimits(size));
+                    JQGlobal::createFont(named.c_str(), height, italic, 1);
                     fontStale = false;
                 }
                 const auto& text = static_cast<const FatString&>(*v).text;

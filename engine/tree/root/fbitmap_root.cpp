@@ -118,6 +118,7 @@ FBitmapRoot::~FBitmapRoot() {
     selectionChannels.clear();
     for (FStroke::Basis* path : paths) delete path;
     paths.clear();
+    listedPaths_.clear();
     currentPath = nullptr;
     // The members of the edit and floating lists belong to the tree, deleted with it.
     editList.clear();
@@ -275,13 +276,13 @@ bool FBitmapRoot::commitPendingAids(int32_t value) {
 // --- paths ---
 
 void FBitmapRoot::addPath(FStroke::Basis* path) {
-    if (!path || pathSlot(paths, path) >= 0) return;
+    if (!path || !listedPaths_.insert(path).second) return;
     paths.add(path);
     broadcastPathAdded(path);
 }
 
 void FBitmapRoot::insertPath(int32_t index, FStroke::Basis* path) {
-    if (!path || pathSlot(paths, path) >= 0) return;
+    if (!path || !listedPaths_.insert(path).second) return;
     if (index < 0 || index >= paths.count)
         paths.add(path);
     else
@@ -294,6 +295,7 @@ void FBitmapRoot::removePath(FStroke::Basis* path) {
     if (slot < 0) return;
     broadcastPathRemoved(path);
     paths.removeRange(slot, 1);
+    listedPaths_.erase(path);
 }
 
 // --- animated outlines ---

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <unordered_set>
 
 #include "engine/bitmap/runtime/jq_array.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
@@ -39,7 +40,7 @@ class FBitmapRoot : public FBitmapGroup, public FBitmapRootLists {
     RgbTiles reservedTiles;
     PixBlk16 reservedTile;
     Array<Pinsel::PendingAid*> pendingAids;  // newest last
-    Array<FStroke::Basis*> paths;     // no duplicates
+    Array<FStroke::Basis*> paths;            // no duplicates
     FStroke::Basis* currentPath = nullptr;
 
     FBitmapRoot(int32_t width, int32_t height);
@@ -115,6 +116,8 @@ class FBitmapRoot : public FBitmapGroup, public FBitmapRootLists {
     bool commitPendingAids(int32_t value);
 
     // --- paths (owned once added) ---
+    // A path already listed stays where it is; adding and inserting take constant time, so a
+    // document of many paths opens in time linear in their number.
     void addPath(FStroke::Basis* path);
     void insertPath(int32_t index, FStroke::Basis* path);
     void removePath(FStroke::Basis* path);  // not deleted
@@ -128,6 +131,9 @@ class FBitmapRoot : public FBitmapGroup, public FBitmapRootLists {
     void drawEditStripes(std::span<PixBlk8, 3> displayTiles, const PixBlk1& mask);
 
   private:
+    // The members of `paths`, which only the path operations above change.
+    std::unordered_set<const FStroke::Basis*> listedPaths_;
+
     // The member's edit mask, made from its opacity plane's coverage when missing.
     FBitmap* editMaskOf(FBitmap& member, bool fromOpeque);
 };

@@ -3,7 +3,8 @@
 # spacing (the font's own advances are the only numbers taken from the probe), bounds against
 # the flattened points, records written by a tiny writer read and written back byte for byte,
 # thumbnails and handles against positions worked out by hand, and exit codes.
-#   path_text_checks.sh PROBE CHECK      CHECK = measure | bounds | record | icon | handles | exits
+#   path_text_checks.sh PROBE CHECK
+#   CHECK = measure | bounds | record | icon | handles | exits | hostile
 set -u
 probe=$1
 check=$2
@@ -163,6 +164,43 @@ exits)
         'measure 1' 'bounds'; do
         printf '%s\n' "$line" > "$work/e.txt"
         "$probe" path "$work/e.txt" 2> /dev/null; [ $? = 3 ] || fail "line '$line'"
+    done
+    ;;
+hostile)
+    # The path record fuzz seeds hold sizes of 1.6e38 and 8.1e9 with spacing -4.5: they measure
+    # with the largest size the text dialogs can set (2000), as fonts of that size.
+    seeds=$(dirname "$0")/../../fuzz/seeds/path_record
+    printf 'measure\n' > "$work/m.txt"
+    for seed in text_size_overflow:3 glyph_line_size_overflow:3 text_300_huge_size:300; do
+        name=${seed%:*}
+        "$probe" path "$work/m.txt" read="$seeds/$name.bin" > "$work/out.txt" || fail "$name"
+        set -- $(cat "$work/out.txt")
+        [ "$2" = 2000 ] && [ "$4" = "${seed#*:}" ] || fail "$name measures $*"
+        near "$1" "$(awk -v s="$3" -v n="$4" 'BEGIN { printf "%.3f", s - 4.5 * (n - 1) }')" ||
+            fail "$name width: $*"
+    done
+    # Sizes and spacings that are no number are refused as a malformed record.
+    python3 - "$work" <<'END' || fail "writing the records"
+import struct, sys
+def i32(*v): return struct.pack('<%di' % len(v), *v)
+def marker(): return i32(99999998, 0)
+def value(kind, body): return i32(kind, len(body)) + body + marker()
+def header(): return i32(0, 0, -1, -1, 0, 0) + marker()
+def text(values):
+    return marker() + i32(-1, 0, 0, 0, 0) + marker() + i32(len(values)) + b''.join(values) + marker()
+def path(entries):
+    out = header() + i32(0, 0, 99999999, len(entries))
+    for kind, body in entries:
+        out += i32(kind, len(body)) + body
+    return out + i32(0, 0, 99999999)
+chars = value(1, i32(1) + struct.pack('<H', ord('a')) + marker())
+for name, kind, bits in [('inf', 4, 0x7F800000), ('nan', 4, 0x7FC00000), ('spacing', 3, 0xFF800000)]:
+    number = value(kind, struct.pack('<I', bits) + marker())
+    open(sys.argv[1] + '/' + name + '.bin', 'wb').write(path([(514, header() + text([number, chars]))]))
+END
+    for name in inf nan spacing; do
+        "$probe" path "$work/m.txt" read="$work/$name.bin" > /dev/null 2> "$work/err.txt"
+        [ $? = 2 ] && grep -q 100005 "$work/err.txt" || fail "a $name value is not refused"
     done
     ;;
 *)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "../path_fixture.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/mem_arc.h"
@@ -173,6 +175,48 @@ TEST(TextRecord, ForeignAndMalformedValues) {
     noBlock.bytes.resize(noBlock.bytes.size() - 8);
     noBlock.i32(99999999);
     EXPECT_EQ(partError(noBlock.bytes), 0);
+}
+
+TEST(TextRecord, SizesAndSpacingsWithinTheTextDialogsLimits) {
+    // The limits: sizes 1 (the path text dialog's smallest) to 2000 (the text tool's largest, in
+    // pixels), spacings -500 (the path text dialog's narrowest) to 4000 (200 % of 2000).
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        int32_t kind;
+        float stored;
+        int32_t error;
+        float read;
+    };
+    const Case cases[] = {
+        {4, 24.5f, 0, 24.5f},         {4, 1.0f, 0, 1.0f},          {4, 2000.0f, 0, 2000.0f},
+        {4, 1.59507e38f, 0, 2000.0f}, {4, 8.05306e9f, 0, 2000.0f}, {4, 2000.5f, 0, 2000.0f},
+        {4, 0.0f, 0, 1.0f},           {4, -30.0f, 0, 1.0f},        {4, -3e38f, 0, 1.0f},
+        {3, -1.5f, 0, -1.5f},         {3, -500.0f, 0, -500.0f},    {3, 4000.0f, 0, 4000.0f},
+        {3, -501.0f, 0, -500.0f},     {3, 1e30f, 0, 4000.0f},      {3, -1e30f, 0, -500.0f},
+        {4, inf, errMalformed, 0},    {4, -inf, errMalformed, 0},  {4, nan, errMalformed, 0},
+        {3, inf, errMalformed, 0},    {3, -inf, errMalformed, 0},  {3, nan, errMalformed, 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bytes =
+            attributePart({valueRecord(c.kind, floatBody(c.stored))}).bytes;
+        EXPECT_EQ(partError(bytes), c.error) << "kind " << c.kind << " value " << c.stored;
+        if (c.error) continue;
+        const auto text = readPart(bytes);
+        ASSERT_EQ(text->values.size(), 1u);
+        const float read = c.kind == 4 ? static_cast<FatFontSize&>(*text->values[0]).value
+                                       : static_cast<FatCharSpace&>(*text->values[0]).value;
+        EXPECT_EQ(read, c.read) << "kind " << c.kind << " value " << c.stored;
+    }
+    // A scaling transform keeps them within the limits too.
+    AttrStringBody text;
+    text.append(std::make_unique<FatFontSize>(400));
+    text.append(std::make_unique<FatCharSpace>(-300));
+    const auto scaled = text.transformed(1e30f, 1e30f);
+    EXPECT_EQ(static_cast<FatFontSize&>(*scaled->values[0]).value, 2000.0f);
+    EXPECT_EQ(static_cast<FatCharSpace&>(*scaled->values[1]).value, -500.0f);
+    const auto shrunk = text.transformed(1e-30f, 1.0f);
+    EXPECT_EQ(static_cast<FatFontSize&>(*shrunk->values[0]).value, 1.0f);
 }
 
 // Installs the path code's record services for one test and puts the earlier ones back.
