@@ -4,70 +4,23 @@
 // dialog; Esc cancels.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QFileDialog>
 #include <QProcess>
-#include <QPushButton>
-#include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "imgcore/core/dlgopt.h"
 #include "imgcore/core/platform_seams.h"
-#include "imgcore/dialogs/file_dialog.h"
-#include "imgcore/dialogs/w32_window.h"
 #include "qt_app.h"
+#include "tests/imgcore/dialogs/file_dialog_key_targets.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// One control a user can tab to: in a panel slot (0..3), or the name field (slot -1).
-struct KeyTarget {
-    int type;  // the type list's index the dialog shows
-    int slot;
-    int id;
-    std::string what;     // type, class and id, for the messages
-    bool button = false;  // a push button: Return presses it
-};
-
-// What a key did: the dialog's answer and whether it closed on the key.
-struct KeyOutcome {
-    bool reached = false;  // the control took the focus and got the key
-    bool closedOnKey = false;
-    bool accepted = false;
-    bool buttonPressed = false;  // the focused push button
-};
-
-QFileDialog* embeddedDialog(JQFileDialog& d) {
-    QWidget* host = widgetOf(d.dialogWindow());
-    return host ? host->findChild<QFileDialog*>() : nullptr;
-}
-
-// The focusable controls of the panels the dialog shows now, and the name field with them.
-std::vector<KeyTarget> focusTargets(JQFileDialog& d, int type, bool withNameField) {
-    const auto* types = qobject_cast<QComboBox*>(d.panelControl(-1, IDC_FILE_TYPE));
-    const std::string typeName = types ? types->itemText(type).toStdString() : "?";
-    std::vector<KeyTarget> out;
-    if (withNameField) out.push_back({type, -1, IDC_FILE_NAME, typeName + ": name field"});
-    for (int slot = 0; slot < 4; ++slot) {
-        QWidget* panel = widgetOf(d.panelWindow(slot));
-        if (!panel) continue;
-        for (QWidget* c : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            const int id = controlId(c);
-            if (id <= 0 || !c->isVisibleTo(panel) || !c->isEnabled() ||
-                !(c->focusPolicy() & Qt::TabFocus))
-                continue;
-            out.push_back({type, slot, id,
-                           typeName + ": " + c->metaObject()->className() + " " +
-                               std::to_string(id) + " in slot " + std::to_string(slot),
-                           qobject_cast<QPushButton*>(c) != nullptr});
-        }
-    }
-    return out;
-}
+using KeyTarget = FileDialogKeyTarget;
 
 class FileDialogKeys : public ::testing::Test {
   protected:
@@ -87,37 +40,18 @@ class FileDialogKeys : public ::testing::Test {
     }
 
     // Runs the open (or save) dialog over every built-in format, brings it to the target's
-    // state with `prepare`, focuses the target and presses the key as a user would.
-    KeyOutcome press(bool save, const KeyTarget& target, int key,
-                     const std::function<void(JQFileDialog&)>& prepare) {
-        KeyOutcome outcome;
+    // state with `prepare` and presses the key there; whether the dialog answered with files.
+    bool press(bool save, const KeyTarget& target, int key,
+               const std::function<void(JQFileDialog&)>& prepare, FileDialogKeyPress& pressed) {
         JQFileDialog::setDriver([&](JQFileDialog& d) {
             prepare(d);
             JQFileDialog::settle();
-            QWidget* control = target.slot < 0 ? d.panelControl(-1, target.id)
-                                               : d.panelControl(target.slot, target.id);
-            if (auto* button = qobject_cast<QPushButton*>(control))
-                QObject::connect(button, &QPushButton::clicked, button,
-                                 [&outcome] { outcome.buttonPressed = true; });
-            if (control) {
-                control->setFocus(Qt::TabFocusReason);
-                JQFileDialog::settle();
-                QWidget* focus = QApplication::focusWidget();
-                outcome.reached = focus && (focus == control || control->isAncestorOf(focus) ||
-                                            control->focusProxy() == focus);
-                QTest::keyClick(focus ? focus : control, Qt::Key(key));
-                JQFileDialog::settle();
-            }
-            QFileDialog* fd = embeddedDialog(d);
-            outcome.closedOnKey = !fd || !fd->isVisible();
-            if (!outcome.closedOnKey) d.clickCancel();
+            pressed = pressFileDialogKey(d, target, key);
         });
         ImageLIB::FileDlg req;
         ImageLIB::FileBuf files;
-        ImageLIB::DLGOPT* result = save ? lib.saveDlg(nullptr, req, files, io, true, nullptr)
-                                        : lib.openDlg(nullptr, req, files, io, true, nullptr);
-        outcome.accepted = result != nullptr;
-        return outcome;
+        return (save ? lib.saveDlg(nullptr, req, files, io, true, nullptr)
+                     : lib.openDlg(nullptr, req, files, io, true, nullptr)) != nullptr;
     }
 
     // Esc cancels and Return presses OK, at every target.
@@ -125,17 +59,20 @@ class FileDialogKeys : public ::testing::Test {
                    const std::function<void(JQFileDialog&, const KeyTarget&)>& prepare) {
         for (const KeyTarget& t : targets) {
             auto ready = [&](JQFileDialog& d) { prepare(d, t); };
-            const KeyOutcome escaped = press(save, t, Qt::Key_Escape, ready);
+            FileDialogKeyPress escaped, returned;
+            const bool escapedWithFiles = press(save, t, Qt::Key_Escape, ready, escaped);
             EXPECT_TRUE(escaped.reached) << t.what << " never held the focus";
-            EXPECT_TRUE(escaped.closedOnKey && !escaped.accepted)
+            EXPECT_TRUE(escaped.closedOnKey && !escapedWithFiles)
                 << "Esc at " << t.what << " left the dialog open";
-            const KeyOutcome returned = press(save, t, Qt::Key_Return, ready);
+            const bool returnedWithFiles = press(save, t, Qt::Key_Return, ready, returned);
             if (t.button) {
                 EXPECT_TRUE(returned.buttonPressed && !returned.closedOnKey)
                     << "Return at " << t.what << " did not press it";
                 continue;
             }
-            EXPECT_TRUE(returned.closedOnKey && returned.accepted)
+            // The name field is the file dialog's own, which accepts its Return without the button.
+            EXPECT_TRUE(returned.closedOnKey && returnedWithFiles &&
+                        (returned.okPressed || t.slot < 0))
                 << "Return at " << t.what << " did not press OK";
         }
     }
@@ -163,7 +100,8 @@ TEST_F(FileDialogKeys, ReturnSavesAndEscCancelsFromEveryOptionControl) {
         for (int type = 0; type + 1 < typeCount; ++type) {
             d.chooseType(type);
             JQFileDialog::settle();
-            for (KeyTarget& t : focusTargets(d, type, type == 0)) targets.push_back(std::move(t));
+            for (KeyTarget& t : fileDialogKeyTargets(d, type, type == 0))
+                targets.push_back(std::move(t));
         }
         d.clickCancel();
     });
@@ -210,7 +148,7 @@ TEST_F(FileDialogKeys, ReturnOpensAndEscCancelsFromEveryOptionControl) {
             d.selectName(name);
             JQFileDialog::settle();
             EXPECT_TRUE(d.okEnabled()) << name << " does not read";
-            for (KeyTarget& t : focusTargets(d, d.currentType(), targets.empty())) {
+            for (KeyTarget& t : fileDialogKeyTargets(d, d.currentType(), targets.empty())) {
                 targets.push_back(std::move(t));
                 fileOf.push_back(name);
             }
