@@ -1,7 +1,8 @@
 #pragma once
 // The window that hosts an embedded QDialog beside panels of its own (the library's file
-// dialogs) answers as a desktop dialog wherever its focus lies: the keys the panels' controls
-// leave reach the window, not the embedded dialog, so the window answers them itself.
+// dialogs) answers as a desktop dialog wherever its focus lies. The panels are the embedded
+// dialog's siblings: the keys their controls leave go up to the window and never pass the
+// dialog, so the window answers them itself.
 #include <QObject>
 #include <QPointer>
 #include <functional>
