@@ -16,6 +16,7 @@
 #include "imgcore/core/string_list.h"
 #include "imgcore/dialogs/embedded_file_dialog.h"
 #include "imgcore/dialogs/file_patterns.h"
+#include "imgcore/dialogs/hosted_dialog_keys.h"
 #include "imgcore/dialogs/w32_helpers.h"
 #include "imgcore/formats/common/jq_stdio.h"
 
@@ -74,23 +75,6 @@ bool fileExistsOnDisk(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
 }
-
-// Closing the dialog's window (its title bar's close box) cancels the dialog, as Esc does.
-class CloseCancelsDialog : public QObject {
-  public:
-    CloseCancelsDialog(QWidget* window, QDialog* dialog) : QObject(window), dialog_(dialog) {
-        window->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close && dialog_->isVisible()) dialog_->reject();
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    QDialog* dialog_;
-};
 
 }  // namespace
 
@@ -260,7 +244,7 @@ char* W32FileDialog::run(bool save) {
     host->hide();
     host->setWindowModality(Qt::ApplicationModal);
     host->show();
-    new CloseCancelsDialog(host, fd);
+    new HostedDialogKeys(*host, *fd, [fd] { return fd->okButton(); });
     onInitDone();
     loop.exec();
     char* result = accepted_ ? ofn.file : nullptr;

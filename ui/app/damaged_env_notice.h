@@ -4,8 +4,10 @@
 
 class QWidget;
 
-// Shows the message (not modal, so start-up goes on) when any file was noted; the notes are
-// then cleared, so a file is named once. The box's objectName is kDamagedEnvNoticeName.
+// Shows the message (modal to the main window without waiting, so start-up goes on) when any
+// file was noted; the notes are then cleared, so a file is named once. It keeps the keyboard
+// when the window manager focuses the main window after it. The box's objectName is
+// kDamagedEnvNoticeName.
 void showDamagedEnvFilesNotice(QWidget* mainWindow);
 
 inline constexpr const char* kDamagedEnvNoticeName = "damagedEnvFiles";

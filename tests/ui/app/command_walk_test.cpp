@@ -46,6 +46,7 @@
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
+#include "tests/imgcore/dialogs/file_dialog_key_targets.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "tools/params/cmd/data_cmd_para_base.h"
 #include "ui/app/stereo_pattern_source.h"
@@ -69,6 +70,7 @@ namespace {
 using appuitest::pumpUntil;
 
 constexpr uint32_t kExitCommand = 57665;
+constexpr uint32_t kSaveAsCommand = 57604;
 
 // Ends whatever modal window or popup an action opened: message boxes take their default
 // button, dialogs are cancelled, popups closed. Counts what it answered.
@@ -955,6 +957,146 @@ class CommandWalkDialogKeys : public CommandWalk {
 TEST_F(CommandWalkDialogKeys, EscapeCancelsAndReturnPressesTheDefaultButton) {
     walkDialogKeys(
         {"RGB 8-bit PNG", "rgb8.png", {"logo:", "-resize", "80x60", "-type", "TrueColor"}});
+}
+
+// The library's file dialogs behind 開く and 名前を付けて保存 answer a user's keys with the focus
+// on any control of any format's option panel: Esc closes them with nothing changed; Return
+// presses OK, and the file is saved or opened. (The walk above answers these dialogs without
+// keys: their window hosts the file dialog beside the panels.)
+class CommandWalkFileDialogKeys : public CommandWalk {
+  protected:
+    void TearDown() override {
+        JQFileDialog::setDriver(nullptr);
+        CommandWalk::TearDown();
+    }
+    // Runs the command with `drive` in the file dialog it opens; a message after the dialog
+    // takes its default button.
+    bool runDriven(uint32_t id, const std::function<void(JQFileDialog&)>& drive) {
+        std::vector<std::pair<std::string, QAction*>> actions;
+        for (QMenu* menu : frame->menusOf(frame->shownMenu()))
+            listActions(*menu, menu->title().toStdString(), actions);
+        QAction* action = nullptr;
+        for (const auto& [path, a] : actions)
+            if (CMDIFrameWnd::commandOf(*a) == id) action = a;
+        if (!action) return false;
+        frame->updateAction(*action);
+        if (!action->isEnabled()) return false;
+        bool ran = false;
+        JQFileDialog::setDriver([&](JQFileDialog& d) {
+            ran = true;
+            drive(d);
+            answerer.start();
+        });
+        action->trigger();
+        pumpUntil([this] { return !anyDocumentBusy(); }, 20000);
+        answerer.stop();
+        JQFileDialog::setDriver(nullptr);
+        return ran;
+    }
+    // Esc and then Return at each target, the dialog made ready by `prepare`; `done` tells
+    // whether the file of a Return was saved or opened.
+    void pressEverywhere(uint32_t id, const std::vector<FileDialogKeyTarget>& targets,
+                         const std::function<void(JQFileDialog&, size_t)>& prepare,
+                         const std::function<bool(size_t)>& done) {
+        for (size_t i = 0; i < targets.size(); ++i) {
+            const FileDialogKeyTarget& t = targets[i];
+            FileDialogKeyPress pressed;
+            auto pressAt = [&](int key) {
+                return runDriven(id, [&](JQFileDialog& d) {
+                    prepare(d, i);
+                    JQFileDialog::settle();
+                    pressed = pressFileDialogKey(d, t, key);
+                });
+            };
+            const Observation before = observe();
+            ASSERT_TRUE(pressAt(Qt::Key_Escape)) << t.what;
+            EXPECT_TRUE(pressed.reached) << t.what << " never held the focus";
+            EXPECT_TRUE(pressed.closedOnKey) << "Esc at " << t.what << " left the dialog open";
+            EXPECT_EQ(difference(before, observe()), "") << "Esc at " << t.what;
+            restoreFixture();
+            ASSERT_TRUE(pressAt(Qt::Key_Return)) << t.what;
+            if (t.button) {
+                EXPECT_TRUE(pressed.buttonPressed && !pressed.closedOnKey)
+                    << "Return at " << t.what << " did not press it";
+            } else {
+                EXPECT_TRUE(pressed.closedOnKey && pressed.okPressed && done(i))
+                    << "Return at " << t.what << " did not press OK";
+            }
+            restoreFixture();
+        }
+    }
+};
+
+TEST_F(CommandWalkFileDialogKeys, EscCancelsAndReturnPressesOkAtEveryOptionControl) {
+    ASSERT_TRUE(startWith(makeDocument(
+        {"RGB 8-bit PNG", "rgb8.png", {"logo:", "-resize", "80x60", "-type", "TrueColor"}})));
+    restoreFixture();
+    const std::filesystem::path saved = files() / "saved", opened = files() / "opened";
+    std::filesystem::create_directories(saved);
+    std::filesystem::create_directories(opened);
+
+    // 名前を付けて保存 of every type the list offers (all files aside, which saves nothing).
+    std::vector<FileDialogKeyTarget> targets;
+    ASSERT_TRUE(runDriven(kSaveAsCommand, [&](JQFileDialog& d) {
+        const auto* types = qobject_cast<QComboBox*>(d.panelControl(-1, IDC_FILE_TYPE));
+        for (int type = 0; types && type + 1 < types->count(); ++type) {
+            d.chooseType(type);
+            JQFileDialog::settle();
+            for (FileDialogKeyTarget& t : fileDialogKeyTargets(d, type, false))
+                targets.push_back(std::move(t));
+        }
+        d.clickCancel();
+    }));
+    EXPECT_GT(targets.size(), size_t(20));
+    auto savedName = [](size_t i) { return "keys" + std::to_string(i); };
+    pressEverywhere(
+        kSaveAsCommand, targets,
+        [&](JQFileDialog& d, size_t i) {
+            d.chooseFolder(saved.string());
+            d.chooseType(targets[i].type);
+            JQFileDialog::settle();
+            d.typeName(savedName(i));
+        },
+        [&](size_t i) {
+            for (const auto& entry : std::filesystem::directory_iterator(saved))
+                if (entry.path().stem() == savedName(i)) return true;
+            return false;
+        });
+
+    // 開く on a file of each format with options of its own, and on one with the generic ones.
+    const std::vector<std::string> names = {"k.jpg", "k.psd", "k.pcd", "k.png"};
+    for (const std::string& name : names)
+        ASSERT_TRUE(runTool(QStringLiteral("convert"),
+                            {QStringLiteral("logo:"), QStringLiteral("-resize"),
+                             name == "k.pcd" ? QStringLiteral("768x512!") : QStringLiteral("64x48"),
+                             QString::fromStdString((opened / name).string())}))
+            << name;
+    targets.clear();
+    std::vector<std::string> fileOf;
+    ASSERT_TRUE(runDriven(kCmdAppFileOpen, [&](JQFileDialog& d) {
+        d.chooseFolder(opened.string());
+        for (const std::string& name : names) {
+            d.selectName(name);
+            JQFileDialog::settle();
+            for (FileDialogKeyTarget& t : fileDialogKeyTargets(d, d.currentType(), false)) {
+                targets.push_back(std::move(t));
+                fileOf.push_back(name);
+            }
+        }
+        d.clickCancel();
+    }));
+    EXPECT_GT(targets.size(), names.size());
+    pressEverywhere(
+        kCmdAppFileOpen, targets,
+        [&](JQFileDialog& d, size_t i) {
+            d.chooseFolder(opened.string());
+            d.selectName(fileOf[i]);
+        },
+        [&](size_t i) {
+            for (const auto& doc : app->docTemplate()->documents())
+                if (doc->GetPathName() == (opened / fileOf[i]).string()) return true;
+            return false;
+        });
 }
 
 // One suite per document kind, so that ctest runs them side by side.

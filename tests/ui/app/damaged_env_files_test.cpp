@@ -5,11 +5,15 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QWindow>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/env/program_folder.h"
+#include "platform/docview/mdi_frame_wnd.h"
 #include "recorder/recorder_file.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/damaged_env_notice.h"
@@ -120,6 +124,31 @@ TEST_F(DamagedEnvFiles, ThatCannotBeMovedAsideAreLeftAsTheyAre) {
     app->ExitInstance();
     app.reset();
     for (const char* name : files) EXPECT_EQ(bytesOf(env() / name), kDamaged) << name;
+}
+
+// The window manager focuses the main window after the message over it is up (openbox does at
+// every start). A user's key goes to the focused window: Return, Esc and Space still end the
+// message, as they end every other message of the program.
+TEST_F(DamagedEnvFiles, TheNoticeAnswersKeysWhenTheMainWindowIsFocusedAfterIt) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space}) {
+        appuitest::writeFile(env() / "ColorSample.dat", kDamaged);
+        ASSERT_TRUE(start());
+        QPointer<QMessageBox> notice;
+        ASSERT_TRUE(appuitest::pumpUntil([&] { return (notice = shownNotice()) != nullptr; }));
+        QWindow* mainWindow = app->m_pMainWnd->windowHandle();
+        ASSERT_NE(mainWindow, nullptr);
+        mainWindow->requestActivate();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        QWindow* focused = QGuiApplication::focusWindow();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key);
+        EXPECT_TRUE(appuitest::pumpUntil([&] { return !notice || !notice->isVisible(); }, 1000))
+            << QTest::toString(key) << " left the message open; the key went to "
+            << focused->objectName().toStdString();
+        if (notice) notice->close();
+        app->ExitInstance();
+        app.reset();
+    }
 }
 
 }  // namespace damaged_env_test
