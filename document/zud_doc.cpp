@@ -1,6 +1,5 @@
 #include "document/zud_doc.h"
 
-#include <strings.h>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -21,6 +20,7 @@
 #include "document/flattening_doc_io.h"
 #include "document/new_doc_params.h"
 #include "document/new_doc_request.h"
+#include "document/save_loss.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/filter/adjust/adjustment_filter.h"
 #include "engine/stroke/drafter/pinsel_drafter.h"
@@ -41,10 +41,6 @@ uint32_t tickCount() {
 
 void showStop(const std::string& text, const char* title) {
     if (auto* show = docHost().showStop) show(text, title);
-}
-
-bool isNativeName(const std::filesystem::path& path) {
-    return strcasecmp(path.extension().string().c_str(), ".zjx") == 0;
 }
 
 std::unique_ptr<JQ::FBitmapRoot> asRoot(std::unique_ptr<JQ::FBitmap> tree) {
@@ -307,7 +303,37 @@ void CZudDoc::OnPathNameChanged() {
     if (auto* tell = docHost().tellViews) tell(state, DocViewEvent::nameChanged);
 }
 
+bool CZudDoc::needsSave() const {
+    if (IsModified() || GetPathName().empty()) return true;
+    std::error_code gone;
+    return !std::filesystem::exists(GetPathName(), gone);
+}
+
 bool CZudDoc::DoFileSave() {
+    return saveOverOwnFile(true);
+}
+
+bool CZudDoc::saveOverOwnFile(bool ask) {
+    // Rewriting an unchanged file could only lose what the writer's options drop.
+    if (!needsSave()) return true;
+    const std::string& path = GetPathName();
+    auto* question = docHost().askSaveLoss;
+    // A name no writer takes is said so below, not asked about.
+    const ImageLIB::DLGOPT* writable =
+        ensureImageLibrary() ? ImageLIB::defaultSaveFileDLGOPT : nullptr;
+    if (ask && question && !path.empty() && writable && writable->verifyName(path.c_str(), false)) {
+        const SaveLoss loss = saveLossOf(state, path);
+        if (loss.any()) {
+            switch (question(saveLossQuestion(baseName(), loss))) {
+                case SaveLossAnswer::write:
+                    break;
+                case SaveLossAnswer::saveAs:
+                    return DoSaveAs();
+                case SaveLossAnswer::cancel:
+                    return false;
+            }
+        }
+    }
     formatNotWritable_ = false;
     if (CDocument::DoFileSave()) return true;
     // A file the library reads but cannot write (a PSD): the message said so, Save As goes on.
