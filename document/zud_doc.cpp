@@ -81,6 +81,20 @@ std::unique_ptr<JQ::FBitmapRoot> buildNewTree(const NewDocSettings& s) {
     return tree;
 }
 
+// The user's answer before a save under the document's path that keeps less than the document
+// holds; write when it keeps everything or nobody can be asked.
+SaveLossAnswer askBeforeLoss(const CZudDoc& doc) {
+    auto* question = docHost().askSaveLoss;
+    const std::string& path = doc.GetPathName();
+    if (!question || path.empty()) return SaveLossAnswer::write;
+    // A name no writer takes is not asked about: the save says so and goes on as Save As.
+    const ImageLIB::DLGOPT* writable =
+        ensureImageLibrary() ? ImageLIB::defaultSaveFileDLGOPT : nullptr;
+    if (!writable || !writable->verifyName(path.c_str(), false)) return SaveLossAnswer::write;
+    const SaveLoss loss = saveLossOf(doc.state, path);
+    return loss.any() ? question(saveLossQuestion(doc.baseName(), loss)) : SaveLossAnswer::write;
+}
+
 // Appends a recorder step while the main frame records (needs no document).
 void recordStep(int32_t commandId, const uint8_t* block, int32_t size) {
     recordCommandStep(commandId, size > 0 && block
@@ -316,23 +330,13 @@ bool CZudDoc::DoFileSave() {
 bool CZudDoc::saveOverOwnFile(bool ask) {
     // Rewriting an unchanged file could only lose what the writer's options drop.
     if (!needsSave()) return true;
-    const std::string& path = GetPathName();
-    auto* question = docHost().askSaveLoss;
-    // A name no writer takes is said so below, not asked about.
-    const ImageLIB::DLGOPT* writable =
-        ensureImageLibrary() ? ImageLIB::defaultSaveFileDLGOPT : nullptr;
-    if (ask && question && !path.empty() && writable && writable->verifyName(path.c_str(), false)) {
-        const SaveLoss loss = saveLossOf(state, path);
-        if (loss.any()) {
-            switch (question(saveLossQuestion(baseName(), loss))) {
-                case SaveLossAnswer::write:
-                    break;
-                case SaveLossAnswer::saveAs:
-                    return DoSaveAs();
-                case SaveLossAnswer::cancel:
-                    return false;
-            }
-        }
+    switch (ask ? askBeforeLoss(*this) : SaveLossAnswer::write) {
+        case SaveLossAnswer::write:
+            break;
+        case SaveLossAnswer::saveAs:
+            return DoSaveAs();
+        case SaveLossAnswer::cancel:
+            return false;
     }
     formatNotWritable_ = false;
     if (CDocument::DoFileSave()) return true;
