@@ -30,6 +30,13 @@ enum class DocViewEvent : int32_t {
     nameChanged,    // the document's path changed: rebuild the captions
 };
 
+// The answers to the question before 上書き保存 writes a file that keeps less than the document.
+enum class SaveLossAnswer : int32_t {
+    write,   // はい: write it
+    saveAs,  // いいえ: choose another file instead
+    cancel,  // ｷｬﾝｾﾙ: nothing is saved
+};
+
 // The values the new-document dialog yields.
 struct NewDocSettings {
     int32_t width = 640;
@@ -56,6 +63,9 @@ struct DocHost {
     void (*refreshPanel)(const ColorSpec& paper, int32_t bits, bool cmyk) = nullptr;
     // Yes/No question; unset answers yes.
     bool (*askYesNo)(const std::string& text) = nullptr;
+    // The question (its text) before 上書き保存 writes a file that keeps less than the document
+    // holds; unset answers write.
+    SaveLossAnswer (*askSaveLoss)(const std::string& question) = nullptr;
     // Stop message with a title, owned by the main window.
     void (*showStop)(const std::string& text, const std::string& title) = nullptr;
     // Runs the new-document dialog on the settings; false on Cancel. Unset: the settings as

@@ -1,6 +1,5 @@
 #include "document/zud_doc.h"
 
-#include <strings.h>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -21,6 +20,7 @@
 #include "document/flattening_doc_io.h"
 #include "document/new_doc_params.h"
 #include "document/new_doc_request.h"
+#include "document/save_loss.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/filter/adjust/adjustment_filter.h"
 #include "engine/stroke/drafter/pinsel_drafter.h"
@@ -41,10 +41,6 @@ uint32_t tickCount() {
 
 void showStop(const std::string& text, const char* title) {
     if (auto* show = docHost().showStop) show(text, title);
-}
-
-bool isNativeName(const std::filesystem::path& path) {
-    return strcasecmp(path.extension().string().c_str(), ".zjx") == 0;
 }
 
 std::unique_ptr<JQ::FBitmapRoot> asRoot(std::unique_ptr<JQ::FBitmap> tree) {
@@ -83,6 +79,20 @@ std::unique_ptr<JQ::FBitmapRoot> buildNewTree(const NewDocSettings& s) {
     if (!transparent) layer.fill(backgroundFill(s, cmyk), 0);
     layer.setName(JQ::String(kNewLayerName));
     return tree;
+}
+
+// The user's answer before a save under the document's path that keeps less than the document
+// holds; write when it keeps everything or nobody can be asked.
+SaveLossAnswer askBeforeLoss(const CZudDoc& doc) {
+    auto* question = docHost().askSaveLoss;
+    const std::string& path = doc.GetPathName();
+    if (!question || path.empty()) return SaveLossAnswer::write;
+    // A name no writer takes is not asked about: the save says so and goes on as Save As.
+    const ImageLIB::DLGOPT* writable =
+        ensureImageLibrary() ? ImageLIB::defaultSaveFileDLGOPT : nullptr;
+    if (!writable || !writable->verifyName(path.c_str(), false)) return SaveLossAnswer::write;
+    const SaveLoss loss = saveLossOf(doc.state, path);
+    return loss.any() ? question(saveLossQuestion(doc.baseName(), loss)) : SaveLossAnswer::write;
 }
 
 // Appends a recorder step while the main frame records (needs no document).
@@ -307,7 +317,27 @@ void CZudDoc::OnPathNameChanged() {
     if (auto* tell = docHost().tellViews) tell(state, DocViewEvent::nameChanged);
 }
 
+bool CZudDoc::needsSave() const {
+    if (IsModified() || GetPathName().empty()) return true;
+    std::error_code gone;
+    return !std::filesystem::exists(GetPathName(), gone);
+}
+
 bool CZudDoc::DoFileSave() {
+    return saveOverOwnFile(true);
+}
+
+bool CZudDoc::saveOverOwnFile(bool ask) {
+    // Rewriting an unchanged file could only lose what the writer's options drop.
+    if (!needsSave()) return true;
+    switch (ask ? askBeforeLoss(*this) : SaveLossAnswer::write) {
+        case SaveLossAnswer::write:
+            break;
+        case SaveLossAnswer::saveAs:
+            return DoSaveAs();
+        case SaveLossAnswer::cancel:
+            return false;
+    }
     formatNotWritable_ = false;
     if (CDocument::DoFileSave()) return true;
     // A file the library reads but cannot write (a PSD): the message said so, Save As goes on.

@@ -38,9 +38,19 @@ class CZudDoc : public CDocument {
     // library as a flattened one-layer copy with its opacity. Takes the path and clears the
     // modified flag on success; a failure leaves the document and the previous file unchanged.
     bool OnSaveDocument(const std::string& path) override;
-    // Save under the document's path; a format the library cannot write (it reads PSD, for one)
-    // is said so, and the save goes on as Save As.
+    // The user's save under the document's path (上書き保存, Yes before closing):
+    // saveOverOwnFile, asking first.
     bool DoFileSave() override;
+    // Save under the document's path (Save As without one). Nothing is written while the
+    // document is unchanged since it was opened or saved and its file is there. With ask, a
+    // file that would keep fewer bits per channel or fewer layers than the document holds is
+    // asked about first (write, Save As instead, or cancel); a recorded step does not ask. A
+    // format the library cannot write (it reads PSD, for one) is said so, and the save goes on
+    // as Save As.
+    bool saveOverOwnFile(bool ask);
+    // Whether a save under the document's path has anything to write: a change since it was
+    // opened or saved, no path yet, or a file that is gone.
+    bool needsSave() const;
     void OnPathNameChanged() override;
     // Outside another command: closes (the framework deletes the document) and records 57602.
     void OnCloseDocument() override;

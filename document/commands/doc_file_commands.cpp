@@ -120,14 +120,16 @@ int saveUnderPath(CZudDoc& doc, SaveWhat what, int32_t recordId, bool showDialog
     return kCommandDone;
 }
 
-// Save under the document's own path (Save As when it has none and the dialog may show).
-int saveDocument(CZudDoc& doc, bool showDialog) {
+// Save under the document's own path (Save As when it has none and the dialog may show); an
+// unchanged document's file stays as it is. Only the user's command asks before a save that
+// keeps less than the document holds.
+int saveDocument(CZudDoc& doc, bool showDialog, bool ask) {
     bool saved = false;
     if (showDialog) {
-        saved = doc.DoFileSave();
+        saved = doc.saveOverOwnFile(ask);
     } else {
         if (doc.GetPathName().empty()) return kCommandNotApplicable;
-        saved = writeFileCommand(doc, SaveWhat::document, doc.GetPathName());
+        saved = !doc.needsSave() || writeFileCommand(doc, SaveWhat::document, doc.GetPathName());
     }
     if (!saved) return kCommandCancelled;
     recordCommandStep(kCmdFileSave);
@@ -139,8 +141,10 @@ int saveDocument(CZudDoc& doc, bool showDialog) {
 void bindFileCommands(CZudDoc& doc) {
     CZudDoc* d = &doc;
     auto hasImage = [d](CCmdUI& ui) { ui.Enable(d->state.image != nullptr); };
-    doc.onCommand(kCmdFileSave, [d](uint32_t) { saveDocument(*d, true); });
-    doc.onUpdate(kCmdFileSave, hasImage);
+    doc.onCommand(kCmdFileSave, [d](uint32_t) { saveDocument(*d, true, true); });
+    // Greyed while there is nothing to write: the file is the document as it stands.
+    doc.onUpdate(kCmdFileSave,
+                 [d](CCmdUI& ui) { ui.Enable(d->state.image != nullptr && d->needsSave()); });
     doc.onCommand(kCmdFileSaveAs, [d](uint32_t) {
         saveUnderPath(*d, SaveWhat::document, kCmdFileSaveAs, true, false, {});
     });
@@ -165,7 +169,7 @@ int runFileMacroCommand(CZudDoc& doc, int32_t code, bool showDialog, bool store,
             doc.OnCloseDocument();  // may delete the document
             return kCommandDone;
         case kFileCodeSave:
-            return saveDocument(doc, showDialog);
+            return saveDocument(doc, showDialog, false);
         case kFileCodeSaveAs:
             return saveUnderPath(doc, SaveWhat::document, kCmdFileSaveAs, showDialog, store, block);
         case kFileCodeSaveCopy:

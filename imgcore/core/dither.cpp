@@ -33,6 +33,7 @@ int JQiDITHER::setup(const QuantizeInfo_t* record, RGB32_t background) {
     m_nearest.assign(32768, 0);
     if (!record) return 1;
     std::copy(record->entries, record->entries + 256, m_palette);
+    m_exactPalette.build(record->entries, record->count, record->transparentIndex);
     buildNearestTable(record->entries, record->count, record->transparentIndex, m_nearest.data());
     buildGreyIndexTable(std::min(record->count, 256), record->transparentIndex, m_grey);
     return 1;
@@ -48,6 +49,38 @@ int JQiDITHER::workGrey(RGB32_t p, bool opaque) const {
     if (opaque || p.a == 255) return luminance(p);
     if (p.a == 0) return m_backgroundGrey;
     return blendGrey(luminance(p), m_backgroundGrey, p.a);
+}
+
+void JQiDITHER::keepExactColours() {
+    m_exact = upstreamHoldsOnlyPaletteColours();
+}
+
+bool JQiDITHER::upstreamHoldsOnlyPaletteColours() {
+    if (!m_up.io || m_width <= 0) return false;
+    for (int y = 0; y < m_up.info.height; ++y) {
+        int flags = 0;
+        const int got = std::min(m_up.io->getPix(0, y, m_width, m_row.data(), &flags), m_width);
+        if (got <= 0) return false;
+        const bool opaque = m_noAlpha || (flags & ROW_OPAQUE) != 0;
+        for (int x = 0; x < got; ++x) {
+            // Delivered as the transparent entry whatever its colour.
+            if (!opaque && m_row[x].a == 0 && m_transparentIndex >= 0) continue;
+            const RGB32_t c = workColour(m_row[x], opaque);
+            if (m_exactPalette.indexOf(c.r, c.g, c.b) < 0) return false;
+        }
+    }
+    return true;
+}
+
+void JQiDITHER::chooseExact(const RGB32_t* row, int n, bool opaque, uint16_t* choice) const {
+    for (int i = 0; i < n; ++i) {
+        const bool clear = !opaque && row[i].a == 0;
+        const RGB32_t c = workColour(row[i], opaque);
+        // Only a fully transparent pixel's colour can be missing: its index is not used.
+        const int index = m_exactPalette.indexOf(c.r, c.g, c.b);
+        const int chosen = index >= 0 ? index : m_nearest[colourCell(c.r, c.g, c.b)];
+        choice[i] = static_cast<uint16_t>(chosen | (clear ? kTransparent : 0));
+    }
 }
 
 int JQiDITHER::chooseRow(int x, int y, int count, int* rowFlags) {
@@ -127,6 +160,10 @@ void JQiDITHER_NONE_MONO::choose(const RGB32_t* row, int n, int, bool opaque, ui
 }
 
 void JQiDITHER_NONE_RGB::choose(const RGB32_t* row, int n, int, bool opaque, uint16_t* choice) {
+    if (m_exact) {
+        chooseExact(row, n, opaque, choice);
+        return;
+    }
     const uint8_t* table = m_nearest.data();
     if (opaque) {
         for (int i = 0; i < n; ++i) choice[i] = table[colourCell(row[i].r, row[i].g, row[i].b)];
@@ -201,6 +238,10 @@ void JQiDITHER_DIFFUSE_MONO::choose(const RGB32_t* row, int n, int, bool opaque,
 
 void JQiDITHER_DIFFUSE_RGB::choose(const RGB32_t* row, int n, int y, bool opaque,
                                    uint16_t* choice) {
+    if (m_exact) {
+        chooseExact(row, n, opaque, choice);
+        return;
+    }
     int* cur = m_cur.data();
     int* next = m_next.data();
     const uint8_t* table = m_nearest.data();
@@ -266,6 +307,7 @@ int JQiFltDither::setup(int mode, const QuantizeInfo_t* record, const COLOR_t& b
             d = std::make_unique<JQiDITHER_NONE_RGB>(m_caps, m_out, m_up, *m_prog);
     }
     d->setup(record, background.rgb32());
+    if (record && !grey) d->keepExactColours();
     m_dither = std::move(d);
     return 1;
 }

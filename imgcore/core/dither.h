@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imgcore/core/color_reduce.h"
+#include "imgcore/core/exact_palette.h"
 #include "imgcore/core/filter.h"
 
 class JQiDITHER : public iFLT {
@@ -23,6 +24,11 @@ class JQiDITHER : public iFLT {
     int run(const PixLink_t&, XferPath) override { return 1; }
 
     int setup(const QuantizeInfo_t* record, RGB32_t background);
+    // For the colour dithers, after setup: when every pixel of the upstream (fully transparent
+    // ones aside, with a transparent entry) is worked into a colour the palette holds exactly,
+    // each pixel gets that entry and no error travels. Reads the upstream once, up to the first
+    // pixel that is not such a colour, so a photo costs a few pixels.
+    void keepExactColours();
 
     // Marks a pixel that had alpha 0 in a choice.
     static constexpr uint16_t kTransparent = 0x100;
@@ -36,6 +42,8 @@ class JQiDITHER : public iFLT {
     RGB32_t workColour(RGB32_t p, bool opaque) const;
     // The grey a pixel is worked as, by the same rules.
     int workGrey(RGB32_t p, bool opaque) const;
+    // The colour dithers' choices while m_exact holds: each pixel's own entry.
+    void chooseExact(const RGB32_t* row, int n, bool opaque, uint16_t* choice) const;
 
     bool m_mono = false;          // choices are 1 dark, 0 light (set by the mono dithers)
     bool m_packed = false;        // mono rows go out as packed bits
@@ -50,8 +58,11 @@ class JQiDITHER : public iFLT {
     uint8_t m_grey[256] = {};
     std::vector<RGB32_t> m_row;
     std::vector<uint16_t> m_choice;
+    ExactPalette m_exactPalette;
+    bool m_exact = false;  // the picture holds only palette colours (keepExactColours)
 
   private:
+    bool upstreamHoldsOnlyPaletteColours();
     // Reads row y (cut to the upstream width) and fills m_choice; answers the pixel count.
     int chooseRow(int x, int y, int count, int* rowFlags);
 };

@@ -48,6 +48,7 @@
 #include "ui/app/plugin_scan_task.h"
 #include "ui/app/save_as_prompt.h"
 #include "ui/app/save_changes_prompt.h"
+#include "ui/app/save_loss_prompt.h"
 #include "ui/app/widget_report.h"
 #include "ui/app/zud_command_line_info.h"
 #include "ui/app/zud_doc_template.h"
@@ -165,6 +166,7 @@ CZudApp::CZudApp() {
     installProgramDialogs(dialogs_);
     installSaveAsPrompt();
     installSaveChangesPrompt();
+    installSaveLossPrompt();
     wireCommands();
 }
 
@@ -172,6 +174,7 @@ CZudApp::~CZudApp() {
     uninstallProgramDialogs();
     CDocument::setSaveAsPrompt(nullptr);
     CDocument::setSavePrompt(nullptr);
+    uninstallSaveLossPrompt();
     JQ::Pinsel::installPluginHostUi(nullptr);
 }
 

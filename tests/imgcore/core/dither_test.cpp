@@ -190,6 +190,49 @@ TEST(Dither, TransparentPixels) {
     EXPECT_EQ(m.bytes(0, 3)[0], 0x40);
 }
 
+// Two entries share a cell of the 15-bit table, whose colour (96, 96, 96) is nearer the first.
+// A picture of palette colours only gives each pixel its own entry, plain or diffused, with
+// and without a transparent entry; one colour the palette lacks brings back the table's mapping.
+TEST(Dither, APictureOfPaletteColoursKeepsItsOwnEntries) {
+    const RGB32_t a = bgra(100, 100, 100), b = bgra(103, 101, 102), far = bgra(10, 200, 30);
+    const RGB32_t clear = bgra(0, 0, 0, 0);
+    struct Case {
+        int mode;
+        std::vector<RGB32_t> pixels;
+        int hasAlpha;
+        std::vector<unsigned char> row0, row1;
+    };
+    const Case cases[] = {
+        {0, {a, b, far, b, b, a, b, far}, 0, {0, 1, 2, 1}, {1, 0, 1, 2}},
+        {2, {a, b, far, b, b, a, b, far}, 0, {0, 1, 2, 1}, {1, 0, 1, 2}},
+        {2, {a, b, clear, b, b, clear, b, far}, 1, {0, 1, 3, 1}, {1, 3, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        DitherRun d(4, 2, c.pixels, c.hasAlpha);
+        d.rec.count = 3;
+        d.rec.entries[0] = a;
+        d.rec.entries[1] = b;
+        d.rec.entries[2] = far;
+        if (c.hasAlpha) {
+            d.rec.entries[3] = bgra(255, 255, 255);
+            d.rec.count = 4;
+            d.rec.transparentIndex = 3;
+        }
+        d.make(c.mode);
+        const std::vector<unsigned char> r0 = d.bytes(0, 4), r1 = d.bytes(1, 4);
+        EXPECT_EQ(std::vector<unsigned char>(r0.begin(), r0.begin() + 4), c.row0);
+        EXPECT_EQ(std::vector<unsigned char>(r1.begin(), r1.begin() + 4), c.row1);
+    }
+    DitherRun photo(2, 1, {b, bgra(50, 60, 70)});
+    photo.rec.count = 3;
+    photo.rec.entries[0] = a;
+    photo.rec.entries[1] = b;
+    photo.rec.entries[2] = far;
+    photo.make(0);
+    EXPECT_EQ(photo.bytes(0, 2)[0], 0) << "the table's entry for the cell";
+}
+
 TEST(Dither, LongRequestIsCutToTheRow) {
     DitherRun d(2, 1, greys(2, 255));
     d.rec.count = 1;

@@ -92,7 +92,8 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheChosenFileAndKeepsTheCaption) {
     EXPECT_EQ(written.size(), QSize(48, 32));
     // The caption keeps its layer, zoom and mode part under the new name.
     EXPECT_EQ(doc->GetTitle(), "b.png" + caption.substr(std::string("a.png").size()));
-    // A plain save keeps it too.
+    // A plain save of a change keeps it too.
+    doc->SetModifiedFlag(true);
     EXPECT_TRUE(app->m_pMainWnd->routeCommand(kFileSave));
     EXPECT_EQ(doc->GetTitle(), "b.png" + caption.substr(std::string("a.png").size()));
     EXPECT_TRUE(stopMessages().empty());

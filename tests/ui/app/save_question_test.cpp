@@ -2,11 +2,9 @@
 // running program answered by its buttons, through a window's close box, Close All and the end.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
-#include <QTimer>
 #include <fstream>
 #include <iterator>
 
@@ -15,6 +13,7 @@
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/question_answerer.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
 
@@ -22,30 +21,7 @@ namespace {
 
 constexpr uint32_t kCloseAll = 33801, kAppExit = 57665;
 
-// Answers the next message box with a button and keeps its text.
-class QuestionAnswerer {
-  public:
-    explicit QuestionAnswerer(QMessageBox::StandardButton button) : button_(button) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            texts.push_back(box->text().toStdString());
-            buttons = box->standardButtons();
-            defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton())
-                                                 : QMessageBox::NoButton;
-            box->button(button_)->click();
-        });
-        timer_.start();
-    }
-    std::vector<std::string> texts;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-
-  private:
-    QMessageBox::StandardButton button_;
-    QTimer timer_;
-};
+using appuitest::QuestionAnswerer;
 
 class SaveQuestionTest : public appuitest::PrivateFoldersTest {
   protected:

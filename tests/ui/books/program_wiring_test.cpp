@@ -145,6 +145,7 @@ TEST_F(ProgramWiringTest, EveryHookAndLinkTheProgramInstallsIsSet) {
                     MEMBER(host, tellViews),
                     MEMBER(host, refreshPanel),
                     MEMBER(host, askYesNo),
+                    MEMBER(host, askSaveLoss),
                     MEMBER(host, showStop),
                     MEMBER(host, runNewDocDialog),
                     MEMBER(host, isRecording),
