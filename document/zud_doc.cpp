@@ -229,7 +229,12 @@ int CZudDoc::loadFile(const std::filesystem::path& path, FBitmapFileIO& record,
     try {
         ImageLIB::DLGOPT* used =
             ImageLIB().load(path.c_str(), sink, handlers.list, true, options, false);
-        if (!used) return 0;
+        if (!used) {
+            // No format claims the name's extension, and the library refuses it without a word:
+            // its own text, naming the file, or one given on the command line would vanish.
+            showStop(path.string() + "\n" + ImageLIB::Err(IXERR_NO_TYPE).xmsg(), kLoadTitle);
+            return 0;
+        }
         lastLoadOptions = used;
         // The file is damaged but its format keeps what it holds: open that, and say so.
         if (ImgLoadNotes::damaged()) showStop(kDamagedFileKeptText, kLoadTitle);

@@ -52,12 +52,12 @@ bool CZudRegist::read(const platform::UserSettings& settings) {
     twainTrans = number("twainTrans", 1);
     cmykWarningColor = colourOfWindowsValue(number("cmykWarningColor", 65280));
     quickMaskColor = colourOfWindowsValue(number("quickMaskColor", 255));
-    const std::string programFolder = getProgramFolder().string();
-    // Nothing remembered yet: File Open starts in the user's home folder, as desktop programs
-    // here do, not among the program's own files.
+    // Nothing remembered yet: File Open and Save As start in the user's home folder, as desktop
+    // programs here do, not among the program's own files.
     const char* home = std::getenv("HOME");
-    loadDirName = folder("LoadDirName", home && *home ? std::string(home) : programFolder);
-    saveDirName = folder("SaveDirName", programFolder);
+    const std::string startFolder = home && *home ? std::string(home) : getProgramFolder().string();
+    loadDirName = folder("LoadDirName", startFolder);
+    saveDirName = folder("SaveDirName", startFolder);
     pluginDirName1 = folder("PluginDirName1", "");
     pluginDirName2 = folder("PluginDirName2", "");
     pluginDirEnable1 = number("PluginDirEnable1", 0);

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
 #include <system_error>
-#include <vector>
+
+#include "base/files/save_temporaries.h"
 
 namespace files {
 
@@ -30,32 +30,25 @@ ReplacingFile::ReplacingFile(const fs::path& target) : target_(target) {
             if (!ec) target_ = real;
         }
     }
-    fs::path folder = target_.parent_path();
-    if (folder.empty()) folder = ".";
-    const std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
+    SaveTemporary made = makeSaveTemporary(target_);
+    if (made.fd < 0) {
         error_ = errno;
         return;
     }
-    temporary_ = name.data();
-    // The new file gets the target's permissions, or the usual ones of a new file.
-    mode_t mode = 0666;
-    if (exists) {
-        mode = static_cast<mode_t>(status.permissions() & fs::perms::all);
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode &= ~mask;
-    }
-    fchmod(fd, mode);
+    const int fd = made.fd;
+    temporary_ = made.path;
+    made_ = made.made;
+    // The new file keeps the target's permissions; a new target gets those of a new file.
+    if (exists) fchmod(fd, static_cast<mode_t>(status.permissions() & fs::perms::all));
+    // The lock lives on this duplicate until the temporary has been renamed or removed: the
+    // stream below is closed before the rename.
+    lockFd_ = ::dup(fd);
     file_ = fdopen(fd, "wb");
     if (!file_) {
         error_ = errno;
         ::close(fd);
         fs::remove(temporary_, ec);
+        releaseLock();
         return;
     }
     state_ = State::open;
@@ -63,6 +56,12 @@ ReplacingFile::ReplacingFile(const fs::path& target) : target_(target) {
 
 ReplacingFile::~ReplacingFile() {
     if (state_ == State::open) discard();
+    releaseLock();
+}
+
+void ReplacingFile::releaseLock() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
 }
 
 void ReplacingFile::fail(int error) {
@@ -104,9 +103,11 @@ bool ReplacingFile::commit() {
     }
     if (!ok) {
         fs::remove(temporary_, ec);
+        releaseLock();
         state_ = State::failed;
         return false;
     }
+    releaseLock();
     // The rename itself reaches the disk with the folder.
     fs::path folder = target_.parent_path();
     if (folder.empty()) folder = ".";
@@ -116,6 +117,8 @@ bool ReplacingFile::commit() {
         ::close(dir);
     }
     state_ = State::committed;
+    // Temporaries of earlier saves of this file that were killed midway.
+    removeLeftoverSaveTemporaries(target_, made_);
     return true;
 }
 
@@ -124,6 +127,7 @@ void ReplacingFile::discard() {
     file_ = nullptr;
     std::error_code ec;
     if (!temporary_.empty() && state_ == State::open) fs::remove(temporary_, ec);
+    releaseLock();
     if (state_ == State::open) state_ = State::failed;
 }
 

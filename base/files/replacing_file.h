@@ -1,11 +1,14 @@
 #pragma once
 // Writing a file so that the previous good file survives every failure: the bytes go to a new
 // temporary file in the target's folder, which replaces the target by a rename only once it is
-// complete and on the disk. A temporary that is never committed is removed. Every file the
-// program keeps for the user (presets, palettes, Env files, options) is written through here.
+// complete and on the disk. A temporary that is never committed is removed, and a commit removes
+// the temporaries that earlier saves of the same file left when they were killed midway. Every
+// file the program keeps for the user (presets, palettes, Env files, options) is written through
+// here.
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -42,10 +45,13 @@ class ReplacingFile {
 
   private:
     void fail(int error);
+    void releaseLock();
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     std::FILE* file_ = nullptr;
+    int lockFd_ = -1;  // holds the temporary's lock from its making to its rename or removal
+    timespec made_{};
     State state_ = State::uncreatable;
     int error_ = 0;
     bool writeFailed_ = false;

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/env/program_folder.h"
 #include "app/prefs/zud_regist.h"
 #include "platform/settings/user_settings.h"
 
@@ -52,7 +51,7 @@ TEST(ZudRegist, DefaultsThenValuesFromTheSettingsFile) {
     EXPECT_EQ(defaults.cmykWarningColor, ColorSpec::rgb(0, 65535, 0));
     EXPECT_EQ(defaults.quickMaskColor, ColorSpec::rgb(65535, 0, 0));
     EXPECT_EQ(defaults.loadDirName, std::string(std::getenv("HOME"))) << "the user's home folder";
-    EXPECT_EQ(defaults.saveDirName, getProgramFolder().string());
+    EXPECT_EQ(defaults.saveDirName, std::string(std::getenv("HOME"))) << "Save As starts there too";
     EXPECT_EQ(defaults.pluginDirName1, "");
     EXPECT_EQ(defaults.boxOrder(), (std::vector<int32_t>{830, 833, 832, 831, 834}));
 
@@ -66,7 +65,7 @@ TEST(ZudRegist, DefaultsThenValuesFromTheSettingsFile) {
     EXPECT_EQ(values.cmykWarningColor, ColorSpec::rgb(65535, 0, 0));
     EXPECT_EQ(values.unit, 1);
     EXPECT_EQ(values.loadDirName, "/pictures");
-    EXPECT_EQ(values.saveDirName, getProgramFolder().string());  // too long: refused
+    EXPECT_EQ(values.saveDirName, std::string(std::getenv("HOME")));  // too long: refused
     EXPECT_EQ(values.pluginDirName1, "/plug");
     // An unknown first row leaves it out: four entries, which the panel does not take.
     EXPECT_EQ(values.boxOrder(), (std::vector<int32_t>{833, 832, 831, -1}));

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/native/zjx_io.h"
+#include "app/prefs/zud_regist.h"
 #include "document/zud_doc.h"
 #include "imgcore/core/image_lib.h"
 #include "imgcore/dialogs/file_dialog.h"
@@ -40,8 +41,11 @@ std::optional<SaveImageDesc> saveImageDescOf(const CDocument& document) {
 }  // namespace
 
 std::string chooseSavePath(QWidget* owner, const CDocument& document) {
+    // A document with a file starts in its folder; a new one where the last save went.
+    CZudRegist& regist = getRegist();
     const std::filesystem::path current(document.GetPathName());
-    const std::string folder = current.has_parent_path() ? current.parent_path().string() : "";
+    const std::string folder =
+        current.has_parent_path() ? current.parent_path().string() : regist.saveDirName;
     const std::string name = document.baseName();
     ImageLIB::FileDlg request;
     request.title = "名前を付けて保存";
@@ -56,7 +60,11 @@ std::string chooseSavePath(QWidget* owner, const CDocument& document) {
     ImageLIB library;
     if (library.saveDlg(owner, request, files, handlers, 1) <= 0 || files.num() < 1) return {};
     const char* chosen = files[0];
-    return chosen ? std::string(chosen) : std::string();
+    if (!chosen || !*chosen) return {};
+    const std::string chosenFolder = std::filesystem::path(chosen).parent_path().string();
+    if (!chosenFolder.empty() && chosenFolder.size() <= CZudRegist::kMaxFolderText)
+        regist.saveDirName = chosenFolder;
+    return chosen;
 }
 
 void installSaveAsPrompt() {

@@ -6,7 +6,9 @@
 class CDocument;
 class QWidget;
 
-// The path chosen for the document (its current name proposed), empty when cancelled.
+// The path chosen for the document (its current name proposed), empty when cancelled. The dialog
+// starts in the document's folder, or for a document without a file in the preferences' save
+// folder, which then becomes the chosen file's folder.
 std::string chooseSavePath(QWidget* owner, const CDocument& document);
 
 // Makes every document's Save As ask through chooseSavePath, the main window as owner.

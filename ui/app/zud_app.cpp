@@ -61,6 +61,7 @@
 #include "ui/panel/boxes/cp_tool_box.h"
 #include "ui/panel/window/command_panel_wnd.h"
 #include "ui/panel/window/pen_presets_file.h"
+#include "ui/panel/window/tool_window_stacking.h"
 #include "ui/print/default_paper.h"
 #include "ui/print/zud_print_dialog.h"
 #include "ui/view/zud_view.h"
@@ -505,6 +506,10 @@ int32_t CZudApp::acquireTwainImages() {
     CDocument* scanned = nullptr;
     auto closeSource = [&] {
         twain.close(owner);
+        // Closing raised the main window. A window manager activates it, which brings the tool
+        // windows back over it; without one a main window that kept the focus (no source window
+        // came up: no scanner) is not activated, and would cover them.
+        if (m_pMainWnd) raiseToolWindows(*m_pMainWnd);
         if (!scanned || !m_pMainWnd || !docTemplate_) return;
         for (const auto& document : docTemplate_->documents())
             if (document.get() == scanned) zudAppActivateDocument(*m_pMainWnd, *scanned);

@@ -55,7 +55,7 @@ int32_t cursorOfTool(const ViewCursorQuery& q) {
     const bool selectionLike = cursorIn(id, {2490, 2491, 2594, 2613, 2603}) ||
                                cursorBetween(id, 2586, 2590) || cursorBetween(id, 2597, 2599);
     if (selectionLike) return q.selectionCursorPlain ? kCursorCross : id;
-    if (id == 2612) return q.brushCursorPlain ? kCursorCross : 2767;
+    if (id == 2612) return q.brushCursorPlain ? kCursorCross : q.hosePatternsReady ? 2612 : 2767;
     if (id == 2616) return sub(2628, 2636);
     if (id == 2740) return sub(2741, 2744);
     if (id == 2760) return q.brushCursorPlain ? kCursorCross : sub(2761, 2765);
@@ -93,6 +93,20 @@ void drawBrush(QPainter& p) {
     p.drawPoint(15, 15);
 }
 
+// The image hose ready to stamp: the cross with a scatter of stamps.
+void drawHose(QPainter& p) {
+    drawCross(p);
+    p.drawRect(20, 20, 2, 2);
+    p.drawRect(26, 19, 2, 2);
+    p.drawRect(22, 26, 2, 2);
+}
+
+// The image hose whose next press only builds its patterns: the cross with an empty frame.
+void drawHoseUnbuilt(QPainter& p) {
+    drawCross(p);
+    p.drawRect(20, 20, 8, 8);
+}
+
 void drawDropper(QPainter& p) {
     p.drawLine(2, 29, 20, 11);
     p.drawRect(19, 5, 7, 7);
@@ -125,6 +139,10 @@ QCursor viewCursorOf(int32_t number) {
         case 2600:
         case 2603:
             return drawnCursor(15, 15, drawBrush);
+        case 2612:
+            return drawnCursor(15, 15, drawHose);
+        case 2767:
+            return drawnCursor(15, 15, drawHoseUnbuilt);
         case 520:
         case 521:
             return QCursor(Qt::SizeAllCursor);

@@ -19,6 +19,9 @@ struct ViewCursorQuery {
     int32_t eraserOperation = 0;
     bool brushCursorPlain = false;      // the preference mouseBrushType
     bool selectionCursorPlain = false;  // the preference mouseSelectType
+    // The engine's command is the image hose's and its patterns are built for the present
+    // settings: the next press stamps rather than only building them.
+    bool hosePatternsReady = false;
 };
 
 // The cursor resource number, kCursorArrow or kCursorWait.

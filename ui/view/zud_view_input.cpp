@@ -17,6 +17,7 @@
 #include "books/shell/doc_image_state.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/display/cache/view_input.h"
+#include "engine/pinsel/actions/tools/cmd_char_pen.h"
 #include "engine/pinsel/aid.h"
 #include "engine/pinsel/cmd.h"
 #include "engine/pinsel/drafter.h"
@@ -144,6 +145,10 @@ void CZudView::updateCursor() {
     q.toolId = tool ? tool->toolId : 0;
     q.brushCursorPlain = getRegist().mouseBrushType != 0;
     q.selectionCursorPlain = getRegist().mouseSelectType != 0;
+    // The hose's first press after a change only builds its patterns; its own cursor says the
+    // next one stamps.
+    if (auto* hose = dynamic_cast<JQ::Pinsel::CmdCharPen*>(getPinsel().command))
+        q.hosePatternsReady = !hose->buildPattern(nullptr, true) && !hose->patterns.empty();
     setCursor(viewCursorOf(viewCursorNumber(q)));
 }
 
@@ -303,6 +308,9 @@ void CZudView::mouseReleaseEvent(QMouseEvent* e) {
             refreshReadouts();
             releaseMouse();
         }
+        // What the press did may change the cursor (the image hose's press builds its
+        // patterns) before the pointer moves again.
+        updateCursor();
         return;
     }
     if (e->button() != Qt::RightButton) return;

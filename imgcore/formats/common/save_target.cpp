@@ -6,10 +6,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <random>
 
+#include "base/files/save_temporaries.h"
 #include "imgcore/core/ixerr.h"
 
 namespace {
@@ -52,37 +50,25 @@ bool SaveTarget::begin(const char* target) {
             return false;
         }
     }
-    std::string folder, name;
-    splitPath(m_target, folder, name);
-    // Created with the usual permissions of a new file (the umask applies), then given the
-    // target's own.
-    std::random_device seed;
-    std::mt19937 rng(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".%06x", static_cast<unsigned>(rng() & 0xFFFFFF));
-        const std::string candidate = folder + "/." + name + suffix;
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            const int e = errno;
-            m_openCode = openCodeOf(e);
-            errno = e;
-            return false;
-        }
-        if (exists) {
-            // The owner can only be kept by a privileged process; the mode always.
-            if (::fchown(fd, st.st_uid, st.st_gid) != 0) errno = 0;
-            ::fchmod(fd, st.st_mode & 07777);
-        }
-        ::close(fd);
-        m_path = candidate;
-        m_active = true;
-        return true;
+    // Made with the usual permissions of a new file (the umask applies), then given the
+    // target's own. It stays locked, through m_lockFd, until it is renamed or removed.
+    files::SaveTemporary made = files::makeSaveTemporary(m_target);
+    if (made.fd < 0) {
+        const int e = errno;
+        m_openCode = openCodeOf(e);
+        errno = e;
+        return false;
     }
-    m_openCode = IXERR_OPEN;
-    errno = EEXIST;
-    return false;
+    if (exists) {
+        // The owner can only be kept by a privileged process; the mode always.
+        if (::fchown(made.fd, st.st_uid, st.st_gid) != 0) errno = 0;
+        ::fchmod(made.fd, st.st_mode & 07777);
+    }
+    m_lockFd = made.fd;
+    m_made = made.made;
+    m_path = made.path.string();
+    m_active = true;
+    return true;
 }
 
 bool SaveTarget::sync(int fd) const {
@@ -104,6 +90,7 @@ bool SaveTarget::commit() {
         return false;
     }
     m_active = false;
+    releaseLock();
     // The rename itself reaches the disk with the folder.
     std::string folder, name;
     splitPath(m_target, folder, name);
@@ -112,6 +99,8 @@ bool SaveTarget::commit() {
         ::fsync(dir);
         ::close(dir);
     }
+    // Temporaries of earlier saves of this file that were killed midway.
+    files::removeLeftoverSaveTemporaries(m_target, m_made);
     return true;
 }
 
@@ -121,6 +110,12 @@ void SaveTarget::abandon() {
     if (!m_inPlace) {
         const int e = errno;
         ::unlink(m_path.c_str());
+        releaseLock();
         errno = e;
     }
+}
+
+void SaveTarget::releaseLock() {
+    if (m_lockFd >= 0) ::close(m_lockFd);
+    m_lockFd = -1;
 }

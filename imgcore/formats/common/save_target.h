@@ -1,9 +1,11 @@
 // SaveTarget: where a save writes. The bytes go to a new file in the target's folder, which
 // replaces the target by a rename only once the save is complete and on the disk, so a failed
-// save (full disk, I/O error, cancel) leaves the previous file as it was. A target that is a
-// device or a pipe is written in place: there is nothing to keep and nothing to rename.
+// save (full disk, I/O error, cancel) leaves the previous file as it was, and a commit removes
+// what earlier saves of the target left when they were killed midway. A target that is a device
+// or a pipe is written in place: there is nothing to keep and nothing to rename.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 class SaveTarget {
@@ -31,9 +33,13 @@ class SaveTarget {
     void abandon();
 
   private:
+    void releaseLock();
+
     std::string m_target;
     std::string m_path;
     bool m_active = false;
     bool m_inPlace = false;
     int m_openCode = 0;
+    int m_lockFd = -1;  // holds the new file's lock until it is renamed or removed
+    timespec m_made{};  // when the new file was made
 };

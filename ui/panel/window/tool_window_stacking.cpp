@@ -9,10 +9,20 @@
 
 namespace {
 
+// The watch's object name: the owner finds its tool windows' watches by it.
+constexpr char kOwnerWatchName[] = "toolWindowOwnerWatch";
+
 class OwnerWatch final : public QObject {
   public:
     OwnerWatch(QWidget& tool, QWidget& owner) : QObject(&tool), tool_(&tool), owner_(&owner) {
+        setObjectName(QLatin1String(kOwnerWatchName));
         owner.installEventFilter(this);
+    }
+
+    bool watches(const QWidget& owner) const { return owner_ == &owner; }
+
+    void raiseTool() {
+        if (tool_ && tool_->isVisible()) tool_->raise();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -26,7 +36,7 @@ class OwnerWatch final : public QObject {
                     this, [this] { remap(); }, Qt::QueuedConnection);
                 break;
             case QEvent::WindowActivate:
-                if (tool_->isVisible()) tool_->raise();
+                raiseTool();
                 break;
             default:
                 break;
@@ -60,4 +70,10 @@ void keepAboveOwner(QWidget& tool) {
     QWidget* parent = tool.parentWidget();
     if (!parent) return;
     new OwnerWatch(tool, *parent->window());
+}
+
+void raiseToolWindows(QWidget& owner) {
+    for (QObject* found : owner.findChildren<QObject*>(QLatin1String(kOwnerWatchName)))
+        if (auto* watch = dynamic_cast<OwnerWatch*>(found); watch && watch->watches(owner))
+            watch->raiseTool();
 }

@@ -5,10 +5,15 @@
 // window was mapped: a tool window shown before its owner (as the panel is at start-up) or an
 // owner made anew (a change of its window flags) leaves it an ordinary window that the owner
 // covers. So the tool window is mapped again each time its owner is mapped, and raised each time
-// its owner becomes active (after a dialog closes, a scan ends, the owner is clicked).
+// its owner becomes active (after a dialog closes, a scan ends, the owner is clicked). Where no
+// window manager runs, the owner is not activated when it already held the focus:
+// raiseToolWindows puts the tool windows back over it after something raised it.
 
 class QWidget;
 
 // Follows tool's parent window from now on, on X only; tool must have a parent. The watch ends
 // with tool.
 void keepAboveOwner(QWidget& tool);
+
+// Raises the owner's visible tool windows that keepAboveOwner follows over it.
+void raiseToolWindows(QWidget& owner);

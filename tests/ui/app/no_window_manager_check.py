@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""The program on an X server that no window manager runs (Xvfb alone), as a user meets it.
+
+Without a window manager nothing activates a window for the program: whatever raises the main
+window must put the tool windows back over it itself. Checked from the server's stacking order
+(xwininfo -root -children, top first) and the program's widget report (LUMICRAFT_REPORT_WIDGETS):
+  - the command panel lies above the main window at start;
+  - a TWAIN読み込み that fails because there is no scanner (a source manager without any SANE
+    backend) leaves the command panel above the main window, while its message shows and after
+    it was closed with Return.
+Usage: no_window_manager_check.py LUMICRAFT. Exits 77 (skipped) only when Xvfb or the X tools
+are not installed, or the program was built without its source manager.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TOOLS = ["Xvfb", "xdotool", "xwininfo"]
+MAIN, PANEL = "Lumicraft", "CmdPanel"
+TWAIN_ACQUIRE = 33007
+TWAIN_TITLE = "TWAIN読み込み"
+
+failures = []
+
+
+def fail(text):
+    failures.append(text)
+    print("FAIL: " + text, flush=True)
+
+
+# Generous: a loaded CI machine or a sanitizer build starts the program slowly.
+def wait_for(what, probe, timeout=60.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise TimeoutError("timed out waiting for " + what)
+
+
+class Display:
+    """Xvfb on a display number of its own choosing, and nothing else."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb gave no display number")
+        self.env = dict(os.environ, DISPLAY=":" + number, QT_QPA_PLATFORM="xcb")
+        self.env.pop("WAYLAND_DISPLAY", None)
+
+    def x(self, *command):
+        done = subprocess.run(list(command), env=self.env, capture_output=True, text=True)
+        return done.stdout
+
+    def stacking(self):
+        """(window, name) of the root's children that are the program's windows, top first
+        (Qt's helper windows carry no class)."""
+        found = []
+        for line in self.x("xwininfo", "-root", "-children").splitlines():
+            parts = line.split(None, 1)
+            if len(parts) == 2 and parts[0].startswith("0x") and parts[1].startswith('"'):
+                name, rest = parts[1][1:].split('"', 1)
+                if rest.startswith(': ("'):
+                    found.append((int(parts[0], 16), name))
+        return found
+
+    def names(self):
+        return [name for _, name in self.stacking()]
+
+    def close(self):
+        self.server.terminate()
+        try:
+            self.server.wait(5)
+        except subprocess.TimeoutExpired:
+            self.server.kill()
+
+
+def panel_above_main(display):
+    order = display.names()
+    if MAIN not in order or PANEL not in order:
+        return None
+    return order if order.index(PANEL) < order.index(MAIN) else None
+
+
+def check_panel_above(display, when):
+    # The program restacks as it handles its events: a moment to settle, never a pass by time.
+    try:
+        wait_for("the command panel above the main window", lambda: panel_above_main(display),
+                 timeout=5)
+        print("checked %s: %s" % (when, display.names()), flush=True)
+    except TimeoutError:
+        fail("%s: the command panel lies below the main window (top first: %s)"
+             % (when, display.names()))
+
+
+def control_shown(report, control):
+    try:
+        with open(report) as lines:
+            return any(line.split()[:1] == [str(control)] for line in lines)
+    except FileNotFoundError:
+        return False
+
+
+def menu_item(report, command):
+    try:
+        with open(report) as lines:
+            for line in lines:
+                parts = line.split()
+                if len(parts) == 6 and parts[0] == "MENU" and parts[1] == str(command):
+                    return tuple(int(v) for v in parts[2:])
+    except FileNotFoundError:
+        pass
+    return None
+
+
+def run(display, program, folder, modules):
+    sane = os.path.join(folder, "sane")
+    os.makedirs(sane)
+    # A source manager whose SANE knows no backend: there is no scanner.
+    open(os.path.join(sane, "dll.conf"), "w").close()
+    runtime = os.path.join(folder, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    report = os.path.join(folder, "widgets.txt")
+    env = dict(display.env, LUMICRAFT_ENV=os.path.join(folder, "Env"),
+               XDG_CONFIG_HOME=os.path.join(folder, "config"), XDG_RUNTIME_DIR=runtime,
+               HOME=folder, TMPDIR=folder, LUMICRAFT_REPORT_WIDGETS=report,
+               IMGCORE_TWAIN_DIR=modules, SANE_CONFIG_DIR=sane)
+    process = subprocess.Popen([program, "-nosplash"], env=env, cwd=folder,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        main = wait_for("the main window", lambda: next(
+            (w for w, name in display.stacking() if name == MAIN), None))
+        # The tool box in the report: the windows are up and take input.
+        wait_for("the widget report", lambda: control_shown(report, 830))
+        check_panel_above(display, "at start")
+
+        display.x("xdotool", "windowfocus", "--sync", hex(main))
+        display.x("xdotool", "key", "alt+f")
+        item = wait_for("the File menu", lambda: menu_item(report, TWAIN_ACQUIRE), timeout=10)
+        display.x("xdotool", "mousemove", str(item[0] + item[2] // 2),
+                  str(item[1] + item[3] // 2), "click", "1")
+        box = wait_for("the failure's message", lambda: next(
+            (w for w, name in display.stacking() if name == TWAIN_TITLE), None), timeout=20)
+        check_panel_above(display, "while the failed scan's message shows")
+        display.x("xdotool", "windowfocus", "--sync", hex(box))
+        display.x("xdotool", "key", "Return")
+        wait_for("the message to close",
+                 lambda: TWAIN_TITLE not in display.names(), timeout=10)
+        check_panel_above(display, "after the failed scan's message was closed")
+    finally:
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 1
+    missing = [tool for tool in TOOLS if not shutil.which(tool)]
+    if missing:
+        print("skipped: not installed: " + " ".join(missing))
+        return 77
+    program = os.path.abspath(sys.argv[1])
+    modules = os.path.abspath(os.path.join(os.path.dirname(program), "..", "imgcore", "core"))
+    if not os.path.exists(os.path.join(modules, "twain_32.so")):
+        print("skipped: the TWAIN source manager is not built")
+        return 77
+    with tempfile.TemporaryDirectory(prefix="lumicraft-nowm-") as folder:
+        shutil.copytree(os.path.join(os.path.dirname(program), "Env"),
+                        os.path.join(folder, "Env"))
+        display = Display()
+        try:
+            run(display, program, folder, modules)
+        finally:
+            display.close()
+    if failures:
+        print("%d failures" % len(failures))
+        return 1
+    print("all checks without a window manager passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
