@@ -31,6 +31,7 @@
 #include "ui/frame/main_tool_bar.h"
 #include "ui/frame/menu_prompt_tracker.h"
 #include "ui/frame/picture_tool_commands.h"
+#include "ui/frame/window_list_menu.h"
 #include "ui/panel/book/book_box_wiring.h"
 #include "ui/panel/book/ele_dlg_bar.h"
 #include "ui/panel/program/colour_page_wiring.h"
@@ -140,6 +141,7 @@ int CZudMainFrame::OnCreate() {
     registerRecorderStepCommands();
     registerGradationCommands(*this);
     registerPictureToolCommands(*this);
+    registerWindowListCommands(*this);
 
     installColourPages();
     installPanelHooks();
@@ -391,5 +393,7 @@ void CZudMainFrame::OnInitMenuPopup(QMenu& popup, int index) {
         const std::vector<PluginMenuEntry> plugins =
             links.plugins ? links.plugins() : std::vector<PluginMenuEntry>{};
         fillPluginMenu(*this, popup, plugins);
+    } else if (first == kWindowMenuFirst) {
+        fillWindowList(*this, popup);
     }
 }
