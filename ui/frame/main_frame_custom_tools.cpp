@@ -1,7 +1,6 @@
 // The main frame's custom tools: loading and saving them with the frame, the preferences'
 // reset, and the commands of the custom menu and of a panel's popup.
 
-#include <QAction>
 #include <QPointer>
 
 #include "app/env/program_folder.h"
@@ -31,18 +30,6 @@ constexpr const char* kCustomToolFileName = "CustomTool.dat";
 constexpr const char* kCustomToolDefaultsName = "CustomTool.ini";
 constexpr const char* kStockIconName = "CustomIcon.dat";
 constexpr const char* kUserIconName = "UserIcon.dat";
-
-// Status-bar prompt, then the tip, of the custom menu's own items.
-constexpr struct {
-    uint32_t id;
-    const char* prompt;
-    const char* tip;
-} kCustomPrompts[] = {
-    {kCustomAddCommand, "ツールボックスの設定内容をカスタムメニューとカスタムツールに追加します。",
-     "お気に入りに追加"},
-    {kCustomOrganizeCommand, "カスタムメニューとカスタムツールの整理と変更を行います。",
-     "お気に入りの整理"},
-};
 
 // The user's Env folder first, else the stock icons placed beside the program.
 std::filesystem::path stockIconFile() {
@@ -87,12 +74,6 @@ void runCustomToolInPanel(const CCustomToolChipCommand& tool) {
 }  // namespace
 
 bool CZudMainFrame::loadCustomTools() {
-    for (const auto& entry : kCustomPrompts) {
-        for (QAction* action : findChildren<QAction*>(QString::number(entry.id))) {
-            action->setStatusTip(QString::fromUtf8(entry.prompt));
-            action->setToolTip(QString::fromUtf8(entry.tip));
-        }
-    }
     customTools_->loadCustomTools(envFolder() / kCustomToolFileName,
                                   getProgramFolder() / kCustomToolDefaultsName);
     customToolsLoaded_ = true;

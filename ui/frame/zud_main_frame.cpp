@@ -21,6 +21,7 @@
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/win_app.h"
 #include "ui/custom_tools/custom_tool_shelf.h"
+#include "ui/frame/command_prompts.h"
 #include "ui/frame/frame_book_shell.h"
 #include "ui/frame/frame_links.h"
 #include "ui/frame/frame_menu_fill.h"
@@ -28,8 +29,10 @@
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/gradation_commands.h"
 #include "ui/frame/main_tool_bar.h"
+#include "ui/frame/menu_prompt_tracker.h"
 #include "ui/frame/picture_tool_commands.h"
 #include "ui/frame/restore_main_focus.h"
+#include "ui/frame/window_list_menu.h"
 #include "ui/panel/book/book_box_wiring.h"
 #include "ui/panel/book/ele_dlg_bar.h"
 #include "ui/panel/program/colour_page_wiring.h"
@@ -108,7 +111,11 @@ int CZudMainFrame::OnCreate() {
     addMenuResource(kMenuNoDocument, noDocumentMenu());
     addMenuResource(kMenuDocument, documentMenu());
     setOwnMenu(kMenuNoDocument);
+    applyCommandStatusTexts(*this);
+    auto* greyedPrompts =
+        new MenuPromptTracker(this, [this](const QAction* item) { showMenuPrompt(item); });
     for (QMenu* menu : findChildren<QMenu*>()) {
+        greyedPrompts->watch(*menu);
         QObject::connect(menu, &QMenu::aboutToShow, this, [this] { onMenuOpened(); });
         QObject::connect(menu, &QMenu::aboutToHide, this, [this] { onMenuClosed(); });
         QObject::connect(menu, &QMenu::hovered, this,
@@ -135,6 +142,7 @@ int CZudMainFrame::OnCreate() {
     registerRecorderStepCommands();
     registerGradationCommands(*this);
     registerPictureToolCommands(*this);
+    registerWindowListCommands(*this);
 
     installColourPages();
     installPanelHooks();
@@ -389,5 +397,7 @@ void CZudMainFrame::OnInitMenuPopup(QMenu& popup, int index) {
         const std::vector<PluginMenuEntry> plugins =
             links.plugins ? links.plugins() : std::vector<PluginMenuEntry>{};
         fillPluginMenu(*this, popup, plugins);
+    } else if (first == kWindowMenuFirst) {
+        fillWindowList(*this, popup);
     }
 }
