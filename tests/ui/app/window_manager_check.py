@@ -561,9 +561,9 @@ def scan_check(display, program):
     before = set(display.stacking())
     display.x("xdotool", "windowactivate", "--sync", hex(program.main))
     display.keys("alt+f")
-    time.sleep(0.3)
-    item = program.menu_items().get(33007)
-    if not item:
+    try:
+        item = wait_for("the File menu", lambda: program.menu_items().get(33007), timeout=10)
+    except TimeoutError:
         display.keys("Escape")
         fail("no TWAIN acquisition item in the File menu")
         return
