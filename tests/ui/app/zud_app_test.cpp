@@ -158,6 +158,7 @@ TEST_F(ZudAppTest, ItsLinksToTheUserGoWithIt) {
     const DocHost& host = docHost();
     EXPECT_EQ(host.showStop, nullptr);
     EXPECT_EQ(host.askYesNo, nullptr);
+    EXPECT_EQ(host.askSaveLoss, nullptr);
     EXPECT_EQ(host.activeDocument, nullptr);
     EXPECT_EQ(host.mainWindow, nullptr);
     EXPECT_EQ(shellSeams().showStopMessage, nullptr);
