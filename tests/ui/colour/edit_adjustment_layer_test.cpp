@@ -286,7 +286,7 @@ TEST(EditAdjustmentLayer, TheLayerBookReachesTheEditors) {
 // dialog converts the layer's parameters into its own units: the layer's stored parameters come
 // back byte for byte, also for values the dialogs' percent, degree and HLS scales cannot hold
 // and for values out of the dialogs' ranges.
-TEST(EditAdjustmentLayer, OkWithNothingChangedKeepsEveryKindsParameters) {
+TEST(EditAdjustmentLayer, OkWithNothingChangedKeepsTheStoredParameters) {
     ensureEngineServices();  // the colour layers of "repl" archive through the tree's storage
     installColourWindows();
     const auto balance = [](int32_t mode, std::vector<int32_t> amounts) {
