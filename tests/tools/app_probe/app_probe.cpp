@@ -7,8 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/filter/adjust/adjustment_filter.h"
-#include "engine/tree/multi/fbitmap_filter_pix_blk.h"
+#include "document/zud_doc.h"
 #include "tests/tools/app_probe/adjust_command.h"
 #include "tests/tools/app_probe/dialog_command.h"
 #include "tests/tools/app_probe/dialog_data_command.h"
@@ -46,7 +45,8 @@ struct Subcommand {
 
 constexpr Subcommand kSubcommands[] = {
     {"zjx-write", app_probe::zjxWriteCommand,
-     "IN.pam OUT.zjx [mode=0..4] [depth=8|16] [resolution=N] [title=T] [manager=T]"},
+     "IN.pam OUT.zjx [mode=0..4] [depth=8|16] [resolution=N] [title=T] [manager=T] "
+     "[path=RECORD ...]"},
     {"zjx-read", app_probe::zjxReadCommand, "IN.zjx OUT.pam [preview=1]"},
     {"zjx-info", app_probe::zjxInfoCommand, "IN.zjx"},
     {"load", app_probe::loadCommand, "IN OUT.pam"},
@@ -77,8 +77,9 @@ int usage() {
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
-    // Documents read here keep their adjustment layers, as the program's do.
-    if (!JQ::FBitmapFilterPixBlk::hasFilterReader()) JQ::Pinsel::installAdjustmentFilters();
+    // Documents read here keep their adjustment layers and paths: the program's services, as it
+    // installs them at start.
+    ensureDocumentServices();
     for (const Subcommand& s : kSubcommands)
         if (std::strcmp(argv[1], s.name) == 0) return s.run(argc - 2, argv + 2);
     return usage();

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks of app_probe zjx-write, zjx-read and zjx-info with pictures made by ImageMagick and a
 # compound file read by python3-olefile.
-#   zjx_checks.sh PROBE roundtrip|olefile|info|load|layered|exits
+#   zjx_checks.sh PROBE roundtrip|olefile|info|load|layered|paths|exits
 set -u
 probe=$1
 check=$2
@@ -154,6 +154,29 @@ layered)
         awk -v w="$worst" 'BEGIN { exit !(w <= 1 / 255) }' ||
             fail "$psd: the document differs from ImageMagick's flatten by $worst"
     done
+    ;;
+paths)
+    # A document whose path list holds paths (the path record fuzz seeds: a square and a curve,
+    # and a text of 300 characters at a size beyond any font) opens as the program opens it, by
+    # zjx-read, load and zjx-info, in the native and the flat form.
+    seeds=$(dirname "$0")/../../fuzz/seeds/path_record
+    for mode in 0 1; do
+        "$probe" zjx-write "$work/deep.pam" "$work/p$mode.zjx" mode=$mode \
+            path="$seeds/square_and_curve.bin" path="$seeds/text_300_huge_size.bin" ||
+            fail "write with paths, mode $mode"
+        "$probe" zjx-read "$work/p$mode.zjx" "$work/p$mode.pam" || fail "zjx-read with paths, mode $mode"
+        same "$work/deep.pam" "$work/p$mode.pam" "the picture of a document with paths, mode $mode"
+        "$probe" load "$work/p$mode.zjx" "$work/l$mode.pam" || fail "load with paths, mode $mode"
+        same "$work/deep.pam" "$work/l$mode.pam" "load of a document with paths, mode $mode"
+        "$probe" zjx-info "$work/p$mode.zjx" >"$work/i$mode.txt" || fail "zjx-info with paths"
+        [ "$(grep -c '^path ' "$work/i$mode.txt")" = 2 ] || {
+            cat "$work/i$mode.txt" >&2
+            fail "two paths listed, mode $mode"
+        }
+    done
+    printf 'not a path' >"$work/bad.bin"
+    "$probe" zjx-write "$work/deep.pam" "$work/bad.zjx" path="$work/bad.bin" 2>"$work/err.txt"
+    [ $? = 2 ] && grep -q "100005" "$work/err.txt" || fail "a malformed path record is refused"
     ;;
 exits)
     "$probe" zjx-read "$work/missing.zjx" "$work/o.pam"

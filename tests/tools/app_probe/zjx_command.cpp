@@ -1,7 +1,7 @@
 // app_probe zjx-*: zjx-write puts one picture as the only layer of a document (alpha as its
-// opacity plane) and saves it through the native format handler in a save mode; zjx-read opens a
-// .zjx (native or flat) and writes its composite or its preview; zjx-info prints what the file
-// holds, one item a line.
+// opacity plane), with the paths of record files in its path list, and saves it through the
+// native format handler in a save mode; zjx-read opens a .zjx (native or flat) and writes its
+// composite or its preview; zjx-info prints what the file holds, one item a line.
 #include "tests/tools/app_probe/zjx_command.h"
 
 #include <array>
@@ -20,6 +20,7 @@
 #include "app/shell_seams.h"
 #include "app/text/cp932_convert.h"
 #include "app/tree/tree_builders.h"
+#include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/storage/zjx/zjx_stream.h"
 #include "engine/tree/root/fbitmap_root.h"
@@ -29,6 +30,7 @@
 #include "platform/compound/compound_file.h"
 #include "tests/tools/app_probe/app_probe.h"
 #include "tests/tools/engine_probe/pam_layer.h"
+#include "tests/tools/engine_probe/path_record_file.h"
 
 namespace app_probe {
 
@@ -39,7 +41,7 @@ int zjxUsage(const char* command, const char* why) {
                  "app_probe %s: %s\n"
                  "usage: app_probe zjx-write IN.pam OUT.zjx [mode=0..4] [depth=8|16] "
                  "[resolution=N] [title=T] [manager=T] [layer=MORE.pam ...] [page=V1,...,V12] "
-                 "[print-options=N] [bleed=N] [frame=N]\n"
+                 "[print-options=N] [bleed=N] [frame=N] [path=RECORD ...]\n"
                  "       app_probe zjx-read IN.zjx OUT.pam [preview=1]\n"
                  "       app_probe zjx-info IN.zjx\n",
                  command, why);
@@ -97,6 +99,7 @@ int zjxWriteCommand(int argc, char** argv) {
     long mode = 0, depth = 16, resolution = 72;
     std::string title, manager;
     std::vector<const char*> moreLayers;
+    std::vector<const char*> pathRecords;
     std::optional<std::array<int32_t, 12>> page;
     std::optional<long> printOptions, bleed, frame;
     for (int i = 2; i < argc; ++i) {
@@ -118,6 +121,8 @@ int zjxWriteCommand(int argc, char** argv) {
             if (ok) manager = *t;
         } else if ((v = optionValue(argv[i], "layer")))
             moreLayers.push_back(v);
+        else if ((v = optionValue(argv[i], "path")))
+            pathRecords.push_back(v);
         else if ((v = optionValue(argv[i], "page"))) {
             ok = parsePageValues(v, page);
         } else if ((v = optionValue(argv[i], "print-options"))) {
@@ -138,7 +143,7 @@ int zjxWriteCommand(int argc, char** argv) {
             return zjxUsage(name,
                             "options: mode=0..4 depth=8|16 resolution=N title=T manager=T "
                             "layer=MORE.pam page=V1,...,V12 print-options=0..65535 bleed=N "
-                            "frame=N (texts must have CP932 codes)");
+                            "frame=N path=RECORD (texts must have CP932 codes)");
     }
     ensureEngineServices();
     std::string error;
@@ -170,6 +175,20 @@ int zjxWriteCommand(int argc, char** argv) {
             return exitUsage;
         }
         dataGroupOf(*root)->appendChild(more.release(), false);
+    }
+    for (const char* file : pathRecords) {
+        std::unique_ptr<JQ::FStroke::Basis> path;
+        try {
+            path = engine_probe::readPathRecordFile(file, error);
+        } catch (JQ::Err e) {
+            std::fprintf(stderr, "JQ::Err %d: %s: the path record is refused\n", int(e), file);
+            return exitRefused;
+        }
+        if (!path) {
+            std::fprintf(stderr, "%s: %s\n", file, error.c_str());
+            return exitUsage;
+        }
+        root->addPath(path.release());
     }
 
     ZJXxIO io;
@@ -288,6 +307,11 @@ int zjxInfoCommand(int argc, char** argv) {
             std::printf("summary %s %s\n", key, utf8Of(value).c_str());
     }
     std::unique_ptr<JQ::FBitmap> tree = record.takeTree();
+    if (const auto* root = dynamic_cast<const JQ::FBitmapRoot*>(tree.get()))
+        for (int32_t i = 0; i < root->paths.count; ++i) {
+            const char* pathName = root->paths[i]->pathName();
+            std::printf("path %d %s\n", i, pathName && *pathName ? pathName : "-");
+        }
     if (JQ::FBitmap* data = dataGroupOf(*tree)) {
         int index = 0;
         for (JQ::FBitmap* layer : data->children())

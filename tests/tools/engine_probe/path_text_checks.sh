@@ -168,10 +168,12 @@ exits)
     ;;
 hostile)
     # The path record fuzz seeds hold sizes of 1.6e38 and 8.1e9 with spacing -4.5: they measure
-    # with the largest size the text dialogs can set (2000), as fonts of that size.
+    # with the largest size the text dialogs can set (2000), as fonts of that size. (The seed of
+    # 300 characters is measured by test_engine_stroke: outlining 300 glyphs at 2000 pixels takes
+    # a few seconds under the sanitizers.)
     seeds=$(dirname "$0")/../../fuzz/seeds/path_record
     printf 'measure\n' > "$work/m.txt"
-    for seed in text_size_overflow:3 glyph_line_size_overflow:3 text_300_huge_size:300; do
+    for seed in text_size_overflow:3 glyph_line_size_overflow:3; do
         name=${seed%:*}
         "$probe" path "$work/m.txt" read="$seeds/$name.bin" > "$work/out.txt" || fail "$name"
         set -- $(cat "$work/out.txt")

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Checks of engine_probe zjx-write, zjx-read and zjx-info with pictures made by ImageMagick:
 # writing then reading returns the picture (colour and alpha at 16 bits, listed by txt:), two
-# layers read back as ImageMagick's -composite of them, the header's version bytes, the
-# information lines, and the refusals.
+# layers read back as ImageMagick's -composite of them, a document holding paths, the header's
+# version bytes, the information lines, and the refusals.
 #   zjx_checks.sh PROBE
 set -u
 probe=$1
@@ -59,11 +59,21 @@ printf 'version 0x0200\nimage 1 120 70\npreview 8 120 70\nsettings 644\n' >"$wor
 "$probe" zjx-info "$work/set.zjx" >"$work/got.txt" || fail "zjx-info"
 cmp -s "$work/want.txt" "$work/got.txt" || { cat "$work/got.txt" >&2; fail "zjx-info lines"; }
 
-# Version 03 00 is refused (2); a missing file is an I/O error (1).
+# A document whose path list holds paths (the path record fuzz seeds: a square and a curve, and a
+# text of 300 characters at a size beyond any font) reads as the program reads it.
+seeds=$(dirname "$0")/../../fuzz/seeds/path_record
+"$probe" zjx-write path="$seeds/square_and_curve.bin" path="$seeds/text_300_huge_size.bin" \
+    "$work/deep.pam" "$work/paths.zjx" || fail "zjx-write with paths"
+"$probe" zjx-read "$work/paths.zjx" "$work/paths_back.pam" || fail "zjx-read of a document with paths"
+same "$work/deep.pam" "$work/paths_back.pam" "the picture of a document with paths"
+"$probe" zjx-write path="$work/missing.bin" "$work/deep.pam" "$work/x.zjx" 2>/dev/null
+[ $? -eq 1 ] || fail "a missing path record"
+
+
 cp "$work/deep.zjx" "$work/v3.zjx"
 printf '\003' | dd of="$work/v3.zjx" bs=1 seek=16 conv=notrunc 2>/dev/null
 "$probe" zjx-read "$work/v3.zjx" "$work/x.pam" 2>/dev/null; [ $? -eq 2 ] || fail "version 3 read"
 "$probe" zjx-info "$work/v3.zjx" >/dev/null 2>&1; [ $? -eq 2 ] || fail "version 3 info"
 "$probe" zjx-read "$work/missing.zjx" "$work/x.pam" 2>/dev/null; [ $? -eq 1 ] ||
     fail "missing file"
-echo "zjx: pictures returned, composite of two layers, header, information, refusals"
+echo "zjx: pictures returned, composite of two layers, paths, header, information, refusals"

@@ -1,7 +1,9 @@
 // engine_probe zjx-*: zjx-write builds a root with the group "Data" (an RGB layer per picture,
 // bottom first, alpha as its opacity plane, the first picture's size) and the group "System"
-// holding the group "Select", and writes its native stream; zjx-read reads a stream and writes
-// the tree's (or the preview's) composite; zjx-info prints what the stream's chunk heads say.
+// holding the group "Select", with the paths of record files in its path list, and writes its
+// native stream; zjx-read reads a stream (with the path record reader installed, as the program
+// reads documents) and writes the tree's (or the preview's) composite; zjx-info prints what the
+// stream's chunk heads say.
 #include "tests/tools/engine_probe/zjx_command.h"
 
 #include <fcntl.h>
@@ -25,11 +27,13 @@
 #include "engine/storage/archive/layer_archive.h"
 #include "engine/storage/storage_services.h"
 #include "engine/storage/zjx/zjx_stream.h"
+#include "engine/stroke/path_record.h"
 #include "engine/tree/root/fbitmap_group.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/scans/tree_services.h"
 #include "tests/tools/engine_probe/composite_command.h"
 #include "tests/tools/engine_probe/engine_probe.h"
+#include "tests/tools/engine_probe/path_record_file.h"
 #include "tests/tools/engine_probe/probe_input.h"
 #include "tests/tools/engine_probe/render_command.h"
 
@@ -49,7 +53,7 @@ int zjxUsage(const char* command, const char* why) {
     std::fprintf(stderr,
                  "engine_probe %s: %s\n"
                  "usage: engine_probe zjx-write [version=0|1|2] [mask=M] [depth=8|16] "
-                 "[settings=FILE] IN.pam... OUT.zjx\n"
+                 "[settings=FILE] [path=RECORD]... IN.pam... OUT.zjx\n"
                  "       engine_probe zjx-read [preview=1] IN.zjx OUT.pam\n"
                  "       engine_probe zjx-info IN.zjx\n",
                  command, why);
@@ -61,6 +65,7 @@ struct WriteOptions {
     long mask = 14;
     long depth = 16;
     const char* settings = nullptr;
+    std::vector<const char*> paths;  // record files, in the order of the path list
 };
 
 bool parseWriteOption(const char* arg, WriteOptions& o) {
@@ -71,6 +76,10 @@ bool parseWriteOption(const char* arg, WriteOptions& o) {
         return parseInt(v, 8, 16, o.depth) && (o.depth == 8 || o.depth == 16);
     if ((v = optionValue(arg, "settings"))) {
         o.settings = v;
+        return true;
+    }
+    if ((v = optionValue(arg, "path"))) {
+        o.paths.push_back(v);
         return true;
     }
     return false;
@@ -132,7 +141,8 @@ int zjxWriteCommand(int argc, char** argv) {
     int first = 0;
     for (; first < argc && std::string(argv[first]).find('=') != std::string::npos; ++first) {
         if (!parseWriteOption(argv[first], o))
-            return zjxUsage(name, "options: version=0|1|2 mask=M depth=8|16 settings=FILE");
+            return zjxUsage(name,
+                            "options: version=0|1|2 mask=M depth=8|16 settings=FILE path=RECORD");
     }
     if (argc - first < 2) return zjxUsage(name, "a picture and OUT.zjx are needed");
     std::vector<uint8_t> settings;
@@ -158,6 +168,15 @@ int zjxWriteCommand(int argc, char** argv) {
     FBitmapGroup* data = appendGroup(root, "Data");
     for (auto& layer : layers) data->appendChild(layer.release(), false);
     appendGroup(*appendGroup(root, "System"), "Select");
+    for (const char* file : o.paths) {
+        std::string error;
+        std::unique_ptr<FStroke::Basis> path = readPathRecordFile(file, error);
+        if (!path) {
+            std::fprintf(stderr, "%s: %s\n", file, error.c_str());
+            return exitUsage;
+        }
+        root.addPath(path.release());
+    }
 
     // The stream goes to a new file beside OUT.zjx, which takes its place only when complete:
     // a failed write (a full disk) leaves no partial file, and an earlier OUT.zjx as it was.
@@ -204,6 +223,8 @@ int zjxReadCommand(int argc, char** argv) {
     }
     installTreeServices();
     installStorageServices();
+    // Documents hold paths: the program installs their reader at start.
+    FStroke::installPathRecordReader();
     MemArc arc(bytes.data(), static_cast<int32_t>(bytes.size()));
     std::unique_ptr<FBitmap> tree = readZJX(arc, previewOnly != 0, nullptr, nullptr, nullptr,
                                             zjxChunkSettings, kReadVersion, kReadFeatureMask);

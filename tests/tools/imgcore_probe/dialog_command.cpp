@@ -129,9 +129,12 @@ extern "C" int imgcoreProbeDialog(int argc, char** argv, ImageLIB::FileIO& io) {
         }
         if (!result) return 3;
         dialogPrintRecord(result);
-        if (!run.optFile.empty())
-            ImageLIB::writeFileDLGOPT(run.optFile.c_str(), &currentFileDLGOPT(0),
-                                      &currentFileDLGOPT(1));
+        if (!run.optFile.empty() &&
+            !ImageLIB::writeFileDLGOPT(run.optFile.c_str(), &currentFileDLGOPT(0),
+                                       &currentFileDLGOPT(1))) {
+            std::fprintf(stderr, "%s: cannot write\n", run.optFile.c_str());
+            return 1;
+        }
         return 0;
     });
 }
