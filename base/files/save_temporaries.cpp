@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kSavingMarker = ".saving-";
-constexpr size_t kSavingSuffixLength = 6;  // mkostemp's XXXXXX: letters and digits
+constexpr size_t kSavingSuffixLength = 6;
+constexpr char kSavingLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 fs::path folderOfTarget(const fs::path& target) {
     fs::path folder = target.parent_path();
@@ -52,29 +53,39 @@ void removeIfLeftover(int folder, const std::string& name, const timespec& befor
 
 SaveTemporary makeSaveTemporary(const fs::path& target) {
     SaveTemporary made;
-    const std::string pattern = (folderOfTarget(target) / ("." + target.filename().string() +
-                                                           std::string(kSavingMarker) + "XXXXXX"))
-                                    .string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return made;
-    // Held from the start. A file system without locks leaves it unheld: the save goes on, and
-    // a later save cannot take the lock either, so it leaves the temporary alone.
-    (void)::flock(fd, LOCK_EX | LOCK_NB);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    struct stat st {};
-    if (::fchmod(fd, 0666 & ~mask) != 0 || ::fstat(fd, &st) != 0) {
-        const int error = errno;
-        ::unlink(name.data());
-        ::close(fd);
-        errno = error;
+    const std::string head =
+        (folderOfTarget(target) / ("." + target.filename().string() + std::string(kSavingMarker)))
+            .string();
+    // Made by the kernel with 0666 less the umask, as any new file: the umask is never touched,
+    // which another thread making a file at the same time would feel.
+    std::random_device seed;
+    std::mt19937 pick(seed());
+    std::uniform_int_distribution<size_t> letter(0, sizeof kSavingLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = head;
+        for (size_t i = 0; i < kSavingSuffixLength; ++i) name += kSavingLetters[letter(pick)];
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return made;
+        }
+        // Held from the start. A file system without locks leaves it unheld: the save goes on,
+        // and a later save cannot take the lock either, so it leaves the temporary alone.
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            const int error = errno;
+            ::unlink(name.c_str());
+            ::close(fd);
+            errno = error;
+            return made;
+        }
+        made.fd = fd;
+        made.path = name;
+        made.made = st.st_mtim;
         return made;
     }
-    made.fd = fd;
-    made.path = name.data();
-    made.made = st.st_mtim;
+    errno = EEXIST;
     return made;
 }
 
@@ -85,7 +96,7 @@ bool isSaveTemporaryOf(std::string_view fileName, std::string_view targetName) {
         fileName.substr(1 + targetName.size(), kSavingMarker.size()) != kSavingMarker)
         return false;
     for (char c : fileName.substr(head))
-        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+        if (std::string_view(kSavingLetters).find(c) == std::string_view::npos) return false;
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The hidden temporary a save writes beside its target, ".<name>.saving-XXXXXX". The save keeps
-// it locked (an exclusive flock) from the moment it exists until it is renamed over the target
-// or removed, so one that nobody holds was left by a save that never ended (the program was
-// killed midway). Once a later save of the same target has committed, such leftovers go.
+// The hidden temporary a save writes beside its target, ".<name>.saving-XXXXXX" (six letters or
+// digits). The save keeps it locked (an exclusive flock) from the moment it exists until it is
+// renamed over the target or removed, so one that nobody holds was left by a save that never
+// ended (the program was killed midway). Once a later save of the same target has committed,
+// such leftovers go.
 
 #include <time.h>
 

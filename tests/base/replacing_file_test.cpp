@@ -10,23 +10,13 @@
 #include <string>
 
 #include "support/file_size_limit.h"
+#include "tests/base/base_test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ReplacingFileTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("lumicraft_base_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+class ReplacingFileTest : public BaseTestFolder {};
 
 TEST_F(ReplacingFileTest, FailuresLeaveTheTargetAsItWasAndSayWhy) {
     const fs::path target = dir / "Env.dat";

@@ -19,22 +19,14 @@
 
 #include "base/files/replacing_file.h"
 #include "support/file_size_limit.h"
+#include "tests/base/base_test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class SaveTemporariesTest : public ::testing::Test {
+class SaveTemporariesTest : public BaseTestFolder {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("lumicraft_base_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // The hidden names beside the target, apart from the given ones.
     std::vector<std::string> hiddenNames(const std::vector<std::string>& apart = {}) const {
         std::vector<std::string> names;
@@ -52,8 +44,6 @@ class SaveTemporariesTest : public ::testing::Test {
         const timespec times[2] = {at, at};
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     }
-
-    fs::path dir;
 };
 
 TEST_F(SaveTemporariesTest, OnlyTheFilesOwnUnheldOlderTemporariesGoWhenALaterSaveCommits) {

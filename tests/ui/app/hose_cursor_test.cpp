@@ -14,7 +14,7 @@
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
-#include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/program_test_support.h"
 #include "tests/ui/view/view_panel_tools.h"
 #include "tools/params/brush/data_brush_para_base.h"
 #include "ui/app/zud_app.h"
@@ -39,22 +39,22 @@ std::unique_ptr<JQ::FBitmap> hoseSources() {
     return group;
 }
 
-QImage pictureOf(const QCursor& cursor) {
-    return cursor.pixmap().toImage();
+// Which of the hose's two cursors the view shows (0: another).
+int32_t hoseCursorShown(const CZudView& view) {
+    const QImage shown = view.cursor().pixmap().toImage();
+    for (int32_t number : {kToolHose, kCursorHoseUnbuilt})
+        if (shown == viewCursorOf(number).pixmap().toImage()) return number;
+    return 0;
 }
 
-class HoseCursor : public appuitest::PrivateFoldersTest {
+class HoseCursor : public appuitest::ProgramTest {
   protected:
     void TearDown() override {
         // The panel is the process's: the brush and the image brush as they were, while the
         // program still stands.
         getCommandPanel().selectTool(viewtest::kToolBrush);
         if (imageBrush) imageBrush->setImage(std::move(brushImageBefore));
-        if (app) {
-            app->ExitInstance();
-            app.reset();
-        }
-        PrivateFoldersTest::TearDown();
+        ProgramTest::TearDown();
     }
 
     // Starts the program on a grey picture; answers its view, active and settled.
@@ -63,10 +63,7 @@ class HoseCursor : public appuitest::PrivateFoldersTest {
         image.fill(qRgb(128, 128, 128));
         const std::filesystem::path path = files() / "grey.png";
         EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
-        app = std::make_unique<CZudApp>();
-        app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
-                           QString::fromStdString(path.string())});
-        if (!app->InitInstance()) return nullptr;
+        if (!startProgram({path.string()})) return nullptr;
         CMDIFrameWnd& main = *app->m_pMainWnd;
         auto* view = main.MDIGetActive()
                          ? dynamic_cast<CZudView*>(main.MDIGetActive()->GetActiveView())
@@ -100,7 +97,6 @@ class HoseCursor : public appuitest::PrivateFoldersTest {
         QApplication::sendEvent(&view, &e);
     }
 
-    std::unique_ptr<CZudApp> app;
     JQ::DataBrushParaBase* imageBrush = nullptr;
     std::unique_ptr<JQ::FBitmap> brushImageBefore;
 };
@@ -111,35 +107,36 @@ TEST_F(HoseCursor, TheHosesOwnCursorShowsOnceAPressHasBuiltItsPatterns) {
     ASSERT_TRUE(chooseHose());
     auto* doc = dynamic_cast<CZudDoc*>(view->GetDocument());
     ASSERT_NE(doc, nullptr);
-    const QImage unbuilt = pictureOf(viewCursorOf(kCursorHoseUnbuilt));
-    const QImage ready = pictureOf(viewCursorOf(kToolHose));
-    ASSERT_NE(unbuilt, ready) << "the two cursors look different";
+    ASSERT_NE(viewCursorOf(kCursorHoseUnbuilt).pixmap().toImage(),
+              viewCursorOf(kToolHose).pixmap().toImage())
+        << "the two cursors look different";
 
     mouse(*view, QEvent::MouseMove, 20, 20);
-    EXPECT_EQ(pictureOf(view->cursor()), unbuilt) << "the next press only builds the patterns";
+    EXPECT_EQ(hoseCursorShown(*view), kCursorHoseUnbuilt)
+        << "the next press only builds the patterns";
 
     // The press builds the patterns and stamps nothing; the cursor says so at once.
     mouse(*view, QEvent::MouseButtonPress, 20, 20);
     mouse(*view, QEvent::MouseButtonRelease, 20, 20);
     EXPECT_EQ(doc->state.undo.undoCount(), 0) << "the building press paints nothing";
-    EXPECT_EQ(pictureOf(view->cursor()), ready) << "right after the building press";
+    EXPECT_EQ(hoseCursorShown(*view), kToolHose) << "right after the building press";
     mouse(*view, QEvent::MouseMove, 30, 20);
-    EXPECT_EQ(pictureOf(view->cursor()), ready) << "moving on";
+    EXPECT_EQ(hoseCursorShown(*view), kToolHose) << "moving on";
 
     // A rebuilt tool (its settings changed) builds again on the next press.
     getCommandPanel().rebuildTool();
     mouse(*view, QEvent::MouseMove, 31, 20);
-    EXPECT_EQ(pictureOf(view->cursor()), unbuilt) << "after a rebuild of the tool";
+    EXPECT_EQ(hoseCursorShown(*view), kCursorHoseUnbuilt) << "after a rebuild of the tool";
     mouse(*view, QEvent::MouseButtonPress, 31, 20);
     mouse(*view, QEvent::MouseButtonRelease, 31, 20);
-    EXPECT_EQ(pictureOf(view->cursor()), ready);
+    EXPECT_EQ(hoseCursorShown(*view), kToolHose);
 
     // Built, a stroke stamps: one undo step.
     mouse(*view, QEvent::MouseButtonPress, 10, 20);
     for (int32_t x = 14; x <= 50; x += 4) mouse(*view, QEvent::MouseMove, x, 20);
     mouse(*view, QEvent::MouseButtonRelease, 50, 20);
     EXPECT_EQ(doc->state.undo.undoCount(), 1);
-    EXPECT_EQ(pictureOf(view->cursor()), ready);
+    EXPECT_EQ(hoseCursorShown(*view), kToolHose);
 }
 
 }  // namespace

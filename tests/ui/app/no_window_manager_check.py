@@ -17,78 +17,36 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# The X server, the waits and the failure list of the window manager check, without its openbox.
+from window_manager_check import Display, fail, failures, wait_for  # noqa: E402
 
 TOOLS = ["Xvfb", "xdotool", "xwininfo"]
 MAIN, PANEL = "Lumicraft", "CmdPanel"
 TWAIN_ACQUIRE = 33007
 TWAIN_TITLE = "TWAIN読み込み"
 
-failures = []
+
+def stacking(display):
+    """(window, name) of the root's children that are the program's windows, top first (Qt's
+    helper windows carry no class). Without a window manager they are the root's children."""
+    found = []
+    for line in display.x("xwininfo", "-root", "-children").splitlines():
+        parts = line.split(None, 1)
+        if len(parts) == 2 and parts[0].startswith("0x") and parts[1].startswith('"'):
+            name, rest = parts[1][1:].split('"', 1)
+            if rest.startswith(': ("'):
+                found.append((int(parts[0], 16), name))
+    return found
 
 
-def fail(text):
-    failures.append(text)
-    print("FAIL: " + text, flush=True)
-
-
-# Generous: a loaded CI machine or a sanitizer build starts the program slowly.
-def wait_for(what, probe, timeout=60.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise TimeoutError("timed out waiting for " + what)
-
-
-class Display:
-    """Xvfb on a display number of its own choosing, and nothing else."""
-
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as numbers:
-            number = numbers.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb gave no display number")
-        self.env = dict(os.environ, DISPLAY=":" + number, QT_QPA_PLATFORM="xcb")
-        self.env.pop("WAYLAND_DISPLAY", None)
-
-    def x(self, *command):
-        done = subprocess.run(list(command), env=self.env, capture_output=True, text=True)
-        return done.stdout
-
-    def stacking(self):
-        """(window, name) of the root's children that are the program's windows, top first
-        (Qt's helper windows carry no class)."""
-        found = []
-        for line in self.x("xwininfo", "-root", "-children").splitlines():
-            parts = line.split(None, 1)
-            if len(parts) == 2 and parts[0].startswith("0x") and parts[1].startswith('"'):
-                name, rest = parts[1][1:].split('"', 1)
-                if rest.startswith(': ("'):
-                    found.append((int(parts[0], 16), name))
-        return found
-
-    def names(self):
-        return [name for _, name in self.stacking()]
-
-    def close(self):
-        self.server.terminate()
-        try:
-            self.server.wait(5)
-        except subprocess.TimeoutExpired:
-            self.server.kill()
+def names(display):
+    return [name for _, name in stacking(display)]
 
 
 def panel_above_main(display):
-    order = display.names()
+    order = names(display)
     if MAIN not in order or PANEL not in order:
         return None
     return order if order.index(PANEL) < order.index(MAIN) else None
@@ -99,10 +57,10 @@ def check_panel_above(display, when):
     try:
         wait_for("the command panel above the main window", lambda: panel_above_main(display),
                  timeout=5)
-        print("checked %s: %s" % (when, display.names()), flush=True)
+        print("checked %s: %s" % (when, names(display)), flush=True)
     except TimeoutError:
         fail("%s: the command panel lies below the main window (top first: %s)"
-             % (when, display.names()))
+             % (when, names(display)))
 
 
 def control_shown(report, control):
@@ -141,7 +99,7 @@ def run(display, program, folder, modules):
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         main = wait_for("the main window", lambda: next(
-            (w for w, name in display.stacking() if name == MAIN), None))
+            (w for w, name in stacking(display) if name == MAIN), None))
         # The tool box in the report: the windows are up and take input.
         wait_for("the widget report", lambda: control_shown(report, 830))
         check_panel_above(display, "at start")
@@ -152,12 +110,12 @@ def run(display, program, folder, modules):
         display.x("xdotool", "mousemove", str(item[0] + item[2] // 2),
                   str(item[1] + item[3] // 2), "click", "1")
         box = wait_for("the failure's message", lambda: next(
-            (w for w, name in display.stacking() if name == TWAIN_TITLE), None), timeout=20)
+            (w for w, name in stacking(display) if name == TWAIN_TITLE), None), timeout=20)
         check_panel_above(display, "while the failed scan's message shows")
         display.x("xdotool", "windowfocus", "--sync", hex(box))
         display.x("xdotool", "key", "Return")
         wait_for("the message to close",
-                 lambda: TWAIN_TITLE not in display.names(), timeout=10)
+                 lambda: TWAIN_TITLE not in names(display), timeout=10)
         check_panel_above(display, "after the failed scan's message was closed")
     finally:
         process.terminate()
@@ -184,7 +142,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="lumicraft-nowm-") as folder:
         shutil.copytree(os.path.join(os.path.dirname(program), "Env"),
                         os.path.join(folder, "Env"))
-        display = Display()
+        display = Display(folder, managed=False)
         try:
             run(display, program, folder, modules)
         finally:

@@ -15,7 +15,7 @@
 #include "imgcore/dialogs/file_dialog.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_wnd.h"
-#include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/program_test_support.h"
 #include "ui/app/zud_app.h"
 
 namespace {
@@ -24,31 +24,22 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kFileSaveAs = 57604;
 
-class SaveAsFolder : public appuitest::PrivateFoldersTest {
+class SaveAsFolder : public appuitest::ProgramTest {
   protected:
     void SetUp() override {
-        PrivateFoldersTest::SetUp();
+        ProgramTest::SetUp();
         if (const char* home = std::getenv("HOME")) homeBefore = home;
         ::setenv("HOME", (folder / "home").c_str(), 1);
         fs::create_directories(folder / "home");
     }
     void TearDown() override {
         JQFileDialog::setDriver(nullptr);
-        if (app) {
-            app->ExitInstance();
-            app.reset();
-        }
+        stop();
         if (homeBefore)
             ::setenv("HOME", homeBefore->c_str(), 1);
         else
             ::unsetenv("HOME");
-        PrivateFoldersTest::TearDown();
-    }
-
-    bool start() {
-        app = std::make_unique<CZudApp>();
-        app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
-        return app->InitInstance();
+        ProgramTest::TearDown();
     }
 
     // Makes a new document and runs Save As on it: the folder the dialog shows is kept; with a
@@ -75,7 +66,6 @@ class SaveAsFolder : public appuitest::PrivateFoldersTest {
         return shown;
     }
 
-    std::unique_ptr<CZudApp> app;
     std::optional<std::string> homeBefore;
 };
 
@@ -100,12 +90,11 @@ TEST_F(SaveAsFolder, ANewDocumentStartsInTheStoredFolderOrHomeThenWhereTheLastSa
             std::ofstream(folder / "config" / "Corvane" / "Lumicraft.ini")
                 << "[Status]\nSaveDirName=" << c.setting->string() << "\n";
         fs::remove_all(pictures / "first.png");
-        ASSERT_TRUE(start());
+        ASSERT_TRUE(startProgram());
         EXPECT_EQ(saveNewDocumentAs(pictures, "first.png"), c.first.string());
         ASSERT_TRUE(fs::exists(pictures / "first.png")) << "the first save went there";
         EXPECT_EQ(saveNewDocumentAs(), pictures.string()) << "the next new document";
-        app->ExitInstance();
-        app.reset();
+        stop();
     }
 }
 

@@ -15,7 +15,7 @@
 #include "document/zud_doc.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_wnd.h"
-#include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/program_test_support.h"
 #include "ui/app/zud_app.h"
 
 namespace {
@@ -39,29 +39,20 @@ void leftBehind(const fs::path& path) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
-class SaveLeftovers : public appuitest::PrivateFoldersTest {
+class SaveLeftovers : public appuitest::ProgramTest {
   protected:
     void TearDown() override {
         CDocument::setSaveAsPrompt(nullptr);
-        if (app) {
-            app->ExitInstance();
-            app.reset();
-        }
-        PrivateFoldersTest::TearDown();
+        ProgramTest::TearDown();
     }
 
     CZudDoc* startOn(const fs::path& picture) {
-        app = std::make_unique<CZudApp>();
-        app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
-                           QString::fromStdString(picture.string())});
-        if (!app->InitInstance()) return nullptr;
+        if (!startProgram({picture.string()})) return nullptr;
         docHost().showStop = [](const std::string& text, const std::string&) {
             leftoverStops().push_back(text);
         };
         return dynamic_cast<CZudDoc*>(app->m_pMainWnd->GetActiveDocument());
     }
-
-    std::unique_ptr<CZudApp> app;
 };
 
 TEST_F(SaveLeftovers, SavingAFileRemovesWhatAKilledSaveOfItLeft) {
@@ -110,8 +101,7 @@ TEST_F(SaveLeftovers, SavingAFileRemovesWhatAKilledSaveOfItLeft) {
         }
 
         CDocument::setSaveAsPrompt(nullptr);
-        app->ExitInstance();
-        app.reset();
+        stop();
     }
 }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/docview/document.h"
-#include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/program_test_support.h"
 #include "ui/app/instance_role.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
@@ -46,16 +46,8 @@ class MessageAnswers {
     QTimer timer_;
 };
 
-class UnclaimedFile : public appuitest::PrivateFoldersTest {
+class UnclaimedFile : public appuitest::ProgramTest {
   protected:
-    void TearDown() override {
-        if (app) {
-            app->ExitInstance();
-            app.reset();
-        }
-        PrivateFoldersTest::TearDown();
-    }
-
     std::string picture(const std::string& name) {
         QImage image(6, 4, QImage::Format_RGB32);
         image.fill(qRgb(200, 40, 10));
@@ -74,19 +66,13 @@ class UnclaimedFile : public appuitest::PrivateFoldersTest {
         for (const auto& doc : app->docTemplate()->documents()) paths.push_back(doc->GetPathName());
         return paths;
     }
-
-    std::unique_ptr<CZudApp> app;
 };
 
 TEST_F(UnclaimedFile, IsRefusedByNameFromTheCommandLineAndFromASecondStart) {
     const std::string notes = textFile("notes.txt"), bin = textFile("x.bin");
     const std::string notPng = textFile("fake.png"), a = picture("a.png");
     MessageAnswers answers;
-    app = std::make_unique<CZudApp>();
-    app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
-                       QString::fromStdString(notes), QString::fromStdString(a),
-                       QString::fromStdString(bin), QString::fromStdString(notPng)});
-    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(startProgram({notes, a, bin, notPng}));
     EXPECT_EQ(documentPaths(), std::vector<std::string>{a});
     EXPECT_EQ(answers.texts,
               (std::vector<std::string>{notes + "\n" + kNoFormatClaims,

@@ -85,9 +85,10 @@ def wait_for(what, probe, timeout=60.0):
 
 
 class Display:
-    """Xvfb on a display number of its own choosing, with openbox managing it."""
+    """Xvfb on a display number of its own choosing, with openbox managing it (unless
+    managed is false: then no window manager runs)."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, managed=True):
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
@@ -101,6 +102,9 @@ class Display:
         self.env = dict(os.environ, DISPLAY=":" + number)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env["QT_QPA_PLATFORM"] = "xcb"
+        self.wm = None
+        if not managed:
+            return
         rc = os.path.join(folder, "openbox-rc.xml")
         with open(rc, "w") as out:
             out.write('<?xml version="1.0"?><openbox_config '
@@ -158,7 +162,7 @@ class Display:
         self.x("xdotool", "key", "--clearmodifiers", *keys)
 
     def close(self):
-        for process in (self.wm, self.server):
+        for process in filter(None, (self.wm, self.server)):
             process.terminate()
             try:
                 process.wait(5)

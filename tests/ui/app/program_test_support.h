@@ -1,0 +1,43 @@
+#pragma once
+// The whole program in this process over private folders: started with a command line as a
+// user's start would be, and ended (its documents and windows with it) by stop() or the test's
+// end.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/ui/app/app_ui_test_support.h"
+#include "ui/app/zud_app.h"
+
+namespace appuitest {
+
+class ProgramTest : public PrivateFoldersTest {
+  protected:
+    void TearDown() override {
+        stop();
+        PrivateFoldersTest::TearDown();
+    }
+
+    // Starts the program with the arguments (its name and "-nosplash" added); false when its
+    // start-up failed.
+    bool startProgram(const std::vector<std::string>& arguments = {}) {
+        QStringList line{QStringLiteral("lumicraft"), QStringLiteral("-nosplash")};
+        for (const std::string& a : arguments) line << QString::fromStdString(a);
+        app = std::make_unique<CZudApp>();
+        app->setArguments(line);
+        return app->InitInstance();
+    }
+
+    void stop() {
+        if (!app) return;
+        app->ExitInstance();
+        app.reset();
+    }
+
+    std::unique_ptr<CZudApp> app;
+};
+
+}  // namespace appuitest
