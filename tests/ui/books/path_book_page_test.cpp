@@ -290,6 +290,10 @@ TEST_F(PathBookPageTest, OnlyThePathToolsTakeTheCurrentPath) {
         pathPage->setDocument(&doc->state);
         EXPECT_EQ(seen->active, t == 2616 ? list().pathAt(1) : nullptr) << t;
     }
+    // The document going (closed, or another one in its place) takes its path from the tools.
+    seen->active = list().pathAt(1);
+    pathPage->setDocument(nullptr);
+    EXPECT_EQ(seen->active, nullptr);
     adapter().drafter = std::move(saved);
 }
 

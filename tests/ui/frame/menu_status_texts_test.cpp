@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QImage>
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
@@ -12,9 +11,8 @@
 #include <set>
 
 #include "filters/filter_makers.h"
-#include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/frame/program_with_pictures.h"
 #include "tools/custom/custom_tool_chip_command.h"
-#include "ui/app/zud_app.h"
 #include "ui/colour/colour_windows.h"
 #include "ui/custom_tools/custom_tool_shelf.h"
 #include "ui/filter_dialogs/filter_dialog_makers.h"
@@ -26,36 +24,19 @@
 
 namespace {
 
-class MenuStatusTextsTest : public appuitest::PrivateFoldersTest {
+class MenuStatusTextsTest : public frame_test::ProgramWithPictures {
   protected:
     void SetUp() override {
-        PrivateFoldersTest::SetUp();
+        ProgramWithPictures::SetUp();
         // The Filter menu's commands as the program installs them, so that its items are enabled.
         registerFilterCommandMakers();
         registerFilterDialogMakers();
         installViewFilterSeams();
         installColourWindows();
-        QImage image(16, 16, QImage::Format_RGB32);
-        image.fill(qRgb(40, 120, 200));
-        const std::filesystem::path picture = files() / "a.png";
-        ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
-        app = std::make_unique<CZudApp>();
-        app->setIccDialog([] { return false; });
-        app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
-                           QString::fromStdString(picture.string())});
-        ASSERT_TRUE(app->InitInstance());
-        frame = dynamic_cast<CZudMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        ASSERT_NE(frame->GetActiveDocument(), nullptr);
+        startOn({"a.png"});
+        if (HasFatalFailure()) return;
         // One custom tool, so that organising them is offered.
         frame->customTools().tools().push_back(std::make_unique<CCustomToolChipCommand>());
-    }
-    void TearDown() override {
-        if (app) {
-            app->ExitInstance();
-            app.reset();
-        }
-        PrivateFoldersTest::TearDown();
     }
 
     // Every item of the resource's menus, with the popup that holds it.
@@ -81,9 +62,6 @@ class MenuStatusTextsTest : public appuitest::PrivateFoldersTest {
         QApplication::processEvents();
         return shown;
     }
-
-    std::unique_ptr<CZudApp> app;
-    CZudMainFrame* frame = nullptr;
 };
 
 TEST_F(MenuStatusTextsTest, EveryItemWithAStatusTextShowsItsPromptWhileHighlighted) {

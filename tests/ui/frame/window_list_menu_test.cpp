@@ -4,46 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QImage>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTest>
 
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_child_wnd.h"
-#include "tests/ui/app/app_ui_test_support.h"
-#include "ui/app/zud_app.h"
+#include "tests/ui/frame/program_with_pictures.h"
 #include "ui/frame/zud_main_frame.h"
 
 namespace {
 
 constexpr uint32_t kNewWindow = 57648, kCloseWindow = 57602;
 
-class WindowListMenuTest : public appuitest::PrivateFoldersTest {
+class WindowListMenuTest : public frame_test::ProgramWithPictures {
   protected:
     void SetUp() override {
-        PrivateFoldersTest::SetUp();
-        QStringList line{QStringLiteral("lumicraft"), QStringLiteral("-nosplash")};
-        for (const char* name : {"one.png", "two.png"}) {
-            QImage image(16, 16, QImage::Format_RGB32);
-            image.fill(qRgb(200, 40, 40));
-            const std::filesystem::path path = files() / name;
-            ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
-            line << QString::fromStdString(path.string());
-        }
-        app = std::make_unique<CZudApp>();
-        app->setArguments(line);
-        ASSERT_TRUE(app->InitInstance());
-        frame = dynamic_cast<CZudMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        ASSERT_EQ(frame->children().size(), 2u);
-    }
-    void TearDown() override {
-        if (app) {
-            app->ExitInstance();
-            app.reset();
-        }
-        PrivateFoldersTest::TearDown();
+        ProgramWithPictures::SetUp();
+        startOn({"one.png", "two.png"});
     }
 
     QMenu* windowMenu() const {
@@ -80,9 +58,6 @@ class WindowListMenuTest : public appuitest::PrivateFoldersTest {
     }
 
     CDocument* activeDocumentFile() const { return frame->GetActiveDocument(); }
-
-    std::unique_ptr<CZudApp> app;
-    CZudMainFrame* frame = nullptr;
 };
 
 TEST_F(WindowListMenuTest, ListsTheOpenWindowsAndActivatesTheChosenOne) {

@@ -30,6 +30,10 @@ void CpBookPathBox::onToolChanged(int32_t toolId) {
 
 void CpBookPathBox::setDocument(ZudDocImageState* document) {
     list_->setDocument(document && document->root ? document : nullptr);
+    // The path being edited belongs to the document before, which may be closing: the engine
+    // outlives documents and would go on reading it.
+    JQ::Pinsel::Engine* engine = docHost().engine ? docHost().engine() : nullptr;
+    if (engine && engine->drafter) engine->drafter->setActivePath(nullptr);
     const int32_t tool = docHost().currentToolId ? docHost().currentToolId() : 0;
     if (tool != 0) showPathTools(tool == kPathBookPathTool, tool);
 }
