@@ -95,20 +95,30 @@ ptrdiff_t firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8
     return ia - a.begin();
 }
 
+// A curve's level settings, as the window's level edits set them.
+struct CurveLevels {
+    int curve;
+    ToneCurveLevels levels;
+};
+
 // A tone layer as the tone-curve window stores it at OK: every curve exported from the 131-pixel
 // plot in 16-bit units (values between two 8-bit levels), exact ramps for straight levels in
-// levels mode, then the curves and the state into the filter. `shape` edits the plot's curves.
+// levels mode, then the curves and the state into the filter. `shape` edits the plot's curves
+// after the levels.
 std::unique_ptr<JQ::Pinsel::Filter> toneStoredByTheWindow(
-    int32_t editMode, int32_t curveIndex, std::function<void(GammaCurveModel&)> shape,
-    std::function<void(ToneCurveState&)> levels = {}) {
+    int32_t editMode, int32_t curveIndex, std::vector<CurveLevels> levels,
+    std::function<void(GammaCurveModel&)> shape = {}) {
     GammaCurveModel plot;
     plot.build(131);
-    shape(plot);
     ToneCurveState state;
     state.colorModel = toneModelRGB;
     state.editMode = editMode;
     state.curveIndex = curveIndex;
-    if (levels) levels(state);
+    for (const auto& [curve, l] : levels) {
+        plot.setLevels(curve, l.gamma, l.inputBlack, l.inputWhite, l.outputBlack, l.outputWhite);
+        state.levels[size_t(curve)] = l;
+    }
+    if (shape) shape(plot);
     std::vector<int32_t> tables(ToneCurveState::kCurveCount * 256);
     std::vector<int32_t> counts(ToneCurveState::kCurveCount);
     std::vector<CurvePoint> points(ToneCurveState::kCurveCount * ToneCurveState::kMaxPoints);
@@ -126,6 +136,15 @@ std::unique_ptr<JQ::Pinsel::Filter> toneStoredByTheWindow(
     auto f = std::make_unique<JQ::Pinsel::FilterToneCurve>();
     state.storeToFilter(*f);
     return f;
+}
+
+// The tone-curve window the program runs, in place of the view's wiring.
+void useTheToneCurveDialog() {
+    registerFilterWindow(CFilterDialog::kToneCurveTemplate, [](CFilterBase& command) {
+        return runToneCurveDialog(dynamic_cast<UZudToneCurveDlg&>(command), nullptr)
+                   ? kFilterWindowOk
+                   : kFilterWindowCancel;
+    });
 }
 
 void typeIntoEditor(QWidget& dialog, int id, const QString& text) {
@@ -310,17 +329,10 @@ TEST(EditAdjustmentLayer, ToneCurveStoresIntoTheLayerAndCancelCopiesTheFilterBac
 // An edit of one curve stores that curve anew; the curves left as they opened keep the 16-bit
 // tables the layer held, which their 8-bit form in the window cannot give back.
 TEST(EditAdjustmentLayer, ToneCurveEditOfOneCurveKeepsTheOthersStoredTables) {
-    auto layer = adjustmentLayer(toneStoredByTheWindow(
-                                     toneEditLevels, 0,
-                                     [](GammaCurveModel& plot) {
-                                         plot.setLevels(1, 170, 30, 220, 10, 250);
-                                         plot.setLevels(2, 60, 0, 255, 40, 255);
-                                     },
-                                     [](ToneCurveState& state) {
-                                         state.levels[1] = {170, 30, 220, 10, 250};
-                                         state.levels[2] = {60, 0, 255, 40, 255};
-                                     }),
-                                 "tone");
+    auto layer = adjustmentLayer(
+        toneStoredByTheWindow(toneEditLevels, 0,
+                              {{1, {170, 30, 220, 10, 250}}, {2, {60, 0, 255, 40, 255}}}),
+        "tone");
     auto& filter = hlsOf<JQ::Pinsel::FilterToneCurve>(*layer);
     const auto curveOf = [&](int32_t channel) -> std::optional<std::array<int32_t, 257>> {
         for (const JQ::Pinsel::ToneCurveChannel& r : filter.curves.records)
@@ -331,11 +343,7 @@ TEST(EditAdjustmentLayer, ToneCurveEditOfOneCurveKeepsTheOthersStoredTables) {
     ASSERT_TRUE(red && green);
     ASSERT_TRUE(std::ranges::any_of(*red, [](int32_t v) { return v % 257 != 0; }))
         << "the fixture holds values between two 8-bit levels";
-    registerFilterWindow(CFilterDialog::kToneCurveTemplate, [](CFilterBase& command) {
-        return runToneCurveDialog(dynamic_cast<UZudToneCurveDlg&>(command), nullptr)
-                   ? kFilterWindowOk
-                   : kFilterWindowCancel;
-    });
+    useTheToneCurveDialog();
     onEditorDialog<ToneCurveDlg>([](ToneCurveDlg& dialog) {
         typeIntoEditor(dialog, 1577, QStringLiteral("200"));  // the composite's input white
         dynamic_cast<QAbstractButton*>(dialogItem(dialog, 1))->click();
@@ -450,15 +458,13 @@ TEST(EditAdjustmentLayer, OkWithNothingChangedKeepsTheStoredParameters) {
          "16-bit curves and no stored state"},
         {"tone",
          [] {
-             return toneStoredByTheWindow(toneEditFreehand, 1, [](GammaCurveModel& plot) {
-                 plot.setLevels(1, 170, 30, 220, 10, 250);
-                 plot.setLevels(7, 60, 0, 255, 255, 0);
-             });
+             return toneStoredByTheWindow(
+                 toneEditFreehand, 1, {{1, {170, 30, 220, 10, 250}}, {7, {60, 0, 255, 255, 0}}});
          },
          "drawn curves the window stored"},
         {"tone",
          [] {
-             return toneStoredByTheWindow(toneEditPoints, 2, [](GammaCurveModel& plot) {
+             return toneStoredByTheWindow(toneEditPoints, 2, {}, [](GammaCurveModel& plot) {
                  ToneCurve& c = plot.curve(2);
                  c.pointCount = 3;
                  c.points[2] = c.points[1];
@@ -471,23 +477,11 @@ TEST(EditAdjustmentLayer, OkWithNothingChangedKeepsTheStoredParameters) {
         {"tone",
          [] {
              return toneStoredByTheWindow(
-                 toneEditLevels, 0,
-                 [](GammaCurveModel& plot) {
-                     plot.setLevels(0, 100, 20, 240, 10, 250);
-                     plot.setLevels(3, 230, 0, 200, 0, 255);
-                 },
-                 [](ToneCurveState& state) {
-                     state.levels[0] = {100, 20, 240, 10, 250};
-                     state.levels[3] = {230, 0, 200, 0, 255};
-                 });
+                 toneEditLevels, 0, {{0, {100, 20, 240, 10, 250}}, {3, {230, 0, 200, 0, 255}}});
          },
          "levels, one straight and one bent"},
     };
-    registerFilterWindow(CFilterDialog::kToneCurveTemplate, [](CFilterBase& command) {
-        return runToneCurveDialog(dynamic_cast<UZudToneCurveDlg&>(command), nullptr)
-                   ? kFilterWindowOk
-                   : kFilterWindowCancel;
-    });
+    useTheToneCurveDialog();
     for (const Row& r : rows) {
         auto layer = adjustmentLayer(r.filter(), r.code);
         const std::vector<uint8_t> before = storedBytes(*layer);
