@@ -40,13 +40,11 @@ void UZudToneCurveAja::storeKeepingUntouchedCurves() {
     for (const JQ::Pinsel::ToneCurveChannel& record : saved_.curves.records) {
         const int c = ToneCurveState::curveIndexOf(record.model, record.channel);
         if (c < 0 || !curveLeftAsOpened(c)) continue;
-        ToneCurveTable stored{};
-        std::copy_n(record.curve.begin(), stored.size(), stored.begin());
-        // Only a record the opening read its curve from stands for that curve.
-        ToneCurveState record16;
-        record16.tables[c] = stored;
-        record16.tablesIn8Bit = 0;
-        if (record16.table8(c) == opening_.table8(c)) out.tables[c] = record16.table16(c);
+        // The stored table stands for the curve only where the opening read the curve from it.
+        ToneCurveState stored;
+        stored.tablesIn8Bit = 0;
+        std::copy_n(record.curve.begin(), stored.tables[c].size(), stored.tables[c].begin());
+        if (stored.table8(c) == opening_.table8(c)) out.tables[c] = stored.table16(c);
     }
     out.storeToFilter(filter_);
 }
