@@ -11,13 +11,13 @@ UZudToneCurveAja::UZudToneCurveAja(JQ::FBitmapFilterPixBlk& layer,
     saved_.curves = filter_.curves;
     saved_.state = filter_.extensionData;
     saved_.model = filter_.colourModel;
+    // A stored state the window refuses leaves the curves at their defaults.
+    opening_.loadFromFilter(filter_);
+    opening_.previewOn = 0;
 }
 
 int UZudToneCurveAja::runEditor() {
-    // A stored state the window refuses leaves the curves at their defaults.
-    state.loadFromFilter(filter_);
-    state.previewOn = 0;
-    opening_ = state;
+    state = opening_;
     resetFlags(false);
     if (runFilterWindow(templateId, *this) == kFilterWindowOk) return 1;
     restore();

@@ -52,5 +52,7 @@ class UZudToneCurveAja : public UZudToneCurveDlg {
     JQ::FBitmapFilterPixBlk& layer_;
     JQ::Pinsel::FilterToneCurve& filter_;
     Saved saved_;
+    // The layer's curves as the window opens on them; an apply without the window (a recorded
+    // state) compares with them too.
     ToneCurveState opening_;
 };
