@@ -143,6 +143,7 @@ void GammaCurveModel::updateSpline(int index) {
 void GammaCurveModel::setLevels(int index, int gamma, int inLow, int inHigh, int outLow,
                                 int outHigh) {
     ToneCurve& c = curve(index);
+    c.imported.reset();
     const float a = float(std::clamp(inLow, 0, 255)), b = float(std::clamp(inHigh, 0, 255));
     const float lo = float(std::clamp(outLow, 0, 255)), hi = float(std::clamp(outHigh, 0, 255));
     const float g = float(std::max(gamma, 1));
@@ -185,6 +186,7 @@ void GammaCurveModel::setLevels(int index, int gamma, int inLow, int inHigh, int
 
 void GammaCurveModel::smooth(int index) {
     ToneCurve& c = curve(index);
+    c.imported.reset();
     const int last = samples_ - 1;
     c.pointCount = kCurveMaxPoints;
     for (int i = 0; i < kCurveMaxPoints; ++i)
@@ -217,6 +219,13 @@ void GammaCurveModel::makeTables(std::span<int32_t> tables, std::span<int32_t> c
             continue;
         }
         const ToneCurve& c = curve(index);
+        counts[size_t(index)] = c.pointCount;
+        if (c.imported) {
+            for (int j = 0; j < kCurveTableSize; ++j)
+                out[size_t(j)] = 257 * c.imported->table[size_t(j)];
+            std::copy_n(c.imported->points.begin(), c.pointCount, pointSlots.begin());
+            continue;
+        }
         const double span = samples_ - 1;
         std::array<double, kCurveTableSize> t{};
         for (int i = 1; i < samples_; ++i) {
@@ -230,7 +239,6 @@ void GammaCurveModel::makeTables(std::span<int32_t> tables, std::span<int32_t> c
             const double value = curveClamp(t[size_t(j)], 0.0, 256.0);
             out[size_t(j)] = value > 255.0 ? 65535 : int32_t(257.0 * value);
         }
-        counts[size_t(index)] = c.pointCount;
         for (int i = 0; i < c.pointCount; ++i)
             pointSlots[size_t(i)] = {float(255.0 * c.points[size_t(i)].x / span),
                                      float(255.0 * c.points[size_t(i)].y / span)};
@@ -247,24 +255,31 @@ void GammaCurveModel::setCurvesFromTables(std::span<const int32_t> tables,
     const double span = samples_ - 1;
     for (int index = 0; index < total; ++index) {
         ToneCurve& c = curve(index);
+        ImportedCurve kept;
+        for (int j = 0; j < kCurveTableSize; ++j)
+            kept.table[size_t(j)] = std::clamp(tables[size_t(index * kCurveTableSize + j)], 0, 255);
         for (int j = 0; j < samples_; ++j) {
             const int entry = std::clamp(int(255.0 * j / span), 0, kCurveTableSize - 1);
-            const double value =
-                std::clamp(tables[size_t(index * kCurveTableSize + entry)], 0, 255);
+            const double value = kept.table[size_t(entry)];
             c.working[size_t(j)] = {float(j), float(span * value / 255.0)};
         }
         const int count = counts[size_t(index)];
         if (count < 2 || count > kCurveMaxPoints) {
             setCornerPoints(c);
+            kept.points[1] = {255.0f, 255.0f};
         } else {
             c.points = {};
             c.pointCount = count;
             for (int i = 0; i < count; ++i) {
                 const CurvePoint& in = points[size_t(index * kCurveMaxPoints + i)];
-                c.points[size_t(i)] = {float(span * curveClamp(in.x, 0.0, 255.0) / 255.0),
-                                       float(span * curveClamp(in.y, 0.0, 255.0) / 255.0)};
+                const CurvePoint scale = {float(curveClamp(in.x, 0.0, 255.0)),
+                                          float(curveClamp(in.y, 0.0, 255.0))};
+                kept.points[size_t(i)] = scale;
+                c.points[size_t(i)] = {float(span * scale.x / 255.0),
+                                       float(span * scale.y / 255.0)};
             }
         }
+        c.imported = kept;
         splineInto(c, c.spline);
     }
 }

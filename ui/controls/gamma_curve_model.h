@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -17,12 +18,21 @@ struct CurvePoint {
 inline constexpr int kCurveMaxPoints = 20;
 inline constexpr int kCurveTableSize = 256;
 
+// A curve as it was imported, on the 0..255 scale. The plot holds fewer samples than the table
+// has entries, so only this copy gives the stored curve back exactly.
+struct ImportedCurve {
+    std::array<int32_t, kCurveTableSize> table{};
+    std::array<CurvePoint, kCurveMaxPoints> points{};
+};
+
 struct ToneCurve {
     int pointCount = 0;
     std::array<CurvePoint, kCurveMaxPoints> points{};
     std::vector<CurvePoint> spline;   // the smooth curve through the points, one entry per x
     std::vector<CurvePoint> working;  // the curve that is exported
     std::vector<CurvePoint> level;    // the curve made from level settings
+    // Set by the import, dropped by the first edit: an unedited curve exports what it imported.
+    std::optional<ImportedCurve> imported;
 };
 
 class GammaCurveModel {
@@ -43,6 +53,8 @@ class GammaCurveModel {
 
     // Recomputes a curve's spline table from its control points.
     void updateSpline(int index);
+    // The user changed a curve's points or drawing: it no longer exports what it imported.
+    void markEdited(int index) { curve(index).imported.reset(); }
     // Rebuilds a curve from level settings: gamma in hundredths, levels on the 0..255 scale.
     void setLevels(int index, int gamma, int inLow, int inHigh, int outLow, int outHigh);
     // Rasterises the line (x0, y0)-(x1, y1), end excluded, into a table (one entry per x).
@@ -51,6 +63,7 @@ class GammaCurveModel {
     void smooth(int index);
 
     // Every curve to 256 entries (0..65535), its point count and 20 points on the 0..255 scale.
+    // A curve not edited since its import gives back the imported table (x 257) and points.
     void makeTables(std::span<int32_t> tables, std::span<int32_t> counts,
                     std::span<CurvePoint> points) const;
     // Every curve from 256 entries on the 0..255 scale plus counts and points as makeTables writes.

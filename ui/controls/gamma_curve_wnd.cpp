@@ -58,7 +58,9 @@ void GammaCurveWnd::setEditMode(int mode) {
     } else {
         mode_ = pointMode;
         state_ = idlePoints;
+        // The curves now follow their points: none gives back its imported table any more.
         for (int i = 0; i < model_.count(); ++i) {
+            model_.markEdited(i);
             model_.updateSpline(i);
             model_.curve(i).working = model_.curve(i).spline;
         }
@@ -235,12 +237,14 @@ void GammaCurveWnd::releaseTest() {
 }
 
 void GammaCurveWnd::finishDragStep() {
+    model_.markEdited(channel_);
     model_.updateSpline(channel_);
     model_.curve(channel_).working = model_.curve(channel_).spline;
     repaintNow();
 }
 
 void GammaCurveWnd::freehandLine(int x, int y) {
+    model_.markEdited(channel_);
     model_.drawLine(model_.curve(channel_).working, lastFreehand_.x(), lastFreehand_.y(), x, y);
     lastFreehand_ = {x, y};
     notify(kChangedCode);

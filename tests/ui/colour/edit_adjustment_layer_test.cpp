@@ -34,9 +34,11 @@
 #include "ui/colour/adjust/edit_adjustment_layer.h"
 #include "ui/colour/colour_windows.h"
 #include "ui/colour/hue/color_change_hue_one_dlg.h"
+#include "ui/controls/gamma_curve_model.h"
 #include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/dialogs/ddx/message_answerer.h"
 #include "ui/dialogs/dialog_item.h"
+#include "ui/dialogs/tone_curve/tone_curve_dlg.h"
 #include "ui/filter_dialogs/dialogs/tone_dialogs.h"
 #include "ui/view/commands/dialog_worker.h"
 
@@ -91,6 +93,58 @@ ptrdiff_t firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8
     const auto [ia, ib] = std::ranges::mismatch(a, b);
     if (ia == a.end() && ib == b.end()) return -1;
     return ia - a.begin();
+}
+
+// A curve's level settings, as the window's level edits set them.
+struct CurveLevels {
+    int curve;
+    ToneCurveLevels levels;
+};
+
+// A tone layer as the tone-curve window stores it at OK: every curve exported from the 131-pixel
+// plot in 16-bit units (values between two 8-bit levels), exact ramps for straight levels in
+// levels mode, then the curves and the state into the filter. `shape` edits the plot's curves
+// after the levels.
+std::unique_ptr<JQ::Pinsel::Filter> toneStoredByTheWindow(
+    int32_t editMode, int32_t curveIndex, std::vector<CurveLevels> levels,
+    std::function<void(GammaCurveModel&)> shape = {}) {
+    GammaCurveModel plot;
+    plot.build(131);
+    ToneCurveState state;
+    state.colorModel = toneModelRGB;
+    state.editMode = editMode;
+    state.curveIndex = curveIndex;
+    for (const auto& [curve, l] : levels) {
+        plot.setLevels(curve, l.gamma, l.inputBlack, l.inputWhite, l.outputBlack, l.outputWhite);
+        state.levels[size_t(curve)] = l;
+    }
+    if (shape) shape(plot);
+    std::vector<int32_t> tables(ToneCurveState::kCurveCount * 256);
+    std::vector<int32_t> counts(ToneCurveState::kCurveCount);
+    std::vector<CurvePoint> points(ToneCurveState::kCurveCount * ToneCurveState::kMaxPoints);
+    plot.makeTables(tables, counts, points);
+    for (int c = 0; c < ToneCurveState::kCurveCount; ++c) {
+        std::copy_n(tables.begin() + c * 256, 256, state.tables[size_t(c)].begin());
+        state.pointCount[size_t(c)] = counts[size_t(c)];
+        for (int p = 0; p < ToneCurveState::kMaxPoints; ++p) {
+            const CurvePoint& at = points[size_t(c * ToneCurveState::kMaxPoints + p)];
+            state.points[size_t(c)][size_t(p)] = {at.x, at.y};
+        }
+    }
+    state.tablesIn8Bit = 0;
+    if (editMode == toneEditLevels) state.setLevelRamps();
+    auto f = std::make_unique<JQ::Pinsel::FilterToneCurve>();
+    state.storeToFilter(*f);
+    return f;
+}
+
+// The tone-curve window the program runs, in place of the view's wiring.
+void useTheToneCurveDialog() {
+    registerFilterWindow(CFilterDialog::kToneCurveTemplate, [](CFilterBase& command) {
+        return runToneCurveDialog(dynamic_cast<UZudToneCurveDlg&>(command), nullptr)
+                   ? kFilterWindowOk
+                   : kFilterWindowCancel;
+    });
 }
 
 void typeIntoEditor(QWidget& dialog, int id, const QString& text) {
@@ -272,6 +326,38 @@ TEST(EditAdjustmentLayer, ToneCurveStoresIntoTheLayerAndCancelCopiesTheFilterBac
     registerFilterWindow(CFilterDialog::kToneCurveTemplate, {});
 }
 
+// An edit of one curve stores that curve anew; the curves left as they opened keep the 16-bit
+// tables the layer held, which their 8-bit form in the window cannot give back.
+TEST(EditAdjustmentLayer, ToneCurveEditOfOneCurveKeepsTheOthersStoredTables) {
+    auto layer = adjustmentLayer(
+        toneStoredByTheWindow(toneEditLevels, 0,
+                              {{1, {170, 30, 220, 10, 250}}, {2, {60, 0, 255, 40, 255}}}),
+        "tone");
+    auto& filter = hlsOf<JQ::Pinsel::FilterToneCurve>(*layer);
+    const auto curveOf = [&](int32_t channel) -> std::optional<std::array<int32_t, 257>> {
+        for (const JQ::Pinsel::ToneCurveChannel& r : filter.curves.records)
+            if (r.model == toneModelRGB && r.channel == channel) return r.curve;
+        return std::nullopt;
+    };
+    const auto red = curveOf(0), green = curveOf(1);
+    ASSERT_TRUE(red && green);
+    ASSERT_TRUE(std::ranges::any_of(*red, [](int32_t v) { return v % 257 != 0; }))
+        << "the fixture holds values between two 8-bit levels";
+    useTheToneCurveDialog();
+    onEditorDialog<ToneCurveDlg>([](ToneCurveDlg& dialog) {
+        typeIntoEditor(dialog, 1577, QStringLiteral("200"));  // the composite's input white
+        dynamic_cast<QAbstractButton*>(dialogItem(dialog, 1))->click();
+    });
+    EXPECT_EQ(editAdjustmentLayer(layer.get(), nullptr), 1);
+    registerFilterWindow(CFilterDialog::kToneCurveTemplate, {});
+    const auto composite = curveOf(-1);
+    ASSERT_TRUE(composite.has_value());
+    EXPECT_EQ((*composite)[100], 32767);  // trunc(255 / 200 x 100 x 257)
+    EXPECT_EQ((*composite)[200], 65535);
+    EXPECT_EQ(curveOf(0), red);
+    EXPECT_EQ(curveOf(1), green);
+}
+
 TEST(EditAdjustmentLayer, TheLayerBookReachesTheEditors) {
     bookPageHost().editAdjustmentLayer = nullptr;
     installColourWindows();
@@ -361,7 +447,41 @@ TEST(EditAdjustmentLayer, OkWithNothingChangedKeepsTheStoredParameters) {
         {"repl",
          [&] { return replace(40000, 0, JQ::FColor16(0xFFFF, 0xFFFF, 0, 0xFFFF), std::nullopt); },
          "a tolerance between two steps"},
+        {"tone", [] { return std::make_unique<JQ::Pinsel::FilterToneCurve>(); },
+         "the default curves"},
+        {"tone",
+         [] {
+             std::array<int32_t, 256> half{};
+             for (int i = 0; i < 256; ++i) half[size_t(i)] = i * 257 / 2;
+             return std::make_unique<JQ::Pinsel::FilterToneCurve>(-1, half.data());
+         },
+         "16-bit curves and no stored state"},
+        {"tone",
+         [] {
+             return toneStoredByTheWindow(
+                 toneEditFreehand, 1, {{1, {170, 30, 220, 10, 250}}, {7, {60, 0, 255, 255, 0}}});
+         },
+         "drawn curves the window stored"},
+        {"tone",
+         [] {
+             return toneStoredByTheWindow(toneEditPoints, 2, {}, [](GammaCurveModel& plot) {
+                 ToneCurve& c = plot.curve(2);
+                 c.pointCount = 3;
+                 c.points[2] = c.points[1];
+                 c.points[1] = {41.0f, 97.0f};
+                 plot.updateSpline(2);
+                 c.working = c.spline;
+             });
+         },
+         "a curve through three points"},
+        {"tone",
+         [] {
+             return toneStoredByTheWindow(
+                 toneEditLevels, 0, {{0, {100, 20, 240, 10, 250}}, {3, {230, 0, 200, 0, 255}}});
+         },
+         "levels, one straight and one bent"},
     };
+    useTheToneCurveDialog();
     for (const Row& r : rows) {
         auto layer = adjustmentLayer(r.filter(), r.code);
         const std::vector<uint8_t> before = storedBytes(*layer);
@@ -378,6 +498,7 @@ TEST(EditAdjustmentLayer, OkWithNothingChangedKeepsTheStoredParameters) {
         EXPECT_EQ(firstDifference(storedBytes(*layer), before), -1)
             << r.code << ": " << r.why << " (the byte where the archives part)";
     }
+    registerFilterWindow(CFilterDialog::kToneCurveTemplate, {});
     for (int id : {159, 160, 161, 165}) registerFilterWindow(id, {});
     setViewDialogRunner(164, {});
     setColorChooser({});

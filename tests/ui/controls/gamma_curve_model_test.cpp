@@ -143,6 +143,46 @@ TEST(GammaCurveModel, ImportOfExportGivesSameTables) {
     for (size_t i = 0; i < bytes.size(); ++i) EXPECT_EQ(second.tables[i] / 257, bytes[i]) << i;
 }
 
+// The plot has fewer samples than a table has entries: an imported curve is exported as it came
+// in (entries x 257, points as given) until it is edited; an edited one follows the formula.
+TEST(GammaCurveModel, ImportedCurvesExportAsImportedUntilEdited) {
+    GammaCurveModel model;
+    model.build(131);
+    Exported in;
+    for (int c = 0; c < kCurves; ++c) {
+        in.counts[size_t(c)] = 3;
+        in.points[size_t(c * 20 + 1)] = {12.5f + float(c), 200.3f};
+        in.points[size_t(c * 20 + 2)] = {255.0f, 254.9f};
+        for (int j = 0; j < 256; ++j)
+            in.tables[size_t(c * 256 + j)] = (j * (c + 3) + (j * j) % 7) % 256;
+    }
+    model.setCurvesFromTables(in.tables, in.counts, in.points);
+    const Exported out = exportAll(model);
+    for (size_t i = 0; i < in.tables.size(); ++i) EXPECT_EQ(out.tables[i], in.tables[i] * 257) << i;
+    EXPECT_EQ(out.counts, in.counts);
+    for (size_t i = 0; i < in.points.size(); ++i) {
+        EXPECT_EQ(out.points[i].x, in.points[i].x) << i;
+        EXPECT_EQ(out.points[i].y, in.points[i].y) << i;
+    }
+
+    // Levels, smoothing and the window's edits each end the imported copy of their curve.
+    model.setLevels(1, 100, 0, 255, 0, 255);
+    model.smooth(2);
+    model.markEdited(3);
+    const Exported edited = exportAll(model);
+    for (int c : {1, 2, 3}) {
+        const std::vector<int32_t> want = referenceExport(model.curve(c).working);
+        for (int j = 0; j < 256; ++j)
+            EXPECT_EQ(edited.tables[size_t(c * 256 + j)], want[size_t(j)]) << c << " " << j;
+    }
+    for (int j = 0; j < 256; ++j) EXPECT_EQ(edited.tables[size_t(j)], in.tables[size_t(j)] * 257);
+
+    // A rebuild forgets the import.
+    model.build(131);
+    EXPECT_EQ(exportAll(model).tables[size_t(4 * 256 + 200)],
+              referenceExport(model.curve(4).working)[200]);
+}
+
 TEST(GammaCurveModel, OutsideDataIsChecked) {
     GammaCurveModel model;
     model.build(256);

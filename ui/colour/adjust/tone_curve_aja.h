@@ -1,7 +1,9 @@
 #pragma once
 // The editor of a "tone" adjustment layer: the tone-curve command whose window fills itself from
 // the layer's filter and whose apply stores the curves into that filter and renders the layer
-// again. Taking the preview back or Cancel copies the whole filter back as it was at opening.
+// again. Taking the preview back or Cancel copies the whole filter back as it was at opening, and
+// so does an apply of curves the user left as they opened: the layer keeps its stored 16-bit
+// tables, which the window's 8-bit curves cannot give back.
 
 #include <cstdint>
 #include <vector>
@@ -38,8 +40,19 @@ class UZudToneCurveAja : public UZudToneCurveDlg {
         int32_t model = 0;
     };
     void restore();
+    // The window's state shows what the layer showed at opening: same curves, levels, points,
+    // mode and selection.
+    bool leftAsOpened();
+    // One curve's levels, points and 8-bit table as they opened.
+    bool curveLeftAsOpened(int index) const;
+    // The window's curves into the filter; a curve the user left as it opened keeps the stored
+    // 16-bit table it was read from.
+    void storeKeepingUntouchedCurves();
 
     JQ::FBitmapFilterPixBlk& layer_;
     JQ::Pinsel::FilterToneCurve& filter_;
     Saved saved_;
+    // The layer's curves as the window opens on them; an apply without the window (a recorded
+    // state) compares with them too.
+    ToneCurveState opening_;
 };

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -338,6 +340,59 @@ TEST_F(ToneCurveDlgTest, AutomaticLevelsAndReset) {
     EXPECT_EQ(command.state.levels[0], ToneCurveLevels{});
     EXPECT_EQ(command.state.levels[6], ToneCurveLevels{});
     EXPECT_EQ(command.state.editMode, 0) << "the edit mode is kept";
+}
+
+// A command that opens on curves it holds (a recorded step, a loaded file) and is confirmed with
+// nothing touched applies them as held: 8-bit entries written as value x 257, none moved by the
+// 131-pixel plot they were shown on, in every edit mode.
+TEST(ToneCurveDlgUntouched, OkAppliesTheHeldCurvesExactly) {
+    ToneCurveTable root{}, steep{};
+    for (int i = 0; i < 256; ++i) {
+        root[size_t(i)] = int(std::lround(std::sqrt(i / 255.0) * 255));
+        steep[size_t(i)] = std::clamp(3 * i - 200, 0, 255);
+    }
+    for (int32_t mode : {toneEditPoints, toneEditFreehand, toneEditLevels}) {
+        SCOPED_TRACE(mode);
+        ToneCurveProbe command;
+        command.state.colorModel = toneModelRGB;
+        command.state.editMode = mode;
+        command.state.curveIndex = 2;
+        command.state.tables[1] = root;
+        command.state.tables[2] = steep;
+        command.state.pointCount[2] = 3;
+        command.state.points[2][1] = {100.5f, 37.25f};
+        command.state.points[2][2] = {255.0f, 255.0f};
+        // Levels mode replaces every curve at gamma 1.00 by its ramp: red is kept off 1.00.
+        command.state.levels[1].gamma = 120;
+        if (mode == toneEditLevels) command.state.levels[2] = {150, 67, 152, 0, 255};
+        {
+            ToneCurveDlg dialog(command);
+            dialog.show();
+            dynamic_cast<QPushButton*>(dialogItem(dialog, 1))->click();
+        }
+        ASSERT_FALSE(command.started.empty());
+        const auto* filter =
+            dynamic_cast<const JQ::Pinsel::FilterToneCurve*>(command.started.back().get());
+        ASSERT_NE(filter, nullptr);
+        // Red is not the current curve: it comes back as held in every mode. Green is current:
+        // in levels mode the window rebuilds it from its levels.
+        std::vector<int> channels{0};
+        if (mode != toneEditLevels) channels.push_back(1);
+        for (int channel : channels) {
+            const ToneCurveTable& held = channel == 0 ? root : steep;
+            const auto it = std::ranges::find_if(filter->curves.records, [&](const auto& r) {
+                return r.model == toneModelRGB && r.channel == channel;
+            });
+            ASSERT_NE(it, filter->curves.records.end()) << channel;
+            for (int i = 0; i < 256; ++i)
+                EXPECT_EQ(it->curve[size_t(i)], held[size_t(i)] * 257) << channel << " " << i;
+        }
+        if (mode != toneEditLevels) {
+            EXPECT_EQ(command.state.pointCount[2], 3);
+            EXPECT_EQ(command.state.points[2][1].x, 100.5f);
+            EXPECT_EQ(command.state.points[2][1].y, 37.25f);
+        }
+    }
 }
 
 TEST_F(ToneCurveDlgTest, CurveModesHideTheLevels) {
