@@ -92,22 +92,6 @@ void recordStep(int32_t commandId, const uint8_t* block, int32_t size) {
                                      : std::span<const uint8_t>{});
 }
 
-// Keeps the root's paths out of a native write: the tree reader cannot read paths back yet, and
-// a file it cannot read would lose the whole image. The list is untouched, only hidden.
-class PathsHiddenFromWrite {
-  public:
-    explicit PathsHiddenFromWrite(JQ::FBitmapRoot& root) : root_(root), count_(root.paths.count) {
-        root_.paths.count = 0;
-    }
-    ~PathsHiddenFromWrite() { root_.paths.count = count_; }
-    PathsHiddenFromWrite(const PathsHiddenFromWrite&) = delete;
-    PathsHiddenFromWrite& operator=(const PathsHiddenFromWrite&) = delete;
-
-  private:
-    JQ::FBitmapRoot& root_;
-    int32_t count_;
-};
-
 // The new-document dialog on the settings: its block stored in the application's dialog data
 // first, then the request's block; shown when the request asks. False when it was cancelled.
 bool runNewDocDialog(NewDocSettings& settings) {
@@ -260,7 +244,6 @@ ImageLIB::DLGOPT* CZudDoc::saveTo(const std::filesystem::path& path,
         return saveNodeTo(path, *state.image, state.getWidth(), state.getHeight(), saveOptions);
     FBitmapFileIO record;
     record.tree = state.root.get();
-    PathsHiddenFromWrite hidden(*state.root);
     return writeRecord(path, record, saveOptions);
 }
 
