@@ -23,6 +23,7 @@
 #include "document/new_doc_request.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/filter/adjust/adjustment_filter.h"
+#include "engine/storage/archive/layer_archive.h"
 #include "engine/stroke/drafter/pinsel_drafter.h"
 #include "engine/stroke/path_record.h"
 #include "engine/tree/ops/transfer.h"
@@ -242,6 +243,8 @@ ImageLIB::DLGOPT* CZudDoc::saveTo(const std::filesystem::path& path,
     if (!state.root || !state.image) throw ImageLIB::Err(IXERR_PROGRAM);
     if (!isNativeName(path))
         return saveNodeTo(path, *state.image, state.getWidth(), state.getHeight(), saveOptions);
+    // A file whose path list the reader refuses would lose the whole image: the old file stays.
+    if (state.root->paths.count > JQ::kMaxDocumentPaths) throw ImageLIB::Err(IXERR_WRITE);
     FBitmapFileIO record;
     record.tree = state.root.get();
     return writeRecord(path, record, saveOptions);

@@ -138,4 +138,21 @@ TEST_F(DocZjxPaths, SavedPathsOpenAgainInTheProgramAndTheProbe) {
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// The reader takes at most 65,536 paths: a document holding more is not written over its file,
+// which stays as it was and opens again.
+TEST_F(DocZjxPaths, MorePathsThanAFileHoldsKeepTheOldFile) {
+    CZudDoc& d = makeDocument(16, 12);
+    ASSERT_TRUE(d.OnSaveDocument(at("full.zjx")));
+    JQ::FBitmapRoot& root = *d.state.root;
+    while (root.paths.count < 65536) root.addPath(new Basis());
+    ASSERT_TRUE(d.OnSaveDocument(at("full.zjx"))) << "65,536 paths are written";
+    root.addPath(new Basis());
+    stops.clear();
+    EXPECT_FALSE(d.OnSaveDocument(at("full.zjx")));
+    EXPECT_EQ(stops.size(), 1u) << "the user is told";
+    CZudDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(at("full.zjx"))) << "the file of 65,536 paths is whole";
+    EXPECT_EQ(reopened.state.root->paths.count, 65536);
+}
+
 }  // namespace
