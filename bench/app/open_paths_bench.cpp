@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/tree/tree_builders.h"
+#include "bench/app/private_program_folders.h"
 #include "document/doc_host.h"
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"
@@ -52,15 +53,7 @@ Basis* linePath(int32_t index) {
 
 // The program's private folders, and native files of `count` paths saved by the document.
 struct PathsBenchWorld {
-    PathsBenchWorld() {
-        folder = fs::temp_directory_path() / ("open_paths_bench_" + std::to_string(::getpid()));
-        for (const char* sub : {"env", "config", "runtime"}) fs::create_directories(folder / sub);
-        fs::permissions(folder / "runtime", fs::perms::owner_all);
-        ::setenv("LUMICRAFT_ENV", (folder / "env").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
-        ::setenv("IMGCORE_TWAIN_DIR", (folder / "no-scanner").c_str(), 1);
-    }
+    PathsBenchWorld() { folder = benchapp::makePrivateProgramFolders("open_paths_bench"); }
     ~PathsBenchWorld() {
         if (app) app->ExitInstance();
         app.reset();
@@ -89,12 +82,7 @@ struct PathsBenchWorld {
         if (CpBookBox* box = CpBookBox::instance()) box->selectTab(kPathBookTab);
         return true;
     }
-    void closeAll() {
-        std::vector<CDocument*> open;
-        for (const auto& doc : app->docTemplate()->documents()) open.push_back(doc.get());
-        for (CDocument* doc : open) doc->OnCloseDocument();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    void closeAll() { benchapp::closeAllDocuments(*app); }
 
     fs::path folder;
     std::map<int32_t, std::string> files;

@@ -18,26 +18,6 @@ namespace {
 
 using namespace path_test;
 
-// Each segment as its four points (x, y), sorted: the reader may list objects in another order.
-using Segment = std::array<float, 8>;
-
-std::vector<Segment> segmentsOf(const Basis& path) {
-    std::vector<Segment> out;
-    path.forEach([&out](Base* o) {
-        if (o->kind() != kindUnitBez) return;
-        Segment s{};
-        for (int i = 0; i < 4; ++i) {
-            Pt* p = static_cast<UnitBez*>(o)->pts[i];
-            const TmpPoint at = p ? p->position() : TmpPoint{-1, -1};
-            s[2 * i] = at.x;
-            s[2 * i + 1] = at.y;
-        }
-        out.push_back(s);
-    });
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 const AttrStringBody* textOf(const Basis& path) {
     const AttrStringBody* text = nullptr;
     path.forEach([&text](Base* o) {
@@ -102,7 +82,7 @@ TEST_F(DocZjxPaths, SavedPathsOpenAgainInTheProgramAndTheProbe) {
     ASSERT_EQ(back.paths.count, int32_t(want.size()));
     for (int32_t i = 0; i < back.paths.count; ++i) {
         EXPECT_STREQ(back.paths[i]->pathName(), want[size_t(i)].name.c_str()) << i;
-        EXPECT_EQ(segmentsOf(*back.paths[i]), want[size_t(i)].segments) << i;
+        EXPECT_EQ(segmentPointsOf(*back.paths[i]), want[size_t(i)].segments) << i;
     }
     EXPECT_EQ(back.currentPath, back.paths[2]);
 
