@@ -23,6 +23,7 @@
 #include "document/save_loss.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/filter/adjust/adjustment_filter.h"
+#include "engine/storage/archive/layer_archive.h"
 #include "engine/stroke/drafter/pinsel_drafter.h"
 #include "engine/stroke/path_record.h"
 #include "engine/tree/ops/transfer.h"
@@ -101,22 +102,6 @@ void recordStep(int32_t commandId, const uint8_t* block, int32_t size) {
                                      ? std::span<const uint8_t>(block, static_cast<size_t>(size))
                                      : std::span<const uint8_t>{});
 }
-
-// Keeps the root's paths out of a native write: the tree reader cannot read paths back yet, and
-// a file it cannot read would lose the whole image. The list is untouched, only hidden.
-class PathsHiddenFromWrite {
-  public:
-    explicit PathsHiddenFromWrite(JQ::FBitmapRoot& root) : root_(root), count_(root.paths.count) {
-        root_.paths.count = 0;
-    }
-    ~PathsHiddenFromWrite() { root_.paths.count = count_; }
-    PathsHiddenFromWrite(const PathsHiddenFromWrite&) = delete;
-    PathsHiddenFromWrite& operator=(const PathsHiddenFromWrite&) = delete;
-
-  private:
-    JQ::FBitmapRoot& root_;
-    int32_t count_;
-};
 
 // The new-document dialog on the settings: its block stored in the application's dialog data
 // first, then the request's block; shown when the request asks. False when it was cancelled.
@@ -273,9 +258,10 @@ ImageLIB::DLGOPT* CZudDoc::saveTo(const std::filesystem::path& path,
     if (!state.root || !state.image) throw ImageLIB::Err(IXERR_PROGRAM);
     if (!isNativeName(path))
         return saveNodeTo(path, *state.image, state.getWidth(), state.getHeight(), saveOptions);
+    // A file whose path list the reader refuses would lose the whole image: the old file stays.
+    if (state.root->paths.count > JQ::kMaxDocumentPaths) throw ImageLIB::Err(IXERR_WRITE);
     FBitmapFileIO record;
     record.tree = state.root.get();
-    PathsHiddenFromWrite hidden(*state.root);
     return writeRecord(path, record, saveOptions);
 }
 

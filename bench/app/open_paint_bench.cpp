@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/app/private_program_folders.h"
 #include "document/zud_doc.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
@@ -32,13 +33,7 @@ constexpr int kPictureHeight = 3000;
 // The program, started once with its folders in a private temporary folder, and the picture.
 struct OpenBenchWorld {
     OpenBenchWorld() {
-        folder = fs::temp_directory_path() / ("open_paint_bench_" + std::to_string(::getpid()));
-        for (const char* sub : {"env", "config", "runtime"}) fs::create_directories(folder / sub);
-        fs::permissions(folder / "runtime", fs::perms::owner_all);
-        ::setenv("LUMICRAFT_ENV", (folder / "env").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
-        ::setenv("IMGCORE_TWAIN_DIR", (folder / "no-scanner").c_str(), 1);
+        folder = benchapp::makePrivateProgramFolders("open_paint_bench");
 
         // A photo-like picture: smooth gradients with a little noise (written by Qt's encoder).
         QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB888);
@@ -63,12 +58,7 @@ struct OpenBenchWorld {
         app.reset();
         fs::remove_all(folder);
     }
-    void closeAll() {
-        std::vector<CDocument*> open;
-        for (const auto& doc : app->docTemplate()->documents()) open.push_back(doc.get());
-        for (CDocument* doc : open) doc->OnCloseDocument();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    void closeAll() { benchapp::closeAllDocuments(*app); }
 
     fs::path folder;
     std::string path;

@@ -228,7 +228,7 @@ void Unit::cutAfter() {
 // --- the path ---
 
 Basis::Basis(Basis* pathOwner, int32_t isLayerPath)
-    : Base(pathOwner), guides(300, 16), layerPath(isLayerPath) {
+    : Base(pathOwner), guides(0, 16), layerPath(isLayerPath) {
     prev = next = this;
 }
 

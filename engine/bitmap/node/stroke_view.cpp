@@ -8,8 +8,6 @@ namespace FStroke {
 
 namespace {
 
-constexpr int32_t kOutlineRoom = 300;
-
 FRectF boundsOf(const View::Objects& objects) {
     FRectF r;
     for (const auto& o : objects) r.unite(o->bounds());
@@ -34,7 +32,6 @@ std::vector<GStroke*> pointersOf(const View::Objects& objects) {
 
 View::View(Basis* viewed, uint8_t drawStyle) : path(viewed), style(drawStyle) {
     generation = path ? path->changeCounter : 0;
-    outlines.reserve(kOutlineRoom);
     if (path) path->addView(*this);
     setStale(1);
 }

@@ -84,7 +84,7 @@ class View {
     FRectF dirtyBounds;
     int32_t stale = 0;
     uint8_t handlesShown = 1;
-    Array<Guide*> guides{300, 16};  // owned: the view's copy of the path's edit handles
+    Array<Guide*> guides{0, 16};  // owned: the view's copy of the path's edit handles
 };
 
 // The path code's handle refresh for every view (installed by engine/stroke); it clears stale.

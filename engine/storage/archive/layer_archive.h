@@ -23,6 +23,9 @@ inline constexpr int32_t kMaxRecordNesting = 256;
 // The program's largest canvas or layer side: a record declaring a wider or taller node is
 // refused before its node is made or its tiles are walked.
 inline constexpr int32_t kMaxLayerSide = 15000;
+// The most paths a document's path list may hold in a file: a longer list is refused when read,
+// so the document's save refuses to write one.
+inline constexpr int32_t kMaxDocumentPaths = 1 << 16;
 
 // Entry tags before an optional record.
 enum RecordEntryTag : int32_t {

@@ -32,9 +32,7 @@ constexpr int64_t kMaxListEntries = 1 << 20;
 constexpr int64_t kAreaRecordBytes = 8;
 // Most areas a plane may claim when the archive cannot say what remains (131072 pixels square).
 constexpr int64_t kMaxPlaneAreas = 1 << 18;
-// A document's paths: far more than any path book shows, and each record is at least its object
-// header and an empty body.
-constexpr int32_t kMaxPaths = 1 << 16;
+// Each path record is at least its object header and an empty body.
 constexpr int64_t kMinPathRecordBytes = 52;
 
 thread_local int32_t recordNesting = 0;
@@ -119,7 +117,7 @@ std::unique_ptr<FBitmap> makeNode(int32_t kind, const CommonFields& f, const ARC
 // path package installs it; without it no path can be taken). The count is checked against the
 // bytes left before anything is read.
 std::vector<std::unique_ptr<FStroke::Basis>> readPathList(ARCBase& arc, int32_t count) {
-    if (count < 0 || count > kMaxPaths) throwError(errMalformed);
+    if (count < 0 || count > kMaxDocumentPaths) throwError(errMalformed);
     arc.require(int64_t{count} * kMinPathRecordBytes);
     std::vector<std::unique_ptr<FStroke::Basis>> read;
     if (count == 0) return read;

@@ -275,14 +275,26 @@ bool FBitmapRoot::commitPendingAids(int32_t value) {
 
 // --- paths ---
 
+namespace {
+
+// The list's room doubles when it is full: the array alone grows by a few entries at a time, and
+// copying the whole list that often made adding n paths take time n squared.
+void makeRoomForOnePath(Array<FStroke::Basis*>& list) {
+    if (list.count >= list.capacity) list.reserve(std::max(list.count, int32_t{16}));
+}
+
+}  // namespace
+
 void FBitmapRoot::addPath(FStroke::Basis* path) {
     if (!path || !listedPaths_.insert(path).second) return;
+    makeRoomForOnePath(paths);
     paths.add(path);
     broadcastPathAdded(path);
 }
 
 void FBitmapRoot::insertPath(int32_t index, FStroke::Basis* path) {
     if (!path || !listedPaths_.insert(path).second) return;
+    makeRoomForOnePath(paths);
     if (index < 0 || index >= paths.count)
         paths.add(path);
     else

@@ -2,6 +2,8 @@
 // Small paths for the path tests: segments built point by point, chained when they share an
 // anchor, and a tiny writer of path records that does not use the code under test.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -37,6 +39,26 @@ inline UnitBez* addSegment(Basis& path, TmpPoint p0, TmpPoint p1, TmpPoint p2, T
 // A straight segment: the control points lie on their anchors.
 inline UnitBez* addLine(Basis& path, TmpPoint a, TmpPoint b, UnitBez* prev = nullptr) {
     return addSegment(path, a, a, b, b, prev);
+}
+
+// Each segment as its four points (x, y), sorted: the reader may list objects in another order.
+using Segment = std::array<float, 8>;
+
+inline std::vector<Segment> segmentPointsOf(const Basis& path) {
+    std::vector<Segment> out;
+    path.forEach([&out](Base* o) {
+        if (o->kind() != kindUnitBez) return;
+        Segment s{};
+        for (int i = 0; i < 4; ++i) {
+            Pt* p = static_cast<UnitBez*>(o)->pts[i];
+            const TmpPoint at = p ? p->position() : TmpPoint{-1, -1};
+            s[2 * i] = at.x;
+            s[2 * i + 1] = at.y;
+        }
+        out.push_back(s);
+    });
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 inline std::vector<Base*> listOf(const Basis& path) {

@@ -53,29 +53,9 @@ Err openError(const std::vector<uint8_t>& bytes) {
     return Err{};
 }
 
-// Each segment as its four points (x, y), sorted: the reader may list objects in another order.
-using Segment = std::array<float, 8>;
-
-std::vector<Segment> segmentsOf(const Basis& path) {
-    std::vector<Segment> out;
-    path.forEach([&out](Base* o) {
-        if (o->kind() != kindUnitBez) return;
-        Segment s{};
-        for (int i = 0; i < 4; ++i) {
-            Pt* p = static_cast<UnitBez*>(o)->pts[i];
-            const TmpPoint at = p ? p->position() : TmpPoint{-1, -1};
-            s[2 * i] = at.x;
-            s[2 * i + 1] = at.y;
-        }
-        out.push_back(s);
-    });
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 void expectSegments(const Basis& path, std::vector<Segment> want) {
     std::sort(want.begin(), want.end());
-    EXPECT_EQ(segmentsOf(path), want);
+    EXPECT_EQ(segmentPointsOf(path), want);
 }
 
 // A document of 64 x 48 with one layer and two paths, the second current.
