@@ -41,8 +41,9 @@ ReplacingFile::ReplacingFile(const fs::path& target) : target_(target) {
     // The new file keeps the target's permissions; a new target gets those of a new file.
     if (exists) fchmod(fd, static_cast<mode_t>(status.permissions() & fs::perms::all));
     // The lock lives on this duplicate until the temporary has been renamed or removed: the
-    // stream below is closed before the rename.
-    lockFd_ = ::dup(fd);
+    // stream below is closed before the rename. Close-on-exec, so that a program started during
+    // the save does not hold the lock on after it.
+    lockFd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     file_ = fdopen(fd, "wb");
     if (!file_) {
         error_ = errno;

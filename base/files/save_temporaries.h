@@ -1,9 +1,10 @@
 #pragma once
 // The hidden temporary a save writes beside its target, ".<name>.saving-XXXXXX" (six letters or
-// digits). The save keeps it locked (an exclusive flock) from the moment it exists until it is
-// renamed over the target or removed, so one that nobody holds was left by a save that never
-// ended (the program was killed midway). Once a later save of the same target has committed,
-// such leftovers go.
+// digits); for a name too long for that to fit 255 bytes, its first bytes, '~' and eight hex
+// digits of a hash of the whole name stand for <name>. The save keeps it locked (an exclusive
+// flock) from the moment it exists until it is renamed over the target or removed, so one that
+// nobody holds was left by a save that never ended (the program was killed midway). Once a later
+// save of the same target has committed, such leftovers go.
 
 #include <time.h>
 
