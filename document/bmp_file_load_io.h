@@ -56,7 +56,7 @@ class CBmpFileLoadIo {
     std::string fileName_;
     std::string title_ = kOpenTitle;
     int32_t chosen_ = 0;
-    ImageLIB::FileBuf files_{260};
+    ImageLIB::FileBuf files_;
 };
 
 // The open dialog over the active document titled "ﾋﾞｯﾄﾏｯﾌﾟ読み込み"; false when cancelled,

@@ -177,29 +177,29 @@ int ImageLIB::FileBuf::num() {
     if (m_num == 0 && m_buf) {
         const int n = int(_tcszznum(m_buf.get()));
         m_num = n > 1 ? n - 1 : n;
-        m_path[0] = 0;
+        m_path.clear();
     }
     return m_num;
 }
 
 const char* ImageLIB::FileBuf::operator[](int n) {
-    m_path[0] = 0;
-    if (!m_buf) return m_path;
+    m_path.clear();
+    if (!m_buf) return m_path.c_str();
     const int entries = int(_tcszznum(m_buf.get()));
     if (entries > 1) {
         const char* folder = m_buf.get();
         const char* name = _tcszzpos(m_buf.get(), n + 1);
         if (std::strpbrk(name, "\\/")) {
-            std::snprintf(m_path, sizeof m_path, "%s", name);
+            m_path = name;
         } else {
-            const size_t len = std::strlen(folder);
-            const bool sep = len && (folder[len - 1] == '\\' || folder[len - 1] == '/');
-            std::snprintf(m_path, sizeof m_path, "%s%s%s", folder, sep ? "" : "\\", name);
+            m_path = folder;
+            if (m_path.empty() || (m_path.back() != '\\' && m_path.back() != '/')) m_path += '\\';
+            m_path += name;
         }
     } else {
-        std::snprintf(m_path, sizeof m_path, "%s", m_buf.get());
+        m_path = m_buf.get();
     }
-    return m_path;
+    return m_path.c_str();
 }
 
 // ---- QuantizeDlg ----

@@ -2,6 +2,7 @@
 // ImageLIB: the library's facade. The program makes one on the stack per use; it
 // holds no data. Failures leave as ImageLIB::Err.
 #include <memory>
+#include <string>
 
 #include "imgcore/core/imgio.h"
 #include "imgcore/core/ixerr.h"
@@ -93,10 +94,10 @@ class ImageLIB::FileIO {
 };
 
 // The files chosen in the open dialog: one full path, or the folder then the bare
-// names as a double-NUL list.
+// names as a double-NUL list. The default size holds any one path the system opens.
 class ImageLIB::FileBuf {
   public:
-    explicit FileBuf(int size = 260);
+    explicit FileBuf(int size = int(kFilePathBytes));
     ~FileBuf();
     FileBuf(const FileBuf&) = delete;
     FileBuf& operator=(const FileBuf&) = delete;
@@ -112,8 +113,8 @@ class ImageLIB::FileBuf {
   private:
     std::unique_ptr<char[]> m_buf;
     int m_size = 0;
-    int m_num = 0;  // cached count; 0 = not counted
-    char m_path[260] = {};
+    int m_num = 0;       // cached count; 0 = not counted
+    std::string m_path;  // the last path built, whole
 };
 
 // Names of the colour-reduction choices.

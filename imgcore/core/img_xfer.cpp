@@ -12,6 +12,7 @@
 #include "imgcore/core/flt_copy.h"
 #include "imgcore/core/flt_scan.h"
 #include "imgcore/core/lib_errors.h"
+#include "imgcore/core/path_limits.h"
 #include "imgcore/core/platform_seams.h"
 
 namespace {
@@ -29,7 +30,9 @@ bool statFile(const char* path, FileInfo_t& out) {
     out.timeCreate = static_cast<int32_t>(st.st_ctime);
     out.timeAccess = static_cast<int32_t>(st.st_atime);
     out.timeWrite = static_cast<int32_t>(st.st_mtime);
-    std::strncpy(out.path, path, sizeof out.path - 1);
+    // The path fits: a longer one was refused before (requireUsablePath).
+    if (std::strlen(path) >= sizeof out.path) return false;
+    std::strcpy(out.path, path);
     return true;
 }
 
@@ -435,7 +438,9 @@ std::vector<uint32_t> ImgXfer::composeResult(int kind, const DLGOPT* used, const
     if (path) {
         const std::string folder = pathFolder(path);
         std::memset(h->folder, 0, sizeof h->folder);
-        std::memcpy(h->folder, folder.data(), std::min(folder.size(), sizeof h->folder - 1));
+        // The options record keeps a folder of up to 259 bytes; a longer one is not remembered
+        // rather than cut to the name of another folder.
+        if (folder.size() < sizeof h->folder) std::memcpy(h->folder, folder.data(), folder.size());
     }
     std::memset(h->selExt, 0, sizeof h->selExt);
     if (e.type && e.type->ext)
@@ -451,7 +456,7 @@ std::vector<uint32_t> ImgXfer::composeResult(int kind, const DLGOPT* used, const
 DLGOPT* ImgXfer::loadInfo(const char* path, ImgFileInfo_t& info) {
     try {
         std::memset(static_cast<void*>(&info), 0, sizeof info);
-        if (!statFile(path, info.fileInfo)) return nullptr;
+        if (unusablePathText(path) || !statFile(path, info.fileInfo)) return nullptr;
         const FormatEntry& e = m_table.byPath(path);
         if (m_table.isDefault(e)) return nullptr;
         int out = 0;
@@ -472,6 +477,7 @@ DLGOPT* ImgXfer::load(const char* path, iPIXIO& sink) {
     }
     std::vector<uint32_t> result;
     try {
+        requireUsablePath(path);
         if (m_table.isDefault(e)) throw ImageLIB::Err(IXERR_NO_TYPE);
         ImgFileInfo_t info;
         if (!statFile(path, info.fileInfo)) throw ImageLIB::Err(IXERR_OPEN);
@@ -498,11 +504,12 @@ DLGOPT* ImgXfer::save(const char* path, iPIXIO& source) {
     if (e.info) before = *e.info;
     std::vector<uint32_t> result;
     try {
+        requireUsablePath(path);
         if (m_table.isDefault(e))
             throw ImageLIB::Err(IXERR_NO_TYPE, "このファイル形式では保存できません。");
         ImgFileInfo_t info;
         std::memset(static_cast<void*>(&info), 0, sizeof info);
-        std::strncpy(info.fileInfo.path, path, sizeof info.fileInfo.path - 1);
+        std::strcpy(info.fileInfo.path, path);  // it fits: requireUsablePath
         if (auto* sink = dynamic_cast<iPIXIO*>(e.io))
             writeImages(e, info, *sink, source, dynamic_cast<iUI*>(&source));
         else

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "imgcore/core/platform_seams.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 char g_appName[50];
 char g_appTitle[50];
-char g_modulePath[261];
+std::string g_modulePath;  // whole, however deep the library is installed
 
 void keep(char (&field)[50], const char* text) {
     if (!text) return;
@@ -21,10 +22,8 @@ void keep(char (&field)[50], const char* text) {
 
 void findModulePath() {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&findModulePath), &info) && info.dli_fname) {
-        std::strncpy(g_modulePath, info.dli_fname, 260);
-        g_modulePath[260] = 0;
-    }
+    if (dladdr(reinterpret_cast<void*>(&findModulePath), &info) && info.dli_fname)
+        g_modulePath = info.dli_fname;
 }
 
 }  // namespace
@@ -34,12 +33,10 @@ bool JQW32LIB::Init(const char* appName, const char* appTitle, int version) {
     keep(g_appName, appName);
     keep(g_appTitle, appTitle);
     if (version == INTERFACE_VERSION) return true;
-    char text[600];
-    std::snprintf(text, sizeof text,
-                  "実行ファイルと ＤＬＬ ( %s ) のバージョンが一致していません。\n%s "
-                  "の起動を中止します。\n",
-                  g_modulePath, g_appName);
-    Notifier::current().show(NoticeKind::Error, g_appName, text);
+    const std::string text = "実行ファイルと ＤＬＬ ( " + g_modulePath +
+                             " ) のバージョンが一致していません。\n" + g_appName +
+                             " の起動を中止します。\n";
+    Notifier::current().show(NoticeKind::Error, g_appName, text.c_str());
     return false;
 }
 
@@ -54,5 +51,5 @@ const char* JQW32LIB::appTitle() {
     return g_appTitle;
 }
 const char* JQW32LIB::modulePath() {
-    return g_modulePath;
+    return g_modulePath.c_str();
 }

@@ -2,9 +2,14 @@
 // The pixel records that every image crossing Imgcore is described with.
 // Pixel layouts are in memory order; an RGB32_t read as a little-endian word is
 // 0xAARRGGBB, a CMY32_t 0xCCMMYYKK.
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 
 #include "imgcore/core/win_types.h"
+
+// Room for any path the system opens, with its NUL: paths are never cut to a smaller field.
+inline constexpr size_t kFilePathBytes = PATH_MAX;
 
 struct QuantizeInfo_t;
 
@@ -191,7 +196,7 @@ class FileInfo_t {
     int32_t timeCreate;  // seconds since 1970, UTC
     int32_t timeAccess;
     int32_t timeWrite;
-    char path[260];
+    char path[kFilePathBytes];
 };
 
 // Everything about one file but its pixels.

@@ -53,7 +53,7 @@ std::string chooseSavePath(QWidget* owner, const CDocument& document) {
     request.fileName = name.empty() ? nullptr : name.c_str();
     const std::optional<SaveImageDesc> image = saveImageDescOf(document);
     if (image) request.image = &*image;
-    ImageLIB::FileBuf files(260);
+    ImageLIB::FileBuf files;
     ZJXxIO native;
     ImageLIB::FileIO handlers;
     handlers.io[handlers.count++] = &native;

@@ -100,7 +100,7 @@ std::vector<std::string> zudAppChooseFiles(QWidget* owner, const std::string& st
     request.maxFiles = 256;
     request.title = "開く";
     request.folder = startFolder.empty() ? nullptr : startFolder.c_str();
-    ImageLIB::FileBuf files(260);
+    ImageLIB::FileBuf files;
     ZJXxIO native;
     ImageLIB::FileIO handlers;
     handlers.io[handlers.count++] = &native;

@@ -16,7 +16,7 @@ JQstdio::~JQstdio() {
 }
 
 int JQstdio::remove(const char* name) {
-    const char* n = name ? name : m_name;
+    const char* n = name ? name : m_name.c_str();
     if (!n[0] || std::remove(n) != 0) {
         m_errno = errno;
         return 0;
@@ -40,7 +40,7 @@ long JQstdio::fileSize(const char* name) {
 }
 
 int JQstdio::open(const char* name, const char* mode) {
-    m_name[0] = 0;
+    m_name.clear();
     FILE* f = std::fopen(name, mode);
     if (!f) {
         m_errno = errno;
@@ -49,15 +49,14 @@ int JQstdio::open(const char* name, const char* mode) {
     m_fp = f;
     m_writing = std::strpbrk(mode, "wa+") != nullptr;
     m_lostErrno = 0;
-    std::strncpy(m_name, name, sizeof m_name - 1);
-    m_name[sizeof m_name - 1] = 0;
+    m_name = name;
     m_errno = 0;
     return 1;
 }
 
 int JQstdio::create(const char* target) {
     close();
-    m_name[0] = 0;
+    m_name.clear();
     if (!m_target.begin(target)) {
         m_errno = errno;
         return 0;
@@ -72,8 +71,7 @@ int JQstdio::create(const char* target) {
     m_fp = f;
     m_writing = true;
     m_lostErrno = 0;
-    std::strncpy(m_name, target, sizeof m_name - 1);
-    m_name[sizeof m_name - 1] = 0;
+    m_name = target;
     m_errno = 0;
     return 1;
 }
@@ -423,7 +421,11 @@ int fileStat(const char* path, FileInfo_t* info) {
     info->timeCreate = static_cast<int32_t>(st.st_ctime);
     info->timeAccess = static_cast<int32_t>(st.st_atime);
     info->timeWrite = static_cast<int32_t>(st.st_mtime);
-    std::strncpy(info->path, path, sizeof info->path - 1);
-    info->path[sizeof info->path - 1] = 0;
+    // A path the record cannot hold whole is one the system cannot open either.
+    if (std::strlen(path) >= sizeof info->path) {
+        *info = FileInfo_t();
+        return 0;
+    }
+    std::strcpy(info->path, path);
     return 1;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "imgcore/core/fsio.h"
 #include "imgcore/core/pixel_types.h"
@@ -59,7 +60,7 @@ class JQstdio : public iFSIO {
     long write(const void* buf, unsigned long count, unsigned long least, long position) override;
 
     FILE* file() const { return m_fp; }
-    const char* name() const { return m_name; }
+    const char* name() const { return m_name.c_str(); }
     int lastErrno() const { return m_errno; }
 
   private:
@@ -70,7 +71,7 @@ class JQstdio : public iFSIO {
     // Closes the stream; the errno of output that never reached the file, or 0.
     int closeStream();
 
-    char m_name[260] = {};
+    std::string m_name;  // the open file's whole path
     FILE* m_fp = nullptr;
     int m_errno = 0;
     bool m_writing = false;  // opened for output: a lost flush makes close() fail

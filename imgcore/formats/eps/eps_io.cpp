@@ -150,7 +150,7 @@ int EpsIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iU
         m_coder = std::make_unique<EPSWp>(*this);
     else
         m_coder = std::make_unique<EPSWr>(*this);
-    std::snprintf(m_title, sizeof m_title, "%s", fileNamePart(info->fileInfo.path));
+    m_title = fileNamePart(info->fileInfo.path);
     m_budgetKB = 1024;
     return 1;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "imgcore/core/pixmap.h"
 #include "imgcore/formats/common/format_io.h"
@@ -89,7 +90,7 @@ class EpsIO : public FormatIO {
     int m_budgetKB = 512;
     bool m_previewPending = false;
     uint8_t m_opt[4] = {};   // preview, encoding, line end, row order of the save
-    char m_title[260] = {};  // the saved file's name part
+    std::string m_title;  // the saved file's name part
     QuantizeInfo_t m_quant;  // the preview's palette
     const char* m_error = nullptr;
 };

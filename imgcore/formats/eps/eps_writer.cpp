@@ -58,7 +58,7 @@ void EpsIO::EPSWr::writeHeader() {
 
     s.printf("%%!PS-Adobe-3.0 EPSF-3.0\n");
     s.printf("%%%%Creator: %s\n", JQW32LIB::appTitle());
-    s.printf("%%%%Title: %s\n", m_io.m_title);
+    s.printf("%%%%Title: %s\n", m_io.m_title.c_str());
     char date[200] = {};
     const std::time_t now = std::time(nullptr);
     std::tm local{};

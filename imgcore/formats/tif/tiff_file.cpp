@@ -53,7 +53,7 @@ TiffFile::~TiffFile() {
 int TiffFile::openWith(TIFF* tif) {
     m_tif = tif;
     if (!m_tif) {
-        m_name[0] = 0;
+        m_name.clear();
         return 0;
     }
     uint16_t c = COMPRESSION_NONE;
@@ -64,14 +64,14 @@ int TiffFile::openWith(TIFF* tif) {
 
 int TiffFile::open(const char* name, const char* mode) {
     close();
-    std::snprintf(m_name, sizeof m_name, "%s", name);
+    m_name = name;
     silenceTiff();
     return openWith(TIFF_LAYER::TIFFOpen(name, mode));
 }
 
 int TiffFile::openAt(const char* name, const char* mode, long offset) {
     close();
-    std::snprintf(m_name, sizeof m_name, "%s", name);
+    m_name = name;
     silenceTiff();
     return openWith(TIFF_LAYER::TIFFOpenEx(name, mode, offset));
 }
@@ -83,7 +83,7 @@ int TiffFile::create(const char* target, const char* mode) {
         m_openCode = m_target.openErrorCode();
         return 0;
     }
-    std::snprintf(m_name, sizeof m_name, "%s", target);
+    m_name = target;
     silenceTiff();
     errno = 0;
     if (openWith(TIFF_LAYER::TIFFOpen(m_target.path(), mode))) return 1;
@@ -100,7 +100,7 @@ void TiffFile::commit() {
         code = errno == ENOSPC || errno == EDQUOT ? IXERR_DISK_FULL : IXERR_WRITE;
     libtiff().TIFFClose(m_tif);
     m_tif = nullptr;
-    m_name[0] = 0;
+    m_name.clear();
     if (!code && !m_target.commit()) code = IXERR_WRITE;
     m_target.abandon();
     if (code) throw ImageLIB::Err(code);
@@ -109,7 +109,7 @@ void TiffFile::commit() {
 int TiffFile::close() {
     if (m_tif) libtiff().TIFFClose(m_tif);
     m_tif = nullptr;
-    m_name[0] = 0;
+    m_name.clear();
     m_target.abandon();
     return 1;
 }
@@ -364,7 +364,7 @@ int TiffFile::readEpsPreview(const char* name, long offset, pixmap_t& dst) {
 
 int TiffFile::read8BIM(PsThumbInfo& record) {
     JQstdio io;
-    if (!io.open(m_name, "rb")) return 0;
+    if (!io.open(m_name.c_str(), "rb")) return 0;
     int found = 0;
     try {
         uint8_t buf[512];

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "imgcore/core/pixel_types.h"
 #include "imgcore/formats/common/byte_reader.h"
@@ -83,7 +84,7 @@ class TiffFile {
     int read8BIM(PsThumbInfo& record);
 
     TIFF* handle() const { return m_tif; }
-    const char* name() const { return m_name; }
+    const char* name() const { return m_name.c_str(); }
     uint32_t compression() const { return m_compression; }
     bool bigEndian() const { return m_bigEndian; }
 
@@ -96,7 +97,7 @@ class TiffFile {
     tmsize_t checked(tmsize_t result, int code);
 
     TIFF* m_tif = nullptr;
-    char m_name[260] = {};
+    std::string m_name;  // the whole path
     uint32_t m_compression = 0;
     bool m_bigEndian = false;  // set by read8BIM for an "MM" file
     SaveTarget m_target;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <string>
 
 TEST(FileBufTest, FolderAndNames) {
     ImageLIB::FileBuf many(64);
@@ -23,8 +25,25 @@ TEST(FileBufTest, FolderAndNames) {
     EXPECT_STREQ(slash[1], "/abs/d.png");
 
     ImageLIB::FileBuf fresh;
-    EXPECT_EQ(fresh.size(), 260);
+    EXPECT_EQ(fresh.size(), PATH_MAX) << "room for any one path the system opens";
     EXPECT_EQ(fresh.num(), 0);
+}
+
+// Paths past 260 bytes come back whole, one path or a folder and its names.
+TEST(FileBufTest, LongPathsAreNeverCut) {
+    const std::string folder = "/tmp/" + std::string(300, 'f') + "/";
+    const std::string name = std::string(200, 'n') + ".png";
+    ImageLIB::FileBuf one;
+    std::memcpy(one.buffer(), (folder + name).c_str(), folder.size() + name.size() + 1);
+    ASSERT_EQ(one.num(), 1);
+    EXPECT_EQ(std::string(one[0]), folder + name);
+
+    ImageLIB::FileBuf many(4000);
+    std::string list = folder + '\0' + name + '\0' + "b.png" + '\0' + '\0';
+    std::memcpy(many.buffer(), list.data(), list.size());
+    ASSERT_EQ(many.num(), 2);
+    EXPECT_EQ(std::string(many[0]), folder + name);
+    EXPECT_EQ(std::string(many[1]), folder + "b.png");
 }
 
 TEST(QuantizeDlgTest, Tables) {
