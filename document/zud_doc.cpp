@@ -258,8 +258,6 @@ ImageLIB::DLGOPT* CZudDoc::saveTo(const std::filesystem::path& path,
     if (!state.root || !state.image) throw ImageLIB::Err(IXERR_PROGRAM);
     if (!isNativeName(path))
         return saveNodeTo(path, *state.image, state.getWidth(), state.getHeight(), saveOptions);
-    // A file whose path list the reader refuses would lose the whole image: the old file stays.
-    if (state.root->paths.count > JQ::kMaxDocumentPaths) throw ImageLIB::Err(IXERR_WRITE);
     FBitmapFileIO record;
     record.tree = state.root.get();
     return writeRecord(path, record, saveOptions);

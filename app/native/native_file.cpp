@@ -1,11 +1,15 @@
 #include "app/native/native_file.h"
 
+#include <cerrno>
 #include <exception>
+#include <string>
+#include <system_error>
 
 #include "app/native/archive_string.h"
 #include "app/native/native_info_block.h"
 #include "app/shell_seams.h"
 #include "engine/storage/zjx/zjx_stream.h"
+#include "engine/tree/root/fbitmap_root.h"
 #include "imgcore/core/image_lib.h"
 #include "platform/compound/compound_file.h"
 #include "platform/files/replacing_file.h"
@@ -26,6 +30,13 @@ void writeImageStream(JQ::ARCBase& arc, FBitmapFileIO& record) {
     JQ::FBitmap::Progress* progress = seams.painterProgress ? seams.painterProgress() : nullptr;
     JQ::writeZJX(*record.tree, arc, progress, block.data(), kNativeInfoBlockSize,
                  JQ::zjxChunkSettings, kNativeStreamVersion, kNativeSaveLevel);
+}
+
+// A document of more paths than the reader takes would lose everything when opened again.
+void refuseUnreadablePathList(const JQ::FBitmap& tree) {
+    const auto* root = dynamic_cast<const JQ::FBitmapRoot*>(&tree);
+    if (root && root->paths.count > JQ::kMaxDocumentPaths)
+        throw ImageLIB::Err(IXERR_WRITE, kTooManyPathsText);
 }
 
 void writeStatStream(JQ::ARCBase& arc, const DocFileInfo& info) {
@@ -54,6 +65,16 @@ bool readStatStream(const platform::CompoundReader& storage, DocFileInfo& info) 
     }
 }
 
+// The pictures and the other paths of a file open although some of its paths could not be kept:
+// the user learns how many are missing.
+void tellDroppedPaths(int32_t count) {
+    if (count <= 0) return;
+    auto* show = shellSeams().showStopMessage;
+    if (!show) return;
+    const std::string text = std::string(kDroppedPathsText) + std::to_string(count) + " 個";
+    show(text.c_str());
+}
+
 // The stream-reading steps shared by every reader.
 std::unique_ptr<JQ::FBitmap> readNativeStreams(const platform::CompoundReader& storage,
                                                FBitmapFileIO* record, bool previewOnly) {
@@ -63,6 +84,7 @@ std::unique_ptr<JQ::FBitmap> readNativeStreams(const platform::CompoundReader& s
     NativeInfoBlock block{};
     int32_t blockLength = kNativeInfoBlockSize;
     std::unique_ptr<JQ::FBitmap> tree;
+    JQ::droppedDocumentPaths() = 0;
     try {
         tree = JQ::readZJX(*image, previewOnly, nullptr, block.data(), &blockLength,
                            JQ::zjxChunkSettings, kNativeStreamVersion, kNativeReadMask,
@@ -73,6 +95,7 @@ std::unique_ptr<JQ::FBitmap> readNativeStreams(const platform::CompoundReader& s
         return nullptr;
     }
     image.reset();
+    if (tree && !previewOnly) tellDroppedPaths(JQ::droppedDocumentPaths());
     if (!tree || !record) return tree;
     DocFileInfo info = record->info;
     if (blockLength == kNativeInfoBlockSize) applyNativeInfoBlock(info, block);
@@ -88,6 +111,10 @@ std::unique_ptr<JQ::FBitmap> readNativeStreams(const platform::CompoundReader& s
 
 }  // namespace
 
+int nativeWriteFailureCode(int error) {
+    return error == ENOSPC || error == EDQUOT ? IXERR_DISK_FULL : IXERR_WRITE;
+}
+
 bool isNativeFile(const std::filesystem::path& path) {
     std::unique_ptr<platform::CompoundReader> storage = platform::CompoundReader::openFile(path);
     return storage && storage->hasStream(kNativeImageStream);
@@ -95,8 +122,12 @@ bool isNativeFile(const std::filesystem::path& path) {
 
 int writeNativeFile(const std::filesystem::path& path, FBitmapFileIO& record) {
     if (!record.tree) throw ImageLIB::Err(IXERR_WRITE);
+    refuseUnreadablePathList(*record.tree);
     platform::ReplacingFile file(path);
-    if (!file.isOpen()) throw ImageLIB::Err(IXERR_OPEN);
+    if (!file.isOpen()) {
+        const int e = file.error();
+        throw ImageLIB::Err(e == ENOSPC || e == EDQUOT ? IXERR_DISK_FULL : IXERR_OPEN);
+    }
     {
         std::unique_ptr<platform::CompoundWriter> storage =
             platform::CompoundWriter::create(file.file(), path.c_str());
@@ -112,6 +143,11 @@ int writeNativeFile(const std::filesystem::path& path, FBitmapFileIO& record) {
             archived = image->close();
         } catch (const JQ::Err&) {
             archived = false;
+        } catch (const std::system_error& e) {
+            // The stream's bytes reach the file as they are written: the disk may fill here.
+            if (nativeWriteFailureCode(e.code().value()) == IXERR_DISK_FULL)
+                throw ImageLIB::Err(IXERR_DISK_FULL);
+            archived = false;
         } catch (const std::exception&) {
             archived = false;
         }
@@ -126,14 +162,19 @@ int writeNativeFile(const std::filesystem::path& path, FBitmapFileIO& record) {
         if (!stat) throw ImageLIB::Err(IXERR_WRITE);
         try {
             writeStatStream(*stat, record.info);
+        } catch (const std::system_error& e) {
+            throw ImageLIB::Err(nativeWriteFailureCode(e.code().value()));
         } catch (const std::exception&) {
             throw ImageLIB::Err(IXERR_WRITE);
         }
-        if (!stat->close()) throw ImageLIB::Err(IXERR_WRITE);
+        // The container writes what it kept back as it closes: errno tells why that failed.
+        errno = 0;
+        if (!stat->close()) throw ImageLIB::Err(nativeWriteFailureCode(errno));
         stat.reset();
-        if (!storage->close()) throw ImageLIB::Err(IXERR_WRITE);
+        errno = 0;
+        if (!storage->close()) throw ImageLIB::Err(nativeWriteFailureCode(errno));
     }
-    if (!file.commit()) throw ImageLIB::Err(IXERR_WRITE);
+    if (!file.commit()) throw ImageLIB::Err(nativeWriteFailureCode(file.error()));
     return 1;
 }
 

@@ -19,16 +19,26 @@ inline constexpr char kNativeImageStream[] = "Image";
 inline constexpr char kNativeStatStream[] = "Stat";
 // The text of the stop message a failed archive write shows.
 inline constexpr char kSaveFailedText[] = "保存できませんでした";
+// Why a document of more paths than a file holds is not written.
+inline constexpr char kTooManyPathsText[] =
+    "ﾊﾟｽの数が多すぎるため保存できません。\nﾊﾟｽは 65536 個まで保存できます。";
+// What a file that opens without some of its paths tells, followed by their number.
+inline constexpr char kDroppedPathsText[] =
+    "読み込めないﾊﾟｽがあったため、取り除きました。\n取り除いたﾊﾟｽ: ";
 // The program's largest canvas side: a document or layer beyond it is refused as damaged.
 inline constexpr int32_t kNativeMaxSide = JQ::kMaxLayerSide;
+
+// The library's code for a write that failed with errno `error`: 2005 for a full disk, else 2004.
+int nativeWriteFailureCode(int error);
 
 // A compound file holding the stream "Image".
 bool isNativeFile(const std::filesystem::path& path);
 
 // Writes the record's tree, summary and settings through a temporary beside the target that
 // replaces it only when complete. Throws ImageLIB::Err: 2000 when the file cannot be created or
-// may not be written, 2004 when a stream cannot be made or written, 6000 after the stop message
-// of a failed archive write. The previous file is untouched on every failure. Returns 1.
+// may not be written, 2005 when the disk is full, 2004 when a stream cannot be made or written
+// or the document holds more paths than a file may (with kTooManyPathsText), 6000 after the stop
+// message of a failed archive write. The previous file is untouched on every failure. Returns 1.
 int writeNativeFile(const std::filesystem::path& path, FBitmapFileIO& record);
 
 // Reads summary, tree, information block and texts into the record; false when no tree was read.

@@ -45,7 +45,7 @@ void writeReplacing(const char* path, Write write) {
         StdioWriteArc arc(file.file());
         if (!write(arc)) throw ImageLIB::Err(IXERR_TOLD);
     }
-    if (!file.commit()) throw ImageLIB::Err(IXERR_WRITE);
+    if (!file.commit()) throw ImageLIB::Err(nativeWriteFailureCode(file.error()));
 }
 
 void writeFlatFile(const char* path, FBitmapFileIO& record, bool version2) {

@@ -9,6 +9,7 @@
 #include "engine/bitmap/runtime/record_end.h"
 #include "engine/storage/archive/declared_bytes.h"
 #include "engine/stroke/path_ops.h"
+#include "engine/stroke/path_range.h"
 #include "engine/stroke/text/attr_string_body.h"
 #include "engine/stroke/view/path_view.h"
 #include "engine/tree/stroke/path_text.h"
@@ -19,9 +20,11 @@ namespace JQ::FStroke {
 namespace {
 
 constexpr int32_t kMaxNameBytes = 1 << 20;
-// Far beyond any canvas the program can hold (15000 pixels a side); a coordinate past it, or not
-// finite, can only come from a damaged record and would flatten to tens of thousands of points.
-constexpr float kMaxCoordinate = 1e6f;
+
+// Set while a path is read when one of its points lies outside the range paths keep: such a
+// coordinate can only come from a damaged record (or an older writer), and would flatten to tens
+// of thousands of points. The record is still read to its end, so the paths after it are kept.
+thread_local bool tPointOutOfRange = false;
 
 // The object header as read: references stay serials until every object exists.
 struct RecordHeader {
@@ -106,9 +109,10 @@ std::unique_ptr<Base> readObject(ARCBase& arc, int32_t kind, Basis* path) {
         case kindPt: {
             float xy[2];
             arc.read(xy, 8);
-            for (const float c : xy)
-                if (!(std::fabs(c) <= kMaxCoordinate)) throwError(errMalformed);  // NaN fails too
             recordSkipBlock(arc);
+            // Read on as if it were in range, so the record's links still resolve; the path is
+            // dropped once its record has been read.
+            if (!inPathRange(xy[0]) || !inPathRange(xy[1])) tPointOutOfRange = true;
             return std::make_unique<Pt>(TmpPoint{xy[0], xy[1]}, path);
         }
         case kindUnitBez: {
@@ -223,7 +227,10 @@ Basis::Basis(ARCBase& arc, Basis* pathOwner) : Basis(pathOwner, 0) {
 }
 
 std::unique_ptr<Basis> readPath(ARCBase& arc) {
-    return std::make_unique<Basis>(arc, nullptr);
+    tPointOutOfRange = false;
+    auto path = std::make_unique<Basis>(arc, nullptr);
+    if (tPointOutOfRange) return nullptr;  // read whole, and dropped
+    return path;
 }
 
 void installPathRecordReader() {

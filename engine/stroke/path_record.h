@@ -10,7 +10,9 @@
 namespace JQ::FStroke {
 
 // A path from a record (its object header first); the caller owns it. Throws 100005 for a
-// malformed record, leaving nothing behind.
+// malformed record, leaving nothing behind. A well-formed record holding a point outside the
+// range paths keep is read to its end and gives null: the path is dropped, the archive is at the
+// next record.
 std::unique_ptr<Basis> readPath(ARCBase& arc);
 
 // Installs the reader behind Basis::clone, the maker of a text layer's empty path and the

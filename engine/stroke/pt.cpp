@@ -37,12 +37,15 @@ FRectF Pt::bounds() const {
 }
 
 void Pt::write(ARCBase& arc) const {
-    arc.write(&position_.x, 4);
-    arc.write(&position_.y, 4);
+    // Never what the reader would refuse: the whole file would then be refused with it.
+    const TmpPoint at = withinPathRange(position_);
+    arc.write(&at.x, 4);
+    arc.write(&at.y, 4);
     arc.writeInt(0);
 }
 
-void Pt::setPosition(const TmpPoint& p, bool live) {
+void Pt::setPosition(const TmpPoint& requested, bool live) {
+    const TmpPoint p = withinPathRange(requested, live ? live_ : position_);
     if (live) {
         if (p == live_) return;
         live_ = p;

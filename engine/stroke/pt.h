@@ -3,6 +3,7 @@
 // written, measured); live follows a drag in progress and is set with every committed change.
 
 #include "engine/bitmap/node/fbitmap_links.h"
+#include "engine/stroke/path_range.h"
 
 namespace JQ::FStroke {
 
@@ -20,7 +21,9 @@ class Pt : public Base {
         TmpPoint saved;
     };
 
-    explicit Pt(TmpPoint at = {}, Basis* owner = nullptr) : Base(owner), position_(at), live_(at) {}
+    // The position is held within the range a path record keeps (path_range.h).
+    explicit Pt(TmpPoint at = {}, Basis* owner = nullptr)
+        : Base(owner), position_(withinPathRange(at)), live_(position_) {}
 
     int32_t kind() const override { return kindPt; }
     bool isPt() const override { return true; }
@@ -32,7 +35,8 @@ class Pt : public Base {
 
     TmpPoint position(bool live = false) const { return live ? live_ : position_; }
     // Live: moves only the live position. Committed: marks the users dirty before and after
-    // moving both positions. An unchanged position does nothing.
+    // moving both positions. An unchanged position does nothing. The position taken is held
+    // within the range a path record keeps (a coordinate that is not a number stays as it was).
     void setPosition(const TmpPoint& p, bool live);
     Storage* createStorage() { return new Storage(this, position_); }
     // For a control point: the anchors it hangs on (point 0 for point 1, point 3 for point 2).

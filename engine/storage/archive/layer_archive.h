@@ -26,6 +26,9 @@ inline constexpr int32_t kMaxLayerSide = 15000;
 // The most paths a document's path list may hold in a file: a longer list is refused when read,
 // so the document's save refuses to write one.
 inline constexpr int32_t kMaxDocumentPaths = 1 << 16;
+// Paths of documents' path lists that reads on this thread dropped since the caller last set it
+// to 0: a record the path reader cannot keep costs that path only, and its caller tells the user.
+int32_t& droppedDocumentPaths();
 
 // Entry tags before an optional record.
 enum RecordEntryTag : int32_t {

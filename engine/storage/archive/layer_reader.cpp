@@ -36,6 +36,7 @@ constexpr int64_t kMaxPlaneAreas = 1 << 18;
 constexpr int64_t kMinPathRecordBytes = 52;
 
 thread_local int32_t recordNesting = 0;
+thread_local int32_t droppedPaths = 0;
 
 class NestingGuard {
   public:
@@ -115,7 +116,9 @@ std::unique_ptr<FBitmap> makeNode(int32_t kind, const CommonFields& f, const ARC
 
 // The document's paths of the root record, each through the path code's hardened reader (the
 // path package installs it; without it no path can be taken). The count is checked against the
-// bytes left before anything is read.
+// bytes left before anything is read. A path the reader drops (a well-formed record it cannot
+// keep) leaves a null entry, so the current path's index still names the right one, and is
+// counted for the caller to tell.
 std::vector<std::unique_ptr<FStroke::Basis>> readPathList(ARCBase& arc, int32_t count) {
     if (count < 0 || count > kMaxDocumentPaths) throwError(errMalformed);
     arc.require(int64_t{count} * kMinPathRecordBytes);
@@ -125,7 +128,7 @@ std::vector<std::unique_ptr<FStroke::Basis>> readPathList(ARCBase& arc, int32_t 
     if (!readPath) throwError(errMalformed);
     for (int32_t i = 0; i < count; ++i) {
         std::unique_ptr<FStroke::Basis> path(readPath(arc));
-        if (!path) throwError(errMalformed);
+        if (!path) ++droppedDocumentPaths();
         read.push_back(std::move(path));
     }
     return read;
@@ -156,7 +159,8 @@ void readRootPart(FBitmapRoot& root, ARCBase& arc) {
     skipOptionalBlock(arc);
     // The root takes the paths only once the whole list has been read.
     FStroke::Basis* named = current >= 0 && current < count ? read[current].get() : nullptr;
-    for (std::unique_ptr<FStroke::Basis>& path : read) root.addPath(path.release());
+    for (std::unique_ptr<FStroke::Basis>& path : read)
+        if (path) root.addPath(path.release());
     root.currentPath = named;
 }
 
@@ -259,6 +263,10 @@ void readEntryList(ARCBase& arc, FBitmap::Progress* progress, ReadEntry readEntr
 }
 
 }  // namespace
+
+int32_t& droppedDocumentPaths() {
+    return droppedPaths;
+}
 
 void skipOptionalBlock(ARCBase& arc) {
     int32_t marker = 0;

@@ -286,29 +286,59 @@ TEST(PathRecord, TheFuzzedHandleWithoutAnchorIsRefused) {
     EXPECT_EQ(readError(r.bytes), errMalformed);
 }
 
-TEST(PathRecord, CoordinatesBeyondAnyCanvasAreRefused) {
+// A coordinate past the range paths keep (or not finite) costs its path only: the record is read
+// to its end, so a list's next record is read from the right place, and no path comes back.
+TEST(PathRecord, APathWithCoordinatesBeyondAnyCanvasIsDroppedAndReadToItsEnd) {
     constexpr float inf = std::numeric_limits<float>::infinity();
     struct Case {
         float x, y;
-        int32_t want;
+        bool kept;
         const char* why;
     };
     const Case cases[] = {
-        {15000, -15000, 0, "the largest canvas"},
-        {1e6f, -1e6f, 0, "the bound itself"},
-        {1e38f, 0, errMalformed, "near the float limit"},
-        {0, -2e6f, errMalformed, "a negative y past the bound"},
-        {inf, 0, errMalformed, "infinite"},
-        {0, std::numeric_limits<float>::quiet_NaN(), errMalformed, "not a number"},
+        {15000, -15000, true, "the largest canvas"},
+        {1e6f, -1e6f, true, "the bound itself"},
+        {1e38f, 0, false, "near the float limit"},
+        {0, -2e6f, false, "a negative y past the bound"},
+        {inf, 0, false, "infinite"},
+        {0, std::numeric_limits<float>::quiet_NaN(), false, "not a number"},
     };
     for (const Case& c : cases) {
-        const auto bytes = pathRecord({{2, pointRecord(0, 0)},
-                                       {2, pointRecord(c.x, c.y)},
-                                       {2, pointRecord(1, 1)},
-                                       {2, pointRecord(2, 2)},
-                                       {257, segmentRecord({0, 1, 2, 3})}});
-        EXPECT_EQ(readError(bytes), c.want) << c.why;
+        std::vector<uint8_t> bytes = pathRecord({{2, pointRecord(0, 0)},
+                                                 {2, pointRecord(c.x, c.y)},
+                                                 {2, pointRecord(1, 1)},
+                                                 {2, pointRecord(2, 2)},
+                                                 {257, segmentRecord({0, 1, 2, 3})}});
+        const std::vector<uint8_t> next = {0x5A, 0x5A, 0x5A, 0x5A};
+        bytes.insert(bytes.end(), next.begin(), next.end());
+        MemArc arc(static_cast<const void*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+        std::unique_ptr<Basis> path;
+        ASSERT_NO_THROW(path = readPath(arc)) << c.why;
+        EXPECT_EQ(path != nullptr, c.kept) << c.why;
+        int32_t after = 0;
+        arc.readInt(after);
+        EXPECT_EQ(after, 0x5A5A5A5A) << c.why << ": the archive is at the next record";
     }
+}
+
+// Whatever a point is given, the record written of it reads back: positions are held within the
+// range, a coordinate that is not a number leaves the position as it was.
+TEST(PathRecord, PointsHoldPositionsTheReaderTakes) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Basis path;
+    UnitBez* s = addLine(path, {0, 0}, {10, 10});
+    s->pts[0]->setPosition({3e7f, -inf}, false);
+    EXPECT_EQ(s->pts[0]->position(), (TmpPoint{1e6f, -1e6f}));
+    s->pts[3]->setPosition({5, 6}, false);
+    s->pts[3]->setPosition({nan, 7}, false);
+    EXPECT_EQ(s->pts[3]->position(), (TmpPoint{5, 7}));
+    s->pts[3]->setPosition({inf, nan}, true);
+    EXPECT_EQ(s->pts[3]->position(true), (TmpPoint{1e6f, 7}));
+    EXPECT_EQ(Pt(TmpPoint{-1e9f, 2}).position(), (TmpPoint{-1e6f, 2}));
+    const std::unique_ptr<Basis> back = read(recordOf(path));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(segmentPointsOf(*back), segmentPointsOf(path));
 }
 
 TEST(PathRecord, LeftoverBytesOfAnEntryAreSkipped) {

@@ -177,6 +177,17 @@ paths)
     printf 'not a path' >"$work/bad.bin"
     "$probe" zjx-write "$work/deep.pam" "$work/bad.zjx" path="$work/bad.bin" 2>"$work/err.txt"
     [ $? = 2 ] && grep -q "100005" "$work/err.txt" || fail "a malformed path record is refused"
+    # More paths than a file holds (65,536) are refused as the program refuses them: nothing
+    # written, the reason on stderr. The short relative name keeps the command line small.
+    cp "$seeds/square_and_curve.bin" "$work/p"
+    (cd "$work" && "$probe" zjx-write eight.pam many.zjx depth=8 $(yes path=p | head -n 65537) \
+        2>err.txt)
+    [ $? = 2 ] || fail "65,537 paths are not refused"
+    grep -q "^iXERR 2004: many.zjx: ﾊﾟｽの数が多すぎる" "$work/err.txt" || {
+        cat "$work/err.txt" >&2
+        fail "the refusal does not say why"
+    }
+    [ ! -e "$work/many.zjx" ] || fail "a file of 65,537 paths was written"
     ;;
 exits)
     "$probe" zjx-read "$work/missing.zjx" "$work/o.pam"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <numbers>
 
@@ -16,6 +17,7 @@
 #include "engine/pinsel/cmd.h"
 #include "engine/pinsel/engine.h"
 #include "engine/stroke/drafter/pinsel_drafter.h"
+#include "engine/stroke/path_record.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/undo/undo_list.h"
 
@@ -160,6 +162,28 @@ TEST(PathEditActions, ActionsWithNothingToChangeLeaveNoStep) {
     PathActionsHost bare(false);
     bare.engine->runAid(new Pinsel::AidSelectionAll(nullptr, 0, false), 0);
     EXPECT_EQ(bare.engine->keptList, nullptr);
+}
+
+// The scale action applied again and again (a factor of 1000 passes the range a file keeps in
+// two steps, one of 1e30 at once) leaves a path whose record reads back, every point in range.
+TEST(PathEditActions, ScalingAgainAndAgainKeepsThePathWritableAndReadable) {
+    JQ::FStroke::installPathRecordReader();
+    for (const float factor : {1000.0f, 1e30f, -1e30f}) {
+        PathActionsHost h;
+        h.engine->runAid(new Pinsel::AidSelectionAll(nullptr, 0, false), 0);
+        for (int i = 0; i < 4; ++i)
+            h.engine->runAid(new Pinsel::AidModifyScale(nullptr, factor, factor), 0);
+        for (Base* o : listOf(h.path)) {
+            if (!o->isPt()) continue;
+            const TmpPoint p = static_cast<Pt*>(o)->position();
+            EXPECT_TRUE(std::fabs(p.x) <= 1e6f && std::fabs(p.y) <= 1e6f)
+                << factor << ": " << p.x << ", " << p.y;
+        }
+        std::unique_ptr<Basis> back;
+        ASSERT_NO_THROW(back.reset(h.path.clone())) << factor;
+        ASSERT_NE(back, nullptr) << factor << ": the record written reads back";
+        EXPECT_EQ(segmentPointsOf(*back), segmentPointsOf(h.path)) << factor;
+    }
 }
 
 TEST(PathEditActions, AvailabilityReadsThePathSelection) {
