@@ -1,6 +1,7 @@
 // Fuzz target of the path record reader (texts along paths included), over an archive that
-// knows its length and one that hides it. Every input either reads or raises JQ::Err 100005; a path
-// that reads is written again, walked, edited with undo and toggled back and forth, so that
+// knows its length and one that hides it. Every input either reads, is dropped (a well-formed
+// record with a point out of range gives null) or raises JQ::Err 100005; a path that reads is
+// written again, walked, edited with undo and toggled back and forth, so that
 // whatever links a record can make are exercised by the operations that follow them.
 
 #include <cstddef>
@@ -83,6 +84,7 @@ void exercise(Basis& path) {
 void readOne(ARCBase& arc) {
     try {
         std::unique_ptr<Basis> path = readPath(arc);
+        if (!path) return;
         exercise(*path);
         if (!path->emptyList()) {
             std::unique_ptr<Undo> removal(path->removeCascade(path->prev, true, true));

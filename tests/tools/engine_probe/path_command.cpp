@@ -359,6 +359,7 @@ int engine_probe::pathCommand(int argc, char** argv) {
             const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
             MemArc arc(static_cast<const void*>(bytes.data()), static_cast<int32_t>(bytes.size()));
             s.path = readPath(arc);
+            if (!s.path) throwError(errMalformed);  // dropped: a point out of range
             s.path->forEach([&s](Base* o) {
                 if (o->isPt()) s.points.push_back(static_cast<Pt*>(o));
                 if (o->kind() == kindUnitBez) s.segments.push_back(static_cast<UnitBez*>(o));
