@@ -34,7 +34,8 @@ TEST(FileBufTest, LongPathsAreNeverCut) {
     const std::string folder = "/tmp/" + std::string(300, 'f') + "/";
     const std::string name = std::string(200, 'n') + ".png";
     ImageLIB::FileBuf one;
-    std::memcpy(one.buffer(), (folder + name).c_str(), folder.size() + name.size() + 1);
+    const std::string single = folder + name + '\0' + '\0';  // a list of one path
+    std::memcpy(one.buffer(), single.data(), single.size());
     ASSERT_EQ(one.num(), 1);
     EXPECT_EQ(std::string(one[0]), folder + name);
 
