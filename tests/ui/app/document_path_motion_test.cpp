@@ -1,8 +1,8 @@
-// The document's paths follow its turns, mirrors, image scaling and canvas changes from the
-// menus, are saved where they went and opened again there, and come back with undo; a text
-// layer stays a text layer (its path and text, its lock) through a colour-mode change, a depth
-// change and a duplicated document. Expected points come from where each command sends a pixel
-// corner of the 300 x 200 picture.
+// The document's paths follow its turns, mirrors, image scaling, canvas changes and trimmed
+// margins from the menus, are saved where they went and opened again there, and come back with
+// undo; a text layer stays a text layer (its path and its text) through colour-mode and depth
+// changes and a duplicated document. Expected points come from where each command sends a
+// pixel corner of the 300 x 200 picture.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -46,8 +46,11 @@ class DocumentPathMotion : public appuitest::ProgramTest {
     }
 
     fs::path picture() {
+        // White margins around a block from (50, 40) to (249, 159).
         QImage image(300, 200, QImage::Format_RGB32);
-        image.fill(qRgb(200, 210, 220));
+        image.fill(qRgb(255, 255, 255));
+        for (int y = 40; y < 160; ++y)
+            for (int x = 50; x < 250; ++x) image.setPixel(x, y, qRgb(200, 60, 30));
         const fs::path path = files() / "picture.png";
         EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
         return path;
@@ -165,6 +168,8 @@ TEST_F(DocumentPathMotion, EveryDocumentCommandCarriesThePathAndUndoPutsItBack) 
         {kCmdFlipTopBottom, {20, 180, 140, 50}, 300, 200},
         {kCmdImageResolution, {20 * sx, 20 * sy, 140 * sx, 150 * sy}, 600, 400},
         {kCmdImageSize, {70, 70, 190, 200}, 400, 300},
+        // The white margins go: the block's corner becomes the picture's.
+        {kCmdTrimMargins, {-30, -20, 90, 110}, 200, 120},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(frame.queryCommand(c.command).enabled()) << c.command;
