@@ -245,7 +245,9 @@ TEST_F(DocumentPathMotion, ATextLayerStaysATextLayerThroughColourModesAndADuplic
     CZudDoc* copy = active();
     ASSERT_TRUE(copy && copy != doc);
     expectTextLayer(*copy, "duplicated document");
-    EXPECT_NE(textLayerOf(*copy)->path, textLayerOf(*doc)->path);
+    JQ::FBitmap* copied = textLayerOf(*copy);
+    ASSERT_TRUE(copied);
+    EXPECT_NE(copied->path, textLayerOf(*doc)->path) << "the copy's own path";
 }
 
 }  // namespace document_path_motion_test
