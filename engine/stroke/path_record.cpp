@@ -8,6 +8,7 @@
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/runtime/record_end.h"
 #include "engine/storage/archive/declared_bytes.h"
+#include "engine/stroke/document_path_motion.h"
 #include "engine/stroke/path_ops.h"
 #include "engine/stroke/path_range.h"
 #include "engine/stroke/text/attr_string_body.h"
@@ -242,6 +243,8 @@ void installPathRecordReader() {
     installPathText();
     installTextRecord();
     installPathViews();  // the views' handle rebuild comes with the path code
+    // The document's turns, mirrors, scaling and canvas changes carry the paths along.
+    installPathMover();
 }
 
 }  // namespace JQ::FStroke

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "engine/bitmap/node/stroke_view.h"
+#include "engine/tree/root/fbitmap_root.h"
+
 namespace JQ {
 
 namespace {
@@ -22,6 +25,18 @@ void carryLayerAttributes(FBitmap& copy, const FBitmap& node) {
     copy.invalidateAll(true);
 }
 
+// A layer drawn from a path of its own (a text layer) stays one: the copy draws from a copy of
+// the path through a view of its own, locked as the layer is. Without a path reader installed
+// nothing can copy the path and the copy keeps the converted pixels only.
+void carryLayerPath(FBitmap& copy, const FBitmap& node) {
+    if (!node.path || copy.path) return;
+    std::unique_ptr<FStroke::Basis> path(node.path->clone());
+    if (!path) return;
+    copy.pathView = new FBitmap::StrokeViewTmp(path.get(), &copy);
+    copy.path = path.release();
+    copy.path->setEditable(node.editable != 0);
+}
+
 }  // namespace
 
 FBitmap* duplicateAs(FBitmap& node, FBitmap* context, int32_t model, int32_t bits, bool withOpeque,
@@ -31,6 +46,7 @@ FBitmap* duplicateAs(FBitmap& node, FBitmap* context, int32_t model, int32_t bit
     if (!copy) return nullptr;
     if (node.kind() == kindRoot) context = copy.get();
     carryLayerAttributes(*copy, node);
+    carryLayerPath(*copy, node);
     auto same = [&](FBitmap& part) {
         return std::unique_ptr<FBitmap>(duplicateAs(part, context, model, bits, withOpeque,
                                                     withMask, withChildren, withEditList));
@@ -44,8 +60,15 @@ FBitmap* duplicateAs(FBitmap& node, FBitmap* context, int32_t model, int32_t bit
     if (withChildren) {
         for (FBitmap* child : node.children()) {
             int32_t slot = -1;
-            if (child->findInRootList(slot) && !withEditList) continue;
-            if (auto c = same(*child)) copy->appendChild(c.release(), true);
+            const bool edited = child->findInRootList(slot);
+            if (edited && !withEditList) continue;
+            auto c = same(*child);
+            if (!c) continue;
+            FBitmap* placed = c.release();
+            copy->appendChild(placed, true);
+            // The context is the copy's own root (or null), so the list never outlives the copy.
+            if (edited && context && context->kind() == kindRoot)
+                static_cast<FBitmapRoot*>(context)->addToEditList(placed, false);
         }
     }
     return copy.release();

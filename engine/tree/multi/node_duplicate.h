@@ -11,10 +11,11 @@
 namespace JQ {
 
 // node's convert with the same arguments, then compose mode, opacity, name, offset,
-// visibility, lock, extent rule and display colour carried over; with the flags also the
-// opacity plane, the mask and the children (edit-list members only with withEditList), each
-// duplicated the same way. A root's copy is the context of everything below it. On an error
-// the partial copy is deleted and the error passes on.
+// visibility, lock, extent rule and display colour carried over, and a copy of the layer's own
+// path (a text layer stays one); with the flags also the opacity plane, the mask and the
+// children (edit-list members only with withEditList, their copies then listed in the copy's
+// root), each duplicated the same way. A root's copy is the context of everything below it. On
+// an error the partial copy is deleted and the error passes on.
 FBitmap* duplicateAs(FBitmap& node, FBitmap* context, int32_t model, int32_t bits, bool withOpeque,
                      bool withMask, bool withChildren, bool withEditList);
 

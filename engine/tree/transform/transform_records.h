@@ -1,7 +1,7 @@
 #pragma once
 // What the document transforms need of the undo code: the list they return and the records of
-// offsets, sizes, content exchanges, quarter turns and mirrors. The undo code installs its maker
-// at start-up (setTransformRecords); tests install fakes.
+// offsets, sizes, content exchanges, quarter turns, mirrors and path changes. The undo code
+// installs its maker at start-up (setTransformRecords); tests install fakes.
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +30,8 @@ class TransformRecords {
     virtual UndoRecord rotate90(FBitmap& target, int32_t turns) = 0;
     // The target was mirrored.
     virtual UndoRecord mirrored(FBitmap& target, bool topBottom, bool leftRight) = 0;
+    // A path was moved: its path undo list (owned from here on) wrapped as a document record.
+    virtual UndoRecord pathChange(std::unique_ptr<FStroke::Undo> pathUndo) = 0;
 };
 
 // Null until installed; the document transforms raise errNoTileBuffer without a maker.

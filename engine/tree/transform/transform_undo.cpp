@@ -6,6 +6,7 @@
 #include "engine/tree/undo/undo_content.h"
 #include "engine/tree/undo/undo_geometry.h"
 #include "engine/tree/undo/undo_list.h"
+#include "engine/tree/undo/undo_path.h"
 
 namespace JQ {
 
@@ -34,6 +35,9 @@ class TreeTransformRecords final : public TransformRecords {
     }
     UndoRecord mirrored(FBitmap& target, bool topBottom, bool leftRight) override {
         return std::make_unique<FBitmap::UndoRev>(&target, topBottom, leftRight);
+    }
+    UndoRecord pathChange(std::unique_ptr<FStroke::Undo> pathUndo) override {
+        return std::make_unique<FBitmap::UndoPath>(pathUndo.release());
     }
 };
 

@@ -1,7 +1,9 @@
 #pragma once
-// Whole-document transforms: every layer, mask and channel of a tree turned, mirrored, scaled or
-// placed on a new canvas. Each returns the undo list of what it did (owned by the caller); after
-// a library error it applies what it had done so far and returns null.
+// Whole-document transforms: every layer, mask, channel and path of a tree turned, mirrored,
+// scaled or placed on a new canvas. A root's paths move with the picture, even when the layers
+// need nothing; a layer drawn from a path of its own (a text layer) gets an empty content and
+// its path moved, and the path draws it again. Each returns the undo list of what it did (owned
+// by the caller); after a library error it applies what it had done so far and returns null.
 
 #include <cstdint>
 #include <memory>

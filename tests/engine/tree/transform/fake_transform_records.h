@@ -10,6 +10,7 @@
 #include "engine/tree/transform/mirror.h"
 #include "engine/tree/transform/quarter_turns.h"
 #include "engine/tree/transform/transform_records.h"
+#include "engine/tree/undo/undo_path.h"
 
 namespace transformtest {
 
@@ -94,6 +95,13 @@ class FakeMirror : public Toggle {
     bool topBottom, leftRight;
 };
 
+class FakePath : public Toggle {
+  public:
+    explicit FakePath(std::unique_ptr<JQ::FStroke::Undo> u) : pathUndo(std::move(u)) {}
+    void apply(bool) override { pathUndo->apply(); }
+    std::unique_ptr<JQ::FStroke::Undo> pathUndo;
+};
+
 class FakeTransformRecords : public JQ::TransformRecords {
   public:
     FakeTransformRecords() { JQ::setTransformRecords(this); }
@@ -119,6 +127,9 @@ class FakeTransformRecords : public JQ::TransformRecords {
     }
     UndoRecord mirrored(FBitmap& t, bool tb, bool lr) override {
         return std::make_unique<FakeMirror>(t, tb, lr);
+    }
+    UndoRecord pathChange(std::unique_ptr<JQ::FStroke::Undo> pathUndo) override {
+        return std::make_unique<FakePath>(std::move(pathUndo));
     }
 };
 
