@@ -23,7 +23,8 @@ namespace {
 
 using appuitest::pumpUntil;
 
-constexpr int32_t kPathTool = 2616, kPathRectTool = 2630, kPathOvalTool = 2631;
+constexpr int32_t kPathTool = 2616, kPathFirstSubTool = 2628, kPathRectTool = 2630,
+                  kPathOvalTool = 2631;
 // The picture: a colour far from its own inverse, so that an inverted pixel stands out.
 constexpr QRgb kPicture = qRgb(40, 80, 160);
 
@@ -52,9 +53,10 @@ class PathViewProgram : public appuitest::ProgramTest {
         return view;
     }
 
-    // The path tool, then its sub-tool's button on the option box, as a user picks them.
+    // The path tool from the tool list (which names its first sub-tool), then the sub-tool's
+    // button on the option box, as a user picks them.
     static void choosePathSubTool(int32_t subTool) {
-        getCommandPanel().selectTool(kPathTool);
+        getCommandPanel().selectTool(kPathFirstSubTool);
         QAbstractButton* button = nullptr;
         for (QWidget* w : QApplication::allWidgets())
             if (w->objectName() == QString::number(subTool + 9))

@@ -25,10 +25,7 @@ void CpBookPathBox::showPathTools(bool editPath, int32_t toolId) {
 }
 
 void CpBookPathBox::onToolChanged(int32_t toolId) {
-    // The path tool (its sub-tool is its own setting) edits the book's path as its sub-tools do.
-    showPathTools(toolId == kPathBookPathTool ||
-                      (toolId >= kPathBookFirstSubTool && toolId <= kPathBookLastSubTool),
-                  toolId);
+    showPathTools(toolId >= kPathBookFirstSubTool && toolId <= kPathBookLastSubTool, toolId);
 }
 
 void CpBookPathBox::setDocument(ZudDocImageState* document) {
