@@ -10,7 +10,9 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "books/pinsel/uzud_pinsel.h"
 #include "document/zud_doc.h"
+#include "engine/pinsel/drafter.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
@@ -171,6 +173,31 @@ TEST_F(PathViewProgram, ShapeToolsShowTheirBandWhileDraggingAndThePathWithHandle
         const QImage undone = shown(*view);
         EXPECT_FALSE(marked(*view, undone, 25, 10)) << "after undo";
     }
+}
+
+// The path book hides and shows a path; the arrow keys move what is selected: the view follows.
+TEST_F(PathViewProgram, TheViewFollowsShowHideAndMoves) {
+    CZudView* view = startOnPicture();
+    ASSERT_NE(view, nullptr);
+    auto* doc = dynamic_cast<CZudDoc*>(view->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    choosePathSubTool(kPathRectTool);
+    mouse(*view, QEvent::MouseButtonPress, deviceOf(*view, 10, 10));
+    mouse(*view, QEvent::MouseMove, deviceOf(*view, 40, 35));
+    mouse(*view, QEvent::MouseButtonRelease, deviceOf(*view, 40, 35));
+    JQ::FStroke::Basis& path = *doc->state.root->paths[0];
+    EXPECT_TRUE(marked(*view, shown(*view), 10, 22)) << "the left side";
+
+    path.setShown(0);
+    EXPECT_FALSE(marked(*view, shown(*view), 10, 22)) << "hidden";
+    path.setShown(1);
+    EXPECT_TRUE(marked(*view, shown(*view), 10, 22)) << "shown again";
+
+    getPinsel().drafter->moveSelection(&doc->state, 20, 0);
+    const QImage moved = shown(*view);
+    EXPECT_FALSE(marked(*view, moved, 10, 22)) << "where the left side was";
+    EXPECT_TRUE(marked(*view, moved, 30, 22)) << "where it is now";
+    EXPECT_TRUE(marked(*view, moved, 60, 22)) << "the right side, moved along";
 }
 
 TEST_F(PathViewProgram, PathShapesSnapToTheGrid) {
