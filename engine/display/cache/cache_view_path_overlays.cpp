@@ -34,16 +34,20 @@ void CacheView::takePathOverlayChanges() {
 void CacheView::retrace(FStroke::View& overlay, OverlayTrace& trace, bool handles) {
     const bool stale = overlay.stale != 0;
     FRectF changed;
-    overlay.takeDirtyBounds(changed, nullptr);
+    // A view whose path is gone (its layer deleted) only has its trace to take away: its owner
+    // may be gone too, so it is told nothing.
+    if (overlay.path) overlay.takeDirtyBounds(changed, nullptr);
     // Outlines just shown or just taken away: the redraw below puts the screen right for both.
     for (const auto& o : overlay.pending) changed.unite(o->bounds());
     const bool outlines = !overlay.pending.empty();
     overlay.pending.clear();
     const bool shown = overlay.shown != 0;
-    if (!stale && !changed.valid() && !outlines && handles == trace.handles && shown == trace.shown)
+    const bool gone = !overlay.path && trace.area.valid();
+    if (!stale && !gone && !changed.valid() && !outlines && handles == trace.handles &&
+        shown == trace.shown)
         return;
     const auto footprint = pathOverlayPainter().footprint;
-    const FRectF now = shown && footprint ? footprint(overlay, handles) : FRectF{};
+    const FRectF now = shown && overlay.path && footprint ? footprint(overlay, handles) : FRectF{};
     FRectF area = trace.area;
     area.unite(now);
     area.unite(changed);
