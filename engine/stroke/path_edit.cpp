@@ -177,7 +177,12 @@ void Basis::showOutline(const GStroke& outline) {
 }
 
 void Basis::hideOutlines() {
-    for (View* view : views) view->pending.clear();
+    // The outlines a view shows go to its pending list, so that its next paint takes them away
+    // from the screen, and are no longer shown.
+    for (View* view : views) {
+        for (auto& o : view->committed) view->pending.push_back(std::move(o));
+        view->committed.clear();
+    }
 }
 
 }  // namespace JQ::FStroke

@@ -29,6 +29,7 @@ class CCacheView {
     JQ::CacheView* mainCache() const { return mainCache_.get(); }
     JQ::CacheView* alternateCache() const { return alternateCache_.get(); }
     JQ::FBitmap* mainTree() const { return mainTree_; }
+    JQ::FBitmap* alternateTree() const { return alternateTree_; }
 
     bool setPathOverlay(bool on);  // switching on turns the stroke overlay off
     bool pathOverlay() const { return pathOverlay_; }

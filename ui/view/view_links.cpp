@@ -51,6 +51,14 @@ void showViewReadouts(CZudView& view) {
         std::span<JQ::Pinsel::Info* const>(readouts.begin(), size_t(readouts.count)), eightBit);
 }
 
+// The current layer's mask while the document shows it in place of the image, else null.
+JQ::FBitmap* maskOverlayTree(const ZudDocImageState& state) {
+    if (!state.maskOverlay || !state.folder) return nullptr;
+    const int32_t index = state.currentLayer;
+    if (index < 0 || index >= state.folder->childCount()) return nullptr;
+    return state.folder->child(index)->mask;
+}
+
 void tellImageViews(ZudDocImageState& state, DocViewEvent event) {
     forEachImageView(state, [&](CZudView& view) {
         switch (event) {
@@ -67,7 +75,11 @@ void tellImageViews(ZudDocImageState& state, DocViewEvent event) {
                 view.updateTitle();
                 break;
             case DocViewEvent::maskOverlay:
+                view.showAlternateTree(maskOverlayTree(state));
+                break;
             case DocViewEvent::linkFirstPath:
+                view.linkPath(state.root && state.root->paths.count > 0 ? state.root->paths[0]
+                                                                        : nullptr);
                 break;
         }
     });

@@ -197,6 +197,11 @@ class CZudView : public CZudViewBase, public BookView {
     // the document's current tree and starts over at the top left.
     void setCacheDetached(bool detached);
     void refreshAfterImageChange();
+    // A tree shown in place of the image (a hidden layer's mask while its channel is chosen);
+    // null shows the image again. The whole window draws again.
+    void showAlternateTree(JQ::FBitmap* tree);
+    // The document's path that the view's users draw (the path book's, else the first one).
+    void linkPath(JQ::FStroke::Basis* path) { cache.setLinkedObject(path); }
 
     // Display settings the preferences and tools push into the view.
     void setEnlargeCorrection(bool on) { cache.setEnlargeCorrection(on); }
@@ -329,6 +334,9 @@ class CZudView : public CZudViewBase, public BookView {
     void detachFromDocument();
     // Points the engine at this view's document: target, shown tree and root.
     void bindEngine();
+    // Before a redraw: the current layer's own path is shown over the picture, and the path the
+    // path tools edit shows its handles while a path tool is current.
+    void followEditedPaths(JQ::CacheView& view);
     // Erases the region, draws the frame just outside the image and marks the region dirty.
     void onDraw(const QRegion& region);
     bool busy() const { return link_.busy && *link_.busy; }

@@ -125,6 +125,12 @@ void CZudView::setCacheDetached(bool detached) {
     refreshAfterImageChange();
 }
 
+void CZudView::showAlternateTree(JQ::FBitmap* tree) {
+    if (tree == cache.alternateTree()) return;
+    cache.setAlternateTree(tree);
+    invalidateAll();
+}
+
 void CZudView::refreshAfterImageChange() {
     updateScrollBars();
     scrollToDocPoint(0, 0);

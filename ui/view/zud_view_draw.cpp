@@ -8,9 +8,12 @@
 #include <new>
 
 #include "app/env/app_environment.h"
+#include "books/pinsel/uzud_pinsel.h"
 #include "books/shell/book_shell.h"
+#include "document/zud_doc_image_state.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/display/wdc/wdc.h"
+#include "engine/pinsel/drafter.h"
 #include "engine/tree/ops/composite_tiles.h"
 #include "engine/tree/render/render_tile.h"
 #include "platform/surface/qimage_surface.h"
@@ -99,9 +102,21 @@ void CZudView::paintEvent(QPaintEvent* e) {
                          palette().window());
 }
 
+void CZudView::followEditedPaths(JQ::CacheView& view) {
+    JQ::FBitmap* layer = nullptr;
+    if (const auto* state = dynamic_cast<const ZudDocImageState*>(link_.state);
+        state && state->folder && state->currentLayer >= 0 &&
+        state->currentLayer < state->folder->childCount())
+        layer = state->folder->child(state->currentLayer);
+    view.setStrokeView(layer && layer->path ? layer : nullptr);
+    JQ::Pinsel::Drafter* drafter = getPinsel().drafter.get();
+    view.setEditedPath(cache.pathOverlay() && drafter ? drafter->activePath() : nullptr);
+}
+
 int32_t CZudView::drawTiles(const ViewRect& doc, int32_t budget) {
     JQ::CacheView* view = cache.current();
     if (!view) return 0;
+    followEditedPaths(*view);
     const double z = zoomFactor();
     const auto tileOf = [](double v) { return static_cast<int32_t>(std::floor(v)) / 64; };
     JQ::TileRange tiles;

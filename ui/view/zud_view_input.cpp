@@ -51,7 +51,10 @@ class ViewEngineInput : public JQ::PaintInput {
         engine_.gridX = x;
         engine_.gridY = y;
         // Snapping divides by the spacing: without a spacing of at least 1 it stays off.
-        engine_.gridSnap = snap && x >= 1.0f && y >= 1.0f ? 1 : 0;
+        const bool on = snap && x >= 1.0f && y >= 1.0f;
+        engine_.gridSnap = on ? 1 : 0;
+        // The path tools snap through their drafter, which keeps the grid of its own.
+        if (engine_.drafter) engine_.drafter->setGrid(x, y, on);
     }
     // The path drafter measures its hit tolerances in screen pixels through the view's scale.
     void setDrafterOverlay(JQ::FStroke::View* overlay) override {
@@ -117,7 +120,8 @@ void CZudView::bindEngine() {
     engine.documentRoot = dynamic_cast<JQ::FBitmapRoot*>(link_.image);
     if (!link_.targetLayer) return;
     engine.target = link_.targetLayer;
-    engine.displayRoot = link_.image;
+    // A mask shown in place of the image stays what the engine shows.
+    engine.displayRoot = cache.alternateTree() ? cache.alternateTree() : link_.image;
 }
 
 bool CZudView::idleEngineOutside(QPoint globalCursor) {

@@ -89,6 +89,9 @@ class CacheView : public CacheViewBase, public FBFreeBlk, public RegionCache {
     const Array<GStroke*>* attachmentRow(int32_t row) const override {
         return attachmentRowAt(row);
     }
+    bool hasPathOverlays() const override { return !pathOverlays.empty() || strokeOverlay; }
+    void drawPathOverlays(WDC& dc, IntPoint origin) override;
+    void takePathOverlayChanges() override;
 
     // --- fields ---
     TileRange priority;  // screen tiles searched by the progressive redraw
@@ -104,6 +107,8 @@ class CacheView : public CacheViewBase, public FBFreeBlk, public RegionCache {
     std::unique_ptr<FBitmap::Cache> editTiles;       // tiles holding an edit outline
 
   private:
+    // Marks dirty the screen pixels of what the overlay drew last and draws now, when it changed.
+    void retrace(FStroke::View& overlay, OverlayTrace& trace, bool handles);
     // Document pixels to the screen rectangle they cover, widened by a pixel when smoothing.
     BoundRect screenRectOf(const BoundRect& pixels, bool widen) const;
     BoundRect screenRectOfPoint(IntPoint pixel) const;

@@ -24,6 +24,7 @@ IntPoint viewTileOf(IntPoint px) {
 
 PathViewTmp::PathViewTmp(FStroke::Basis* p, CacheViewBase& cache) : View(p, 0), owner(cache) {
     scale = owner.scale();
+    if (path) shown = path->shown;
 }
 
 void PathViewTmp::setShown(uint8_t flag) {
@@ -34,6 +35,7 @@ void PathViewTmp::setShown(uint8_t flag) {
 CacheViewBase::StrokeViewTmp::StrokeViewTmp(FStroke::Basis* p, FBitmap* b, CacheViewBase& cache)
     : View(p, 0), bitmap(b), owner(cache) {
     scale = owner.scale();
+    if (path) shown = path->shown;
 }
 
 void CacheViewBase::StrokeViewTmp::setShown(uint8_t flag) {
@@ -227,6 +229,12 @@ void CacheViewBase::setPathOverlayState(FStroke::Basis* path, bool state) {
             return;
         }
     }
+}
+
+void CacheViewBase::setEditedPath(const FStroke::Basis* path) {
+    // No full redraw: each overlay's trace redraws where its handles were or are now.
+    for (auto& o : pathOverlays) o->setState(path && o->path == path ? 1 : 0);
+    if (strokeOverlay) strokeOverlay->setState(path && strokeOverlay->path == path ? 1 : 0);
 }
 
 // --- input ---

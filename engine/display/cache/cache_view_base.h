@@ -33,6 +33,7 @@ class CacheViewBase : public FBitmap::CacheFBitmap, public DisplayView {
         uint8_t state = 0;
         FBitmap* bitmap;  // not owned
         CacheViewBase& owner;
+        OverlayTrace trace;
     };
 
     // Registers the view and makes one path overlay per path of the tree root, in list order.
@@ -82,6 +83,8 @@ class CacheViewBase : public FBitmap::CacheFBitmap, public DisplayView {
     // strokeLayer: a layer carrying the path being edited (its path), or null.
     void setStrokeView(FBitmap* strokeLayer);
     void setPathOverlayState(FStroke::Basis* path, bool state);
+    // The path being edited shows its handles; every other path overlay shows its curves only.
+    void setEditedPath(const FStroke::Basis* path);
     // The tag of the first anchored attachment outline whose screen rectangle, scaled back to the
     // document and moved to its anchor, holds the point; -1 for none.
     int32_t hitTestAttachments(TmpPoint point);

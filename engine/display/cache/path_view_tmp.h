@@ -11,17 +11,26 @@ namespace JQ {
 
 class CacheViewBase;
 
+// What a path overlay last put on the screen: a change redraws where it was as well as where it
+// is now.
+struct OverlayTrace {
+    FRectF area;  // path coordinates; invalid when nothing was drawn
+    bool handles = false;
+    bool shown = false;
+};
+
 class PathViewTmp : public FStroke::View {
   public:
-    // Starts at the cache's scale.
+    // Starts at the cache's scale, shown as the path is.
     PathViewTmp(FStroke::Basis* path, CacheViewBase& owner);
     // The path was shown or hidden: the view redraws.
     void setShown(uint8_t flag) override;
     // The drawing state the path view gives the outline (selected, editing).
     void setState(uint8_t flag) { state = flag; }
 
-    uint8_t state = 0;
+    uint8_t state = 0;  // 1: the path being edited, drawn with its handles
     CacheViewBase& owner;
+    OverlayTrace trace;
 };
 
 }  // namespace JQ

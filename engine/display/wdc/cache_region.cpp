@@ -66,7 +66,7 @@ void WDC::blitDib(IntPoint at, IntPoint origin, int32_t sourceWidth, int32_t sou
         dc->setDibBits(target, sourceWidth, sourceHeight, stride, bits);
     else
         dc->stretchDibBits(target, destWidth, destHeight, sourceWidth, sourceHeight, stride, bits);
-    if (!overlays || overlays->attachmentRowCount() == 0) return;
+    if (!overlays || (overlays->attachmentRowCount() == 0 && !overlays->hasPathOverlays())) return;
     // The overlays land on the blitted rectangle only, as if drawn into the image before it
     // was put on the context.
     SavedDCGuard guard(*this);
@@ -76,6 +76,7 @@ void WDC::blitDib(IntPoint at, IntPoint origin, int32_t sourceWidth, int32_t sou
     for (int32_t row = 0; row < overlays->attachmentRowCount(); ++row)
         if (const Array<GStroke*>* shapes = overlays->attachmentRow(row))
             drawShape(*shapes, offset, float(overlays->zoom()), 0xFFFFFF);
+    overlays->drawPathOverlays(*this, origin);
     setDrawMode(1);
 }
 
@@ -98,6 +99,7 @@ int32_t WDC::drawCacheRegion(IntPoint origin, ViewTileCache& viewCache, int32_t 
             for (int32_t i = 0; i < shapes->size(); ++i) delete (*shapes)[i];
             shapes->removeRange(0, shapes->size());
         }
+        cache->takePathOverlayChanges();
     }
     if (tiles.left > tiles.right || tiles.top > tiles.bottom) return 0;
 

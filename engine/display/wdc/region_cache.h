@@ -12,6 +12,7 @@
 namespace JQ {
 
 class PixBlk8;
+class WDC;
 
 class RegionCache : public ViewTileCache {
   public:
@@ -29,6 +30,12 @@ class RegionCache : public ViewTileCache {
     // The bitmap's attachment rows shown over the tiles.
     virtual int32_t attachmentRowCount() const { return 0; }
     virtual const Array<GStroke*>* attachmentRow(int32_t /*row*/) const { return nullptr; }
+    // Vector paths shown over the tiles: drawn over every blitted band, by inversion.
+    virtual bool hasPathOverlays() const { return false; }
+    virtual void drawPathOverlays(WDC& /*dc*/, IntPoint /*origin*/) {}
+    // Before the tiles: marks dirty where the path overlays changed since they were drawn, so
+    // that the tile pass draws them anew there.
+    virtual void takePathOverlayChanges() {}
 
     IntPoint scanPosition;  // tile where the next redraw's search begins
 };

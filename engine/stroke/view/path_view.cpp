@@ -1,7 +1,9 @@
 #include "engine/stroke/view/path_view.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "engine/display/cache/path_overlay_painter.h"
 #include "engine/display/wdc/wdc.h"
 #include "engine/stroke/path_ops.h"
 
@@ -20,6 +22,63 @@ Array<GStroke*> pathViewBorrowed(const View::Objects& objects) {
 
 TmpPoint pathViewOrigin(IntPoint origin) {
     return {static_cast<float>(origin.x), static_cast<float>(origin.y)};
+}
+
+constexpr int32_t kOutlineBezier = 9;
+constexpr int32_t kOutlineRect = 5;
+
+bool sameHandle(const GStroke& a, const GStroke& b) {
+    if (a.kind() != b.kind() || a.anchored != b.anchored || a.dx != b.dx || a.dy != b.dy)
+        return false;
+    const FRectF ra = a.shapeBounds(), rb = b.shapeBounds();
+    if (ra.x0 != rb.x0 || ra.y0 != rb.y0 || ra.x1 != rb.x1 || ra.y1 != rb.y1) return false;
+    if (a.kind() != kOutlineRect) return true;
+    return static_cast<const GStrokeRect&>(a).filled == static_cast<const GStrokeRect&>(b).filled;
+}
+
+// A document view's overlay: every curve, then the handles of the selection, then the feedback
+// outlines. The curves of selected segments are drawn once: the display inverts, so a second
+// stroke of the same curve would take it away again.
+void drawPathOverlay(View& view, WDC& dc, IntPoint origin, uint32_t colour, bool withHandles) {
+    view.drawPath(dc, origin, colour);
+    if (withHandles) {
+        view.rebuild();
+        std::vector<std::unique_ptr<GStroke>> clones;
+        Array<GStroke*> list(view.guides.count, 16);
+        std::vector<const GStroke*> drawn;
+        for (Guide* g : view.guides) {
+            if (!g->outline || g->outline->kind() == kOutlineBezier) continue;
+            // An anchor shared by two selected segments has a handle from each: drawn twice
+            // by inversion it would vanish.
+            if (std::any_of(drawn.begin(), drawn.end(),
+                            [&](const GStroke* d) { return sameHandle(*d, *g->outline); }))
+                continue;
+            drawn.push_back(g->outline);
+            GStroke* c = clones.emplace_back(g->outline->clone()).get();
+            c->copyPlacement(*g->outline);
+            list.add(c);
+        }
+        dc.drawShape(list, pathViewOrigin(origin), static_cast<float>(view.scale), colour);
+    }
+    view.drawShownOutlines(dc, origin, colour);
+}
+
+FRectF pathOverlayFootprint(View& view, bool withHandles) {
+    FRectF area;
+    if (view.path) {
+        TmpPolyPolygon chains;
+        view.path->chainPolylines(chains, -1);
+        // The curves lie within their control polygons.
+        for (const TmpPolygon& chain : chains)
+            for (const TmpPoint& p : chain) area.include(p.x, p.y);
+    }
+    if (withHandles) {
+        view.rebuild();
+        for (Guide* g : view.guides)
+            if (g->outline) area.unite(g->outline->bounds());
+    }
+    for (const auto& o : view.committed) area.unite(o->bounds());
+    return area;
 }
 
 }  // namespace
@@ -44,6 +103,8 @@ void rebuildViewHandles(View& view) {
 
 void installPathViews() {
     viewServices().rebuild = &rebuildViewHandles;
+    pathOverlayPainter().draw = &drawPathOverlay;
+    pathOverlayPainter().footprint = &pathOverlayFootprint;
 }
 
 }  // namespace JQ::FStroke

@@ -109,6 +109,67 @@ PictureKind pictureKindOf(int32_t id) {
     }
 }
 
+// A pointer arrow, hollow for the direct selection, filled for the whole path.
+void drawPathArrow(QPainter& p, bool filled) {
+    p.setBrush(filled ? QBrush(kPictureInk) : QBrush(kPictureLight));
+    p.drawPolygon(QPolygon({QPoint(6, 3), QPoint(6, 16), QPoint(9, 13), QPoint(12, 18),
+                            QPoint(14, 17), QPoint(11, 12), QPoint(15, 12)}));
+}
+
+// The pen nib of the path pen and of the tools that add or take away anchors.
+void drawPathPen(QPainter& p) {
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(
+        QPolygon({QPoint(4, 17), QPoint(5, 10), QPoint(10, 4), QPoint(15, 9), QPoint(9, 14)}));
+    p.drawLine(4, 17, 8, 11);
+}
+
+// An anchor square as the path view draws one.
+void drawAnchor(QPainter& p, int x, int y) {
+    p.fillRect(x - 1, y - 1, 3, 3, kPictureInk);
+}
+
+// One picture per path sub-tool: its gesture, with anchor squares where it makes them.
+void drawPathToolGlyph(QPainter& p, int32_t id) {
+    switch (id - kFirstPathSubTool) {
+        case 0:  // direct selection
+            drawPathArrow(p, false);
+            break;
+        case 1:  // path selection
+            drawPathArrow(p, true);
+            break;
+        case 2:  // rectangle
+            p.drawRect(4, 6, 12, 9);
+            drawAnchor(p, 4, 6), drawAnchor(p, 16, 6), drawAnchor(p, 4, 15), drawAnchor(p, 16, 15);
+            break;
+        case 3:  // ellipse
+            p.drawEllipse(3, 5, 14, 11);
+            drawAnchor(p, 10, 5), drawAnchor(p, 17, 10), drawAnchor(p, 10, 16),
+                drawAnchor(p, 3, 10);
+            break;
+        case 4:  // path pen
+            drawPathPen(p);
+            break;
+        case 5:  // add an anchor
+            drawPathPen(p);
+            p.drawLine(13, 15, 17, 15), p.drawLine(15, 13, 15, 17);
+            break;
+        case 6:  // delete an anchor
+            drawPathPen(p);
+            p.drawLine(13, 15, 17, 15);
+            break;
+        case 7:  // switch a corner and a smooth point
+            p.drawPolyline(QPolygon({QPoint(3, 16), QPoint(10, 5), QPoint(17, 16)}));
+            drawAnchor(p, 10, 5);
+            p.drawLine(5, 5, 15, 5);
+            break;
+        default:  // cutter
+            p.drawEllipse(3, 12, 5, 5), p.drawEllipse(12, 12, 5, 5);
+            p.drawLine(7, 13, 15, 3), p.drawLine(13, 13, 5, 3);
+            break;
+    }
+}
+
 void drawGlyph(QPainter& p, const PictureKind& kind, int32_t id) {
     QPen pen(kPictureInk);
     if (kind.dashed) pen.setStyle(Qt::DotLine);
@@ -191,15 +252,15 @@ void drawGlyph(QPainter& p, const PictureKind& kind, int32_t id) {
             p.drawRect(4, 4, 13, 13);
             p.drawEllipse(7, 7, 7, 7);
             break;
-        case Glyph::Filter:
         case Glyph::Path:
+            drawPathToolGlyph(p, id);
+            break;
+        case Glyph::Filter:
         case Glyph::TextPath: {
             // One family picture with a mark per sub-tool, so each sub-tool is told apart.
-            const int32_t first = kind.glyph == Glyph::Filter ? kFirstFilterPen
-                                  : kind.glyph == Glyph::Path ? kFirstPathSubTool
-                                                              : kFirstTextPathSubTool;
+            const int32_t first =
+                kind.glyph == Glyph::Filter ? kFirstFilterPen : kFirstTextPathSubTool;
             if (kind.glyph == Glyph::Filter) p.drawEllipse(4, 4, 8, 8);
-            if (kind.glyph == Glyph::Path) p.drawArc(3, 4, 14, 14, 30 * 16, 120 * 16);
             if (kind.glyph == Glyph::TextPath) p.drawLine(4, 6, 12, 6), p.drawLine(8, 6, 8, 12);
             const int n = static_cast<int>(id - first);
             for (int i = 0; i <= n; ++i) p.drawPoint(4 + 2 * i, 17);

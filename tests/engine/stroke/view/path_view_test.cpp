@@ -105,4 +105,32 @@ TEST(PathView, PendingOutlinesAreDrawnOnceShownOnesEachTime) {
     EXPECT_EQ(surface.calls, want);
 }
 
+// A rubber band that follows the pointer: the path takes the band away before showing the next,
+// so a view shows only the last, and its next paint takes the earlier ones off the screen.
+TEST(PathView, HiddenOutlinesAreDrawnOnceMoreAndNoLongerShown) {
+    Basis path;
+    View view(&path, 0);
+    RecordingSurface surface;
+    WDC dc(surface);
+    GStrokeLine first, second;
+    first.from = {0, 0};
+    first.to = {10, 0};
+    second.from = {0, 5};
+    second.to = {20, 5};
+    path.showOutline(first);
+    path.hideOutlines();
+    path.showOutline(second);
+    view.drawShownOutlines(dc, {0, 0}, 0);
+    const std::vector<std::string> shown = {"move 0,5", "line 20,5 #000000"};
+    EXPECT_EQ(surface.calls, shown) << "only the last band is shown";
+    surface.calls.clear();
+    // Pending: the first band shown, the first band taken away, the second band shown.
+    EXPECT_EQ(view.drawPendingOutlines(dc, {0, 0}, 0), 3);
+    path.hideOutlines();
+    surface.calls.clear();
+    view.drawShownOutlines(dc, {0, 0}, 0);
+    EXPECT_TRUE(surface.calls.empty()) << "after the drag nothing is shown";
+    EXPECT_EQ(view.drawPendingOutlines(dc, {0, 0}, 0), 1) << "the last band, to take away";
+}
+
 }  // namespace
