@@ -146,9 +146,10 @@ TEST_F(SaveLossQuestion, EveryPartAFlatFileDropsIsNamedAndNoKeepsTheFile) {
         {
             QuestionAnswerer answer(QMessageBox::No);
             route(kFileSave);
-            ASSERT_EQ(answer.texts.size(), 1u);
-            EXPECT_TRUE(contains(answer.texts[0], c.name)) << answer.texts[0];
-            EXPECT_TRUE(contains(answer.texts[0], c.lost)) << answer.texts[0];
+            EXPECT_EQ(answer.texts.size(), 1u);
+            const std::string asked = answer.texts.empty() ? "" : answer.texts[0];
+            EXPECT_TRUE(contains(asked, c.name)) << asked;
+            EXPECT_TRUE(contains(asked, c.lost)) << asked;
             EXPECT_EQ(answer.defaultButton, QMessageBox::No);
         }
         EXPECT_EQ(saveAsAsked, 1);
