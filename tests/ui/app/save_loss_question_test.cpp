@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using appuitest::QuestionAnswerer;
 
 constexpr uint32_t kFileSave = 57603, kFileSaveAs = 57604, kFileSaveCopy = 57611,
-                   kFlipTopBottom = 33117;
+                   kLayerSave = 33003, kFlipTopBottom = 33117;
 
 std::string bytesOf(const fs::path& path) {
     std::ifstream f(path, std::ios::binary);
@@ -188,10 +188,10 @@ TEST_F(SaveLossQuestion, SaveAsOrACopyOntoTheDocumentsOwnFileAsksToo) {
     EXPECT_EQ(saveAsAsked, 2);
     EXPECT_EQ(bytesOf(file), before);
 
-    // 名前を付けて保存 and 複製を保存 onto the file, and the same file under another spelling:
-    // ｷｬﾝｾﾙ writes nothing.
+    // 名前を付けて保存, 複製を保存 and ﾚｲﾔ保存 onto the file, and the same file under another
+    // spelling: ｷｬﾝｾﾙ writes nothing.
     const fs::path spelledOtherwise = files() / "." / "deep.png";
-    for (uint32_t command : {kFileSaveAs, kFileSaveCopy}) {
+    for (uint32_t command : {kFileSaveAs, kFileSaveCopy, kLayerSave}) {
         for (const fs::path& chosen : {file, spelledOtherwise}) {
             SCOPED_TRACE(command);
             SCOPED_TRACE(chosen.string());
