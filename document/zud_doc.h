@@ -46,9 +46,8 @@ class CZudDoc : public CDocument {
     // Save under the document's path (Save As without one). Nothing is written while the
     // document is unchanged since it was opened or saved and its file is there. With ask, a
     // file that would keep less than the document holds is asked about first (write, Save As
-    // instead, or cancel); a recorded step does not ask. A
-    // format the library cannot write (it reads PSD, for one) is said so, and the save goes on
-    // as Save As.
+    // instead, or cancel); a recorded step does not ask. A format the library cannot write (it
+    // reads PSD, for one) is said so, and the save goes on as Save As.
     bool saveOverOwnFile(bool ask);
     // Before a save writes what part names to the path: when the path is the document's own
     // file and the file would keep less than the document holds, the user's answer to the

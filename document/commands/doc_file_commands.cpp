@@ -110,8 +110,8 @@ SavePart partOf(SaveWhat what) {
 
 // The worker of a save under a path: asks for it with the dialog, else takes it from the block;
 // a path over the document's own file that would keep less is asked about first. Records the
-// step with its path (recordCode 0: not recorded) and hands the path back in the
-// block when asked to store.
+// step with its path (recordCode 0: not recorded) and hands the path back in the block when
+// asked to store.
 int saveUnderPath(CZudDoc& doc, SaveWhat what, int32_t recordId, bool showDialog, bool store,
                   std::span<uint8_t> block) {
     std::string path;
