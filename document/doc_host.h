@@ -63,8 +63,8 @@ struct DocHost {
     void (*refreshPanel)(const ColorSpec& paper, int32_t bits, bool cmyk) = nullptr;
     // Yes/No question; unset answers yes.
     bool (*askYesNo)(const std::string& text) = nullptr;
-    // The question (its text) before 上書き保存 writes a file that keeps less than the document
-    // holds; unset answers write.
+    // The question (its text) before a save writes over the document's own file in a format
+    // that keeps less than the document holds; unset answers write.
     SaveLossAnswer (*askSaveLoss)(const std::string& question) = nullptr;
     // Stop message with a title, owned by the main window.
     void (*showStop)(const std::string& text, const std::string& title) = nullptr;

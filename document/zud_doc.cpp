@@ -82,20 +82,6 @@ std::unique_ptr<JQ::FBitmapRoot> buildNewTree(const NewDocSettings& s) {
     return tree;
 }
 
-// The user's answer before a save under the document's path that keeps less than the document
-// holds; write when it keeps everything or nobody can be asked.
-SaveLossAnswer askBeforeLoss(const CZudDoc& doc) {
-    auto* question = docHost().askSaveLoss;
-    const std::string& path = doc.GetPathName();
-    if (!question || path.empty()) return SaveLossAnswer::write;
-    // A name no writer takes is not asked about: the save says so and goes on as Save As.
-    const ImageLIB::DLGOPT* writable =
-        ensureImageLibrary() ? ImageLIB::defaultSaveFileDLGOPT : nullptr;
-    if (!writable || !writable->verifyName(path.c_str(), false)) return SaveLossAnswer::write;
-    const SaveLoss loss = saveLossOf(doc.state, path);
-    return loss.any() ? question(saveLossQuestion(doc.baseName(), loss)) : SaveLossAnswer::write;
-}
-
 // Appends a recorder step while the main frame records (needs no document).
 void recordStep(int32_t commandId, const uint8_t* block, int32_t size) {
     recordCommandStep(commandId, size > 0 && block
@@ -312,6 +298,39 @@ bool CZudDoc::needsSave() const {
     return !std::filesystem::exists(GetPathName(), gone);
 }
 
+SaveLossAnswer CZudDoc::askBeforeLoss(const std::filesystem::path& path, SavePart part) const {
+    auto* question = docHost().askSaveLoss;
+    if (!question || !isOwnFile(*this, path)) return SaveLossAnswer::write;
+    // A name no writer takes is not asked about: the save says so (and 上書き保存 goes on as
+    // Save As).
+    const ImageLIB::DLGOPT* writable =
+        ensureImageLibrary() ? ImageLIB::defaultSaveFileDLGOPT : nullptr;
+    if (!writable || !writable->verifyName(path.c_str(), false)) return SaveLossAnswer::write;
+    const SaveLoss loss = saveLossOf(state, path, part);
+    return loss.any() ? question(saveLossQuestion(baseName(), loss)) : SaveLossAnswer::write;
+}
+
+std::string CZudDoc::chooseSavePath(SavePart part) {
+    // The user may pick the document's own file again and again: each time it is asked about.
+    for (;;) {
+        std::string path = CDocument::askSavePath(*this);
+        if (path.empty()) return path;
+        switch (askBeforeLoss(path, part)) {
+            case SaveLossAnswer::write:
+                return path;
+            case SaveLossAnswer::saveAs:
+                continue;
+            case SaveLossAnswer::cancel:
+                return {};
+        }
+    }
+}
+
+bool CZudDoc::saveAsChosenPath() {
+    const std::string path = chooseSavePath();
+    return !path.empty() && OnSaveDocument(path);
+}
+
 bool CZudDoc::DoFileSave() {
     return saveOverOwnFile(true);
 }
@@ -319,11 +338,11 @@ bool CZudDoc::DoFileSave() {
 bool CZudDoc::saveOverOwnFile(bool ask) {
     // Rewriting an unchanged file could only lose what the writer's options drop.
     if (!needsSave()) return true;
-    switch (ask ? askBeforeLoss(*this) : SaveLossAnswer::write) {
+    switch (ask ? askBeforeLoss(GetPathName()) : SaveLossAnswer::write) {
         case SaveLossAnswer::write:
             break;
         case SaveLossAnswer::saveAs:
-            return DoSaveAs();
+            return saveAsChosenPath();
         case SaveLossAnswer::cancel:
             return false;
     }
@@ -332,7 +351,7 @@ bool CZudDoc::saveOverOwnFile(bool ask) {
     // A file the library reads but cannot write (a PSD): the message said so, Save As goes on.
     if (!formatNotWritable_) return false;
     formatNotWritable_ = false;
-    return DoSaveAs();
+    return saveAsChosenPath();
 }
 
 bool CZudDoc::OnSaveDocument(const std::string& path) {

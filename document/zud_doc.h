@@ -10,6 +10,8 @@
 
 #include "app/native/fbitmap_file_io.h"
 #include "document/commands/doc_rect.h"
+#include "document/doc_host.h"
+#include "document/save_loss.h"
 #include "document/zud_doc_image_state.h"
 #include "imgcore/core/dlgopt.h"
 #include "platform/docview/document.h"
@@ -43,11 +45,19 @@ class CZudDoc : public CDocument {
     bool DoFileSave() override;
     // Save under the document's path (Save As without one). Nothing is written while the
     // document is unchanged since it was opened or saved and its file is there. With ask, a
-    // file that would keep fewer bits per channel or fewer layers than the document holds is
-    // asked about first (write, Save As instead, or cancel); a recorded step does not ask. A
-    // format the library cannot write (it reads PSD, for one) is said so, and the save goes on
-    // as Save As.
+    // file that would keep less than the document holds is asked about first (write, Save As
+    // instead, or cancel); a recorded step does not ask. A format the library cannot write (it
+    // reads PSD, for one) is said so, and the save goes on as Save As.
     bool saveOverOwnFile(bool ask);
+    // Before a save writes what part names to the path: when the path is the document's own
+    // file and the file would keep less than the document holds, the user's answer to the
+    // question that lists what goes; write for another file, a file that keeps it all, or when
+    // nobody can be asked.
+    SaveLossAnswer askBeforeLoss(const std::filesystem::path& path,
+                                 SavePart part = SavePart::document) const;
+    // The save dialog's path for what part names, asked about as askBeforeLoss says when it is
+    // the document's own file (いいえ: the dialog again); empty when the user gave none.
+    std::string chooseSavePath(SavePart part = SavePart::document);
     // Whether a save under the document's path has anything to write: a change since it was
     // opened or saved, no path yet, or a file that is gone.
     bool needsSave() const;
@@ -102,6 +112,8 @@ class CZudDoc : public CDocument {
     int32_t busy = 0;  // a filter works on the document
 
   private:
+    // 名前を付けて保存 through chooseSavePath; false when nothing was saved.
+    bool saveAsChosenPath();
     // The library's save of the record, with the native handler; throws the library's error.
     // With flattenFrom, the record's one-layer tree receives that node's composite band by band
     // as the writer reads its rows.

@@ -65,6 +65,12 @@ bool CZudRegist::read(const platform::UserSettings& settings) {
     return true;
 }
 
+bool CZudRegist::storeSaveFolder(platform::UserSettings& settings, const std::string& folder) {
+    if (folder.empty() || folder.size() > kMaxFolderText) return false;
+    saveDirName = folder;
+    return settings.writeString(kRegistSection, "SaveDirName", folder);
+}
+
 std::vector<int32_t> CZudRegist::boxOrder() const {
     std::vector<int32_t> boxes;
     for (size_t i = 0; i < 4; ++i)

@@ -1,6 +1,7 @@
 #pragma once
-// The user's preferences, read once from the settings section "Status" at start-up and never
-// written back; the preferences dialog changes them in memory for the rest of the run.
+// The user's preferences, read once from the settings section "Status" at start-up; the
+// preferences dialog changes them in memory for the rest of the run. Only the folder where
+// Save As last went is written back, as it changes, so the next run starts there.
 
 #include <array>
 #include <cstdint>
@@ -53,6 +54,9 @@ class CZudRegist {
     // Reads every value (a missing one takes its default); a folder text past 259 characters
     // is refused and the default kept. Always true.
     bool read(const platform::UserSettings& settings);
+    // Save As went to the folder: it becomes saveDirName, here and in the settings (a text
+    // that read would refuse is neither). False when it is refused or cannot be written.
+    bool storeSaveFolder(platform::UserSettings& settings, const std::string& folder);
     bool apply(RegistTargets& targets) const;
     // The five box ids apply hands on.
     std::vector<int32_t> boxOrder() const;

@@ -97,21 +97,36 @@ bool writeFileCommand(CZudDoc& doc, SaveWhat what, const std::string& path) {
     return false;
 }
 
+SavePart partOf(SaveWhat what) {
+    switch (what) {
+        case SaveWhat::layer:
+            return SavePart::layer;
+        case SaveWhat::selection:
+            return SavePart::selection;
+        default:
+            return SavePart::document;
+    }
+}
+
 // The worker of a save under a path: asks for it with the dialog, else takes it from the block;
-// records the step with its path (recordCode 0: not recorded) and hands the path back in the
-// block when asked to store.
+// a path over the document's own file that would keep less is asked about first. Records the
+// step with its path (recordCode 0: not recorded) and hands the path back in the block when
+// asked to store.
 int saveUnderPath(CZudDoc& doc, SaveWhat what, int32_t recordId, bool showDialog, bool store,
                   std::span<uint8_t> block) {
     std::string path;
     if (showDialog) {
-        path = CDocument::askSavePath(doc);
+        path = doc.chooseSavePath(partOf(what));
         if (path.empty()) return kCommandCancelled;
     } else {
         std::optional<std::string> given = fileCommandPathOf(block);
         if (!given) return kCommandNotApplicable;
         path = *given;
     }
+    const bool overOwnFile = what != SaveWhat::document && isOwnFile(doc, path);
     if (!writeFileCommand(doc, what, path)) return kCommandCancelled;
+    // The document's file now holds less than the document: 上書き保存 has work again.
+    if (overOwnFile) doc.SetModifiedFlag(true);
     if (store && block.size() == kFilePathBlockSize && path.size() < kFilePathBlockSize) {
         std::fill(block.begin(), block.end(), uint8_t{0});
         std::memcpy(block.data(), path.data(), path.size());

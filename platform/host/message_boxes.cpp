@@ -9,8 +9,9 @@ bool QtMessageBoxes::show(const QString& title, const QString& text, Buttons but
         QMessageBox::information(mainWindow_, title, text, QMessageBox::Ok);
         return true;
     }
-    return QMessageBox::question(mainWindow_, title, text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    // Return answers No: a question asks before something is done that may not be undone.
+    return QMessageBox::question(mainWindow_, title, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 }  // namespace JQ

@@ -37,4 +37,11 @@ std::optional<std::string> UserSettings::readString(const std::string& section,
     return v.toString().toStdString();
 }
 
+bool UserSettings::writeString(const std::string& section, const std::string& key,
+                               const std::string& text) {
+    impl_->settings.setValue(settingsKey(section, key), QString::fromStdString(text));
+    impl_->settings.sync();
+    return impl_->settings.status() == QSettings::NoError;
+}
+
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 // The per-user settings of the program (the maker's key "Corvane", product "Lumicraft") as an INI
-// file under the user's config folder ($XDG_CONFIG_HOME/Corvane/Lumicraft.ini), read only.
+// file under the user's config folder ($XDG_CONFIG_HOME/Corvane/Lumicraft.ini).
 
 #include <memory>
 #include <optional>
@@ -18,6 +18,9 @@ class UserSettings {
     // The value of key in section (empty: the top level); nullopt when absent or not a number.
     std::optional<int> readInt(const std::string& section, const std::string& key) const;
     std::optional<std::string> readString(const std::string& section, const std::string& key) const;
+    // Stores the text as the key's value, the file's other values kept; false when the file
+    // could not be written.
+    bool writeString(const std::string& section, const std::string& key, const std::string& text);
 
   private:
     struct Impl;

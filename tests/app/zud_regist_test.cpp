@@ -78,6 +78,19 @@ TEST(ZudRegist, DefaultsThenValuesFromTheSettingsFile) {
     values.apply(high);
     EXPECT_EQ(high.calls[0], "alt 0");
     EXPECT_EQ(high.calls[1], "dither 1");
+
+    // The Save As folder is written back beside the other values; a text read would refuse is
+    // neither taken nor written.
+    platform::UserSettings settings;
+    EXPECT_FALSE(values.storeSaveFolder(settings, std::string(300, 'y')));
+    EXPECT_EQ(values.saveDirName, std::string(std::getenv("HOME")));
+    EXPECT_TRUE(values.storeSaveFolder(settings, "/pictures/保存先"));
+    EXPECT_EQ(values.saveDirName, "/pictures/保存先");
+    CZudRegist next;
+    next.read(platform::UserSettings());
+    EXPECT_EQ(next.saveDirName, "/pictures/保存先");
+    EXPECT_EQ(next.loadDirName, "/pictures") << "the file's other values kept";
+    EXPECT_EQ(next.undoMax, 0);
     fs::remove_all(home);
 }
 

@@ -134,10 +134,14 @@ void installApplicationLinks(CZudApp& app) {
         CZudApp* app = zudApp();
         return app ? &app->dialogData() : nullptr;
     };
+    // Return answers いいえ: the questions here guard the user's work (復帰 would discard the
+    // edits) or a long job (a print on another paper).
     host.askYesNo = [](const std::string& text) {
         CZudApp* app = zudApp();
         return QMessageBox::question(app ? app->m_pMainWnd : nullptr, QStringLiteral("Lumicraft"),
-                                     QString::fromStdString(text)) == QMessageBox::Yes;
+                                     QString::fromStdString(text),
+                                     QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
     };
     host.runDocumentProperties = runDocumentPropertiesDialog;
     host.runPageSetup = runPageSetupSheet;

@@ -12,6 +12,7 @@
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/win_app.h"
+#include "platform/settings/user_settings.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ std::string chooseSavePath(QWidget* owner, const CDocument& document) {
     if (library.saveDlg(owner, request, files, handlers, 1) <= 0 || files.num() < 1) return {};
     const char* chosen = files[0];
     if (!chosen || !*chosen) return {};
-    const std::string chosenFolder = std::filesystem::path(chosen).parent_path().string();
-    if (!chosenFolder.empty() && chosenFolder.size() <= CZudRegist::kMaxFolderText)
-        regist.saveDirName = chosenFolder;
+    // Kept for the next run too.
+    platform::UserSettings settings;
+    regist.storeSaveFolder(settings, std::filesystem::path(chosen).parent_path().string());
     return chosen;
 }
 

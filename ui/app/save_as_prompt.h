@@ -8,7 +8,7 @@ class QWidget;
 
 // The path chosen for the document (its current name proposed), empty when cancelled. The dialog
 // starts in the document's folder, or for a document without a file in the preferences' save
-// folder, which then becomes the chosen file's folder.
+// folder, which then becomes the chosen file's folder, for this run and the next.
 std::string chooseSavePath(QWidget* owner, const CDocument& document);
 
 // Makes every document's Save As ask through chooseSavePath, the main window as owner.

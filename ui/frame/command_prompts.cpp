@@ -79,7 +79,7 @@ const char* statusTextOf(uint32_t id) {
     return found == std::end(statusTexts) ? nullptr : found->text;
 }
 
-// Part 0 (the prompt) or part 1 (the tip) of the command's text.
+// One of the two lines of the command's text: 0 the status-bar prompt, 1 the tool tip.
 QString statusTextPart(uint32_t id, int part) {
     const char* text = statusTextOf(id);
     if (!text) return {};

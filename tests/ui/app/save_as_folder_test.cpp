@@ -1,6 +1,7 @@
 // Where 名前を付けて保存 of a new document starts, through the main window's routing and the
 // library's save dialog as a user meets it: in the preferences' save folder when one is stored,
-// else in the user's home folder (as 開く does), and then wherever the last save went.
+// else in the user's home folder (as 開く does), and then wherever the last save went, in this
+// run and the next.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -96,6 +97,17 @@ TEST_F(SaveAsFolder, ANewDocumentStartsInTheStoredFolderOrHomeThenWhereTheLastSa
         EXPECT_EQ(saveNewDocumentAs(), pictures.string()) << "the next new document";
         stop();
     }
+}
+
+TEST_F(SaveAsFolder, TheFolderTheLastSaveWentToIsKeptForTheNextRun) {
+    const fs::path pictures = folder / "ピクチャ";
+    fs::create_directories(pictures);
+    ASSERT_TRUE(startProgram());
+    EXPECT_EQ(saveNewDocumentAs(pictures, "first.png"), (folder / "home").string());
+    ASSERT_TRUE(fs::exists(pictures / "first.png"));
+    stop();
+    ASSERT_TRUE(startProgram());
+    EXPECT_EQ(saveNewDocumentAs(), pictures.string()) << "after a restart";
 }
 
 }  // namespace

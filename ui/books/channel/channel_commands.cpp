@@ -110,7 +110,9 @@ UZudEleChannel::ApplyAnswer UZudEleChannel::ask() {
     if (askApplyMask) return askApplyMask();
     const auto button = QMessageBox::question(
         nullptr, QString(), QString::fromUtf8("ﾚｲﾔを削除するまえにﾏｽｸの適用を行いますか？"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        // Return applies the mask first: what the layer shows stays as it is.
+        QMessageBox::Yes);
     if (button == QMessageBox::Yes) return ApplyAnswer::yes;
     if (button == QMessageBox::No) return ApplyAnswer::no;
     return ApplyAnswer::cancel;

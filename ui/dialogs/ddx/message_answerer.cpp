@@ -31,6 +31,7 @@ void showDialogMessage(QWidget* owner, const QString& text, const QString& capti
 
 bool askDialogQuestion(QWidget* owner, const QString& text) {
     if (installedAnswerer().ask) return installedAnswerer().ask(owner, text);
-    return QMessageBox::question(owner, kAnswererTitle, text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    // Return answers いいえ: each question asks before settings or data are reset or replaced.
+    return QMessageBox::question(owner, kAnswererTitle, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
