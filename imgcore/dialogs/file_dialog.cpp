@@ -81,7 +81,8 @@ bool fileExistsOnDisk(const std::string& path) {
 // ---- the embedded file dialog
 
 void EmbeddedFileDialog::accept() {
-    if (owner_->onFileOk()) return;  // refused: the dialog stays
+    if (owner_->enterNamedFolder()) return;  // a folder's name goes into the folder
+    if (owner_->onFileOk()) return;          // refused: the dialog stays
     if (!owner_->fillNames()) return;
     if (!owner_->confirmOverwrite()) return;  // "no": the dialog stays
     owner_->accepted_ = true;
@@ -176,13 +177,28 @@ bool W32FileDialog::fillNames() {
     return true;
 }
 
+bool W32FileDialog::enterNamedFolder() {
+    if (!fileDialog_ || (ofn.flags & OFN_NOVALIDATE)) return false;
+    const std::string nameField = nameFieldText();
+    std::string name;
+    if (parseSpecs(nameField.c_str(), 0, &name) != 1) return false;
+    const std::string path = fileJoin(folderPath(), name);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(path, ec)) return false;
+    fileDialog_->setDirectory(QString::fromStdString(path));
+    setControlText(IDC_FILE_NAME, "");
+    onFolderChange();
+    return true;
+}
+
 bool W32FileDialog::confirmOverwrite() {
     if (!(ofn.flags & OFN_OVERWRITEPROMPT) || !ofn.file || !*ofn.file) return true;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(ofn.file, ec)) return true;
     const std::string name = std::filesystem::path(ofn.file).filename().string();
     const std::string text = name + " は既に存在します。\n上書きしますか?";
-    return Notifier::current().ask(NoticeKind::Warning, ofn.title.c_str(), text.c_str());
+    return Notifier::current().ask(NoticeKind::Warning, ofn.title.c_str(), text.c_str(),
+                                   DefaultAnswer::No);
 }
 
 char* W32FileDialog::run(bool save) {
