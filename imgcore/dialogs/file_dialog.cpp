@@ -223,6 +223,10 @@ char* W32FileDialog::run(bool save) {
         p = pattern + std::strlen(pattern) + 1;
     }
     fd->setNameFilters(filters);
+    // The size the standard controls ask for, whatever the folder holds: the file lists' own
+    // would follow the entries the file system has listed so far, so the dialog would open
+    // at another height each time. Their least size stands in for theirs.
+    const QSize standardSize(fd->sizeHint().width(), fd->minimumSizeHint().height());
     // The dialog keeps its filters with runs of spaces folded ("PNG  ﾎﾟｰﾀﾌﾞﾙ..."), and selects
     // only by its own text.
     const QStringList shown = fd->nameFilters();
@@ -234,7 +238,7 @@ char* W32FileDialog::run(bool save) {
 
     // The standard controls take the place of 1119; what lies below moves down with them.
     const W32DlgCtl place(W32Window::clientOf(window()), IDC_FILE_STANDARD);
-    const QSize want = fd->sizeHint().expandedTo(QSize(place.rect.width(), place.rect.height()));
+    const QSize want = standardSize.expandedTo(QSize(place.rect.width(), place.rect.height()));
     const int dy = want.height() - place.rect.height();
     const int dx = want.width() - place.rect.width();
     for (QWidget* c : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
