@@ -89,6 +89,15 @@ void EmbeddedFileDialog::accept() {
     QDialog::accept();
 }
 
+void EmbeddedFileDialog::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !modifiers) {
+        event->ignore();
+        return;
+    }
+    QFileDialog::keyPressEvent(event);
+}
+
 // ---- W32FileDialog
 
 W32FileDialog::W32FileDialog(const char* templateName) : W32Dialog(templateName) {

@@ -294,4 +294,40 @@ TEST_F(LibraryMessages, AFoldersNameAndReturnEnterTheFolder) {
     }
 }
 
+// A type chosen from the type list by the keyboard, then Return: 保存 is pressed, the name
+// taking the chosen type's extension; once, with no message.
+TEST_F(LibraryMessages, ReturnAfterChoosingATypePressesSave) {
+    const fs::path yellow = files() / "yellow.png";
+    writePicture(yellow, {24, 16}, Qt::yellow);
+    ASSERT_TRUE(startProgram({yellow.string()}));
+    BoxAnswerer answerer(QMessageBox::Ok);
+    bool closed = false;
+    runFileCommand(kFileSaveAs, [&](JQFileDialog& d) {
+        d.chooseFolder(files().string());
+        d.chooseType(d.typeOfExtension("bmp"));
+        d.typeName("typed");
+        JQFileDialog::settle();
+        auto* types = qobject_cast<QComboBox*>(d.panelControl(-1, IDC_FILE_TYPE));
+        ASSERT_NE(types, nullptr);
+        types->setFocus();
+        // The list's next entry after BMP, chosen with the arrow key as a user would.
+        const int png = d.typeOfExtension("png");
+        while (types->currentIndex() != png) {
+            const int before = types->currentIndex();
+            QTest::keyClick(types, before < png ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(types->currentIndex(), before);
+        }
+        JQFileDialog::settle();
+        QTest::keyClick(types, Qt::Key_Return);
+        JQFileDialog::settle();
+        QFileDialog* list = fileListOf(d);
+        closed = !list || !list->isVisible();
+    });
+    EXPECT_TRUE(closed) << "Return in the type list pressed 保存";
+    EXPECT_TRUE(answerer.boxes.empty());
+    const QImage saved(QString::fromStdString((files() / "typed.png").string()));
+    EXPECT_EQ(saved.size(), QSize(24, 16))
+        << "saved under the name with the chosen type's extension";
+}
+
 }  // namespace
