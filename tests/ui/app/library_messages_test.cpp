@@ -35,7 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kFileOpen = 57601, kFileSaveAs = 57604, kFileSaveCopyAs = 57611;
+constexpr uint32_t kFileOpen = 57601, kFileSaveAs = 57604, kFileSaveCopyAs = 57611,
+                   kSaveSelection = 33005, kSelectAll = 33501;
 
 // One message box as the user saw it.
 struct ShownBox {
@@ -162,8 +163,9 @@ TEST_F(LibraryMessages, APictureOverTheSizeLimitShowsTheLibrarysTextAndOpensNoth
     EXPECT_EQ(documentCount(), 0u);
 }
 
-// 名前を付けて保存 and 複製を保存 onto a file that exists ask first; いいえ (Return's answer)
-// keeps the file byte for byte and leaves the dialog open, はい replaces it.
+// 名前を付けて保存, 複製を保存 and 選択範囲を保存 (of the whole picture) onto a file that exists
+// ask first; いいえ (Return's answer) keeps the file byte for byte and leaves the dialog open,
+// はい replaces it.
 TEST_F(LibraryMessages, SavingOntoAnExistingFileAsksAndNoKeepsIt) {
     const fs::path yellow = files() / "yellow.png", blue = files() / "b.png";
     writePicture(yellow, {24, 16}, Qt::yellow);
@@ -171,11 +173,11 @@ TEST_F(LibraryMessages, SavingOntoAnExistingFileAsksAndNoKeepsIt) {
         uint32_t command;
         QMessageBox::StandardButton answer;
     };
-    const Case cases[] = {{kFileSaveAs, QMessageBox::No},
-                          {kFileSaveCopyAs, QMessageBox::No},
-                          {kFileSaveAs, QMessageBox::Yes},
-                          {kFileSaveCopyAs, QMessageBox::Yes}};
+    const Case cases[] = {{kFileSaveAs, QMessageBox::No},      {kFileSaveCopyAs, QMessageBox::No},
+                          {kSaveSelection, QMessageBox::No},   {kFileSaveAs, QMessageBox::Yes},
+                          {kFileSaveCopyAs, QMessageBox::Yes}, {kSaveSelection, QMessageBox::Yes}};
     ASSERT_TRUE(startProgram({yellow.string()}));
+    ASSERT_TRUE(app->m_pMainWnd->routeCommand(kSelectAll));
     for (const Case& c : cases) {
         SCOPED_TRACE("command " + std::to_string(c.command) +
                      (c.answer == QMessageBox::Yes ? " answered はい" : " answered いいえ"));
