@@ -41,12 +41,14 @@ Notifier* Notifier::install(Notifier* n) {
     return prev;
 }
 
-bool Notifier::ask(NoticeKind, const char*, const char*) {
+bool Notifier::ask(NoticeKind, const char*, const char*, DefaultAnswer) {
     return true;
 }
 
-bool RecordingNotifier::ask(NoticeKind kind, const char* caption, const char* text) {
+bool RecordingNotifier::ask(NoticeKind kind, const char* caption, const char* text,
+                            DefaultAnswer byDefault) {
     show(kind, caption, text);
+    questionDefaults.push_back(byDefault);
     return answer;
 }
 

@@ -9,6 +9,8 @@
 
 // Message-box icon kinds.
 enum class NoticeKind { Error, Warning, Info };
+// The answer Return gives to a question: "no" wherever "yes" would replace or lose data.
+enum class DefaultAnswer { Yes, No };
 
 // Shows a message box to the user (caption, UTF-8 text).
 class Notifier {
@@ -17,7 +19,8 @@ class Notifier {
     virtual void show(NoticeKind kind, const char* caption, const char* text) = 0;
     // A yes/no question; true for yes. A notifier that does not ask answers yes, so a run
     // without a user never waits.
-    virtual bool ask(NoticeKind kind, const char* caption, const char* text);
+    virtual bool ask(NoticeKind kind, const char* caption, const char* text,
+                     DefaultAnswer byDefault);
 
     // The installed notifier (never null: a silent one by default).
     static Notifier& current();
@@ -33,9 +36,11 @@ class RecordingNotifier : public Notifier {
         std::string caption, text;
     };
     void show(NoticeKind kind, const char* caption, const char* text) override;
-    // Records the question like a message and gives `answer`.
-    bool ask(NoticeKind kind, const char* caption, const char* text) override;
+    // Records the question like a message (with its default) and gives `answer`.
+    bool ask(NoticeKind kind, const char* caption, const char* text,
+             DefaultAnswer byDefault) override;
     std::vector<Notice> notices;
+    std::vector<DefaultAnswer> questionDefaults;  // one per question asked
     bool answer = true;
 };
 

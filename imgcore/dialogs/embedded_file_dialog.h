@@ -3,6 +3,7 @@
 // leave it for the places the templates give them (the layout), so they are kept by pointer.
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -38,6 +39,12 @@ class EmbeddedFileDialog : public QFileDialog {
     }
     // Runs the owner's checks (its final check, the names, the overwrite question) first.
     void accept() override;
+
+  protected:
+    // Return and Enter go up to the window that hosts the dialog, which presses the focused or
+    // the default button wherever the layout put them: the dialog itself would look only among
+    // its own children, and swallow the key from the type list.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     W32FileDialog* owner_;

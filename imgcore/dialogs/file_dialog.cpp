@@ -81,11 +81,21 @@ bool fileExistsOnDisk(const std::string& path) {
 // ---- the embedded file dialog
 
 void EmbeddedFileDialog::accept() {
-    if (owner_->onFileOk()) return;  // refused: the dialog stays
+    if (owner_->enterNamedFolder()) return;  // a folder's name goes into the folder
+    if (owner_->onFileOk()) return;          // refused: the dialog stays
     if (!owner_->fillNames()) return;
     if (!owner_->confirmOverwrite()) return;  // "no": the dialog stays
     owner_->accepted_ = true;
     QDialog::accept();
+}
+
+void EmbeddedFileDialog::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !modifiers) {
+        event->ignore();
+        return;
+    }
+    QFileDialog::keyPressEvent(event);
 }
 
 // ---- W32FileDialog
@@ -176,13 +186,28 @@ bool W32FileDialog::fillNames() {
     return true;
 }
 
+bool W32FileDialog::enterNamedFolder() {
+    if (!fileDialog_ || (ofn.flags & OFN_NOVALIDATE)) return false;
+    const std::string nameField = nameFieldText();
+    std::string name;
+    if (parseSpecs(nameField.c_str(), 0, &name) != 1) return false;
+    const std::string path = fileJoin(folderPath(), name);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(path, ec)) return false;
+    fileDialog_->setDirectory(QString::fromStdString(path));
+    setControlText(IDC_FILE_NAME, "");
+    onFolderChange();
+    return true;
+}
+
 bool W32FileDialog::confirmOverwrite() {
     if (!(ofn.flags & OFN_OVERWRITEPROMPT) || !ofn.file || !*ofn.file) return true;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(ofn.file, ec)) return true;
     const std::string name = std::filesystem::path(ofn.file).filename().string();
     const std::string text = name + " は既に存在します。\n上書きしますか?";
-    return Notifier::current().ask(NoticeKind::Warning, ofn.title.c_str(), text.c_str());
+    return Notifier::current().ask(NoticeKind::Warning, ofn.title.c_str(), text.c_str(),
+                                   DefaultAnswer::No);
 }
 
 char* W32FileDialog::run(bool save) {
@@ -207,6 +232,10 @@ char* W32FileDialog::run(bool save) {
         p = pattern + std::strlen(pattern) + 1;
     }
     fd->setNameFilters(filters);
+    // The size the standard controls ask for, whatever the folder holds: the file lists' own
+    // would follow the entries the file system has listed so far, so the dialog would open
+    // at another height each time. Their least size stands in for theirs.
+    const QSize standardSize(fd->sizeHint().width(), fd->minimumSizeHint().height());
     // The dialog keeps its filters with runs of spaces folded ("PNG  ﾎﾟｰﾀﾌﾞﾙ..."), and selects
     // only by its own text.
     const QStringList shown = fd->nameFilters();
@@ -218,7 +247,7 @@ char* W32FileDialog::run(bool save) {
 
     // The standard controls take the place of 1119; what lies below moves down with them.
     const W32DlgCtl place(W32Window::clientOf(window()), IDC_FILE_STANDARD);
-    const QSize want = fd->sizeHint().expandedTo(QSize(place.rect.width(), place.rect.height()));
+    const QSize want = standardSize.expandedTo(QSize(place.rect.width(), place.rect.height()));
     const int dy = want.height() - place.rect.height();
     const int dx = want.width() - place.rect.width();
     for (QWidget* c : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -107,6 +107,8 @@ class W32FileDialog : public W32Dialog {
     char* run(bool save);
     // Writes the accepted names into the file buffer; false when they do not fit.
     bool fillNames();
+    // A single name that is a folder's: the dialog goes into it (true) instead of accepting.
+    bool enterNamedFolder();
     // With OFN_OVERWRITEPROMPT and an existing chosen file: the user's answer to replacing it.
     bool confirmOverwrite();
     bool accepted_ = false;

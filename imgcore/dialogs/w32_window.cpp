@@ -1,10 +1,12 @@
 #include "imgcore/dialogs/w32_window.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -18,6 +20,29 @@ RECT windowRectOf(const QRect& r) {
 RECT windowScreenRect(const QWidget* w) {
     if (w->isWindow()) return windowRectOf(w->frameGeometry());
     return windowRectOf(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+}
+
+QMargins windowFrameMargins(const QWidget& w) {
+    const QWindow* handle = w.windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+// The frame a library window had last: the next ones are framed alike.
+QMargins& keptWindowMargins() {
+    static QMargins margins;
+    return margins;
+}
+
+// The frame the window manager will give a window it has not framed yet: as it framed the
+// library's windows before, else as its owner or any other framed window of the program.
+QMargins expectedFrameMargins(const QWidget& w) {
+    if (!keptWindowMargins().isNull()) return keptWindowMargins();
+    for (const QWidget* owner = w.parentWidget(); owner; owner = owner->parentWidget())
+        if (const QMargins m = windowFrameMargins(*owner->window()); !m.isNull()) return m;
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != &w && other->isVisible())
+            if (const QMargins m = windowFrameMargins(*other); !m.isNull()) return m;
+    return {};
 }
 
 }  // namespace
@@ -87,6 +112,8 @@ HWND W32Window::getParent() const {
 POINT W32Window::position() const {
     const QWidget* w = widgetOf(hwnd);
     if (!w) return {};
+    if (w->isWindow())
+        if (const QMargins m = windowFrameMargins(*w); !m.isNull()) keptWindowMargins() = m;
     const RECT r = windowScreenRect(w);
     return {r.left, r.top};
 }
@@ -102,9 +129,16 @@ bool W32Window::move(const RECT& r, bool repaint) {
     QWidget* w = widgetOf(hwnd);
     if (!w || r.width() < 0 || r.height() < 0) return false;
     if (w->isWindow()) {
-        // The rectangle is the window's with its frame; the frame keeps its own width.
+        // The rectangle is the window's with its frame; the frame keeps its own width. A
+        // window's position is its frame's once the window manager has framed it; before, it is
+        // the client area's, which then goes inside the frame the window is about to get.
         const QSize frame = w->frameGeometry().size() - w->size();
-        w->move(r.left, r.top);
+        QPoint at(r.left, r.top);
+        if (windowFrameMargins(*w).isNull()) {
+            const QMargins m = expectedFrameMargins(*w);
+            at += QPoint(m.left(), m.top());
+        }
+        w->move(at);
         w->resize(r.width() - frame.width(), r.height() - frame.height());
     } else {
         w->setGeometry(r.left, r.top, r.width(), r.height());

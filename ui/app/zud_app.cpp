@@ -29,6 +29,7 @@
 #include "imgcore/core/image_lib.h"
 #include "imgcore/core/jqw32lib.h"
 #include "imgcore/dialogs/file_dialog.h"
+#include "imgcore/dialogs/qt_notifier.h"
 #include "imgcore/twain/twain_lib.h"
 #include "platform/docview/command_line_info.h"
 #include "platform/docview/doc_template.h"
@@ -248,7 +249,9 @@ bool CZudApp::InitInstance() {
     colorMatchScanner = colorMatchPrinter = 0;
     if (!becomeRunningInstance()) return false;
     installWidgetReport();  // test-only: LUMICRAFT_REPORT_WIDGETS lists the controls' places
-    // 4-5: the image library and its remembered file-dialog options.
+    // 4-5: the image library and its remembered file-dialog options. What it says and asks
+    // (its version message first) goes to message boxes over the active window.
+    libraryNotifier_ = std::make_unique<QtNotifierInstall>();
     if (!JQW32LIB::Init("Lumicraft", "Corvane Lumicraft Ver1.0", JQW32LIB::INTERFACE_VERSION))
         return false;
     libraryStarted_ = true;
@@ -380,6 +383,7 @@ int CZudApp::ExitInstance() {
         writeOptionFiles();
         JQW32LIB::Exit();
     }
+    libraryNotifier_.reset();
     uninstallApplicationLinks();
     // The lock itself stays held until the process ends, as the named mutex did.
     return CWinApp::ExitInstance();

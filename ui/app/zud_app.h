@@ -24,6 +24,7 @@
 class DdeServer;
 class MacroRecordingHost;
 class PluginScanTask;
+class QtNotifierInstall;
 class QWidget;
 class ZudDocTemplate;
 
@@ -158,6 +159,8 @@ class CZudApp : public CWinApp {
     // "Corvane Lumicraft Main": the instance socket, listening once start-up is complete.
     std::unique_ptr<DdeServer> mainInstanceServer_;
     std::filesystem::path instanceFolder_;
+    // The library's messages and questions reach the user from start-up to the end.
+    std::unique_ptr<QtNotifierInstall> libraryNotifier_;
     bool libraryStarted_ = false;
 
     DialogDataList dialogData_;

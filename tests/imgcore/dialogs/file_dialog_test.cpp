@@ -219,6 +219,7 @@ TEST_F(FileDialogTest, SavingOverAnExistingFileAsksFirst) {
     };
     for (const Case& c : cases) {
         notices.notices.clear();
+        notices.questionDefaults.clear();
         JQFileDialog::setDriver([&](JQFileDialog& d) {
             d.chooseFolder(dir.string());
             d.chooseType(0);
@@ -238,6 +239,9 @@ TEST_F(FileDialogTest, SavingOverAnExistingFileAsksFirst) {
         const std::vector<std::string> question(
             size_t(c.questions), std::string(c.chosen) + " は既に存在します。\n上書きしますか?");
         EXPECT_EQ(noticeTexts(), question) << c.typed;
+        // Return answers no: the old file stays unless the user says otherwise.
+        EXPECT_EQ(notices.questionDefaults,
+                  std::vector<DefaultAnswer>(size_t(c.questions), DefaultAnswer::No));
     }
 }
 

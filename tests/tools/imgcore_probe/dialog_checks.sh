@@ -26,4 +26,18 @@ grep -qx "type png" "$work/second.txt" || fail "the options file is not read bac
 [ $? = 1 ] || fail "an options file that cannot be written exits 1"
 grep -qF "$work/none/opt.bin: cannot write" "$work/err.txt" || fail "the error names the file"
 [ ! -e "$work/none" ] || fail "something was left behind"
-echo "dialog: options written and read back, an unwritable options file refused"
+
+# The dialog's checks and its overwrite question are printed; the question's own answer is no.
+"$probe" dialog save folder="$work" name=picture.xyz ok >"$work/wrong.txt"
+[ $? = 3 ] || fail "a refused name ends as a cancel"
+grep -qx "message ﾌｧｲﾙ名の拡張子が誤っています。" "$work/wrong.txt" || fail "the wrong extension's message"
+printf "old" >"$work/a.png"
+cp "$work/a.png" "$work/kept.png"
+"$probe" dialog save folder="$work" type=png name=a.png ok >"$work/no.txt"
+[ $? = 3 ] || fail "the overwrite question answered no keeps the dialog"
+grep -qxF 'question a.png は既に存在します。\n上書きしますか?' "$work/no.txt" || fail "the overwrite question"
+cmp -s "$work/a.png" "$work/kept.png" || fail "no replaced the file"
+"$probe" dialog save folder="$work" type=png name=a.png answer=yes ok >"$work/yes.txt" ||
+    fail "the overwrite question answered yes"
+grep -qx "file $work/a.png" "$work/yes.txt" || fail "yes chose the file"
+echo "dialog: options written and read back, an unwritable options file refused, messages and questions printed"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imgcore/core/dlgopt.h"
+#include "imgcore/core/platform_seams.h"
 #include "imgcore/dialogs/dialog_host.h"
 #include "imgcore/dialogs/file_dialog.h"
 
@@ -18,19 +19,43 @@ struct DialogRun {
     std::string failure;  // an action that could not be carried out
 };
 
+// What the dialog says and asks, printed one line each (line breaks as \n) as it comes; a
+// question takes the answer the script set (answer=yes|no), else the one Return would give.
+class DialogPrintedNotices : public Notifier {
+  public:
+    void show(NoticeKind, const char*, const char* text) override { print("message", text); }
+    bool ask(NoticeKind, const char*, const char* text, DefaultAnswer byDefault) override {
+        print("question", text);
+        return answer.empty() ? byDefault == DefaultAnswer::Yes : answer == "yes";
+    }
+    std::string answer;
+
+  private:
+    static void print(const char* what, const char* text) {
+        std::string line = what;
+        line += ' ';
+        for (const char* p = text ? text : ""; *p; ++p)
+            line += *p == '\n' ? std::string("\\n") : std::string(1, *p);
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+};
+
 QWidget* dialogFindControl(JQFileDialog& d, int id) {
     for (int slot = 0; slot < 4; ++slot)
         if (QWidget* w = d.panelControl(slot, id)) return w;
     return d.panelControl(-1, id);
 }
 
-void dialogReplay(JQFileDialog& d, DialogRun& run) {
+void dialogReplay(JQFileDialog& d, DialogRun& run, DialogPrintedNotices& notices) {
     for (const std::string& a : run.actions) {
         const size_t eq = a.find('=');
         const std::string name = a.substr(0, eq),
                           value = eq == std::string::npos ? "" : a.substr(eq + 1);
         if (name == "folder") {
             d.chooseFolder(value);
+        } else if (name == "answer" && (value == "yes" || value == "no")) {
+            notices.answer = value;
         } else if (name == "type") {
             d.chooseType(d.typeOfExtension(value));
         } else if (name == "name") {
@@ -103,8 +128,10 @@ extern "C" int imgcoreProbeDialog(int argc, char** argv, ImageLIB::FileIO& io) {
     }
     if (!run.optFile.empty())
         ImageLIB::readFileDLGOPT(run.optFile.c_str(), &currentFileDLGOPT(0), &currentFileDLGOPT(1));
-    return withDialogHost([&] {
-        JQFileDialog::setDriver([&](JQFileDialog& d) { dialogReplay(d, run); });
+    DialogPrintedNotices notices;
+    Notifier* before = Notifier::install(&notices);
+    const int status = withDialogHost([&] {
+        JQFileDialog::setDriver([&](JQFileDialog& d) { dialogReplay(d, run, notices); });
         ImageLIB lib;
         ImageLIB::FileDlg req;
         req.maxFiles = 32;
@@ -137,4 +164,6 @@ extern "C" int imgcoreProbeDialog(int argc, char** argv, ImageLIB::FileIO& io) {
         }
         return 0;
     });
+    Notifier::install(before);
+    return status;
 }

@@ -13,6 +13,8 @@ widget report (LUMICRAFT_REPORT_WIDGETS):
     and one stored partly off the screen opens wholly on it;
   - a dialog owned by the frameless command panel and one owned by the main window, each
     opened and closed again and again, come back with their frames where they were closed;
+  - the library's 名前を付けて保存 and 開く, each confirmed with a file again and again, come back
+    where they were confirmed, also after a restart;
   - a cancelled scan leaves the command panel shown and above the main window;
   - the main window's frame, title bar included, lies wholly on the screen at start, with fresh
     settings, with the settings it saved and with a stored place partly off the screen, and a
@@ -328,6 +330,53 @@ def check_reopened(display, title, opener):
     print("checked %s reopened: frame %s" % (title, frames[-1]), flush=True)
 
 
+def confirm_file_dialog(display, program, item, title, path):
+    """The library's file dialog of a File menu item, confirmed with `path` typed as a user
+    would: its frame when it opened."""
+    before = set(display.stacking())
+    choose_menu_item(display, program, "alt+f", item)
+    window = new_window(display, before, title)
+    frame = display.frame(window)
+    display.x("xdotool", "windowactivate", "--sync", hex(window))
+    display.keys("ctrl+a")
+    display.x("xdotool", "type", "--delay", "5", path)
+    display.keys("Return")
+    try:
+        wait_for("%s to close" % title, lambda: window not in display.stacking(), timeout=10)
+    except TimeoutError:
+        fail("%s was not confirmed with %s" % (title, path))
+        display.x("xdotool", "windowactivate", "--sync", hex(window))
+        display.keys("Escape")
+    return frame
+
+
+SAVE_AS = (57604, "名前を付けて保存")
+OPEN = (57601, "開く")
+
+
+def check_confirmed(display, program, folder, order, run, frames_before=None):
+    """名前を付けて保存 and 開く, in the given order, confirmed again and again keep their
+    frames where they were confirmed; frames_before (title -> frame) are those of an earlier
+    run of the program. Saves write new files (named after the run); opens take the files the
+    first run saved."""
+    frames = {}
+    for item, title in order:
+        seen = []
+        for n in range(REOPENINGS):
+            saving = item == SAVE_AS[0]
+            path = os.path.join(folder, "saved%d-%d.png" % (run if saving else 0, n))
+            seen.append(confirm_file_dialog(display, program, item, title, path))
+            if saving:
+                wait_for("%s written" % path, lambda: os.path.exists(path), timeout=15)
+        if frames_before and title in frames_before:
+            seen.insert(0, frames_before[title])
+        if len(set(seen)) != 1:
+            fail("%s confirmed does not come back where it was: frames %s" % (title, seen))
+        frames[title] = seen[-1]
+        print("checked %s confirmed: frame %s" % (title, seen[-1]), flush=True)
+    return frames
+
+
 def close_dialog(display, window, title):
     display.x("xdotool", "windowactivate", "--sync", hex(window))
     display.keys("Escape")
@@ -525,6 +574,7 @@ def run(display, program_path, folder, sane):
     check_reopened(display, PREFERENCES[1] + " in the viewer",
                    lambda: open_dialog(display, program, *PREFERENCES))
     choose_menu_item(display, program, VIEW_MENU_KEY, NORMAL_MODE_ITEM)
+    confirmed = check_confirmed(display, program, folder, (SAVE_AS, OPEN), 0)
 
     if scanning:
         scan_check(display, program)
@@ -536,6 +586,8 @@ def run(display, program_path, folder, sane):
     set_stored_positions(env, lambda x, y: (0, 0))
     program = Program(display, program_path, folder, extra)
     check_main_frame(display, program, "with the settings it saved")
+    # The library's file dialogs come back where they were confirmed before the restart.
+    check_confirmed(display, program, folder, (OPEN, SAVE_AS), 1, confirmed)
     frame = check_dialog(display, program, *DIALOGS[0])
     if frame[:2] != (0, 0):
         fail("%s stored at (0, 0) opens with its frame at %s" % (NEW_DOCUMENT_TITLE, frame[:2]))
