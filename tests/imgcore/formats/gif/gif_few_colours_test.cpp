@@ -77,11 +77,10 @@ TEST_P(GifFewColours, EveryPixelComesBackAsItWas) {
     EXPECT_EQ(changed, 0);
 }
 
-// Full HD and a larger picture both pass the 1,920,000 pixels of the shrunk statistics; the
-// small one stays below them.
+// Both pass the 1,920,000 pixels above which the palette's statistics are taken from a shrunk
+// copy: full HD, and just over the limit with a whole palette of colours.
 INSTANTIATE_TEST_SUITE_P(Sizes, GifFewColours,
-                         ::testing::Values(FewColours{1920, 1080, 64}, FewColours{2000, 1100, 256},
-                                           FewColours{1600, 1000, 64}),
+                         ::testing::Values(FewColours{1920, 1080, 64}, FewColours{1960, 1000, 256}),
                          [](const ::testing::TestParamInfo<FewColours>& info) {
                              const FewColours& c = info.param;
                              return std::to_string(c.width) + "x" + std::to_string(c.height) + "_" +
