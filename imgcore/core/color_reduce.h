@@ -43,6 +43,11 @@ std::unique_ptr<iFLT> makeQuantizeFilter(const PixCaps_t& caps, const PixInfo_t&
                                          const PixLink_t& upstream, Progress_t& progress,
                                          int method, const COLOR_t& background,
                                          QuantizeInfo_t* record);
+// The palette builder's octree methods over every pixel of the upstream, when its colours fit:
+// false, the record untouched, once one colour too many is read or for the other methods.
+bool buildExactPalette(const PixCaps_t& caps, const PixInfo_t& out, const PixLink_t& upstream,
+                       Progress_t& progress, int method, const COLOR_t& background,
+                       QuantizeInfo_t* record);
 // Dither (JQiFltDither): delivers palette indices (or packed 1-bit rows) for `record`.
 std::unique_ptr<iFLT> makeDitherFilter(const PixCaps_t& caps, const PixInfo_t& out,
                                        const PixLink_t& upstream, Progress_t& progress, int mode,

@@ -110,6 +110,18 @@ int buildPalette(const PixCaps_t& caps, iPIXIO& source, const PixInfo_t& srcInfo
     PixInfo_t stats = srcInfo;
     ImgXfer::statsSize(dstInfo.width, dstInfo.height, stats.width, stats.height);
     stats.area = {0, 0, stats.width, stats.height};
+    if (stats.width != dstInfo.width || stats.height != dstInfo.height) {
+        // A shrunk copy blends neighbouring colours: a picture whose own colours all fit the
+        // palette is read whole, which costs little since the reading stops at the first colour
+        // too many, and keeps every colour exactly.
+        const PixInfo_t full = resized(srcInfo, dstInfo);
+        auto whole = makeResizeFilter(caps, full, PixLink_t{srcInfo, &source}, prog);
+        prog.total = full.height;
+        prog.done = 0;
+        if (buildExactPalette(caps, full, PixLink_t{full, whole.get()}, prog, record.method,
+                              srcInfo.background, &record))
+            return record.count;
+    }
     auto resizer = makeResizeFilter(caps, stats, PixLink_t{srcInfo, &source}, prog);
     auto quant = makeQuantizeFilter(caps, stats, PixLink_t{stats, resizer.get()}, prog,
                                     record.method, srcInfo.background, &record);

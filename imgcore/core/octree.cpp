@@ -28,6 +28,16 @@ void Octree::freeNode(OctreeNode* n) {
 }
 
 void Octree::add(int red, int green, int blue) {
+    insert(red, green, blue);
+    while (m_leaves > m_maxLeaves) reduce();
+}
+
+bool Octree::addDistinct(int red, int green, int blue) {
+    insert(red, green, blue);
+    return m_leaves <= m_maxLeaves;
+}
+
+void Octree::insert(int red, int green, int blue) {
     OctreeNode** slot = &m_root;
     for (int level = 0;; ++level) {
         OctreeNode* n = *slot;
@@ -53,7 +63,6 @@ void Octree::add(int red, int green, int blue) {
             (((red >> shift) & 1) << 2) | (((green >> shift) & 1) << 1) | ((blue >> shift) & 1);
         slot = &n->child[index];
     }
-    while (m_leaves > m_maxLeaves) reduce();
 }
 
 void Octree::reduce() {

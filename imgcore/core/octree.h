@@ -28,12 +28,16 @@ class Octree {
     Octree& operator=(const Octree&) = delete;
 
     void add(int red, int green, int blue);
+    // Adds without merging; false once the tree holds more colours than its maximum (the tree
+    // is then over its size and only good for dropping).
+    bool addDistinct(int red, int green, int blue);
     int leaves() const { return m_leaves; }
     // Writes one opaque entry per leaf, depth first, children in index order; answers the
     // number written (at most `capacity`).
     int palette(RGB32_t* entries, int capacity) const;
 
   private:
+    void insert(int red, int green, int blue);
     OctreeNode* newNode();
     void freeNode(OctreeNode* n);
     void reduce();

@@ -14,9 +14,15 @@ class JQiFltQuantize : public iFLT {
     int setup(int method, const COLOR_t& background, QuantizeInfo_t* record);
     // Fills the record; sink and path are not used. Unknown methods do nothing.
     int run(const PixLink_t& sink, XferPath path) override;
+    // The octree methods when the upstream holds no more colours than their tree keeps: the
+    // palette then holds each colour exactly. False, the record untouched, for other methods
+    // and as soon as a colour too many is met (the reading stops there).
+    bool runExact();
 
   private:
-    void collect(Octree& tree);
+    // Adds every visible pixel; with `distinct` the tree never merges and the reading stops
+    // (false) at the first colour it has no room for.
+    bool collect(Octree& tree, bool distinct);
 
     int m_method = QUANT_OCTREE;
     COLOR_t m_background;

@@ -1,15 +1,20 @@
 // The recorder book in the running program (offscreen): a new recorder records the menu
 // commands at once and sets the main frame's flag, the function key plays a recorder, keys do
-// nothing while recording, and the recorders are written to Env/Recorder.dat at close.
+// nothing while recording, the recorders are written to Env/Recorder.dat at close, and a file
+// that fails leaves the list as it was and is told by its name.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "recorder/macro_command_table.h"
 #include "recorder/macro_playback.h"
+#include "recorder/recorder_file.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/question_answerer.h"
 #include "ui/app/zud_app.h"
 #include "ui/books/book_pages_wiring.h"
 #include "ui/books/macro/ele_macro_view.h"
@@ -127,6 +132,73 @@ TEST_F(RecorderBookProgram, FunctionKeysWithAndWithoutShift) {
         frame->OnCmdMsg(k.command, nullptr);
         EXPECT_EQ(played, k.want) << k.command;
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> recorderNames(const MacroList& list) {
+    std::vector<std::string> names;
+    for (const auto& recorder : list) names.push_back(recorder->name);
+    return names;
+}
+
+// A file that is not a recorder file (a picture), or one cut short, changes nothing through
+// 置き換え or 読み込み, and the user is told its name; so is a 保存 that cannot be written. The
+// list the user had is what the program keeps in Env/Recorder.dat.
+TEST_F(RecorderBookProgram, AFileThatFailsLeavesTheListAndIsToldByItsName) {
+    installBookPages();
+    app = std::make_unique<CZudApp>();
+    app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
+    ASSERT_TRUE(app->InitInstance());
+    QApplication::processEvents();
+    UZudEleMacro* book = recorderBook();
+    ASSERT_TRUE(book);
+    MacroBookList& list = book->rows().list();
+    for (const char* name : {"A", "B"}) {
+        auto made = std::make_unique<CMacro>();
+        made->name = name;
+        made->steps.push_back(std::make_unique<CMacroCmd>(kNewPathLayerCode, false, true, false));
+        list.recorders.push_back(std::move(made));
+    }
+    const std::vector<std::string> before = recorderNames(list.recorders);
+    ASSERT_GE(before.size(), 2u);
+
+    const std::filesystem::path picture = files() / "picture.png";
+    std::ofstream(picture, std::ios::binary) << "\x89PNG\r\n\x1a\n not a recorder";
+    const std::filesystem::path cut = files() / "cut.VQM";
+    ASSERT_TRUE(saveRecorderFile(cut, list.recorders));
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 3);
+    std::ofstream(files() / "plain") << "a file, not a folder";
+    const std::filesystem::path unwritable = files() / "plain" / "mine.VQM";
+
+    std::filesystem::path chosen;
+    book->rows().chooseFile = [&chosen](bool, const QString&, const QString&) {
+        return QString::fromStdString(chosen.string());
+    };
+    const std::string notRead = "次のファイルを読み込めませんでした。\n\n";
+    std::vector<std::string> want;
+    appuitest::QuestionAnswerer ok(QMessageBox::Ok);
+    for (const auto& file : {picture, cut}) {
+        chosen = file;
+        for (uint32_t command : {kMacroReplace, kMacroLoad}) {
+            EXPECT_EQ(book->runCommand(command), 1);
+            EXPECT_EQ(recorderNames(list.recorders), before) << file << " " << command;
+            want.push_back(notRead + file.string());
+        }
+    }
+    chosen = unwritable;
+    EXPECT_EQ(book->runCommand(kMacroSave), 1);
+    want.push_back("次のファイルに保存できませんでした。\n\n" + unwritable.string());
+    EXPECT_EQ(ok.texts, want);
+
+    app->ExitInstance();
+    app.reset();
+    QApplication::processEvents();
+    MacroList stored;
+    ASSERT_TRUE(loadRecorderFile(folder / "env" / "Recorder.dat", stored));
+    EXPECT_EQ(recorderNames(stored), before);
 }
 
 }  // namespace

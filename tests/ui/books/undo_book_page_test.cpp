@@ -160,6 +160,33 @@ TEST_F(UndoBookPageTest, MenuEnablingAndReplay) {
     EXPECT_TRUE(messages.empty()) << "not one of the book's codes";
 }
 
+// A snapshot that cannot be written, or no longer reads, is told by its file's name; the rows
+// stay as they were.
+TEST_F(UndoBookPageTest, ASnapshotFileThatFailsIsToldByItsName) {
+    openPage();
+    int opened = 0;
+    undoPage->openAsNewDocument = [&opened](std::unique_ptr<JQ::FBitmap>) { return ++opened > 0; };
+    ASSERT_EQ(undoPage->runCommand(UZudEleUndo::kRecordCommand), 1);
+    const fs::path kept = folder;
+    std::ofstream(folder / "plain") << "a file, not a folder";
+    undoPage->folder = folder / "plain" / "snapshots";
+    EXPECT_EQ(undoPage->runCommand(UZudEleUndo::kRecordCommand), 2);
+    EXPECT_EQ(undoPage->rows().count(), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].toStdString(),
+              "次のファイルに保存できませんでした。\n\n" +
+                  (folder / "plain" / "snapshots" / "0000.VUB").string());
+    undoPage->folder = kept;
+
+    fs::resize_file(folder / "0000.VUB", 600);  // the header cut short
+    EXPECT_EQ(undoPage->runCommand(UZudEleUndo::kRecallCommand), 2);
+    EXPECT_EQ(opened, 0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].toStdString(),
+              "次のファイルを読み込めませんでした。\n\n" + (folder / "0000.VUB").string());
+    EXPECT_EQ(undoPage->rows().count(), 1);
+}
+
 TEST_F(UndoBookPageTest, ClickingAFlagSwitchesItAndDraggingCarriesIt) {
     openPage();
     for (int i = 0; i < 3; ++i) ASSERT_EQ(undoPage->record(), 1);

@@ -12,6 +12,7 @@
 
 #include "colour_pages_rig.h"
 #include "engine/bitmap/runtime/mem_arc.h"
+#include "tests/ui/app/question_answerer.h"
 #include "ui/panel/buttons/cc_cmd_button.h"
 #include "ui/panel/colour/pages/cp_color_sample_box.h"
 #include "ui/panel/colour/pages/cp_tone_sample_box.h"
@@ -240,6 +241,53 @@ TEST_F(ColourSamplesTest, SaveWritesEveryListAndCancelDoesNothing) {
     asker.answer.clear();
     box->runCommand(SampleBoxBase::cmdReplace);  // cancelled: the lists stay
     EXPECT_EQ(box->list(0).count(), 1);
+}
+
+// A file the user chose that fails part way, or a missing factory file, leaves every list as it
+// was and names the file; so does a save that cannot be written.
+TEST_F(ColourSamplesTest, AFileThatFailsChangesNothingAndIsToldByItsName) {
+    writeBytes(dir / "ColorSample.dat", Bytes()
+                                            .add(listRecord(0, 3, solids(6)))
+                                            .add(listRecord(0, -1, {}))
+                                            .add(listRecord(0, 1, solids(2))));
+    Bytes cut = Bytes().add(listRecord(0, 0, solids(3)));
+    cut.data.resize(cut.size() - 20);
+    writeBytes(dir / "cut.YRC", cut);
+    writeBytes(dir / "picture.png", Bytes().i32(0x474E5089).i32(0x0A1A0A0D));
+    auto box = colourBox();
+    const int32_t top = box->list(0).topRow;  // as the grid settled it
+    const auto unchanged = [this, &box, top](const char* why) {
+        SCOPED_TRACE(why);
+        EXPECT_EQ(box->list(0).count(), 6);
+        EXPECT_EQ(box->list(0).topRow, top);
+        EXPECT_EQ(box->list(0).selected(), 3);
+        EXPECT_EQ(box->list(1).count(), 0);
+        EXPECT_EQ(box->list(2).count(), 2);
+        JQ::DataColorParaBase* last = box->colorList(0).elementAt(5);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(red1(*last), 5 * 256);
+    };
+    const std::string notRead = "次のファイルを読み込めませんでした。";
+    std::vector<std::string> want;
+    appuitest::QuestionAnswerer ok(QMessageBox::Ok);
+    for (const char* name : {"cut.YRC", "picture.png"}) {
+        const std::string path = (dir / name).string();
+        asker.answer = QString::fromStdString(path);
+        box->runCommand(SampleBoxBase::cmdLoad);
+        unchanged("load");
+        box->runCommand(SampleBoxBase::cmdReplace);
+        unchanged("replace");
+        want.insert(want.end(), 2, notRead + "\n\n" + path);
+    }
+    box->runCommand(SampleBoxBase::cmdReset);  // no factory file here
+    unchanged("reset");
+    want.push_back(notRead + "\n\n" + (dir / "DefColorSample.dat").string());
+
+    const std::string unwritable = (dir / "no" / "mine.YRC").string();
+    asker.answer = QString::fromStdString(unwritable);
+    box->runCommand(SampleBoxBase::cmdSave);
+    want.push_back("次のファイルに保存できませんでした。\n\n" + unwritable);
+    EXPECT_EQ(ok.texts, want);
 }
 
 TEST_F(ColourSamplesTest, WriteIntoAMissingFolderFailsAndLeavesNothing) {

@@ -28,6 +28,8 @@ struct RoundTripAsking : JQ::PenPresetAsking {
     std::filesystem::path file;
     std::optional<std::filesystem::path> askPenSamplesToOpen() override { return file; }
     std::optional<std::filesystem::path> askPenSamplesToSave() override { return file; }
+    void tellPenSamplesNotRead(const std::filesystem::path& f) override { ADD_FAILURE() << f; }
+    void tellPenSamplesNotWritten(const std::filesystem::path& f) override { ADD_FAILURE() << f; }
 };
 
 // The page's host: the panel's sample commands.

@@ -1,11 +1,13 @@
 // The pen sample commands through the asking seam: export and import double the lists, replace
-// leaves exactly the file, a cancel changes nothing, a damaged file keeps what it gave.
+// leaves exactly the file, a cancel changes nothing, a damaged file changes nothing and is told
+// by its name, as is a file that cannot be written.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "engine/pinsel/engine.h"
@@ -34,6 +36,11 @@ struct AnsweringAsking : JQ::PenPresetAsking {
         ++asked;
         return answer;
     }
+    void tellPenSamplesNotRead(const std::filesystem::path& f) override { notRead.push_back(f); }
+    void tellPenSamplesNotWritten(const std::filesystem::path& f) override {
+        notWritten.push_back(f);
+    }
+    std::vector<std::filesystem::path> notRead, notWritten;
 };
 
 struct SampleFixture {
@@ -91,7 +98,7 @@ TEST(PenSampleFiles, CancelOrNoSeamChangesNothing) {
     EXPECT_EQ(f.asking.asked, 3);
 }
 
-TEST(PenSampleFiles, DamagedFilesKeepWhatWasRead) {
+TEST(PenSampleFiles, DamagedFilesLeaveTheListsAsTheyWereAndAreTold) {
     SampleFixture f;
     f.asking.answer = f.file;
     ASSERT_TRUE(f.panel.exportPenPresets());
@@ -102,35 +109,46 @@ TEST(PenSampleFiles, DamagedFilesKeepWhatWasRead) {
         std::ofstream(f.file, std::ios::binary | std::ios::trunc)
             .write(bytes.data(), static_cast<std::streamsize>(n));
     };
-    // 11 presets in all; the hard list's four come last.
-    const struct {
-        size_t keep;
-        int32_t atMost;
-        const char* why;
-    } cases[] = {{0, 0, "empty"},
-                 {6, 0, "inside the first header"},
-                 {bytes.size() / 2, 10, "halfway"},
-                 {bytes.size() - 1, 10, "one byte short"}};
-    for (const auto& c : cases) {
-        writePrefix(c.keep);
-        EXPECT_TRUE(f.panel.replacePenPresets()) << c.why;
-        int32_t total = 0;
-        for (int32_t n : f.counts()) total += n;
-        EXPECT_LE(total, c.atMost) << c.why;
-    }
-    writePrefix(bytes.size() - 1);
-    ASSERT_TRUE(f.panel.replacePenPresets());
-    // The first five lists read whole; the hard list's count no longer fits the bytes left, so
-    // the list takes none of its elements.
-    EXPECT_EQ(f.counts(), (std::vector<int32_t>{3, 0, 2, 1, 1, 0}));
+    f.panel.penPresets().penSoft.setCurrent(2);
+    f.panel.penPresets().penSoft.setTopRow(1);
+    const std::vector<int32_t> original = f.counts();
     // A count that claims far more elements than the file holds is refused without allocating.
-    {
+    const auto writeHugeCount = [&] {
         std::ofstream out(f.file, std::ios::binary | std::ios::trunc);
         const int32_t header[3] = {0, 0, 0x7fffffff};
         out.write(reinterpret_cast<const char*>(header), sizeof header);
+    };
+    const struct {
+        std::function<void()> damage;
+        const char* why;
+    } cases[] = {{[&] { writePrefix(0); }, "empty"},
+                 {[&] { writePrefix(6); }, "inside the first header"},
+                 {[&] { writePrefix(bytes.size() / 2); }, "halfway"},
+                 {[&] { writePrefix(bytes.size() - 1); }, "one byte short"},
+                 {writeHugeCount, "a count past the file"},
+                 {[&] { std::filesystem::remove(f.file); }, "no file"}};
+    for (const auto& c : cases) {
+        c.damage();
+        f.asking.notRead.clear();
+        EXPECT_FALSE(f.panel.replacePenPresets()) << c.why;
+        EXPECT_FALSE(f.panel.importPenPresets()) << c.why;
+        EXPECT_EQ(f.counts(), original) << c.why;
+        EXPECT_EQ(f.panel.penPresets().penSoft.current(), 2) << c.why;
+        EXPECT_EQ(f.panel.penPresets().penSoft.topRow(), 1) << c.why;
+        JQ::DataBrushParaBase* lastHard = f.panel.penPresets().hard.at(3);
+        ASSERT_NE(lastHard, nullptr) << c.why;
+        EXPECT_EQ(lastHard->diameter(), 32) << c.why;
+        EXPECT_EQ(f.asking.notRead, (std::vector<std::filesystem::path>{f.file, f.file})) << c.why;
     }
-    EXPECT_TRUE(f.panel.importPenPresets());
-    EXPECT_EQ(f.counts(), (std::vector<int32_t>{3, 0, 2, 1, 1, 0}));
+    EXPECT_TRUE(f.asking.notWritten.empty());
+}
+
+TEST(PenSampleFiles, AFailedSaveIsToldByTheFilesName) {
+    SampleFixture f;
+    f.asking.answer = f.file.parent_path() / "missing" / "samples.YRP";
+    EXPECT_FALSE(f.panel.exportPenPresets());
+    EXPECT_EQ(f.asking.notWritten, (std::vector<std::filesystem::path>{*f.asking.answer}));
+    EXPECT_FALSE(std::filesystem::exists(*f.asking.answer));
 }
 
 TEST(PenSampleFiles, PageMenuImportRefreshesTheGrid) {

@@ -299,31 +299,36 @@ bool CCommandPanel::loadStartupPresets(const std::filesystem::path& envFolder,
 }
 
 bool CCommandPanel::importPenPresets() {
-    if (!asking_) return false;
-    const auto path = asking_->askPenSamplesToOpen();
-    if (!path) return false;
-    // A file that does not read keeps what it gave before the failure; nothing is reported.
-    loadPenPresetsAppend(presets_, *path);
-    return true;
+    return takePenPresetFile(false);
 }
 
 bool CCommandPanel::exportPenPresets() {
     if (!asking_) return false;
     const auto path = asking_->askPenSamplesToSave();
-    return path && savePenPresets(presets_, *path);
+    if (!path) return false;
+    if (savePenPresets(presets_, *path)) return true;
+    asking_->tellPenSamplesNotWritten(*path);
+    return false;
 }
 
 bool CCommandPanel::replacePenPresets() {
+    return takePenPresetFile(true);
+}
+
+bool CCommandPanel::takePenPresetFile(bool replace) {
     if (!asking_) return false;
     const auto path = asking_->askPenSamplesToOpen();
     if (!path) return false;
-    presets_.clearAll();
-    loadPenPresetsReplace(presets_, *path);
-    return true;
+    if (takePenPresets(presets_, *path, replace)) return true;
+    asking_->tellPenSamplesNotRead(*path);
+    return false;
 }
 
 bool CCommandPanel::resetPenPresets() {
-    return JQ::resetPenPresets(presets_, programFolder_ / kDefaultPenPresetFileName);
+    const std::filesystem::path defaults = programFolder_ / kDefaultPenPresetFileName;
+    if (takePenPresets(presets_, defaults, true)) return true;
+    if (asking_) asking_->tellPenSamplesNotRead(defaults);
+    return false;
 }
 
 double CCommandPanel::nextZoomFactor(double scale, bool up) const {

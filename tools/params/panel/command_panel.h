@@ -70,6 +70,9 @@ class PenPresetAsking {
     virtual std::optional<std::filesystem::path> askPenSamplesToOpen() = 0;
     // Asks before overwriting an existing file.
     virtual std::optional<std::filesystem::path> askPenSamplesToSave() = 0;
+    // A file that could not be read (the lists stay as they were) or written, by its name.
+    virtual void tellPenSamplesNotRead(const std::filesystem::path& file) = 0;
+    virtual void tellPenSamplesNotWritten(const std::filesystem::path& file) = 0;
 };
 
 class CCommandPanel {
@@ -105,13 +108,14 @@ class CCommandPanel {
     // The pen sample commands. Without an asking seam they do nothing and give false.
     void setPenPresetAsking(PenPresetAsking* asking) { asking_ = asking; }
     PenPresetAsking* penPresetAsking() const { return asking_; }
-    // The chosen file appended to the lists; true when a file was chosen, whatever it read.
+    // The chosen file appended to the lists; true when it read whole. A file that does not
+    // changes nothing and is told to the user by its name, as is a failed write.
     bool importPenPresets();
     // The lists written to the chosen file; false on cancel or a write error.
     bool exportPenPresets();
-    // Every list emptied, then the chosen file in the replace form; true when a file was chosen.
+    // The chosen file in place of the lists; true when it read whole.
     bool replacePenPresets();
-    // Every list emptied, then the factory set beside the program; always true.
+    // The factory set beside the program in place of the lists; true when it read whole.
     bool resetPenPresets();
 
     void refreshColorBox() { boxes_.refreshColorBox(); }
@@ -134,6 +138,8 @@ class CCommandPanel {
     PenPresetLists& penPresets() { return presets_; }
 
   private:
+    // The chosen file into the lists (appended or in their place); a failure is told.
+    bool takePenPresetFile(bool replace);
     // Takes the entry as current (record, brush, list, index).
     void takeEntry(int32_t index);
     // Builds the record's command with the current brush, colour and tone and installs it.

@@ -5,6 +5,7 @@
 #include "engine/bitmap/runtime/file_archive.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/warc.h"
+#include "engine/storage/archive/buff_arc.h"
 
 namespace JQ {
 
@@ -63,6 +64,25 @@ bool loadPenPresetsReplace(PenPresetLists& lists, const std::filesystem::path& p
 
 bool loadPenPresetsAppend(PenPresetLists& lists, const std::filesystem::path& path) {
     return penPresetsRead(lists, path, false);
+}
+
+bool takePenPresets(PenPresetLists& lists, const std::filesystem::path& path, bool replace) {
+    // The lists in their own record form, put back when the file fails part way.
+    BuffArc kept(4096, 4096);
+    try {
+        for (ArrayBrushParaBase* list : lists.lists())
+            if (!list->save(kept)) return false;
+    } catch (Err) {
+        return false;
+    }
+    if (replace) lists.clearAll();
+    if (penPresetsRead(lists, path, replace)) return true;
+    lists.clearAll();
+    try {
+        for (ArrayBrushParaBase* list : lists.lists()) list->load(kept);
+    } catch (Err) {
+    }
+    return false;
 }
 
 bool resetPenPresets(PenPresetLists& lists, const std::filesystem::path& defaultsFile) {

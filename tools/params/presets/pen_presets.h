@@ -39,6 +39,9 @@ bool savePenPresets(PenPresetLists& lists, const std::filesystem::path& path);
 bool loadPenPresetsReplace(PenPresetLists& lists, const std::filesystem::path& path);
 // The same, the file's top rows and current indexes dropped.
 bool loadPenPresetsAppend(PenPresetLists& lists, const std::filesystem::path& path);
+// The user's load: the file whole or not at all. A file that fails part way (or does not open)
+// leaves every list as it was and answers false.
+bool takePenPresets(PenPresetLists& lists, const std::filesystem::path& path, bool replace);
 // Every list emptied, then the factory set in the replace form; always true.
 bool resetPenPresets(PenPresetLists& lists, const std::filesystem::path& defaultsFile);
 

@@ -13,6 +13,7 @@
 #include "recorder/recorder_store.h"
 #include "ui/books/book_page.h"
 #include "ui/books/macro/macro_images.h"
+#include "ui/panel/files/list_file_notice.h"
 
 namespace {
 
@@ -261,14 +262,24 @@ void CEleMacroView::stopRecording() {
     refresh();
 }
 
-bool CEleMacroView::loadFile(const std::filesystem::path& path) {
-    const bool read = loadRecorderFile(path, list_.recorders);
+bool CEleMacroView::loadFile(const std::filesystem::path& path, bool replace) {
+    // Read whole before the list changes: a file that fails leaves the user's list as it was.
+    MacroList read;
+    if (!loadRecorderFile(path, read)) {
+        showBookMessage(listFileNotReadText(path));
+        return false;
+    }
+    if (replace) list_.clear();
+    for (auto& recorder : read) list_.recorders.push_back(std::move(recorder));
+    if (!list_.currentRecorder() && !list_.recorders.empty()) list_.current = {0, -1};
     refresh();
-    return read;
+    return true;
 }
 
 bool CEleMacroView::saveFile(const std::filesystem::path& path) const {
-    return saveRecorderFile(path, list_.recorders);
+    if (saveRecorderFile(path, list_.recorders)) return true;
+    showBookMessage(listFileNotWrittenText(path));
+    return false;
 }
 
 bool CEleMacroView::chooseAndLoad(bool replace) {
@@ -276,12 +287,9 @@ bool CEleMacroView::chooseAndLoad(bool replace) {
     const QString title = QString::fromUtf8("ﾚｺｰﾀﾞ読み込み");
     const QString chosen = chooseFile(false, title, folder);
     if (chosen.isEmpty()) return false;
-    if (replace) list_.clear();
     const std::filesystem::path path(chosen.toStdString());
     folder = QString::fromStdString(path.parent_path().string());
-    loadFile(path);
-    if (!list_.currentRecorder() && !list_.recorders.empty()) list_.current = {0, -1};
-    return true;
+    return loadFile(path, replace);
 }
 
 int CEleMacroView::runCommand(uint32_t command) {
@@ -321,9 +329,10 @@ int CEleMacroView::runCommand(uint32_t command) {
             break;
         }
         case kMacroDefaults:
-            list_.clear();
-            if (!defaultsFile.empty()) loadFile(defaultsFile);
-            if (!list_.recorders.empty()) list_.current = {0, -1};
+            if (defaultsFile.empty())
+                list_.clear();
+            else if (loadFile(defaultsFile, true) && !list_.recorders.empty())
+                list_.current = {0, -1};
             break;
         default:
             return 0;

@@ -56,8 +56,10 @@ class CEleMacroView : public QWidget {
     int playRecorder(bool ignoreOpen, bool ignoreSave);
     void playByKey(int32_t virtualKey, bool shift);
     void playByMenuIndex(int32_t commandId);
-    // Appends the file's recorders; false when it cannot be read (what was read stays).
-    bool loadFile(const std::filesystem::path& path);
+    // Appends the file's recorders, or puts them in place of the list's with `replace`. A file
+    // that cannot be read changes nothing: the user is told its name and the answer is false.
+    bool loadFile(const std::filesystem::path& path, bool replace = false);
+    // Every recorder into the file; a failure is told with the file's name.
     bool saveFile(const std::filesystem::path& path) const;
 
     // Menu 532's commands; 1 when it ran, 0 when refused now.

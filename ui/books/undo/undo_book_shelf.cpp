@@ -14,10 +14,11 @@ void UndoBookShelf::fill(const std::filesystem::path& folder) {
 }
 
 bool UndoBookShelf::record(const std::filesystem::path& folder, JQ::FBitmap& tree,
-                           std::string_view displayName) {
+                           std::string_view displayName, std::filesystem::path* tried) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path file = undobook::firstFreeName(folder);
+    if (tried) *tried = file.empty() ? folder : file;
     if (file.empty()) return false;
     const undobook::Header header = undobook::Header::make(file.string(), displayName);
     if (!undobook::writeSnapshotFile(file, header, tree)) return false;

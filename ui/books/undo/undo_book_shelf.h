@@ -28,9 +28,10 @@ class UndoBookShelf {
     // Lists the folder's snapshots that read; files that do not read give no entry.
     void fill(const std::filesystem::path& folder);
     // Writes the tree as the folder's first free NNNN.VUB named displayName (CP932), flagged
-    // kept, and lists it last; false when nothing could be written.
+    // kept, and lists it last; false when nothing could be written. `tried` (when given) takes
+    // the file written or tried, or the folder when it has no free name.
     bool record(const std::filesystem::path& folder, JQ::FBitmap& tree,
-                std::string_view displayName);
+                std::string_view displayName, std::filesystem::path* tried = nullptr);
     // Drops the entry from the list; its file stays.
     void forget(int32_t index);
     // Removes the entry and its file.

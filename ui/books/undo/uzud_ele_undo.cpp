@@ -15,6 +15,7 @@
 #include "ui/books/book_page_host.h"
 #include "ui/books/rowlist/flag_rows.h"
 #include "ui/controls/menu_button.h"
+#include "ui/panel/files/list_file_notice.h"
 
 namespace {
 
@@ -161,7 +162,11 @@ int UZudEleUndo::record() {
     fillOnce();
     const std::string title = document_->document ? document_->document->GetTitle() : "";
     const std::string name = cp932FromUtf8(title).value_or("");
-    if (!shelf_.record(folder, *document_->image, name)) return 2;
+    std::filesystem::path file;
+    if (!shelf_.record(folder, *document_->image, name, &file)) {
+        showBookMessage(listFileNotWrittenText(file));
+        return 2;
+    }
     std::unique_ptr<JQ::FBitmap> image = shelf_.recall(shelf_.count() - 1);
     std::unique_ptr<JQ::FBitmap> thumb = image ? thumbnailOf(*image, title) : nullptr;
     if (!thumb) {
@@ -179,7 +184,10 @@ int UZudEleUndo::recall() {
     const int32_t row = rows_->currentRow();
     if (!openAsNewDocument || row < 0 || row >= shelf_.count()) return 2;
     std::unique_ptr<JQ::FBitmap> image = shelf_.recall(row);
-    if (!image) return 2;
+    if (!image) {
+        showBookMessage(listFileNotReadText(shelf_.at(row).file));
+        return 2;
+    }
     return openAsNewDocument(std::move(image)) ? 1 : 2;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "ui/panel/files/list_file_notice.h"
+
 namespace {
 
 std::optional<std::filesystem::path> askPenSampleFile(QWidget* parent, bool save) {
@@ -22,4 +24,12 @@ std::optional<std::filesystem::path> PenSampleDialogs::askPenSamplesToOpen() {
 
 std::optional<std::filesystem::path> PenSampleDialogs::askPenSamplesToSave() {
     return askPenSampleFile(parent_, true);
+}
+
+void PenSampleDialogs::tellPenSamplesNotRead(const std::filesystem::path& file) {
+    tellListFileFailure(listFileNotReadText(file));
+}
+
+void PenSampleDialogs::tellPenSamplesNotWritten(const std::filesystem::path& file) {
+    tellListFileFailure(listFileNotWrittenText(file));
 }

@@ -13,6 +13,7 @@
 #include "ui/panel/buttons/cc_cmd_button.h"
 #include "ui/panel/colour/box/colour_button_pictures.h"
 #include "ui/panel/colour/pages/sample_files.h"
+#include "ui/panel/files/list_file_notice.h"
 
 namespace {
 
@@ -131,6 +132,13 @@ bool SampleBoxBase::appendFile(const std::filesystem::path& path) {
     return readSampleFile(lists, path, SampleRead::append);
 }
 
+bool SampleBoxBase::takeFile(const std::filesystem::path& path, SampleRead how) {
+    const auto lists = listPointers();
+    if (takeSampleFile(lists, path, how)) return true;
+    tellListFileFailure(listFileNotReadText(path));
+    return false;
+}
+
 bool SampleBoxBase::writeFile(const std::filesystem::path& path) {
     const auto lists = listPointers();
     return writeSampleFile(lists, path);
@@ -170,24 +178,23 @@ void SampleBoxBase::runCommand(int command) {
         case cmdLoad: {
             const QString path = askPath(false);
             if (path.isEmpty()) return;
-            appendFile(path.toStdString());
+            takeFile(path.toStdString(), SampleRead::append);
             break;
         }
         case cmdSave: {
             const QString path = askPath(true);
-            if (!path.isEmpty()) writeFile(path.toStdString());
+            if (!path.isEmpty() && !writeFile(path.toStdString()))
+                tellListFileFailure(listFileNotWrittenText(path.toStdString()));
             return;
         }
         case cmdReplace: {
             const QString path = askPath(false);
             if (path.isEmpty()) return;
-            for (auto& list : lists_) list->clear();
-            readFile(path.toStdString());
+            takeFile(path.toStdString(), SampleRead::replace);
             break;
         }
         case cmdReset:
-            for (auto& list : lists_) list->clear();
-            readFile(files_.defaults);
+            takeFile(files_.defaults, SampleRead::replace);
             break;
         default:
             return;

@@ -12,6 +12,7 @@
 
 #include "ui/panel/colour/box/colour_help.h"
 #include "ui/panel/colour/pages/sample_file_asker.h"
+#include "ui/panel/colour/pages/sample_files.h"
 #include "ui/panel/colour/pages/sample_grid.h"
 #include "ui/panel/colour/pages/sample_list_model.h"
 
@@ -76,6 +77,8 @@ class SampleBoxBase : public QWidget, public ColourHelpPage {
     bool readFile(const std::filesystem::path& path);
     bool appendFile(const std::filesystem::path& path);
     bool writeFile(const std::filesystem::path& path);
+    // A file the user chose, whole or not at all; a failure is told with the file's name.
+    bool takeFile(const std::filesystem::path& path, SampleRead how);
     // Every grid's rows and scroll bar again, and a repaint.
     void refreshGrids();
     void repaintLists();

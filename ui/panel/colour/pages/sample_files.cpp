@@ -4,7 +4,9 @@
 
 #include "app/native/stdio_arc.h"
 #include "engine/bitmap/runtime/file_archive.h"
+#include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/warc.h"
+#include "engine/storage/archive/buff_arc.h"
 #include "platform/files/replacing_file.h"
 
 bool readSampleFile(std::span<SampleListModel* const> lists, const std::filesystem::path& path,
@@ -19,6 +21,31 @@ bool readSampleFile(std::span<SampleListModel* const> lists, const std::filesyst
         if (!ok) return false;
     }
     return true;
+}
+
+bool takeSampleFile(std::span<SampleListModel* const> lists, const std::filesystem::path& path,
+                    SampleRead how) {
+    // The lists as they are, in their own record form, to be put back after a failure.
+    JQ::BuffArc kept(4096, 4096);
+    try {
+        for (SampleListModel* list : lists)
+            if (!list->write(kept)) return false;
+    } catch (JQ::Err) {
+        return false;
+    }
+    if (how == SampleRead::replace)
+        for (SampleListModel* list : lists) list->clear();
+    bool read = false;
+    try {
+        read = readSampleFile(lists, path, how);
+    } catch (JQ::Err) {
+    }
+    if (read) return true;
+    for (SampleListModel* list : lists) {
+        list->clear();
+        list->read(kept);
+    }
+    return false;
 }
 
 bool writeSampleFile(std::span<SampleListModel* const> lists, const std::filesystem::path& path) {

@@ -13,5 +13,9 @@ enum class SampleRead { replace, append };
 // False when the file does not open or a list fails.
 bool readSampleFile(std::span<SampleListModel* const> lists, const std::filesystem::path& path,
                     SampleRead how);
+// The user's load: the file's lists whole or not at all. With `replace` they take the lists'
+// place; a file that fails part way leaves the lists as they were. False when it failed.
+bool takeSampleFile(std::span<SampleListModel* const> lists, const std::filesystem::path& path,
+                    SampleRead how);
 // False (the old file untouched) when any list or the file fails.
 bool writeSampleFile(std::span<SampleListModel* const> lists, const std::filesystem::path& path);
