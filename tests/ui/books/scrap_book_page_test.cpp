@@ -164,8 +164,9 @@ TEST_F(ScrapBookPageTest, MenuCommandsAreRecordedTheNameEditorRenames) {
     menuItem(*menu, 35074)->trigger();  // record
     menuItem(*menu, 35074)->trigger();
     menuItem(*menu, 35077)->trigger();  // greyed when the menu opened: nothing
-    menuItem(*scrapPage->buildMenu(), 35077)->trigger();
     QCoreApplication::processEvents();  // a menu's commands run once the menu has closed
+    menuItem(*scrapPage->buildMenu(), 35077)->trigger();
+    QCoreApplication::processEvents();
     EXPECT_EQ(scrapCodes, (std::vector<int32_t>{2200, 2200, 2204}));
     EXPECT_EQ(focusBacks, 3);
     QLineEdit* editor = list().nameEditor();
