@@ -102,7 +102,9 @@ void DdeServer::serve(QLocalSocket* socket) {
 bool DdeServer::answerConnect(const std::string& payload) {
     auto names = splitDdeConnect(payload);
     if (!names || names->first != kDdeService || names->second != kDdeTopic) return false;
-    if (hooks_.bringForward) hooks_.bringForward();
+    later([this] {
+        if (hooks_.bringForward) hooks_.bringForward();
+    });
     return true;
 }
 
@@ -112,6 +114,13 @@ bool DdeServer::answerExecute(const std::string& text) {
     std::filesystem::path path(text);
     std::error_code ec;
     if (!path.is_absolute() || !std::filesystem::is_regular_file(path, ec)) return false;
-    if (hooks_.openDocument) hooks_.openDocument(path);
+    later([this, path] {
+        if (hooks_.openDocument) hooks_.openDocument(path);
+    });
     return true;
+}
+
+void DdeServer::later(std::function<void()> work) {
+    // Queued to this server: a server closed meanwhile takes the work with it.
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }

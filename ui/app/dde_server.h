@@ -2,7 +2,9 @@
 // The running instance's service on its local socket (in place of the DDE server): a connection
 // with the topic "Data" brings the main window forward; each execute on it opens the existing
 // regular file it names. Only connections of this user are served. Everything runs from the
-// event loop: nothing here waits for a client.
+// event loop: nothing here waits for a client. The hooks run after the answer has gone out, from
+// the event loop rather than the socket's handler: opening a file may ask or tell the user (a
+// nested event loop), and the client may leave and its socket go meanwhile.
 
 #include <QObject>
 #include <QString>
@@ -38,6 +40,7 @@ class DdeServer : public QObject {
     void serve(QLocalSocket* socket);
     bool answerConnect(const std::string& payload);
     bool answerExecute(const std::string& path);
+    void later(std::function<void()> work);
 
     DdeServerHooks hooks_;
     QLocalServer* server_;

@@ -3,6 +3,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 
 std::vector<std::string> droppedLocalFiles(const QMimeData& data) {
@@ -34,7 +35,18 @@ bool FileDropFilter::eventFilter(QObject* watched, QEvent* event) {
             std::vector<std::string> files = droppedLocalFiles(*drop->mimeData());
             if (files.empty()) return false;
             drop->acceptProposedAction();
-            for (const std::string& file : files) openFile_(file);
+            // Opening may ask or tell the user (a nested event loop): it runs once the drop has
+            // been answered, and stops when this filter goes meanwhile.
+            QMetaObject::invokeMethod(
+                this,
+                [self = QPointer<FileDropFilter>(this), files = std::move(files)] {
+                    for (const std::string& file : files) {
+                        if (!self) return;
+                        const OpenFile open = self->openFile_;
+                        open(file);
+                    }
+                },
+                Qt::QueuedConnection);
             return true;
         }
         default:

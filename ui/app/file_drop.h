@@ -12,7 +12,7 @@ class QMimeData;
 // The local files the data names, in order; empty when it names none.
 std::vector<std::string> droppedLocalFiles(const QMimeData& data);
 
-// Accepts drags of local files on the watched window and opens them on the drop.
+// Accepts drags of local files on the watched window and opens them after the drop.
 class FileDropFilter : public QObject {
   public:
     using OpenFile = std::function<void(const std::string& path)>;

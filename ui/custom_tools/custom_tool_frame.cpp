@@ -9,6 +9,7 @@
 
 #include "engine/display/wdc/wdc.h"
 #include "platform/controls/control_id.h"
+#include "platform/controls/menu_commands.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/surface/qimage_surface.h"
 #include "tools/custom/custom_tool_chip_command.h"
@@ -173,9 +174,11 @@ void CCustomToolFrame::mouseReleaseEvent(QMouseEvent* event) {
         for (const auto& [command, text] :
              {std::pair{kCustomToolDelete, "削除"}, std::pair{kCustomToolUpdate, "更新"}}) {
             const QString label = QString::fromUtf8(text);
-            QAction* item =
-                frame ? frame->makeCommandAction(&popup, command, label) : popup.addAction(label);
-            if (frame) popup.addAction(item);
+            QAction* item = popup.addAction(label);
+            platform::setControlId(*item, command);
+            if (frame)
+                platform::onMenuCommand(
+                    *item, *frame, [frame, command = command] { frame->routeCommand(command); });
         }
         popup.exec(event->globalPosition().toPoint());
         restoreMainFocus();

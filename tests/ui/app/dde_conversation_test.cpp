@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <QLocalSocket>
+#include <QMessageBox>
+#include <QTimer>
 #include <atomic>
 #include <sstream>
 #include <thread>
@@ -167,6 +169,51 @@ TEST_F(DdeConversationTest, TheSecondStartGivesUpAfterItsBound) {
     EXPECT_GE(clock.elapsed(), 300);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_NE(errors.str().find("did not become ready"), std::string::npos) << errors.str();
+}
+
+// The instance cannot read the handed-over file and says so; the second start has gone before
+// the message is answered. Both answers went out before the message came up, and answering it
+// leaves the server whole: the next second start is served.
+TEST_F(DdeConversationTest, AClientThatLeavesWhileTheOpenIsTellingTheUserLeavesTheServerWhole) {
+    std::unique_ptr<QLocalSocket> client;
+    QByteArray answeredBeforeTheMessage;
+    int messages = 0;
+    server = std::make_unique<DdeServer>(DdeServerHooks{
+        .bringForward = [this] { ++broughtForward; },
+        .openDocument =
+            [&](const std::filesystem::path& p) {
+                opened.push_back(p);
+                ++messages;
+                QMessageBox box(QMessageBox::Warning, QStringLiteral("Lumicraft"),
+                                QString::fromUtf8("このファイルは読み込めません。"),
+                                QMessageBox::Ok);
+                QTimer::singleShot(0, &box, [&] {
+                    if (client) {
+                        pumpUntil([&] { return client->bytesAvailable() >= 2; }, 2000);
+                        answeredBeforeTheMessage = client->readAll();
+                        client->abort();
+                        client.reset();
+                        // The server sees its client gone while the message is up.
+                        pumpUntil([] { return false; }, 100);
+                    }
+                    box.button(QMessageBox::Ok)->click();
+                });
+                box.exec();
+            },
+    });
+    ASSERT_TRUE(server->listen(socketPath));
+    const std::filesystem::path notes = files() / "notes.txt";
+    appuitest::writeFile(notes, "plain text");
+    client = rawConnection();
+    send(*client, encodeDdeConnect("Lumicraft", "Data"));
+    send(*client, encodeDdeMessage(DdeKind::execute, notes.string()));
+    ASSERT_TRUE(pumpUntil([&] { return messages == 1 && !client; }, 10000));
+    pumpUntil([] { return false; }, 100);
+    EXPECT_EQ(answeredBeforeTheMessage, QByteArray("\1\1", 2));
+    EXPECT_EQ(forward({notes.string()}), 0);
+    EXPECT_EQ(messages, 2);
+    EXPECT_EQ(opened, (std::vector<std::filesystem::path>{notes, notes}));
+    server.reset();
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "recorder/macro_playback.h"
 #include "recorder/macro_recording.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/question_answerer.h"
 #include "ui/app/file_drop.h"
 #include "ui/app/instance_lock.h"
 #include "ui/app/instance_names.h"
@@ -408,7 +409,28 @@ TEST_F(ZudAppTest, DroppedLocalFilesOpenOthersAreRefused) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &mixed, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(frame, &drop);
-    EXPECT_EQ(documentPaths(), std::vector<std::string>{a});
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(
+        appuitest::pumpUntil([&] { return documentPaths() == std::vector<std::string>{a}; }));
+}
+
+// Opening a dropped file may tell the user it cannot be read: the message comes after the drop
+// has been answered, never inside it (the drag's data and its source are gone by then).
+TEST_F(ZudAppTest, ADroppedFilesMessageComesAfterTheDrop) {
+    ASSERT_TRUE(start());
+    const std::filesystem::path notes = folder / "files" / "notes.txt";
+    appuitest::writeFile(notes, "plain text");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(notes.string()))});
+    appuitest::QuestionAnswerer answerer(QMessageBox::Ok);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app->m_pMainWnd, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app->m_pMainWnd, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(answerer.texts.empty()) << "a message was shown inside the drop";
+    EXPECT_TRUE(appuitest::pumpUntil([&] { return !answerer.texts.empty(); }));
+    EXPECT_TRUE(app->docTemplate()->documents().empty());
 }
 
 }  // namespace

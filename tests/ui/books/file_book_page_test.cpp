@@ -2,6 +2,7 @@
 // a document's window forward, the commands need a current row and reach the windows, a row
 // shows the title up to its first blank, and a forgotten last row never leaves the current
 // index past the rows.
+#include <QCoreApplication>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -114,6 +115,7 @@ TEST_F(FileBookPageTest, CommandsNeedARowAndReachTheWindows) {
     auto menu = filePage->buildMenu();
     EXPECT_EQ(menuItem(*menu, 35086)->text(), QString::fromUtf8("新しいｳｨﾝﾄﾞｳを開く"));
     menuItem(*menu, 35089)->trigger();
+    QCoreApplication::processEvents();  // a menu's command runs once the menu has closed
     EXPECT_EQ(codes, (std::vector<int32_t>{2301}));
     EXPECT_EQ(focusBacks, 1);
 }

@@ -313,7 +313,8 @@ TEST_F(LayerPage, BlendMenu) {
     ASSERT_EQ(menu->actions().size(), 16);
     EXPECT_EQ(platform::controlIdOf(*menu->actions()[1]), 34152);
     EXPECT_EQ(menu->actions()[1]->text(), QString::fromUtf8("乗算"));
-    menu->actions()[10]->trigger();  // 暗いところ
+    menu->actions()[10]->trigger();     // 暗いところ
+    QCoreApplication::processEvents();  // a menu's command runs once the menu has closed
     EXPECT_EQ(data()->child(2)->composeMode, 6);
     EXPECT_EQ(rows().blendDisplay()->rowIndex, 10);
     menu->close();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QImage>
 #include <QMenu>
@@ -78,6 +79,7 @@ class LayerCommandsProgram : public appuitest::PrivateFoldersTest {
         for (QAction* a : menu->findChildren<QAction*>())
             if (a->objectName() == QLatin1String("34102")) a->trigger();
         menu->close();
+        QCoreApplication::processEvents();  // the command runs once the menu has closed
     }
 
     std::unique_ptr<CZudApp> app;
@@ -107,6 +109,7 @@ TEST_F(LayerCommandsProgram, MenuButtonsNewLayerAddsALayer) {
     ASSERT_TRUE(newLayer->isEnabled());
     newLayer->trigger();
     menu->close();
+    QCoreApplication::processEvents();  // the command runs once the menu has closed
     EXPECT_EQ(layerCount(), 2);
     EXPECT_EQ(page->rows().currentIndex(), 1);
     EXPECT_EQ(std::string(page->rows().currentLayer()->name.c_str()), "新規ﾚｲﾔ");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <cmath>
 #include <cstdlib>
@@ -486,6 +487,7 @@ TEST_F(LayerCommands, ReferenceItemTextAndMenuGreying) {
         EXPECT_EQ(action(*context, lm::kReference)->text(), QString::fromUtf8("参照ﾚｲﾔの設定"));
         action(*menu, lm::kNewTransparent)->trigger();
     }
+    QCoreApplication::processEvents();  // a menu's command runs once the menu has closed
     EXPECT_EQ(treeText(*data()), "A,B,新規ﾚｲﾔ,C");
     ASSERT_EQ(page->runCommand(lm::kReference), 1);
     EXPECT_EQ(rows().referenceLayer(), nullptr);

@@ -1,6 +1,7 @@
 // The path book page on a document of the layer rig: its menu's greyed items, cut, paste and
 // duplicate with their undo records run back through the frame's shell, the rows each document
 // keeps, the name editor, the shown-flag column and the recorded codes.
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -177,6 +178,7 @@ TEST_F(PathBookPageTest, MenuCommandsAreRecordedAndGiveTheFocusBack) {
     auto menu = pathPage->buildMenu();
     menuItem(*menu, 35065)->trigger();  // duplicate
     menuItem(*menu, 35070)->trigger();  // last
+    QCoreApplication::processEvents();  // a menu's commands run once the menu has closed
     EXPECT_EQ(recordedCodes, (std::vector<int32_t>{2105, 2109}));
     EXPECT_EQ(focusBacks, 2);
     // A replay is not recorded again.

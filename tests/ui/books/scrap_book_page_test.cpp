@@ -1,6 +1,7 @@
 // The scrap book on a document of the layer rig: recording needs selected pixels and names the
 // scrap after the layer, a recall pastes a copy and keeps the scrap, deleting moves the current
 // row, the keep flag by column and menu, the jumps and the recorded codes.
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -163,7 +164,9 @@ TEST_F(ScrapBookPageTest, MenuCommandsAreRecordedTheNameEditorRenames) {
     menuItem(*menu, 35074)->trigger();  // record
     menuItem(*menu, 35074)->trigger();
     menuItem(*menu, 35077)->trigger();  // greyed when the menu opened: nothing
+    QCoreApplication::processEvents();  // a menu's commands run once the menu has closed
     menuItem(*scrapPage->buildMenu(), 35077)->trigger();
+    QCoreApplication::processEvents();
     EXPECT_EQ(scrapCodes, (std::vector<int32_t>{2200, 2200, 2204}));
     EXPECT_EQ(focusBacks, 3);
     QLineEdit* editor = list().nameEditor();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QImage>
 #include <QMenu>
 #include <QTest>
@@ -113,6 +114,7 @@ TEST_F(ScrapFileBooksProgram, TwoDocumentsThroughTheOpenFileAndScrapBooks) {
         ASSERT_TRUE(item(*menu, kRecordScrapItem)->isEnabled());
         item(*menu, kRecordScrapItem)->trigger();
     }
+    QCoreApplication::processEvents();  // a menu's command runs once the menu has closed
     CcBookScrapList& scraps = scrapPage->list();
     ASSERT_EQ(scraps.count(), 1);
     EXPECT_EQ(scraps.currentIndex(), 0);
@@ -128,6 +130,7 @@ TEST_F(ScrapFileBooksProgram, TwoDocumentsThroughTheOpenFileAndScrapBooks) {
         ASSERT_TRUE(item(*menu, kRecallScrapItem)->isEnabled());
         item(*menu, kRecallScrapItem)->trigger();
     }
+    QCoreApplication::processEvents();  // a menu's command runs once the menu has closed
     ASSERT_EQ(second->root->editList.count, 1);
     const JQ::FBitmap* pasted = second->root->editList[0];
     EXPECT_TRUE(inTreeOf(pasted, second));
@@ -142,6 +145,7 @@ TEST_F(ScrapFileBooksProgram, TwoDocumentsThroughTheOpenFileAndScrapBooks) {
         ASSERT_TRUE(item(*menu, kCloseFileItem)->isEnabled());
         item(*menu, kCloseFileItem)->trigger();
     }
+    QCoreApplication::processEvents();  // a menu's command runs once the menu has closed
     appuitest::pumpUntil([&] { return files.count() == 1; }, 2000);
     ASSERT_EQ(files.count(), 1);
     EXPECT_EQ(files.documentAt(0), first);

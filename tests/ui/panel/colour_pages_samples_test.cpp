@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include "colour_pages_rig.h"
 #include "engine/bitmap/runtime/mem_arc.h"
@@ -225,6 +228,47 @@ TEST_F(ColourSamplesTest, LoadAppendsReplaceAndResetTakeTheStoredPlace) {
     EXPECT_EQ(asker.asked[0].defaultExtension, "YRC");
     // The folder of the file chosen is where the next dialog starts.
     EXPECT_EQ(asker.asked[1].folder, QString::fromStdString((dir.path / "").string()));
+}
+
+// Chosen with the mouse from the grid's right-click menu, 読み込み asks for its file once the
+// menu has closed and its handler has returned: the file dialog runs its own event loop.
+TEST_F(ColourSamplesTest, TheMenusLoadAsksOnceTheMenuHasClosed) {
+    writeBytes(dir / "other.YRC", Bytes()
+                                      .add(listRecord(0, 0, solids(3)))
+                                      .add(listRecord(0, -1, {}))
+                                      .add(listRecord(0, -1, {})));
+    auto box = colourBox();
+    box->show();
+    struct WatchingAsker : FixedAsker {
+        SampleBoxBase* box = nullptr;
+        bool menuOpenWhenAsked = false;
+        QString ask(QWidget* parent, const SampleFileQuestion& q) override {
+            menuOpenWhenAsked = box->openMenu() != nullptr || QApplication::activePopupWidget();
+            return FixedAsker::ask(parent, q);
+        }
+    } watching;
+    watching.box = box.get();
+    watching.answer = QString::fromStdString((dir / "other.YRC").string());
+    box->setFileAsker(watching);
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QString::number(SampleBoxBase::cmdLoad)) {
+                const QPoint at = menu->actionGeometry(a).center();
+                QTest::mousePress(menu, Qt::LeftButton, {}, at);
+                QTest::mouseRelease(menu, Qt::LeftButton, {}, at);
+                return;
+            }
+        ADD_FAILURE() << "no 読み込み";
+        menu->close();
+    });
+    const int before = box->list(0).count();
+    QTest::mouseClick(&box->visibleGrid(), Qt::RightButton, {}, QPoint(5, 5));
+    for (int i = 0; i < 50 && watching.asked.empty(); ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(watching.asked.size(), 1u);
+    EXPECT_FALSE(watching.menuOpenWhenAsked) << "asked from inside the open menu";
+    EXPECT_EQ(box->list(0).count(), before + 3);
 }
 
 TEST_F(ColourSamplesTest, SaveWritesEveryListAndCancelDoesNothing) {

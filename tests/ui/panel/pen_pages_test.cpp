@@ -225,6 +225,7 @@ TEST(PenPages, RightClickOpensTheMenuAndRegisterAppends) {
         menu->close();
     });
     QTest::mouseClick(f.page.grid(), Qt::RightButton, {}, QPoint(10, 10));
+    QCoreApplication::processEvents();  // the command runs once the menu has closed
     EXPECT_TRUE(seen);
     EXPECT_EQ(f.list->count(), 2);
 }

@@ -80,6 +80,7 @@ class GradationRig : public ::testing::Test {
             menu->close();
         });
         QTest::mouseClick(&dialog, Qt::RightButton, {}, at);
+        QCoreApplication::processEvents();  // a chosen command runs once the menu has closed
         return enabled;
     }
 

@@ -7,6 +7,7 @@
 #include "document/doc_host.h"
 #include "document/zud_doc_image_state.h"
 #include "platform/controls/control_id.h"
+#include "platform/controls/menu_commands.h"
 #include "ui/books/book_page_host.h"
 #include "ui/books/channel/channel_rows.h"
 #include "ui/books/channel/ele_channel_view.h"
@@ -129,17 +130,13 @@ std::unique_ptr<QMenu> UZudEleChannel::buildMenu() {
         platform::setControlId(*action, item.command);
         action->setEnabled(enabled(item.command));
         const uint32_t command = item.command;
-        connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+        platform::onMenuCommand(*action, *this, [this, command] { runCommand(command); });
     }
     return menu;
 }
 
 void UZudEleChannel::popupMenu(QPoint global) {
-    std::unique_ptr<QMenu> menu = buildMenu();
-    QMenu* raw = menu.release();  // deletes itself once closed
-    raw->setAttribute(Qt::WA_DeleteOnClose);
-    openMenu_ = raw;
-    raw->popup(global);
+    openMenu_ = platform::popupMenu(buildMenu(), global);
 }
 
 int UZudEleChannel::runCommand(uint32_t command) {

@@ -10,6 +10,7 @@
 #include "engine/pinsel/engine.h"
 #include "engine/tree/icon/cache_icon.h"
 #include "platform/controls/control_id.h"
+#include "platform/controls/menu_commands.h"
 #include "ui/books/book_page.h"
 #include "ui/books/book_page_host.h"
 #include "ui/books/layer/blend_modes.h"
@@ -296,17 +297,16 @@ void CEleLayerView::onNotify(uint32_t id, const platform::NotifyHeader& hdr) {
 void CEleLayerView::dropBlendMenu() {
     if (!layerViewIsPixelLayer(currentLayer())) return;
     if (blendMenu_) blendMenu_->deleteLater();
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto menu = std::make_unique<QMenu>(this);
     menu->setObjectName(QString::number(kBlendMenuId));
     for (const BlendModeEntry& mode : blendModes()) {
         QAction* action = menu->addAction(QString::fromUtf8(mode.text));
         platform::setControlId(*action, mode.command);
         const uint32_t command = mode.command;
-        connect(action, &QAction::triggered, this, [this, command] { runBlendCommand(command); });
+        platform::onMenuCommand(*action, *this, [this, command] { runBlendCommand(command); });
     }
-    blendMenu_ = menu;
-    menu->popup(blendDrop_->mapToGlobal(QPoint(-67, blendDrop_->height() + 1)));
+    blendMenu_ = platform::popupMenu(
+        std::move(menu), blendDrop_->mapToGlobal(QPoint(-67, blendDrop_->height() + 1)));
 }
 
 void CEleLayerView::runBlendCommand(uint32_t command) {

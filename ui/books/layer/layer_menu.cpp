@@ -8,6 +8,7 @@
 #include "document/zud_doc_image_state.h"
 #include "engine/tree/stroke/path_text.h"
 #include "platform/controls/control_id.h"
+#include "platform/controls/menu_commands.h"
 #include "ui/books/book_page_host.h"
 #include "ui/books/layer/ele_layer_view.h"
 #include "ui/books/layer/layer_menu_rules.h"
@@ -116,17 +117,13 @@ std::unique_ptr<QMenu> UZudEleLayer::buildMenu(bool contextMenu) {
             on = on && documentCommandOffered(documentCommandOf(item.command));
         action->setEnabled(on);
         const uint32_t command = item.command;
-        connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+        platform::onMenuCommand(*action, *this, [this, command] { runCommand(command); });
     }
     return menu;
 }
 
 void UZudEleLayer::popupMenu(QPoint global, bool contextMenu) {
-    std::unique_ptr<QMenu> menu = buildMenu(contextMenu);
-    QMenu* raw = menu.release();  // deletes itself once closed
-    raw->setAttribute(Qt::WA_DeleteOnClose);
-    openMenu_ = raw;
-    raw->popup(global);
+    openMenu_ = platform::popupMenu(buildMenu(contextMenu), global);
 }
 
 int UZudEleLayer::runDocumentCommand(uint32_t command) {

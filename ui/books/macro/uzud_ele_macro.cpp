@@ -8,6 +8,7 @@
 #include "app/text/cp932_convert.h"
 #include "document/doc_host.h"
 #include "platform/controls/control_id.h"
+#include "platform/controls/menu_commands.h"
 #include "recorder/macro_command_table.h"
 #include "ui/books/macro/ele_macro_key_dlg.h"
 #include "ui/books/macro/ele_macro_view.h"
@@ -137,16 +138,13 @@ std::unique_ptr<QMenu> UZudEleMacro::buildMenu(bool titleMenu) {
             enabled = enabled && toolStateBlock;
         action->setEnabled(enabled);
         const uint32_t command = item.command;
-        QObject::connect(action, &QAction::triggered, this,
-                         [this, command] { runCommand(command); });
+        platform::onMenuCommand(*action, *this, [this, command] { runCommand(command); });
     }
     return menu;
 }
 
 void UZudEleMacro::popupMenu(QPoint global, bool titleMenu) {
-    std::unique_ptr<QMenu> menu = buildMenu(titleMenu);
-    openMenu_ = menu.get();
-    menu->exec(global);
+    openMenu_ = platform::popupMenu(buildMenu(titleMenu), global);
 }
 
 int UZudEleMacro::runCommand(uint32_t command) {

@@ -4,6 +4,7 @@
 
 #include "document/doc_host.h"
 #include "platform/controls/control_id.h"
+#include "platform/controls/menu_commands.h"
 #include "ui/books/book_page_host.h"
 #include "ui/books/rowlist/book_row_list.h"
 #include "ui/books/rowlist/book_row_rules.h"
@@ -16,10 +17,8 @@ BookListPage::BookListPage(QWidget* parent, const Frame& frame)
     menuButton_->setGeometry(7, 2, frame.buttonWidth, 18);
     platform::setControlId(*menuButton_, frame.menuButtonId);
     connect(menuButton_, &CMenuButton::clicked, this, [this] {
-        QMenu* raw = buildMenu().release();  // deletes itself once closed
-        raw->setAttribute(Qt::WA_DeleteOnClose);
-        openMenu_ = raw;
-        raw->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height())));
+        openMenu_ = platform::popupMenu(buildMenu(),
+                                        menuButton_->mapToGlobal(QPoint(0, menuButton_->height())));
     });
     scrollBar_ = new QScrollBar(Qt::Vertical, this);
     scrollBar_->setRange(0, 0);
@@ -59,7 +58,7 @@ QAction* BookListPage::addCommandItem(QMenu& into, uint32_t id, const char* text
     QAction* action = into.addAction(QString::fromUtf8(text));
     platform::setControlId(*action, id);
     action->setEnabled(enabled);
-    connect(action, &QAction::triggered, this, [code, run = std::move(run)] {
+    platform::onMenuCommand(*action, *this, [code, run = std::move(run)] {
         if (run() != 1) return;
         recordStep(code);
         giveFocusBack();

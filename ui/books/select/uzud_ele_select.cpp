@@ -11,6 +11,7 @@
 #include "engine/pinsel/engine.h"
 #include "engine/tree/multi/node_duplicate.h"
 #include "platform/controls/control_id.h"
+#include "platform/controls/menu_commands.h"
 #include "ui/books/book_page_host.h"
 #include "ui/books/rowlist/flag_rows.h"
 #include "ui/controls/menu_button.h"
@@ -266,14 +267,11 @@ std::unique_ptr<QMenu> UZudEleSelect::buildMenu(bool withTick) {
         }
         action->setEnabled(enabled);
         const uint32_t command = item.command;
-        connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+        platform::onMenuCommand(*action, *this, [this, command] { runCommand(command); });
     }
     return menu;
 }
 
 void UZudEleSelect::popupMenu(QPoint global, bool withTick) {
-    QMenu* raw = buildMenu(withTick).release();  // deletes itself once closed
-    raw->setAttribute(Qt::WA_DeleteOnClose);
-    openMenu_ = raw;
-    raw->popup(global);
+    openMenu_ = platform::popupMenu(buildMenu(withTick), global);
 }

@@ -11,6 +11,7 @@
 #include "engine/tree/ops/transfer.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/controls/control_id.h"
+#include "platform/controls/menu_commands.h"
 #include "platform/host/cp932_text.h"
 #include "ui/books/book_page_host.h"
 #include "ui/books/rowlist/flag_rows.h"
@@ -321,14 +322,11 @@ std::unique_ptr<QMenu> UZudEleUndo::buildMenu(bool withTick) {
         }
         action->setEnabled(enabled);
         const uint32_t command = item.command;
-        connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+        platform::onMenuCommand(*action, *this, [this, command] { runCommand(command); });
     }
     return menu;
 }
 
 void UZudEleUndo::popupMenu(QPoint global, bool withTick) {
-    QMenu* raw = buildMenu(withTick).release();  // deletes itself once closed
-    raw->setAttribute(Qt::WA_DeleteOnClose);
-    openMenu_ = raw;
-    raw->popup(global);
+    openMenu_ = platform::popupMenu(buildMenu(withTick), global);
 }

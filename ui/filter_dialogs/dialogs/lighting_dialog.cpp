@@ -15,6 +15,7 @@
 #include "filters/run/cfilter_dialog.h"
 #include "filters/solid/scene/lighting_command.h"
 #include "platform/controls/control_id.h"
+#include "platform/controls/menu_commands.h"
 #include "tools/params/files/param_file_io.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/dialogs/ddx/color_choice_seam.h"
@@ -488,7 +489,8 @@ bool FilterLightingDlg::squareMouse(QEvent* event) {
                     QAction* remove = menu.addAction(QStringLiteral("削除"));
                     remove->setObjectName(QString::number(kDeleteCommand));
                     const QPoint screen = mouse->globalPosition().toPoint() + QPoint(2, 2);
-                    if (menu.exec(screen) == remove) deleteHovered();
+                    platform::onMenuCommand(*remove, *this, [this] { deleteHovered(); });
+                    menu.exec(screen);
                     menuOpen_ = false;
                 }
                 return true;

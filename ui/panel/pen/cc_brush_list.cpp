@@ -8,6 +8,7 @@
 
 #include "platform/controls/control_id.h"
 #include "platform/controls/control_notify.h"
+#include "platform/controls/menu_commands.h"
 #include "platform/controls/system_colors.h"
 #include "ui/frame/restore_main_focus.h"
 #include "ui/panel/pen/pen_panel_font.h"
@@ -271,7 +272,6 @@ void CcPresetGrid::openMenu(QPoint globalPos) {
     if (open) return;
     open = true;
     auto* owner = dynamic_cast<PenMenuOwner*>(parentWidget());
-    int chosen = 0;
     QMenu menu(this);
     platform::setControlId(menu, menuId_, QString());
     for (const PenMenuEntry& entry : menuEntries_) {
@@ -283,13 +283,12 @@ void CcPresetGrid::openMenu(QPoint globalPos) {
         platform::setControlId(*action, static_cast<uint32_t>(entry.id));
         action->setData(entry.id);
         action->setEnabled(owner && owner->penCommandEnabled(entry.id));
-        QObject::connect(action, &QAction::triggered, &menu,
-                         [&chosen, id = entry.id] { chosen = id; });
+        if (owner)
+            platform::onMenuCommand(*action, *parentWidget(),
+                                    [owner, id = entry.id] { owner->runPenCommand(id); });
     }
     menu.exec(globalPos);
     open = false;
-    // The command runs after the menu is gone, so that it may open dialogs of its own.
-    if (chosen && owner) owner->runPenCommand(chosen);
 }
 
 CcBrushList::CcBrushList(QWidget* parent, int controlId)

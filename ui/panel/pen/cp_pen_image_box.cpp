@@ -13,6 +13,7 @@
 #include "app/load/shell_paths.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/controls/control_id.h"
+#include "platform/controls/menu_commands.h"
 #include "tools/params/brush/brush_values.h"
 #include "tools/params/brush/data_brush_para_base.h"
 #include "ui/app/zud_app.h"
@@ -123,8 +124,8 @@ void CpPenImageBox::showFolderMenu() {
     change->setEnabled(static_cast<bool>(folderPicker));
     QAction* reset = menu.addAction(QString::fromUtf8("初期値に戻す"));
     platform::setControlId(*reset, cmdResetFolder);
-    connect(change, &QAction::triggered, this, [this] { runFolderCommand(cmdChangeFolder); });
-    connect(reset, &QAction::triggered, this, [this] { runFolderCommand(cmdResetFolder); });
+    platform::onMenuCommand(*change, *this, [this] { runFolderCommand(cmdChangeFolder); });
+    platform::onMenuCommand(*reset, *this, [this] { runFolderCommand(cmdResetFolder); });
     menu.exec(title_->mapToGlobal(QPoint(0, title_->height() + 1)));
 }
 

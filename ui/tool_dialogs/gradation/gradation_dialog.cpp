@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/env/program_folder.h"
+#include "platform/controls/menu_commands.h"
 #include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/dialogs/ddx/message_answerer.h"
 #include "ui/dialogs/dialog_item.h"
@@ -409,8 +410,8 @@ void GradationDialog::paletteMenu(QPoint at) {
     menu.addSeparator();
     QAction* reset = menu.addAction(QString::fromUtf8("初期値に戻す"));
     reset->setObjectName(QString::number(kIdPaletteReset));
-    connect(remove, &QAction::triggered, this, [this] { deletePaletteEntry(); });
-    connect(reset, &QAction::triggered, this, [this] { resetPalette(); });
+    platform::onMenuCommand(*remove, *this, [this] { deletePaletteEntry(); });
+    platform::onMenuCommand(*reset, *this, [this] { resetPalette(); });
     menu.exec(mapToGlobal(at + QPoint(2, 2)));
 }
 

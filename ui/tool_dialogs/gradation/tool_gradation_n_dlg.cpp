@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/controls/menu_commands.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/dialogs/dialog_item.h"
 #include "ui/tool_dialogs/dialog_items.h"
@@ -368,7 +369,7 @@ bool ToolGradationNDlg::extraRightRelease(QPoint at) {
     QAction* remove = menu.addAction(QString::fromUtf8("色を削除する"));
     remove->setObjectName(QString::number(kIdDeleteStop));
     remove->setEnabled(stops_.size() >= 3);
-    connect(remove, &QAction::triggered, this, [this] { deleteStop(); });
+    platform::onMenuCommand(*remove, *this, [this] { deleteStop(); });
     menu.exec(mapToGlobal(at + QPoint(2, 2)));
     return true;
 }

@@ -8,6 +8,7 @@
 #include "app/env/damaged_env_files.h"
 #include "app/env/program_folder.h"
 #include "platform/controls/control_id.h"
+#include "platform/controls/menu_commands.h"
 #include "platform/controls/system_colors.h"
 #include "ui/frame/restore_main_focus.h"
 #include "ui/panel/buttons/cc_cmd_button.h"
@@ -219,7 +220,7 @@ void SampleBoxBase::showMenu(QPoint globalPos) {
         QAction* action = menu.addAction(QString::fromUtf8(item.text));
         platform::setControlId(*action, static_cast<uint32_t>(item.id));
         const int id = item.id;
-        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+        platform::onMenuCommand(*action, *this, [this, id] { runCommand(id); });
     }
     menu.exec(globalPos);
     menu_ = nullptr;

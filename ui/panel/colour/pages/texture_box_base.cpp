@@ -11,6 +11,7 @@
 #include "app/load/shell_paths.h"
 #include "document/bmp_file_load_io.h"
 #include "platform/controls/control_id.h"
+#include "platform/controls/menu_commands.h"
 #include "tools/params/color_tone_block.h"
 #include "ui/app/zud_app.h"
 #include "ui/frame/restore_main_focus.h"
@@ -245,8 +246,8 @@ void TextureBoxBase::showFolderMenu() {
     change->setEnabled(currentFolderAsker != nullptr);
     QAction* reset = menu.addAction(QString::fromUtf8("初期値に戻す"));
     platform::setControlId(*reset, cmdResetFolder);
-    connect(change, &QAction::triggered, this, [this] { runCommand(cmdChangeFolder); });
-    connect(reset, &QAction::triggered, this, [this] { runCommand(cmdResetFolder); });
+    platform::onMenuCommand(*change, *this, [this] { runCommand(cmdChangeFolder); });
+    platform::onMenuCommand(*reset, *this, [this] { runCommand(cmdResetFolder); });
     menu.exec(caption_->mapToGlobal(QPoint(0, caption_->height() + 1)));
 }
 
