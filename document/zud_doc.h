@@ -34,6 +34,11 @@ class CZudDoc : public CDocument {
     // From the application's request: a pending tree, or the new-document dialog's values.
     bool OnNewDocument() override;
     bool OnOpenDocument(const std::string& path) override;
+    // Modified exactly when the undo ring is at another state than at the last save (or open, or
+    // revert), or a change that left no undo step came since.
+    bool IsModified() const override { return state.isModified(); }
+    // False: the document matches its file now. True: a change that left no undo step.
+    void SetModifiedFlag(bool modified = true) override;
     // Writes the document to the path: .zjx natively (the whole tree), every other format of the
     // library as a flattened one-layer copy with its opacity. Takes the path and clears the
     // modified flag on success; a failure leaves the document and the previous file unchanged.

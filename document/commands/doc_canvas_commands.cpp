@@ -28,7 +28,6 @@ void CZudDoc::resizeCanvas(const DocRect& rect) {
         } else {
             engine->runAid(resize, 0);
         }
-        SetModifiedFlag(true);
         if (auto* tell = docHost().tellViews) tell(state, DocViewEvent::imageChanged);
     }
     state.info.width = state.getWidth();
@@ -44,6 +43,10 @@ int runTrimMargins(CZudDoc& doc) {
         return kCommandNotApplicable;
     }
     if (bounds.empty()) return kCommandNotApplicable;
+    // Content that reaches every edge leaves no margin: the picture stays as it is, with no step
+    // to undo and nothing to save.
+    const DocRect whole{0, 0, doc.state.getWidth(), doc.state.getHeight()};
+    if (bounds == whole) return kCommandDone;
     doc.resizeCanvas(bounds);
     return kCommandDone;
 }
