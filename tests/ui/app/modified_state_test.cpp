@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <chrono>
@@ -20,7 +19,9 @@
 #include <string>
 
 #include "app/native/fbitmap_file_io.h"
+#include "books/pinsel/uzud_pinsel.h"
 #include "document/zud_doc.h"
+#include "engine/pinsel/actions/aid_move.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
@@ -45,7 +46,8 @@ using appuitest::QuestionAnswerer;
 using pathbook::PathCommand;
 
 constexpr uint32_t kFileSave = 57603, kUndo = 57643, kRedo = 57644, kFlipLeftRight = 33116,
-                   kTrimMargins = 33112, kSelectAll = 33501, kNewBackgroundLayer = 34101;
+                   kTrimMargins = 33112, kSelectAll = 33501, kCopy = 57634, kPaste = 57637,
+                   kNewBackgroundLayer = 34101;
 
 constexpr int kWidth = 40, kHeight = 30;
 const QRgb kRed = qRgb(255, 0, 0), kBlue = qRgb(0, 0, 255), kGreen = qRgb(0, 255, 0);
@@ -157,12 +159,8 @@ class ModifiedState : public appuitest::PrivateFoldersTest {
         return *dynamic_cast<UZudEleLayer*>(CpBookBox::instance()->page(kLayerBookTab));
     }
 
-    void key(Qt::Key k) {
-        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-        QApplication::sendEvent(view, &press);
-        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
-        QApplication::sendEvent(view, &release);
-    }
+    // The floats one pixel to the right, by the action the arrow key runs.
+    void moveFloat() { getPinsel().runAid(new JQ::Pinsel::AidMove(&doc->state, 1.0f, 0.0f), 6); }
     void mouse(QEvent::Type type, int32_t x, int32_t y) {
         const ViewPoint o = view->centringOffset();
         const ViewPoint s = view->scrollOrigin();
@@ -188,6 +186,7 @@ class ModifiedState : public appuitest::PrivateFoldersTest {
     CMDIFrameWnd* main = nullptr;
     CZudDoc* doc = nullptr;
     CZudView* view = nullptr;
+    int32_t steps = 0;  // undo steps a case counted
 };
 
 // A change to a picture file. The file's pixels after the change must pass `shows`; with
@@ -249,7 +248,7 @@ TEST_F(PictureChange, EveryKindOfChangeIsSavedAndUndoneToTheFile) {
              return differing(saved, originalPicture().mirrored(true, false)) == 0;
          }},
         {"layer book: 新規背景ﾚｲﾔ",
-         [](ModifiedState& t) { ASSERT_EQ(layerBook().runCommand(kNewBackgroundLayer), 1); },
+         [](ModifiedState&) { ASSERT_EQ(layerBook().runCommand(kNewBackgroundLayer), 1); },
          [](const QImage& saved) {
              QImage white(kWidth, kHeight, QImage::Format_RGB32);
              white.fill(Qt::white);
@@ -264,20 +263,25 @@ TEST_F(PictureChange, EveryKindOfChangeIsSavedAndUndoneToTheFile) {
              return qRed(saved.pixel(12, 15)) < 0x20 && qBlue(saved.pixel(28, 15)) < 0x20 &&
                     saved.pixel(12, 2) == kRed && saved.pixel(28, 2) == kBlue;
          }},
-        {"selection moved twice by the arrow key, the second move merged",
+        {"a pasted float moved twice, the second move merged into the first",
          [](ModifiedState& t) {
-             t.key(Qt::Key_Right);
-             ASSERT_EQ(t.doc->state.undo.undoCount(), 1) << "merged into the first move";
+             t.moveFloat();
+             ASSERT_EQ(t.doc->state.undo.undoCount(), t.steps) << "merged into the first move";
          },
          [](const QImage& saved) {
              return saved.pixel(7, 10) == kGreen && saved.pixel(5, 10) == kRed &&
-                    saved.pixel(kWidth / 2 + 1, 10) == kBlue && saved.pixel(kWidth / 2, 10) == kRed;
+                    saved.pixel(kWidth / 2 + 2, 10) == kBlue &&
+                    saved.pixel(kWidth / 2 + 1, 10) == kRed;
          },
          true,
          [](ModifiedState& t) {
              ASSERT_TRUE(t.main->routeCommand(kSelectAll));
-             t.key(Qt::Key_Right);
-             ASSERT_EQ(t.doc->state.undo.undoCount(), 2) << "the selection and the move";
+             ASSERT_TRUE(t.main->routeCommand(kCopy));
+             ASSERT_TRUE(t.main->routeCommand(kPaste));
+             ASSERT_EQ(t.doc->state.root->editList.count, 1) << "the paste floats";
+             t.steps = t.doc->state.undo.undoCount();
+             t.moveFloat();
+             ASSERT_EQ(t.doc->state.undo.undoCount(), ++t.steps) << "the first move, a step";
          }},
     };
     for (const PictureCase& c : cases) run(c);
