@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "app/native/fbitmap_file_io.h"
 #include "document/commands/doc_rect.h"
@@ -104,6 +105,13 @@ class CZudDoc : public CDocument {
     ImageLIB::FileDLGOPT lastSaveOptions;
     uint32_t createdTick = 0;
     ZudDocImageState state;
+    // 余白を削除's last look at the picture, which flattens it: valid while the tree and its
+    // change stamp are these.
+    struct TrimBoundsKept {
+        const void* root = nullptr;
+        std::pair<uint64_t, uint64_t> stamp;
+        DocRect bounds;
+    } trimBoundsKept;
     int32_t busy = 0;  // a filter works on the document
 
   private:

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "app/native/doc_file_info.h"
 #include "app/summary/summary_info.h"
@@ -86,6 +87,11 @@ class ZudDocImageState : public DocImageState {
     void markSaved() { saveMark_.saved(undo); }
     // Whether what a save writes differs from the file last saved or opened.
     bool isModified() const { return saveMark_.modified(undo); }
+    // Changes since the document was made, as a pair that differs after any change: the undo
+    // ring's state and the count of changes outside it.
+    std::pair<uint64_t, uint64_t> changeStamp() const {
+        return {undo.position(), saveMark_.outsideChanges()};
+    }
     void reselectTarget() override { selectLayer(-1, -1); }
     JQ::FBitmap* switchRoot(JQ::FBitmap* tree, int32_t& depthCode, bool& cmyk) override;
     void keepEmptyCopy(JQ::FBitmap* bitmap) override;

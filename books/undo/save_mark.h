@@ -14,7 +14,13 @@ class SaveMark {
         changedOutsideHistory_ = false;
     }
     // A change no undo step records: only the next save makes the document unchanged again.
-    void changedOutsideHistory() { changedOutsideHistory_ = true; }
+    void changedOutsideHistory() {
+        changedOutsideHistory_ = true;
+        ++outsideChanges_;
+    }
+    // Changes outside the ring so far: with the ring's position, it tells whether the document
+    // may have changed since an answer about its content was found.
+    uint64_t outsideChanges() const { return outsideChanges_; }
     bool modified(const UndoRing& ring) const {
         return changedOutsideHistory_ || ring.position() != savedAt_;
     }
@@ -22,4 +28,5 @@ class SaveMark {
   private:
     uint64_t savedAt_ = 0;
     bool changedOutsideHistory_ = false;
+    uint64_t outsideChanges_ = 0;
 };

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/native/fbitmap_file_io.h"
 #include "books/pinsel/uzud_pinsel.h"
@@ -49,6 +50,7 @@ constexpr uint32_t kFileSave = 57603, kUndo = 57643, kRedo = 57644, kFlipLeftRig
                    kTrimMargins = 33112, kSelectAll = 33501, kCopy = 57634, kPaste = 57637,
                    kNewBackgroundLayer = 34101;
 
+constexpr int32_t kRecordedTrimMargins = 218;
 constexpr int kWidth = 40, kHeight = 30;
 const QRgb kRed = qRgb(255, 0, 0), kBlue = qRgb(0, 0, 255), kGreen = qRgb(0, 255, 0);
 
@@ -365,13 +367,38 @@ TEST_F(ModifiedState, TrimmingAPictureWithoutMarginsChangesNothing) {
     fs::last_write_time(file, old);
     const std::string before = bytesOf(file);
     ASSERT_NE(start(file), nullptr);
-    EXPECT_TRUE(main->routeCommand(kTrimMargins));
+    EXPECT_FALSE(main->queryCommand(kTrimMargins).enabled()) << "no margin to trim: greyed";
+    // Reached without the menu, and as a recorded step: the picture stays as it is.
+    main->OnCmdMsg(kTrimMargins, nullptr);
+    std::vector<uint8_t> none;
+    EXPECT_EQ(doc->runMacroCommand(kRecordedTrimMargins, false, false, none), 1);
     EXPECT_EQ(doc->state.getWidth(), kWidth);
     EXPECT_EQ(doc->state.undo.undoCount(), 0);
     expectModified(false, "trimmed");
     main->OnCmdMsg(kFileSave, nullptr);
     EXPECT_EQ(bytesOf(file), before);
     EXPECT_EQ(fs::last_write_time(file), old);
+}
+
+// With a white margin the command is offered, trims, and undoing it unmarks the document.
+TEST_F(ModifiedState, TrimmingAMarginIsAStepToUndo) {
+    QImage framed(kWidth, kHeight, QImage::Format_RGB32);
+    framed.fill(Qt::white);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 4; x < 30; ++x) framed.setPixel(x, y, kBlue);
+    const fs::path file = files() / "framed.png";
+    ASSERT_TRUE(framed.save(QString::fromStdString(file.string())));
+    ASSERT_NE(start(file), nullptr);
+    EXPECT_TRUE(main->queryCommand(kTrimMargins).enabled());
+    EXPECT_TRUE(main->routeCommand(kTrimMargins));
+    EXPECT_EQ(doc->state.getWidth(), 26);
+    EXPECT_EQ(doc->state.getHeight(), 10);
+    expectModified(true, "trimmed");
+    EXPECT_FALSE(main->queryCommand(kTrimMargins).enabled()) << "nothing more to trim";
+    ASSERT_TRUE(main->routeCommand(kUndo));
+    EXPECT_EQ(doc->state.getWidth(), kWidth);
+    expectModified(false, "undone");
+    EXPECT_TRUE(main->queryCommand(kTrimMargins).enabled());
 }
 
 }  // namespace modified_state_test
