@@ -292,6 +292,13 @@ void CZudDoc::OnPathNameChanged() {
     if (auto* tell = docHost().tellViews) tell(state, DocViewEvent::nameChanged);
 }
 
+void CZudDoc::SetModifiedFlag(bool modified) {
+    if (modified)
+        state.setModifiedFlag();
+    else
+        state.markSaved();
+}
+
 bool CZudDoc::needsSave() const {
     if (IsModified() || GetPathName().empty()) return true;
     std::error_code gone;

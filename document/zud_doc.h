@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "app/native/fbitmap_file_io.h"
 #include "document/commands/doc_rect.h"
@@ -36,6 +37,11 @@ class CZudDoc : public CDocument {
     // From the application's request: a pending tree, or the new-document dialog's values.
     bool OnNewDocument() override;
     bool OnOpenDocument(const std::string& path) override;
+    // Modified exactly when the undo ring is at another state than at the last save (or open, or
+    // revert), or a change that left no undo step came since.
+    bool IsModified() const override { return state.isModified(); }
+    // False: the document matches its file now. True: a change that left no undo step.
+    void SetModifiedFlag(bool modified = true) override;
     // Writes the document to the path: .zjx natively (the whole tree), every other format of the
     // library as a flattened one-layer copy with its opacity. Takes the path and clears the
     // modified flag on success; a failure leaves the document and the previous file unchanged.
@@ -109,6 +115,13 @@ class CZudDoc : public CDocument {
     ImageLIB::FileDLGOPT lastSaveOptions;
     uint32_t createdTick = 0;
     ZudDocImageState state;
+    // 余白を削除's last look at the picture, which flattens it: valid while the tree and its
+    // change stamp are these.
+    struct TrimBoundsKept {
+        const void* root = nullptr;
+        std::pair<uint64_t, uint64_t> stamp;
+        DocRect bounds;
+    } trimBoundsKept;
     int32_t busy = 0;  // a filter works on the document
 
   private:

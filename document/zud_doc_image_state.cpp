@@ -413,10 +413,6 @@ void ZudDocImageState::forEachView(void (*visit)(BookView&, const void*), const 
         if (BookView* found = bookView(v)) visit(*found, context);
 }
 
-void ZudDocImageState::setModifiedFlag() {
-    if (document) document->SetModifiedFlag(true);
-}
-
 void ZudDocImageState::keepEmptyCopy(JQ::FBitmap* bitmap) {
     if (!bitmap) {
         savedSelection.reset();

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "app/native/doc_file_info.h"
 #include "app/summary/summary_info.h"
 #include "books/shell/doc_image_state.h"
+#include "books/undo/save_mark.h"
 #include "document/cwb_stat.h"
 #include "engine/tree/root/fbitmap_root.h"
 
@@ -80,12 +82,23 @@ class ZudDocImageState : public DocImageState {
     bool hasDocument() const override { return document != nullptr; }
     BookView* view() override;
     void forEachView(void (*visit)(BookView&, const void*), const void* context) override;
-    void setModifiedFlag() override;
+    void setModifiedFlag() override { saveMark_.changedOutsideHistory(); }
+    // The document matches its file now (opened, saved or reverted).
+    void markSaved() { saveMark_.saved(undo); }
+    // Whether what a save writes differs from the file last saved or opened.
+    bool isModified() const { return saveMark_.modified(undo); }
+    // Changes since the document was made, as a pair that differs after any change: the undo
+    // ring's state and the count of changes outside it.
+    std::pair<uint64_t, uint64_t> changeStamp() const {
+        return {undo.position(), saveMark_.outsideChanges()};
+    }
     void reselectTarget() override { selectLayer(-1, -1); }
     JQ::FBitmap* switchRoot(JQ::FBitmap* tree, int32_t& depthCode, bool& cmyk) override;
     void keepEmptyCopy(JQ::FBitmap* bitmap) override;
 
   private:
+    SaveMark saveMark_;
+
     void quickMaskOn();
     void quickMaskOff();
     // Opens or closes an undo group on the application's engine adapter (none: nothing).

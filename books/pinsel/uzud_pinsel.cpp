@@ -41,10 +41,9 @@ UZudPinsel::UZudPinsel(JQ::FBitmap* targetLayer, JQ::Pinsel::Cmd* cmd) : Engine(
 
 UZudPinsel::~UZudPinsel() = default;
 
-void UZudPinsel::markModified(DocImageState& doc) {
-    if (!doc.hasDocument()) return;
-    doc.setModifiedFlag();
-    bookShell().stopIdleTimers();
+void UZudPinsel::stepStored(DocImageState& doc) {
+    // The step itself marks the document modified: the ring's position is its state.
+    if (doc.hasDocument()) bookShell().stopIdleTimers();
 }
 
 void UZudPinsel::commitUndo(DocImageState* doc, Engine&, JQ::FBitmap::UndoAry* list) {
@@ -55,18 +54,15 @@ void UZudPinsel::commitUndo(DocImageState* doc, Engine&, JQ::FBitmap::UndoAry* l
     auto record = std::make_unique<UZudUndoDraw>(list);
     if (openGroup_) {
         openGroup_->append(std::move(record));
-        markModified(*doc);
+        stepStored(*doc);
         return;
     }
     // A redo record kept past this stroke would later be redone over it: the new stroke ends the
     // redo history before it may merge.
     if (doc->undo.redoCount() > 0) doc->undo.push(nullptr);
-    if (UZudUndoBase* previous = doc->undo.previous(); previous && previous->canMerge(*record)) {
-        previous->merge(*record);
-        return;
-    }
+    if (doc->undo.mergeIntoPrevious(*record)) return;
     doc->undo.push(std::move(record));
-    markModified(*doc);
+    stepStored(*doc);
 }
 
 void UZudPinsel::groupUndo(DocImageState* doc, bool open) {
@@ -90,7 +86,7 @@ void UZudPinsel::addUndo(DocImageState* doc, std::unique_ptr<UZudUndoBase> recor
         openGroup_->append(std::move(record));
     else
         doc->undo.push(std::move(record));
-    markModified(*doc);
+    stepStored(*doc);
 }
 
 void UZudPinsel::highlightPath(DocImageState* doc, const void* path) {

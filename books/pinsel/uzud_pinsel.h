@@ -52,7 +52,8 @@ class UZudPinsel : public JQ::Pinsel::Engine {
     int32_t groupDepth() const { return groupDepth_; }
 
   private:
-    void markModified(DocImageState& doc);
+    // After a step reached the document's ring or open group: the idle packing waits.
+    void stepStored(DocImageState& doc);
 
     std::unique_ptr<UZudUndoArray> openGroup_;
     int32_t groupDepth_ = 0;

@@ -26,6 +26,8 @@ class DocImageState {
 
     // Whether a document (not a bare image state) stands behind this state.
     virtual bool hasDocument() const { return false; }
+    // A change that leaves no step on the undo ring (a shown flag, a name): the document stays
+    // modified until it is saved. Steps on the ring mark it by themselves.
     virtual void setModifiedFlag() {}
     // The document's first view, or null.
     virtual BookView* view() { return nullptr; }

@@ -76,6 +76,7 @@ void UndoRing::push(std::unique_ptr<UZudUndoBase> record) {
     discardRedo();
     if (!record) return;
     total_ += record->size();
+    positions_[static_cast<size_t>(current_)] = ++lastPosition_;
     slots_[static_cast<size_t>(current_)] = std::move(record);
     current_ = next(current_);
     if (current_ == oldest_) dropOldest();
@@ -123,6 +124,7 @@ void UndoRing::trim() {
 
 void UndoRing::clear() {
     discardRedo();
+    basePosition_ = position();
     while (oldest_ != current_) {
         deleteSlot(oldest_);
         oldest_ = next(oldest_);
@@ -132,12 +134,25 @@ void UndoRing::clear() {
 }
 
 void UndoRing::dropOldest() {
+    basePosition_ = positions_[static_cast<size_t>(oldest_)];
     deleteSlot(oldest_);
     oldest_ = next(oldest_);
 }
 
 UZudUndoBase* UndoRing::previous() const {
     return canUndo() ? slot(prior(current_)) : nullptr;
+}
+
+bool UndoRing::mergeIntoPrevious(UZudUndoBase& record) {
+    UZudUndoBase* earlier = previous();
+    if (!earlier || !earlier->canMerge(record)) return false;
+    earlier->merge(record);
+    positions_[static_cast<size_t>(prior(current_))] = ++lastPosition_;
+    return true;
+}
+
+uint64_t UndoRing::position() const {
+    return canUndo() ? positions_[static_cast<size_t>(prior(current_))] : basePosition_;
 }
 
 void clearAllUndo() {

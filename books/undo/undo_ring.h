@@ -30,6 +30,15 @@ class UndoRing {
     void clear();
     void dropOldest();
 
+    // Absorbs the record into the record just before current when that one takes it; the merged
+    // step is a new state of the document, so it gets a position of its own.
+    bool mergeIntoPrevious(UZudUndoBase& record);
+
+    // Names the document's state at current: equal positions are the same state. Undoing and
+    // redoing come back to the position a state had; a new or merged step gets a fresh one; the
+    // oldest state still reachable keeps its position when older records are dropped or cleared.
+    uint64_t position() const;
+
     int64_t total() const { return total_; }
     int32_t oldest() const { return oldest_; }
     int32_t current() const { return current_; }
@@ -49,6 +58,12 @@ class UndoRing {
     void applyCounted(UZudUndoBase& record, bool isUndo);
 
     std::array<std::unique_ptr<UZudUndoBase>, kSlots> slots_;
+    // The position of the state each slot's record leads to.
+    std::array<uint64_t, kSlots> positions_{};
+    // The position of the state before the oldest record (the ring's start, or what a dropped
+    // record led to).
+    uint64_t basePosition_ = 0;
+    uint64_t lastPosition_ = 0;
     int64_t total_ = 0;
     int32_t oldest_ = 0;
     int32_t current_ = 0;

@@ -1,6 +1,7 @@
 #include "document/commands/doc_canvas_commands.h"
 
 #include <memory>
+#include <utility>
 
 #include "document/commands/command_answer.h"
 #include "document/commands/command_wait.h"
@@ -28,22 +29,45 @@ void CZudDoc::resizeCanvas(const DocRect& rect) {
         } else {
             engine->runAid(resize, 0);
         }
-        SetModifiedFlag(true);
         if (auto* tell = docHost().tellViews) tell(state, DocViewEvent::imageChanged);
     }
     state.info.width = state.getWidth();
     state.info.height = state.getHeight();
 }
 
-int runTrimMargins(CZudDoc& doc) {
-    if (!doc.state.image) return kCommandNotApplicable;
+namespace {
+
+// What trimming the document would keep: empty for an all-white picture, the whole canvas for one
+// without a margin. Flattening the picture is slow, so the last answer is kept until the document
+// changes.
+DocRect trimBounds(CZudDoc& doc) {
+    CZudDoc::TrimBoundsKept& kept = doc.trimBoundsKept;
+    if (!doc.state.image) return {};
+    const std::pair<uint64_t, uint64_t> stamp = doc.state.changeStamp();
+    if (kept.root == doc.state.root.get() && kept.stamp == stamp) return kept.bounds;
     DocRect bounds;
     try {
         bounds = computeContentBounds(*doc.state.image);
     } catch (const JQ::Err&) {
-        return kCommandNotApplicable;
+        return {};
     }
+    kept = {doc.state.root.get(), stamp, bounds};
+    return bounds;
+}
+
+}  // namespace
+
+bool hasMarginToTrim(CZudDoc& doc) {
+    const DocRect bounds = trimBounds(doc);
+    return !bounds.empty() && bounds != DocRect{0, 0, doc.state.getWidth(), doc.state.getHeight()};
+}
+
+int runTrimMargins(CZudDoc& doc) {
+    const DocRect bounds = trimBounds(doc);
     if (bounds.empty()) return kCommandNotApplicable;
+    // Content that reaches every edge leaves no margin (a recorded step on such a picture): the
+    // picture stays as it is, with no step to undo and nothing to save.
+    if (!hasMarginToTrim(doc)) return kCommandDone;
     doc.resizeCanvas(bounds);
     return kCommandDone;
 }

@@ -5,4 +5,6 @@
 class CZudDoc;
 
 int runTrimMargins(CZudDoc& doc);
+// Whether the picture has a white margin to trim (no margin: 余白を削除 is greyed).
+bool hasMarginToTrim(CZudDoc& doc);
 int runDeleteOutside(CZudDoc& doc);

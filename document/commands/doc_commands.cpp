@@ -97,7 +97,7 @@ const std::array<DocCommandRow, 18> kDocCommandRows = {{
     {kCmdDeleteOutside, 217, [](CZudDoc& d, const DocWorkerCall&) { return runDeleteOutside(d); },
      deleteOutsideReady, nullptr, true},
     {kCmdTrimMargins, 218, [](CZudDoc& d, const DocWorkerCall&) { return runTrimMargins(d); },
-     docViewReady, nullptr, true},
+     [](CZudDoc& d) { return docViewReady(d) && hasMarginToTrim(d); }, nullptr, true},
     {kCmdRotate180, 219, [](CZudDoc& d, const DocWorkerCall&) { return runDocRotate(d, 2); },
      imageCommandReady, nullptr, true},
     {kCmdRotateLeft90, 220, [](CZudDoc& d, const DocWorkerCall&) { return runDocRotate(d, 3); },

@@ -32,7 +32,6 @@ int convertDocument(CZudDoc& doc, int32_t bits, bool cmyk) {
     if (tell) tell(state, DocViewEvent::detachCaches);
     state.setRootWithUndo(std::move(root), bits == 16 ? 2 : 1, cmyk);
     if (tell) tell(state, DocViewEvent::attachCaches);
-    doc.SetModifiedFlag(true);
     return kCommandDone;
 }
 

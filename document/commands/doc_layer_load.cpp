@@ -100,7 +100,6 @@ int runLayerLoad(CZudDoc& doc, const DocWorkerCall& call) {
     }
     state.selectLayer(current + 1, 0);
     if (auto* refresh = docHost().refreshLayerBook) refresh(state, current + 1);
-    doc.SetModifiedFlag(true);
 
     if (call.store && call.block.size() == kLayerPathBlockSize &&
         path.size() < kLayerPathBlockSize) {

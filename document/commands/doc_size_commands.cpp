@@ -81,7 +81,6 @@ int runImageResolution(CZudDoc& doc, const DocWorkerCall& call) {
         state.resolution = params.resolution;
         state.info.width = state.getWidth();
         state.info.height = state.getHeight();
-        doc.SetModifiedFlag(true);
         if (sizeChanged)
             if (auto* tell = docHost().tellViews) tell(state, DocViewEvent::imageChanged);
     }

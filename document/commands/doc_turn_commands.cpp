@@ -13,7 +13,6 @@ namespace {
 void refreshTurnedSize(CZudDoc& doc) {
     doc.state.info.width = doc.state.getWidth();
     doc.state.info.height = doc.state.getHeight();
-    doc.SetModifiedFlag(true);
 }
 
 }  // namespace

@@ -76,7 +76,6 @@ int addMask(ZudDocImageState& state) {
         adapter->addUndo(&state, std::move(record));
     else
         state.undo.push(std::move(record));
-    state.setModifiedFlag();
     if (auto* refresh = docHost().refreshLayerBook) refresh(state, index);
     return kCommandDone;
 }

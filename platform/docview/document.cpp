@@ -83,17 +83,17 @@ void CDocument::UpdateAllViews(CView* sender, intptr_t hint) {
 
 bool CDocument::OnNewDocument() {
     pathName_.clear();
-    modified_ = false;
+    SetModifiedFlag(false);
     return true;
 }
 
 bool CDocument::OnOpenDocument(const std::string&) {
-    modified_ = false;
+    SetModifiedFlag(false);
     return true;
 }
 
 bool CDocument::OnSaveDocument(const std::string&) {
-    modified_ = false;
+    SetModifiedFlag(false);
     return true;
 }
 
@@ -108,7 +108,7 @@ void CDocument::OnCloseDocument() {
 }
 
 bool CDocument::SaveModified() {
-    if (!modified_) return true;
+    if (!IsModified()) return true;
     const SavePrompt& prompt = documentSavePrompt();
     const SavePromptAnswer answer = prompt ? prompt(*this) : SavePromptAnswer::discard;
     switch (answer) {
@@ -125,7 +125,7 @@ bool CDocument::SaveModified() {
 bool CDocument::DoFileSave() {
     if (pathName_.empty()) return DoSaveAs();
     if (!OnSaveDocument(pathName_)) return false;
-    modified_ = false;
+    SetModifiedFlag(false);
     return true;
 }
 
@@ -133,6 +133,6 @@ bool CDocument::DoSaveAs() {
     const std::string path = askSavePath(*this);
     if (path.empty() || !OnSaveDocument(path)) return false;
     SetPathName(path);
-    modified_ = false;
+    SetModifiedFlag(false);
     return true;
 }

@@ -25,8 +25,9 @@ class CDocument : public CCmdTarget {
     // The name the document goes by: its file's name, else its title up to the first blank (the
     // views add their readouts to the title after a blank); empty when neither gives one.
     std::string baseName() const;
-    bool IsModified() const { return modified_; }
-    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+    // A document that knows its changes better than a flag answers from them.
+    virtual bool IsModified() const { return modified_; }
+    virtual void SetModifiedFlag(bool modified = true) { modified_ = modified; }
     CDocTemplate* GetDocTemplate() const { return template_; }
 
     // Views in the order they were added.

@@ -68,11 +68,17 @@ struct PinselFixture : ::testing::Test {
 
 // A list's memory size is 28 plus its records'.
 TEST_F(PinselFixture, MergeableStrokesMakeOneStepAndCountTheFirstOnly) {
+    const uint64_t empty = doc.undo.position();
     pinsel.commitUndo(&doc, pinsel, strokeList(1, 100, &log));
+    const uint64_t first = doc.undo.position();
     pinsel.commitUndo(&doc, pinsel, strokeList(2, 50, &log));
     EXPECT_EQ(doc.undo.undoCount(), 1);
     EXPECT_EQ(doc.undo.total(), 128);
-    EXPECT_EQ(doc.modified, 1);
+    // The merged step is another state of the document: a save after the first stroke no longer
+    // matches it. Steps mark the document through the ring, never as changes outside it.
+    EXPECT_NE(first, empty);
+    EXPECT_NE(doc.undo.position(), first);
+    EXPECT_EQ(doc.modified, 0);
     EXPECT_EQ(shell.idleStops, 1);
     EXPECT_FALSE(doc.undo.undo());
     EXPECT_EQ(log, (std::vector<std::string>{"s2", "s1"}));
@@ -83,7 +89,8 @@ TEST_F(PinselFixture, UnmergeableStrokesMakeTwoSteps) {
     pinsel.commitUndo(&doc, pinsel, strokeList(2, 50, &log));
     EXPECT_EQ(doc.undo.undoCount(), 2);
     EXPECT_EQ(doc.undo.total(), 128 + 78);
-    EXPECT_EQ(doc.modified, 2);
+    EXPECT_EQ(doc.modified, 0);
+    EXPECT_EQ(shell.idleStops, 2);
 }
 
 // A stroke after an undo ends the redo history before it may merge, so no later redo writes the

@@ -172,6 +172,7 @@ TEST_F(DocCommandTest, DialogCommandsWaitForTheirDialogs) {
 
 TEST_F(DocCommandTest, ImageCommandsNeedAReadyView) {
     makeDocument(10, 6);
+    paintRgb(layer(), 3, 2, 0, 0, 255);  // a margin for 余白を削除 to trim
     EXPECT_TRUE(query(33113).enabled());
     EXPECT_TRUE(query(33112).enabled());
     docHost().activeViewReady = [](CZudDoc&) { return false; };  // preparing a print
@@ -181,6 +182,7 @@ TEST_F(DocCommandTest, ImageCommandsNeedAReadyView) {
 
 TEST_F(DocCommandTest, TrimOnAllWhiteAnswersNotApplicableAndRecordsNothing) {
     makeDocument(10, 6);
+    EXPECT_FALSE(query(33112).enabled()) << "nothing to trim";
     EXPECT_EQ(play(218), kCommandNotApplicable);
     trigger(33112);
     EXPECT_TRUE(steps.empty());

@@ -69,9 +69,9 @@ struct ViewFilterRun : FilterRunHost {
     ViewFilterRun(CZudView& v, int32_t* busy) : view(v), relay(&v, busy) {}
 
     UndoRing& undoRing() override { return view.getDocState()->undo; }
-    void setModified() override {
-        if (auto* doc = dynamic_cast<CZudDoc*>(view.GetDocument())) doc->SetModifiedFlag(true);
-    }
+    // The filter's step on the undo ring marks the document modified, and undoing it back to the
+    // saved state unmarks it: no flag of its own here.
+    void setModified() override {}
     void setBusy(int flag) override { view.setBusy(flag); }
     void showProgress(int32_t total, int32_t done) override {
         bookShell().showProgress(total, done);

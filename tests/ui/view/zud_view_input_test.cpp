@@ -65,6 +65,7 @@ TEST_F(ZudViewInput, BrushStrokePaintsTheLayerLeavesOneUndoRecordAndShowsAtOnce)
     CZudView& view = *shown.view;
     shown.settle();
     const int32_t before = shown.state.undo.undoCount();
+    const uint64_t unchanged = shown.state.undo.position();
     mouse(view, QEvent::MouseButtonPress, devicePoint(view, 20, 50), Qt::LeftButton);
     mouse(view, QEvent::MouseMove, devicePoint(view, 80, 50), Qt::LeftButton);
     mouse(view, QEvent::MouseButtonRelease, devicePoint(view, 80, 50), Qt::LeftButton);
@@ -72,7 +73,9 @@ TEST_F(ZudViewInput, BrushStrokePaintsTheLayerLeavesOneUndoRecordAndShowsAtOnce)
     EXPECT_LT(painted, 0x2000) << "dark on the stroke's middle";
     EXPECT_EQ(compositeRed(doc.root, 50, 80), 0xFFFF) << "white away from it";
     EXPECT_EQ(shown.state.undo.undoCount(), before + 1);
-    EXPECT_TRUE(shown.state.modified);
+    // The step on the ring is what marks the document changed; it is no change outside it.
+    EXPECT_NE(shown.state.undo.position(), unchanged);
+    EXPECT_FALSE(shown.state.modified);
     // The engine's redraw request drew the stroke into the back buffer without the timer.
     const QPoint p = devicePoint(view, 50, 50);
     const int shownLevel = painted >> 8;

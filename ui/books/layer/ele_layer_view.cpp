@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <algorithm>
+#include <string>
 
 #include "document/doc_host.h"
 #include "document/zud_doc_image_state.h"
@@ -269,7 +270,10 @@ void CEleLayerView::onNameEdited() {
     if (loading_) return;
     JQ::FBitmap* layer = currentLayer();
     if (!layer) return;
+    const std::string before = layer->name.c_str();
     layer->setName(JQ::String(nameField_->text().toUtf8().constData()));
+    // The name is kept in the document's file but leaves no undo step.
+    if (before != layer->name.c_str() && document_) document_->setModifiedFlag();
     page_.refreshPage();
 }
 
@@ -280,8 +284,11 @@ void CEleLayerView::onOpacityEdited() {
         slider_->value[0] = percent;
         slider_->update();
     }
-    if (JQ::FBitmap* layer = currentLayer())
-        layer->setOpacity(layerrows::opacityOfPercent(percent));
+    if (JQ::FBitmap* layer = currentLayer()) {
+        const uint16_t opacity = layerrows::opacityOfPercent(percent);
+        if (opacity != layer->opacity && document_) document_->setModifiedFlag();
+        layer->setOpacity(opacity);
+    }
     opacityField_->update();
 }
 
@@ -313,6 +320,7 @@ void CEleLayerView::runBlendCommand(uint32_t command) {
     const BlendModeEntry* mode = blendModeOfCommand(command);
     JQ::FBitmap* layer = currentLayer();
     if (!mode || !layer) return;
+    if (mode->code != layer->composeMode && document_) document_->setModifiedFlag();
     layer->setComposeMode(mode->code);
     if (blendDisplay_) {
         blendDisplay_->rowIndex = blendMenuIndex(layer);

@@ -123,6 +123,8 @@ int UZudEleSelect::store() {
     copy->setName(
         JQ::String((std::string(layer ? layer->name.c_str() : "") + kSelectionNameSuffix).c_str()));
     group->appendChild(copy.release(), true);
+    // The stored selections go into the document's file; storing leaves no undo step.
+    document->setModifiedFlag();
     if (rows_->currentRow() < 0) {
         rows_->selectRow(0);
     } else if (!rows_->relayoutPending()) {
@@ -158,6 +160,7 @@ int UZudEleSelect::remove() {
     if (ZudDocImageState* d = rows_->document()) d->selectionBookEntry = rows_->currentRow();
     std::unique_ptr<JQ::FBitmap> gone(bitmap);
     rows_->group()->removeChild(row, true);
+    if (ZudDocImageState* d = rows_->document()) d->setModifiedFlag();
     rows_->update();
     refreshScrollBar();
     return 1;
