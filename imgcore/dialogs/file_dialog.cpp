@@ -507,7 +507,9 @@ void JQFileDialog::onStart(int type) {
 
 int JQFileDialog::onFinish(int type) {
     lastType_ = type;
-    if (folderDest_) {
+    // The remembered folder is a fixed field of the options record: a longer folder is left
+    // out, never cut into the name of another folder.
+    if (folderDest_ && curFolder_.size() < size_t(MAX_PATH_BYTES)) {
         std::memset(folderDest_, 0, MAX_PATH_BYTES);
         std::strncpy(folderDest_, curFolder_.c_str(), MAX_PATH_BYTES - 1);
     }

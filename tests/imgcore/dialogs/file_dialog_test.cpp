@@ -121,6 +121,28 @@ TEST_F(FileDialogTest, CancelKeepsTheRememberedFolderAndExtension) {
     EXPECT_EQ(blob->viewPos(), pos);
 }
 
+TEST_F(FileDialogTest, AFolderLongerThanTheRememberedFieldIsNotRememberedCut) {
+    ImageLIB::DLGOPT* blob = currentFileDLGOPT(0).blob();
+    std::strcpy(blob->folder, "/nowhere");
+    // Past the options record's 260-byte field, with a Japanese name so a cut would split a
+    // character.
+    fs::path deep = dir;
+    while (deep.string().size() < 300) deep /= "深いフォルダの名前";
+    fs::create_directories(deep);
+    std::ofstream(deep / "a.slw") << "x";
+    JQFileDialog::setDriver([&](JQFileDialog& d) {
+        d.chooseFolder(deep.string());
+        d.selectName("a.slw");
+        settle();
+        d.clickOk();
+    });
+    ImageLIB::FileDlg req;
+    ImageLIB::FileBuf files;
+    ASSERT_NE(lib.openDlg(nullptr, req, files, io, false, nullptr), nullptr);
+    EXPECT_EQ(std::string(files[0]), (deep / "a.slw").string());
+    EXPECT_STREQ(blob->folder, "/nowhere");
+}
+
 TEST_F(FileDialogTest, TooManyNamesAreRefusedWithTheMaximumInTheMessage) {
     int refusals = 0;
     JQFileDialog::setDriver([&](JQFileDialog& d) {

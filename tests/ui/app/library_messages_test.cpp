@@ -173,9 +173,11 @@ TEST_F(LibraryMessages, SavingOntoAnExistingFileAsksAndNoKeepsIt) {
         uint32_t command;
         QMessageBox::StandardButton answer;
     };
-    const Case cases[] = {{kFileSaveAs, QMessageBox::No},      {kFileSaveCopyAs, QMessageBox::No},
-                          {kSaveSelection, QMessageBox::No},   {kFileSaveAs, QMessageBox::Yes},
-                          {kFileSaveCopyAs, QMessageBox::Yes}, {kSaveSelection, QMessageBox::Yes}};
+    // 名前を付けて保存 answered はい comes last: b.png is then the document's own file, over which
+    // a part's save asks its own question about what the file would lose.
+    const Case cases[] = {{kFileSaveAs, QMessageBox::No},     {kFileSaveCopyAs, QMessageBox::No},
+                          {kSaveSelection, QMessageBox::No},  {kFileSaveCopyAs, QMessageBox::Yes},
+                          {kSaveSelection, QMessageBox::Yes}, {kFileSaveAs, QMessageBox::Yes}};
     ASSERT_TRUE(startProgram({yellow.string()}));
     ASSERT_TRUE(app->m_pMainWnd->routeCommand(kSelectAll));
     for (const Case& c : cases) {
