@@ -55,11 +55,11 @@ bool dark(JQ::FBitmap& root, int32_t x, int32_t y) {
 
 // Selected (non-zero in the first selection channel, wherever it was moved) at a document pixel.
 bool selectedAt(JQ::FBitmapRoot& root, int32_t x, int32_t y) {
-    if (root.selectionChannels.count == 0) return false;
-    JQ::FBitmap& channel = *root.plane(0);
-    const int32_t cx = x - channel.offset.x, cy = y - channel.offset.y;
-    if (cx < 0 || cy < 0 || cx >= channel.width || cy >= channel.height) return false;
-    return channel.getPixel({cx, cy}) != 0;
+    JQ::FBitmap* channel = root.selectionChannels.count > 0 ? root.plane(0) : nullptr;
+    if (!channel) return false;
+    const int32_t cx = x - channel->offset.x, cy = y - channel->offset.y;
+    if (cx < 0 || cy < 0 || cx >= channel->width || cy >= channel->height) return false;
+    return channel->getPixel({cx, cy}) != 0;
 }
 
 int32_t selectedCount(JQ::FBitmapRoot& root) {
