@@ -115,8 +115,11 @@ class CapsLockWatch : public QObject {
         const bool capsKey = key.key() == Qt::Key_CapsLock;
         const bool press = key.type() == QEvent::KeyPress;
         if (key.spontaneous() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+            // The server turns the lock off only at the key's release, so the release's own
+            // state still shows it on: the press has already told the new state.
+            if (capsKey && !press) return;
             const bool before = (key.nativeModifiers() & kX11LockMask) != 0;
-            on = capsKey && press ? !before : before;
+            on = capsKey ? !before : before;
             return;
         }
         // A key event passes the filter once for each widget it is offered to, so a press
