@@ -27,8 +27,7 @@ namespace {
 
 using appuitest::pumpUntil;
 
-constexpr uint32_t kSelectAll = 33501, kCopy = 57634, kPaste = 57637, kUndo = 57643,
-                   kSimilarColour = 33507;
+constexpr uint32_t kCopy = 57634, kPaste = 57637, kUndo = 57643, kSimilarColour = 33507;
 constexpr int32_t kToolSelectRect = 2587, kToolFillRect = 2597;
 constexpr int kWidth = 96, kHeight = 64;
 
