@@ -27,7 +27,8 @@ namespace {
 
 using appuitest::pumpUntil;
 
-constexpr uint32_t kCopy = 57634, kPaste = 57637, kUndo = 57643, kSimilarColour = 33507;
+constexpr uint32_t kCopy = 57634, kPaste = 57637, kUndo = 57643, kSimilarColour = 33507,
+                   kGrowSelection = 33506;
 constexpr int32_t kToolSelectRect = 2587, kToolFillRect = 2597;
 constexpr int kWidth = 96, kHeight = 64;
 
@@ -243,6 +244,35 @@ TEST_F(EditActionsProgramTest, AGradientShapeIsFilledAlongTheDrag) {
     }
     colour.block().kind = JQ::colorKindSolid;
     colour.rebuildSource();
+}
+
+// 選択範囲の拡張 (Ctrl+B) reads the magic wand's tolerance: a picture of
+// two greys 30 levels apart, a selection on the darker; a tolerance of 16 keeps to it, 200
+// reaches the other.
+TEST_F(EditActionsProgramTest, GrowFollowsTheWandsTolerance) {
+    CZudDoc* doc = startOn([](QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, x < 48 ? qRgb(100, 100, 100) : qRgb(130, 130, 130));
+    });
+    ASSERT_NE(doc, nullptr);
+    JQ::FBitmapRoot& root = *doc->state.root;
+    auto* wand = dynamic_cast<JQ::DataCmdParaSelStick*>(
+        getCommandPanel().recordOf(JQ::DataCmdParaSelStick::kToolId));
+    ASSERT_NE(wand, nullptr);
+    const int32_t kept = wand->values.tolerance;
+    // In 16-bit levels: 16 and 200 of 255.
+    for (const int32_t tolerance : {16 * 257, 200 * 257}) {
+        getCommandPanel().selectTool(kToolSelectRect);
+        drag(20, 30, 22, 32);
+        wand->values.tolerance = tolerance;
+        ASSERT_TRUE(route(kGrowSelection));
+        EXPECT_TRUE(selectedAt(root, 5, 5));
+        EXPECT_TRUE(selectedAt(root, 40, 60));
+        EXPECT_EQ(selectedAt(root, 80, 30), tolerance > 30 * 257) << tolerance;
+        ASSERT_TRUE(route(kUndo));
+    }
+    wand->values.tolerance = kept;
 }
 
 // 近似色の選択 (Ctrl+M) reads the magic wand's tolerance: a wide one reaches further greys.
