@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
 
 #include "engine/bitmap/node/fbitmap.h"
@@ -89,6 +90,57 @@ FBitmap* WGlobalEnv::textToMask(String text) {
 
 int32_t WGlobalEnv::clock() {
     return steadyMilliseconds();
+}
+
+namespace {
+
+// Caps Lock as the application's key events show it. Qt reports no lock state, but on X11 each
+// key event carries the server's modifier state (LockMask) from just before the key, so any key
+// tells the truth; elsewhere the Caps Lock key's own presses toggle what was last known.
+class CapsLockWatch : public QObject {
+  public:
+    bool on = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            take(*static_cast<QKeyEvent*>(event));
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    static constexpr quint32 kX11LockMask = 1u << 1;
+
+    void take(const QKeyEvent& key) {
+        const bool capsKey = key.key() == Qt::Key_CapsLock;
+        const bool press = key.type() == QEvent::KeyPress;
+        if (key.spontaneous() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+            // The server turns the lock off only at the key's release, so the release's own
+            // state still shows it on: the press has already told the new state.
+            if (capsKey && !press) return;
+            const bool before = (key.nativeModifiers() & kX11LockMask) != 0;
+            on = capsKey ? !before : before;
+            return;
+        }
+        // A key event passes the filter once for each widget it is offered to, so a press
+        // toggles only at its first sight; any other key event ends that press.
+        if (!(capsKey && press)) {
+            lastToggle_ = nullptr;
+            return;
+        }
+        if (&key != lastToggle_) on = !on;
+        lastToggle_ = &key;
+    }
+
+    const QKeyEvent* lastToggle_ = nullptr;
+};
+
+}  // namespace
+
+void WGlobalEnv::watchCapsLock() {
+    static CapsLockWatch watch;
+    if (auto* app = QCoreApplication::instance()) app->installEventFilter(&watch);
+    setCapsLockProbe([] { return watch.on; });
 }
 
 bool WGlobalEnv::capsLock() {

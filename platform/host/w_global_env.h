@@ -54,6 +54,9 @@ class WGlobalEnv : public JQGlobal::Env {
     void setPromisedBitmapSource(std::function<FBitmap*()> source);
     // Caps Lock's toggle state; Qt has no portable query, so the program installs one.
     void setCapsLockProbe(std::function<bool()> probe) { capsLockProbe_ = std::move(probe); }
+    // Probes Caps Lock from the application's key events (see keyboardCapsLock); needs a
+    // QGuiApplication.
+    void watchCapsLock();
 
     // This run's private clipboard formats as MIME types.
     const QString& privateMime() const { return privateMime_; }

@@ -25,6 +25,7 @@
 #include "document/zud_doc.h"
 #include "engine/filter/plugin/runner/runner_module.h"
 #include "engine/filter/plugin/scan/plugin_entry_reader.h"
+#include "engine/pinsel/actions/action_factory.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "imgcore/core/image_lib.h"
 #include "imgcore/core/jqw32lib.h"
@@ -38,6 +39,7 @@
 #include "platform/files/replacing_file.h"
 #include "platform/settings/user_settings.h"
 #include "recorder/macro_recording.h"
+#include "tools/params/records/data_cmd_para_sel_stick.h"
 #include "ui/app/app_links.h"
 #include "ui/app/damaged_env_notice.h"
 #include "ui/app/dde_server.h"
@@ -60,11 +62,14 @@
 #include "ui/frame/main_tool_bar.h"
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/boxes/cp_tool_box.h"
+#include "ui/panel/program/program_panel.h"
 #include "ui/panel/window/command_panel_wnd.h"
 #include "ui/panel/window/pen_presets_file.h"
 #include "ui/panel/window/tool_window_stacking.h"
 #include "ui/print/default_paper.h"
 #include "ui/print/zud_print_dialog.h"
+#include "ui/view/commands/select_workers.h"
+#include "ui/view/view_place_text.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -86,6 +91,31 @@ constexpr int32_t kMacroDoesNotApply = 2;
 TXWGlobalEnv& zudAppEnvironment() {
     static TXWGlobalEnv environment;
     return environment;
+}
+
+// The engine's edit actions (moving a selection or a float, the arrow keys, gradients) and what
+// the views read from the command panel when a command or a click needs it: the text tool's
+// colour choice and the magic wand's tolerance and range.
+void installProgramSources(TXWGlobalEnv& environment) {
+    JQ::Pinsel::installEditActions();
+    setTextColourSource([](int32_t choice) {
+        const JQ::DataColorParaBase& colour = getCommandPanel().colour();
+        JQ::FColor16 c;
+        if (choice == 1)
+            colour.color2As16(c);
+        else if (choice == 2)
+            colour.color3As16(c);
+        else
+            colour.color1As16(c);
+        return TextColour{c.red, c.green, c.blue};
+    });
+    setMagicWandFloodSource([] {
+        auto* wand = dynamic_cast<JQ::DataCmdParaSelStick*>(
+            getCommandPanel().recordOf(JQ::DataCmdParaSelStick::kToolId));
+        const JQ::SelStickBlock values = wand ? wand->values : JQ::SelStickBlock{};
+        return MagicWandFlood{values.tolerance, values.rangeExtension};
+    });
+    environment.watchCapsLock();
 }
 
 // The path's full file-system form: absolute, without "." and "..".
@@ -269,6 +299,7 @@ bool CZudApp::InitInstance() {
         environmentStarted = true;
     }
     initLibraryEnvironment(environment);
+    installProgramSources(environment);
     initNewDocumentSettings(defaultPageSetup());
     applyDefaultPrinterPaper(defaultPageSetup());
     std::setlocale(LC_ALL, "");
