@@ -12,7 +12,7 @@
 
 #include "document/zud_doc.h"
 #include "platform/docview/mdi_frame_wnd.h"
-#include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/program_test_support.h"
 #include "ui/app/zud_app.h"
 #include "ui/dialogs/ddx/message_answerer.h"
 
@@ -39,27 +39,14 @@ class ReturnPresser {
     QTimer timer_;
 };
 
-class ReturnKeepsWork : public appuitest::PrivateFoldersTest {
-  protected:
-    void TearDown() override {
-        if (app) {
-            app->ExitInstance();
-            app.reset();
-        }
-        PrivateFoldersTest::TearDown();
-    }
-    std::unique_ptr<CZudApp> app;
-};
+class ReturnKeepsWork : public appuitest::ProgramTest {};
 
 TEST_F(ReturnKeepsWork, ReturnOnRevertsQuestionKeepsTheEdits) {
     QImage image(8, 6, QImage::Format_RGB32);
     image.fill(qRgb(200, 30, 40));
     const std::filesystem::path file = files() / "a.png";
     ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
-    app = std::make_unique<CZudApp>();
-    app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
-                       QString::fromStdString(file.string())});
-    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(startProgram({file.string()}));
     auto* doc = dynamic_cast<CZudDoc*>(app->m_pMainWnd->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(app->m_pMainWnd->routeCommand(kFlipTopBottom));
