@@ -51,9 +51,13 @@ void UnitBez::resolve(std::span<Base* const> table) {
     }
 }
 
+void UnitBez::appendControls(TmpPolygon& out) const {
+    for (Pt* p : pts) out.add(p ? p->position() : TmpPoint{});
+}
+
 void UnitBez::flatten(TmpPolygon& out) const {
     TmpPolygon control(0, 4);
-    for (Pt* p : pts) control.add(p ? p->position() : TmpPoint{});
+    appendControls(control);
     flattenBezierChain(control, out, 1.0f, 16);
 }
 
@@ -107,10 +111,13 @@ FRectF UnitBez::computeBounds() const {
 
 void UnitBez::setAttr(Base* attr, int32_t slot) {
     Base* old = attrs[slot];
-    if (attr != old) markDirty();
+    const bool changes = attr != old;
+    // Before, for the area the old text covered; after, for the new text's.
+    if (changes) markDirty();
     if (old) old->removeHolder(this);
     if (attr) attr->addHolder(this);
     attrs[slot] = attr;
+    if (changes) markDirty();
 }
 
 Undo* UnitBez::reverseChain(bool withUndo) {

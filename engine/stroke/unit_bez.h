@@ -31,6 +31,8 @@ class UnitBez : public Unit {
     Undo* fitToText(bool withUndo) override;
     // The box of the non-null points' committed positions.
     FRectF computeBounds() const override;
+    // The four committed positions (a missing point at the origin).
+    void appendControls(TmpPolygon& out) const override;
 
     // Puts an attribute into slot 0..2, keeping the holders in step.
     void setAttr(Base* attr, int32_t slot);

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/cp932_text.h"
@@ -127,9 +129,11 @@ class FreeTypeLibrary {
     FT_Library library_ = nullptr;
 };
 
-FT_Library freeType() {
-    static FreeTypeLibrary library;
-    return library.get();
+// Each face keeps the library alive: a font held by a longer-lived object (the program's
+// environment keeps its last font until exit) is closed before the library is.
+std::shared_ptr<FreeTypeLibrary> freeType() {
+    static const auto library = std::make_shared<FreeTypeLibrary>();
+    return library;
 }
 
 // The font file and face index fontconfig picks for a family.
@@ -172,8 +176,12 @@ class FreeTypeGlyphFont : public GlyphFont {
   public:
     // A vertical variant draws double-byte characters in their vertical forms, turned for
     // vertical writing.
-    FreeTypeGlyphFont(FT_Face face, int32_t segmentLength, bool vertical)
-        : face_(face), segmentLength_(segmentLength), vertical_(vertical) {
+    FreeTypeGlyphFont(std::shared_ptr<FreeTypeLibrary> library, FT_Face face, int32_t segmentLength,
+                      bool vertical)
+        : library_(std::move(library)),
+          face_(face),
+          segmentLength_(segmentLength),
+          vertical_(vertical) {
         if (vertical_) forms_ = readVerticalForms(face_);
     }
     ~FreeTypeGlyphFont() override { FT_Done_Face(face_); }
@@ -318,6 +326,7 @@ class FreeTypeGlyphFont : public GlyphFont {
         return true;
     }
 
+    std::shared_ptr<FreeTypeLibrary> library_;
     FT_Face face_;
     int32_t segmentLength_;
     bool vertical_;
@@ -347,8 +356,8 @@ bool findFaceFile(const char* face, bool italic, std::string& file, int& index) 
 
 std::unique_ptr<GlyphFont> GlyphFont::create(const char* face, int32_t height, bool italic,
                                              int32_t segmentLength) {
-    FT_Library library = freeType();
-    if (!library || !FcInit()) return nullptr;
+    std::shared_ptr<FreeTypeLibrary> library = freeType();
+    if (!library->get() || !FcInit()) return nullptr;
     std::string name = face == nullptr ? std::string()
                        : isUtf8(face)  ? std::string(face)
                                        : utf8FromCp932(face);
@@ -359,14 +368,14 @@ std::unique_ptr<GlyphFont> GlyphFont::create(const char* face, int32_t height, b
     int index = 0;
     if (!matchFontFile(substituteFaceName(name.c_str()), italic, file, index)) return nullptr;
     FT_Face ftFace = nullptr;
-    if (FT_New_Face(library, file.c_str(), index, &ftFace) != 0) return nullptr;
+    if (FT_New_Face(library->get(), file.c_str(), index, &ftFace) != 0) return nullptr;
     // A positive height is the cell (ascent + descent), a negative one the character height.
     int64_t pixels = height == 0 ? kDefaultPixelHeight : std::llabs(int64_t{height});
     const int64_t cell = int64_t{ftFace->ascender} - ftFace->descender;
     if (height > 0 && cell > 0) pixels = pixels * ftFace->units_per_EM / cell;
     pixels = std::clamp<int64_t>(pixels, 1, 0xFFFF);
     FT_Set_Pixel_Sizes(ftFace, 0, static_cast<FT_UInt>(pixels));
-    return std::make_unique<FreeTypeGlyphFont>(ftFace, segmentLength, vertical);
+    return std::make_unique<FreeTypeGlyphFont>(std::move(library), ftFace, segmentLength, vertical);
 }
 
 }  // namespace JQ

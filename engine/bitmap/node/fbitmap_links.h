@@ -187,6 +187,8 @@ class Unit : public Base {
     virtual int32_t ptCount() const { return 0; }
     virtual Undo* fitToText(bool /*withUndo*/) { return nullptr; }
     virtual FRectF computeBounds() const { return {}; }
+    // Appends the segment's Bezier control points (start anchor first); none here.
+    virtual void appendControls(TmpPolygon& /*out*/) const {}
 
     // The first segment of an open chain; this segment on a closed one.
     Unit* chainStart();
@@ -194,6 +196,9 @@ class Unit : public Base {
     bool chainReaches(const Unit* other);
     void insertAfter(Unit* segment);
     void cutAfter();
+    // The control points of the chain through this segment (3n + 1, closed for a ring) and the
+    // first text a segment of it carries, or null. Leaves visited alone.
+    AttrString* chainControls(TmpPolygon& out);
 
     mutable FRectF boundsCache;
     mutable uint8_t dirty = 1;
@@ -322,8 +327,9 @@ class Basis : public Base {
     // Appends the flattened polygons of every Bezier unit (index < 0) or of one; whether it
     // produced anything.
     virtual bool unitPolygons(TmpPolyPolygon& out, int32_t index);
-    // Every unit with its polygons, control points and text.
-    virtual void collectUnits(std::vector<UnitEntry>& /*out*/) {}
+    // Every chain of Bezier segments, oldest first, with its flattened polygons, its control
+    // points and its text: what the text along the chain is laid on.
+    virtual void collectUnits(std::vector<UnitEntry>& out);
 
     // --- the object list ---
     // Appends the object (newest), takes it in, runs changed, notifies and marks it dirty.

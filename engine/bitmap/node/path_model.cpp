@@ -2,6 +2,7 @@
 // segments, reader and editing operations are the path code's (engine/stroke).
 
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/bitmap/node/fbitmap_links.h"
@@ -225,6 +226,29 @@ void Unit::cutAfter() {
     chainNext = nullptr;
 }
 
+AttrString* Unit::chainControls(TmpPolygon& out) {
+    Unit* start = chainStart();
+    AttrString* text = nullptr;
+    TmpPolygon controls(0);
+    // Each segment once, whatever links a record left.
+    std::unordered_set<const Unit*> met;
+    for (Unit* u = start; u && met.insert(u).second;) {
+        Base* attr = u->attrs[0];
+        if (!text && attr && attr->kind() == kindAttrString) text = static_cast<AttrString*>(attr);
+        TmpPolygon own(0, 4);
+        u->appendControls(own);
+        // Each segment after the first starts on the previous one's end anchor.
+        for (int32_t i = controls.count == 0 ? 0 : 1; i < own.count; ++i) controls.add(own[i]);
+        u = u->chainNext;
+        if (u == start) {
+            controls.closed = 1;
+            break;
+        }
+    }
+    out = std::move(controls);
+    return text;
+}
+
 // --- the path ---
 
 Basis::Basis(Basis* pathOwner, int32_t isLayerPath)
@@ -275,6 +299,21 @@ bool Basis::unitPolygons(TmpPolyPolygon& out, int32_t index) {
         ++number;
     });
     return produced;
+}
+
+void Basis::collectUnits(std::vector<UnitEntry>& out) {
+    // Each chain once, from its start (on a ring: the first of its segments the walk meets).
+    std::unordered_set<const Unit*> taken;
+    forEach([&](Base* o) {
+        if (!o->isUnit() || !static_cast<Unit*>(o)->isBezier()) return;
+        if (taken.count(static_cast<Unit*>(o)) != 0) return;
+        Unit* start = static_cast<Unit*>(o)->chainStart();
+        UnitEntry entry;
+        entry.text = start->chainControls(entry.controlPoints);
+        for (Unit* u = start; u && taken.insert(u).second; u = u->chainNext)
+            u->polygons(entry.polygons);
+        out.push_back(std::move(entry));
+    });
 }
 
 void Basis::setVisited(uint8_t value) {

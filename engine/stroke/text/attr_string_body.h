@@ -37,6 +37,9 @@ class AttrStringBody : public AttrString {
     AttrStringBody(ARCBase& arc, Basis* owner);
 
     void write(ARCBase& arc) const override;
+    // The area the text covers laid along the chain of the first segment holding it; empty
+    // while no segment holds it.
+    FRectF bounds() const override;
     int32_t alignment() const override { return align; }
     int32_t direction() const override { return dir; }
     // The stream as the layer renderer walks it.

@@ -91,6 +91,18 @@ TextMeasure AttrStringBody::measure() const {
     return m;
 }
 
+FRectF AttrStringBody::bounds() const {
+    if (!holders || holders->count == 0) return {};
+    Base* holder = holders->data[0];
+    if (!holder || !holder->isUnit()) return {};
+    TmpPolyPolygon chain;
+    TmpPolygon controls;
+    static_cast<Unit*>(holder)->chainControls(controls);
+    if (controls.count < 4) return {};
+    chain.add(controls);
+    return pathBounds(chain);
+}
+
 FRectF AttrStringBody::pathBounds(const TmpPolyPolygon& polygons) const {
     if (polygons.count == 0) return {};
     const TextMeasure m = measure();
