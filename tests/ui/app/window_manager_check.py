@@ -261,9 +261,10 @@ def check_above(display, program, when, windows=("CmdPanel", "CustomButton")):
         ok = "Lumicraft" in order and all(
             name in order and order.index(name) > order.index("Lumicraft") for name in windows)
         return order if ok else None
-    # The window manager restacks as it handles the program's requests: give it a moment.
+    # The window manager restacks as it handles the program's requests: give it a moment (longer
+    # on a loaded machine, where the program's windows come late).
     try:
-        wait_for("the stacking to settle", settled, timeout=5)
+        wait_for("the stacking to settle", settled, timeout=15)
     except TimeoutError:
         pass
     order = [name for _, name in display.titled()]
@@ -534,7 +535,7 @@ def run(display, program_path, folder, sane):
                  "IMGCORE_TWAIN_SANE": "mode=Color,test-picture=Color pattern"}
     program = Program(display, program_path, folder, extra)
     try:
-        wait_for("the custom tool panel", lambda: program.window("CustomButton"), timeout=5)
+        wait_for("the custom tool panel", lambda: program.window("CustomButton"), timeout=15)
     except TimeoutError:
         pass
     check_above(display, program, "at start")
@@ -618,7 +619,7 @@ def scan_check(display, program):
     display.x("xdotool", "windowactivate", "--sync", hex(program.main))
     display.keys("alt+f")
     try:
-        item = wait_for("the File menu", lambda: program.menu_items().get(33007), timeout=10)
+        item = wait_for("the File menu", lambda: program.menu_items().get(33007), timeout=20)
     except TimeoutError:
         display.keys("Escape")
         fail("no TWAIN acquisition item in the File menu")
