@@ -306,13 +306,13 @@ TEST_F(EditActionsProgramTest, SimilarColourFollowsTheWandsTolerance) {
 TEST_F(EditActionsProgramTest, TextColourChoiceIsThePanelsColour) {
     ASSERT_NE(startOn([](QImage&) {}), nullptr);
     JQ::DataColorParaBase& colour = getCommandPanel().colour();
-    JQ::ColorSpec spec;
-    spec.setRGB(200, 10, 20);
-    colour.setColor1(spec);
-    spec.setRGB(30, 180, 40);
-    colour.setColor2(spec);
-    spec.setRGB(50, 60, 170);
-    colour.setColor3(spec);
+    JQ::ColorSpec chosen;
+    chosen.setRGB(200, 10, 20);
+    colour.setColor1(chosen);
+    chosen.setRGB(30, 180, 40);
+    colour.setColor2(chosen);
+    chosen.setRGB(50, 60, 170);
+    colour.setColor3(chosen);
     JQ::FColor16 c1, c2, c3;
     colour.color1As16(c1);
     colour.color2As16(c2);
