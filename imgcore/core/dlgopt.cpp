@@ -12,6 +12,7 @@
 #include "base/files/replacing_file.h"
 #include "imgcore/core/format_table.h"
 #include "imgcore/core/lib_errors.h"
+#include "imgcore/core/platform_seams.h"
 #include "imgcore/core/string_list.h"
 
 using DLGOPT = ImageLIB::DLGOPT;
@@ -423,6 +424,18 @@ void storeResultBlob(int kind, const std::vector<uint32_t>& blob) {
         return;
     }
     bufferOf(blob).moveInto(r);
+}
+
+ImageLIB::DLGOPT* pumpMessagesKeepingResult(int kind, ImageLIB::DLGOPT* result) {
+    if (!result) {
+        pumpMessages(activeWindow(), 20);
+        return nullptr;
+    }
+    const std::vector<uint32_t> kept(reinterpret_cast<const uint32_t*>(result),
+                                     reinterpret_cast<const uint32_t*>(result) + result->size / 4);
+    pumpMessages(activeWindow(), 20);
+    storeResultBlob(kind, kept);
+    return resultFileDLGOPT(kind).blob();
 }
 
 std::vector<uint32_t> composeSelectionBlob(const DLGOPT* header, int kind, bool named,

@@ -98,6 +98,10 @@ ImageLIB::FileDLGOPT& currentFileDLGOPT(int kind);
 ImageLIB::FileDLGOPT& resultFileDLGOPT(int kind);
 // Replaces the result options of a kind, keeping its buffer when the size is unchanged.
 void storeResultBlob(int kind, const std::vector<uint32_t>& blob);
+// Pumps the pending messages (with the active window disabled) and answers `result`, a
+// result of the kind, as it was: a command the pump runs may open or load another file and
+// replace the library's result under its caller.
+ImageLIB::DLGOPT* pumpMessagesKeepingResult(int kind, ImageLIB::DLGOPT* result);
 // A blob with the header fields of `header` (magic through view position) and the
 // given records; flags = kind, plus the selection flag when `named`.
 std::vector<uint32_t> composeSelectionBlob(const ImageLIB::DLGOPT* header, int kind, bool named,

@@ -74,8 +74,7 @@ ImageLIB::DLGOPT* ImageLIB::load(const char* path, iPIXIO& sink, FileIO& io, boo
     } catch (...) {
         rethrowAsLibErr();
     }
-    pumpMessages(nullptr, 20);
-    return result;
+    return pumpMessagesKeepingResult(0, result);
 }
 
 ImageLIB::DLGOPT* ImageLIB::load(const char* path, DIBmp& bmp, FileIO& io, bool builtins,

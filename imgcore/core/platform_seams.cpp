@@ -27,6 +27,11 @@ std::function<void(HWND, int)>& messagePump() {
     return p;
 }
 
+std::function<HWND()>& activeWindowProvider() {
+    static std::function<HWND()> p;
+    return p;
+}
+
 }  // namespace
 
 Notifier::~Notifier() = default;
@@ -78,6 +83,14 @@ void pumpMessages(HWND window, int n) {
 
 void setMessagePump(std::function<void(HWND, int)> pump) {
     messagePump() = std::move(pump);
+}
+
+HWND activeWindow() {
+    return activeWindowProvider() ? activeWindowProvider()() : nullptr;
+}
+
+void setActiveWindowProvider(std::function<HWND()> provider) {
+    activeWindowProvider() = std::move(provider);
 }
 
 void runHostEvents() {

@@ -50,9 +50,13 @@ int screenDPI();
 // Replaces the provider (null restores 96 x 96).
 void setScreenDPIProvider(std::function<void(int&, int&)> provider);
 
-// Lets pending host events run (at most n - 1 of them); a no-op headless.
+// Lets pending host events run (at most n - 1 of them) with `window` disabled meanwhile; a
+// no-op headless.
 void pumpMessages(HWND window, int n);
 void setMessagePump(std::function<void(HWND, int)> pump);
+// The host's active top-level window (null headless or when none is active).
+HWND activeWindow();
+void setActiveWindowProvider(std::function<HWND()> provider);
 // Runs one round of the host's pending events, touching no window; a no-op headless.
 void runHostEvents();
 void setHostEventRound(std::function<void()> round);

@@ -305,10 +305,6 @@ auto runsWithCopy(int kind, ImageLIB::FileIO& io, bool builtins, ImageLIB::DLGOP
     return result;
 }
 
-HWND runsActiveWindow() {
-    return QApplication::activeWindow();
-}
-
 }  // namespace
 
 ImageLIB::DLGOPT* runFileDialog(int kind, HWND owner, ImageLIB::FileDlg& req,
@@ -323,8 +319,7 @@ ImageLIB::DLGOPT* runFileDialog(int kind, HWND owner, ImageLIB::FileDlg& req,
             JQSaveFileDialog dlg(t, work);
             return dlg.run(owner, req, files);
         });
-    pumpMessages(runsActiveWindow(), 20);
-    return result;
+    return pumpMessagesKeepingResult(kind, result);
 }
 
 bool runSetupDialog(int kind, HWND owner, ImageLIB::FileDlg& req, ImageLIB::FileIO& io,

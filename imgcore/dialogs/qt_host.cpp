@@ -17,11 +17,16 @@ void qtPumpMessages(HWND window, int n) {
     if (!dispatcher) return;
     QPointer<QWidget> w = widgetOf(window);
     const bool disabled = w && w->isEnabled();
+    // Disabling takes the focus from the window's controls: it goes back where it was.
+    QPointer<QWidget> focus = disabled ? w->focusWidget() : nullptr;
     if (disabled) w->setEnabled(false);
     // Each round dispatches what is pending now and never waits for more.
     for (int left = n - 1; left > 0; --left)
         if (!dispatcher->processEvents(QEventLoop::AllEvents)) break;
-    if (disabled && w) w->setEnabled(true);
+    if (disabled && w) {
+        w->setEnabled(true);
+        if (focus && focus->isEnabled() && !w->focusWidget()) focus->setFocus();
+    }
 }
 
 void qtHostEventRound() {
@@ -44,6 +49,7 @@ struct QtHostInstaller {
         setMessagePump(qtPumpMessages);
         setHostEventRound(qtHostEventRound);
         setScreenDPIProvider(qtScreenDPI);
+        setActiveWindowProvider([]() -> HWND { return QApplication::activeWindow(); });
     }
 };
 const QtHostInstaller qtHostInstaller;

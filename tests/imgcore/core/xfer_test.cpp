@@ -119,6 +119,37 @@ TEST_F(XferTest, ResultCarriesTheFilesResolutionAndNothingLeaks) {
     EXPECT_EQ(last->dlgInfo(0)->imposedResolution(), 150);
 }
 
+// The messages pumped after a load run the user's commands, one of which may load another
+// file: the first load's result stays its own, and the pump had the active window disabled.
+TEST_F(XferTest, ALoadDuringTheLoadsPumpLeavesItsResultWhole) {
+    jpg.image = gradient(2, 2);
+    jpg.fileDpi = 300;
+    bmp.image = gradient(3, 1);
+    bmp.fileDpi = 72;
+    const std::string first = dir.file("first.jpg"), second = dir.file("second.bmp");
+    MemSink sink, other;
+    std::vector<HWND> pumpedWith;
+    HWND const frame = reinterpret_cast<HWND>(uintptr_t{0x1234});
+    setActiveWindowProvider([&] { return frame; });
+    setMessagePump([&](HWND window, int) {
+        pumpedWith.push_back(window);
+        if (pumpedWith.size() == 1) {
+            ImageLIB::DLGOPT* inner = lib.load(second.c_str(), other, io, false, nullptr, false);
+            ASSERT_NE(inner, nullptr);
+            EXPECT_EQ(inner->dlgInfo(-1)->resolution, 72);
+        }
+    });
+    ImageLIB::DLGOPT* result = lib.load(first.c_str(), sink, io, false, nullptr, false);
+    setMessagePump(nullptr);
+    setActiveWindowProvider(nullptr);
+    EXPECT_EQ(pumpedWith, (std::vector<HWND>{frame, frame}));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->dlgInfo(-1), result->dlgInfo(0)) << "the JPEG record is the one used";
+    EXPECT_EQ(result->dlgInfo(-1)->resolution, 300);
+    EXPECT_EQ(sink.told.xResolution, 300);
+    EXPECT_EQ(other.told.xResolution, 72);
+}
+
 TEST_F(XferTest, LoadFailures) {
     MemSink sink;
     jpg.image = gradient(3, 3);

@@ -176,6 +176,7 @@ class Program:
     def __init__(self, display, program, folder, extra_env):
         self.display = display
         self.report = os.path.join(folder, "widgets.txt")
+        self.documents_report = os.path.join(folder, "documents.txt")
         # A runtime folder of its own: another running copy of the program (a user's, or a
         # test's) keeps its single-instance lock elsewhere.
         runtime = os.path.join(folder, "runtime")
@@ -183,10 +184,14 @@ class Program:
         env = dict(display.env, LUMICRAFT_ENV=os.path.join(folder, "Env"),
                    XDG_CONFIG_HOME=os.path.join(folder, "config"),
                    LUMICRAFT_REPORT_WIDGETS=self.report, HOME=folder,
+                   LUMICRAFT_REPORT_DOCUMENTS=self.documents_report,
                    XDG_RUNTIME_DIR=runtime)
         env.update(extra_env)
-        self.process = subprocess.Popen([program, "-nosplash"], env=env, cwd=folder,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Its error output is kept, so a failed check can say how the program ended.
+        self.errors = os.path.join(folder, "program-errors-%d.txt" % len(os.listdir(folder)))
+        with open(self.errors, "wb") as errors:
+            self.process = subprocess.Popen([program, "-nosplash"], env=env, cwd=folder,
+                                            stdout=subprocess.DEVNULL, stderr=errors)
         self.main = wait_for("the main window", lambda: self.window("Lumicraft"))
         self.panel = wait_for("the command panel", lambda: self.window("CmdPanel"))
         wait_for("the widget report", lambda: self.controls().get(830))
@@ -205,6 +210,14 @@ class Program:
         """Command id -> (x, y, w, h) of the items of the open menus."""
         return self.reported(lambda parts: parts[1:] if parts[0] == "MENU" else [])
 
+    def documents(self):
+        """The open documents' paths, in opening order."""
+        try:
+            with open(self.documents_report) as report:
+                return report.read().splitlines()
+        except FileNotFoundError:
+            return []
+
     def reported(self, fields):
         found = {}
         try:
@@ -216,6 +229,16 @@ class Program:
         except FileNotFoundError:
             pass
         return found
+
+    def state(self):
+        """How the program stands, for a failure's message: running, or how it ended and the
+        end of its error output."""
+        code = self.process.poll()
+        if code is None:
+            return "the program is running"
+        with open(self.errors, "rb") as errors:
+            tail = errors.read()[-3000:].decode("utf-8", "replace")
+        return "the program ended with status %d; its last errors:\n%s" % (code, tail)
 
     def quit(self):
         self.display.x("xdotool", "windowactivate", "--sync", hex(self.main))
@@ -367,8 +390,11 @@ def check_confirmed(display, program, folder, order, run, frames_before=None):
             saving = item == SAVE_AS[0]
             path = os.path.join(folder, "saved%d-%d.png" % (run if saving else 0, n))
             seen.append(confirm_file_dialog(display, program, item, title, path))
+            # As a user would, the next command waits for the file to be written or opened.
             if saving:
                 wait_for("%s written" % path, lambda: os.path.exists(path), timeout=15)
+            else:
+                wait_for("%s opened" % path, lambda: path in program.documents(), timeout=15)
         if frames_before and title in frames_before:
             seen.insert(0, frames_before[title])
         if len(set(seen)) != 1:
@@ -622,7 +648,7 @@ def scan_check(display, program):
         item = wait_for("the File menu", lambda: program.menu_items().get(33007), timeout=20)
     except TimeoutError:
         display.keys("Escape")
-        fail("no TWAIN acquisition item in the File menu")
+        fail("no TWAIN acquisition item in the File menu (%s)" % program.state())
         return
     click(display, item)
     try:
