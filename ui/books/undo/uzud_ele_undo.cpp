@@ -15,6 +15,7 @@
 #include "platform/host/cp932_text.h"
 #include "ui/books/book_page_host.h"
 #include "ui/books/rowlist/flag_rows.h"
+#include "ui/books/undo/undo_book_recall.h"
 #include "ui/controls/menu_button.h"
 #include "ui/panel/files/list_file_notice.h"
 
@@ -60,6 +61,7 @@ UZudEleUndo::UZudEleUndo(QWidget* parent) : BookPage(parent, kTemplateId) {
         giveFocusBack();
     };
     folder = undobook::folder();
+    openAsNewDocument = openSnapshotAsNewDocument;
     applyToolTips();
     refreshScrollBar();
 }

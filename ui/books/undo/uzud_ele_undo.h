@@ -76,7 +76,8 @@ class UZudEleUndo : public BookPage {
 
     // Where the snapshots live; tests point it elsewhere.
     std::filesystem::path folder;
-    // Opens an image as a new untitled document; unset: recall is not available.
+    // Opens an image as a new untitled document: the program's own (openSnapshotAsNewDocument)
+    // from the start, so every page the program makes can recall; unset: recall is greyed.
     std::function<bool(std::unique_ptr<JQ::FBitmap>)> openAsNewDocument;
 
   protected:
