@@ -103,6 +103,19 @@ void FrameBookShell::refreshLayerBook() {
         box->refreshLayerBook(-1);
 }
 
+void FrameBookShell::dropMaskThumbnail(JQ::FBitmap& layer) {
+    if (channelBook().maskLeaving) channelBook().maskLeaving(layer);
+}
+
+void FrameBookShell::refreshChannelRows(JQ::FBitmap& layer) {
+    if (channelBook().maskBack) channelBook().maskBack(layer);
+}
+
+FrameBookShell::ChannelBook& FrameBookShell::channelBook() {
+    static ChannelBook book;
+    return book;
+}
+
 FrameBookShell::PathBook& FrameBookShell::pathBook() {
     static PathBook book;
     return book;

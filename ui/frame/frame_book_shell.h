@@ -27,6 +27,9 @@ class FrameBookShell : public BookShell {
     // The path code's text request: the path-text dialog on the list of text attributes.
     bool editTextAttributes(void* record) override;
     void refreshLayerBook() override;
+    // Undo and redo of a display mask keep the channel book's rows in step with the layer.
+    void dropMaskThumbnail(JQ::FBitmap& layer) override;
+    void refreshChannelRows(JQ::FBitmap& layer) override;
     // The path records' take-out and put-back, run on the path book's page.
     JQ::FStroke::Basis* takePath(int32_t index) override;
     void insertPath(int32_t index, JQ::FStroke::Basis* path) override;
@@ -38,6 +41,13 @@ class FrameBookShell : public BookShell {
         std::function<void(int32_t, JQ::FStroke::Basis*)> insert;
     };
     static PathBook& pathBook();
+
+    // The channel book's page serves these while it lives (unset: no rows to keep in step).
+    struct ChannelBook {
+        std::function<void(JQ::FBitmap&)> maskLeaving;  // before the layer's mask goes
+        std::function<void(JQ::FBitmap&)> maskBack;     // after it came back
+    };
+    static ChannelBook& channelBook();
 
   private:
     CZudMainFrame& frame_;

@@ -12,6 +12,7 @@
 #include "ui/books/channel/channel_rows.h"
 #include "ui/books/channel/ele_channel_view.h"
 #include "ui/controls/menu_button.h"
+#include "ui/frame/frame_book_shell.h"
 
 namespace {
 
@@ -55,6 +56,22 @@ UZudEleChannel::UZudEleChannel(QWidget* parent) : BookPage(parent, kTemplateId) 
     rows_ = new CEleChannelView(*this, this);
     applyToolTips();
     refreshPage();
+
+    // Undo and redo of a display mask reach the rows of this page while it lives: the mask
+    // row's thumbnail goes with the mask and the current row moves off it.
+    QPointer<UZudEleChannel> live(this);
+    FrameBookShell::ChannelBook& book = FrameBookShell::channelBook();
+    book.maskLeaving = [live](JQ::FBitmap& layer) {
+        if (!live || !layer.mask) return;
+        CEleChannelView& rows = live->rows();
+        const int32_t before = rows.currentRow();
+        rows.onMaskDetached(&layer, channelrows::channelCount(&layer) - 1);
+        // The document's channel follows the row, so no later reselection looks for the mask.
+        if (rows.shownLayer() == &layer && rows.currentRow() != before) rows.reapplyTarget();
+    };
+    book.maskBack = [live](JQ::FBitmap& layer) {
+        if (live) live->rows().onMaskAttached(&layer);
+    };
 }
 
 UZudEleChannel::~UZudEleChannel() = default;
