@@ -11,12 +11,15 @@ constexpr int32_t kIconSide = 32;
 constexpr int32_t kIconMaxSide = 15000;
 constexpr int kIconCapsCmyk = 0x20;
 
-bool gScannerColorMatch = false;
-
 }  // namespace
 
+uint8_t& scannerColorMatch() {
+    static uint8_t on = 0;
+    return on;
+}
+
 void setScannerColorMatch(bool on) {
-    gScannerColorMatch = on;
+    scannerColorMatch() = on ? 1 : 0;
 }
 
 int IconIO::getCaps(PixCaps_t& caps) {
@@ -45,7 +48,7 @@ int IconIO::setInfo(int image, const ImgInfo_t& img, PixInfo_t& dst, const PixIn
 
 int TwainIO::setInfo(int, const ImgInfo_t&, PixInfo_t& dst, const PixInfo_t& src, int) {
     ensureEngineServices();
-    colorCorrection_ = gScannerColorMatch ? 1 : 0;
+    colorCorrection_ = scannerColorMatch() != 0 ? 1 : 0;
     setLastReadResolution(src.xResolution);
     const bool sixteen = src.bitsPerSample > 8;
     dst.model = PIXMODEL_RGB;

@@ -26,5 +26,7 @@ class TwainIO : public FileIO {
                 int allOpaque) override;
 };
 
-// The application's scanner colour matching (the scanner row of the ICC settings set to ICC).
+// The application's scanner colour matching (the scanner row of the ICC settings set to ICC):
+// the one switch that the settings set and the scanner's pixel sink reads (1 on, 0 off).
+uint8_t& scannerColorMatch();
 void setScannerColorMatch(bool on);

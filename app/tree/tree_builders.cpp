@@ -22,8 +22,6 @@ constexpr int32_t kZarvoWidth = 640;
 constexpr int32_t kZarvoHeight = 480;
 constexpr int32_t kZarvoLayers = 6;
 
-bool gPrinterColorMatch = false;
-
 std::unique_ptr<JQ::FBitmapGroup> namedGroup(int32_t w, int32_t h, const char* name) {
     auto group = std::make_unique<JQ::FBitmapGroup>(w, h, 1);
     group->name = JQ::String(name);
@@ -276,8 +274,13 @@ int32_t treeColorKind(JQ::FBitmap& tree) {
     return JQ::PlaneFormat::colorKind(tree.getChannelColors().size());
 }
 
+uint8_t& printerColorMatch() {
+    static uint8_t on = 0;
+    return on;
+}
+
 void setPrinterColorMatch(bool on) {
-    gPrinterColorMatch = on;
+    printerColorMatch() = on ? 1 : 0;
 }
 
 bool renderTreeToDC(JQ::WDC& dc, JQ::FBitmap* tree, const BoundRect& rect, bool printing) {
@@ -302,7 +305,7 @@ bool renderTreeToDC(JQ::WDC& dc, JQ::FBitmap* tree, const BoundRect& rect, bool 
     }
     tree->setOffset(kept, false);
     dc.drawBitmapRegion({0, 0}, *sheet, scratch, w, h, false, 0, false,
-                        printing && gPrinterColorMatch ? 8 : 0);
+                        printing && printerColorMatch() != 0 ? 8 : 0);
     return true;
 }
 

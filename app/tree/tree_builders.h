@@ -56,7 +56,9 @@ int32_t treeColorKind(JQ::FBitmap& tree);
 // Flattens the tree over white and draws the rectangle of it into the device context at (0, 0);
 // false when no tree was given.
 bool renderTreeToDC(JQ::WDC& dc, JQ::FBitmap* tree, const BoundRect& rect, bool printing);
-// The application's printer colour matching (the printer row of the ICC settings set to ICC).
+// The application's printer colour matching (the printer row of the ICC settings set to ICC):
+// the one switch that the settings set and printing reads (1 on, 0 off).
+uint8_t& printerColorMatch();
 void setPrinterColorMatch(bool on);
 
 enum TreeLayout : int32_t {

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/env/dialog_data.h"
+#include "app/io/device_sinks.h"
+#include "app/tree/tree_builders.h"
 #include "imgcore/core/dlgopt.h"
 #include "platform/docview/win_app.h"
 #include "platform/host/qt_plugin_host_ui.h"
@@ -132,8 +134,10 @@ class CZudApp : public CWinApp {
 
     int32_t twainInstalled = 0;
     int32_t bookBoxDetached = 0;
-    uint8_t colorMatchScanner = 0;
-    uint8_t colorMatchPrinter = 0;
+    // The ICC settings' scanner and printer rows: the very switches the scanner's pixel sink and
+    // printing read, so what the user sets (and start-up reads back) is what they use.
+    uint8_t& colorMatchScanner = scannerColorMatch();
+    uint8_t& colorMatchPrinter = printerColorMatch();
     ImageLIB::FileDLGOPT batchOpenOptions;
     ImageLIB::FileDLGOPT batchSaveOptions;
 

@@ -8,10 +8,12 @@
 #include <new>
 
 #include "app/env/app_environment.h"
+#include "app/tree/tree_builders.h"
 #include "books/pinsel/uzud_pinsel.h"
 #include "books/shell/book_shell.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/bitmap/runtime/jq_err.h"
+#include "engine/color/tiles/tile_color_convert.h"
 #include "engine/display/wdc/wdc.h"
 #include "engine/pinsel/drafter.h"
 #include "engine/tree/ops/composite_tiles.h"
@@ -203,6 +205,9 @@ bool CZudView::drawImageToDevice(QPainter& target, const ViewRect& dest, const V
         for (int32_t ty = source.top & ~63; ty < source.bottom; ty += 64) {
             for (int32_t tx = source.left & ~63; tx < source.right; tx += 64) {
                 JQ::renderTile(*link_.image, colour, coverage, {tx, ty}, 1, 1.0f);
+                // With the printer row of the ICC settings on, a print takes the printer's colours.
+                if (printing && printerColorMatch() != 0)
+                    JQ::proofTiles8(colour.r, colour.g, colour.b);
                 for (int32_t y = std::max(ty, source.top); y < std::min(ty + 64, source.bottom);
                      ++y) {
                     uchar* row = bitmap.scanLine(y - source.top);
