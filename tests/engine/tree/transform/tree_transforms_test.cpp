@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/bitmap/runtime/jq_err.h"
+#include "engine/tree/icon/cache_icon.h"
 #include "engine/tree/root/fbitmap_group.h"
+#include "engine/tree/scans/tree_services.h"
 #include "engine/tree/transform/transform_undo.h"
 #include "engine/tree/transform/tree_transforms.h"
 #include "tests/engine/tree/transform/fake_transform_records.h"
@@ -276,6 +279,49 @@ TEST(TreeTransforms, ChildLayersMergeIntoTheirLayer) {
     EXPECT_EQ(d.full->childCount(), 0);
     EXPECT_EQ(pixelAt(*d.full, 7, 7).r, 1000);
     EXPECT_EQ(d.folder.childCount(), 2);
+}
+
+// A 128 x 64 layer, red on the left half and blue on the right, with an icon and the dirty maps
+// its compositing leaves; a quarter turn makes it 64 x 128, red above blue.
+TEST(TreeTransforms, AfterATurnTheIconAndDirtyMapsFollowTheNewSize) {
+    JQ::installTreeServices();
+    FakeTransformRecords records;
+    JQ::FBitmapGroup folder{128, 64, 0};
+    FBitmap* layer = makeLayer(128, 64, false).release();
+    folder.appendChild(layer, false);
+    constexpr Pixel red{0xFFFF, 0, 0, 0xFFFF}, blue{0, 0, 0xFFFF, 0xFFFF};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x) setPixel(*layer, x, y, x < 64 ? red : blue);
+    layer->tileCache = std::make_unique<FBitmap::CacheFBitmap>(layer).release();
+    layer->parentTileCache = std::make_unique<FBitmap::CacheFBitmap>(layer).release();
+    FBitmap::CacheIcon icon(layer, 32, 32);
+    layer->addView(&icon, false);
+    icon.update(100);
+    ASSERT_EQ(icon.drawnWidth, 32);
+    ASSERT_EQ(icon.drawnHeight, 16);
+
+    UndoRecord list = JQ::rotateTree90(folder, 1, true, true, nullptr);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(layer->width, 64);
+    ASSERT_EQ(layer->height, 128);
+    EXPECT_EQ(layer->tileCache, nullptr) << "a map of the old tile grid";
+    EXPECT_EQ(layer->parentTileCache, nullptr);
+    icon.update(100);
+    EXPECT_EQ(icon.drawnWidth, 16);
+    EXPECT_EQ(icon.drawnHeight, 32);
+    const auto sample = [&](int ch, int x, int y) {
+        return icon
+            .pixels[size_t(ch * icon.pixelCount + (icon.marginY + y) * 32 + icon.marginX + x)];
+    };
+    for (int y : {0, 15}) {
+        EXPECT_EQ(sample(0, 8, y), 255) << y;
+        EXPECT_EQ(sample(2, 8, y), 0) << y;
+    }
+    for (int y : {16, 31}) {
+        EXPECT_EQ(sample(0, 8, y), 0) << y;
+        EXPECT_EQ(sample(2, 8, y), 255) << y;
+    }
+    layer->removeView(&icon, false, false);
 }
 
 }  // namespace tree_transforms_test
