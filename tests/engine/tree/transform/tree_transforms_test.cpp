@@ -282,10 +282,11 @@ TEST(TreeTransforms, ChildLayersMergeIntoTheirLayer) {
 }
 
 // A 128 x 64 layer, red on the left half and blue on the right, with an icon and the dirty maps
-// its compositing leaves; a quarter turn makes it 64 x 128, red above blue.
-TEST(TreeTransforms, AfterATurnTheIconAndDirtyMapsFollowTheNewSize) {
+// its compositing leaves; a quarter turn makes it 64 x 128, red above blue, and its undo (the
+// program's own records) makes it 128 x 64 again.
+TEST(TreeTransforms, AfterATurnAndItsUndoTheIconAndDirtyMapsFollowTheNewSize) {
     JQ::installTreeServices();
-    FakeTransformRecords records;
+    JQ::installTransformUndo();
     JQ::FBitmapGroup folder{128, 64, 0};
     FBitmap* layer = makeLayer(128, 64, false).release();
     folder.appendChild(layer, false);
@@ -296,9 +297,17 @@ TEST(TreeTransforms, AfterATurnTheIconAndDirtyMapsFollowTheNewSize) {
     layer->parentTileCache = std::make_unique<FBitmap::CacheFBitmap>(layer).release();
     FBitmap::CacheIcon icon(layer, 32, 32);
     layer->addView(&icon, false);
-    icon.update(100);
-    ASSERT_EQ(icon.drawnWidth, 32);
-    ASSERT_EQ(icon.drawnHeight, 16);
+    // The icon's red and blue samples (0 or 255) at icon pixel (x, y) of its picture.
+    const auto colours = [&](int x, int y) {
+        icon.update(100);
+        const auto at = [&](int ch) {
+            return int(icon.pixels[size_t(ch * icon.pixelCount + (icon.marginY + y) * 32 +
+                                          icon.marginX + x)]);
+        };
+        return std::pair{at(0), at(2)};
+    };
+    const std::pair redSample{255, 0}, blueSample{0, 255};
+    ASSERT_EQ(colours(0, 8), redSample);
 
     UndoRecord list = JQ::rotateTree90(folder, 1, true, true, nullptr);
     ASSERT_TRUE(list);
@@ -309,19 +318,18 @@ TEST(TreeTransforms, AfterATurnTheIconAndDirtyMapsFollowTheNewSize) {
     icon.update(100);
     EXPECT_EQ(icon.drawnWidth, 16);
     EXPECT_EQ(icon.drawnHeight, 32);
-    const auto sample = [&](int ch, int x, int y) {
-        return icon
-            .pixels[size_t(ch * icon.pixelCount + (icon.marginY + y) * 32 + icon.marginX + x)];
-    };
-    for (int y : {0, 15}) {
-        EXPECT_EQ(sample(0, 8, y), 255) << y;
-        EXPECT_EQ(sample(2, 8, y), 0) << y;
-    }
-    for (int y : {16, 31}) {
-        EXPECT_EQ(sample(0, 8, y), 0) << y;
-        EXPECT_EQ(sample(2, 8, y), 255) << y;
-    }
+    for (int y : {0, 15}) EXPECT_EQ(colours(8, y), redSample) << y;
+    for (int y : {16, 31}) EXPECT_EQ(colours(8, y), blueSample) << y;
+
+    list->apply(true);  // undone
+    ASSERT_EQ(layer->width, 128);
+    icon.update(100);
+    EXPECT_EQ(icon.drawnWidth, 32);
+    EXPECT_EQ(icon.drawnHeight, 16);
+    for (int x : {0, 15}) EXPECT_EQ(colours(x, 8), redSample) << x;
+    for (int x : {16, 31}) EXPECT_EQ(colours(x, 8), blueSample) << x;
     layer->removeView(&icon, false, false);
+    JQ::setTransformRecords(nullptr);
 }
 
 }  // namespace tree_transforms_test
