@@ -13,6 +13,7 @@
 #include "engine/storage/zjx/zjx_stream.h"
 #include "engine/tree/ops/transfer.h"
 #include "engine/tree/root/fbitmap_root.h"
+#include "engine/tree/transform/tree_transforms.h"
 #include "platform/compound/compound_file.h"
 
 namespace {
@@ -157,6 +158,15 @@ bool readFlatArchive(JQ::ARCBase& arc, FBitmapFileIO& record, bool message) {
     int32_t blockLength = 0;
     std::unique_ptr<JQ::FBitmap> tree = readFlatTree(arc, false, block, blockLength);
     int32_t kind = kSourceInitial;
+    if (tree) {
+        // A float the file does not mark as still being edited was left behind by the earlier
+        // product line: it is put down on its layer. A marked one goes on floating.
+        try {
+            JQ::mergeChildLayers(*tree);
+        } catch (const JQ::Err&) {
+            tree.reset();
+        }
+    }
     if (tree) {
         if (blockLength != kFlatInfoBlockSize) {
             defaultFlatInfoBlock(block);

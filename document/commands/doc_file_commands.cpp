@@ -139,15 +139,22 @@ int saveUnderPath(CZudDoc& doc, SaveWhat what, int32_t recordId, bool showDialog
 // unchanged document's file stays as it is. Only the user's command asks before a save that
 // keeps less than the document holds.
 int saveDocument(CZudDoc& doc, bool showDialog, bool ask) {
+    const std::string ownPath = doc.GetPathName();
     bool saved = false;
     if (showDialog) {
         saved = doc.saveOverOwnFile(ask);
     } else {
-        if (doc.GetPathName().empty()) return kCommandNotApplicable;
-        saved = !doc.needsSave() || writeFileCommand(doc, SaveWhat::document, doc.GetPathName());
+        if (ownPath.empty()) return kCommandNotApplicable;
+        saved = !doc.needsSave() || writeFileCommand(doc, SaveWhat::document, ownPath);
     }
     if (!saved) return kCommandCancelled;
-    recordCommandStep(kCmdFileSave);
+    // A save that went on as 名前を付けて保存 (no file yet, the user's answer, a format that
+    // cannot be written) is recorded as that, with its file: played back, a plain save would
+    // write over whatever file the document then has.
+    if (doc.GetPathName() != ownPath)
+        doc.recordMenuCommandText(kCmdFileSaveAs, doc.GetPathName());
+    else
+        recordCommandStep(kCmdFileSave);
     return kCommandDone;
 }
 

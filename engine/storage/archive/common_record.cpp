@@ -11,10 +11,6 @@ namespace JQ {
 
 namespace {
 
-// Values of a new bitmap for the layer fields that have no place in the node.
-constexpr int32_t kNewLayerWord = 1;
-constexpr uint8_t kNewLayerByte = 1;
-
 void writeEntry(ARCBase& arc, FBitmap* record, FBitmap::Progress* progress) {
     if (!record) {
         arc.writeInt(entryNone);
@@ -27,17 +23,18 @@ void writeEntry(ARCBase& arc, FBitmap* record, FBitmap::Progress* progress) {
 }  // namespace
 
 void writeCommonRecord(FBitmap& node, ARCBase& arc, FBitmap::Progress* progress) {
-    uint8_t flags = 0;
+    const LayerSpares spares = layerSpares(node);
+    uint8_t flags = static_cast<uint8_t>(spares.flagBits & ~recordKnownFlags);
     if (node.channelsStale) flags |= recordChannelsStale;
     int32_t slot = 0;
     if (node.findInRootList(slot)) flags |= recordInEditList;
 
     arc.writeInt(node.composeMode);
     arc.writeShort(node.opacity);
-    arc.writeInt(kNewLayerWord);
+    arc.writeInt(spares.word1);
     arc.writeInt(node.offset.x);
     arc.writeInt(node.offset.y);
-    arc.writeByte(kNewLayerByte);
+    arc.writeByte(spares.byte1);
     arc.writeByte(node.visible);
     arc.writeByte(node.editable);
     arc.writeByte(node.tag);
@@ -46,13 +43,13 @@ void writeCommonRecord(FBitmap& node, ARCBase& arc, FBitmap::Progress* progress)
     arc.writeByte(node.unbounded);
     arc.writeByte(node.isPlaneOfOwner);
     arc.writeByte(node.opequeBorrowed);
-    arc.writeByte(kNewLayerByte);
+    arc.writeByte(spares.byte2);
     writeColorValue(arc, node.colorValue);
-    arc.writeInt(kNewLayerWord);
-    arc.writeInt(0);  // compose word
+    arc.writeInt(spares.word2);
+    arc.writeInt(spares.composeWord);
     arc.writeInt(0);  // reserved
     arc.writeByte(flags);
-    arc.writeInt(0);  // layer word 3
+    arc.writeInt(spares.word3);
     writeString(arc, node.name);
     writeColorList(arc, node.channelColors);
     writePathSlot(arc, node.path);
@@ -67,14 +64,13 @@ void writeCommonRecord(FBitmap& node, ARCBase& arc, FBitmap::Progress* progress)
 
 CommonFields readCommonFields(ARCBase& arc) {
     CommonFields f;
-    int32_t word = 0;
-    uint8_t layerByte1 = 0, layerByte2 = 0;
+    int32_t reserved = 0;
     arc.readInt(f.composeMode);
     arc.readShort(f.opacity);
-    arc.readInt(word);
+    arc.readInt(f.spares.word1);
     arc.readInt(f.offset.x);
     arc.readInt(f.offset.y);
-    arc.readByte(layerByte1);
+    arc.readByte(f.spares.byte1);
     arc.readByte(f.visible);
     arc.readByte(f.editable);
     arc.readByte(f.tag);
@@ -83,14 +79,15 @@ CommonFields readCommonFields(ARCBase& arc) {
     arc.readByte(f.unbounded);
     arc.readByte(f.isPlaneOfOwner);
     arc.readByte(f.opequeBorrowed);
-    arc.readByte(layerByte2);
+    arc.readByte(f.spares.byte2);
     f.colorValue = readColorValue(arc);
-    arc.readInt(word);
-    arc.readInt(word);
-    arc.readInt(word);
+    arc.readInt(f.spares.word2);
+    arc.readInt(f.spares.composeWord);
+    arc.readInt(reserved);
     arc.readByte(f.flags);
-    arc.readInt(word);
-    if (layerByte1 == 0) f.editable = 1;
+    arc.readInt(f.spares.word3);
+    f.spares.flagBits = static_cast<uint8_t>(f.flags & ~recordKnownFlags);
+    if (f.spares.byte1 == 0) f.editable = 1;
     const auto within = [](int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; };
     if (!within(f.width, 0, kMaxLayerSide) || !within(f.height, 0, kMaxLayerSide) ||
         !within(f.offset.x, -kMaxRecordCoordinate, kMaxRecordCoordinate) ||
@@ -118,6 +115,7 @@ void applyCommonFields(FBitmap& node, CommonFields& f) {
     node.channelColors.flag = f.channelColors.flag;
     node.channelsStale = (f.flags & recordChannelsStale) ? 1 : 0;
     node.inEditList = (f.flags & recordInEditList) ? 1 : 0;
+    keepLayerSpares(node, f.spares);
     node.name = f.name;
     delete node.path;
     node.path = f.path.release();

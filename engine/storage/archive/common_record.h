@@ -2,9 +2,9 @@
 // The common part of every layer record: attributes, name, channel colours, path slot and the
 // node's opacity plane and mask entries.
 //
-// The layer words and bytes the format carries beside the attributes (words 1 and 2, bytes 1 and
-// 2, the compose word and word 3) have no place in the node: they are written with the values of
-// a new bitmap and read over.
+// The layer words and bytes the format carries beside the attributes (words 1 to 3, the compose
+// word, bytes 1 and 2, the flag bits past the first two) have no place in the node: they are kept
+// beside it as read and written back (layer_spares.h); a new node writes a new bitmap's values.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +13,7 @@
 #include "engine/bitmap/runtime/arc_base.h"
 #include "engine/bitmap/values/fcolor_list.h"
 #include "engine/bitmap/values/fcolor_value.h"
+#include "engine/storage/archive/layer_spares.h"
 
 namespace JQ {
 
@@ -24,6 +25,7 @@ inline constexpr int32_t kMaxRecordCoordinate = 1 << 28;
 enum CommonRecordFlags : uint8_t {
     recordChannelsStale = 1,
     recordInEditList = 2,
+    recordKnownFlags = recordChannelsStale | recordInEditList,
 };
 
 // Fields 1 to 24, read before the node they describe is made.
@@ -41,6 +43,7 @@ struct CommonFields {
     uint8_t opequeBorrowed = 0;
     FColorValue colorValue;
     uint8_t flags = 0;
+    LayerSpares spares;
     String name;
     FColorList channelColors;
     std::unique_ptr<FStroke::Basis> path;

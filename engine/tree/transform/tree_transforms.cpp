@@ -5,6 +5,7 @@
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/tile_list.h"
+#include "engine/tree/icon/cache_icon.h"
 #include "engine/tree/ops/opacity_tile.h"
 #include "engine/tree/ops/transfer.h"
 #include "engine/tree/root/fbitmap_root.h"
@@ -81,6 +82,20 @@ PathMotion mirrorMotion(bool topBottom, bool leftRight, int32_t width, int32_t h
     return m;
 }
 
+// A target whose content was exchanged keeps nothing made from the old content: the render
+// cache hands back its buffers, the dirty maps of the old tile grid (its own and the one in its
+// parent's grid) go, and its icons start again from the new size. A multi-plane image exchanges
+// its size without a resize, so nothing else would tell them.
+void releaseContentCaches(FBitmap& target) {
+    target.releaseRenderCache();
+    delete target.tileCache;
+    target.tileCache = nullptr;
+    delete target.parentTileCache;
+    target.parentTileCache = nullptr;
+    for (FBitmap::Cache* view : target.views)
+        if (auto* icon = dynamic_cast<FBitmap::CacheIcon*>(view)) icon->reset();
+}
+
 // The steps every document transform shares: the root's paths moved first; then (unless the
 // operation leaves the layers as they are) the targets collected from the root and processed
 // from the last to the first, one progress step per target (unless the step reports its own),
@@ -115,7 +130,7 @@ UndoRecord runOnTargets(FBitmap& root, const PathMotion& rootPaths, bool moveLay
     }
     if (progress && moveLayers) progress->end();
     if (releaseCaches)
-        for (const TransformTarget& t : targets) t.bitmap->releaseRenderCache();
+        for (const TransformTarget& t : targets) releaseContentCaches(*t.bitmap);
     return list;
 }
 

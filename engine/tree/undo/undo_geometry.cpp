@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/bitmap/planes/bitmap_cache.h"
 #include "engine/bitmap/runtime/jq_err.h"
 
 namespace JQ {
@@ -36,6 +37,16 @@ void FBitmap::UndoWidthHeight::apply(bool /*refresh*/) {
     y = before.y;
 }
 
+void afterContentExchange(FBitmap& node, int32_t oldWidth, int32_t oldHeight) {
+    if (node.width == oldWidth && node.height == oldHeight) return;
+    node.releaseRenderCache();
+    delete node.tileCache;
+    node.tileCache = nullptr;
+    delete node.parentTileCache;
+    node.parentTileCache = nullptr;
+    for (int32_t i = 0; i < node.views.count; ++i) node.views[i]->onResize();
+}
+
 void FBitmap::UndoRot90::apply(bool /*refresh*/) {
     if (!bitmap) return;
     auto* rotate = undoTransforms().createRotated90;
@@ -45,7 +56,9 @@ void FBitmap::UndoRot90::apply(bool /*refresh*/) {
     turns = inverse;  // kept as it was when the turn fails
     if (!turned) return;
     turned->setOffset(bitmap->offset, true);
+    const int32_t w = bitmap->width, h = bitmap->height;
     bitmap->swapContentAndPath(*turned, true);
+    afterContentExchange(*bitmap, w, h);
 }
 
 void FBitmap::UndoRev::apply(bool /*refresh*/) {

@@ -19,6 +19,11 @@ struct UndoTransforms {
 
 UndoTransforms& undoTransforms();
 
+// After a record exchanged a node's content: when that changed its size (a multi-plane image
+// exchanges its size without a resize), the dirty maps of the old tile grid go and its views
+// (the icons) are told, as a resize would.
+void afterContentExchange(FBitmap& node, int32_t oldWidth, int32_t oldHeight);
+
 class FBitmap::UndoOffset : public FBitmap::UndoBase {
   public:
     FBitmap* bitmap;

@@ -12,6 +12,7 @@ bool runFractalDialog(UZudPinsel& engine, DocImageState* document, QWidget* pare
     FilterFractalDlg dialog(parent);
     const JQ::FBitmapRoot* root = engine.root();
     dialog.setDocumentSize(root ? root->width : 1, root ? root->height : 1);
+    dialog.setEngine(&engine);
     JQ::FColor16 first, second;
     getCommandPanel().colour().color1As16(first);
     getCommandPanel().colour().color2As16(second);

@@ -1,6 +1,7 @@
 #include "ui/filter_dialogs/fractal/fractal_dialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 
 #include "app/env/program_folder.h"
+#include "engine/pinsel/engine.h"
 #include "tools/params/files/param_file_io.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/dialogs/dialog_item.h"
@@ -116,13 +118,43 @@ std::array<uint16_t, 3> FilterFractalDlg::colorOfPoint(int32_t x, int32_t y, int
     return JQ::colorOfPoint(currentFractalRecord(), colours_, side_, x, y, count);
 }
 
+namespace {
+
+// The wait cursor and the engine's progress for the time of a render that holds the thread;
+// both end however the render ends.
+class BlockingRender {
+  public:
+    BlockingRender(JQ::Pinsel::Engine* engine, int32_t steps) : engine_(engine) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (engine_) engine_->showProgress(steps, 0, nullptr);
+    }
+    ~BlockingRender() {
+        if (engine_) engine_->hideProgress();
+        QApplication::restoreOverrideCursor();
+    }
+    BlockingRender(const BlockingRender&) = delete;
+    BlockingRender& operator=(const BlockingRender&) = delete;
+    void rowDone() const {
+        if (engine_) engine_->updateProgress(1);
+    }
+
+  private:
+    JQ::Pinsel::Engine* engine_;
+};
+
+}  // namespace
+
 JQ::FractalPicture FilterFractalDlg::renderFinal() const {
     const JQ::FractalSettings& record = currentFractalRecord();
     const int32_t side = std::max(docW_, docH_);
     JQ::FractalParams params;
-    return JQ::renderFull(params, record, docW_, docH_, [&](int32_t x, int32_t y, int32_t n) {
-        return JQ::colorOfPoint(record, colours_, side, x, y, n);
-    });
+    const BlockingRender blocking(engine_, side);
+    return JQ::renderFull(
+        params, record, docW_, docH_,
+        [&](int32_t x, int32_t y, int32_t n) {
+            return JQ::colorOfPoint(record, colours_, side, x, y, n);
+        },
+        [&blocking] { blocking.rowDone(); });
 }
 
 void FilterFractalDlg::wireControls() {

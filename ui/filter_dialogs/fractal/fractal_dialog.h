@@ -18,6 +18,10 @@
 #include "ui/filter_dialogs/base/filter_slider_gesture.h"
 #include "ui/filter_dialogs/fractal/fractal_record.h"
 
+namespace JQ::Pinsel {
+class Engine;
+}
+
 class FilterFractalDlg : public QDialog, public platform::NotifyReceiver {
   public:
     static constexpr int32_t kTemplate = 282;
@@ -41,6 +45,8 @@ class FilterFractalDlg : public QDialog, public platform::NotifyReceiver {
 
     // Before showing: the document's size (1 x 1 without one).
     void setDocumentSize(int32_t width, int32_t height);
+    // The engine that shows the final render's progress (none: no progress shown).
+    void setEngine(JQ::Pinsel::Engine* engine) { engine_ = engine; }
     // The two drawing colours; hueOffset becomes color1's hue.
     void setColorPair(const JQ::FractalColor16& color1, const JQ::FractalColor16& color2);
     // 1 after "完了", 2 after Cancel.
@@ -49,6 +55,8 @@ class FilterFractalDlg : public QDialog, public platform::NotifyReceiver {
     // The colour of a point of the preview square (16 bits).
     std::array<uint16_t, 3> colorOfPoint(int32_t x, int32_t y, int32_t count) const;
     // The final picture for the document: a max(w, h) square of the record's fractal, centred.
+    // It holds the user-interface thread: the engine's progress advances a step per row and the
+    // wait cursor shows until it is done.
     JQ::FractalPicture renderFinal() const;
 
     int side() const { return side_; }
@@ -95,6 +103,7 @@ class FilterFractalDlg : public QDialog, public platform::NotifyReceiver {
     bool squareMouse(QEvent* event);
 
     int32_t docW_ = 1, docH_ = 1;
+    JQ::Pinsel::Engine* engine_ = nullptr;  // not owned
     JQ::FractalColors colours_;
     int side_ = 100;
     JQ::FractalParams params_;

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/bitmap/runtime/jq_err.h"
+#include "engine/tree/icon/cache_icon.h"
 #include "engine/tree/root/fbitmap_group.h"
+#include "engine/tree/scans/tree_services.h"
 #include "engine/tree/transform/transform_undo.h"
 #include "engine/tree/transform/tree_transforms.h"
 #include "tests/engine/tree/transform/fake_transform_records.h"
@@ -276,6 +279,57 @@ TEST(TreeTransforms, ChildLayersMergeIntoTheirLayer) {
     EXPECT_EQ(d.full->childCount(), 0);
     EXPECT_EQ(pixelAt(*d.full, 7, 7).r, 1000);
     EXPECT_EQ(d.folder.childCount(), 2);
+}
+
+// A 128 x 64 layer, red on the left half and blue on the right, with an icon and the dirty maps
+// its compositing leaves; a quarter turn makes it 64 x 128, red above blue, and its undo (the
+// program's own records) makes it 128 x 64 again.
+TEST(TreeTransforms, AfterATurnAndItsUndoTheIconAndDirtyMapsFollowTheNewSize) {
+    JQ::installTreeServices();
+    JQ::installTransformUndo();
+    JQ::FBitmapGroup folder{128, 64, 0};
+    FBitmap* layer = makeLayer(128, 64, false).release();
+    folder.appendChild(layer, false);
+    constexpr Pixel red{0xFFFF, 0, 0, 0xFFFF}, blue{0, 0, 0xFFFF, 0xFFFF};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x) setPixel(*layer, x, y, x < 64 ? red : blue);
+    layer->tileCache = std::make_unique<FBitmap::CacheFBitmap>(layer).release();
+    layer->parentTileCache = std::make_unique<FBitmap::CacheFBitmap>(layer).release();
+    FBitmap::CacheIcon icon(layer, 32, 32);
+    layer->addView(&icon, false);
+    // The icon's red and blue samples (0 or 255) at icon pixel (x, y) of its picture.
+    const auto colours = [&](int x, int y) {
+        icon.update(100);
+        const auto at = [&](int ch) {
+            return int(icon.pixels[size_t(ch * icon.pixelCount + (icon.marginY + y) * 32 +
+                                          icon.marginX + x)]);
+        };
+        return std::pair{at(0), at(2)};
+    };
+    const std::pair redSample{255, 0}, blueSample{0, 255};
+    ASSERT_EQ(colours(0, 8), redSample);
+
+    UndoRecord list = JQ::rotateTree90(folder, 1, true, true, nullptr);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(layer->width, 64);
+    ASSERT_EQ(layer->height, 128);
+    EXPECT_EQ(layer->tileCache, nullptr) << "a map of the old tile grid";
+    EXPECT_EQ(layer->parentTileCache, nullptr);
+    icon.update(100);
+    EXPECT_EQ(icon.drawnWidth, 16);
+    EXPECT_EQ(icon.drawnHeight, 32);
+    for (int y : {0, 15}) EXPECT_EQ(colours(8, y), redSample) << y;
+    for (int y : {16, 31}) EXPECT_EQ(colours(8, y), blueSample) << y;
+
+    list->apply(true);  // undone
+    ASSERT_EQ(layer->width, 128);
+    icon.update(100);
+    EXPECT_EQ(icon.drawnWidth, 32);
+    EXPECT_EQ(icon.drawnHeight, 16);
+    for (int x : {0, 15}) EXPECT_EQ(colours(x, 8), redSample) << x;
+    for (int x : {16, 31}) EXPECT_EQ(colours(x, 8), blueSample) << x;
+    layer->removeView(&icon, false, false);
+    JQ::setTransformRecords(nullptr);
 }
 
 }  // namespace tree_transforms_test

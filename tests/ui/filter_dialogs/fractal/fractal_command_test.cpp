@@ -1,12 +1,17 @@
 // The Tools menu's fractal (33704): greyed until the program installs the dialog's runner, then
-// after "完了" the final square placed as a floating selection of the document in one undo step.
+// after "完了" the final square placed as a floating selection of the document in one undo step;
+// the final render shows the engine's progress, a step a row, under the wait cursor.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <vector>
 
 #include "books/pinsel/uzud_pinsel.h"
+#include "books/shell/book_shell.h"
 #include "books/undo/undo_ring.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/root/fbitmap_root.h"
@@ -62,4 +67,43 @@ TEST(FractalCommand, FinishedDialogPlacesTheSquareAsOneUndoStep) {
     EXPECT_EQ(picture->width, 60);
     EXPECT_EQ(picture->height, 60);
     EXPECT_EQ(doc.state.undo.undoCount(), 1);
+}
+
+namespace {
+
+// The progress the engine hands the main frame, and whether the wait cursor was up at each call.
+class ProgressWatch : public BookShell {
+  public:
+    struct Call {
+        int32_t total, done;
+        bool waiting;
+    };
+    ProgressWatch() { setBookShell(this); }
+    ~ProgressWatch() override { setBookShell(nullptr); }
+    void showProgress(int32_t total, int32_t done) override {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        calls.push_back({total, done, cursor && cursor->shape() == Qt::WaitCursor});
+    }
+    std::vector<Call> calls;
+};
+
+}  // namespace
+
+TEST(FractalCommand, TheFinalRenderShowsProgressARowAStepUnderTheWaitCursor) {
+    FractalCommandDoc doc;  // 60 x 40: a 60-row square
+    setFractalCommandRunner(&runFractalDialog);
+    ProgressWatch watch;
+    pressFractalButtonWhenOpen(1);
+    ASSERT_TRUE(runFractal(doc.engine, &doc.state, nullptr));
+    ASSERT_EQ(watch.calls.size(), 62u) << "begin, one a row, end";
+    EXPECT_EQ(watch.calls.front().total, 60);
+    EXPECT_EQ(watch.calls.front().done, 0);
+    for (int32_t row = 1; row <= 60; ++row) {
+        EXPECT_EQ(watch.calls[size_t(row)].total, 60) << row;
+        EXPECT_EQ(watch.calls[size_t(row)].done, row) << row;
+    }
+    EXPECT_EQ(watch.calls.back().total, 0) << "cleared at the end";
+    for (const ProgressWatch::Call& call : watch.calls) EXPECT_TRUE(call.waiting);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the arrow again";
+    EXPECT_EQ(doc.layer->childCount(), 1);
 }

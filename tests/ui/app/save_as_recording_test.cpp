@@ -1,0 +1,117 @@
+// 上書き保存 while a recorder records, in the running program: a save over the document's own file
+// is recorded as 上書き保存 (103); one that went on as 名前を付けて保存 is recorded as that (104)
+// with the file it wrote, and plays back as a save to that file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/doc_host.h"
+#include "document/zud_doc.h"
+#include "platform/docview/document.h"
+#include "platform/docview/mdi_frame_wnd.h"
+#include "recorder/macro.h"
+#include "recorder/macro_book_list.h"
+#include "tests/ui/app/app_ui_test_support.h"
+#include "ui/app/zud_app.h"
+#include "ui/books/book_pages_wiring.h"
+#include "ui/books/macro/ele_macro_view.h"
+#include "ui/books/macro/recorder_book_links.h"
+#include "ui/books/macro/uzud_ele_macro.h"
+#include "ui/frame/zud_main_frame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kFileSave = 57603;
+constexpr int32_t kRecordedSave = 103, kRecordedSaveAs = 104;
+constexpr size_t kPathBlockSize = 260;
+
+class SaveAsRecording : public appuitest::PrivateFoldersTest {
+  protected:
+    void TearDown() override {
+        CDocument::setSaveAsPrompt(nullptr);
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+        }
+        PrivateFoldersTest::TearDown();
+    }
+    std::unique_ptr<CZudApp> app;
+};
+
+std::vector<std::string>& stopTexts() {
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+// The path a recorded block names: the bytes up to the first NUL.
+std::string pathOf(std::span<const uint8_t> block) {
+    std::string text;
+    for (uint8_t b : block) {
+        if (b == 0) break;
+        text.push_back(static_cast<char>(b));
+    }
+    return text;
+}
+
+TEST_F(SaveAsRecording, ASaveThatWentOnAsSaveAsIsRecordedAsSaveAsWithItsFile) {
+    const fs::path picture = files() / "a.png";
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(qRgb(20, 30, 200));
+    ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
+    installBookPages();
+    app = std::make_unique<CZudApp>();
+    app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
+                       QString::fromStdString(picture.string())});
+    ASSERT_TRUE(app->InitInstance());
+    auto* doc = dynamic_cast<CZudDoc*>(app->m_pMainWnd->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    stopTexts().clear();
+    // Messages are kept, not shown: nobody would answer them here.
+    docHost().showStop = [](const std::string& text, const std::string&) {
+        stopTexts().push_back(text);
+    };
+    UZudEleMacro* book = recorderBook();
+    ASSERT_TRUE(book);
+    MacroBookList& list = book->rows().list();
+    book->runCommand(kMacroNewRecorder);
+    ASSERT_FALSE(list.recorders.empty());
+    CMacro& made = *list.recorders.back();
+
+    // Over its own file: 上書き保存.
+    doc->SetModifiedFlag(true);
+    EXPECT_TRUE(app->m_pMainWnd->routeCommand(kFileSave));
+    // A file the library cannot write (it reads PSD only): the save goes on as Save As.
+    doc->SetPathName((files() / "a.psd").string());
+    doc->SetModifiedFlag(true);
+    const fs::path chosen = files() / "b.png";
+    CDocument::setSaveAsPrompt([&chosen](CDocument&) { return chosen.string(); });
+    EXPECT_TRUE(app->m_pMainWnd->routeCommand(kFileSave));
+    EXPECT_EQ(stopTexts(), std::vector<std::string>{kNoWritableFormatText});
+    EXPECT_EQ(doc->GetPathName(), chosen.string());
+    book->rows().stopRecording();
+
+    ASSERT_EQ(made.steps.size(), 2u);
+    EXPECT_EQ(made.steps[0]->command()->getCode(), kRecordedSave);
+    EXPECT_EQ(made.steps[0]->command()->paramLength(), 0);
+    const CMacroBase& saveAs = *made.steps[1]->command();
+    EXPECT_EQ(saveAs.getCode(), kRecordedSaveAs);
+    ASSERT_EQ(saveAs.params().size(), kPathBlockSize);
+    EXPECT_EQ(pathOf(saveAs.params()), chosen.string());
+
+    // Played on a changed document that has another file: it writes the recorded file.
+    fs::remove(chosen);
+    doc->SetPathName((files() / "c.png").string());
+    doc->SetModifiedFlag(true);
+    std::vector<uint8_t> block(saveAs.params().begin(), saveAs.params().end());
+    EXPECT_EQ(doc->runMacroCommand(kRecordedSaveAs, false, false, block), 1);
+    EXPECT_TRUE(fs::exists(chosen));
+    EXPECT_FALSE(fs::exists(files() / "c.png"));
+}
+
+}  // namespace
