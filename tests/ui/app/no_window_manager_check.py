@@ -36,8 +36,8 @@ NEW_TITLE = "新規作成"
 SAVE_AS_TITLE = "名前を付けて保存"
 FILTER_AGAIN = 33401  # the Filter menu's first item: the menu is open
 LAYER_ROW = 1811  # a control of the layer book's row: a document is open
-# The Filter menu's ぼかし > ｶﾞｳｽ... by their mnemonics: a filter dialog.
-GAUSS_KEYS = ["alt+l", "g", "g"]
+# ｶﾞｳｽ... in the Filter menu's ぼかし, each opened by its mnemonic g: a filter dialog.
+GAUSS = 33413
 
 
 def stacking(display):
@@ -103,18 +103,6 @@ def new_window(display, known):
     return next((w for w, name in stacking(display) if name not in known), None)
 
 
-def keys_open(display, keys, what, probe, when):
-    """Presses the keys (no click before them) and waits for what they open; false when nothing
-    came: the keys went nowhere."""
-    for key in keys:
-        display.x("xdotool", "key", key)
-    try:
-        return wait_for(what, probe, timeout=10)
-    except TimeoutError:
-        fail("%s: %s did not reach the program (nothing opened %s)" % (when, "+".join(keys), what))
-        return None
-
-
 def input_focus(display):
     """The window that holds the X server's input focus (xdotool cannot tell the root)."""
     x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
@@ -129,41 +117,73 @@ def input_focus(display):
     return window.value
 
 
-def close_with_escape(display, window, title):
+def focus_back(display, main, when):
+    """Whether the main window has the input focus again (a user's next key goes there)."""
+    try:
+        wait_for("the focus back on the main window", lambda: input_focus(display) == main,
+                 timeout=10)
+        return True
+    except TimeoutError:
+        fail("%s: the input focus rests on %s, not on the main window, until a click"
+             % (when, hex(input_focus(display) or 0)))
+        return False
+
+
+def keys_open(display, keys, what, probe, when):
+    """Presses the keys (no click before them) and waits for what they open; false when nothing
+    came: the keys went nowhere."""
+    for key in keys:
+        display.x("xdotool", "key", key)
+    try:
+        return wait_for(what, probe, timeout=10)
+    except TimeoutError:
+        fail("%s: %s did not reach the program (nothing opened %s)" % (when, "+".join(keys), what))
+        return None
+
+
+def close_with(display, window, title, key="Escape"):
     # The window takes the keys once it has the focus it asked for.
     try:
         wait_for(title + " to take the focus", lambda: input_focus(display) == window, timeout=10)
     except TimeoutError:
         fail("%s never took the input focus" % title)
-    display.x("xdotool", "key", "Escape")
+    display.x("xdotool", "key", key)
     try:
         wait_for(title + " to close", lambda: title not in names(display), timeout=10)
     except TimeoutError:
-        fail("Esc did not close " + title)
+        fail("%s did not close %s" % (key, title))
         display.x("xdotool", "windowunmap", hex(window))
 
 
-def check_keys(display, report):
+def check_keys(display, report, main):
     """Keys reach the program after a message box, a dialog and a filter dialog closed."""
     when = "after the failed scan's message was closed"
+    if not focus_back(display, main, when):
+        return
     box = keys_open(display, ["ctrl+n"], NEW_TITLE, lambda: window_named(display, NEW_TITLE), when)
     if not box:
         return
     print("checked keys %s" % when, flush=True)
     # Return makes the new document: the filters need one.
-    display.x("xdotool", "key", "Return")
-    wait_for(NEW_TITLE + " to close", lambda: NEW_TITLE not in names(display), timeout=10)
+    close_with(display, box, NEW_TITLE, "Return")
     wait_for("the new document", lambda: control_shown(report, LAYER_ROW), timeout=20)
     when = "after 新規作成 closed"
-    known = set(names(display))
-    dialog = keys_open(display, GAUSS_KEYS, "a filter dialog",
-                       lambda: new_window(display, known), when)
-    if not dialog:
+    if not focus_back(display, main, when):
         return
+    known = set(names(display))
+    if not keys_open(display, ["alt+l"], "the Filter menu",
+                     lambda: menu_item(report, FILTER_AGAIN), when):
+        return
+    display.x("xdotool", "key", "g")
+    wait_for("the ぼかし menu", lambda: menu_item(report, GAUSS), timeout=10)
+    display.x("xdotool", "key", "g")
+    dialog = wait_for("a filter dialog", lambda: new_window(display, known), timeout=20)
     print("checked keys %s" % when, flush=True)
     title = next(name for w, name in stacking(display) if w == dialog)
-    close_with_escape(display, dialog, title)
+    close_with(display, dialog, title)
     when = "after the filter dialog %s closed" % title
+    if not focus_back(display, main, when):
+        return
     if keys_open(display, ["alt+l"], "the Filter menu",
                  lambda: menu_item(report, FILTER_AGAIN), when):
         print("checked keys %s" % when, flush=True)
@@ -175,12 +195,14 @@ def check_keys(display, report):
                        lambda: window_named(display, SAVE_AS_TITLE), when + " and its menu")
     if not saving:
         return
-    close_with_escape(display, saving, SAVE_AS_TITLE)
+    close_with(display, saving, SAVE_AS_TITLE)
     when = "after the library's %s closed" % SAVE_AS_TITLE
+    if not focus_back(display, main, when):
+        return
     box = keys_open(display, ["ctrl+n"], NEW_TITLE, lambda: window_named(display, NEW_TITLE), when)
     if box:
         print("checked keys %s" % when, flush=True)
-        close_with_escape(display, box, NEW_TITLE)
+        close_with(display, box, NEW_TITLE)
 
 
 def run(display, program, folder, modules):
@@ -217,7 +239,7 @@ def run(display, program, folder, modules):
         wait_for("the message to close",
                  lambda: TWAIN_TITLE not in names(display), timeout=10)
         check_panel_above(display, "after the failed scan's message was closed")
-        check_keys(display, report)
+        check_keys(display, report, main)
     finally:
         process.terminate()
         try:

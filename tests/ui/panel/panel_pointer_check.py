@@ -24,6 +24,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
 # The X server with openbox, the waits and the failure list of the window manager check.
 from window_manager_check import Display, fail, failures, wait_for  # noqa: E402
+from no_window_manager_check import input_focus  # noqa: E402
 
 TOOLS = ["Xvfb", "openbox", "xdotool", "xwininfo"]
 MAIN, PANEL, CUSTOM = "Lumicraft", "CmdPanel", "CustomButton"
@@ -167,7 +168,11 @@ def run(display, program, folder):
         # A document, as 新規作成 makes it with its defaults.
         display.x("xdotool", "windowactivate", "--sync", str(main))
         display.x("xdotool", "key", "ctrl+n")
-        wait_for("the new-document dialog", lambda: window_of(display, NEW_TITLE), timeout=20)
+        dialog = wait_for("the new-document dialog", lambda: window_of(display, NEW_TITLE),
+                          timeout=20)
+        # Return goes to the dialog once it holds the focus.
+        wait_for("the new-document dialog to take the focus",
+                 lambda: input_focus(display) == dialog, timeout=20)
         display.x("xdotool", "key", "Return")
         wait_for("the new-document dialog to close",
                  lambda: not window_of(display, NEW_TITLE), timeout=20)
