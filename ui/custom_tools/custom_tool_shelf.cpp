@@ -133,7 +133,9 @@ bool CustomToolShelf::placeInFreeBand(CCustomToolFrame& panel) {
 
 void CustomToolShelf::settleDefaultPanels() {
     std::vector<std::pair<const CCustomToolFrame*, QPoint>> still;
-    for (const auto& [which, placed] : settling_) {
+    for (const auto& entry : settling_) {
+        const CCustomToolFrame* which = entry.first;
+        const QPoint placed = entry.second;
         const auto it = std::find_if(panels_.begin(), panels_.end(),
                                      [which](const auto& held) { return held.get() == which; });
         // Gone, or moved by the user: its place is the user's now.
