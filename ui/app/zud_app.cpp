@@ -37,6 +37,7 @@
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/files/replacing_file.h"
+#include "platform/host/dialog_focus_return.h"
 #include "platform/settings/user_settings.h"
 #include "recorder/macro_recording.h"
 #include "tools/params/records/data_cmd_para_sel_stick.h"
@@ -116,6 +117,7 @@ void installProgramSources(TXWGlobalEnv& environment) {
         return MagicWandFlood{values.tolerance, values.rangeExtension};
     });
     environment.watchCapsLock();
+    installDialogFocusReturn();
 }
 
 // The path's full file-system form: absolute, without "." and "..".

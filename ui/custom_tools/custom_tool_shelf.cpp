@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -10,11 +12,46 @@
 #include "app/env/damaged_env_files.h"
 #include "platform/host/cp932_text.h"
 #include "ui/custom_tools/custom_tool_frame.h"
+#include "ui/custom_tools/custom_tool_free_place.h"
 
-CustomToolShelf::CustomToolShelf(QWidget* owner) : owner_(owner) {}
+// Tells the shelf when the main window has shown, moved or changed size: its free band moved.
+class CustomToolShelf::OwnerWatch : public QObject {
+  public:
+    explicit OwnerWatch(CustomToolShelf& shelf) : shelf_(shelf) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
+            !shelf_.settling_.empty() && !queued_) {
+            // After the window's layout and place have settled.
+            queued_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    queued_ = false;
+                    shelf_.settleDefaultPanels();
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    CustomToolShelf& shelf_;
+    bool queued_ = false;
+};
+
+CustomToolShelf::CustomToolShelf(QWidget* owner) : owner_(owner) {
+    if (!owner_) return;
+    ownerWatch_ = std::make_unique<OwnerWatch>(*this);
+    owner_->installEventFilter(ownerWatch_.get());
+}
 
 // Panels go before the tools they list.
 CustomToolShelf::~CustomToolShelf() {
+    ownerWatch_.reset();
+    settling_.clear();
     panels_.clear();
 }
 
@@ -41,15 +78,18 @@ void CustomToolShelf::loadCustomTools(const std::filesystem::path& file,
     const bool present = std::filesystem::is_regular_file(file, ec);
     // A file that is there but does not read is kept aside (and named to the user) before the
     // close writes the tools under its name.
-    if (!loadCustomToolSets(file, defaults, tools_, records) && present)
-        setDamagedEnvFileAside(file);
-    buildPanels(records);
+    const bool own = loadCustomToolSets(file, defaults, tools_, records);
+    if (!own && present) setDamagedEnvFileAside(file);
+    // Without the user's file the panels have no place of the user's.
+    buildPanels(records, own ? SIZE_MAX : 0);
 }
 
-void CustomToolShelf::buildPanels(const std::vector<CustomToolPanelRecord>& records) {
+void CustomToolShelf::buildPanels(const std::vector<CustomToolPanelRecord>& records,
+                                  size_t firstDefault) {
     const QScreen* screen = owner_ ? owner_->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    for (const CustomToolPanelRecord& record : records) {
+    for (size_t index = 0; index < records.size(); ++index) {
+        const CustomToolPanelRecord& record = records[index];
         // A second record of one id finds its tools taken already.
         CCustomToolFrame* panel = nullptr;
         for (const auto& tool : tools_) {
@@ -69,8 +109,41 @@ void CustomToolShelf::buildPanels(const std::vector<CustomToolPanelRecord>& reco
         // The panel takes the saved rectangle, size included, not the size its layout asks.
         panel->setGeometry(placed.left, placed.top, placed.right - placed.left,
                            placed.bottom - placed.top);
+        // The default set's places were made for no particular screen: the free band, once
+        // the main window shows it.
+        if (index >= firstDefault) {
+            placeInFreeBand(*panel);
+            settling_.emplace_back(panel, panel->pos());
+        }
         panel->show();
     }
+}
+
+bool CustomToolShelf::placeInFreeBand(CCustomToolFrame& panel) {
+    const QRect band = freeBand ? freeBand() : QRect();
+    if (band.isEmpty()) return false;
+    std::vector<QRect> taken;
+    for (const auto& other : panels_)
+        if (other.get() != &panel && other->isVisible()) taken.push_back(other->geometry());
+    const std::optional<QPoint> place = customToolFreePlace(band, panel.size(), taken);
+    if (!place) return false;
+    panel.move(*place);
+    return true;
+}
+
+void CustomToolShelf::settleDefaultPanels() {
+    std::vector<std::pair<const CCustomToolFrame*, QPoint>> still;
+    for (const auto& entry : settling_) {
+        const CCustomToolFrame* which = entry.first;
+        const QPoint placed = entry.second;
+        const auto it = std::find_if(panels_.begin(), panels_.end(),
+                                     [which](const auto& held) { return held.get() == which; });
+        // Gone, or moved by the user: its place is the user's now.
+        if (it == panels_.end() || (*it)->pos() != placed) continue;
+        placeInFreeBand(**it);
+        still.emplace_back(it->get(), (*it)->pos());
+    }
+    settling_ = std::move(still);
 }
 
 bool CustomToolShelf::saveCustomTools(const std::filesystem::path& file) const {
@@ -86,10 +159,13 @@ bool CustomToolShelf::saveCustomTools(const std::filesystem::path& file) const {
 }
 
 void CustomToolShelf::resetCustomTools(const std::filesystem::path& defaults) {
+    settling_.clear();
     while (!panels_.empty()) panels_.pop_back();
     while (!tools_.empty()) tools_.pop_back();
     currentTool = -1;
-    readCustomToolFile(defaults);
+    std::vector<CustomToolPanelRecord> records;
+    ::readCustomToolFile(defaults, tools_, records);
+    buildPanels(records, 0);
 }
 
 void CustomToolShelf::runTool(const CCustomToolChipCommand& tool) const {
@@ -113,6 +189,7 @@ CCustomToolFrame* CustomToolShelf::makePanel(CCustomToolChipCommand* tool, int32
         if (tool) tool->panelId = oldId;
         return nullptr;
     }
+    placeInFreeBand(*panel);
     panel->show();
     panels_.push_back(std::move(panel));
     return panels_.back().get();
@@ -126,6 +203,7 @@ void CustomToolShelf::destroyPanel(CCustomToolFrame* panel) {
     const auto it = std::find_if(panels_.begin(), panels_.end(),
                                  [&](const auto& held) { return held.get() == panel; });
     if (it == panels_.end()) return;
+    std::erase_if(settling_, [panel](const auto& entry) { return entry.first == panel; });
     // Deleted later: the panel may be handling its own mouse event.
     std::unique_ptr<CCustomToolFrame> gone = std::move(*it);
     panels_.erase(it);

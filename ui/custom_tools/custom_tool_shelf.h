@@ -3,11 +3,14 @@
 // tools), the panels that show their buttons, and the tool whose button was right-clicked last.
 // Every tool with an icon is listed by exactly one panel, whose id it carries.
 
+#include <QPoint>
+#include <QRect>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/custom/custom_tool_file.h"
@@ -31,6 +34,9 @@ class CustomToolShelf {
     std::function<void(const CCustomToolChipCommand&)> runner;
     // Panel windows beyond this are not made: the file keeps no more.
     size_t panelLimit = size_t(kMaxCustomToolPanels);
+    // Where no document lies, in screen pixels (installed by the main window; unset or empty:
+    // a panel without a place of the user's stays at its own first place).
+    std::function<QRect()> freeBand;
 
     // Appends the file's tools and builds the panels of its records, moved onto the screen.
     bool readCustomToolFile(const std::filesystem::path& path);
@@ -62,11 +68,22 @@ class CustomToolShelf {
     int32_t newPanelId() const;
     // Raises the main window without moving it, as after a panel changed.
     void raiseOwner() const;
+    // The default set's panels go to the free band again, after the main window has shown,
+    // moved or changed size, until something else moves them.
+    void settleDefaultPanels();
 
   private:
-    void buildPanels(const std::vector<CustomToolPanelRecord>& records);
+    class OwnerWatch;
+    // The records from `firstDefault` on are the default set's.
+    void buildPanels(const std::vector<CustomToolPanelRecord>& records,
+                     size_t firstDefault = SIZE_MAX);
+    // Into the free band, right of the panels already there; false without room.
+    bool placeInFreeBand(CCustomToolFrame& panel);
 
     QWidget* owner_;
     CustomToolList tools_;
     std::vector<std::unique_ptr<CCustomToolFrame>> panels_;
+    // The default set's panels with the place each was given.
+    std::vector<std::pair<const CCustomToolFrame*, QPoint>> settling_;
+    std::unique_ptr<OwnerWatch> ownerWatch_;
 };

@@ -17,6 +17,7 @@
 #include "ui/custom_tools/custom_icon_sheet.h"
 #include "ui/custom_tools/custom_tool_commands.h"
 #include "ui/custom_tools/custom_tool_frame.h"
+#include "ui/custom_tools/custom_tool_free_place.h"
 #include "ui/custom_tools/custom_tool_shelf.h"
 #include "ui/dialogs/setup/setup_hooks.h"
 #include "ui/frame/frame_menus.h"
@@ -74,6 +75,7 @@ void runCustomToolInPanel(const CCustomToolChipCommand& tool) {
 }  // namespace
 
 bool CZudMainFrame::loadCustomTools() {
+    customTools_->freeBand = [this] { return customToolFreeBand(*this); };
     customTools_->loadCustomTools(envFolder() / kCustomToolFileName,
                                   getProgramFolder() / kCustomToolDefaultsName);
     customToolsLoaded_ = true;

@@ -10,10 +10,12 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <algorithm>
+#include <optional>
 
 #include "platform/controls/mul_div.h"
 #include "platform/print/printer_record.h"
 #include "ui/controls/color_button.h"
+#include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/print/print_paper_combo_box.h"
 
 namespace {
@@ -89,8 +91,6 @@ PagePropertyCommonDlg::PagePropertyCommonDlg(QWidget* parent) : PagePropertyPage
                               QStringLiteral("色の設定"));
     colour_ = new FColorButton(backGroup);
     colour_->setObjectName(QStringLiteral("1190"));
-    // The colour choice dialog has not come to this program yet.
-    colour_->setEnabled(false);
     backRow->addWidget(white_);
     backRow->addWidget(coloured_);
     backRow->addWidget(colour_);
@@ -111,6 +111,9 @@ PagePropertyCommonDlg::PagePropertyCommonDlg(QWidget* parent) : PagePropertyPage
     connect(fitList_, &QComboBox::activated, this, &PagePropertyCommonDlg::onFitType);
     connect(width_, &QLineEdit::textEdited, this, &PagePropertyCommonDlg::onWidthTyped);
     connect(height_, &QLineEdit::textEdited, this, &PagePropertyCommonDlg::onHeightTyped);
+    // Every new text of the percentage, typed or written by the program, is held to its range
+    // and moved into the spin; only a typed one changes the size.
+    connect(percent_, &QLineEdit::textChanged, this, &PagePropertyCommonDlg::followPercent);
     connect(percent_, &QLineEdit::textEdited, this, &PagePropertyCommonDlg::onPercentTyped);
     connect(spin_, &QSpinBox::valueChanged, this, [this](int value) {
         if (loading_ || percent_->text() == QString::number(value)) return;
@@ -138,6 +141,7 @@ PagePropertyCommonDlg::PagePropertyCommonDlg(QWidget* parent) : PagePropertyPage
         colour_->setColor(0xFFFFFF);
     });
     connect(coloured_, &QRadioButton::clicked, this, [this] { record_.whiteBackground = 0; });
+    connect(colour_, &QPushButton::clicked, this, &PagePropertyCommonDlg::onChooseBackground);
     auto orient = [this](int orientation) {
         printer_.setOrientation(orientation);
         readPaper();
@@ -256,17 +260,24 @@ void PagePropertyCommonDlg::onHeightTyped() {
     redraw();
 }
 
-void PagePropertyCommonDlg::onPercentTyped() {
+void PagePropertyCommonDlg::followPercent() {
     int32_t typed = 0;
     if (!readNumber(percent_, typed)) return;
     const int32_t percent = std::clamp(typed, 0, percentLimit_);
-    if (percent != typed) percent_->setText(QString::number(percent));
-    if (spin_->value() != percent) {
-        const bool was = loading_;
-        loading_ = true;
-        spin_->setValue(percent);
-        loading_ = was;
-    }
+    // Rewriting the text comes back here with the held value.
+    if (percent != typed) return percent_->setText(QString::number(percent));
+    if (spin_->value() == percent) return;
+    const bool was = loading_;
+    loading_ = true;
+    spin_->setValue(percent);
+    loading_ = was;
+}
+
+void PagePropertyCommonDlg::onPercentTyped() {
+    // The edit tells of typing before it tells of the new text: hold it to its range first.
+    followPercent();
+    int32_t percent = 0;
+    if (!readNumber(percent_, percent)) return;
     record_.sizeMode = 2;
     sizeModes_[2]->setChecked(true);
     const page_geometry::Size size = page_geometry::sizeForPercent(percent, image());
@@ -277,6 +288,21 @@ void PagePropertyCommonDlg::onPercentTyped() {
     placeImage();
     setFree();
     redraw();
+}
+
+void PagePropertyCommonDlg::onChooseBackground() {
+    const auto channel = [c = record_.backgroundColor](int shift) {
+        return ((c >> shift) & 0xFF) * 257;
+    };
+    const std::optional<ColorSpec> chosen =
+        chooseColor(this, ColorSpec::rgb(channel(0), channel(8), channel(16)));
+    if (!chosen) return;
+    // The record keeps the high byte of each 16-bit channel, red lowest.
+    record_.backgroundColor = ((chosen->red >> 8) & 0xFF) | ((chosen->green >> 8) & 0xFF) << 8 |
+                              ((chosen->blue >> 8) & 0xFF) << 16;
+    record_.whiteBackground = 0;
+    colour_->setColor(uint32_t(record_.backgroundColor));
+    coloured_->setChecked(true);
 }
 
 void PagePropertyCommonDlg::onTiling(bool on) {

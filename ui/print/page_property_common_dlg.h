@@ -29,7 +29,11 @@ class PagePropertyCommonDlg : public PagePropertyPage {
     void onFitType(int index);
     void onWidthTyped();
     void onHeightTyped();
+    // The percentage held to its range, and the spin showing it.
+    void followPercent();
     void onPercentTyped();
+    // The colour-choice dialog on the background colour; a chosen colour is the background.
+    void onChooseBackground();
     void onTiling(bool on);
     void onTileCountTyped(QLineEdit* edit, int32_t& count);
     void afterPaperChange();

@@ -8,7 +8,9 @@
 
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
+#include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
+#include "platform/docview/win_app.h"
 #include "ui/controls/dlg_tab_ctrl.h"
 #include "ui/print/page_property_common_dlg.h"
 #include "ui/print/page_property_option_dlg.h"
@@ -115,9 +117,16 @@ void PagePropertyDlg::onPrint() {
     CZudDoc* doc = docHost().activeDocument ? docHost().activeDocument() : nullptr;
     if (!doc) return;
     doc->applyPageSetup(setup);
-    CZudView* view = nullptr;
-    for (CView* candidate : doc->views())
-        if ((view = dynamic_cast<CZudView*>(candidate))) break;
+    // The view the user works in prints; another view of the document only when that one is
+    // not an image view.
+    CWinApp* app = AfxGetApp();
+    CMDIFrameWnd* frame = app ? app->m_pMainWnd : nullptr;
+    auto* view = frame ? dynamic_cast<CZudView*>(frame->GetActiveView()) : nullptr;
+    if (view && view->GetDocument() != doc) view = nullptr;
+    for (CView* candidate : doc->views()) {
+        if (view) break;
+        view = dynamic_cast<CZudView*>(candidate);
+    }
     // The sheet ends cancelled, so its caller stores nothing more; the view prints after it.
     reject();
     if (view) {

@@ -199,6 +199,14 @@ bool CZudView::drawImageToDevice(QPainter& target, const ViewRect& dest, const V
     const int64_t sh = int64_t(source.bottom) - source.top;
     QImage bitmap;
     if (!allocateRenderBitmap(sw, sh, bitmap)) return false;
+    // Where the picture is transparent the document's background colour shows, as on paper.
+    uint32_t paper[3] = {255, 255, 255};
+    if (const auto* state = dynamic_cast<const ZudDocImageState*>(link_.state)) {
+        const ColorSpec& c = state->info.paperColor;
+        paper[0] = uint32_t(std::clamp(c.red, 0, 0xFFFF)) >> 8;
+        paper[1] = uint32_t(std::clamp(c.green, 0, 0xFFFF)) >> 8;
+        paper[2] = uint32_t(std::clamp(c.blue, 0, 0xFFFF)) >> 8;
+    }
     try {
         JQ::RgbTiles colour;
         JQ::PixBlk16 coverage;
@@ -215,14 +223,14 @@ bool CZudView::drawImageToDevice(QPainter& target, const ViewRect& dest, const V
                          ++x) {
                         const int lx = x - tx, ly = y - ty;
                         const uint32_t a = coverage.getPix(lx, ly);
-                        // Over white paper, by the composite's coverage.
-                        const auto over = [&](uint16_t v) {
-                            return uchar((uint32_t(v >> 8) * a + 255u * (0xFFFFu - a)) / 0xFFFFu);
+                        // Over the paper, by the composite's coverage.
+                        const auto over = [&](uint16_t v, uint32_t under) {
+                            return uchar((uint32_t(v >> 8) * a + under * (0xFFFFu - a)) / 0xFFFFu);
                         };
                         uchar* px = row + size_t(x - source.left) * 3;
-                        px[0] = over(colour.r.getPix(lx, ly));
-                        px[1] = over(colour.g.getPix(lx, ly));
-                        px[2] = over(colour.b.getPix(lx, ly));
+                        px[0] = over(colour.r.getPix(lx, ly), paper[0]);
+                        px[1] = over(colour.g.getPix(lx, ly), paper[1]);
+                        px[2] = over(colour.b.getPix(lx, ly), paper[2]);
                     }
                 }
             }

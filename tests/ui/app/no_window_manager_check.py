@@ -7,11 +7,17 @@ window must put the tool windows back over it itself. Checked from the server's 
   - the command panel lies above the main window at start;
   - a TWAIN読み込み that fails because there is no scanner (a source manager without any SANE
     backend) leaves the command panel above the main window, while its message shows and after
-    it was closed with Return.
+    it was closed with Return;
+  - keys reach the program after that message box closed, after a dialog, a filter dialog and
+    the library's 名前を付けて保存 closed (Ctrl+N opens 新規作成, Alt+L opens the Filter menu,
+    Ctrl+S opens 名前を付けて保存), with no click in between: the closing window gives the
+    focus back.
 Usage: no_window_manager_check.py LUMICRAFT. Exits 77 (skipped) only when Xvfb or the X tools
 are not installed, or the program was built without its source manager.
 """
 
+import ctypes
+import ctypes.util
 import os
 import shutil
 import subprocess
@@ -26,6 +32,12 @@ TOOLS = ["Xvfb", "xdotool", "xwininfo"]
 MAIN, PANEL = "Lumicraft", "CmdPanel"
 TWAIN_ACQUIRE = 33007
 TWAIN_TITLE = "TWAIN読み込み"
+NEW_TITLE = "新規作成"
+SAVE_AS_TITLE = "名前を付けて保存"
+FILTER_AGAIN = 33401  # the Filter menu's first item: the menu is open
+LAYER_ROW = 1811  # a control of the layer book's row: a document is open
+# ｶﾞｳｽ... in the Filter menu's ぼかし, each opened by its mnemonic g: a filter dialog.
+GAUSS = 33413
 
 
 def stacking(display):
@@ -83,6 +95,116 @@ def menu_item(report, command):
     return None
 
 
+def window_named(display, title):
+    return next((w for w, name in stacking(display) if name == title), None)
+
+
+def new_window(display, known):
+    return next((w for w, name in stacking(display) if name not in known), None)
+
+
+def input_focus(display):
+    """The window that holds the X server's input focus (xdotool cannot tell the root)."""
+    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    server = x11.XOpenDisplay(display.env["DISPLAY"].encode())
+    if not server:
+        return None
+    window, revert = ctypes.c_ulong(), ctypes.c_int()
+    x11.XGetInputFocus(ctypes.c_void_p(server), ctypes.byref(window), ctypes.byref(revert))
+    x11.XCloseDisplay(ctypes.c_void_p(server))
+    return window.value
+
+
+def focus_back(display, main, when):
+    """Whether the main window has the input focus again (a user's next key goes there)."""
+    try:
+        wait_for("the focus back on the main window", lambda: input_focus(display) == main,
+                 timeout=10)
+        return True
+    except TimeoutError:
+        fail("%s: the input focus rests on %s, not on the main window, until a click"
+             % (when, hex(input_focus(display) or 0)))
+        return False
+
+
+def keys_open(display, keys, what, probe, when):
+    """Presses the keys (no click before them) and waits for what they open; false when nothing
+    came: the keys went nowhere."""
+    for key in keys:
+        display.x("xdotool", "key", key)
+    try:
+        return wait_for(what, probe, timeout=10)
+    except TimeoutError:
+        fail("%s: %s did not reach the program (nothing opened %s)" % (when, "+".join(keys), what))
+        return None
+
+
+def close_with(display, window, title, key="Escape"):
+    # The window takes the keys once it has the focus it asked for.
+    try:
+        wait_for(title + " to take the focus", lambda: input_focus(display) == window, timeout=10)
+    except TimeoutError:
+        fail("%s never took the input focus" % title)
+    display.x("xdotool", "key", key)
+    try:
+        wait_for(title + " to close", lambda: title not in names(display), timeout=10)
+    except TimeoutError:
+        fail("%s did not close %s" % (key, title))
+        display.x("xdotool", "windowunmap", hex(window))
+
+
+def check_keys(display, report, main):
+    """Keys reach the program after a message box, a dialog and a filter dialog closed."""
+    when = "after the failed scan's message was closed"
+    if not focus_back(display, main, when):
+        return
+    box = keys_open(display, ["ctrl+n"], NEW_TITLE, lambda: window_named(display, NEW_TITLE), when)
+    if not box:
+        return
+    print("checked keys %s" % when, flush=True)
+    # Return makes the new document: the filters need one.
+    close_with(display, box, NEW_TITLE, "Return")
+    wait_for("the new document", lambda: control_shown(report, LAYER_ROW), timeout=20)
+    when = "after 新規作成 closed"
+    if not focus_back(display, main, when):
+        return
+    known = set(names(display))
+    if not keys_open(display, ["alt+l"], "the Filter menu",
+                     lambda: menu_item(report, FILTER_AGAIN), when):
+        return
+    display.x("xdotool", "key", "g")
+    wait_for("the ぼかし menu", lambda: menu_item(report, GAUSS), timeout=10)
+    display.x("xdotool", "key", "g")
+    dialog = wait_for("a filter dialog", lambda: new_window(display, known), timeout=20)
+    print("checked keys %s" % when, flush=True)
+    title = next(name for w, name in stacking(display) if w == dialog)
+    close_with(display, dialog, title)
+    when = "after the filter dialog %s closed" % title
+    if not focus_back(display, main, when):
+        return
+    if keys_open(display, ["alt+l"], "the Filter menu",
+                 lambda: menu_item(report, FILTER_AGAIN), when):
+        print("checked keys %s" % when, flush=True)
+        display.x("xdotool", "key", "Escape")
+        # The menu's report goes with it; Esc once more leaves the menu bar.
+        wait_for("the Filter menu to close", lambda: not menu_item(report, FILTER_AGAIN))
+        display.x("xdotool", "key", "Escape")
+    saving = keys_open(display, ["ctrl+s"], SAVE_AS_TITLE,
+                       lambda: window_named(display, SAVE_AS_TITLE), when + " and its menu")
+    if not saving:
+        return
+    close_with(display, saving, SAVE_AS_TITLE)
+    when = "after the library's %s closed" % SAVE_AS_TITLE
+    if not focus_back(display, main, when):
+        return
+    box = keys_open(display, ["ctrl+n"], NEW_TITLE, lambda: window_named(display, NEW_TITLE), when)
+    if box:
+        print("checked keys %s" % when, flush=True)
+        close_with(display, box, NEW_TITLE)
+
+
 def run(display, program, folder, modules):
     sane = os.path.join(folder, "sane")
     os.makedirs(sane)
@@ -117,6 +239,7 @@ def run(display, program, folder, modules):
         wait_for("the message to close",
                  lambda: TWAIN_TITLE not in names(display), timeout=10)
         check_panel_above(display, "after the failed scan's message was closed")
+        check_keys(display, report, main)
     finally:
         process.terminate()
         try:

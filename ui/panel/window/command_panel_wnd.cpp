@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "app/env/dialog_data.h"
 #include "engine/pinsel/engine.h"
@@ -390,17 +391,40 @@ void CCommandPanelWnd::mousePressEvent(QMouseEvent* event) {
         reappear();
         return;
     }
-    const bool bottom = booksInside() && event->position().y() >= height() - kPanelResizeBand;
-    QWindow* handle = windowHandle();
-    if (handle && (bottom ? handle->startSystemResize(Qt::BottomEdge) : handle->startSystemMove()))
-        return;
-    track_ = bottom ? Track::resize : Track::move;
+    // A press that a box's control let through (a gap between buttons, a list's empty rows)
+    // never moves the panel: only its caption band and, with the books inside, its bottom edge.
+    const QPoint at = event->position().toPoint();
+    const bool own = childAt(at) == nullptr;
+    const bool bottom = booksInside() && at.y() >= height() - kPanelResizeBand;
+    if (own && at.y() < kPanelCaptionHeight)
+        pending_ = Track::move;
+    else if (bottom)
+        pending_ = Track::resize;
+    else
+        pending_ = Track::none;
+    track_ = Track::none;
     trackFrom_ = event->globalPosition().toPoint();
     trackStart_ = geometry();
 }
 
 void CCommandPanelWnd::mouseMoveEvent(QMouseEvent* event) {
     const QPoint delta = event->globalPosition().toPoint() - trackFrom_;
+    if (pending_ != Track::none) {
+        // A click is no drag: the window system is asked to move the panel only once the
+        // pointer has gone some way with the button still down, so it never takes over a
+        // button that is already up.
+        if (!(event->buttons() & Qt::LeftButton)) {
+            pending_ = Track::none;
+            return QWidget::mouseMoveEvent(event);
+        }
+        if (delta.manhattanLength() < QApplication::startDragDistance()) return;
+        const Track wanted = std::exchange(pending_, Track::none);
+        QWindow* handle = windowHandle();
+        if (handle && (wanted == Track::resize ? handle->startSystemResize(Qt::BottomEdge)
+                                               : handle->startSystemMove()))
+            return;
+        track_ = wanted;
+    }
     if (track_ == Track::move) {
         move(trackStart_.topLeft() + delta);
     } else if (track_ == Track::resize) {
@@ -411,6 +435,7 @@ void CCommandPanelWnd::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CCommandPanelWnd::mouseReleaseEvent(QMouseEvent* event) {
+    pending_ = Track::none;
     track_ = Track::none;
     QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) restoreMainFocus();

@@ -131,8 +131,10 @@ class CCommandPanelWnd : public QWidget, public JQ::CommandPanelBoxes {
     int64_t slideTick_ = 0;
     platform::ControlTimer dockTimer_;
     platform::ControlTimer slideTimer_;
-    // Own tracking of a drag or a bottom-edge resize where the platform cannot do it.
+    // Own tracking of a drag or a bottom-edge resize where the platform cannot do it; pending
+    // from the press until the pointer has moved far enough to make it a drag.
     enum class Track { none, move, resize } track_ = Track::none;
+    Track pending_ = Track::none;
     QPoint trackFrom_;
     QRect trackStart_;
 };
