@@ -30,6 +30,10 @@ TEST_F(PathToolList, EveryRowShowsAndAClickOnThePathToolsPicksThem) {
         ASSERT_NE(list, nullptr);
         const int index = list->findText(QString::fromUtf8(row.text));
         ASSERT_GE(index, 0);
+        // A window system's list keeps to the box's limit of rows and scrolls the rest out of
+        // reach of a click at their place; this platform lays every row out regardless, so the
+        // limit itself is what tells.
+        EXPECT_GE(list->maxVisibleItems(), list->count()) << "every row within the limit";
         list->showPopup();
         QAbstractItemView* rows = list->view();
         ASSERT_TRUE(appuitest::pumpUntil([&] { return rows->isVisible(); }));
