@@ -27,6 +27,7 @@ enum class DocViewEvent : int32_t {
     imageChanged,   // size changed: recompute layout and scroll range, scroll to the top left
     maskOverlay,    // show the current layer's mask in place of the image, or stop
     linkFirstPath,  // link the root's first path to the display caches
+    followPaths,    // the current layer's own path and the path book's path go to the caches
     nameChanged,    // the document's path changed: rebuild the captions
 };
 

@@ -13,6 +13,7 @@
 #include "engine/filter/adjust/adjustment_filter.h"
 #include "engine/filter/point/point_filters.h"
 #include "engine/pinsel/actions/aid_selection.h"
+#include "engine/pinsel/drafter.h"
 #include "engine/pinsel/engine.h"
 #include "engine/tree/multi/fbitmap_filter_pix_blk.h"
 #include "engine/tree/ops/transfer.h"
@@ -21,6 +22,9 @@
 namespace {
 
 constexpr uint16_t kQuickMaskOpacity = 0xC000;
+// The tools whose path drafter a layer choice steers: the path tool edits the path book's path,
+// the path-text tool a text layer's own path.
+constexpr int32_t kPathTool = 2616, kTextPathTool = 2740;
 
 // The state the book box shows, so that destroying another document leaves it alone.
 ZudDocImageState* gStateInBooks = nullptr;
@@ -293,7 +297,30 @@ bool ZudDocImageState::selectLayer(int32_t index, int32_t channel) {
         maskOverlay = overlay ? 1 : 0;
         showMaskOverlay();
     }
+    followPaths(layer);
     return valid;
+}
+
+void ZudDocImageState::followPaths(JQ::FBitmap& layer) {
+    JQ::Pinsel::Engine* engine = paintingEngine();
+    JQ::Pinsel::Drafter* drafter = engine ? engine->drafter.get() : nullptr;
+    const int32_t tool = docHost().currentToolId ? docHost().currentToolId() : 0;
+    if (drafter) {
+        if (layer.path) {
+            if (tool == kTextPathTool) drafter->setActivePath(layer.path);
+        } else if (tool != kPathTool) {
+            drafter->setActivePath(nullptr);
+        }
+    }
+    tellViews(*this, DocViewEvent::followPaths);
+    if (drafter && tool == kPathTool) drafter->setActivePath(bookPath());
+}
+
+JQ::FStroke::Basis* ZudDocImageState::bookPath() const {
+    if (!root) return nullptr;
+    if (root->currentPath) return root->currentPath;
+    // The path book selects its first row until the user picks another.
+    return root->paths.count > 0 ? root->paths[0] : nullptr;
 }
 
 void ZudDocImageState::showMaskOverlay() {

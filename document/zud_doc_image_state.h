@@ -63,6 +63,8 @@ class ZudDocImageState : public DocImageState {
     // (-1, -1) re-applies the current ones; false when the request had to be corrected.
     bool selectLayer(int32_t index, int32_t channel);
     void showMaskOverlay();
+    // The path the path book selects: the root's current path, else its first; null without.
+    JQ::FStroke::Basis* bookPath() const;
     void setBitsCode(int32_t code);
     int32_t getWidth() const;
     int32_t getHeight() const;
@@ -110,5 +112,9 @@ class ZudDocImageState : public DocImageState {
     void takeTree(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t bitsCode, bool cmyk);
     // Gives the root a path when it has none, and links the views to its first path.
     void ensurePath(const char* name);
+    // The paths a layer choice hands on: the layer's own path (a text layer's) to the views and,
+    // with the path-text tool, to the engine's path drafter; the path book's path to the views
+    // and, with the path tool, to the drafter.
+    void followPaths(JQ::FBitmap& layer);
     void detachFromBooks();
 };

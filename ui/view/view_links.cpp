@@ -59,6 +59,14 @@ JQ::FBitmap* maskOverlayTree(const ZudDocImageState& state) {
     return state.folder->child(index)->mask;
 }
 
+// The current layer when it carries a path of its own (a text layer), else null.
+JQ::FBitmap* currentLayerWithPath(const ZudDocImageState& state) {
+    if (!state.folder || state.currentLayer < 0 || state.currentLayer >= state.folder->childCount())
+        return nullptr;
+    JQ::FBitmap* layer = state.folder->child(state.currentLayer);
+    return layer && layer->path ? layer : nullptr;
+}
+
 void tellImageViews(ZudDocImageState& state, DocViewEvent event) {
     forEachImageView(state, [&](CZudView& view) {
         switch (event) {
@@ -80,6 +88,10 @@ void tellImageViews(ZudDocImageState& state, DocViewEvent event) {
             case DocViewEvent::linkFirstPath:
                 view.linkPath(state.root && state.root->paths.count > 0 ? state.root->paths[0]
                                                                         : nullptr);
+                break;
+            case DocViewEvent::followPaths:
+                view.cache.setStrokeView(currentLayerWithPath(state));
+                view.linkPath(state.bookPath());
                 break;
         }
     });

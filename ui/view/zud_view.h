@@ -202,6 +202,9 @@ class CZudView : public CZudViewBase, public BookView {
     void showAlternateTree(JQ::FBitmap* tree);
     // The document's path that the view's users draw (the path book's, else the first one).
     void linkPath(JQ::FStroke::Basis* path) { cache.setLinkedObject(path); }
+    // The path the path book made current: the view draws it, and with the path tool current
+    // the engine's path drafter edits it.
+    void setActivePath(JQ::FStroke::Basis* path);
 
     // Display settings the preferences and tools push into the view.
     void setEnlargeCorrection(bool on) { cache.setEnlargeCorrection(on); }

@@ -7,14 +7,20 @@
 #include "app/prefs/zud_regist.h"
 #include "books/shell/doc_image_state.h"
 #include "document/zud_doc.h"
+#include "engine/pinsel/drafter.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/host/cp932_text.h"
+#include "tools/params/cmd/data_cmd_para_base.h"
 #include "ui/controls/gauge.h"
 #include "ui/frame/zud_child_frame.h"
+#include "ui/panel/program/program_panel.h"
 #include "ui/view/zud_view.h"
 
 namespace {
+
+// The path tool's group id: with it current the path book's path is the one edited.
+constexpr int32_t kViewPathTool = 2616;
 
 JQ::FBitmap* viewDocCurrentLayer(const ZudDocImageState& state) {
     JQ::FBitmap* folder = state.folder;
@@ -134,6 +140,13 @@ void CZudView::showAlternateTree(JQ::FBitmap* tree) {
 void CZudView::refreshAfterImageChange() {
     updateScrollBars();
     scrollToDocPoint(0, 0);
+}
+
+void CZudView::setActivePath(JQ::FStroke::Basis* path) {
+    linkPath(path);
+    const JQ::DataCmdParaBase* tool = getCommandPanel().currentRecord();
+    JQ::Pinsel::Drafter* drafter = getPinsel().drafter.get();
+    if (drafter && tool && tool->toolId == kViewPathTool) drafter->setActivePath(path);
 }
 
 void CZudView::setPathOverlay(bool on) {

@@ -91,6 +91,8 @@ class CacheView : public CacheViewBase, public FBFreeBlk, public RegionCache {
     }
     bool hasPathOverlays() const override { return !pathOverlays.empty() || strokeOverlay; }
     void drawPathOverlays(WDC& dc, IntPoint origin) override;
+    // While the cache fills its path overlays: the shown paths' areas, the edited layer's too.
+    void pathAreas(std::vector<TmpPolyPolygon>& out) override;
     void takePathOverlayChanges() override;
 
     // --- fields ---

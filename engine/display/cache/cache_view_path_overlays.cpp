@@ -26,6 +26,19 @@ void CacheView::drawPathOverlays(WDC& dc, IntPoint origin) {
         draw(*strokeOverlay, dc, origin, kOverlayColour, strokeOverlay->state != 0);
 }
 
+void CacheView::pathAreas(std::vector<TmpPolyPolygon>& out) {
+    const auto areas = pathOverlayPainter().areas;
+    if (!fillPathOverlays || !areas) return;
+    const auto add = [&](FStroke::View& view) {
+        if (!view.shown || !view.path) return;
+        TmpPolyPolygon polygons;
+        areas(view, polygons);
+        if (polygons.count > 0) out.push_back(std::move(polygons));
+    };
+    for (auto& o : pathOverlays) add(*o);
+    if (strokeOverlay) add(*strokeOverlay);
+}
+
 void CacheView::takePathOverlayChanges() {
     for (auto& o : pathOverlays) retrace(*o, o->trace, o->state != 0);
     if (strokeOverlay) retrace(*strokeOverlay, strokeOverlay->trace, strokeOverlay->state != 0);

@@ -17,6 +17,9 @@ struct PathOverlayPainter {
     // Where draw puts anything, in path coordinates (anchored handles count as their anchor);
     // invalid when it draws nothing.
     FRectF (*footprint)(FStroke::View& view, bool withHandles) = nullptr;
+    // The path's chains flattened at the view's scale (view pixels, not moved): the areas a
+    // view that fills its paths inverts.
+    void (*areas)(FStroke::View& view, TmpPolyPolygon& out) = nullptr;
 };
 PathOverlayPainter& pathOverlayPainter();
 

@@ -5,6 +5,7 @@
 
 #include "engine/bitmap/runtime/jq_global.h"
 #include "engine/bitmap/tiles/pix_blk8.h"
+#include "engine/display/wdc/path_areas.h"
 #include "engine/display/wdc/region_cache.h"
 #include "engine/display/wdc/wdc.h"
 
@@ -62,7 +63,15 @@ void WDC::blitDib(IntPoint at, IntPoint origin, int32_t sourceWidth, int32_t sou
                   int32_t destWidth, int32_t destHeight, int32_t stride,
                   std::span<const uint8_t> bits, RegionCache* overlays) {
     const IntPoint target{at.x + origin.x, at.y + origin.y};
-    if (sourceWidth == destWidth && sourceHeight == destHeight)
+    std::vector<TmpPolyPolygon> areas;
+    if (overlays) overlays->pathAreas(areas);
+    if (sourceWidth == destWidth && sourceHeight == destHeight && !areas.empty()) {
+        // The paths' insides are inverted in the image before it goes on the context, so that
+        // the outlines drawn over it afterwards invert the same pixels as anywhere else.
+        std::vector<uint8_t> masked(bits.begin(), bits.end());
+        invertPathAreas(masked, stride, sourceWidth, sourceHeight, at, areas);
+        dc->setDibBits(target, sourceWidth, sourceHeight, stride, masked);
+    } else if (sourceWidth == destWidth && sourceHeight == destHeight)
         dc->setDibBits(target, sourceWidth, sourceHeight, stride, bits);
     else
         dc->stretchDibBits(target, destWidth, destHeight, sourceWidth, sourceHeight, stride, bits);

@@ -4,8 +4,10 @@
 // and the outline shapes drawn over the tiles.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/bitmap/geometry/bound_rect.h"
+#include "engine/bitmap/geometry/tmp_polygon.h"
 #include "engine/bitmap/node/fbitmap_links.h"
 #include "engine/tree/render/view_rect.h"
 
@@ -33,6 +35,9 @@ class RegionCache : public ViewTileCache {
     // Vector paths shown over the tiles: drawn over every blitted band, by inversion.
     virtual bool hasPathOverlays() const { return false; }
     virtual void drawPathOverlays(WDC& /*dc*/, IntPoint /*origin*/) {}
+    // The areas of the shown paths whose inside the view inverts (one entry per path, view
+    // pixels); none while the view only outlines its paths.
+    virtual void pathAreas(std::vector<TmpPolyPolygon>& /*out*/) {}
     // Before the tiles: marks dirty where the path overlays changed since they were drawn, so
     // that the tile pass draws them anew there.
     virtual void takePathOverlayChanges() {}

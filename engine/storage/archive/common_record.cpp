@@ -1,5 +1,6 @@
 #include "engine/storage/archive/common_record.h"
 
+#include "engine/bitmap/node/stroke_view.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/record_end.h"
 #include "engine/bitmap/values/fcolor_archive.h"
@@ -119,6 +120,10 @@ void applyCommonFields(FBitmap& node, CommonFields& f) {
     node.name = f.name;
     delete node.path;
     node.path = f.path.release();
+    // A path read as one (a text layer's) draws the layer through a view of its own, as the
+    // layer that saved it did; stored bytes stay bytes.
+    if (node.path && !dynamic_cast<StoredPathContent*>(node.path) && !node.pathView)
+        node.pathView = new FBitmap::StrokeViewTmp(node.path, &node);
 }
 
 void readCompanions(FBitmap& node, ARCBase& arc, FBitmap::Progress* progress) {

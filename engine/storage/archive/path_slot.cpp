@@ -1,6 +1,7 @@
 #include "engine/storage/archive/path_slot.h"
 
 #include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/runtime/record_end.h"
 #include "engine/storage/archive/buff_arc.h"
 #include "engine/storage/archive/declared_bytes.h"
@@ -17,6 +18,22 @@ void writeIdList(ARCBase& arc, const FStroke::Basis& path, int32_t list) {
     const int32_t count = path.guideCount(list);
     arc.writeInt(count);
     for (int32_t i = 0; i < count; ++i) arc.writeInt(path.guideIndex(list, i));
+}
+
+// The content as a path of the layer's own, through the path code's reader (the path package
+// installs it), so that a text layer read from a file is drawn from and edited as its path.
+// Without the reader, or for content it refuses or drops, none: the bytes are kept as they are.
+std::unique_ptr<FStroke::Basis> readLayerPath(const std::vector<uint8_t>& bytes) {
+    const auto readPath = FStroke::pathRecordServices().readPath;
+    if (!readPath || bytes.empty()) return nullptr;
+    try {
+        MemArc content(static_cast<const void*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+        std::unique_ptr<FStroke::Basis> path(readPath(content));
+        if (path) path->layerPath = 1;
+        return path;
+    } catch (const Err&) {
+        return nullptr;
+    }
 }
 
 }  // namespace
@@ -70,6 +87,7 @@ std::unique_ptr<FStroke::Basis> readPathSlot(ARCBase& arc) {
     if (skipped < 0) throwError(errMalformed);
     arc.require(skipped);
     arc.skip(skipped);
+    if (std::unique_ptr<FStroke::Basis> path = readLayerPath(bytes)) return path;
     return std::make_unique<StoredPathContent>(std::move(bytes));
 }
 

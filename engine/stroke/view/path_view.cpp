@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/bitmap/geometry/bezier_subdivide.h"
 #include "engine/display/cache/path_overlay_painter.h"
 #include "engine/display/wdc/wdc.h"
 #include "engine/stroke/path_ops.h"
@@ -81,6 +82,19 @@ FRectF pathOverlayFootprint(View& view, bool withHandles) {
     return area;
 }
 
+// The chains flattened once at the view's scale, so that curves stay smooth at any zoom.
+void pathOverlayAreas(View& view, TmpPolyPolygon& out) {
+    if (!view.path) return;
+    TmpPolyPolygon chains;
+    view.path->chainPolylines(chains, -1);
+    for (TmpPolygon& chain : chains) {
+        chain.scale(static_cast<float>(view.scale));
+        TmpPolygon flat(1);
+        flattenBezierChain(chain, flat, 1.0f, 16);
+        if (flat.count >= 3) out.add(flat);
+    }
+}
+
 }  // namespace
 
 void rebuildViewHandles(View& view) {
@@ -105,6 +119,7 @@ void installPathViews() {
     viewServices().rebuild = &rebuildViewHandles;
     pathOverlayPainter().draw = &drawPathOverlay;
     pathOverlayPainter().footprint = &pathOverlayFootprint;
+    pathOverlayPainter().areas = &pathOverlayAreas;
 }
 
 }  // namespace JQ::FStroke

@@ -159,11 +159,16 @@ TEST_F(PathViewProgram, ShapeToolsShowTheirBandWhileDraggingAndThePathWithHandle
         const QImage after = shown(*view);
         EXPECT_TRUE(marked(*view, after, 25, 10)) << "the path along the top";
         EXPECT_TRUE(marked(*view, after, 40, 22)) << "the path along the right";
-        EXPECT_FALSE(marked(*view, after, 25, 26)) << "inside the path";
-        // The new shape is selected: its anchors show their handle squares, off the curve.
+        // While a path tool is current the shown paths' insides are inverted.
+        const QRgb inverse =
+            qRgb(255 - qRed(kPicture), 255 - qGreen(kPicture), 255 - qBlue(kPicture));
+        EXPECT_EQ(after.pixel(deviceOf(*view, 25, 26)) & 0xFFFFFF, inverse & 0xFFFFFF)
+            << "inside the path";
+        // The new shape is selected: its anchors show their handle squares, off the curve,
+        // which invert the inside back.
         const TmpPoint anchor = c.tool == kPathRectTool ? TmpPoint{10, 10} : TmpPoint{25, 10};
         const QPoint a = deviceOf(*view, anchor.x, anchor.y);
-        EXPECT_NE(after.pixel(a + QPoint(2, 2)) & 0xFFFFFF, kPicture & 0xFFFFFF)
+        EXPECT_NE(after.pixel(a + QPoint(2, 2)) & 0xFFFFFF, inverse & 0xFFFFFF)
             << "a handle square at the anchor";
 
         // Undo takes the path away, and the view follows.

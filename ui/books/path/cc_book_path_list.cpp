@@ -30,6 +30,12 @@ int32_t CcBookPathList::count() const {
     return document_ && document_->root ? document_->root->paths.count : 0;
 }
 
+int32_t CcBookPathList::indexOf(const Basis* path) const {
+    for (int32_t i = 0; i < count(); ++i)
+        if (document_->root->paths[i] == path) return i;
+    return 0;
+}
+
 Basis* CcBookPathList::pathAt(int32_t index) const {
     return index >= 0 && index < count() ? document_->root->paths[index] : nullptr;
 }
@@ -66,10 +72,14 @@ void CcBookPathList::setDocument(ZudDocImageState* document) {
     document_ = document;
     const int32_t n = count();
     if (n > 0) {
+        // A document shown for the first time starts at the path its file made current.
         const auto [savedCurrent, savedTop] =
-            savedRows ? savedRows(*document) : std::pair<int32_t, int32_t>{0, 0};
-        resetRows(savedCurrent >= 0 && savedCurrent < n ? savedCurrent : 0,
-                  savedTop >= 0 && savedTop < n ? savedTop : 0);
+            savedRows ? savedRows(*document)
+                      : std::pair<int32_t, int32_t>{indexOf(document->root->currentPath), 0};
+        const int32_t current = savedCurrent >= 0 && savedCurrent < n ? savedCurrent : 0;
+        resetRows(current, savedTop >= 0 && savedTop < n ? savedTop : 0);
+        // What the rows show is the path the document's commands and views take.
+        document->root->currentPath = pathAt(current);
         rowsMoved();
     } else {
         resetRows(-1, 0);
@@ -83,6 +93,7 @@ void CcBookPathList::selectPath(int32_t index) {
     if (index < 0 || index >= count()) return;
     document_->root->currentPath = pathAt(index);
     makeCurrent(index);
+    if (pathSelected) pathSelected(*document_, document_->root->currentPath);
 }
 
 void CcBookPathList::addPath(Basis* path) {

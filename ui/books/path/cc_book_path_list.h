@@ -30,6 +30,8 @@ class CcBookPathList : public BookRowList {
     int32_t count() const override;
     JQ::FStroke::Basis* pathAt(int32_t index) const;
     JQ::FStroke::Basis* currentPath() const { return pathAt(currentIndex()); }
+    // The row of the path, 0 when it is not listed.
+    int32_t indexOf(const JQ::FStroke::Basis* path) const;
 
     // -1 does nothing; otherwise the path at the index becomes current.
     void selectPath(int32_t index);
@@ -45,6 +47,8 @@ class CcBookPathList : public BookRowList {
 
     // Told when a flag or name changed the document.
     std::function<void()> documentChanged;
+    // Told the path that became current (the document's current path from then on).
+    std::function<void(ZudDocImageState&, JQ::FStroke::Basis*)> pathSelected;
     // Where each document's current and top rows are kept between bindings.
     std::function<std::pair<int32_t, int32_t>(ZudDocImageState&)> savedRows;
     std::function<void(ZudDocImageState&, int32_t current, int32_t top)> saveRows;

@@ -4,10 +4,12 @@
 #include <algorithm>
 
 #include "books/undo/undo_records.h"
+#include "document/zud_doc.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/bitmap/node/fbitmap_links.h"
 #include "platform/controls/control_id.h"
 #include "ui/books/path/cc_book_path_list.h"
+#include "ui/view/zud_view.h"
 
 using JQ::FStroke::Basis;
 using pathbook::PathCommand;
@@ -51,7 +53,17 @@ CpBookPathBox::CpBookPathBox(QWidget* parent)
     };
     list_->savedRows = [this](ZudDocImageState& d) {
         const auto it = rowsOf_.find(&d);
-        return it == rowsOf_.end() ? std::pair<int32_t, int32_t>{0, 0} : it->second;
+        // A document shown for the first time starts at the path its file made current.
+        if (it == rowsOf_.end())
+            return std::pair<int32_t, int32_t>{
+                list_->indexOf(d.root ? d.root->currentPath : nullptr), 0};
+        return it->second;
+    };
+    // The views draw the path the book makes current, and the path tool edits it.
+    list_->pathSelected = [](ZudDocImageState& d, Basis* path) {
+        if (!d.document) return;
+        for (CView* v : d.document->views())
+            if (auto* view = dynamic_cast<CZudView*>(v)) view->setActivePath(path);
     };
     list_->saveRows = [this](ZudDocImageState& d, int32_t current, int32_t top) {
         rowsOf_[&d] = {current, top};

@@ -7,6 +7,9 @@ ToolBoxCombo::ToolBoxCombo(QWidget* parent, uint32_t controlId)
     // The selection field and every row are 14 pixels high in the box.
     setItemHeight(14);
     setFocusPolicy(Qt::NoFocus);
+    // The open list shows every tool: a list cut at ten rows hid the path and path-text tools
+    // behind its scroll bar, where a click at their place picked nothing.
+    setMaxVisibleItems(kAllRows);
 }
 
 void ToolBoxCombo::addToolItem(const QString& text, int32_t toolId) {

@@ -6,6 +6,9 @@
 
 class ToolBoxCombo : public CcToolComboBox {
   public:
+    // More rows than any tool list holds.
+    static constexpr int kAllRows = 64;
+
     ToolBoxCombo(QWidget* parent, uint32_t controlId);
 
     void addToolItem(const QString& text, int32_t toolId);
