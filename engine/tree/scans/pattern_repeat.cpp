@@ -1,5 +1,8 @@
 #include "engine/tree/scans/pattern_repeat.h"
 
+#include <array>
+#include <vector>
+
 #include "engine/tree/ops/composite_tiles.h"
 #include "engine/tree/ops/opacity_tile.h"
 
@@ -38,6 +41,54 @@ void readPatternTile(FBitmap& pattern, TileList& tiles, PixBlk16& opacity, IntPo
         FBitmap::opOwnOpacity | FBitmap::opMask | FBitmap::opClip | FBitmap::opLayerOpacity);
 }
 
+// A small pattern repeats many times over one tile. The repetitions of a bounded pattern
+// without children do not overlap and each shows only within its extent, so laying them over
+// each other gives every sample from the one repetition that covers it: the pattern is read
+// once on its own tile grid and each sample looked up there.
+void lookUpRepetitions(FBitmap& pattern, TileList& out, PixBlk16& opacity, IntPoint origin,
+                       int64_t startX, int64_t startY) {
+    const int64_t pw = pattern.width, ph = pattern.height;
+    const int64_t columns = (pw + kPatternTileSide - 1) / kPatternTileSide;
+    const int64_t rows = (ph + kPatternTileSide - 1) / kPatternTileSide;
+    std::vector<TileList> tiles(static_cast<size_t>(columns * rows));
+    std::vector<PixBlk16> opacities(tiles.size());
+    for (int64_t ty = 0; ty < rows; ++ty)
+        for (int64_t tx = 0; tx < columns; ++tx) {
+            const auto k = static_cast<size_t>(ty * columns + tx);
+            readPatternTile(pattern, tiles[k], opacities[k],
+                            {static_cast<int32_t>(tx * kPatternTileSide),
+                             static_cast<int32_t>(ty * kPatternTileSide)});
+        }
+
+    std::array<int32_t, kTileSide> px{}, py{};
+    for (int i = 0; i < kTileSide; ++i) {
+        px[static_cast<size_t>(i)] = static_cast<int32_t>(phaseOf(origin.x + i - startX, pw));
+        py[static_cast<size_t>(i)] = static_cast<int32_t>(phaseOf(origin.y + i - startY, ph));
+    }
+    const auto cell = [&](int32_t x, int32_t y) {
+        return static_cast<size_t>((y / kTileSide) * columns + x / kTileSide);
+    };
+    const auto fill = [&](PixBlk16& target, auto&& source) {
+        uint16_t* samples = target.overwritableData();
+        for (int y = 0; y < kTileSide; ++y)
+            for (int x = 0; x < kTileSide; ++x) {
+                const int32_t sx = px[static_cast<size_t>(x)], sy = py[static_cast<size_t>(y)];
+                samples[y * kTileSide + x] =
+                    source(cell(sx, sy)).getPix(sx % kTileSide, sy % kTileSide);
+            }
+        target.dirty = 1;
+    };
+
+    const int32_t channels = tiles.front().size();
+    out = TileList();
+    for (int32_t c = 0; c < channels; ++c) {
+        PixBlk16 channel;
+        fill(channel, [&](size_t k) -> const PixBlk16& { return tiles[k].at(c); });
+        out.append(channel);
+    }
+    fill(opacity, [&](size_t k) -> const PixBlk16& { return opacities[k]; });
+}
+
 }  // namespace
 
 void readTiledPattern(FBitmapTexture& texture, TileList& out, PixBlk16& opacity, IntPoint origin) {
@@ -54,9 +105,14 @@ void readTiledPattern(FBitmapTexture& texture, TileList& out, PixBlk16& opacity,
         return IntPoint{static_cast<int32_t>(origin.x - (startX + i * pw)),
                         static_cast<int32_t>(origin.y - (startY + j * ph))};
     };
+    const int64_t repetitions = (i1 - i0 + 1) * (j1 - j0 + 1);
+    const int64_t patternTiles = ((pw + kPatternTileSide - 1) / kPatternTileSide) *
+                                 ((ph + kPatternTileSide - 1) / kPatternTileSide);
 
     if (i0 == i1 && j0 == j1) {
         readPatternTile(*pattern, out, opacity, localOrigin(i0, j0));
+    } else if (repetitions > patternTiles && !pattern->unbounded && pattern->childCount() == 0) {
+        lookUpRepetitions(*pattern, out, opacity, origin, startX, startY);
     } else {
         bool first = true;
         TileList tiles;

@@ -46,6 +46,7 @@ struct PatternFixture {
         texture.offset = s.textureOffset;
         texture.setPlane(0, pattern.get());
     }
+    ~PatternFixture() { texture.setPlane(0, nullptr); }  // the pattern is this fixture's
 };
 
 }  // namespace
@@ -116,5 +117,6 @@ TEST(TiledPattern, WithoutPatternOrWithAnEmptyOneNothingHappens) {
         readTiledPattern(texture, out, opacity, {64, 64});
         EXPECT_EQ(out.size(), 2);
         EXPECT_TRUE(opacity.isUniform(0x1234));
+        texture.setPlane(0, nullptr);
     }
 }
