@@ -32,7 +32,8 @@ class TextureFolderAsker {
     virtual QString askFolder(QWidget* parent, const QString& title, const QString& folder,
                               const QString& filters) = 0;
 };
-// The chooser the texture pages use; none (the default) greys "フォルダ変更".
+// The chooser the texture pages use: the program's start-up installs the folder picker
+// (installTextureFolderPicker); with none "フォルダ変更" is greyed.
 void setTextureFolderAsker(TextureFolderAsker* asker);
 TextureFolderAsker* textureFolderAsker();
 
