@@ -41,40 +41,53 @@ void readPatternTile(FBitmap& pattern, TileList& tiles, PixBlk16& opacity, IntPo
         FBitmap::opOwnOpacity | FBitmap::opMask | FBitmap::opClip | FBitmap::opLayerOpacity);
 }
 
-// A small pattern repeats many times over one tile. The repetitions of a bounded pattern
-// without children do not overlap and each shows only within its extent, so laying them over
-// each other gives every sample from the one repetition that covers it: the pattern is read
-// once on its own tile grid and each sample looked up there.
-void lookUpRepetitions(FBitmap& pattern, TileList& out, PixBlk16& opacity, IntPoint origin,
-                       int64_t startX, int64_t startY) {
-    const int64_t pw = pattern.width, ph = pattern.height;
-    const int64_t columns = (pw + kPatternTileSide - 1) / kPatternTileSide;
-    const int64_t rows = (ph + kPatternTileSide - 1) / kPatternTileSide;
-    std::vector<TileList> tiles(static_cast<size_t>(columns * rows));
-    std::vector<PixBlk16> opacities(tiles.size());
-    for (int64_t ty = 0; ty < rows; ++ty)
-        for (int64_t tx = 0; tx < columns; ++tx) {
-            const auto k = static_cast<size_t>(ty * columns + tx);
-            readPatternTile(pattern, tiles[k], opacities[k],
-                            {static_cast<int32_t>(tx * kPatternTileSide),
-                             static_cast<int32_t>(ty * kPatternTileSide)});
-        }
+// Where each sample of a tile lies in the pattern, and which of the pattern's own 64 x 64 cells
+// those positions fall in (at most three columns and three rows of cells).
+struct PatternLookup {
+    std::array<int32_t, kTileSide> px{}, py{};       // position in the pattern
+    std::array<uint8_t, kTileSide> column{}, row{};  // index into columns and rows below
+    std::vector<int32_t> columns, rows;              // cell origins, in order of first use
 
-    std::array<int32_t, kTileSide> px{}, py{};
-    for (int i = 0; i < kTileSide; ++i) {
-        px[static_cast<size_t>(i)] = static_cast<int32_t>(phaseOf(origin.x + i - startX, pw));
-        py[static_cast<size_t>(i)] = static_cast<int32_t>(phaseOf(origin.y + i - startY, ph));
+    PatternLookup(IntPoint origin, int64_t startX, int64_t startY, int64_t pw, int64_t ph) {
+        const auto slot = [](std::vector<int32_t>& cells, int32_t at) {
+            const int32_t cell = at / kTileSide * kTileSide;
+            for (size_t k = 0; k < cells.size(); ++k)
+                if (cells[k] == cell) return static_cast<uint8_t>(k);
+            cells.push_back(cell);
+            return static_cast<uint8_t>(cells.size() - 1);
+        };
+        for (size_t i = 0; i < kTileSide; ++i) {
+            const auto offset = static_cast<int64_t>(i);
+            px[i] = static_cast<int32_t>(phaseOf(origin.x + offset - startX, pw));
+            py[i] = static_cast<int32_t>(phaseOf(origin.y + offset - startY, ph));
+            column[i] = slot(columns, px[i]);
+            row[i] = slot(rows, py[i]);
+        }
     }
-    const auto cell = [&](int32_t x, int32_t y) {
-        return static_cast<size_t>((y / kTileSide) * columns + x / kTileSide);
-    };
+    int64_t cellCount() const { return static_cast<int64_t>(columns.size() * rows.size()); }
+};
+
+// The repetitions of a bounded pattern without children do not overlap and each shows only
+// within its extent, so laying them over each other gives every sample from the one repetition
+// that covers it. A small pattern repeats many times over one tile: reading the few cells of the
+// pattern the tile needs and looking each sample up there is the same result for less work.
+void lookUpRepetitions(FBitmap& pattern, const PatternLookup& at, TileList& out,
+                       PixBlk16& opacity) {
+    const size_t columns = at.columns.size();
+    std::vector<TileList> tiles(at.columns.size() * at.rows.size());
+    std::vector<PixBlk16> opacities(tiles.size());
+    for (size_t r = 0; r < at.rows.size(); ++r)
+        for (size_t c = 0; c < columns; ++c)
+            readPatternTile(pattern, tiles[r * columns + c], opacities[r * columns + c],
+                            {at.columns[c], at.rows[r]});
+
     const auto fill = [&](PixBlk16& target, auto&& source) {
         uint16_t* samples = target.overwritableData();
-        for (int y = 0; y < kTileSide; ++y)
-            for (int x = 0; x < kTileSide; ++x) {
-                const int32_t sx = px[static_cast<size_t>(x)], sy = py[static_cast<size_t>(y)];
+        for (size_t y = 0; y < kTileSide; ++y)
+            for (size_t x = 0; x < kTileSide; ++x) {
+                const PixBlk16& cell = source(at.row[y] * columns + at.column[x]);
                 samples[y * kTileSide + x] =
-                    source(cell(sx, sy)).getPix(sx % kTileSide, sy % kTileSide);
+                    cell.getPix(at.px[x] % kTileSide, at.py[y] % kTileSide);
             }
         target.dirty = 1;
     };
@@ -106,13 +119,13 @@ void readTiledPattern(FBitmapTexture& texture, TileList& out, PixBlk16& opacity,
                         static_cast<int32_t>(origin.y - (startY + j * ph))};
     };
     const int64_t repetitions = (i1 - i0 + 1) * (j1 - j0 + 1);
-    const int64_t patternTiles = ((pw + kPatternTileSide - 1) / kPatternTileSide) *
-                                 ((ph + kPatternTileSide - 1) / kPatternTileSide);
+    const bool separate = !pattern->unbounded && pattern->childCount() == 0;
 
     if (i0 == i1 && j0 == j1) {
         readPatternTile(*pattern, out, opacity, localOrigin(i0, j0));
-    } else if (repetitions > patternTiles && !pattern->unbounded && pattern->childCount() == 0) {
-        lookUpRepetitions(*pattern, out, opacity, origin, startX, startY);
+    } else if (PatternLookup lookup(origin, startX, startY, pw, ph);
+               separate && repetitions > lookup.cellCount()) {
+        lookUpRepetitions(*pattern, lookup, out, opacity);
     } else {
         bool first = true;
         TileList tiles;
