@@ -266,6 +266,16 @@ TEST_F(TextureProgramPaintTest, TheTextureOfTheColourPageOrOfASampleIsWhatAFillP
     typeMagnification("200");
     pick(*page, "pat.bmp");
     ASSERT_EQ(panel->model().colour().block().kind, JQ::colorKindTexture);
+    // The colour box's record swatch shows the picture.
+    const QImage swatch = colourBox->control(CpColorBox::kRecordSwatch)->grab().toImage();
+    const auto shows = [&](const Rgb& c) {
+        for (int y = 0; y < swatch.height(); ++y)
+            for (int x = 0; x < swatch.width(); ++x)
+                if (swatch.pixel(x, y) == qRgb(c[0], c[1], c[2])) return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(picture[0][0]));
+    EXPECT_TRUE(shows(picture[0][1]));
     auto* samples = dynamic_cast<CpColorSampleBox*>(colourBox->page(0));
     ASSERT_NE(samples, nullptr);
     const int32_t sample = samples->list(2).count();

@@ -176,10 +176,19 @@ int TextureBoxBase::magnification() const {
 }
 
 void TextureBoxBase::notifyChange() {
-    if (onPageNotify)
+    if (onPageNotify) {
         onPageNotify(ids_.dialog);
-    else
-        applyToPanel();
+        return;
+    }
+    // Inside the colour box the box applies the page, so its swatches show the new texture.
+    if (dynamic_cast<platform::NotifyReceiver*>(parentWidget())) {
+        platform::NotifyHeader header;
+        header.window = this;
+        header.controlId = static_cast<uint32_t>(ids_.dialog);
+        platform::sendNotifyToParent(this, header);
+        return;
+    }
+    applyToPanel();
 }
 
 void TextureBoxBase::fileChosen() {
