@@ -63,6 +63,7 @@
 #include "ui/frame/main_tool_bar.h"
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/boxes/cp_tool_box.h"
+#include "ui/panel/colour/pages/texture_folder_picker.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/panel/window/command_panel_wnd.h"
 #include "ui/panel/window/pen_presets_file.h"
@@ -118,6 +119,7 @@ void installProgramSources(TXWGlobalEnv& environment) {
     });
     environment.watchCapsLock();
     installDialogFocusReturn();
+    installTextureFolderPicker();
 }
 
 // The path's full file-system form: absolute, without "." and "..".

@@ -81,11 +81,15 @@ TEST(TextureViewFit, LargeTexturesShrinkKeepingTheirShapeAndSmallOnesCentre) {
             << c.texture.width() << "x" << c.texture.height();
 }
 
-TEST_F(TexturePagesTest, ListsTheFoldersImagesSorted) {
+TEST_F(TexturePagesTest, ListsTheFoldersImagesSortedIgnoringCase) {
+    writeBytes(dir / "tex" / "Zoo.tif", Bytes().i32(7));
+    writeBytes(dir / "tex" / "Ant.png", Bytes().i32(7));
+    writeBytes(dir / "tex" / "ant.jpg", Bytes().i32(7));
     CpColorTextureBox page(rig.model, &store, nullptr);
     QStringList names;
     for (int i = 0; i < page.fileList().count(); ++i) names << page.fileList().item(i)->text();
-    EXPECT_EQ(names, (QStringList{"a.BMP", "b.bmp", "broken.bmp"}));
+    EXPECT_EQ(names,
+              (QStringList{"a.BMP", "ant.jpg", "Ant.png", "b.bmp", "broken.bmp", "Zoo.tif"}));
     EXPECT_EQ(page.caption().text(), "tex");
     EXPECT_EQ(page.texture(), nullptr);
     EXPECT_FALSE(page.preview().hasPicture());

@@ -46,6 +46,7 @@ struct PatternFixture {
         texture.offset = s.textureOffset;
         texture.setPlane(0, pattern.get());
     }
+    ~PatternFixture() { texture.setPlane(0, nullptr); }  // the pattern is this fixture's
 };
 
 }  // namespace
@@ -55,6 +56,7 @@ TEST(TiledPattern, RepetitionsCoverTheTile) {
         {10, 7, {0, 0}, {0, 0}, false},      {10, 7, {3, -2}, {-5, 11}, false},
         {10, 7, {-23, 15}, {40, -70}, true}, {1, 1, {0, 0}, {0, 0}, true},
         {200, 150, {5, 5}, {0, 0}, true},    {64, 64, {0, 0}, {1, 1}, false},
+        {3, 300, {1, -40}, {0, 7}, true},    {130, 5, {-60, 2}, {3, 0}, false},
     };
     const std::vector<IntPoint> origins = {{0, 0}, {64, 128}, {-128, -64}, {1984, -3008}};
     for (const PatternSetup& s : setups) {
@@ -116,5 +118,6 @@ TEST(TiledPattern, WithoutPatternOrWithAnEmptyOneNothingHappens) {
         readTiledPattern(texture, out, opacity, {64, 64});
         EXPECT_EQ(out.size(), 2);
         EXPECT_TRUE(opacity.isUniform(0x1234));
+        texture.setPlane(0, nullptr);
     }
 }

@@ -16,6 +16,7 @@
 #include "ui/app/zud_app.h"
 #include "ui/frame/restore_main_focus.h"
 #include "ui/panel/colour/box/colour_button_pictures.h"
+#include "ui/panel/colour/pages/texture_file_order.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TextureBoxBase::TextureBoxBase(const Ids& ids, bool tone, DialogDataList* store,
     platform::setControlId(*preview_, ids_.preview, QString());
     list_ = new QListWidget(this);
     list_->setGeometry(124, 24, 113, 93);
-    list_->setSortingEnabled(true);
+    // Kept in order by fillList: the view's own sorting follows the locale and the case.
     platform::setControlId(*list_, ids_.list, QString());
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] { fileChosen(); });
     auto* label = new QLabel(QString::fromUtf8("倍率"), this);
@@ -141,11 +142,14 @@ int TextureBoxBase::fillList() {
     const QSignalBlocker quiet(list_);
     list_->clear();
     int count = 0;
+    QStringList files;
     for (const char* type : imageTypes()) {
         std::vector<std::string> names;
         count += listFilesByExtension(folder_, type, names);
-        for (const std::string& name : names) list_->addItem(QString::fromStdString(name));
+        for (const std::string& name : names) files << QString::fromStdString(name);
     }
+    sortTextureFiles(files);
+    list_->addItems(files);
     if (!fileName_.isEmpty()) {
         QListWidgetItem* match = nullptr;
         for (int i = 0; i < list_->count() && !match; ++i)
@@ -172,10 +176,19 @@ int TextureBoxBase::magnification() const {
 }
 
 void TextureBoxBase::notifyChange() {
-    if (onPageNotify)
+    if (onPageNotify) {
         onPageNotify(ids_.dialog);
-    else
-        applyToPanel();
+        return;
+    }
+    // Inside the colour box the box applies the page, so its swatches show the new texture.
+    if (dynamic_cast<platform::NotifyReceiver*>(parentWidget())) {
+        platform::NotifyHeader header;
+        header.window = this;
+        header.controlId = static_cast<uint32_t>(ids_.dialog);
+        platform::sendNotifyToParent(this, header);
+        return;
+    }
+    applyToPanel();
 }
 
 void TextureBoxBase::fileChosen() {

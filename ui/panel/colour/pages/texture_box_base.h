@@ -32,7 +32,8 @@ class TextureFolderAsker {
     virtual QString askFolder(QWidget* parent, const QString& title, const QString& folder,
                               const QString& filters) = 0;
 };
-// The chooser the texture pages use; none (the default) greys "フォルダ変更".
+// The chooser the texture pages use: the program's start-up installs the folder picker
+// (installTextureFolderPicker); with none "フォルダ変更" is greyed.
 void setTextureFolderAsker(TextureFolderAsker* asker);
 TextureFolderAsker* textureFolderAsker();
 
@@ -72,7 +73,8 @@ class TextureBoxBase : public QWidget, public platform::NotifyReceiver, public C
     void onNotify(uint32_t id, const platform::NotifyHeader& hdr) override;
 
     // The page's notification (its dialog id) after a texture was chosen or the magnification
-    // changed; the colour box then applies it. Without one the page writes the panel itself.
+    // changed; the colour box then applies it. Without one the notification goes to the parent
+    // when that takes notifications (the colour box's tabs), else the page writes the panel.
     std::function<void(int)> onPageNotify;
 
     // The folder picker's file types.
