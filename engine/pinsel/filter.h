@@ -99,6 +99,13 @@ class Filter : public Obj {
     // The class parameters and the class end marker.
     virtual void writeParams(ARCBase&) {}
 
+    // True: the drivers cut the work to the selection's bounding rectangle. False: the work is
+    // laid over the whole target (a pattern anchored to the layer, not to the selection), and
+    // the selection only masks what is written back.
+    virtual bool clipToSelection() { return true; }
+    // A kind number asked of every filter; -1 unless the filter says otherwise.
+    virtual int32_t moduleKind() { return -1; }
+
     // Whether a layer whose opacity is uniformly 0 is skipped by the compositor.
     virtual bool skipsEmptyLayers() { return false; }
     virtual void setHasSourceRecord(bool) {}

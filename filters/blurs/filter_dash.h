@@ -36,4 +36,6 @@ class FilterDashWithData : public FilterDash {
   public:
     FilterDashWithData(int32_t strength, int32_t clearRate, int32_t precision, int32_t kind,
                        int32_t angle);
+    // Laid over the whole layer; the selection only masks what is written back.
+    bool clipToSelection() override { return false; }
 };

@@ -35,6 +35,9 @@ class FilterMirrageWithData : public FilterMirrage {
   public:
     FilterMirrageWithData(int32_t angle, int32_t width, int32_t density, int32_t count,
                           int32_t condition);
+    // Laid over the whole layer; the selection only masks what is written back.
+    bool clipToSelection() override { return false; }
+    int32_t moduleKind() override { return 4; }
 };
 
 // Brightness of an RGB colour on the 16-bit scale.

@@ -21,4 +21,6 @@ class FilterMotionBlur : public RegionWholeEngine {
 class FilterMotionBlurWithData : public FilterMotionBlur {
   public:
     FilterMotionBlurWithData(int32_t strength, int32_t direction);
+    // Laid over the whole layer; the selection only masks what is written back.
+    bool clipToSelection() override { return false; }
 };

@@ -50,6 +50,9 @@ class FilterCrossLightWithData : public JQ::Pinsel::FilterBuffAll {
   public:
     explicit FilterCrossLightWithData(const CrossLightParams& params) : params_(params) {}
     const char* displayName() override { return "クロス"; }
+    // Laid over the whole layer; the selection only masks what is written back.
+    bool clipToSelection() override { return false; }
+    int32_t moduleKind() override { return 4; }
     bool skipsTransparent() override { return false; }
     bool processRows(JQ::Pinsel::Engine& engine, const ::BoundRect& work,
                      const JQ::Pinsel::FilterRows& rows) override;

@@ -74,6 +74,9 @@ class FilterLensFlareWithData : public JQ::Pinsel::FilterBuffAll {
   public:
     explicit FilterLensFlareWithData(const LensFlareParams& params) : params_(params) {}
     const char* displayName() override { return "逆光"; }
+    // Laid over the whole layer; the selection only masks what is written back.
+    bool clipToSelection() override { return false; }
+    int32_t moduleKind() override { return 4; }
     void margins(JQ::Pinsel::FilterMargins& m) override;
     // Transparent pixels take the flare too.
     bool skipsTransparent() override { return false; }

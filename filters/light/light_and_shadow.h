@@ -50,6 +50,7 @@ class ShadowBand {
 class FilterLightAndShadowWithData : public FilterCommonBuff {
   public:
     FilterLightAndShadowWithData(int32_t height, int32_t strength, int32_t stencil);
+    int32_t moduleKind() override { return 4; }
     void margins(JQ::Pinsel::FilterMargins& m) override;
     bool processRows(JQ::Pinsel::Engine& engine, const ::BoundRect& work,
                      const JQ::Pinsel::FilterRows& rows) override;

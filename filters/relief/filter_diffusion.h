@@ -24,4 +24,6 @@ class FilterDiffusion : public FilterCommonBuff {
 class FilterDiffusionWithData : public FilterDiffusion {
   public:
     explicit FilterDiffusionWithData(int32_t strength);
+    // Laid over the whole layer; the selection only masks what is written back.
+    bool clipToSelection() override { return false; }
 };

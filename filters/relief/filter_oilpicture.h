@@ -21,4 +21,5 @@ class FilterOilpicture : public RegionWholeEngine {
 class FilterOilpictureWithData : public FilterOilpicture {
   public:
     FilterOilpictureWithData(int32_t touch, int32_t variant);
+    int32_t moduleKind() override { return 4; }
 };

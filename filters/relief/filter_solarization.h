@@ -35,4 +35,5 @@ class FilterSolarization : public FilterCommonBuff {
 class FilterSolarizationWithData : public FilterSolarization {
   public:
     explicit FilterSolarizationWithData(int32_t side);
+    int32_t moduleKind() override { return 4; }
 };

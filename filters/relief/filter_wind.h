@@ -24,6 +24,9 @@ class FilterWind : public RegionWholeEngine {
 class FilterWindWithData : public FilterWind {
   public:
     FilterWindWithData(int32_t strength, int32_t direction);
+    // Laid over the whole layer; the selection only masks what is written back.
+    bool clipToSelection() override { return false; }
+    int32_t moduleKind() override { return 4; }
 };
 
 inline uint32_t windBrightness(uint32_t r, uint32_t g, uint32_t b) {

@@ -35,6 +35,9 @@ class FilterByLineWithData : public JQ::Pinsel::FilterBuffAll {
   public:
     explicit FilterByLineWithData(const ByLineParams& params);
     const char* displayName() override { return "線描"; }
+    // Laid over the whole layer; the selection only masks what is written back.
+    bool clipToSelection() override { return false; }
+    int32_t moduleKind() override { return 4; }
     bool processRows(JQ::Pinsel::Engine& engine, const ::BoundRect& work,
                      const JQ::Pinsel::FilterRows& rows) override;
     const ByLineParams& params() const { return params_; }

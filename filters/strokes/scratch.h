@@ -23,6 +23,7 @@ class FilterScratchWithData : public JQ::Pinsel::FilterBuffAll {
   public:
     explicit FilterScratchWithData(const ScratchParams& params) : params_(params) {}
     const char* displayName() override { return "ひっかく"; }
+    int32_t moduleKind() override { return 4; }
     bool processRows(JQ::Pinsel::Engine& engine, const ::BoundRect& work,
                      const JQ::Pinsel::FilterRows& rows) override;
     const ScratchParams& params() const { return params_; }

@@ -99,5 +99,6 @@ class FilterPipeWithData : public FilterPipe {
 class FilterRasterWithData : public FilterRaster {
   public:
     FilterRasterWithData() : FilterRaster("ﾗｽﾀｰ") {}
+    int32_t moduleKind() override { return 4; }
     void render(JQ::Pinsel::Engine& engine, const BoundRect& work) override;
 };

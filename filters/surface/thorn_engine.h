@@ -19,6 +19,9 @@ class FilterThorn : public JQ::Pinsel::FilterBuffAll {
 class FilterThornWithData : public FilterThorn {
   public:
     const char* displayName() override { return "尖る"; }
+    // Laid over the whole layer; the selection only masks what is written back.
+    bool clipToSelection() override { return false; }
+    int32_t moduleKind() override { return 4; }
     void margins(JQ::Pinsel::FilterMargins& m) override;
     bool processRows(JQ::Pinsel::Engine& engine, const ::BoundRect& work,
                      const JQ::Pinsel::FilterRows& rows) override;

@@ -109,10 +109,13 @@ bool FilterBuffRun::plan() {
         bounds_ = runExtent(t);
     }
     BoundRect work = bounds_;
+    BoundRect selected = bounds_;
     BoundRect selPixels, selTiles;
+    // A selection that covers nothing of the layer leaves nothing to write back either way.
     if (selectionTileBounds(selPixels, selTiles, t, masks_) &&
-        (!selPixels.valid() || !work.intersectWith(selPixels)))
+        (!selPixels.valid() || !selected.intersectWith(selPixels)))
         return false;
+    if (filter_.clipToSelection()) work = selected;
     if (area_) {
         BoundRect limit = *area_;
         limit.normalize();

@@ -34,4 +34,8 @@ class FilterCircle : public EffectBandEngine {
     int32_t firstRow_ = 0, endRow_ = 0;
 };
 
-class FilterCircleWithData : public FilterCircle {};
+class FilterCircleWithData : public FilterCircle {
+  public:
+    // Laid over the whole layer; the selection only masks what is written back.
+    bool clipToSelection() override { return false; }
+};

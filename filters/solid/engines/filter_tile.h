@@ -72,4 +72,9 @@ class FilterTile : public EffectBandEngine {
     void triangleRow(const EffectBand& band, int32_t y, int32_t centre, int32_t w, Offset o) const;
 };
 
-class FilterTileWithData : public FilterTile {};
+class FilterTileWithData : public FilterTile {
+  public:
+    // Laid over the whole layer; the selection only masks what is written back.
+    bool clipToSelection() override { return false; }
+    int32_t moduleKind() override { return 4; }
+};

@@ -111,4 +111,5 @@ class Filter3DGeometry : public FilterCommonBuff {
 class Filter3DGeometryWithData : public Filter3DGeometry {
   public:
     Filter3DGeometryWithData() : Filter3DGeometry("立体幾何学自動作成") {}
+    int32_t moduleKind() override { return 4; }
 };

@@ -35,4 +35,5 @@ class FilterLighting : public FilterCommonBuff {
 class FilterLightingWithData : public FilterLighting {
   public:
     FilterLightingWithData() : FilterLighting("照明効果") {}
+    int32_t moduleKind() override { return 4; }
 };
