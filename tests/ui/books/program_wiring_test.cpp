@@ -569,7 +569,7 @@ std::vector<Seam> programSeams(CZudApp& app) {
         {"CCommandPanelWnd::setDesktopSource", nullptr, "the screen's free area by default"},
         {"CpColorPickerBox::setAddSample", nullptr, "set by the colour box that makes the page"},
         {"CpColorPickerBox::setActiveDepth", nullptr,
-         "unset, the values show in the depth last chosen"},
+         "the panel hands the picker each active document's depth (setBitDepth)"},
         {"CcTextureView::setPatternSource", nullptr, "set by the page that makes the view"},
         {"ColorBoxTabs::setSelectionHandler", nullptr, "set by the colour box"},
         {"CpToolBox::setActualSizeZoom", nullptr, "set by the application at start-up"},
