@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -464,7 +465,9 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
         answerer.start();
         action->trigger();
         pumpUntil([] { return false; }, 30);
-        for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i)
+        for (int i = 0;
+             i < 100 && (QApplication::activeModalWidget() || QApplication::activePopupWidget());
+             ++i)
             pumpUntil([] { return false; }, 10);
         // A filter that goes on in its worker ends with a message to the view.
         pumpUntil([this] { return !anyDocumentBusy(); }, 20000);
@@ -696,13 +699,20 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
             // the release.
             {
                 const QPointF at(control->rect().center());
+                // The pointer stays over the control: a menu button's hover check reads where it
+                // is, and a loaded machine may run that check before the press.
+                QCursor::setPos(control->mapToGlobal(control->rect().center()));
                 QMouseEvent hover(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton,
                                   Qt::NoButton, Qt::NoModifier);
                 QApplication::sendEvent(control, &hover);
             }
             QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
             pumpUntil([] { return false; }, 10);
-            for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i)
+            // A popup the control dropped (not modal) is waited for too, however slow the
+            // answerer's turn comes.
+            for (int i = 0; i < 100 && (QApplication::activeModalWidget() ||
+                                        QApplication::activePopupWidget());
+                 ++i)
                 pumpUntil([] { return false; }, 10);
             pumpUntil([this] { return !anyDocumentBusy(); }, 20000);
             answerer.stop();
@@ -858,7 +868,9 @@ class CommandWalkDialogKeys : public CommandWalk {
         answerer.start();
         action->trigger();
         pumpUntil([] { return false; }, 30);
-        for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i)
+        for (int i = 0;
+             i < 100 && (QApplication::activeModalWidget() || QApplication::activePopupWidget());
+             ++i)
             pumpUntil([] { return false; }, 10);
         pumpUntil([this] { return !anyDocumentBusy(); }, 20000);
         answerer.stop();
