@@ -10,6 +10,10 @@ void setLayerBookListener(LayerBookListener* listener) {
     gLayerBookListener = listener;
 }
 
+bool layerBookListenerInstalled() {
+    return gLayerBookListener != nullptr;
+}
+
 void CWBStat::event(int32_t code, JQ::FBitmap* source, void*, int32_t index, int32_t, int32_t) {
     if (!source || !gLayerBookListener) return;
     if (source->kind() != JQ::kindRoot && source->kind() != JQ::kindGroup) return;

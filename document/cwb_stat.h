@@ -19,6 +19,7 @@ class LayerBookListener {
 };
 // Null (the default): nothing is told.
 void setLayerBookListener(LayerBookListener* listener);
+bool layerBookListenerInstalled();
 
 class CWBStat : public JQ::FBStat {
   public:

@@ -20,6 +20,11 @@ void installMacroDispatcher(int32_t kind, MacroDispatcher dispatcher) {
     macroDispatchers()[static_cast<size_t>(kind)] = std::move(dispatcher);
 }
 
+bool macroDispatcherInstalled(int32_t kind) {
+    if (kind < 0 || kind >= kMacroKindCount) return false;
+    return static_cast<bool>(macroDispatchers()[static_cast<size_t>(kind)]);
+}
+
 int dispatchMacroStep(int32_t kind, int32_t code, bool showDialog, bool writeBack,
                       std::span<uint8_t> params) {
     if (kind < 0 || kind >= kMacroKindCount) return kMacroPlayNotApplicable;

@@ -20,6 +20,7 @@ using MacroDispatcher =
 
 // An empty dispatcher uninstalls; a kind without one answers kMacroPlayNotApplicable.
 void installMacroDispatcher(int32_t kind, MacroDispatcher dispatcher);
+bool macroDispatcherInstalled(int32_t kind);
 int dispatchMacroStep(int32_t kind, int32_t code, bool showDialog, bool writeBack,
                       std::span<uint8_t> params);
 

@@ -77,6 +77,10 @@ void setZJXSavePanelFactory(ZJXSavePanelFactory* factory) {
     gZjxPanelFactory = factory;
 }
 
+bool zjxSavePanelFactoryInstalled() {
+    return gZjxPanelFactory != nullptr;
+}
+
 ZJXxIO::~ZJXxIO() = default;
 
 const ImgType_t* ZJXxIO::loadType() {

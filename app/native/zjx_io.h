@@ -34,6 +34,7 @@ class ZJXSavePanelFactory {
 };
 // Null (the default): the handler offers no save panel.
 void setZJXSavePanelFactory(ZJXSavePanelFactory* factory);
+bool zjxSavePanelFactoryInstalled();
 
 class ZJXxIO : public iIMGIO {
   public:

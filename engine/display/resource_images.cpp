@@ -44,6 +44,10 @@ void setNativeImageReader(NativeImageReader reader) {
     installedReader() = reader;
 }
 
+bool nativeImageReaderInstalled() {
+    return installedReader() != nullptr;
+}
+
 FBitmap* loadResourceImage(uint32_t id, bool asPlane, bool asRGB, bool sixteenBit) {
     const auto found = resourceTable().find(id);
     if (found == resourceTable().end() || installedReader() == nullptr) return nullptr;

@@ -22,6 +22,7 @@ void clearResourceImages();
 // hold none. The native-stream code installs it; without one every load gives null.
 using NativeImageReader = FBitmap* (*)(std::span<const uint8_t> bytes);
 void setNativeImageReader(NativeImageReader reader);
+bool nativeImageReaderInstalled();
 
 // The resource as a new bitmap (owned by the caller), null when it is missing or unreadable.
 // asPlane: one plane of 8 bits (16 with sixteenBit); a single 8-bit plane comes back as loaded.

@@ -59,5 +59,7 @@ class AidFactory {
 // The installed factory (a do-nothing one by default); null restores the default.
 AidFactory& aidFactory();
 void installAidFactory(AidFactory* factory);
+// Whether a factory other than the do-nothing one is installed.
+bool aidFactoryInstalled();
 
 }  // namespace JQ::Pinsel

@@ -69,6 +69,7 @@ class Drafter {
 // Makes the engine's drafter; the vector-path code installs its own.
 using DrafterMaker = Drafter* (*)(Engine& engine);
 void installDrafterMaker(DrafterMaker maker);
+bool drafterMakerInstalled();
 Drafter* makeDrafter(Engine& engine);
 
 }  // namespace JQ::Pinsel

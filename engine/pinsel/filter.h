@@ -148,5 +148,6 @@ using FeatherMaskFn = bool (*)(DocImageState* doc, FBitmap& bitmap, int32_t radi
 bool featherMask(DocImageState* doc, FBitmap& bitmap, int32_t radius);
 // Installs the softening (null: softening fails).
 void installFeatherMask(FeatherMaskFn fn);
+bool featherMaskInstalled();
 
 }  // namespace JQ::Pinsel

@@ -22,8 +22,16 @@ void installAidFactory(AidFactory* factory) {
     seamsFactory = factory;
 }
 
+bool aidFactoryInstalled() {
+    return seamsFactory != nullptr;
+}
+
 void installDrafterMaker(DrafterMaker maker) {
     seamsDrafterMaker = maker;
+}
+
+bool drafterMakerInstalled() {
+    return seamsDrafterMaker != nullptr;
 }
 
 Drafter* makeDrafter(Engine& engine) {
@@ -36,6 +44,10 @@ bool featherMask(DocImageState* doc, FBitmap& bitmap, int32_t radius) {
 
 void installFeatherMask(FeatherMaskFn fn) {
     seamsFeather = fn;
+}
+
+bool featherMaskInstalled() {
+    return seamsFeather != nullptr;
 }
 
 void Aid::commitPending(int32_t /*value*/) {

@@ -100,3 +100,19 @@ void runHostEvents() {
 void setHostEventRound(std::function<void()> round) {
     hostEventRound() = std::move(round);
 }
+
+bool screenDPIProviderInstalled() {
+    return static_cast<bool>(dpiProvider());
+}
+
+bool messagePumpInstalled() {
+    return static_cast<bool>(messagePump());
+}
+
+bool activeWindowProviderInstalled() {
+    return static_cast<bool>(activeWindowProvider());
+}
+
+bool hostEventRoundInstalled() {
+    return static_cast<bool>(hostEventRound());
+}

@@ -60,3 +60,8 @@ void setActiveWindowProvider(std::function<HWND()> provider);
 // Runs one round of the host's pending events, touching no window; a no-op headless.
 void runHostEvents();
 void setHostEventRound(std::function<void()> round);
+// Whether the host installed each of the four above.
+bool screenDPIProviderInstalled();
+bool messagePumpInstalled();
+bool activeWindowProviderInstalled();
+bool hostEventRoundInstalled();

@@ -41,6 +41,12 @@ void CDocument::setSavePrompt(SavePrompt prompt) {
 void CDocument::setSaveAsPrompt(SaveAsPrompt prompt) {
     documentSaveAsPrompt() = std::move(prompt);
 }
+bool CDocument::savePromptInstalled() {
+    return static_cast<bool>(documentSavePrompt());
+}
+bool CDocument::saveAsPromptInstalled() {
+    return static_cast<bool>(documentSaveAsPrompt());
+}
 
 std::string CDocument::askSavePath(CDocument& document) {
     const SaveAsPrompt& prompt = documentSaveAsPrompt();

@@ -60,9 +60,11 @@ class CDocument : public CCmdTarget {
     using SavePrompt = std::function<SavePromptAnswer(CDocument&)>;
     // Installs the prompt that SaveModified uses (null: changes are discarded without asking).
     static void setSavePrompt(SavePrompt prompt);
+    static bool savePromptInstalled();
     // Installs what asks for a path when a document without one is saved (null: save fails).
     using SaveAsPrompt = std::function<std::string(CDocument&)>;
     static void setSaveAsPrompt(SaveAsPrompt prompt);
+    static bool saveAsPromptInstalled();
     // Asks the installed save-as prompt for a path for the document (empty: none given).
     static std::string askSavePath(CDocument& document);
 

@@ -18,6 +18,12 @@ class DropDownListStyle : public QProxyStyle {
 }  // namespace
 
 void installDropDownLists(QApplication& application) {
+    // A second start-up in the same process keeps the style its widgets already use.
+    if (dropDownListsInstalled()) return;
     // The proxy wraps a fresh copy of the platform's default style; the application owns it.
     application.setStyle(new DropDownListStyle);
+}
+
+bool dropDownListsInstalled() {
+    return dynamic_cast<DropDownListStyle*>(QApplication::style()) != nullptr;
 }

@@ -6,3 +6,5 @@
 class QApplication;
 
 void installDropDownLists(QApplication& application);
+// Whether the application's style opens the lists below their fields.
+bool dropDownListsInstalled();

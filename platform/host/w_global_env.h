@@ -52,8 +52,10 @@ class WGlobalEnv : public JQGlobal::Env {
     // Gives the bitmap a promised clipboard image is rendered from (the painting engine's
     // current copy); asked when a reader wants the image.
     void setPromisedBitmapSource(std::function<FBitmap*()> source);
+    bool promisedBitmapSourceInstalled() const { return static_cast<bool>(promisedBitmap_); }
     // Caps Lock's toggle state; Qt has no portable query, so the program installs one.
     void setCapsLockProbe(std::function<bool()> probe) { capsLockProbe_ = std::move(probe); }
+    bool capsLockProbeInstalled() const { return static_cast<bool>(capsLockProbe_); }
     // Probes Caps Lock from the application's key events (see keyboardCapsLock); needs a
     // QGuiApplication.
     void watchCapsLock();

@@ -20,6 +20,7 @@
 #include "app/native/zjx_io.h"
 #include "app/prefs/zud_regist.h"
 #include "app/shell_seams.h"
+#include "books/pinsel/uzud_pinsel.h"
 #include "books/undo/undo_ring.h"
 #include "document/new_doc_request.h"
 #include "document/zud_doc.h"
@@ -95,10 +96,18 @@ TXWGlobalEnv& zudAppEnvironment() {
     return environment;
 }
 
+}  // namespace
+
 // The engine's edit actions (moving a selection or a float, the arrow keys, gradients) and what
 // the views read from the command panel when a command or a click needs it: the text tool's
 // colour choice and the magic wand's tolerance and range.
-void installProgramSources(TXWGlobalEnv& environment) {
+void installProgramSources() {
+    TXWGlobalEnv& environment = zudAppEnvironment();
+    // A copy reaches the clipboard as a promise; another program's paste renders the copy.
+    environment.setPromisedBitmapSource([]() -> JQ::FBitmap* {
+        UZudPinsel& engine = getPinsel();
+        return engine.clipboardCopies.count > 0 ? engine.clipboardCopies[0] : nullptr;
+    });
     JQ::Pinsel::installEditActions();
     setTextColourSource([](int32_t choice) {
         const JQ::DataColorParaBase& colour = getCommandPanel().colour();
@@ -121,6 +130,8 @@ void installProgramSources(TXWGlobalEnv& environment) {
     installDialogFocusReturn();
     installTextureFolderPicker();
 }
+
+namespace {
 
 // The path's full file-system form: absolute, without "." and "..".
 std::string zudAppFullPath(const char* path) {
@@ -303,7 +314,6 @@ bool CZudApp::InitInstance() {
         environmentStarted = true;
     }
     initLibraryEnvironment(environment);
-    installProgramSources(environment);
     initNewDocumentSettings(defaultPageSetup());
     applyDefaultPrinterPaper(defaultPageSetup());
     std::setlocale(LC_ALL, "");

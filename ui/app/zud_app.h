@@ -89,9 +89,11 @@ class CZudApp : public CWinApp {
     void setArguments(QStringList arguments) { arguments_ = std::move(arguments); }
     void setDialogs(AppDialogs dialogs) { dialogs_ = std::move(dialogs); }
     void setIccDialog(std::function<bool()> run) { dialogs_.runIccDialog = std::move(run); }
+    const AppDialogs& dialogs() const { return dialogs_; }
     AppIdleHooks& idleHooks() { return idleHooks_; }
     // Runs after a file opened (the layer book draws every row's thumbnail to the end).
     void setAfterFileOpened(std::function<void()> hook) { afterFileOpened_ = std::move(hook); }
+    bool afterFileOpenedInstalled() const { return static_cast<bool>(afterFileOpened_); }
     void setRecordingHost(MacroRecordingHost* host) { recordingHost_ = host; }
     void setSecondInstanceTiming(DdeClientTiming timing) { secondInstanceTiming_ = timing; }
     // Set when this process was a second start: its exit code (0 forwarded, 1 gave up).
@@ -176,3 +178,8 @@ class CZudApp : public CWinApp {
 
 // The application object of the process (null before it is made).
 CZudApp* zudApp();
+
+// What the views and the engine read from the program's own windows (the edit actions, the text
+// tool's colour, the magic wand's settings, Caps Lock): part of the program's start-up, before
+// the application starts.
+void installProgramSources();

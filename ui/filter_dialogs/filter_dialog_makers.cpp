@@ -220,9 +220,8 @@ const FilterDialogCommandRow* findFilterDialogCommand(const char* commandClass) 
 }
 
 void registerFilterDialogMakers() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    // Every call registers them again: a start-up after registerFilterCommandMakers (a second
+    // one in the same process) must not be left with the plain makers.
     for (const FilterDialogCommandRow& row : kFilterDialogCommands) row.registerMaker();
     // The Tools menu's fractal opens its dialog from here, above the frame's library.
     setFractalCommandRunner(&runFractalDialog);

@@ -64,6 +64,10 @@ void setFractalCommandRunner(FractalCommandRunner runner) {
     fractalRunner() = runner;
 }
 
+bool fractalCommandRunnerInstalled() {
+    return fractalRunner() != nullptr;
+}
+
 bool runFractal(UZudPinsel& engine, DocImageState* document, QWidget* parent) {
     return fractalRunner() && fractalRunner()(engine, document, parent);
 }

@@ -18,6 +18,7 @@ inline constexpr uint32_t kFractalCommand = 33704;
 // it (false when nothing was placed). Without one the command is greyed.
 using FractalCommandRunner = bool (*)(UZudPinsel& engine, DocImageState* document, QWidget* parent);
 void setFractalCommandRunner(FractalCommandRunner runner);
+bool fractalCommandRunnerInstalled();
 bool runFractal(UZudPinsel& engine, DocImageState* document, QWidget* parent);
 
 // The picture tools rule: the engine's current layer is a visible RGB or CMYK layer.

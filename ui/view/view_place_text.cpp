@@ -73,6 +73,10 @@ void setTextColourSource(std::function<TextColour(int32_t choice)> source) {
     placeTextColourSource() = std::move(source);
 }
 
+bool textColourSourceInstalled() {
+    return static_cast<bool>(placeTextColourSource());
+}
+
 TextPlaceResult placeToolText(UZudPinsel& engine, DocImageState* doc, const TextToolSettings& s,
                               uint8_t charSet, int32_t x, int32_t y, const TextColour& colour) {
     TextPlaceResult result;

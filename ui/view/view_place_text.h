@@ -41,3 +41,4 @@ TextPlaceResult placeToolText(UZudPinsel& engine, DocImageState* doc, const Text
 // installs its colour record; until then every choice is its drawing colour.
 TextColour textColourOfChoice(int32_t choice);
 void setTextColourSource(std::function<TextColour(int32_t choice)> source);
+bool textColourSourceInstalled();

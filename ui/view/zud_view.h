@@ -317,6 +317,8 @@ class CZudView : public CZudViewBase, public BookView {
     void startTextAt(int32_t x, int32_t y) override { placeTextAt(x, y); }
     BookPoint screenPointOf(float x, float y) const override;
     bool hasParentFrame() const override { return parentWidget() != nullptr; }
+    // A float dragged out of another document's window onto this one (zud_view_drop.cpp).
+    void dropFloat(std::unique_ptr<JQ::FBitmap> bitmap) override;
 
   protected:
     bool event(QEvent* e) override;

@@ -31,6 +31,12 @@ void CZudView::acceptDroppedImage(std::unique_ptr<JQ::FBitmap> image) {
     }
 }
 
+void CZudView::dropFloat(std::unique_ptr<JQ::FBitmap> bitmap) {
+    // The engine works on this document while the float is placed.
+    bindEngine();
+    placeFloatAtCentre(std::move(bitmap));
+}
+
 bool CZudView::dropImageAtPoint(QPoint global, std::unique_ptr<JQ::FBitmap> image) {
     for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget()) {
         if (auto* view = dynamic_cast<CZudView*>(w)) {

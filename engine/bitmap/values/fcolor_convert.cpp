@@ -49,4 +49,8 @@ void setColorConverters(CmykToRgbFn toRgb, RgbToCmykFn toCmyk) {
     g_toCmyk = toCmyk ? toCmyk : &plainRgbToCmyk16;
 }
 
+bool colorConvertersInstalled() {
+    return g_toRgb != &plainCmykToRgb16 && g_toCmyk != &plainRgbToCmyk16;
+}
+
 }  // namespace JQ

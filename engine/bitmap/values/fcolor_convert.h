@@ -19,6 +19,8 @@ void rgbToCmyk16(uint16_t r, uint16_t g, uint16_t b, uint16_t& c, uint16_t& m, u
 
 // Installs the converters (null restores the stand-in for that direction).
 void setColorConverters(CmykToRgbFn toRgb, RgbToCmykFn toCmyk);
+// Whether both directions use installed converters rather than the stand-ins.
+bool colorConvertersInstalled();
 
 // The stand-in rules: r = (65535 - c) (65535 - k) / 65535 on the 65535 scale; k = 65535 - max,
 // c = (max - r) * 65535 / max.

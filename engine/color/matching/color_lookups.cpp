@@ -154,6 +154,10 @@ void setDisplayChangeHook(void (*hook)()) {
     g_displayChangeHook = hook;
 }
 
+bool displayChangeHookInstalled() {
+    return g_displayChangeHook != nullptr;
+}
+
 bool tablesInstalled() {
     return g_grids != nullptr;
 }

@@ -24,6 +24,7 @@ inline void installColorMatchTables(const ColorMatchTables& tables) {
 }
 // Called after every initColorMatchTables; the display registry installs it.
 void setDisplayChangeHook(void (*hook)());
+bool displayChangeHookInstalled();
 // True once initColorMatchTables has run (the lookups may be used).
 bool tablesInstalled();
 // Back to the state before the first initColorMatchTables, as a new process starts: for tests

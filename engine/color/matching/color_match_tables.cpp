@@ -44,6 +44,10 @@ void setProfileLoader(ProfileLoader loader) {
     g_profileLoader = loader;
 }
 
+bool profileLoaderInstalled() {
+    return g_profileLoader != nullptr;
+}
+
 ColorMatchTables::ColorMatchTables(const char* fileName) {
     if (fileName) read(fileName);
 }

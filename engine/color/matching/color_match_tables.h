@@ -43,6 +43,7 @@ class ProfileTransforms {
 using ProfileLoader = std::unique_ptr<ProfileTransforms> (*)(const char* path, int32_t intent);
 // Installed by the profile reader at start-up; until then every builder fails.
 void setProfileLoader(ProfileLoader loader);
+bool profileLoaderInstalled();
 
 // Destinations of expandInto, each of the size named beside it.
 struct ColorMatchCells {

@@ -98,6 +98,10 @@ void installPluginModuleFactory(PluginModuleFactory factory) {
     inProcessInstalledFactory() = std::move(factory);
 }
 
+bool pluginModuleFactoryInstalled() {
+    return static_cast<bool>(inProcessInstalledFactory());
+}
+
 std::unique_ptr<PluginModule> makePluginModule() {
     const PluginModuleFactory& factory = inProcessInstalledFactory();
     return factory ? factory() : makeInProcessPluginModule();

@@ -37,6 +37,10 @@ void installPluginHostUi(PluginHostUi* ui) {
     hostUiInstalled() = ui;
 }
 
+bool pluginHostUiInstalled() {
+    return hostUiInstalled() != nullptr;
+}
+
 PluginHostUi& pluginHostUi() {
     static HeadlessPluginHostUi headless;
     PluginHostUi* ui = hostUiInstalled();

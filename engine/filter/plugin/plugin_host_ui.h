@@ -28,6 +28,7 @@ class PluginHostUi {
 
 // Installs the interface (not owned; null restores the built-in fallback).
 void installPluginHostUi(PluginHostUi* ui);
+bool pluginHostUiInstalled();
 PluginHostUi& pluginHostUi();
 
 }  // namespace JQ::Pinsel

@@ -50,6 +50,7 @@ using PluginModuleFactory = std::function<std::unique_ptr<PluginModule>()>;
 // Every new FilterPSPlugin gets its module from the installed factory; the in-process form
 // until one is installed. An empty factory restores that default.
 void installPluginModuleFactory(PluginModuleFactory factory);
+bool pluginModuleFactoryInstalled();
 std::unique_ptr<PluginModule> makePluginModule();
 
 // Reads a module's exported resource table, bounded: at most `maxRecords` records, each record's

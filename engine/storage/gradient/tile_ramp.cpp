@@ -77,6 +77,10 @@ void setRampResizer(RampResizer resizer) {
     installedResizer = resizer;
 }
 
+bool rampResizerInstalled() {
+    return installedResizer != nullptr;
+}
+
 bool buildTileRamp(FBitmapGrad& grad) {
     if (!grad.contentPlane || !installedResizer) return false;
     const bool stale = grad.rampStale != 0;

@@ -18,6 +18,7 @@ namespace JQ {
 // here; tests install their own.
 using RampResizer = FBitmap* (*)(FBitmap& source, int32_t width, int32_t height);
 void setRampResizer(RampResizer resizer);
+bool rampResizerInstalled();
 
 enum FixedDirection : int32_t {
     directionAcross = 0,    // x / width

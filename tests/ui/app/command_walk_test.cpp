@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -46,15 +47,12 @@
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
+#include "program/start/program_start.h"
 #include "tests/imgcore/dialogs/file_dialog_key_targets.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "tools/params/cmd/data_cmd_para_base.h"
-#include "ui/app/stereo_pattern_source.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
-#include "ui/books/book_pages_wiring.h"
-#include "ui/colour/colour_windows.h"
-#include "ui/filter_dialogs/filter_dialog_makers.h"
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/boxes/cp_book_box.h"
 #include "ui/panel/boxes/cp_color_box.h"
@@ -62,7 +60,6 @@
 #include "ui/panel/colour/pages/sample_box_base.h"
 #include "ui/panel/window/command_panel_wnd.h"
 #include "ui/view/commands/dialog_worker.h"
-#include "ui/view/filter/view_filter_wiring.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -256,11 +253,6 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
     void SetUp() override {
         PrivateFoldersTest::SetUp();
         // The walk's own copies of the fixtures: a command may save over its document.
-        registerFilterCommandMakers();
-        installViewFilterSeams();
-        // The book box's pages, as the program installs them.
-        installBookPages();
-        installStereoPatternLoader();
     }
     void TearDown() override {
         answerer.stop();
@@ -320,6 +312,8 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
         QStringList line{QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
                          QString::fromStdString(document.string())};
         app = std::make_unique<CZudApp>();
+        // Every dialog and window the program installs, through its own start-up.
+        installProgram(*app);
         app->setArguments(line);
         if (!app->InitInstance()) return false;
         frame = app->m_pMainWnd;
@@ -471,7 +465,9 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
         answerer.start();
         action->trigger();
         pumpUntil([] { return false; }, 30);
-        for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i)
+        for (int i = 0;
+             i < 100 && (QApplication::activeModalWidget() || QApplication::activePopupWidget());
+             ++i)
             pumpUntil([] { return false; }, 10);
         // A filter that goes on in its worker ends with a message to the view.
         pumpUntil([this] { return !anyDocumentBusy(); }, 20000);
@@ -703,13 +699,20 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
             // the release.
             {
                 const QPointF at(control->rect().center());
+                // The pointer stays over the control: a menu button's hover check reads where it
+                // is, and a loaded machine may run that check before the press.
+                QCursor::setPos(control->mapToGlobal(control->rect().center()));
                 QMouseEvent hover(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton,
                                   Qt::NoButton, Qt::NoModifier);
                 QApplication::sendEvent(control, &hover);
             }
             QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
             pumpUntil([] { return false; }, 10);
-            for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i)
+            // A popup the control dropped (not modal) is waited for too, however slow the
+            // answerer's turn comes.
+            for (int i = 0; i < 100 && (QApplication::activeModalWidget() ||
+                                        QApplication::activePopupWidget());
+                 ++i)
                 pumpUntil([] { return false; }, 10);
             pumpUntil([this] { return !anyDocumentBusy(); }, 20000);
             answerer.stop();
@@ -850,13 +853,6 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
 // kind: the dialogs are the same on every kind that enables them.
 class CommandWalkDialogKeys : public CommandWalk {
   protected:
-    // The program's dialogs behind the Filter menu and the colour windows, installed as the
-    // program installs them at start.
-    void SetUp() override {
-        CommandWalk::SetUp();
-        registerFilterDialogMakers();
-        installColourWindows();
-    }
     void TearDown() override {
         CommandWalk::TearDown();
         registerFilterCommandMakers();
@@ -872,7 +868,9 @@ class CommandWalkDialogKeys : public CommandWalk {
         answerer.start();
         action->trigger();
         pumpUntil([] { return false; }, 30);
-        for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i)
+        for (int i = 0;
+             i < 100 && (QApplication::activeModalWidget() || QApplication::activePopupWidget());
+             ++i)
             pumpUntil([] { return false; }, 10);
         pumpUntil([this] { return !anyDocumentBusy(); }, 20000);
         answerer.stop();

@@ -1,7 +1,7 @@
 #pragma once
 // The whole program in this process over private folders: started with a command line as a
-// user's start would be, and ended (its documents and windows with it) by stop() or the test's
-// end.
+// user's start would be, through the program's own start-up, and ended (its documents and
+// windows with it) by stop() or the test's end.
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
 
@@ -27,6 +28,7 @@ class ProgramTest : public PrivateFoldersTest {
         QStringList line{QStringLiteral("lumicraft"), QStringLiteral("-nosplash")};
         for (const std::string& a : arguments) line << QString::fromStdString(a);
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments(line);
         return app->InitInstance();
     }

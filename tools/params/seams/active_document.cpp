@@ -15,6 +15,10 @@ void installActiveDocumentSource(ActiveDocumentSource source) {
     installedDocumentSource() = std::move(source);
 }
 
+bool activeDocumentSourceInstalled() {
+    return static_cast<bool>(installedDocumentSource());
+}
+
 DocImageState* activeDocumentState() {
     const ActiveDocumentSource& source = installedDocumentSource();
     return source ? source() : nullptr;

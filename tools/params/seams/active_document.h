@@ -11,6 +11,7 @@ namespace JQ {
 using ActiveDocumentSource = std::function<DocImageState*()>;
 
 void installActiveDocumentSource(ActiveDocumentSource source);
+bool activeDocumentSourceInstalled();
 DocImageState* activeDocumentState();
 
 }  // namespace JQ

@@ -15,6 +15,10 @@ void setColorChooser(ColorChooser chooser) {
     installedChooser() = std::move(chooser);
 }
 
+bool colorChooserInstalled() {
+    return static_cast<bool>(installedChooser());
+}
+
 std::optional<ColorSpec> chooseColor(QWidget* owner, const ColorSpec& current) {
     if (installedChooser()) return installedChooser()(owner, current);
     const QColor start =

@@ -14,4 +14,5 @@ class QWidget;
 using ColorChooser = std::function<std::optional<ColorSpec>(QWidget* owner, const ColorSpec&)>;
 
 void setColorChooser(ColorChooser chooser);
+bool colorChooserInstalled();
 std::optional<ColorSpec> chooseColor(QWidget* owner, const ColorSpec& current);

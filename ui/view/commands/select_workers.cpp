@@ -40,6 +40,10 @@ void setMagicWandFloodSource(std::function<MagicWandFlood()> source) {
     magicWandFloodSource() = std::move(source);
 }
 
+bool magicWandFloodSourceInstalled() {
+    return static_cast<bool>(magicWandFloodSource());
+}
+
 MagicWandFlood magicWandFlood() {
     if (magicWandFloodSource()) return magicWandFloodSource()();
     const JQ::SelStickBlock fresh;

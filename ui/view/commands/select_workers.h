@@ -15,6 +15,7 @@ struct MagicWandFlood {
     int32_t second = 0;
 };
 void setMagicWandFloodSource(std::function<MagicWandFlood()> source);
+bool magicWandFloodSourceInstalled();
 MagicWandFlood magicWandFlood();
 
 int selectAllWorker(CZudView& view);

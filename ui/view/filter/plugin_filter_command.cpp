@@ -51,6 +51,10 @@ void installPluginEntryLookup(PluginEntryLookup lookup) {
     pluginEntryLookup() = std::move(lookup);
 }
 
+bool pluginEntryLookupInstalled() {
+    return static_cast<bool>(pluginEntryLookup());
+}
+
 bool pluginFilterApplies(CZudView& view, int32_t commandId) {
     // A busy document (a handed-over run, accelerators meanwhile) runs nothing.
     return view.getDocState() && !viewDocumentBusy(view) && view.getPinsel().target &&

@@ -19,6 +19,7 @@ inline constexpr int32_t kPluginFilterLastCommand = 35900;
 // scanned at start-up (tests install their own).
 using PluginEntryLookup = std::function<std::optional<PluginEntry>(int32_t index)>;
 void installPluginEntryLookup(PluginEntryLookup lookup);
+bool pluginEntryLookupInstalled();
 
 // Enabled on a document that is not busy, for an index with an entry.
 bool pluginFilterApplies(CZudView& view, int32_t commandId);
