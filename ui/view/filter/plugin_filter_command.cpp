@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "books/pinsel/uzud_pinsel.h"
+#include "books/shell/doc_image_state.h"
 #include "engine/filter/plugin/filter_ps_plugin.h"
 #include "engine/pinsel/compose_filter.h"
 #include "engine/pinsel/paint.h"
@@ -73,6 +74,7 @@ bool runPluginFilter(CZudView& view, int32_t commandId) {
     const uint64_t window = top ? static_cast<uint64_t>(top->effectiveWinId()) : 0;
     JQ::Pinsel::FilterPSPlugin plugin(entry->path, window, entry->index);
     if (!plugin.loaded) return false;
+    plugin.resolution = view.getDocState()->resolution;
     JQ::Pinsel::ComposeFilter compose;
     compose.filter = &plugin;
     if (QWidget* w = view.window()) w->repaint();
