@@ -69,6 +69,7 @@
 #include "ui/print/default_paper.h"
 #include "ui/print/zud_print_dialog.h"
 #include "ui/view/commands/select_workers.h"
+#include "ui/view/filter/plugin_escape.h"
 #include "ui/view/view_place_text.h"
 #include "ui/view/zud_view.h"
 
@@ -116,6 +117,7 @@ void installProgramSources(TXWGlobalEnv& environment) {
         return MagicWandFlood{values.tolerance, values.rangeExtension};
     });
     environment.watchCapsLock();
+    installPluginEscape();
 }
 
 // The path's full file-system form: absolute, without "." and "..".

@@ -10,6 +10,7 @@
 #include "engine/pinsel/paint.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/view/filter/one_shot_filters.h"
+#include "ui/view/filter/plugin_escape.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -46,6 +47,18 @@ struct PluginBusyScope {
     PluginBusyScope& operator=(const PluginBusyScope&) = delete;
 };
 
+// The wait cursor for the run, taken back however the run ends.
+struct PluginWaitCursorScope {
+    PluginWaitCursorScope() {
+        if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~PluginWaitCursorScope() {
+        if (qApp) QApplication::restoreOverrideCursor();
+    }
+    PluginWaitCursorScope(const PluginWaitCursorScope&) = delete;
+    PluginWaitCursorScope& operator=(const PluginWaitCursorScope&) = delete;
+};
+
 }  // namespace
 
 void installPluginEntryLookup(PluginEntryLookup lookup) {
@@ -59,6 +72,12 @@ bool pluginFilterApplies(CZudView& view, int32_t commandId) {
 }
 
 bool runPluginFilter(CZudView& view, int32_t commandId) {
+    if (!pluginFilterApplies(view, commandId)) return false;
+    // The GUI thread is held while the plug-in runs: the menu that chose it leaves the screen,
+    // and what it covered is drawn again, first (no input is read meanwhile).
+    syncWindowSystem();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (QWidget* w = view.window()) w->repaint();
     if (!pluginFilterApplies(view, commandId)) return false;
     const std::optional<PluginEntry> entry = pluginEntryOfCommand(commandId);
     UZudPinsel& engine = view.getPinsel();
@@ -77,12 +96,12 @@ bool runPluginFilter(CZudView& view, int32_t commandId) {
     plugin.resolution = view.getDocState()->resolution;
     JQ::Pinsel::ComposeFilter compose;
     compose.filter = &plugin;
-    if (QWidget* w = view.window()) w->repaint();
     {
         PluginBusyScope busy(view);
-        if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+        // Esc while the plug-in runs: the engine asks for it as it waits on the runner.
+        PluginEscapeScope escape(view.window());
+        PluginWaitCursorScope wait;
         engine.runCompose(view.getDocState(), &compose, nullptr);
-        if (qApp) QApplication::restoreOverrideCursor();
     }
     view.update();
     return true;
