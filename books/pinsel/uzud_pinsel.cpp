@@ -126,6 +126,10 @@ bool UZudPinsel::updateProgress(int32_t delta) {
     return true;
 }
 
+int32_t UZudPinsel::documentResolution(DocImageState* doc) {
+    return doc ? doc->resolution : 0;
+}
+
 int32_t UZudPinsel::clock() {
     // The engine compares differences of its 32-bit clock, which stay right across a wrap.
     return static_cast<int32_t>(static_cast<uint32_t>(books::clockMilliseconds()));

@@ -35,6 +35,7 @@ class UZudPinsel : public JQ::Pinsel::Engine {
     int32_t dropTargetKind(DocImageState* doc, const TmpPoint& at) override;
     void dropFloat(DocImageState* doc, const TmpPoint& at, JQ::FBitmap* bitmap) override;
     bool editTextAttributes(void* record) override;
+    int32_t documentResolution(DocImageState* doc) override;
     void showBusy() override;
     void hideBusy() override;
     bool continueBusy() override;

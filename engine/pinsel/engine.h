@@ -62,6 +62,7 @@ class Engine : public FBitmap::Progress, public FBitmap::Clock {
     Array<FBitmap*> clipboardCopies;              // owned
     Array<FBitmap*> clipboardSources;             // the layer each copy came from
     FBitmap* lastCopied = nullptr;
+    int32_t clipboardResolution = 0;  // dpi of the document the copies came from; 0: none
     std::unique_ptr<Drafter> drafter;
     Paint paint;
     Paint subPaint;
@@ -145,6 +146,8 @@ class Engine : public FBitmap::Progress, public FBitmap::Clock {
     // Takes the bitmap.
     virtual void dropFloat(DocImageState*, const TmpPoint&, FBitmap* bitmap);
     virtual bool editTextAttributes(void* /*record*/) { return false; }
+    // The document's resolution in dots per inch, 0 when unknown; its copies keep it.
+    virtual int32_t documentResolution(DocImageState*) { return 0; }
     virtual void showBusy() {}
     virtual void hideBusy() {}
     virtual bool continueBusy() { return true; }

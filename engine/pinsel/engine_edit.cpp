@@ -262,7 +262,7 @@ bool Engine::clipboardImageInfo(void* window, int32_t& width, int32_t& height, i
     kind = first->kind();
     width = first->width;
     height = first->height;
-    resolution = 0;
+    resolution = clipboardResolution;
     const FBitmap* probe = first;
     if (first->isMultiPlane() && first->planeCount() > 0 && first->plane(0))
         probe = first->plane(0);
@@ -271,7 +271,7 @@ bool Engine::clipboardImageInfo(void* window, int32_t& width, int32_t& height, i
     return true;
 }
 
-bool Engine::copy(DocImageState* /*doc*/, void* window) {
+bool Engine::copy(DocImageState* doc, void* window) {
     if (isPathMode()) {
         editDropCopies(*this);
         drafter->editCopy(nullptr);
@@ -293,6 +293,7 @@ bool Engine::copy(DocImageState* /*doc*/, void* window) {
         }
         editDropCopies(*this);
         lastCopied = target;
+        clipboardResolution = documentResolution(doc);
         clipboardSources.add(target);
         clipboardCopies.add(c.release());
         if (window && env) env->copyImage(nullptr, window, true);
@@ -300,6 +301,7 @@ bool Engine::copy(DocImageState* /*doc*/, void* window) {
     }
     editDropCopies(*this);
     lastCopied = target;
+    clipboardResolution = documentResolution(doc);
     for (FBitmap* f : r->editList) {
         if (!f || !f->visible) continue;
         clipboardSources.add(f->parent);

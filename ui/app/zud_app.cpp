@@ -72,6 +72,7 @@
 #include "ui/print/default_paper.h"
 #include "ui/print/zud_print_dialog.h"
 #include "ui/view/commands/select_workers.h"
+#include "ui/view/filter/plugin_escape.h"
 #include "ui/view/view_place_text.h"
 #include "ui/view/zud_view.h"
 
@@ -129,6 +130,7 @@ void installProgramSources() {
     environment.watchCapsLock();
     installDialogFocusReturn();
     installTextureFolderPicker();
+    installPluginEscape();
 }
 
 namespace {

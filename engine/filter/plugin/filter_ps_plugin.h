@@ -21,6 +21,8 @@ class FilterPSPlugin : public Filter {
     uint64_t platformWindow = 0;  // handed to plug-ins as their platform data
     uint8_t loaded = 0;           // the module offered at least one entry
     int32_t currentEntry = 0;     // the entry apply and showAbout use
+    // The document's resolution in dots per inch, told to the plug-in; 0 when it has none.
+    int32_t resolution = 0;
     // The engine's drawing colours at the last run; black and white until then.
     FColorValue foregroundColour{FColor16(0, 0, 0, 0xFFFF)};
     FColorValue backgroundColour{FColor16(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF)};

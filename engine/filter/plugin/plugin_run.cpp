@@ -29,6 +29,7 @@ constexpr uint8_t kCaseWritesOutside = 0x08;
 constexpr uint8_t kHandlingNone = 1;
 constexpr uint8_t kHandlingWhiteMatte = 4;
 constexpr int32_t kRunTileSize = 128;
+// About 72 dpi as 16.16, for a document without a resolution.
 constexpr int32_t kRunDefaultResolution = 0x47FFB4;
 
 std::atomic<PluginRunState*> runActiveState{nullptr};
@@ -92,8 +93,10 @@ void runFillRecord(PluginRunState& s, FilterPSPlugin& plugin, int32_t filterCase
     r.autoMask = (s.caseInfo.flags1 & kCaseWritesOutside) ? 0 : 1;
     r.hostSig = L8BF_CODE('8', 'B', 'I', 'M');
     r.imageMode = runImageModeOf(s.colourPlanes);
-    r.imageHRes = kRunDefaultResolution;
-    r.imageVRes = kRunDefaultResolution;
+    // 16.16 dots per inch; beyond 32767 dpi the value would not fit, so none is told.
+    const int32_t dpi = plugin.resolution;
+    r.imageHRes = dpi > 0 && dpi <= 0x7FFF ? dpi << 16 : kRunDefaultResolution;
+    r.imageVRes = r.imageHRes;
     r.floatCoord = {floatCoord.y, floatCoord.x};
     r.wholeSize = {layer.height, layer.width};
     r.monitor = {0x23333, 0xA3D7, 0x547A, 0x4CCC, 0x9999, 0x2666, 0xF5C, 0x4FC7, 0x5439, 0x10000};

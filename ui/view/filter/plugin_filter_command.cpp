@@ -4,11 +4,13 @@
 #include <QWidget>
 
 #include "books/pinsel/uzud_pinsel.h"
+#include "books/shell/doc_image_state.h"
 #include "engine/filter/plugin/filter_ps_plugin.h"
 #include "engine/pinsel/compose_filter.h"
 #include "engine/pinsel/paint.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/view/filter/one_shot_filters.h"
+#include "ui/view/filter/plugin_escape.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -45,6 +47,18 @@ struct PluginBusyScope {
     PluginBusyScope& operator=(const PluginBusyScope&) = delete;
 };
 
+// The wait cursor for the run, taken back however the run ends.
+struct PluginWaitCursorScope {
+    PluginWaitCursorScope() {
+        if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~PluginWaitCursorScope() {
+        if (qApp) QApplication::restoreOverrideCursor();
+    }
+    PluginWaitCursorScope(const PluginWaitCursorScope&) = delete;
+    PluginWaitCursorScope& operator=(const PluginWaitCursorScope&) = delete;
+};
+
 }  // namespace
 
 void installPluginEntryLookup(PluginEntryLookup lookup) {
@@ -63,6 +77,12 @@ bool pluginFilterApplies(CZudView& view, int32_t commandId) {
 
 bool runPluginFilter(CZudView& view, int32_t commandId) {
     if (!pluginFilterApplies(view, commandId)) return false;
+    // The GUI thread is held while the plug-in runs: the menu that chose it leaves the screen,
+    // and what it covered is drawn again, first (no input is read meanwhile).
+    syncWindowSystem();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (QWidget* w = view.window()) w->repaint();
+    if (!pluginFilterApplies(view, commandId)) return false;
     const std::optional<PluginEntry> entry = pluginEntryOfCommand(commandId);
     UZudPinsel& engine = view.getPinsel();
     const JQ::DataColorParaBase& colours = getCommandPanel().colour();
@@ -77,14 +97,15 @@ bool runPluginFilter(CZudView& view, int32_t commandId) {
     const uint64_t window = top ? static_cast<uint64_t>(top->effectiveWinId()) : 0;
     JQ::Pinsel::FilterPSPlugin plugin(entry->path, window, entry->index);
     if (!plugin.loaded) return false;
+    plugin.resolution = view.getDocState()->resolution;
     JQ::Pinsel::ComposeFilter compose;
     compose.filter = &plugin;
-    if (QWidget* w = view.window()) w->repaint();
     {
         PluginBusyScope busy(view);
-        if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+        // Esc while the plug-in runs: the engine asks for it as it waits on the runner.
+        PluginEscapeScope escape(view.window());
+        PluginWaitCursorScope wait;
         engine.runCompose(view.getDocState(), &compose, nullptr);
-        if (qApp) QApplication::restoreOverrideCursor();
     }
     view.update();
     return true;
