@@ -43,6 +43,7 @@
 #include "engine/display/resource_images.h"
 #include "engine/filter/plugin/plugin_host_ui.h"
 #include "engine/filter/plugin/plugin_module.h"
+#include "engine/filter/plugin/runner/runner_module.h"
 #include "engine/pinsel/aid.h"
 #include "engine/pinsel/drafter.h"
 #include "engine/pinsel/filter.h"
@@ -389,18 +390,6 @@ struct Seam {
     const char* defaultIsRight = nullptr;
 };
 
-// The seams other branches of this round wire; to be emptied when those land.
-const std::map<std::string, const char*> kSeamsWiredOnOtherBranches = {
-    {"setPluginEscapeProbe", "Esc ends a plug-in that no longer answers"},
-    {"UZudEleUndo::openAsNewDocument", "呼び出し opens the undo book's snapshot"},
-    {"setPrinterColorMatch", "the ICC settings reach the printing"},
-    {"setScannerColorMatch", "the ICC settings reach the scanner"},
-    {"setTextureFolderAsker", "フォルダ変更 of the texture and tone pages"},
-    {"page setup's background colour 1190", "the colour choice over the background colour"},
-    {"FrameBookShell::dropMaskThumbnail", "the channel book after the undo of a mask"},
-    {"FrameBookShell::refreshChannelRows", "the channel book after the undo of a mask"},
-};
-
 // Setters the sources declare in a seam's shape that install nothing the program runs on.
 const std::map<std::string, const char*> kNotSeams = {
     {"setShapeDistance", "draws a gradient's distance field"},
@@ -464,7 +453,7 @@ std::vector<Seam> programSeams(CZudApp& app) {
         {"FilterColorQuantize::setQuantizeFunction", nullptr, kTestsOnly},
         {"setFilterSeedSource", nullptr, kTestsOnly},
         {"setStereoPatternLoader", [] { return stereoPatternLoader() != nullptr; }},
-        {"setPluginEscapeProbe", nullptr},
+        {"setPluginEscapeProbe", JQ::Pinsel::pluginEscapeProbeInstalled},
         // The image library.
         {"installImgcoreGuiServices", [] { return imgcoreGuiServices() != nullptr; }},
         {"setScreenDPIProvider", screenDPIProviderInstalled},
@@ -551,6 +540,7 @@ std::vector<Seam> programSeams(CZudApp& app) {
         {"setFilterDialogStore", nullptr, "the application's store by default"},
         {"setStereoviewPathPicker", nullptr, "the application's open dialog by default"},
         {"setToneCurveFileAsker", nullptr, "the common file dialog by default"},
+        {"setPluginEscapeWatchMaker", nullptr, "the window system's keyboard by default"},
         {"setPrintDeviceOpener", nullptr, "the printers' own devices by default"},
         {"registerButtonBitmap", nullptr, "the pictures' table the panel fills as it is made"},
         {"setBookBoxPageMaker", nullptr, "each tab's page, checked above by its hooks"},
@@ -620,7 +610,6 @@ TEST_F(ProgramWiringTest, EverySeamIsInstalledOrItsDefaultIsRight) {
     std::set<std::string> named;
     for (const Seam& seam : programSeams(*app)) {
         named.insert(seam.name);
-        if (kSeamsWiredOnOtherBranches.count(seam.name)) continue;
         if (!seam.installed) {
             EXPECT_NE(seam.defaultIsRight, nullptr)
                 << seam.name << ": nothing tells whether it is installed";
@@ -711,9 +700,7 @@ TEST_F(ProgramWiringTest, EverySeamTheSourcesDeclareIsListed) {
     std::set<std::string> seen;
     for (const DeclaredSetter& setter : declared) {
         seen.insert(setter.name);
-        if (listed.count(setter.name) || kNotSeams.count(setter.name) ||
-            kSeamsWiredOnOtherBranches.count(setter.name))
-            continue;
+        if (listed.count(setter.name) || kNotSeams.count(setter.name)) continue;
         ADD_FAILURE() << setter.name << " (" << setter.where
                       << ") is not in the program's seams: list it with a way to tell whether it "
                          "is installed, or with why its default is right";

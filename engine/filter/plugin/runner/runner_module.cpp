@@ -238,6 +238,11 @@ void setPluginEscapeProbe(std::function<bool()> probe) {
     runnerEscapeProbe = std::move(probe);
 }
 
+bool pluginEscapeProbeInstalled() {
+    std::lock_guard lock(runnerEscapeMutex);
+    return bool(runnerEscapeProbe);
+}
+
 std::unique_ptr<PluginModule> makeRunnerPluginModule(RunnerModuleOptions options) {
     return std::make_unique<RunnerPluginModule>(options);
 }

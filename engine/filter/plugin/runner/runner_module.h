@@ -22,6 +22,7 @@ struct RunnerModuleOptions {
 // Whether the user asked to stop the running filter (Esc); polled while a runner is busy. The
 // program installs one; without it a busy runner is waited for.
 void setPluginEscapeProbe(std::function<bool()> probe);
+bool pluginEscapeProbeInstalled();
 
 std::unique_ptr<PluginModule> makeRunnerPluginModule(RunnerModuleOptions options = {});
 
