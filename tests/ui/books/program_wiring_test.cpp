@@ -583,7 +583,8 @@ std::vector<Seam> programSeams(CZudApp& app) {
             {"registerFilterMaker " + std::to_string(row.commandId), [&row] {
                  std::unique_ptr<CFilterBase> command = createFilter(row.commandId);
                  if (!command) return false;
-                 const std::type_info& made = typeid(*command);
+                 const CFilterBase& base = *command;
+                 const std::type_info& made = typeid(base);
                  return dynamic_cast<CFilterDialog*>(command.get()) != nullptr ||
                         made ==
                             typeid(PlatformDialogFilterCommand<CFilterMozaic, FilterMozaicDlg>) ||
