@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -25,9 +26,10 @@ namespace fs = std::filesystem;
 class CmmInstall : public ::testing::Test {
   protected:
     void SetUp() override {
-        env = fs::temp_directory_path() /
-              ("cmm_env_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a '/': one folder per test, not a folder in one.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        env = fs::temp_directory_path() / ("cmm_env_" + std::to_string(::getpid()) + "_" + name);
         fs::create_directories(env);
         ::setenv("LUMICRAFT_ENV", env.c_str(), 1);
     }
