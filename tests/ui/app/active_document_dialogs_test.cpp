@@ -24,6 +24,7 @@
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/view.h"
+#include "program/start/program_start.h"
 #include "recorder/macro.h"
 #include "recorder/macro_command_table.h"
 #include "tests/ui/app/app_ui_test_support.h"
@@ -165,6 +166,7 @@ class ActiveDocumentDialogs : public appuitest::PrivateFoldersTest,
         line << QString::fromStdString(picture("x1.png", qRgb(200, 0, 0)).string())
              << QString::fromStdString(picture("x2.png", qRgb(0, 0, 200)).string());
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments(line);
         if (!app->InitInstance()) return false;
         frame = dynamic_cast<CZudMainFrame*>(app->m_pMainWnd);

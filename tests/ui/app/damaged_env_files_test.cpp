@@ -14,6 +14,7 @@
 
 #include "app/env/program_folder.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "program/start/program_start.h"
 #include "recorder/recorder_file.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/damaged_env_notice.h"
@@ -59,6 +60,7 @@ class DamagedEnvFiles : public appuitest::PrivateFoldersTest {
         // The book box's pages, as the program installs them: the recorder book reads its file.
         installBookPages();
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
         return app->InitInstance();
     }

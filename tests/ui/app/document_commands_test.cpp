@@ -3,7 +3,10 @@
 // of commands that would do nothing.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
@@ -59,6 +63,7 @@ class DocumentCommandsTest : public appuitest::PrivateFoldersTest {
         QStringList line{QStringLiteral("lumicraft"), QStringLiteral("-nosplash")};
         for (const auto& d : documents) line << QString::fromStdString(d.string());
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments(line);
         if (!app->InitInstance()) return nullptr;
         // Messages are kept, not shown: nobody would answer them here.
@@ -120,7 +125,21 @@ TEST_F(DocumentCommandsTest, AFilterFromTheMenuChangesTheCurrentLayerInOneUndoSt
     CZudDoc* doc = start({picture("a.png")});
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(app->m_pMainWnd->queryCommand(kGaussianBlur).enabled());
+    // The menu item opens the filter's dialog: confirmed with its OK button as it shows.
+    bool confirmed = false;
+    QTimer okPresser;
+    okPresser.setInterval(5);
+    QObject::connect(&okPresser, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        auto* ok = dialog ? dialog->findChild<QAbstractButton*>(QStringLiteral("1")) : nullptr;
+        if (!ok || confirmed) return;
+        confirmed = true;
+        ok->click();
+    });
+    okPresser.start();
     EXPECT_TRUE(app->m_pMainWnd->routeCommand(kGaussianBlur));
+    okPresser.stop();
+    EXPECT_TRUE(confirmed);
     ASSERT_TRUE(appuitest::pumpUntil([doc] { return doc->busy == 0; }, 20000));
     EXPECT_EQ(doc->state.undo.undoCount(), 1);
     EXPECT_TRUE(doc->IsModified());
@@ -146,9 +165,9 @@ TEST_F(DocumentCommandsTest, CommandsThatWouldDoNothingAreGreyed) {
     const Case cases[] = {
         {kRecentFirst, false, "the front document's own entry"},
         {kRecentFirst + 1, true, "another document's entry brings it forward"},
-        {kScroll, false, "its first record scrolls by nothing: waits for its dialog"},
+        {kScroll, true, "opens its dialog"},
         {kToneCurve, true, "applies its state, or opens its window when one is registered"},
-        {kGaussianBlur, true, "runs its last parameters"},
+        {kGaussianBlur, true, "opens its dialog"},
         {57649, false, "no minimised window to arrange"},
         {33216, true, "shows and hides the command panel made with the frame"},
     };

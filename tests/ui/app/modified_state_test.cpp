@@ -26,6 +26,7 @@
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "tests/ui/app/question_answerer.h"
 #include "tests/ui/view/view_panel_tools.h"
@@ -105,6 +106,7 @@ class ModifiedState : public appuitest::PrivateFoldersTest {
         stop();
         installBookPages();
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
                            QString::fromStdString(file.string())});
         if (!app->InitInstance()) return nullptr;

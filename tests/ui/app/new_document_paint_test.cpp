@@ -19,6 +19,7 @@
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "tests/ui/view/view_panel_tools.h"
 #include "ui/app/zud_app.h"
@@ -116,6 +117,7 @@ class NewDocumentPaint : public appuitest::PrivateFoldersTest {
     // with its dialog answered as a user does; answers the new document, active and settled.
     CZudDoc* openThenNew() {
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
         EXPECT_TRUE(app->InitInstance());
         CMDIFrameWnd& main = *app->m_pMainWnd;

@@ -13,6 +13,7 @@
 
 #include "app/prefs/zud_regist.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/plugin_scan.h"
 #include "ui/app/zud_app.h"
@@ -196,6 +197,7 @@ class PluginScanAtStartTest : public PluginScanTest {
     }
     bool start(PluginEntryReader reader) {
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
         AppDialogs dialogs;
         dialogs.readPluginEntries = std::move(reader);

@@ -13,6 +13,7 @@
 #include "document/zud_doc.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "program/start/program_start.h"
 #include "recorder/macro.h"
 #include "recorder/macro_book_list.h"
 #include "tests/ui/app/app_ui_test_support.h"
@@ -66,6 +67,7 @@ TEST_F(SaveAsRecording, ASaveThatWentOnAsSaveAsIsRecordedAsSaveAsWithItsFile) {
     ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
     installBookPages();
     app = std::make_unique<CZudApp>();
+    installProgram(*app);
     app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
                        QString::fromStdString(picture.string())});
     ASSERT_TRUE(app->InitInstance());

@@ -15,6 +15,7 @@
 
 #include "document/zud_doc.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "tests/ui/app/question_answerer.h"
 #include "ui/app/zud_app.h"
@@ -100,6 +101,7 @@ class SaveOverOwnFile : public appuitest::PrivateFoldersTest {
     CZudDoc* start(const fs::path& document) {
         installBookPages();
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
                            QString::fromStdString(document.string())});
         if (!app->InitInstance()) return nullptr;

@@ -12,6 +12,7 @@
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "tests/ui/app/question_answerer.h"
 #include "ui/app/zud_app.h"
@@ -41,6 +42,7 @@ class SaveQuestionTest : public appuitest::PrivateFoldersTest {
     }
     CZudDoc* start(const std::filesystem::path& document) {
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
                            QString::fromStdString(document.string())});
         if (!app->InitInstance()) return nullptr;

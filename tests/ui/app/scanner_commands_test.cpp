@@ -23,6 +23,7 @@
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
@@ -49,6 +50,7 @@ class ScannerCommandsTest : public appuitest::PrivateFoldersTest {
              {"IMGCORE_TWAIN_AUTO", "IMGCORE_TWAIN_SELECT", "IMGCORE_TWAIN_DEVICE"})
             ::unsetenv(name);
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
         ASSERT_TRUE(app->InitInstance());
     }

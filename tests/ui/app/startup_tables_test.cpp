@@ -20,6 +20,7 @@
 #include "engine/color/matching/color_lookups.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
 #include "ui/view/zud_view.h"
@@ -186,6 +187,7 @@ TEST_P(StartupWithEnv, ACmykFileOpenedAtStartUpIsDrawnThroughTheTables) {
     // As in a new process: no tables until start-up installs them.
     JQ::cmm::resetTablesForTesting();
     app = std::make_unique<CZudApp>();
+    installProgram(*app);
     app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
                        QString::fromStdString(tiff.string())});
     ASSERT_TRUE(app->InitInstance());

@@ -20,6 +20,7 @@
 #include <map>
 
 #include "platform/docview/mdi_frame_wnd.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/widget_report.h"
 #include "ui/app/zud_app.h"
@@ -89,6 +90,7 @@ class WidgetReportTest : public appuitest::PrivateFoldersTest {
         QStringList line{QStringLiteral("lumicraft"), QStringLiteral("-nosplash")};
         for (const std::string& a : arguments) line << QString::fromStdString(a);
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments(line);
         AppDialogs dialogs;
         dialogs.chooseFilesToOpen = [](QWidget*, const std::string&) {

@@ -19,6 +19,7 @@
 
 #include "document/zud_doc.h"
 #include "engine/storage/archive/path_slot.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "tools/params/panel/command_panel.h"
 #include "ui/app/zud_app.h"
@@ -86,6 +87,7 @@ TEST_F(ZjxPathRecord, ShownForEditingWithoutACrash) {
 
     installBookPages();
     app = std::make_unique<CZudApp>();
+    installProgram(*app);
     app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
                        QString::fromStdString(document.string())});
     ASSERT_TRUE(app->InitInstance());

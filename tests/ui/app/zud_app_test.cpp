@@ -24,6 +24,7 @@
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
+#include "program/start/program_start.h"
 #include "recorder/macro_command_table.h"
 #include "recorder/macro_playback.h"
 #include "recorder/macro_recording.h"
@@ -78,8 +79,8 @@ class ZudAppTest : public appuitest::PrivateFoldersTest {
         QStringList line{QStringLiteral("lumicraft"), QStringLiteral("-nosplash")};
         for (const std::string& a : arguments) line << QString::fromStdString(a);
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments(line);
-        app->setRecordingHost(&recorder);
         AppDialogs dialogs;
         dialogs.chooseFilesToOpen = [this](QWidget*, const std::string& folder) {
             openDialogFolders.push_back(folder);
@@ -88,7 +89,10 @@ class ZudAppTest : public appuitest::PrivateFoldersTest {
         dialogs.runAboutDialog = [this] { ++aboutShown; };
         dialogs.selectTwainSource = [](QWidget*) {};
         app->setDialogs(dialogs);
-        return app->InitInstance();
+        const bool started = app->InitInstance();
+        // In place of the recorder book's, which the start-up installs.
+        app->setRecordingHost(&recorder);
+        return started;
     }
 
     std::vector<std::string> documentPaths() const {

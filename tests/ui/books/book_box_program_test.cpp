@@ -11,6 +11,7 @@
 #include "document/zud_doc_image_state.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "platform/docview/mdi_child_wnd.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
 #include "ui/books/book_pages_wiring.h"
@@ -65,6 +66,7 @@ class BookBoxImageMagick : public appuitest::PrivateFoldersTest {
     bool start(const std::filesystem::path& file) {
         installBookPages();
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
                            QString::fromStdString(file.string())});
         if (!app->InitInstance()) return false;

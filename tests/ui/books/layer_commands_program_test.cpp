@@ -19,6 +19,7 @@
 #include "engine/bitmap/runtime/jq_global.h"
 #include "engine/pinsel/cmd.h"
 #include "platform/docview/cmd_target.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
 #include "ui/books/book_pages_wiring.h"
@@ -59,6 +60,7 @@ class LayerCommandsProgram : public appuitest::PrivateFoldersTest {
         if (!picture.save(QString::fromStdString(png.string()))) return false;
         installBookPages();
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
                            QString::fromStdString(png.string())});
         if (!app->InitInstance()) return false;

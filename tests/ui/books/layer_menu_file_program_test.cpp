@@ -24,6 +24,7 @@
 #include "document/zud_doc_image_state.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "imgcore/dialogs/file_dialog.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
 #include "ui/books/book_pages_wiring.h"
@@ -62,6 +63,7 @@ class LayerMenuFileProgram : public appuitest::PrivateFoldersTest {
             return false;
         installBookPages();
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
                            QString::fromStdString((files() / "red.png").string())});
         if (!app->InitInstance()) return false;

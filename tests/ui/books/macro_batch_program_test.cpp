@@ -24,6 +24,7 @@
 #include "imgcore/twain/fake_dsm/fake_dsm.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "program/start/program_start.h"
 #include "recorder/macro_command_table.h"
 #include "recorder/macro_playback.h"
 #include "tests/ui/app/app_ui_test_support.h"
@@ -144,6 +145,7 @@ class MacroBatchProgram : public appuitest::PrivateFoldersTest {
         installViewFilterSeams();
         installBookPages();
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
         ASSERT_TRUE(app->InitInstance());
         QApplication::processEvents();
@@ -349,6 +351,7 @@ TEST_F(MacroBatchProgram, RememberedFolderAndTypeRunTheSameBatchAfterARestart) {
 
     app->ExitInstance();
     app = std::make_unique<CZudApp>();
+    installProgram(*app);
     app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
     ASSERT_TRUE(app->InitInstance());
     QApplication::processEvents();

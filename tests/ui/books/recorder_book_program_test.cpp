@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "program/start/program_start.h"
 #include "recorder/macro_command_table.h"
 #include "recorder/macro_playback.h"
 #include "recorder/recorder_file.h"
@@ -43,6 +44,7 @@ class RecorderBookProgram : public appuitest::PrivateFoldersTest {
 TEST_F(RecorderBookProgram, RecordInTheProgramPlayByFunctionKeyAndWriteAtClose) {
     installBookPages();
     app = std::make_unique<CZudApp>();
+    installProgram(*app);
     app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
     ASSERT_TRUE(app->InitInstance());
     auto* frame = dynamic_cast<CZudMainFrame*>(app->m_pMainWnd);
@@ -97,6 +99,7 @@ namespace {
 TEST_F(RecorderBookProgram, FunctionKeysWithAndWithoutShift) {
     installBookPages();
     app = std::make_unique<CZudApp>();
+    installProgram(*app);
     app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
     ASSERT_TRUE(app->InitInstance());
     auto* frame = dynamic_cast<CZudMainFrame*>(app->m_pMainWnd);
@@ -150,6 +153,7 @@ std::vector<std::string> recorderNames(const MacroList& list) {
 TEST_F(RecorderBookProgram, AFileThatFailsLeavesTheListAndIsToldByItsName) {
     installBookPages();
     app = std::make_unique<CZudApp>();
+    installProgram(*app);
     app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
     ASSERT_TRUE(app->InitInstance());
     QApplication::processEvents();

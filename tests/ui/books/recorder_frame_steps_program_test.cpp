@@ -11,6 +11,7 @@
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
 #include "platform/docview/doc_template.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
 #include "ui/books/book_pages_wiring.h"
@@ -47,6 +48,7 @@ class RecorderFrameStepsProgram : public appuitest::PrivateFoldersTest {
 TEST_F(RecorderFrameStepsProgram, PasteAndPanelStepsPlayBackAfterTheNextStart) {
     installBookPages();
     app = std::make_unique<CZudApp>();
+    installProgram(*app);
     app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
     ASSERT_TRUE(app->InitInstance());
     auto* frame = dynamic_cast<CZudMainFrame*>(app->m_pMainWnd);
@@ -104,6 +106,7 @@ TEST_F(RecorderFrameStepsProgram, PasteAndPanelStepsPlayBackAfterTheNextStart) {
     app.reset();
     QApplication::processEvents();
     app = std::make_unique<CZudApp>();
+    installProgram(*app);
     app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
     ASSERT_TRUE(app->InitInstance());
     frame = dynamic_cast<CZudMainFrame*>(app->m_pMainWnd);

@@ -17,6 +17,7 @@
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/cmd_target.h"
 #include "platform/docview/document.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
 #include "ui/books/book_pages_wiring.h"
@@ -57,6 +58,7 @@ class ScrapFileBooksProgram : public appuitest::PrivateFoldersTest {
             return false;
         installBookPages();
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
                            QString::fromStdString((files() / "first.png").string()),
                            QString::fromStdString((files() / "second.png").string())});

@@ -14,6 +14,7 @@
 #include "document/zud_doc.h"
 #include "engine/display/display_settings.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
@@ -31,6 +32,7 @@ class ProgramDialogsTest : public appuitest::PrivateFoldersTest {
     }
     bool start() {
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
         return app->InitInstance();
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
 #include "ui/frame/zud_main_frame.h"
@@ -35,6 +36,7 @@ class ProgramWithPictures : public appuitest::PrivateFoldersTest {
             line << path;
         }
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setIccDialog([] { return false; });
         app->setArguments(line);
         ASSERT_TRUE(app->InitInstance());

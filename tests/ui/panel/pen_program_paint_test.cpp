@@ -17,6 +17,7 @@
 #include "engine/tree/render/render_tile.h"
 #include "pen_page_support.h"
 #include "platform/docview/mdi_child_wnd.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
 #include "ui/frame/zud_main_frame.h"
@@ -70,6 +71,7 @@ class PenProgramPaintTest : public appuitest::PrivateFoldersTest {
         white.fill(Qt::white);
         ASSERT_TRUE(white.save(QString::fromStdString(png.string())));
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
                            QString::fromStdString(png.string())});
         ASSERT_TRUE(app->InitInstance());

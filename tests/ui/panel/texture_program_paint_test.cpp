@@ -23,6 +23,7 @@
 #include "document/zud_doc.h"
 #include "engine/tree/render/render_tile.h"
 #include "platform/docview/mdi_child_wnd.h"
+#include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "tools/params/data_color_para_base.h"
 #include "ui/app/zud_app.h"
@@ -80,6 +81,7 @@ class TextureProgramPaintTest : public appuitest::PrivateFoldersTest {
         white.fill(Qt::white);
         ASSERT_TRUE(white.save(QString::fromStdString(png.string())));
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
                            QString::fromStdString(png.string())});
         ASSERT_TRUE(app->InitInstance());

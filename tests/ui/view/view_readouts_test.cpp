@@ -17,6 +17,7 @@
 #include "engine/color/matching/color_lookups.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "program/start/program_start.h"
 #include "tests/engine/color/matching/grid_reference.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
@@ -107,6 +108,7 @@ class ViewReadouts : public appuitest::PrivateFoldersTest {
     // Starts the program without a document, then opens the file: its view is made active.
     CZudView& open(const std::filesystem::path& file) {
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments({QStringLiteral("lumicraft"), QStringLiteral("-nosplash")});
         EXPECT_TRUE(app->InitInstance());
         app->OpenDocumentFile(file.c_str());

@@ -26,6 +26,7 @@
 #include "engine/tree/root/fbitmap_root.h"
 #include "engine/tree/solid/fbitmap_simple_color.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "program/start/program_start.h"
 #include "recorder/macro_command_table.h"
 #include "recorder/macro_playback.h"
 #include "tests/ui/app/app_ui_test_support.h"
@@ -121,6 +122,7 @@ class EditCommandsTest : public appuitest::PrivateFoldersTest {
         QStringList line{QStringLiteral("lumicraft"), QStringLiteral("-nosplash"),
                          QString::fromStdString(picture("a.png").string())};
         app = std::make_unique<CZudApp>();
+        installProgram(*app);
         app->setArguments(line);
         if (!app->InitInstance()) return nullptr;
         docHost().showStop = [](const std::string& text, const std::string&) {
@@ -182,7 +184,7 @@ TEST_F(EditCommandsTest, EnablingFollowsTheSelectionTheFloatsAndTheDialogs) {
         {kFill, false, "its dialog has not come yet"},
         {kColourRange, false, "its dialog has not come yet"},
         {kMatting, false, "no float, no dialog"},
-        {kPasteNewLayer, false, "no layer book to add the layer"},
+        {kPasteNewLayer, false, "nothing on the clipboard"},
         {kToNewLayer, false, "nothing selected"},
     };
     for (const Case& c : fresh) EXPECT_EQ(enabled(c.id), c.enabled) << c.id << ": " << c.why;
@@ -194,7 +196,7 @@ TEST_F(EditCommandsTest, EnablingFollowsTheSelectionTheFloatsAndTheDialogs) {
         {kUndo, true, "select all is a step"},
         {kBorder, false, "its dialog has not come yet"},
         {kFeather, false, "its dialog has not come yet"},
-        {kToNewLayer, false, "no layer book to add the layer"},
+        {kToNewLayer, true, "a selection over pixels, the layer book adds the layer"},
     };
     for (const Case& c : selected) EXPECT_EQ(enabled(c.id), c.enabled) << c.id << ": " << c.why;
     for (int32_t id : kDialogTemplates)
