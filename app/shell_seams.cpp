@@ -5,6 +5,7 @@
 #include "app/env/heap_policy.h"
 #include "engine/display/cache/cache_selection2.h"
 #include "engine/display/resource_images.h"
+#include "engine/display/zoom/zoom_resize.h"
 #include "engine/storage/storage_services.h"
 #include "engine/tree/scans/tree_services.h"
 
@@ -21,5 +22,6 @@ void ensureEngineServices() {
         JQ::installStorageServices();
         JQ::installResourceImages();
         JQ::installSelectionCaches();
+        JQ::installZoomResize();
     });
 }

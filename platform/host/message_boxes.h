@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace JQ {
 
@@ -21,11 +22,18 @@ class MessageBoxes {
 class QtMessageBoxes : public MessageBoxes {
   public:
     void setMainWindow(QWidget* window) { mainWindow_ = window; }
-    bool hasMainWindow() override { return !mainWindow_.isNull(); }
+    // Asked for the main window whenever none was set: the program's main window comes and
+    // goes with its start and exit, after the environment is made.
+    void setMainWindowSource(std::function<QWidget*()> source) { source_ = std::move(source); }
+    bool mainWindowSourceInstalled() const { return static_cast<bool>(source_); }
+    bool hasMainWindow() override { return owner() != nullptr; }
     bool show(const QString& title, const QString& text, Buttons buttons) override;
 
   private:
+    QWidget* owner() const;
+
     QPointer<QWidget> mainWindow_;
+    std::function<QWidget*()> source_;
 };
 
 }  // namespace JQ

@@ -2,6 +2,7 @@
 
 #include <cfenv>
 #include <chrono>
+#include <span>
 
 #include <QBuffer>
 #include <QClipboard>
@@ -34,18 +35,37 @@ QString hostText(const char* text) {
     return QString::fromStdString(utf8FromCp932(text));
 }
 
-// "image/bmp" bytes of the clipboard's image: as placed, else any image Qt can read, as the
-// system offers every bitmap as a DIB.
-QByteArray clipboardBmp(const QMimeData& data) {
-    if (data.hasFormat(DelayedDibMimeData::kBmpMime))
-        return data.data(DelayedDibMimeData::kBmpMime);
-    if (!data.hasImage()) return {};
-    const QImage image = qvariant_cast<QImage>(data.imageData());
+QByteArray bmpOf(const QImage& image) {
     QByteArray file;
     QBuffer buffer(&file);
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly)) return {};
     image.convertToFormat(QImage::Format_RGB32).save(&buffer, "BMP");
     return file;
+}
+
+// Whether the display code reads the DIB's rows as they are: 8, 16, 24 or 32 bits, plain or
+// with colour masks. Other programs here write BMP files of any depth and compression (Qt
+// writes a picture of few colours with 1 or 4 bits), where Windows would offer a deep DIB.
+bool readableDib(std::span<const uint8_t> dib) {
+    if (dib.size() < 40) return false;
+    const unsigned bits = dib[14] | dib[15] << 8;
+    const uint32_t compression = dib[16] | dib[17] << 8 | dib[18] << 16 | uint32_t{dib[19]} << 24;
+    return (bits == 8 || bits == 16 || bits == 24 || bits == 32) &&
+           (compression == 0 || compression == 3);
+}
+
+// "image/bmp" bytes of the clipboard's image: as placed when the display code reads them,
+// else any image Qt can read, as the system offers every bitmap as a DIB.
+QByteArray clipboardBmp(const QMimeData& data) {
+    if (data.hasFormat(DelayedDibMimeData::kBmpMime)) {
+        QByteArray placed = data.data(DelayedDibMimeData::kBmpMime);
+        if (readableDib(dibFromBmpFile(placed))) return placed;
+        const QImage decoded = QImage::fromData(placed, "BMP");
+        if (!decoded.isNull()) return bmpOf(decoded);
+        if (!data.hasImage()) return placed;
+    }
+    if (!data.hasImage()) return {};
+    return bmpOf(qvariant_cast<QImage>(data.imageData()));
 }
 
 }  // namespace

@@ -48,6 +48,11 @@ class WGlobalEnv : public JQGlobal::Env {
 
     // The Qt main window that owns the message boxes of the default form.
     void setMainWindow(QWidget* window) { qtBoxes_.setMainWindow(window); }
+    // Where the default form finds the main window while none was set (the program's frame).
+    void setMainWindowSource(std::function<QWidget*()> source) {
+        qtBoxes_.setMainWindowSource(std::move(source));
+    }
+    bool mainWindowSourceInstalled() const { return qtBoxes_.mainWindowSourceInstalled(); }
     void setDibCodec(const ClipboardDibCodec& codec) { codec_ = codec; }
     // Gives the bitmap a promised clipboard image is rendered from (the painting engine's
     // current copy); asked when a reader wants the image.

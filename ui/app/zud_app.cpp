@@ -128,6 +128,7 @@ void installProgramSources() {
         return MagicWandFlood{values.tolerance, values.rangeExtension};
     });
     environment.watchCapsLock();
+    environment.setMainWindowSource([] { return AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr; });
     installDialogFocusReturn();
     installTextureFolderPicker();
     installPluginEscape();

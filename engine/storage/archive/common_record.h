@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "engine/bitmap/node/fbitmap.h"
+#include "engine/bitmap/node/layer_spares.h"
 #include "engine/bitmap/runtime/arc_base.h"
 #include "engine/bitmap/values/fcolor_list.h"
 #include "engine/bitmap/values/fcolor_value.h"
-#include "engine/storage/archive/layer_spares.h"
 
 namespace JQ {
 

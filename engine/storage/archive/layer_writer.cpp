@@ -69,10 +69,6 @@ void saveLayer(FBitmap& node, ARCBase& arc, FBitmap::Progress* progress) {
         std::unique_ptr<FBitmap> copy(duplicateAs(node, nullptr, FColorValue::modelRgb,
                                                   node.sampleBits(8), true, true, true, true));
         if (!copy) throwError(errMalformed);
-        // A converted copy is a new bitmap that takes the compose word with the compose mode.
-        LayerSpares carried;
-        carried.composeWord = layerSpares(node).composeWord;
-        keepLayerSpares(*copy, carried);
         copy->save(arc, progress);
         return;
     }

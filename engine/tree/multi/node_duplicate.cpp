@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/bitmap/node/layer_spares.h"
 #include "engine/bitmap/node/stroke_view.h"
 #include "engine/tree/root/fbitmap_root.h"
 
@@ -12,6 +13,11 @@ namespace {
 // The layer attributes a converted copy takes over from its node.
 void carryLayerAttributes(FBitmap& copy, const FBitmap& node) {
     copy.setComposeMode(node.composeMode);
+    // The archived word after the compose mode travels with it; the layer record's other spare
+    // words of a converted copy are a new bitmap's.
+    LayerSpares carried;
+    carried.composeWord = layerSpares(node).composeWord;
+    keepLayerSpares(copy, carried);
     copy.setOpacity(node.opacity);
     copy.setName(node.name);
     copy.setOffset(node.offset, true);

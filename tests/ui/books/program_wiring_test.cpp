@@ -396,6 +396,8 @@ const std::map<std::string, const char*> kNotSeams = {
     {"setControlId", "names a control"},
     {"setControlValue", "fills a control"},
     {"CpOptionBox::setHooks", "the option box's hooks: OptionBoxHooks, checked above"},
+    {"QtMessageBoxes::setMainWindowSource",
+     "the environment's message boxes: WGlobalEnv::setMainWindowSource, checked above"},
     {"GradationPalette::registerParam", "records a palette's parameters"},
     {"PinselPanelEngine::setFillSources", "hands the panel's colour sources to the engine"},
 };
@@ -440,8 +442,7 @@ std::vector<Seam> programSeams(CZudApp& app) {
         {"setRampResizer", JQ::rampResizerInstalled},
         {"setPathMover", [] { return JQ::pathMover() != nullptr; }},
         {"setTransformRecords", [] { return JQ::transformRecords() != nullptr; }},
-        {"setZoomResizeHook", [] { return JQ::zoomResizeHook() != nullptr; },
-         "no command asks for the zoom engine's resizing"},
+        {"setZoomResizeHook", [] { return JQ::zoomResizeHook() != nullptr; }},
         {"registerFilterReader", nullptr, kOwnTable},
         {"FBitmapFilterPixBlk::installFilterReader", JQ::FBitmapFilterPixBlk::hasFilterReader},
         {"JQGlobal::setEnvironment", [] { return JQ::JQGlobal::environment() != nullptr; }},
@@ -523,6 +524,8 @@ std::vector<Seam> programSeams(CZudApp& app) {
          [environment] { return environment && environment->capsLockProbeInstalled(); }},
         {"WGlobalEnv::setPromisedBitmapSource",
          [environment] { return environment && environment->promisedBitmapSourceInstalled(); }},
+        {"WGlobalEnv::setMainWindowSource",
+         [environment] { return environment && environment->mainWindowSourceInstalled(); }},
         {"installDropDownLists", dropDownListsInstalled},
         // The windows.
         {"installPluginEntryLookup", pluginEntryLookupInstalled},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/bitmap/node/fb_stat.h"
+#include "engine/bitmap/node/layer_spares.h"
 #include "engine/tree/multi/fbitmap_cmyk.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
 #include "engine/tree/multi/multi_test_support.h"
@@ -207,7 +208,15 @@ TEST(MultiPlaneWhole, DuplicateAsCarriesTheLayerAttributes) {
     a->colorValue = FColorValue(JQ::FColor16(9, 9, 9, 0xFFFF));
     a->newOpeque(0x1234, 16);
     a->newMask(0xFFFF, 8);
+    JQ::LayerSpares spares;  // as another program's file carries them
+    spares.composeWord = 0x0BADF00D;
+    spares.word1 = 77;
+    spares.byte2 = 9;
+    JQ::keepLayerSpares(*a, spares);
     auto child = std::make_unique<FBitmapRGB>(5, 5, 0, 8, true);
+    JQ::LayerSpares childSpares;
+    childSpares.composeWord = -3;
+    JQ::keepLayerSpares(*child, childSpares);
     a->appendChild(child.release(), false);
 
     std::unique_ptr<FBitmap> copy(JQ::duplicateAs(*a, nullptr, 2, 16, true, true, true, false));
@@ -228,6 +237,11 @@ TEST(MultiPlaneWhole, DuplicateAsCarriesTheLayerAttributes) {
     EXPECT_EQ(copy->mask->kind(), JQ::kind16Bit);
     ASSERT_EQ(copy->childCount(), 1);
     EXPECT_EQ(copy->child(0)->width, 5);
+    // The compose word travels with the compose mode; the other spare words are a new layer's.
+    JQ::LayerSpares carried;
+    carried.composeWord = 0x0BADF00D;
+    EXPECT_EQ(JQ::layerSpares(*copy), carried);
+    EXPECT_EQ(JQ::layerSpares(*copy->child(0)).composeWord, -3);
 
     std::unique_ptr<FBitmap> bare(JQ::duplicateAs(*a, nullptr, 0, 0, false, false, false, false));
     EXPECT_EQ(bare->opequePlane, nullptr);

@@ -1,4 +1,4 @@
-#include "engine/storage/archive/layer_spares.h"
+#include "engine/bitmap/node/layer_spares.h"
 
 #include <memory>
 #include <mutex>
