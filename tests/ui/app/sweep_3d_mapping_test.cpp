@@ -1,0 +1,252 @@
+// The mapping wizard as a user meets it in the program: Tools > "ﾏｯﾋﾟﾝｸﾞ(&M)..." over an open
+// picture, its two pages, and "完了" dropping the sphere onto the picture as a float in one undo
+// step, with the engine's progress a row a step under the wait cursor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "books/pinsel/uzud_pinsel.h"
+#include "books/shell/book_shell.h"
+#include "document/zud_doc.h"
+#include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/program_test_support.h"
+#include "tests/ui/app/question_answerer.h"
+#include "tools/params/panel/command_panel.h"
+#include "tools3d/scene/tool3d_mapping_data.h"
+#include "ui/panel/program/program_panel.h"
+#include "ui/tools3d/tool3d_mapping_dlg.h"
+
+namespace {
+
+using appuitest::pumpUntil;
+
+constexpr uint32_t kMapping = 33703, kUndo = 57643;
+
+// The program's own shell, with every progress call noted (and whether the wait cursor was up).
+class ProgressNotes : public BookShell {
+  public:
+    ProgressNotes() : inner_(bookShell()) { setBookShell(this); }
+    ~ProgressNotes() override { setBookShell(&inner_); }
+    struct Call {
+        int32_t total, done;
+        bool waiting;
+    };
+    std::vector<Call> calls;
+
+    void showProgress(int32_t total, int32_t done) override {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        calls.push_back({total, done, cursor && cursor->shape() == Qt::WaitCursor});
+        inner_.showProgress(total, done);
+    }
+    void showWaitCursor(bool wait) override { inner_.showWaitCursor(wait); }
+    void repaintStatusBar() override { inner_.repaintStatusBar(); }
+    void stopIdleTimers() override { inner_.stopIdleTimers(); }
+    void releaseMouse() override { inner_.releaseMouse(); }
+    int32_t screenWidth() const override { return inner_.screenWidth(); }
+    BookView* activeView() override { return inner_.activeView(); }
+    BookWindowAt windowAt(BookPoint screen) override { return inner_.windowAt(screen); }
+    bool hasMdiClient() const override { return inner_.hasMdiClient(); }
+    void postMdiActivate(BookView& view) override { inner_.postMdiActivate(view); }
+    void setPendingDocument(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution) override {
+        inner_.setPendingDocument(std::move(tree), resolution);
+    }
+    void postToActiveView(uint32_t message) override { inner_.postToActiveView(message); }
+    bool editTextAttributes(void* record) override { return inner_.editTextAttributes(record); }
+    void dropMaskThumbnail(JQ::FBitmap& layer) override { inner_.dropMaskThumbnail(layer); }
+    void refreshChannelRows(JQ::FBitmap& layer) override { inner_.refreshChannelRows(layer); }
+    void refreshLayerBook() override { inner_.refreshLayerBook(); }
+    JQ::FStroke::Basis* takePath(int32_t index) override { return inner_.takePath(index); }
+    void insertPath(int32_t index, JQ::FStroke::Basis* path) override {
+        inner_.insertPath(index, path);
+    }
+
+  private:
+    BookShell& inner_;
+};
+
+Tool3DMappingDlg* openWizard() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* wizard = dynamic_cast<Tool3DMappingDlg*>(w); wizard && wizard->isVisible())
+            return wizard;
+    return nullptr;
+}
+
+template <typename T>
+T* child(QWidget* parent, int id) {
+    return parent->findChild<T*>(QString::number(id));
+}
+
+class Sweep3DMappingProgram : public appuitest::ProgramTest {
+  protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        currentMappingSettings() = Tool3DMappingData();
+        lastRenderedMappingSettings() = Tool3DMappingData();
+    }
+
+    std::filesystem::path picture() {
+        QImage image(120, 90, QImage::Format_RGB32);
+        image.fill(qRgb(20, 120, 40));
+        const std::filesystem::path path = files() / "picture.png";
+        EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
+        return path;
+    }
+
+    // Runs the menu command; `onOpen` gets the wizard once it is up and answers it.
+    void runFromTheMenu(const std::function<void(Tool3DMappingDlg&)>& onOpen) {
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            Tool3DMappingDlg* wizard = openWizard();
+            if (!wizard || QApplication::activeModalWidget() != wizard) return;
+            poll.stop();
+            seen = true;
+            onOpen(*wizard);
+        });
+        poll.start();
+        ASSERT_TRUE(app->m_pMainWnd->routeCommand(kMapping));
+        EXPECT_TRUE(seen) << "the wizard came up";
+    }
+};
+
+TEST_F(Sweep3DMappingProgram, PagesFromTheMenuAndFinishDropAFloatWithProgressUnderTheWaitCursor) {
+    ASSERT_TRUE(startProgram({picture().string()}));
+    auto* doc = dynamic_cast<CZudDoc*>(app->m_pMainWnd->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    JQ::FBitmap* layer = getPinsel().target;  // the command's current layer
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(app->m_pMainWnd->queryCommand(kMapping).enabled());
+    EXPECT_FALSE(doc->IsModified());
+    const int32_t undoBefore = doc->state.undo.undoCount();
+
+    ProgressNotes notes;
+    // The bar shows at once rather than after a second, so a small picture shows it too.
+    struct DelayBack {
+        int32_t before = getPinsel().progressDelay;
+        ~DelayBack() { getPinsel().progressDelay = before; }
+    } delayBack;
+    getPinsel().progressDelay = 0;
+    runFromTheMenu([](Tool3DMappingDlg& wizard) {
+        auto* back = child<QPushButton>(&wizard, 3635);
+        auto* next = child<QPushButton>(&wizard, 3636);
+        ASSERT_TRUE(back && next);
+        EXPECT_EQ(wizard.windowTitle(), QStringLiteral("ﾏｯﾋﾟﾝｸﾞ"));
+        EXPECT_EQ(wizard.page(), 0);
+        EXPECT_FALSE(back->isEnabled());
+        EXPECT_EQ(next->text(), QStringLiteral("次へ(&N) >"));
+        EXPECT_TRUE(next->isDefault());
+        EXPECT_TRUE(child<QWidget>(&wizard, 3637)->isVisible());
+        EXPECT_FALSE(child<QWidget>(&wizard, 3652)->isVisible());
+        next->click();
+        EXPECT_EQ(wizard.page(), 1);
+        EXPECT_TRUE(back->isEnabled());
+        EXPECT_EQ(next->text(), QStringLiteral("完了"));
+        EXPECT_FALSE(child<QWidget>(&wizard, 3637)->isVisible());
+        // The sphere under a plain colour looks the same from every angle; a plain colour has no
+        // mapping type and nothing to tile.
+        for (int id : {3656, 3657, 3658, 3659, 3660, 3661, 3662, 3663, 3664, 3668})
+            EXPECT_FALSE(child<QWidget>(&wizard, id)->isEnabled()) << id;
+        for (int id : {3653, 3654, 3655, 3669, 3777, 3780, 3783})
+            EXPECT_TRUE(child<QWidget>(&wizard, id)->isEnabled()) << id;
+        // Page 2's three groups under their captions.
+        const struct {
+            int id;
+            const char* text;
+        } captions[] = {{3770, "視点の設定"}, {3771, "光源の設定"}, {3772, "その他の設定"}};
+        for (const auto& c : captions) {
+            auto* label = child<QLabel>(&wizard, c.id);
+            if (!label) {
+                ADD_FAILURE() << "no caption " << c.id;
+                continue;
+            }
+            EXPECT_TRUE(label->isVisible()) << c.id;
+            EXPECT_EQ(label->text(), QString::fromUtf8(c.text));
+        }
+        for (int id : {3773, 3774, 3775}) {
+            QWidget* line = child<QWidget>(&wizard, id);
+            EXPECT_TRUE(line && line->isVisible()) << "no etched line " << id;
+        }
+        // Back shows page 1 again, next page 2, and the same button finishes.
+        back->click();
+        EXPECT_EQ(wizard.page(), 0);
+        EXPECT_EQ(next->text(), QStringLiteral("次へ(&N) >"));
+        next->click();
+        next->click();
+    });
+
+    ASSERT_EQ(layer->childCount(), 1) << "the sphere floats on the picture's layer";
+    const JQ::FBitmap* sphere = layer->child(0);
+    EXPECT_EQ(doc->state.undo.undoCount(), undoBefore + 1);
+    EXPECT_TRUE(doc->IsModified());
+    // Side 72 for a 120 x 90 picture: the sphere's band is centred on the picture.
+    EXPECT_NEAR(sphere->offset.x + sphere->width / 2.0, 60, 1.5);
+    EXPECT_NEAR(sphere->offset.y + sphere->height / 2.0, 45, 1.5);
+
+    // The engine's bar (shown at once here) moves a step for each of the sphere's rows, reaches
+    // its end and is cleared; all under the wait cursor.
+    ASSERT_GE(notes.calls.size(), 2u) << "no progress shown for the final picture";
+    ASSERT_EQ(notes.calls.size(), size_t(sphere->height) + 1) << "a call a row, and the clearing";
+    int32_t done = 0;
+    for (size_t i = 0; i + 1 < notes.calls.size(); ++i) {
+        EXPECT_EQ(notes.calls[i].total, 1000) << i;
+        EXPECT_GT(notes.calls[i].done, done) << i;
+        done = notes.calls[i].done;
+    }
+    EXPECT_GE(done, 999) << "the bar reaches its end";
+    EXPECT_EQ(notes.calls.back().total, 0) << "cleared at the end";
+    for (const ProgressNotes::Call& call : notes.calls) EXPECT_TRUE(call.waiting);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the arrow again";
+
+    ASSERT_TRUE(app->m_pMainWnd->routeCommand(kUndo));
+    EXPECT_EQ(layer->childCount(), 0) << "one undo takes the sphere away";
+}
+
+TEST_F(Sweep3DMappingProgram, CancelPlacesNothingAndKeepsTheChangedSettings) {
+    ASSERT_TRUE(startProgram({picture().string()}));
+    auto* doc = dynamic_cast<CZudDoc*>(app->m_pMainWnd->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    JQ::FBitmap* layer = getPinsel().target;  // the command's current layer
+    runFromTheMenu([](Tool3DMappingDlg& wizard) {
+        child<QPushButton>(&wizard, 3636)->click();
+        child<QLineEdit>(&wizard, 3654)->setText(QStringLiteral("80"));
+        child<QPushButton>(&wizard, 2)->click();
+    });
+    EXPECT_EQ(layer->childCount(), 0);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(currentMappingSettings().forwardBack, 80) << "Cancel keeps what was changed";
+}
+
+TEST_F(Sweep3DMappingProgram, APictureFileThatHasGoneIsToldAndTheDrawingColourStandsIn) {
+    ASSERT_TRUE(startProgram({picture().string()}));
+    getCommandPanel().colour().colorBlock().color1.setRGB(0xC800, 0x1E00, 0x3C00);
+    Tool3DMappingData& s = currentMappingSettings();
+    s.textureSource = 0;
+    s.texturePath = (files() / "gone.png").string();
+    s.textureColor[0] = 0xFFFF;
+    s.textureColor[1] = s.textureColor[2] = 0;
+    appuitest::QuestionAnswerer answer(QMessageBox::Ok);
+    runFromTheMenu([](Tool3DMappingDlg& wizard) { child<QPushButton>(&wizard, 2)->click(); });
+    ASSERT_EQ(answer.texts.size(), 1u);
+    EXPECT_EQ(answer.texts[0], "ﾃｸｽﾁｬﾌｧｲﾙ'gone.png'が読めません。\n再設定してください。");
+    EXPECT_EQ(s.textureSource, 0) << "the file stays chosen";
+    EXPECT_EQ(s.textureColor[0], 0xC800);
+    EXPECT_EQ(s.textureColor[1], 0x1E00);
+    EXPECT_EQ(s.textureColor[2], 0x3C00);
+    ASSERT_NE(s.texturePixels, nullptr);
+    ASSERT_EQ(s.textureWidth * s.textureHeight * 4, int32_t(s.texturePixels->size()));
+    EXPECT_EQ((*s.texturePixels)[0], 0xC8) << "the picture is the drawing colour";
+    EXPECT_EQ((*s.texturePixels)[1], 0x1E);
+    EXPECT_EQ((*s.texturePixels)[2], 0x3C);
+}
+
+}  // namespace
