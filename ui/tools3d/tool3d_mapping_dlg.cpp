@@ -103,6 +103,10 @@ Tool3DMappingDlg::Tool3DMappingDlg(QWidget* parent) : QDialog(parent) {
 Tool3DMappingDlg::~Tool3DMappingDlg() {
     renderer_.progressMode = Tool3DMapping::kStop;
     renderer_.messagePump = nullptr;
+    // The picture is made again from its file or colour when the wizard opens next; a large
+    // picture is not held between runs.
+    currentMappingSettings().texturePixels.reset();
+    lastRenderedMappingSettings().texturePixels.reset();
 }
 
 QWidget* Tool3DMappingDlg::control(int id) const {

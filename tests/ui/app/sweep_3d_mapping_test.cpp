@@ -235,18 +235,21 @@ TEST_F(Sweep3DMappingProgram, APictureFileThatHasGoneIsToldAndTheDrawingColourSt
     s.textureColor[0] = 0xFFFF;
     s.textureColor[1] = s.textureColor[2] = 0;
     appuitest::QuestionAnswerer answer(QMessageBox::Ok);
-    runFromTheMenu([](Tool3DMappingDlg& wizard) { child<QPushButton>(&wizard, 2)->click(); });
+    std::vector<uint8_t> shown;
+    runFromTheMenu([&](Tool3DMappingDlg&) {
+        if (s.texturePixels) shown.assign(s.texturePixels->begin(), s.texturePixels->begin() + 4);
+        child<QPushButton>(openWizard(), 2)->click();
+    });
     ASSERT_EQ(answer.texts.size(), 1u);
     EXPECT_EQ(answer.texts[0], "ﾃｸｽﾁｬﾌｧｲﾙ'gone.png'が読めません。\n再設定してください。");
     EXPECT_EQ(s.textureSource, 0) << "the file stays chosen";
     EXPECT_EQ(s.textureColor[0], 0xC800);
     EXPECT_EQ(s.textureColor[1], 0x1E00);
     EXPECT_EQ(s.textureColor[2], 0x3C00);
-    ASSERT_NE(s.texturePixels, nullptr);
-    ASSERT_EQ(s.textureWidth * s.textureHeight * 4, int32_t(s.texturePixels->size()));
-    EXPECT_EQ((*s.texturePixels)[0], 0xC8) << "the picture is the drawing colour";
-    EXPECT_EQ((*s.texturePixels)[1], 0x1E);
-    EXPECT_EQ((*s.texturePixels)[2], 0x3C);
+    // While the wizard was up, its picture was the drawing colour.
+    EXPECT_EQ(shown, (std::vector<uint8_t>{0xC8, 0x1E, 0x3C, 0xFF}));
+    // And it is not held once the wizard has gone.
+    EXPECT_EQ(s.texturePixels, nullptr);
 }
 
 }  // namespace
