@@ -1,6 +1,7 @@
-// The mapping wizard as a user meets it in the program: Tools > "ﾏｯﾋﾟﾝｸﾞ(&M)..." over an open
-// picture, its two pages, and "完了" dropping the sphere onto the picture as a float in one undo
-// step, with the engine's progress a row a step under the wait cursor.
+// The two 3D wizards as a user meets them in the program: Tools > "ﾏｯﾋﾟﾝｸﾞ(&M)..." and
+// "3D文字(&D)..." over an open picture, their two pages, and "完了" dropping the drawing onto the
+// picture as a float in one undo step, with the engine's progress a row a step under the wait
+// cursor.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,14 +23,16 @@
 #include "tests/ui/app/question_answerer.h"
 #include "tools/params/panel/command_panel.h"
 #include "tools3d/scene/tool3d_mapping_data.h"
+#include "tools3d/text/tool3d_string_data.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/tools3d/tool3d_mapping_dlg.h"
+#include "ui/tools3d/tool3d_string_dlg.h"
 
 namespace {
 
 using appuitest::pumpUntil;
 
-constexpr uint32_t kMapping = 33703, kUndo = 57643;
+constexpr uint32_t kMapping = 33703, kText = 33702, kUndo = 57643;
 
 // The program's own shell, with every progress call noted (and whether the wait cursor was up).
 class ProgressNotes : public BookShell {
@@ -73,10 +76,10 @@ class ProgressNotes : public BookShell {
     BookShell& inner_;
 };
 
-Tool3DMappingDlg* openWizard() {
+template <typename Wizard = Tool3DMappingDlg>
+Wizard* openWizard() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* wizard = dynamic_cast<Tool3DMappingDlg*>(w); wizard && wizard->isVisible())
-            return wizard;
+        if (auto* wizard = dynamic_cast<Wizard*>(w); wizard && wizard->isVisible()) return wizard;
     return nullptr;
 }
 
@@ -85,12 +88,14 @@ T* child(QWidget* parent, int id) {
     return parent->findChild<T*>(QString::number(id));
 }
 
-class Sweep3DMappingProgram : public appuitest::ProgramTest {
+class Sweep3DWizardsProgram : public appuitest::ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
         currentMappingSettings() = Tool3DMappingData();
         lastRenderedMappingSettings() = Tool3DMappingData();
+        currentStringSettings() = Tool3DStringData();
+        lastRenderedStringSettings() = Tool3DStringData();
     }
 
     std::filesystem::path picture() {
@@ -102,24 +107,25 @@ class Sweep3DMappingProgram : public appuitest::ProgramTest {
     }
 
     // Runs the menu command; `onOpen` gets the wizard once it is up and answers it.
-    void runFromTheMenu(const std::function<void(Tool3DMappingDlg&)>& onOpen) {
+    template <typename Wizard = Tool3DMappingDlg>
+    void runFromTheMenu(const std::function<void(Wizard&)>& onOpen, uint32_t command = kMapping) {
         bool seen = false;
         QTimer poll;
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            Tool3DMappingDlg* wizard = openWizard();
+            Wizard* wizard = openWizard<Wizard>();
             if (!wizard || QApplication::activeModalWidget() != wizard) return;
             poll.stop();
             seen = true;
             onOpen(*wizard);
         });
         poll.start();
-        ASSERT_TRUE(app->m_pMainWnd->routeCommand(kMapping));
+        ASSERT_TRUE(app->m_pMainWnd->routeCommand(command));
         EXPECT_TRUE(seen) << "the wizard came up";
     }
 };
 
-TEST_F(Sweep3DMappingProgram, PagesFromTheMenuAndFinishDropAFloatWithProgressUnderTheWaitCursor) {
+TEST_F(Sweep3DWizardsProgram, PagesFromTheMenuAndFinishDropAFloatWithProgressUnderTheWaitCursor) {
     ASSERT_TRUE(startProgram({picture().string()}));
     auto* doc = dynamic_cast<CZudDoc*>(app->m_pMainWnd->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
@@ -136,7 +142,7 @@ TEST_F(Sweep3DMappingProgram, PagesFromTheMenuAndFinishDropAFloatWithProgressUnd
         ~DelayBack() { getPinsel().progressDelay = before; }
     } delayBack;
     getPinsel().progressDelay = 0;
-    runFromTheMenu([](Tool3DMappingDlg& wizard) {
+    runFromTheMenu<Tool3DMappingDlg>([](Tool3DMappingDlg& wizard) {
         auto* back = child<QPushButton>(&wizard, 3635);
         auto* next = child<QPushButton>(&wizard, 3636);
         ASSERT_TRUE(back && next);
@@ -211,12 +217,12 @@ TEST_F(Sweep3DMappingProgram, PagesFromTheMenuAndFinishDropAFloatWithProgressUnd
     EXPECT_EQ(layer->childCount(), 0) << "one undo takes the sphere away";
 }
 
-TEST_F(Sweep3DMappingProgram, CancelPlacesNothingAndKeepsTheChangedSettings) {
+TEST_F(Sweep3DWizardsProgram, CancelPlacesNothingAndKeepsTheChangedSettings) {
     ASSERT_TRUE(startProgram({picture().string()}));
     auto* doc = dynamic_cast<CZudDoc*>(app->m_pMainWnd->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
     JQ::FBitmap* layer = getPinsel().target;  // the command's current layer
-    runFromTheMenu([](Tool3DMappingDlg& wizard) {
+    runFromTheMenu<Tool3DMappingDlg>([](Tool3DMappingDlg& wizard) {
         child<QPushButton>(&wizard, 3636)->click();
         child<QLineEdit>(&wizard, 3654)->setText(QStringLiteral("80"));
         child<QPushButton>(&wizard, 2)->click();
@@ -226,7 +232,7 @@ TEST_F(Sweep3DMappingProgram, CancelPlacesNothingAndKeepsTheChangedSettings) {
     EXPECT_EQ(currentMappingSettings().forwardBack, 80) << "Cancel keeps what was changed";
 }
 
-TEST_F(Sweep3DMappingProgram, APictureFileThatHasGoneIsToldAndTheDrawingColourStandsIn) {
+TEST_F(Sweep3DWizardsProgram, APictureFileThatHasGoneIsToldAndTheDrawingColourStandsIn) {
     ASSERT_TRUE(startProgram({picture().string()}));
     getCommandPanel().colour().colorBlock().color1.setRGB(0xC800, 0x1E00, 0x3C00);
     Tool3DMappingData& s = currentMappingSettings();
@@ -236,7 +242,7 @@ TEST_F(Sweep3DMappingProgram, APictureFileThatHasGoneIsToldAndTheDrawingColourSt
     s.textureColor[1] = s.textureColor[2] = 0;
     appuitest::QuestionAnswerer answer(QMessageBox::Ok);
     std::vector<uint8_t> shown;
-    runFromTheMenu([&](Tool3DMappingDlg&) {
+    runFromTheMenu<Tool3DMappingDlg>([&](Tool3DMappingDlg&) {
         if (s.texturePixels) shown.assign(s.texturePixels->begin(), s.texturePixels->begin() + 4);
         child<QPushButton>(openWizard(), 2)->click();
     });
@@ -250,6 +256,82 @@ TEST_F(Sweep3DMappingProgram, APictureFileThatHasGoneIsToldAndTheDrawingColourSt
     EXPECT_EQ(shown, (std::vector<uint8_t>{0xC8, 0x1E, 0x3C, 0xFF}));
     // And it is not held once the wizard has gone.
     EXPECT_EQ(s.texturePixels, nullptr);
+}
+
+TEST_F(Sweep3DWizardsProgram, TextPagesFromTheMenuAndFinishDropTheLettersAsAFloat) {
+    ASSERT_TRUE(startProgram({picture().string()}));
+    auto* doc = dynamic_cast<CZudDoc*>(app->m_pMainWnd->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    JQ::FBitmap* layer = getPinsel().target;
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(app->m_pMainWnd->queryCommand(kText).enabled());
+    const int32_t undoBefore = doc->state.undo.undoCount();
+
+    ProgressNotes notes;
+    struct DelayBack {
+        int32_t before = getPinsel().progressDelay;
+        ~DelayBack() { getPinsel().progressDelay = before; }
+    } delayBack;
+    getPinsel().progressDelay = 0;
+    runFromTheMenu<Tool3DStringDlg>(
+        [](Tool3DStringDlg& wizard) {
+            auto* back = child<QPushButton>(&wizard, 3684);
+            auto* next = child<QPushButton>(&wizard, 3685);
+            auto* text = child<QLineEdit>(&wizard, 3687);
+            ASSERT_TRUE(back && next && text);
+            EXPECT_EQ(wizard.windowTitle(), QStringLiteral("3D文字"));
+            EXPECT_EQ(text->text(), QStringLiteral("Lumicraft"));
+            EXPECT_FALSE(back->isEnabled());
+            EXPECT_EQ(next->text(), QStringLiteral("次へ(&N) >"));
+            // An empty text cannot go on.
+            text->setText(QString());
+            EXPECT_FALSE(next->isEnabled());
+            text->setText(QStringLiteral("Lu"));
+            EXPECT_TRUE(next->isEnabled());
+            next->click();
+            EXPECT_TRUE(back->isEnabled());
+            EXPECT_EQ(next->text(), QStringLiteral("完了"));
+            // A plain colour has no mapping type and nothing to tile.
+            for (int id : {3709, 3710, 3711, 3715})
+                EXPECT_FALSE(child<QWidget>(&wizard, id)->isEnabled()) << id;
+            for (int id : {3701, 3704, 3707, 3724, 3727, 3730})
+                EXPECT_TRUE(child<QWidget>(&wizard, id)->isEnabled()) << id;
+            next->click();
+        },
+        kText);
+
+    ASSERT_EQ(layer->childCount(), 1) << "the letters float on the picture's layer";
+    const JQ::FBitmap* letters = layer->child(0);
+    EXPECT_EQ(doc->state.undo.undoCount(), undoBefore + 1);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(currentStringSettings().text, "Lu");
+    // Centred on the picture.
+    EXPECT_NEAR(letters->offset.x + letters->width / 2.0, 60, 3);
+    EXPECT_NEAR(letters->offset.y + letters->height / 2.0, 45, 3);
+    ASSERT_GE(notes.calls.size(), 2u) << "no progress shown for the final render";
+    EXPECT_EQ(notes.calls.back().total, 0) << "cleared at the end";
+    for (const ProgressNotes::Call& call : notes.calls) EXPECT_TRUE(call.waiting);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the arrow again";
+
+    ASSERT_TRUE(app->m_pMainWnd->routeCommand(kUndo));
+    EXPECT_EQ(layer->childCount(), 0) << "one undo takes the letters away";
+}
+
+TEST_F(Sweep3DWizardsProgram, TextWithAFaceNotInTheListIsToldAndStaysOnItsFirstPage) {
+    ASSERT_TRUE(startProgram({picture().string()}));
+    currentStringSettings().faceName = "No Such Face";
+    appuitest::QuestionAnswerer answer(QMessageBox::Ok);
+    int32_t page = -1;
+    runFromTheMenu<Tool3DStringDlg>(
+        [&](Tool3DStringDlg& wizard) {
+            child<QPushButton>(&wizard, 3685)->click();
+            page = child<QPushButton>(&wizard, 3684)->isEnabled() ? 1 : 0;
+            child<QPushButton>(&wizard, 2)->click();
+        },
+        kText);
+    ASSERT_EQ(answer.texts.size(), 1u);
+    EXPECT_EQ(answer.texts[0], "ﾌｫﾝﾄ名が正しくありません。\nﾌｫﾝﾄ名を選び直してください。");
+    EXPECT_EQ(page, 0);
 }
 
 }  // namespace
