@@ -1,7 +1,8 @@
-// The size dialogs as a user meets them in the program: 編集 > ﾄﾞｷｭﾒﾝﾄ変更 > 画像ｻｲｽﾞ and
-// 画像解像度 over an open picture, each typed into and confirmed: the document takes the new size
-// (the canvas about its anchor), is marked changed, and one undo gives the picture back; and
-// ｱﾚﾝｼﾞ > 倍率指定拡大･縮小 and 角度指定回転, which work on the selected pixels.
+// The command dialogs as a user meets them in the program, each opened from its menu over an open
+// picture, typed into and confirmed: 編集 > ﾄﾞｷｭﾒﾝﾄ変更 > 画像ｻｲｽﾞ and 画像解像度 (the document takes
+// the new size, the canvas about its anchor, and one undo gives the picture back); ｱﾚﾝｼﾞ >
+// 倍率指定拡大･縮小 and 角度指定回転 (the selected pixels); 塗りつぶし and its repeat; 表示 >
+// ｽﾞｰﾑ > ｶｽﾀﾑ and ｸﾞﾘｯﾄﾞ.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,13 +22,15 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "tests/ui/app/program_test_support.h"
 #include "ui/panel/program/program_panel.h"
+#include "ui/view/zud_view.h"
 
 namespace {
 
 using appuitest::pumpUntil;
 
 constexpr uint32_t kCanvas = 33110, kResolution = 33109, kScale = 33312, kRotate = 33307,
-                   kUndo = 57643, kSelectAll = 33501;
+                   kUndo = 57643, kSelectAll = 33501, kFill = 33106, kRefill = 33107,
+                   kZoomCustom = 33209, kGrid = 33219;
 constexpr int kWidth = 120, kHeight = 90;
 
 // Types into the first dialog that opens and presses its OK: each edit of `typed` (by id) gets
@@ -82,7 +85,7 @@ class DialogAnswer : public QObject {
     }
 };
 
-class SweepDialogSizesProgram : public appuitest::ProgramTest {
+class SweepDialogsProgram : public appuitest::ProgramTest {
   protected:
     // A grey picture with one red pixel in its top-left corner and one blue in its bottom-right.
     std::filesystem::path picture() {
@@ -130,7 +133,7 @@ class SweepDialogSizesProgram : public appuitest::ProgramTest {
     CZudDoc* doc = nullptr;
 };
 
-TEST_F(SweepDialogSizesProgram, TheCanvasGrowsAboutItsCentreAnchor) {
+TEST_F(SweepDialogsProgram, TheCanvasGrowsAboutItsCentreAnchor) {
     open();
     DialogAnswer answer;
     answer.typed = {{1502, QStringLiteral("200")}, {1503, QStringLiteral("100")}};
@@ -149,7 +152,7 @@ TEST_F(SweepDialogSizesProgram, TheCanvasGrowsAboutItsCentreAnchor) {
     undoBack();
 }
 
-TEST_F(SweepDialogSizesProgram, TheResolutionDialogScalesWithTheAspectKeptAndSetsTheResolution) {
+TEST_F(SweepDialogsProgram, TheResolutionDialogScalesWithTheAspectKeptAndSetsTheResolution) {
     open();
     {
         DialogAnswer answer;
@@ -174,7 +177,7 @@ TEST_F(SweepDialogSizesProgram, TheResolutionDialogScalesWithTheAspectKeptAndSet
     }
 }
 
-TEST_F(SweepDialogSizesProgram, ArrangeScalesAndTurnsTheSelectedPixelsAsAFloat) {
+TEST_F(SweepDialogsProgram, ArrangeScalesAndTurnsTheSelectedPixelsAsAFloat) {
     open();
     JQ::FBitmap* layer = getPinsel().target;
     ASSERT_NE(layer, nullptr);
@@ -206,6 +209,55 @@ TEST_F(SweepDialogSizesProgram, ArrangeScalesAndTurnsTheSelectedPixelsAsAFloat) 
         EXPECT_NEAR(layer->child(0)->height, kWidth, 2);
         EXPECT_EQ(doc->state.getWidth(), kWidth);
     }
+}
+
+TEST_F(SweepDialogsProgram, FillAtHalfOpacityThenAgainWithoutTheDialog) {
+    open();
+    ASSERT_TRUE(app->m_pMainWnd->routeCommand(kSelectAll));
+    {
+        DialogAnswer answer;
+        answer.typed = {{1522, QStringLiteral("50")}};  // the drawing colour (black) at 50 %
+        run(kFill, answer);
+        EXPECT_EQ(answer.title, QStringLiteral("塗りつぶし設定"));
+    }
+    EXPECT_TRUE(doc->IsModified());
+    const QImage once = saved("once.png");
+    const int grey = qRed(once.pixel(60, 45));
+    EXPECT_NEAR(grey, 64, 2) << "half of 128 over black";
+    // Ctrl+F: the same fill again with the kept settings, no dialog.
+    DialogAnswer none;
+    ASSERT_TRUE(app->m_pMainWnd->queryCommand(kRefill).enabled());
+    ASSERT_TRUE(app->m_pMainWnd->routeCommand(kRefill));
+    ASSERT_TRUE(pumpUntil([this] { return doc->busy == 0; }, 20000));
+    EXPECT_FALSE(none.confirmed) << "no dialog for the repeat";
+    EXPECT_NEAR(qRed(saved("twice.png").pixel(60, 45)), grey / 2, 2);
+    ASSERT_TRUE(app->m_pMainWnd->routeCommand(kUndo));
+    EXPECT_EQ(qRed(saved("undone.png").pixel(60, 45)), grey);
+}
+
+TEST_F(SweepDialogsProgram, CustomZoomAndGridFromTheViewMenu) {
+    open();
+    auto* view = dynamic_cast<CZudView*>(app->m_pMainWnd->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    {
+        DialogAnswer answer;
+        answer.typed = {{2930, QStringLiteral("200")}};
+        run(kZoomCustom, answer);
+        EXPECT_EQ(answer.title, QStringLiteral("ｶｽﾀﾑ"));
+        EXPECT_DOUBLE_EQ(view->zoomFactor(), 2.0);
+    }
+    {
+        DialogAnswer answer;
+        answer.typed = {{1473, QStringLiteral("10")}, {1472, QStringLiteral("30")}};
+        answer.clicked = {1806, 2963};  // shown, snap
+        run(kGrid, answer);
+        EXPECT_EQ(answer.title, QStringLiteral("ｸﾞﾘｯﾄﾞ"));
+        EXPECT_EQ(view->cache.gridStepX(), 10);
+        EXPECT_EQ(view->cache.gridStepY(), 30);
+        EXPECT_TRUE(view->cache.gridShown());
+        EXPECT_TRUE(view->cache.snap());
+    }
+    EXPECT_FALSE(doc->IsModified()) << "display settings leave the picture as it was";
 }
 
 }  // namespace
