@@ -399,10 +399,11 @@ void Tool3DMappingDlg::editChanged(int id) {
     for (const MappingEditRow& r : kEditRows)
         if (r.edit == id) row = &r;
     if (!row) return;
-    bool ok = false;
+    // The angles read signed, the others unsigned; what does not read as a number is 0.
+    const bool isSigned = id == 3657 || id == 3660 || id == 3777 || id == 3780;
     const int v =
-        std::clamp(static_cast<QLineEdit*>(control(id))->text().toInt(&ok), row->lo, row->hi);
-    if (!ok) return;
+        std::clamp(readWizardEditNumber(static_cast<QLineEdit*>(control(id))->text(), isSigned),
+                   row->lo, row->hi);
     if (row->slider && sliders_[row->sliderIndex]->value[0] != v) {
         sliders_[row->sliderIndex]->value[0] = v;
         sliders_[row->sliderIndex]->update();

@@ -24,6 +24,8 @@
 #include "tools/params/panel/command_panel.h"
 #include "tools3d/scene/tool3d_mapping_data.h"
 #include "tools3d/text/tool3d_string_data.h"
+#include "ui/controls/slider_custom_simple.h"
+#include "ui/controls/spin_custom.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/tools3d/tool3d_mapping_dlg.h"
 #include "ui/tools3d/tool3d_string_dlg.h"
@@ -332,6 +334,71 @@ TEST_F(Sweep3DWizardsProgram, TextWithAFaceNotInTheListIsToldAndStaysOnItsFirstP
     ASSERT_EQ(answer.texts.size(), 1u);
     EXPECT_EQ(answer.texts[0], "ﾌｫﾝﾄ名が正しくありません。\nﾌｫﾝﾄ名を選び直してください。");
     EXPECT_EQ(page, 0);
+}
+
+TEST_F(Sweep3DWizardsProgram, MappingFieldsCarryTheirRangesAndReadTypedNumbersAsTheFieldsDo) {
+    ASSERT_TRUE(startProgram({picture().string()}));
+    runFromTheMenu<Tool3DMappingDlg>([](Tool3DMappingDlg& wizard) {
+        child<QPushButton>(&wizard, 3636)->click();
+        const struct {
+            int edit, pair, lo, hi, limit, snapValue;
+            bool slider;
+        } rows[] = {{3654, 3655, 1, 100, 3, 50, true}, {3657, 3658, -45, 45, 3, 0, true},
+                    {3660, 3661, -45, 45, 3, 0, true}, {3663, 3664, 1, 20, 2, 10, true},
+                    {3783, 3784, 1, 100, 3, 50, true}, {3777, 3778, -359, 359, 4, 0, false},
+                    {3780, 3781, 0, 89, 2, 0, false}};
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.edit);
+            auto* edit = child<QLineEdit>(&wizard, r.edit);
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->maxLength(), r.limit);
+            if (r.slider) {
+                auto* slider = child<FCustomSimpleSlider>(&wizard, r.pair);
+                ASSERT_NE(slider, nullptr);
+                EXPECT_EQ(slider->minimum, r.lo);
+                EXPECT_EQ(slider->maximum, r.hi);
+                EXPECT_EQ(slider->lineStep, 1);
+                EXPECT_EQ(slider->pageStep, 10);
+                EXPECT_EQ(slider->snap, 1);
+                EXPECT_EQ(slider->snapValue, r.snapValue);
+            } else {
+                auto* spin = child<FCustomSpin>(&wizard, r.pair);
+                ASSERT_NE(spin, nullptr);
+                EXPECT_EQ(spin->minimum, r.lo);
+                EXPECT_EQ(spin->maximum, r.hi);
+            }
+        }
+        // Typed numbers: clamped to the field's range; the size, mapping type and strength read
+        // unsigned, the angles signed; what does not read as a number counts as 0.
+        Tool3DMappingData& s = currentMappingSettings();
+        const struct {
+            int edit, pair;
+            const char* typed;
+            int want;
+            int32_t Tool3DMappingData::*setting;
+        } typed[] = {
+            {3654, 3655, "150", 100, &Tool3DMappingData::forwardBack},
+            {3654, 3655, "", 1, &Tool3DMappingData::forwardBack},
+            {3663, 3664, "-5", 1, &Tool3DMappingData::mappingType},
+            {3783, 3784, "x", 1, &Tool3DMappingData::lightStrength},
+            {3783, 3784, "70", 70, &Tool3DMappingData::lightStrength},
+        };
+        for (const auto& t : typed) {
+            SCOPED_TRACE(t.typed);
+            child<QLineEdit>(&wizard, t.edit)->setText(QString::fromUtf8(t.typed));
+            EXPECT_EQ(s.*t.setting, t.want);
+            EXPECT_EQ(child<FCustomSimpleSlider>(&wizard, t.pair)->value[0], t.want);
+        }
+        child<QLineEdit>(&wizard, 3777)->setText(QStringLiteral("-400"));
+        EXPECT_EQ(s.lightPosition, -359.0);
+        EXPECT_EQ(child<FCustomSpin>(&wizard, 3778)->value, -359);
+        child<QLineEdit>(&wizard, 3780)->setText(QStringLiteral("95"));
+        EXPECT_EQ(s.lightDepth, 89.0);
+        child<QLineEdit>(&wizard, 3780)->setText(QStringLiteral("-"));
+        EXPECT_EQ(s.lightDepth, 0.0) << "a lone sign reads as 0";
+        EXPECT_EQ(child<FCustomSpin>(&wizard, 3781)->value, 0);
+        child<QPushButton>(&wizard, 2)->click();
+    });
 }
 
 }  // namespace
