@@ -1,6 +1,6 @@
 // The command dialogs as a user meets them in the program, each opened from its menu over an open
-// picture, typed into and confirmed: 編集 > ﾄﾞｷｭﾒﾝﾄ変更 > 画像ｻｲｽﾞ and 画像解像度 (the document takes
-// the new size, the canvas about its anchor, and one undo gives the picture back); ｱﾚﾝｼﾞ >
+// picture, typed into and confirmed: 編集 > ﾄﾞｷｭﾒﾝﾄ変更 > 画像ｻｲｽﾞ and 画像解像度 (the document
+// takes the new size, the canvas about its anchor, and one undo gives the picture back); ｱﾚﾝｼﾞ >
 // 倍率指定拡大･縮小 and 角度指定回転 (the selected pixels); 塗りつぶし and its repeat; 表示 >
 // ｽﾞｰﾑ > ｶｽﾀﾑ and ｸﾞﾘｯﾄﾞ.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "books/pinsel/uzud_pinsel.h"
 #include "document/zud_doc.h"
