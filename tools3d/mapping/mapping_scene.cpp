@@ -53,7 +53,8 @@ int32_t finalSide(const Tool3DMappingData& settings, int32_t documentWidth,
 std::unique_ptr<JQ::FBitmapRGB> renderFinalPicture(Tool3DMapping& renderer,
                                                    const Tool3DMappingData& settings,
                                                    JQ::FColor16 drawing, int32_t documentWidth,
-                                                   int32_t documentHeight) {
+                                                   int32_t documentHeight,
+                                                   JQ::FBitmap::Progress* progress) {
     const int32_t side = finalSide(settings, documentWidth, documentHeight);
     prepareScene(renderer, settings, drawing, {side, side});
     renderer.colorMode = settings.textureSource;
@@ -75,7 +76,8 @@ std::unique_ptr<JQ::FBitmapRGB> renderFinalPicture(Tool3DMapping& renderer,
                          3];
     };
     int32_t left = w, right = -1, top = rows, bottom = -1;
-    for (int32_t row = 0; row < rows; ++row)
+    if (progress) progress->begin(rows, "");
+    for (int32_t row = 0; row < rows; ++row) {
         for (int32_t x = 0; x < w; ++x)
             if (alphaAt(x, row) != 0) {
                 left = std::min(left, x);
@@ -83,6 +85,9 @@ std::unique_ptr<JQ::FBitmapRGB> renderFinalPicture(Tool3DMapping& renderer,
                 top = std::min(top, row);
                 bottom = std::max(bottom, row);
             }
+        if (progress) progress->step(1);
+    }
+    if (progress) progress->end();
     if (right < left) return nullptr;
     const int32_t cropW = right - left + 1, cropH = bottom - top + 1;
     auto layer = std::make_unique<JQ::FBitmapRGB>(cropW, cropH, 0, 8, true);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/bitmap/geometry/bound_rect.h"
+#include "engine/bitmap/node/fbitmap.h"
 #include "engine/bitmap/values/fcolor16.h"
 #include "tools3d/render/tool3d_mapping.h"
 #include "tools3d/scene/tool3d_mapping_data.h"
@@ -28,8 +29,11 @@ int32_t finalSide(const Tool3DMappingData& settings, int32_t documentWidth, int3
 
 // The final picture for a document: rendered at the final side, the band of drawn rows centred
 // in the document, cropped to the visible object, as an RGB layer with 8-bit planes and an
-// opacity plane at its document offset. None when nothing was drawn.
+// opacity plane at its document offset. None when nothing was drawn. The drawn rows, taken
+// into the picture one at a time, advance progress (the painting engine's display) one step
+// each.
 std::unique_ptr<JQ::FBitmapRGB> renderFinalPicture(Tool3DMapping& renderer,
                                                    const Tool3DMappingData& settings,
                                                    JQ::FColor16 drawing, int32_t documentWidth,
-                                                   int32_t documentHeight);
+                                                   int32_t documentHeight,
+                                                   JQ::FBitmap::Progress* progress = nullptr);

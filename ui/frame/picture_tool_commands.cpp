@@ -20,6 +20,7 @@ bool pictureToolEnabled(const UZudPinsel& engine) {
 
 bool runMappingCommand(UZudPinsel& engine, DocImageState* document, QWidget* parent) {
     Tool3DMappingDlg dialog(parent);
+    dialog.setEngine(&engine);
     // The 3D tools design for the current layer's size, 0 x 0 without one.
     dialog.setDocumentSize(engine.target ? engine.target->width : 0,
                            engine.target ? engine.target->height : 0);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -252,4 +253,12 @@ void paintDocumentOutline(QPainter& painter, QRect frame, int32_t documentWidth,
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(r.left(), r.top(), r.width() - 1, r.height() - 1);
     painter.restore();
+}
+
+int32_t readWizardEditNumber(const QString& text, bool isSigned) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    const long long v = isSigned ? t.toLongLong(&ok) : static_cast<long long>(t.toULongLong(&ok));
+    if (!ok || (!isSigned && t.startsWith(u'-'))) return 0;
+    return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }

@@ -27,6 +27,9 @@ struct NotifyHeader;
 
 // Gives a control its id as object name (and an accessible name when text is given).
 QWidget* nameControl(QWidget* w, int id, const QString& text = {});
+// A number typed into a wizard's field as the field reads it: signed, or unsigned digits only;
+// anything else (an empty field, a lone sign, letters) reads as 0.
+int32_t readWizardEditNumber(const QString& text, bool isSigned);
 // A paired slider or spin of an edit row, named by id, placed, with its range and steps.
 FCustomSimpleSlider* addRowSlider(QWidget& dialog, int id, QRect where, int lo, int hi);
 FCustomSpin* addRowSpin(QWidget& dialog, int id, QRect where, int lo, int hi);

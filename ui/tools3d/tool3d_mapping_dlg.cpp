@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +103,10 @@ Tool3DMappingDlg::Tool3DMappingDlg(QWidget* parent) : QDialog(parent) {
 Tool3DMappingDlg::~Tool3DMappingDlg() {
     renderer_.progressMode = Tool3DMapping::kStop;
     renderer_.messagePump = nullptr;
+    // The picture is made again from its file or colour when the wizard opens next; a large
+    // picture is not held between runs.
+    currentMappingSettings().texturePixels.reset();
+    lastRenderedMappingSettings().texturePixels.reset();
 }
 
 QWidget* Tool3DMappingDlg::control(int id) const {
@@ -155,9 +160,25 @@ void Tool3DMappingDlg::buildControls() {
         int label;
         const char* text;
         int y;
-    } rows[] = {{3653, "前進後退", 10},    {3656, "横角度", 38}, {3659, "縦角度", 66},
-                {3662, "ﾏｯﾋﾟﾝｸﾞﾀｲﾌﾟ", 94}, {3776, "位置", 186},  {3779, "奥行", 214},
-                {3782, "光の強さ", 242}};
+    } rows[] = {{3653, "前進後退", 22},     {3656, "横角度", 48}, {3659, "縦角度", 74},
+                {3662, "ﾏｯﾋﾟﾝｸﾞﾀｲﾌﾟ", 100}, {3776, "位置", 148},  {3779, "奥行", 174},
+                {3782, "光の強さ", 200}};
+    // The three groups of page 2, each under its caption with an etched line beside it.
+    const struct {
+        int caption, line;
+        const char* text;
+        int y;
+    } groups[] = {{3770, 3773, "視点の設定", 2},
+                  {3771, 3774, "光源の設定", 128},
+                  {3772, 3775, "その他の設定", 346}};
+    for (const auto& g : groups) {
+        nameControl(new QLabel(QString::fromUtf8(g.text), this), g.caption)
+            ->setGeometry(405, g.y, 90, 18);
+        auto* line = new QFrame(this);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        nameControl(line, g.line)->setGeometry(497, g.y + 8, 133, 2);
+    }
     for (const auto& row : rows)
         nameControl(new QLabel(QString::fromUtf8(row.text), this), row.label,
                     QString::fromUtf8(row.text))
@@ -178,23 +199,23 @@ void Tool3DMappingDlg::buildControls() {
         }
     }
     auto* tile = new QCheckBox(QStringLiteral("絵で敷き詰める"), this);
-    nameControl(tile, 3668)->setGeometry(405, 124, 220, 22);
+    nameControl(tile, 3668)->setGeometry(405, 366, 220, 22);
     connect(tile, &QCheckBox::clicked, this, [this](bool on) {
         currentMappingSettings().tilePicture = on ? 1 : 0;
         runPreview();
     });
     auto* frame = new QCheckBox(QStringLiteral("ﾄﾞｷｭﾒﾝﾄｻｲｽﾞを表示"), this);
-    nameControl(frame, 3669)->setGeometry(405, 150, 220, 22);
+    nameControl(frame, 3669)->setGeometry(405, 390, 220, 22);
     connect(frame, &QCheckBox::clicked, this, [this](bool on) {
         currentMappingSettings().showDocumentSize = on ? 1 : 0;
         update();  // the outline only: no new render
     });
-    nameControl(new QLabel(QStringLiteral("光の色"), this), 3785)->setGeometry(405, 270, 80, 22);
-    nameControl(new QLabel(this), 3786)->setGeometry(485, 270, 40, 22);
+    nameControl(new QLabel(QStringLiteral("光の色"), this), 3785)->setGeometry(405, 226, 80, 22);
+    nameControl(new QLabel(this), 3786)->setGeometry(485, 226, 40, 22);
     auto* positionArea = new QLabel(this);
-    nameControl(positionArea, 3666)->setGeometry(420, 300, 90, 90);
+    nameControl(positionArea, 3666)->setGeometry(420, 252, 90, 90);
     auto* depthArea = new QLabel(this);
-    nameControl(depthArea, 3667)->setGeometry(525, 300, 90, 90);
+    nameControl(depthArea, 3667)->setGeometry(525, 252, 90, 90);
 
     nameControl(new QPushButton(QStringLiteral("初期設定"), this), 3633)
         ->setGeometry(8, 432, 90, 28);
@@ -300,6 +321,13 @@ void Tool3DMappingDlg::makeThumbnail() {
 void Tool3DMappingDlg::setDrawingColors(JQ::FColor16 first, JQ::FColor16 second) {
     drawing_ = first;
     second_ = second;
+    // A picture file that failed at opening falls back to the drawing colour, known only now.
+    Tool3DMappingData& s = currentMappingSettings();
+    if (textureFailed_ && !isVisible() && s.textureSource == 0) {
+        setPlainPictureColour(s.textureColor, drawing_);
+        makeColorPicture(s);
+        makeThumbnail();
+    }
 }
 
 void Tool3DMappingDlg::setDocumentSize(int32_t width, int32_t height) {
@@ -371,10 +399,11 @@ void Tool3DMappingDlg::editChanged(int id) {
     for (const MappingEditRow& r : kEditRows)
         if (r.edit == id) row = &r;
     if (!row) return;
-    bool ok = false;
+    // The angles read signed, the others unsigned; what does not read as a number is 0.
+    const bool isSigned = id == 3657 || id == 3660 || id == 3777 || id == 3780;
     const int v =
-        std::clamp(static_cast<QLineEdit*>(control(id))->text().toInt(&ok), row->lo, row->hi);
-    if (!ok) return;
+        std::clamp(readWizardEditNumber(static_cast<QLineEdit*>(control(id))->text(), isSigned),
+                   row->lo, row->hi);
     if (row->slider && sliders_[row->sliderIndex]->value[0] != v) {
         sliders_[row->sliderIndex]->value[0] = v;
         sliders_[row->sliderIndex]->update();
@@ -473,8 +502,13 @@ void Tool3DMappingDlg::reject() {
 }
 
 std::unique_ptr<JQ::FBitmapRGB> Tool3DMappingDlg::renderBitmap() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The cursor comes back however the render ends (the library's memory error included).
+    struct CursorBack {
+        ~CursorBack() { QApplication::restoreOverrideCursor(); }
+    } back;
     return renderFinalPicture(renderer_, currentMappingSettings(), drawing_, documentWidth_,
-                              documentHeight_);
+                              documentHeight_, engine_);
 }
 
 QRect Tool3DMappingDlg::positionDial() const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/bitmap/node/fbitmap.h"
 #include "engine/bitmap/values/fcolor16.h"
 #include "platform/controls/control_notify.h"
 #include "tools3d/mapping/mapping_preview.h"
@@ -36,6 +37,8 @@ class Tool3DMappingDlg : public QDialog, public platform::NotifyReceiver {
 
     void setDrawingColors(JQ::FColor16 first, JQ::FColor16 second);
     void setDocumentSize(int32_t width, int32_t height);
+    // The painting engine whose progress display follows the final picture's rows.
+    void setEngine(JQ::FBitmap::Progress* engine) { engine_ = engine; }
     // The final picture for the document, positioned in document coordinates; none when
     // nothing was drawn.
     std::unique_ptr<JQ::FBitmapRGB> renderBitmap();
@@ -86,6 +89,7 @@ class Tool3DMappingDlg : public QDialog, public platform::NotifyReceiver {
     MappingPreview preview;
     MappingPreviewImage previewPixels_;
     QImage preview_;
+    JQ::FBitmap::Progress* engine_ = nullptr;
     JQ::FColor16 drawing_{0, 0, 0, 0xFFFF};
     JQ::FColor16 second_{0, 0, 0, 0xFFFF};
     int32_t documentWidth_ = 0;

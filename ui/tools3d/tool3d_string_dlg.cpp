@@ -75,15 +75,6 @@ const StringEditRow* stringEditRow(int id) {
     return nullptr;
 }
 
-// A number as the field reads it: signed, or unsigned digits only; anything else reads as 0.
-int32_t readStringEditNumber(const QString& text, bool isSigned) {
-    const QString t = text.trimmed();
-    bool ok = false;
-    const long long v = isSigned ? t.toLongLong(&ok) : static_cast<long long>(t.toULongLong(&ok));
-    if (!ok || (!isSigned && t.startsWith(u'-'))) return 0;
-    return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
-}
-
 // The longest start of text whose CP932 form fits the edit field's bytes; empty when the text
 // has no CP932 form.
 std::string stringTextBytes(const QString& text) {
@@ -375,7 +366,7 @@ void Tool3DStringDlg::editChanged(int id) {
     const StringEditRow* row = stringEditRow(id);
     if (!row) return;
     const int32_t v =
-        std::clamp(readStringEditNumber(edit(id)->text(), row->isSigned), row->lo, row->hi);
+        std::clamp(readWizardEditNumber(edit(id)->text(), row->isSigned), row->lo, row->hi);
     if (row->slider && sliders_[row->index]->value[0] != v) {
         sliders_[row->index]->value[0] = v;
         sliders_[row->index]->update();
