@@ -1,6 +1,7 @@
-// The recorders written back when the program quits: the whole program ends its event loop as a
-// user's quit does; a file that cannot be written is told by its name while the windows still
-// stand, and a file that can is written once with the recorders of the book.
+// The recorders written back when the program quits: the whole program ends as a user's close of
+// its main window ends it (or as a session end quits it); a file that cannot be written is told
+// by its name while the windows still stand, and a file that can is written with the recorders of
+// the book.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/docview/mdi_frame_wnd.h"
 #include "recorder/macro_book_list.h"
 #include "recorder/recorder_file.h"
 #include "tests/ui/app/program_test_support.h"
@@ -23,9 +25,20 @@ namespace fs = std::filesystem;
 
 class RecorderFileAtQuit : public appuitest::ProgramTest {
   protected:
-    // The program's event loop ended as closing its main window ends it.
-    static void quitTheProgram() {
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    // The user closes the main window: it deletes itself with the books, and the program's
+    // event loop ends with the last window. The other case ends the loop without a close, as
+    // the desktop's session end does.
+    void quitTheProgram(bool byClose) {
+        QTimer::singleShot(0, qApp, [this, byClose] {
+            if (byClose)
+                app->m_pMainWnd->close();
+            else
+                QCoreApplication::quit();
+        });
+        QTimer guard;  // ends a loop the close did not end, so the test fails instead of hanging
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        guard.start(10000);
         QApplication::exec();
     }
 
@@ -39,10 +52,12 @@ class RecorderFileAtQuit : public appuitest::ProgramTest {
 TEST_F(RecorderFileAtQuit, AFileThatCannotBeWrittenIsToldByItsNameAndAWritableOneKeepsTheList) {
     const fs::path file = folder / "env" / "Recorder.dat";
     struct Case {
-        bool writable;
+        bool writable, byClose;
         const char* why;
     };
-    for (const Case c : {Case{false, "a folder where the file goes"}, Case{true, "a plain file"}}) {
+    for (const Case c : {Case{false, true, "closed; a folder where the file goes"},
+                         Case{false, false, "session end; a folder where the file goes"},
+                         Case{true, true, "closed; a plain file"}}) {
         fs::remove_all(file);
         ASSERT_TRUE(startProgram()) << c.why;
         ASSERT_TRUE(recorderBook()) << c.why;
@@ -56,7 +71,7 @@ TEST_F(RecorderFileAtQuit, AFileThatCannotBeWrittenIsToldByItsNameAndAWritableOn
         std::vector<std::string> told;
         {
             appuitest::QuestionAnswerer ok(QMessageBox::Ok);
-            quitTheProgram();
+            quitTheProgram(c.byClose);
             told = ok.texts;
         }
         stop();

@@ -84,6 +84,17 @@ CEleMacroView::~CEleMacroView() {
     if (store_ && !storeWritten_) store_->save(list_.recorders);
 }
 
+bool CEleMacroView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::DeferredDelete && store_ && !storeWritten_)
+        for (const QObject* up = parent(); up; up = up->parent())
+            if (up == watched) {
+                // Still whole: the window around the list is deleted only after this returns.
+                writeStore();
+                break;
+            }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool CEleMacroView::writeStore() {
     if (!store_) return false;
     storeWritten_ = true;
@@ -99,9 +110,12 @@ void CEleMacroView::openStore(const std::filesystem::path& file,
     store_->load(list_.recorders);
     storeWritten_ = false;
     disconnect(quitWrite_);
-    if (QCoreApplication* running = QCoreApplication::instance())
+    if (QCoreApplication* running = QCoreApplication::instance()) {
         quitWrite_ =
             connect(running, &QCoreApplication::aboutToQuit, this, [this] { writeStore(); });
+        // The main window closing deletes itself later, with the books inside it.
+        running->installEventFilter(this);
+    }
     list_.current = list_.recorders.empty() ? MacroBookList::Row{} : MacroBookList::Row{0, -1};
     refresh();
 }

@@ -49,8 +49,9 @@ class CEleMacroView : public QWidget {
     const MacroBookList& list() const { return list_; }
 
     // Loads the recorders at start (Env/Recorder.dat, else the defaults beside the program);
-    // they are written back when the program quits (a failure told with the file's name while
-    // the windows still stand), or quietly when the list goes without a quit.
+    // they are written back when the program quits or a window around the list is about to be
+    // deleted (a failure told with the file's name while the windows still stand), or quietly
+    // when the list goes without either.
     void openStore(const std::filesystem::path& file, const std::filesystem::path& defaults);
     // Writes the recorders to the store's file now; a failure is told with its name.
     bool writeStore();
@@ -103,6 +104,7 @@ class CEleMacroView : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
