@@ -2,7 +2,8 @@
 // records: each from its menu item (the size dialogs filled in and confirmed as a user does),
 // each one undo step that marks the document changed, undone to the unchanged picture and
 // redone; the recorder holds one step per command and, played on a second copy of the picture
-// (its dialogs confirmed as shown), gives the same document.
+// (its dialogs confirmed as shown), gives the same document, which duplicates as a changed
+// untitled copy.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -211,6 +212,19 @@ TEST_F(DocumentSteps, EachCommandIsOneUndoStepRecordedAndPlaysBackToTheSameDocum
     EXPECT_EQ(driver.seen, (std::vector<std::string>{"画像ｻｲｽﾞ", "画像解像度"}));
     EXPECT_TRUE(driver.messages.empty());
     EXPECT_TRUE(other->IsModified());
+
+    // A duplicate of the played document: an untitled copy, marked changed so that closing it
+    // asks; the original keeps its file.
+    const size_t open = app->docTemplate()->documents().size();
+    ASSERT_TRUE(frame.queryCommand(kCmdDuplicateDocument).enabled());
+    ASSERT_TRUE(frame.routeCommand(kCmdDuplicateDocument));
+    ASSERT_EQ(app->docTemplate()->documents().size(), open + 1);
+    auto* copy = dynamic_cast<CZudDoc*>(app->docTemplate()->documents().back().get());
+    ASSERT_TRUE(copy && copy != other);
+    EXPECT_EQ(factsOf(*copy), cases.back().after);
+    EXPECT_TRUE(copy->IsModified());
+    EXPECT_TRUE(copy->GetPathName().empty());
+    EXPECT_EQ(other->GetPathName(), b.string());
 }
 
 }  // namespace sweep_books_document_steps_test
