@@ -21,6 +21,7 @@ class RecorderStore {
     // could not be set aside.
     bool save(const MacroList& list);
 
+    const std::filesystem::path& file() const { return file_; }
     // Where the damaged file went; empty when none was found or it is still in place.
     const std::filesystem::path& setAside() const { return setAside_; }
 

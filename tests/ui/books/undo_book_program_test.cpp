@@ -1,11 +1,13 @@
 // The undo book in the running program (offscreen), used as a user would: 記録 writes a snapshot
-// of the document into UndoBook beside the Env folder, 呼び出し opens it as a new untitled
+// of the document into UndoBook beside the Env folder, named as the document goes by (its
+// file's name, without the view's readouts), 呼び出し opens it as a new untitled
 // document with the snapshot's pixels, and a recorded 呼び出し step plays back the same way.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <filesystem>
 #include <memory>
@@ -100,10 +102,16 @@ TEST_F(UndoBookProgram, RecordedSnapshotIsRecalledAsANewUntitledDocument) {
     ASSERT_NE(original, nullptr);
     EXPECT_FALSE(itemEnabled(UZudEleUndo::kRecallCommand)) << "no snapshot yet";
 
+    // The view has added its readouts (layer, opacity, mode) to the document's title.
+    ASSERT_TRUE(appuitest::pumpUntil(
+        [original] { return original->GetTitle().find(" (") != std::string::npos; }));
     ASSERT_TRUE(itemEnabled(UZudEleUndo::kRecordCommand));
     choose(UZudEleUndo::kRecordCommand);
     EXPECT_TRUE(std::filesystem::exists(folder / "UndoBook" / "0000.VUB"));
     ASSERT_EQ(page->rows().count(), 1);
+    EXPECT_EQ(std::string(page->rows().rowAt(0)->name.c_str()), "picture.png")
+        << "named as the document goes by, not with the view's readouts";
+    EXPECT_EQ(page->rows().renameEdit()->text().toStdString(), "picture.png");
 
     ASSERT_TRUE(itemEnabled(UZudEleUndo::kRecallCommand));
     choose(UZudEleUndo::kRecallCommand);

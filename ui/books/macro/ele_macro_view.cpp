@@ -80,7 +80,27 @@ CEleMacroView::CEleMacroView(QWidget* parent) : QWidget(parent) {
 }
 
 CEleMacroView::~CEleMacroView() {
-    if (store_) store_->save(list_.recorders);
+    // No message here: the windows around the list are being torn down.
+    if (store_ && !storeWritten_) store_->save(list_.recorders);
+}
+
+bool CEleMacroView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::DeferredDelete && store_ && !storeWritten_)
+        for (const QObject* up = parent(); up; up = up->parent())
+            if (up == watched) {
+                // Still whole: the window around the list is deleted only after this returns.
+                writeStore();
+                break;
+            }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool CEleMacroView::writeStore() {
+    if (!store_) return false;
+    storeWritten_ = true;
+    if (store_->save(list_.recorders)) return true;
+    showBookMessage(listFileNotWrittenText(store_->file()));
+    return false;
 }
 
 void CEleMacroView::openStore(const std::filesystem::path& file,
@@ -88,6 +108,14 @@ void CEleMacroView::openStore(const std::filesystem::path& file,
     defaultsFile = defaults;
     store_ = std::make_unique<RecorderStore>(file, defaults);
     store_->load(list_.recorders);
+    storeWritten_ = false;
+    disconnect(quitWrite_);
+    if (QCoreApplication* running = QCoreApplication::instance()) {
+        quitWrite_ =
+            connect(running, &QCoreApplication::aboutToQuit, this, [this] { writeStore(); });
+        // The main window closing deletes itself later, with the books inside it.
+        running->installEventFilter(this);
+    }
     list_.current = list_.recorders.empty() ? MacroBookList::Row{} : MacroBookList::Row{0, -1};
     refresh();
 }

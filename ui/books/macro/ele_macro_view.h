@@ -49,8 +49,12 @@ class CEleMacroView : public QWidget {
     const MacroBookList& list() const { return list_; }
 
     // Loads the recorders at start (Env/Recorder.dat, else the defaults beside the program);
-    // the list writes them back to the file when it goes.
+    // they are written back when the program quits or a window around the list is about to be
+    // deleted (a failure told with the file's name while the windows still stand), or quietly
+    // when the list goes without either.
     void openStore(const std::filesystem::path& file, const std::filesystem::path& defaults);
+    // Writes the recorders to the store's file now; a failure is told with its name.
+    bool writeStore();
 
     int appendCommand(std::unique_ptr<CMacroCmd> step);
     int playRecorder(bool ignoreOpen, bool ignoreSave);
@@ -100,6 +104,7 @@ class CEleMacroView : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
@@ -119,6 +124,8 @@ class CEleMacroView : public QWidget {
 
     MacroBookList list_;
     std::unique_ptr<RecorderStore> store_;  // written back when the list goes
+    bool storeWritten_ = false;             // at the quit: the list goes without writing again
+    QMetaObject::Connection quitWrite_;
     int32_t topRow_ = 0;
     bool dragging_ = false;
     bool dragMoved_ = false;

@@ -163,7 +163,8 @@ int UZudEleUndo::record() {
     // quick-mask groups, which are the document's working state, not its image.
     if (!document_ || !document_->image) return 2;
     fillOnce();
-    const std::string title = document_->document ? document_->document->GetTitle() : "";
+    // Named as the document goes by, without the readouts its views add to the title.
+    const std::string title = document_->document ? document_->document->baseName() : "";
     const std::string name = cp932FromUtf8(title).value_or("");
     std::filesystem::path file;
     if (!shelf_.record(folder, *document_->image, name, &file)) {

@@ -1,0 +1,154 @@
+// The layer book's commands in the running program while a recorder records, chosen from the
+// book's menu as a user does: each item is enabled as the book's rows allow, makes one undo step
+// that marks the document changed and comes back with undo and redo, and is recorded with its
+// code; the recorder played on a second copy of the picture builds the same stack of layers.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/zud_doc.h"
+#include "platform/controls/control_id.h"
+#include "platform/docview/doc_template.h"
+#include "platform/docview/mdi_frame_wnd.h"
+#include "recorder/macro.h"
+#include "recorder/macro_book_list.h"
+#include "tests/ui/app/program_test_support.h"
+#include "ui/app/zud_doc_template.h"
+#include "ui/books/layer/ele_layer_view.h"
+#include "ui/books/layer/layer_menu_rules.h"
+#include "ui/books/layer/uzud_ele_layer.h"
+#include "ui/books/macro/ele_macro_view.h"
+#include "ui/books/macro/recorder_book_links.h"
+#include "ui/books/macro/uzud_ele_macro.h"
+#include "ui/controls/menu_button.h"
+#include "ui/panel/book/book_box_pages.h"
+#include "ui/panel/boxes/cp_book_box.h"
+
+namespace sweep_books_layer_steps_test {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kEditUndo = 57643, kEditRedo = 57644;
+
+QAction* itemOf(QMenu& menu, uint32_t command) {
+    for (QAction* a : menu.findChildren<QAction*>())
+        if (platform::controlIdOf(*a) == static_cast<int>(command)) return a;
+    return nullptr;
+}
+
+size_t layersOf(CZudDoc& doc) {
+    return static_cast<size_t>(doc.state.image->childCount());
+}
+
+class LayerSteps : public appuitest::ProgramTest {
+  protected:
+    fs::path picture(const std::string& name) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(qRgb(30, 160, 90));
+        const fs::path path = files() / name;
+        EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
+        return path;
+    }
+    CZudDoc* documentAt(const fs::path& path) const {
+        for (const auto& doc : app->docTemplate()->documents())
+            if (doc->GetPathName() == path.string()) return dynamic_cast<CZudDoc*>(doc.get());
+        return nullptr;
+    }
+    static UZudEleLayer* layerBook() {
+        CpBookBox* box = CpBookBox::instance();
+        return box ? dynamic_cast<UZudEleLayer*>(box->page(kLayerBookTab)) : nullptr;
+    }
+    // The item chosen from the book's menu button; false when it is greyed or missing.
+    static bool choose(UZudEleLayer& book, uint32_t command) {
+        book.menuButton().click();
+        QMenu* menu = book.openMenu();
+        if (!menu) return false;
+        QAction* item = itemOf(*menu, command);
+        const bool offered = item && item->isEnabled();
+        if (offered) item->trigger();
+        menu->close();
+        // The command runs once the menu has closed.
+        QApplication::processEvents();
+        return offered;
+    }
+};
+
+TEST_F(LayerSteps, EachMenuItemIsOneUndoStepRecordedAndPlaysBackToTheSameLayers) {
+    using namespace layermenu;
+    const fs::path a = picture("a.png"), b = picture("b.png");
+    ASSERT_TRUE(startProgram({a.string()}));
+    CZudDoc* doc = documentAt(a);
+    ASSERT_TRUE(doc);
+    CMDIFrameWnd& frame = *app->m_pMainWnd;
+    UZudEleLayer* layers = layerBook();
+    UZudEleMacro* recorders = recorderBook();
+    ASSERT_TRUE(layers && recorders);
+    ASSERT_EQ(layersOf(*doc), 1u);
+
+    {
+        // One plain layer: nothing to cut, delete, merge or paste yet.
+        std::unique_ptr<QMenu> menu = layers->buildMenu(false);
+        for (uint32_t greyed : {kCut, kDelete, kPaste, kMergeVisible, kMergeDown, kUngroup,
+                                kMergeFolder, kDeleteHidden}) {
+            QAction* item = itemOf(*menu, greyed);
+            ASSERT_TRUE(item) << greyed;
+            EXPECT_FALSE(item->isEnabled()) << greyed;
+        }
+    }
+
+    ASSERT_EQ(recorders->runCommand(kMacroNewRecorder), 1);
+    MacroBookList& list = recorders->rows().list();
+    CMacro& recorder = *list.recorders.back();
+
+    struct Case {
+        uint32_t command;
+        size_t layersAfter;
+    };
+    // Each on the stack the one before left; the counts follow the commands' rules.
+    const std::vector<Case> cases = {
+        {kNewTransparent, 2}, {kNewBackground, 3}, {kNewFolder, 4}, {kFirstAdjustment, 5},
+        {kDuplicate, 6},      {kDelete, 5},        {kCut, 4},       {kPaste, 5},
+        {kMoveTop, 5},        {kMergeVisible, 1},  {kNewText, 2},   {kFlatten, 1},
+    };
+    std::vector<size_t> counts;
+    size_t before = layersOf(*doc);
+    for (const Case& c : cases) {
+        const std::string why = std::to_string(c.command);
+        const int steps = doc->state.undo.undoCount();
+        ASSERT_TRUE(choose(*layers, c.command)) << why << " is offered";
+        EXPECT_EQ(layersOf(*doc), c.layersAfter) << why;
+        EXPECT_EQ(doc->state.undo.undoCount(), steps + 1) << why << ": one undo step";
+        EXPECT_TRUE(doc->IsModified()) << why;
+        ASSERT_TRUE(frame.routeCommand(kEditUndo)) << why;
+        EXPECT_EQ(layersOf(*doc), before) << why << " undone";
+        ASSERT_TRUE(frame.routeCommand(kEditRedo)) << why;
+        EXPECT_EQ(layersOf(*doc), c.layersAfter) << why << " redone";
+        counts.push_back(layersOf(*doc));
+        before = c.layersAfter;
+    }
+    recorders->rows().stopRecording();
+
+    std::vector<int32_t> codes, want;
+    for (const auto& step : recorder.steps) codes.push_back(step->command()->getCode());
+    for (const Case& c : cases) want.push_back(codeOf(c.command));
+    EXPECT_EQ(codes, want);
+
+    ASSERT_TRUE(app->OpenDocumentFile(b.string().c_str()));
+    CZudDoc* other = documentAt(b);
+    ASSERT_TRUE(other);
+    list.current = {static_cast<int32_t>(list.recorders.size()) - 1, -1};
+    EXPECT_EQ(recorders->rows().playRecorder(false, false), 1);
+    EXPECT_EQ(layersOf(*other), cases.back().layersAfter);
+    EXPECT_EQ(layersOf(*doc), cases.back().layersAfter) << "the first document is left alone";
+    EXPECT_TRUE(other->IsModified());
+    EXPECT_EQ(other->state.undo.undoCount(), static_cast<int>(cases.size()));
+}
+
+}  // namespace sweep_books_layer_steps_test
