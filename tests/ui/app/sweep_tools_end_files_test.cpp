@@ -1,6 +1,6 @@
 // The lists the program writes by itself when it ends (the pen presets, the colour and tone
 // samples, the custom tools): a file that cannot be written is named to the user once the
-// windows are gone; a run that writes them all says nothing.
+// windows are gone, each once; a run that writes them all says nothing.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/docview/mdi_frame_wnd.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/question_answerer.h"
+#include "ui/colour/choice/color_choice.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ TEST_F(EndFiles, AFileThatCannotBeWrittenIsNamedToTheUser) {
     for (const char* name : kEndFiles) appuitest::writeFile(env() / name / "keep", "x");
     ASSERT_TRUE(startProgram());
     appuitest::QuestionAnswerer ok(QMessageBox::Ok);
+    // The colour-choice dialog's samples write the same file as it closes: still told once.
+    { CColorChoice choice(app->m_pMainWnd); }
     stop();
     std::vector<std::string> told = notWritten(ok);
     std::vector<std::string> want;

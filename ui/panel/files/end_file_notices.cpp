@@ -1,5 +1,6 @@
 #include "ui/panel/files/end_file_notices.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ui/panel/files/list_file_notice.h"
@@ -28,7 +29,11 @@ bool endFileNoticesArmed() {
 }
 
 void noteEndFileNotWritten(const std::filesystem::path& file) {
-    if (notices().armed) notices().files.push_back(file);
+    // A file several windows write (the colour-choice dialog's samples and the panel's) is told
+    // once.
+    if (!notices().armed || std::ranges::find(notices().files, file) != notices().files.end())
+        return;
+    notices().files.push_back(file);
 }
 
 void tellEndFileFailures() {

@@ -9,7 +9,7 @@
 // The program's start-up: failures are noted from now on.
 void armEndFileNotices();
 bool endFileNoticesArmed();
-// A file written at the end that could not be written.
+// A file written at the end that could not be written (each file noted once).
 void noteEndFileNotWritten(const std::filesystem::path& file);
 // The files noted since the start-up, each told once, in the order noted; notes stop.
 void tellEndFileFailures();
