@@ -47,6 +47,14 @@ void TextureSource::reset() {
     node.reset();
 }
 
+TextureSource& TextureSource::operator=(TextureSource&& other) noexcept {
+    if (this == &other) return *this;
+    reset();
+    node = std::move(other.node);
+    plane = std::move(other.plane);
+    return *this;
+}
+
 bool TextureSource::build(FBitmap& image, float scale) {
     reset();
     const int64_t w = textureSide(image.width, scale);

@@ -40,7 +40,8 @@ class TextureSource {
 
     TextureSource() = default;
     TextureSource(TextureSource&&) = default;
-    TextureSource& operator=(TextureSource&&) = default;
+    // The old node deletes the plane still bound to it: unbound first, so it goes once.
+    TextureSource& operator=(TextureSource&& other) noexcept;
     ~TextureSource() { reset(); }
 
     // Unbinds and deletes the plane, then the node.

@@ -65,6 +65,7 @@
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/boxes/cp_tool_box.h"
 #include "ui/panel/colour/pages/texture_folder_picker.h"
+#include "ui/panel/files/end_file_notices.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/panel/window/command_panel_wnd.h"
 #include "ui/panel/window/pen_presets_file.h"
@@ -132,6 +133,7 @@ void installProgramSources() {
     installDialogFocusReturn();
     installTextureFolderPicker();
     installPluginEscape();
+    armEndFileNotices();
 }
 
 namespace {
@@ -422,6 +424,7 @@ int CZudApp::ExitInstance() {
     closeEveryDocument(true);
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
+    tellEndFileFailures();
     if (firstInstanceMutex_ && libraryStarted_)
         dialogData_.writeDialogPositions(envFolder() / kDialogDataFileName);
     dialogData_.clearDialogData();

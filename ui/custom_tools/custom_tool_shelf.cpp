@@ -13,6 +13,7 @@
 #include "platform/host/cp932_text.h"
 #include "ui/custom_tools/custom_tool_frame.h"
 #include "ui/custom_tools/custom_tool_free_place.h"
+#include "ui/panel/files/end_file_notices.h"
 
 // Tells the shelf when the main window has shown, moved or changed size: its free band moved.
 class CustomToolShelf::OwnerWatch : public QObject {
@@ -155,7 +156,10 @@ bool CustomToolShelf::saveCustomTools(const std::filesystem::path& file) const {
         records.push_back(
             {panel->id(), r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
     }
-    return writeCustomToolFile(file, tools_, records);
+    if (writeCustomToolFile(file, tools_, records)) return true;
+    // Written as the main window goes: the user learns of it once the windows are gone.
+    noteEndFileNotWritten(file);
+    return false;
 }
 
 void CustomToolShelf::resetCustomTools(const std::filesystem::path& defaults) {

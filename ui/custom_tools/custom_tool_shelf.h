@@ -42,6 +42,7 @@ class CustomToolShelf {
     bool readCustomToolFile(const std::filesystem::path& path);
     // The user's file, else the defaults in addition to what it gave.
     void loadCustomTools(const std::filesystem::path& file, const std::filesystem::path& defaults);
+    // Written as the main window goes; a failure is noted for the user (end_file_notices).
     bool saveCustomTools(const std::filesystem::path& file) const;
     // Every panel and tool goes; the defaults are read.
     void resetCustomTools(const std::filesystem::path& defaults);

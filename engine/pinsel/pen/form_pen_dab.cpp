@@ -4,6 +4,7 @@
 
 #include "engine/bitmap/planes/fbitmap16.h"
 #include "engine/pinsel/pen/form_pen.h"
+#include "engine/pinsel/pinsel_random.h"
 #include "engine/tree/ops/transfer.h"
 
 namespace JQ::Pinsel {
@@ -262,8 +263,10 @@ const ValueGrid* FormPen::modulationPlane(const TmpPoint& p, int32_t q, IntPoint
         const auto side = static_cast<int32_t>(2.0f * block.size + 1.0f);
         modulation_ = ValueGrid(side, side);
         modulation_.ensure();
-        const IntPoint from{static_cast<int32_t>(std::rand() * block.size / 32768.0f),
-                            static_cast<int32_t>(std::rand() * block.size / 32768.0f)};
+        // The engine's generator gives 0..32767 (the C library's may give up to 2^31 - 1, which
+        // put the window outside the noise and painted nothing).
+        const IntPoint from{static_cast<int32_t>(nextRandom() * block.size / 32768.0f),
+                            static_cast<int32_t>(nextRandom() * block.size / 32768.0f)};
         modulation_.copyRect({0, 0}, from, side, side, noisePlanes[0]);
         made = true;
     }
@@ -289,10 +292,10 @@ const ValueGrid* FormPen::modulationPlane(const TmpPoint& p, int32_t q, IntPoint
     }
     if (touchImage && touchPlane.width > 0 && touchPlane.height > 0) {
         // A random place of the touch image for every dab.
-        window(
-            touchPlane,
-            {static_cast<int32_t>(static_cast<float>(touchPlane.width) * std::rand() / 32767.0f),
-             static_cast<int32_t>(static_cast<float>(touchPlane.height) * std::rand() / 32767.0f)});
+        window(touchPlane, {static_cast<int32_t>(static_cast<float>(touchPlane.width) *
+                                                 nextRandom() / 32767.0f),
+                            static_cast<int32_t>(static_cast<float>(touchPlane.height) *
+                                                 nextRandom() / 32767.0f)});
     }
     if (!made) return nullptr;
     return &adjustModulation(modulation_, p, q, origin);

@@ -370,6 +370,32 @@ TEST(DataColorParaBase, TextureSides) {
     EXPECT_EQ(record.textureImage()->width, 7);
 }
 
+TEST(TextureSource, MovedOverAnotherEachPlaneIsReleasedOnce) {
+    const std::unique_ptr<FBitmap> picture = texturePicture(3, 2);
+    TextureSource held;
+    TextureSource other;
+    ASSERT_TRUE(held.build(*picture, 1.0f));
+    ASSERT_TRUE(other.build(*picture, 2.0f));
+    const FBitmapTexture* otherNode = other.node.get();
+    held = std::move(other);  // the old node and plane go, each once
+    EXPECT_EQ(held.node.get(), otherNode);
+    ASSERT_TRUE(held.plane);
+    EXPECT_EQ(held.node->contentPlane, held.plane.get());
+    EXPECT_EQ(held.plane->width, 6);
+    EXPECT_FALSE(other.node);
+    EXPECT_FALSE(other.plane);
+
+    TextureSource empty;
+    empty = std::move(held);  // into an empty one
+    EXPECT_EQ(empty.node.get(), otherNode);
+    TextureSource& same = empty;
+    empty = std::move(same);  // onto itself: kept
+    EXPECT_EQ(empty.node.get(), otherNode);
+    EXPECT_EQ(empty.node->contentPlane, empty.plane.get());
+    held = std::move(other);  // an empty one over an empty one
+    EXPECT_FALSE(held.node);
+}
+
 TEST(DataColorParaBase, BlockCopiesKeepTheTextureOnlyForItsKind) {
     DataColorParaBase record;
     record.colorBlock().kind = colorKindTexture;

@@ -95,6 +95,7 @@
 #include "ui/panel/boxes/cp_option_box.h"
 #include "ui/panel/boxes/cp_tool_box.h"
 #include "ui/panel/colour/pages/texture_box_base.h"
+#include "ui/panel/files/end_file_notices.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/panel/window/command_panel_wnd.h"
 #include "ui/panel/window/option_box_hooks.h"
@@ -536,6 +537,7 @@ std::vector<Seam> programSeams(CZudApp& app) {
         {"setTextColourSource", textColourSourceInstalled},
         {"setProgramCommandPanel", [] { return programCommandPanel() != nullptr; }},
         {"setTextureFolderAsker", [] { return textureFolderAsker() != nullptr; }},
+        {"armEndFileNotices", endFileNoticesArmed},
         {"setColourPickSource", nullptr, "the active view's colour under the point by default"},
         {"setDialogAnswerer", nullptr, "message boxes by default; tests answer themselves"},
         {"setFillColourLookup", nullptr, "the command panel's records by default"},

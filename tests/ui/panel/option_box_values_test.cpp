@@ -420,11 +420,12 @@ TEST(OptionBoxValues, TextureAndTouchLists) {
     ASSERT_EQ(f.box->textureFiles().size(), 3u);
     QComboBox* textures = f.combo(2483);
     ASSERT_EQ(textures->count(), 4);
+    // By name ignoring case, as the panel's other file lists.
     EXPECT_EQ(textures->itemText(0), QString::fromUtf8("なし"));
-    EXPECT_EQ(textures->itemText(1), "Canvas");
-    EXPECT_EQ(textures->itemText(2), QString(static_cast<int>(room - 4), 'b'));
+    EXPECT_EQ(textures->itemText(1), QString(static_cast<int>(room - 4), 'b'));
+    EXPECT_EQ(textures->itemText(2), "Canvas");
     EXPECT_EQ(textures->itemText(3), "grain");
-    EXPECT_EQ(f.box->textureFiles()[1].path.size(), 259u);
+    EXPECT_EQ(f.box->textureFiles()[0].path.size(), 259u);
     // No touch folder: "なし" alone.
     EXPECT_EQ(f.combo(2671)->count(), 1);
 
@@ -441,7 +442,7 @@ TEST(OptionBoxValues, TextureAndTouchLists) {
     EXPECT_EQ(record.paths, (std::vector<std::string>{grain, upper, ""}));
 
     record.paths.clear();
-    f.choose(2483, 1);
+    f.choose(2483, 2);
     f.choose(2483, 0);
     EXPECT_EQ(record.paths,
               (std::vector<std::string>{(f.folder.path / "Material/Canvas.ZJX").string(), ""}));

@@ -287,4 +287,23 @@ TEST(PenImageHose, FolderMenuChangesAndResetsTheListedFolder) {
     EXPECT_EQ(listed(page), (std::vector<std::string>{"fern", "oak"}));
 }
 
+TEST(PenImageHose, NamesAreListedIgnoringCaseWhateverTheLocale) {
+    QTemporaryDir dir;
+    const std::filesystem::path root = dir.path().toStdString();
+    for (const char* file : {"Zoo.zjx", "ant.ZJX", "Ant.zjx", "b.zjx", "_x.zjx", "Éclair.zjx"})
+        std::ofstream(root / file) << "x";
+    // As the texture pages list theirs: letters folded, capitals first among equals, then code
+    // order (underscore before letters, accented after the plain alphabet).
+    const std::vector<std::string> want{"_x", "Ant", "ant", "b", "Zoo", "Éclair"};
+    for (const char* locale : {"C", "en_US", "ja_JP", "sv_SE"}) {
+        SCOPED_TRACE(locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        DialogDataList store;
+        CpPenImageBox page(nullptr, root.string() + "/", &store);
+        QLocale::setDefault(before);
+        EXPECT_EQ(listed(page), want);
+    }
+}
+
 }  // namespace

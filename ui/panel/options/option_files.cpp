@@ -1,7 +1,11 @@
 #include "ui/panel/options/option_files.h"
 
+#include <QString>
+#include <algorithm>
+
 #include "app/load/shell_paths.h"
 #include "app/text/cp932_convert.h"
+#include "ui/panel/files/file_name_order.h"
 
 namespace options {
 
@@ -19,6 +23,10 @@ std::vector<OptionFile> listOptionFiles(const std::filesystem::path& programFold
         file.path = std::move(*path);
         files.push_back(std::move(file));
     }
+    // The order of the panel's other file lists (texture pages, hose images), whatever the locale.
+    std::stable_sort(files.begin(), files.end(), [](const OptionFile& a, const OptionFile& b) {
+        return fileNameBefore(QString::fromStdString(a.shown), QString::fromStdString(b.shown));
+    });
     return files;
 }
 

@@ -16,7 +16,8 @@ struct OptionFile {
 
 inline constexpr size_t kRecordPathBytes = 260;
 
-// The files of programFolder/subFolder in name order; empty for a missing folder.
+// The files of programFolder/subFolder by name ignoring case (file_name_order); empty for a
+// missing folder.
 std::vector<OptionFile> listOptionFiles(const std::filesystem::path& programFolder,
                                         const char* subFolder);
 

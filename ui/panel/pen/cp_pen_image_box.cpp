@@ -23,6 +23,7 @@
 #include "ui/panel/art/panel_font.h"
 #include "ui/panel/boxes/cp_pen_box.h"
 #include "ui/panel/colour/pages/texture_box_base.h"
+#include "ui/panel/files/file_name_order.h"
 #include "ui/panel/pen/cc_image_view.h"
 #include "ui/panel/pen/image_hose_frames.h"
 #include "ui/panel/pen/pen_page_host.h"
@@ -73,7 +74,6 @@ CpPenImageBox::CpPenImageBox(QWidget* parent, std::string defaultFolder, DialogD
     platform::setControlId(*title_, kTitleId);
     title_->setGeometry(2, 2, 235, 20);
     list_ = new QListWidget(this);
-    list_->setSortingEnabled(true);
     platform::setControlId(*list_, kFileListId, QString());
     list_->setGeometry(92, 26, 145, 86);
     for (QWidget* w : std::initializer_list<QWidget*>{toggle_, preview_, frameBar_, title_, list_})
@@ -141,10 +141,14 @@ void CpPenImageBox::setFolder(std::string folder) {
 void CpPenImageBox::fillImageList() {
     const QSignalBlocker block(list_);
     list_->clear();
-    std::vector<std::string> names;
-    listFilesByExtension(folder_, "zjx", names);
-    for (const std::string& name : names)
-        list_->addItem(QString::fromStdString(name.substr(0, name.size() - 4)));
+    std::vector<std::string> files;
+    listFilesByExtension(folder_, "zjx", files);
+    QStringList names;
+    for (const std::string& file : files)
+        names << QString::fromStdString(file.substr(0, file.size() - 4));
+    // The same order as the texture pages', whatever the locale.
+    sortFileNames(names);
+    list_->addItems(names);
     list_->setCurrentRow(-1);
     if (!chosen_.empty()) {
         const auto found = list_->findItems(QString::fromStdString(chosen_), Qt::MatchExactly);

@@ -5,6 +5,7 @@
 #include "app/env/damaged_env_files.h"
 #include "tools/params/panel/command_panel.h"
 #include "tools/params/presets/pen_presets.h"
+#include "ui/panel/files/end_file_notices.h"
 
 bool loadPenPresetsAtStart(JQ::CCommandPanel& panel, const std::filesystem::path& envFolder,
                            const std::filesystem::path& programFolder) {
@@ -20,6 +21,9 @@ bool loadPenPresetsAtStart(JQ::CCommandPanel& panel, const std::filesystem::path
 bool savePenPresetsReplacing(JQ::PenPresetLists& lists, const std::filesystem::path& envFolder) {
     // A damaged file that could not be moved aside keeps the user's bytes: nothing over it.
     if (isDamagedEnvFileInPlace(envFolder / JQ::kPenPresetFileName)) return false;
-    // The preset file's store replaces the old file only once the new one is whole.
-    return JQ::saveShutdownPenPresets(lists, envFolder);
+    // The preset file's store replaces the old file only once the new one is whole; the user
+    // learns of a failure once the windows are gone.
+    if (JQ::saveShutdownPenPresets(lists, envFolder)) return true;
+    noteEndFileNotWritten(envFolder / JQ::kPenPresetFileName);
+    return false;
 }

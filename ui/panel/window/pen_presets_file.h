@@ -15,5 +15,6 @@ class CCommandPanel;
 // that is there but does not read is moved aside first. True when the user's file read.
 bool loadPenPresetsAtStart(JQ::CCommandPanel& panel, const std::filesystem::path& envFolder,
                            const std::filesystem::path& programFolder);
-// Saves the lists as envFolder/PenBrush.dat; false (the old file untouched) on any failure.
+// Saves the lists as envFolder/PenBrush.dat; false (the old file untouched) on any failure, which
+// is noted for the user (end_file_notices).
 bool savePenPresetsReplacing(JQ::PenPresetLists& lists, const std::filesystem::path& envFolder);

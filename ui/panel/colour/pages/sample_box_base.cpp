@@ -14,6 +14,7 @@
 #include "ui/panel/buttons/cc_cmd_button.h"
 #include "ui/panel/colour/box/colour_button_pictures.h"
 #include "ui/panel/colour/pages/sample_files.h"
+#include "ui/panel/files/end_file_notices.h"
 #include "ui/panel/files/list_file_notice.h"
 
 namespace {
@@ -93,8 +94,8 @@ SampleBoxBase::SampleBoxBase(int dialogId, std::vector<Tab> tabs, Words words, S
 }
 
 SampleBoxBase::~SampleBoxBase() {
-    // A missing Env folder or a failed write keeps the previous file: nothing to report.
-    if (userFileWritable_) writeFile(files_.user);
+    // A failed write keeps the previous file; the user learns of it once the windows are gone.
+    if (userFileWritable_ && !writeFile(files_.user)) noteEndFileNotWritten(files_.user);
     // The grids outlive the lists by a moment while the children are destroyed.
     for (SampleGrid* grid : grids_) grid->setModel(nullptr);
 }

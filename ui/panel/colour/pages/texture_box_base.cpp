@@ -16,7 +16,7 @@
 #include "ui/app/zud_app.h"
 #include "ui/frame/restore_main_focus.h"
 #include "ui/panel/colour/box/colour_button_pictures.h"
-#include "ui/panel/colour/pages/texture_file_order.h"
+#include "ui/panel/files/file_name_order.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ int TextureBoxBase::fillList() {
         count += listFilesByExtension(folder_, type, names);
         for (const std::string& name : names) files << QString::fromStdString(name);
     }
-    sortTextureFiles(files);
+    sortFileNames(files);
     list_->addItems(files);
     if (!fileName_.isEmpty()) {
         QListWidgetItem* match = nullptr;
