@@ -451,4 +451,48 @@ TEST_F(SweepImgcoreSavePanels, TheJpegOpenPanelsResolutionAndGreyReachTheDocumen
         << "no pixel has any saturation";
 }
 
+// The resolution the open panel shows for a file is that file's own: opened as shown, it is not
+// imposed on the next file, which keeps its own resolution whether it is opened through the
+// dialog or not.
+TEST_F(SweepImgcoreSavePanels, AResolutionLeftAsShownStaysWithItsFile) {
+    const fs::path source = files() / "bands.png";
+    writePicture(source);
+    for (const char* dpi : {"200", "150"})
+        ASSERT_EQ(
+            std::system(("/usr/bin/convert " + quoted(source) + " -units PixelsPerInch -density " +
+                         dpi + " " + quoted(files() / (std::string("d") + dpi + ".jpg")))
+                            .c_str()),
+            0);
+    ASSERT_TRUE(startProgram());
+    BoxKeeper boxes;
+    std::string shown;
+    JQFileDialog::setDriver([&](JQFileDialog& d) {
+        JQFileDialog::settle();
+        d.chooseFolder(files().string());
+        JQFileDialog::settle();
+        d.selectName("d200.jpg");
+        JQFileDialog::settle();
+        if (auto* e = qobject_cast<QLineEdit*>(d.panelControl(2, 1066)))
+            shown = e->text().toStdString();
+        d.clickOk();
+        JQFileDialog::settle();
+        QFileDialog* list = fileListOf(d);
+        if (list && list->isVisible()) d.clickCancel();
+    });
+    app->m_pMainWnd->routeCommand(kFileOpen);
+    JQFileDialog::setDriver(nullptr);
+    EXPECT_EQ(shown, "200");
+    ASSERT_NE(app->OpenDocumentFile((files() / "d150.jpg").c_str()), nullptr);
+    CDocument* doc = app->m_pMainWnd->GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(fs::path(doc->GetPathName()).filename().string(), "d150.jpg");
+    saveAs("d150.png", {{Choice::row, 1099, 0}});
+    // pHYs in pixels per metre: 150 dpi is 5906.
+    EXPECT_EQ(output("python3 -c \"import sys,struct\nd=open(sys.argv[1],'rb').read()\n"
+                     "i=d.find(b'pHYs')\nprint(struct.unpack('>IIB',d[i+4:i+13]))\" " +
+                     quoted(files() / "d150.png")),
+              "(5906, 5906, 1)\n");
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+}
+
 }  // namespace
