@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -493,6 +497,50 @@ TEST_F(SweepImgcoreSavePanels, AResolutionLeftAsShownStaysWithItsFile) {
                      quoted(files() / "d150.png")),
               "(5906, 5906, 1)\n");
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+}
+
+// A file clicked in the open dialog's list while the name field is empty shows its facts, as it
+// does with a name already in the field: the list makes the row current before it selects it
+// and writes its name into the field.
+TEST_F(SweepImgcoreSavePanels, AFileClickedInTheListShowsItsFacts) {
+    const fs::path source = files() / "bands.png";
+    writePicture(source);
+    ASSERT_TRUE(startProgram());
+    std::string facts, field;
+    bool clicked = false;
+    JQFileDialog::setDriver([&](JQFileDialog& d) {
+        JQFileDialog::settle();
+        d.chooseFolder(files().string());
+        QFileDialog* list = fileListOf(d);
+        auto* model = list ? list->findChild<QFileSystemModel*>() : nullptr;
+        ASSERT_NE(model, nullptr);
+        QAbstractItemView* view = nullptr;
+        QModelIndex index;
+        appuitest::pumpUntil([&] {
+            index = model->index(QString::fromStdString(source.string()));
+            for (QAbstractItemView* v : list->findChildren<QAbstractItemView*>())
+                if (v->isVisible() && v->model() == model) view = v;
+            return index.isValid() && view;
+        });
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(index.isValid());
+        // A press on the row, as the list handles it: the focus, the current row, the selection.
+        view->setFocus();
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        view->selectionModel()->select(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        clicked = true;
+        JQFileDialog::settle();
+        field = d.fileNameText();
+        if (QWidget* w = static_cast<QWidget*>(d.panelWindow(1)))
+            for (QLabel* l : w->findChildren<QLabel*>()) facts += l->text().toStdString() + "|";
+        d.clickCancel();
+    });
+    app->m_pMainWnd->routeCommand(kFileOpen);
+    JQFileDialog::setDriver(nullptr);
+    ASSERT_TRUE(clicked);
+    ASSERT_EQ(field, "bands.png");
+    EXPECT_NE(facts.find("ﾊﾞｲﾄ)"), std::string::npos) << "the file's size: " << facts;
 }
 
 }  // namespace
