@@ -543,4 +543,84 @@ TEST_F(SweepImgcoreSavePanels, AFileClickedInTheListShowsItsFacts) {
     EXPECT_NE(facts.find("ﾊﾞｲﾄ)"), std::string::npos) << "the file's size: " << facts;
 }
 
+// A CMYK picture: the JPEG and TIFF panels offer to keep it CMYK and keep it so, the formats that
+// write RGB only say so in their panels.
+TEST_F(SweepImgcoreSavePanels, ACmykPictureIsKeptCmykWhereThePanelsOfferIt) {
+    const fs::path rgb = files() / "bands.png", source = files() / "cmyk.tif";
+    writePicture(rgb);
+    ASSERT_EQ(
+        std::system(
+            ("/usr/bin/convert " + quoted(rgb) + " -colorspace CMYK " + quoted(source)).c_str()),
+        0);
+    ASSERT_TRUE(startProgram({source.string()}));
+    BoxKeeper boxes;
+    struct Shown {
+        std::vector<std::string> sampling;
+        bool convertEnabled = false, convertChecked = true, rgbNoteShown = false;
+    } shown;
+    JQFileDialog::setDriver([&](JQFileDialog& d) {
+        JQFileDialog::settle();
+        d.chooseFolder(files().string());
+        d.chooseType(d.typeOfExtension("jpg"));
+        JQFileDialog::settle();
+        if (auto* c = qobject_cast<QComboBox*>(d.panelControl(2, 1003)))
+            for (int i = 0; i < c->count(); ++i)
+                shown.sampling.push_back(c->itemText(i).toStdString());
+        if (auto* b = qobject_cast<QAbstractButton*>(d.panelControl(2, 1116))) {
+            shown.convertEnabled = b->isEnabled();
+            shown.convertChecked = b->isChecked();
+        }
+        d.chooseType(d.typeOfExtension("png"));
+        JQFileDialog::settle();
+        if (QWidget* note = d.panelControl(2, 1128)) shown.rgbNoteShown = note->isVisible();
+        d.clickCancel();
+    });
+    app->m_pMainWnd->routeCommand(kFileSaveAs);
+    JQFileDialog::setDriver(nullptr);
+    EXPECT_EQ(shown.sampling, std::vector<std::string>{"CMYK 1:1:1:1"});
+    EXPECT_TRUE(shown.convertEnabled);
+    EXPECT_FALSE(shown.convertChecked);
+    EXPECT_TRUE(shown.rgbNoteShown) << "ＲＧＢ形式で保存されます";
+
+    saveAs("kept.jpg", {});
+    EXPECT_EQ(output("/usr/bin/identify -format '%[colorspace]' " + quoted(files() / "kept.jpg")),
+              "CMYK");
+    saveAs("kept.tif", {});
+    const std::string info = output("tiffinfo " + quoted(files() / "kept.tif") + " 2>&1");
+    EXPECT_NE(info.find("Photometric Interpretation: separated"), std::string::npos) << info;
+    saveAs("made.png", {{Choice::row, 1099, 0}});
+    EXPECT_EQ(output("/usr/bin/identify -format '%[colorspace]' " + quoted(files() / "made.png")),
+              "sRGB");
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+}
+
+// An EPS the program wrote opens again as the picture it holds, and ghostscript draws it so too.
+TEST_F(SweepImgcoreSavePanels, AnEpsItWroteOpensAgainAsThePicture) {
+    if (std::system("command -v gs > /dev/null") != 0) GTEST_SKIP() << "ghostscript missing";
+    const fs::path source = files() / "bands.png";
+    writePicture(source);
+    ASSERT_TRUE(startProgram({source.string()}));
+    BoxKeeper boxes;
+    saveAs("plain.eps", {});
+    const fs::path eps = files() / "plain.eps", drawn = files() / "drawn.ppm";
+    // At the picture's own resolution ghostscript draws one pixel a sample.
+    const std::string dpi =
+        output("/usr/bin/identify -units PixelsPerInch -format '%[fx:int(resolution.x+0.5)]' " +
+               quoted(source));
+    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=ppmraw -r" + dpi +
+                           " -o " + quoted(drawn) + " " + quoted(eps) + " > /dev/null 2>&1")
+                              .c_str()),
+              0);
+    EXPECT_EQ(output("/usr/bin/compare -metric AE " + quoted(source) + " " + quoted(drawn) +
+                     " null: 2>&1; true"),
+              "0")
+        << "ghostscript's drawing";
+    ASSERT_NE(app->OpenDocumentFile(eps.c_str()), nullptr);
+    saveAs("again.png", {{Choice::row, 1099, 0}});
+    EXPECT_EQ(output("/usr/bin/compare -metric AE " + quoted(source) + " " +
+                     quoted(files() / "again.png") + " null: 2>&1; true"),
+              "0");
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+}
+
 }  // namespace
