@@ -623,4 +623,37 @@ TEST_F(SweepImgcoreSavePanels, AnEpsItWroteOpensAgainAsThePicture) {
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
 }
 
+// 合成する背景 (1115): a transparent part of the picture is laid over the chosen colour in a
+// format without transparency.
+TEST_F(SweepImgcoreSavePanels, TheChosenBackgroundFillsWhatIsTransparent) {
+    const fs::path source = files() / "half.png";
+    QImage picture(32, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) picture.setPixelColor(x, y, QColor(Qt::red));
+    fs::create_directories(files());
+    ASSERT_TRUE(picture.save(QString::fromStdString(source.string()), "PNG"));
+    ASSERT_TRUE(startProgram({source.string()}));
+    BoxKeeper boxes;
+    struct Case {
+        std::string name;
+        int row;
+        std::string expected;  // the transparent half's colour
+    };
+    for (const Case& c : {Case{"black.bmp", 1, "(0,0,0)"}, Case{"white.bmp", 0, "(255,255,255)"}}) {
+        SCOPED_TRACE(c.name);
+        saveAs(c.name, {{Choice::row, 1115, c.row}});
+        const fs::path file = files() / c.name;
+        EXPECT_EQ(output("/usr/bin/convert " + quoted(file) +
+                         " -format '(%[fx:int(255*p{24,8}.r)],%[fx:int(255*p{24,8}.g)],"
+                         "%[fx:int(255*p{24,8}.b)])' info:"),
+                  c.expected);
+        EXPECT_EQ(output("/usr/bin/convert " + quoted(file) +
+                         " -format '(%[fx:int(255*p{4,8}.r)],%[fx:int(255*p{4,8}.g)],"
+                         "%[fx:int(255*p{4,8}.b)])' info:"),
+                  "(255,0,0)");
+    }
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+}
+
 }  // namespace
