@@ -1,6 +1,8 @@
-// 名前を付けて保存 with each writable format's option panel set as a user sets it: every choice
-// reaches the written file, read back by outside tools (ImageMagick, libtiff's tiffinfo,
-// python's zlib) or by the file's own header bytes.
+// The image library's 開く and 名前を付けて保存 in the running program: each writable format's save
+// panel set as a user sets it, every choice reaching the written file; each readable format
+// opened through the dialog; the open panel's options, the file facts, and the options kept
+// between runs. Files are read back by outside tools (ImageMagick, libtiff's tiffinfo, netpbm,
+// ghostscript, python's zlib) or by their own header bytes.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -50,7 +52,8 @@ std::string output(const std::string& command) {
 bool haveTools() {
     return std::system("/usr/bin/identify -version > /dev/null 2>&1") == 0 &&
            std::system("tiffinfo > /dev/null 2>&1; command -v tiffinfo > /dev/null") == 0 &&
-           std::system("python3 -c 'import zlib' > /dev/null 2>&1") == 0;
+           std::system("python3 -c 'import zlib' > /dev/null 2>&1") == 0 &&
+           std::system("command -v ppmtotga > /dev/null") == 0;
 }
 
 std::string quoted(const fs::path& path) {
@@ -123,7 +126,7 @@ class SweepImgcoreSavePanels : public appuitest::ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        if (!haveTools()) GTEST_SKIP() << "ImageMagick, libtiff tools or python3 missing";
+        if (!haveTools()) GTEST_SKIP() << "ImageMagick, libtiff tools, netpbm or python3 missing";
     }
     void TearDown() override {
         JQFileDialog::setDriver(nullptr);
