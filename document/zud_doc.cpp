@@ -324,6 +324,10 @@ std::string CZudDoc::chooseSavePath(SavePart part) {
         if (path.empty()) return path;
         switch (askBeforeLoss(path, part)) {
             case SaveLossAnswer::write:
+                // The document is written with the options the user has just set in the dialog,
+                // not those of its last save.
+                if (part == SavePart::document && ImageLIB::defaultSaveFileDLGOPT)
+                    lastSaveOptions = ImageLIB::defaultSaveFileDLGOPT;
                 return path;
             case SaveLossAnswer::saveAs:
                 continue;

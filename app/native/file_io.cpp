@@ -74,12 +74,15 @@ void setLastReadResolution(int32_t dpi) {
 int FileIO::setInfo(int, const ImgInfo_t& img, PixInfo_t& dst, const PixInfo_t& src, int) {
     ensureEngineServices();
     colorCorrection_ = 0;
-    gLastReadResolution = src.xResolution;
+    // The resolution announced to this sink: the file's own, or the one the open options impose
+    // (a caller that describes nothing to receive leaves the source's).
+    const int32_t resolution = dst.xResolution > 0 ? dst.xResolution : src.xResolution;
+    gLastReadResolution = resolution;
     const bool sixteen = src.bitsPerSample > 8;
     if (!record_.tree) {
         record_.info.width = src.width;
         record_.info.height = src.height;
-        record_.info.resolution = src.xResolution;
+        record_.info.resolution = resolution;
         record_.info.bitsPerChannel = sixteen ? 16 : 8;
         record_.setLoaded(createRootTree(src.width, src.height));
         if (src.model == PIXMODEL_RGB) record_.info.colorMode = 0;

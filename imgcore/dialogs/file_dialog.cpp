@@ -265,7 +265,10 @@ char* W32FileDialog::run(bool save) {
     QEventLoop loop;
     QObject::connect(fd, &QFileDialog::finished, &loop, &QEventLoop::quit);
     QObject::connect(fd, &QFileDialog::filterSelected, host, [this] { onTypeChange(); });
-    QObject::connect(fd, &QFileDialog::currentChanged, host, [this] { onSelChange(); });
+    // A click makes the row current before it selects it and puts its name in the field: the
+    // selection is read once the list has done so.
+    QObject::connect(
+        fd, &QFileDialog::currentChanged, host, [this] { onSelChange(); }, Qt::QueuedConnection);
     QObject::connect(fd, &QFileDialog::directoryEntered, host, [this] { onFolderChange(); });
     fd->show();
     // Like the system's own file dialogs: the rest of the program waits while it is open (the
