@@ -3,6 +3,7 @@
 
 #include <QPointer>
 
+#include "app/env/damaged_env_files.h"
 #include "app/env/program_folder.h"
 #include "books/pinsel/uzud_pinsel.h"
 #include "document/bmp_file_load_io.h"
@@ -22,6 +23,7 @@
 #include "ui/dialogs/setup/setup_hooks.h"
 #include "ui/frame/frame_menus.h"
 #include "ui/frame/zud_main_frame.h"
+#include "ui/panel/files/list_file_notice.h"
 #include "ui/panel/program/program_panel.h"
 
 namespace {
@@ -88,6 +90,14 @@ bool CZudMainFrame::readCustomToolFile(const std::filesystem::path& path) {
 
 bool CZudMainFrame::saveCustomTools() {
     return customTools_->saveCustomTools(envFolder() / kCustomToolFileName);
+}
+
+void CZudMainFrame::saveCustomToolsAtExit() {
+    const std::filesystem::path file = envFolder() / kCustomToolFileName;
+    if (saveCustomTools()) return;
+    // A damaged file left in place was named at start; any other failure loses the user's tools
+    // of this run, so the user learns which file was not written.
+    if (!isDamagedEnvFileInPlace(file)) tellListFileFailure(listFileNotWrittenText(file));
 }
 
 bool CZudMainFrame::resetCustomTools() {

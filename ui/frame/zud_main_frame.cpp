@@ -97,7 +97,7 @@ CZudMainFrame::CZudMainFrame() {
 }
 
 CZudMainFrame::~CZudMainFrame() {
-    if (customToolsLoaded_) saveCustomTools();
+    if (customToolsLoaded_) saveCustomToolsAtExit();
     customTools_.reset();
     if (&bookShell() == bookShell_.get()) setBookShell(nullptr);
 }
