@@ -433,6 +433,7 @@ int CZudApp::ExitInstance() {
     // Documents and windows go while the application still stands: views reach their documents
     // and the application as they close.
     closeEveryDocument(true);
+    if (auto* main = dynamic_cast<CZudMainFrame*>(m_pMainWnd)) main->saveCustomToolsAtExit();
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
     if (firstInstanceMutex_ && libraryStarted_) {

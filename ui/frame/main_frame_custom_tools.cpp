@@ -93,6 +93,9 @@ bool CZudMainFrame::saveCustomTools() {
 }
 
 void CZudMainFrame::saveCustomToolsAtExit() {
+    if (!customToolsLoaded_) return;
+    // Written once: the frame's end has nothing more to write.
+    customToolsLoaded_ = false;
     const std::filesystem::path file = envFolder() / kCustomToolFileName;
     if (saveCustomTools()) return;
     // A damaged file left in place was named at start; any other failure loses the user's tools

@@ -97,7 +97,7 @@ CZudMainFrame::CZudMainFrame() {
 }
 
 CZudMainFrame::~CZudMainFrame() {
-    if (customToolsLoaded_) saveCustomToolsAtExit();
+    if (customToolsLoaded_) saveCustomTools();
     customTools_.reset();
     if (&bookShell() == bookShell_.get()) setBookShell(nullptr);
 }

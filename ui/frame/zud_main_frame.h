@@ -97,7 +97,8 @@ class CZudMainFrame : public CMDIFrameWnd {
     bool readCustomToolFile(const std::filesystem::path& path);
     // Writes Env/CustomTool.dat (when the frame goes, if it loaded them).
     bool saveCustomTools();
-    // The same when the frame goes; a file it could not write is named to the user.
+    // The same as the program ends (before the frame goes, which then writes nothing more); a
+    // file it could not write is named to the user.
     void saveCustomToolsAtExit();
     // Every custom tool and panel goes and the default set is read (the preferences' reset).
     bool resetCustomTools();
