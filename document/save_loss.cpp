@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint16_t kFullOpacity = 0xFFFF;
 constexpr int32_t kNormalBlend = 1;
+constexpr uint16_t kFullSelection = 0xFFFF;
 
 bool extensionIs(const std::filesystem::path& path, const char* extension) {
     return strcasecmp(path.extension().string().c_str(), extension) == 0;
@@ -50,6 +51,22 @@ void lookThrough(const JQ::FBitmap& container, SaveLoss& loss) {
     }
 }
 
+// Whether a selection save leaves image out: a float's copy is written without what lies under
+// it; the selection channel leaves out every pixel it does not select in full.
+bool selectionLeavesOut(const ZudDocImageState& state) {
+    JQ::FBitmapRoot* root = state.root.get();
+    if (!root || root->editList.count > 0 || root->selectionChannels.count == 0) return true;
+    JQ::FBitmap* channel = root->plane(0);
+    if (!channel) return true;
+    if (channel->offset.x > 0 || channel->offset.y > 0 ||
+        channel->offset.x + channel->width < state.getWidth() ||
+        channel->offset.y + channel->height < state.getHeight())
+        return true;
+    BoundRect partly;
+    channel->contentBounds(partly, kFullSelection);
+    return partly.valid();
+}
+
 }  // namespace
 
 bool isNativeName(const std::filesystem::path& path) {
@@ -73,8 +90,9 @@ SaveLoss saveLossOf(const ZudDocImageState& state, const std::filesystem::path& 
     loss.layers = data.childCount() > 1;
     lookThrough(data, loss);
     if (part != SavePart::document) {
-        loss.otherLayers = part == SavePart::layer && loss.layers;
-        loss.outside = part == SavePart::selection;
+        // Both are cut from the current layer alone.
+        loss.otherLayers = loss.layers;
+        loss.outside = part == SavePart::selection && selectionLeavesOut(state);
         loss.layers = false;
     }
     if (state.root)

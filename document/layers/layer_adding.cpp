@@ -10,8 +10,11 @@
 #include "document/zud_doc.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/pinsel/actions/aid_tree.h"
+#include "engine/tree/stroke/path_text.h"
 
 namespace {
+
+constexpr char kNewTextLayerName[] = "新規文字ﾚｲﾔ";
 
 JQ::Pinsel::Engine* addingEngine() {
     return docHost().engine ? docHost().engine() : nullptr;
@@ -56,6 +59,26 @@ int addNewLayer(ZudDocImageState& state) {
         makeDocumentLayer(state, state.folder->width, state.folder->height, true);
     if (!layer) return kCommandNotApplicable;
     layer->setName(JQ::String(kNewLayerName));
+    const int32_t n = insertAboveCurrent(state, std::move(layer));
+    if (n < 0) return kCommandNotApplicable;
+    state.selectLayer(n, 0);
+    if (auto* refresh = docHost().refreshLayerBook) refresh(state, n);
+    return kCommandDone;
+}
+
+int addTextLayer(ZudDocImageState& state) {
+    if (!state.folder) return kCommandNotApplicable;
+    std::unique_ptr<JQ::FBitmap> layer =
+        makeDocumentLayer(state, state.folder->width, state.folder->height, true);
+    if (!layer) return kCommandNotApplicable;
+    layer->setName(JQ::String(kNewTextLayerName));
+    // Its vector path is what makes it a text layer.
+    try {
+        JQ::ensureStroke(*layer);
+    } catch (...) {
+        return kCommandNotApplicable;
+    }
+    if (!layer->path) return kCommandNotApplicable;
     const int32_t n = insertAboveCurrent(state, std::move(layer));
     if (n < 0) return kCommandNotApplicable;
     state.selectLayer(n, 0);

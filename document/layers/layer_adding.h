@@ -24,6 +24,10 @@ int32_t insertAboveCurrent(ZudDocImageState& state, std::unique_ptr<JQ::FBitmap>
 // with the layer book following; kCommandDone, or kCommandNotApplicable when none was added.
 int addNewLayer(ZudDocImageState& state);
 
+// An empty text layer named "新規文字ﾚｲﾔ" above the current one, made current as addNewLayer's
+// is; kCommandDone, or kCommandNotApplicable when none was added.
+int addTextLayer(ZudDocImageState& state);
+
 // Gives the current pixel layer a display mask that shows everything; the record joins an open
 // undo group. kCommandDone, or kCommandNotApplicable (no pixel layer, or it has a mask).
 int addMask(ZudDocImageState& state);

@@ -113,7 +113,12 @@ bool DdeServer::answerExecute(const std::string& text) {
     if (text.empty() || text.find('\0') != std::string::npos) return false;
     std::filesystem::path path(text);
     std::error_code ec;
-    if (!path.is_absolute() || !std::filesystem::is_regular_file(path, ec)) return false;
+    // A file that is not there is opened all the same, so the user is told it could not be;
+    // anything but a plain file (a folder, a pipe, a device, where reading may never end) is
+    // refused.
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    const bool missing = status.type() == std::filesystem::file_type::not_found;
+    if (!path.is_absolute() || !(missing || std::filesystem::is_regular_file(status))) return false;
     later([this, path] {
         if (hooks_.openDocument) hooks_.openDocument(path);
     });

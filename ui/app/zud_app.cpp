@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 
 #include "app/env/app_environment.h"
@@ -66,6 +67,7 @@
 #include "ui/panel/boxes/cp_tool_box.h"
 #include "ui/panel/colour/pages/texture_folder_picker.h"
 #include "ui/panel/files/end_file_notices.h"
+#include "ui/panel/files/list_file_notice.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/panel/window/command_panel_wnd.h"
 #include "ui/panel/window/pen_presets_file.h"
@@ -78,6 +80,13 @@
 #include "ui/view/zud_view.h"
 
 namespace {
+
+// An Env file the program writes as it ends: a damaged file left in place keeps the user's
+// bytes; a write that fails is named to the user, whose settings of this run it would lose.
+void writeExitFile(const std::filesystem::path& file, const std::function<bool()>& write) {
+    if (isDamagedEnvFileInPlace(file)) return;
+    if (!write()) tellListFileFailure(listFileNotWrittenText(file));
+}
 
 constexpr char kImgcoreOptionsFile[] = "Imgcore.dat";
 constexpr char kBatchOptionsFile[] = "BatchFile.dat";
@@ -282,13 +291,18 @@ void CZudApp::readOptionFiles() {
 
 void CZudApp::writeOptionFiles() {
     const std::filesystem::path env = envFolder();
-    try {
-        ImageLIB::writeFileDLGOPT((env / kImgcoreOptionsFile).c_str(), &currentFileDLGOPT(0),
-                                  &currentFileDLGOPT(1));
-        ImageLIB::writeFileDLGOPT((env / kBatchOptionsFile).c_str(), &batchOpenOptions,
-                                  &batchSaveOptions);
-    } catch (const iXERR&) {
-    }
+    const auto writeOptions = [](const std::filesystem::path& file, ImageLIB::FileDLGOPT* open,
+                                 ImageLIB::FileDLGOPT* save) {
+        writeExitFile(file, [&] {
+            try {
+                return ImageLIB::writeFileDLGOPT(file.c_str(), open, save);
+            } catch (const iXERR&) {
+                return false;
+            }
+        });
+    };
+    writeOptions(env / kImgcoreOptionsFile, &currentFileDLGOPT(0), &currentFileDLGOPT(1));
+    writeOptions(env / kBatchOptionsFile, &batchOpenOptions, &batchSaveOptions);
 }
 
 bool CZudApp::InitInstance() {
@@ -424,9 +438,12 @@ int CZudApp::ExitInstance() {
     closeEveryDocument(true);
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
+    // The panel's and the custom tools' files were written as the windows went.
     tellEndFileFailures();
-    if (firstInstanceMutex_ && libraryStarted_)
-        dialogData_.writeDialogPositions(envFolder() / kDialogDataFileName);
+    if (firstInstanceMutex_ && libraryStarted_) {
+        const std::filesystem::path positions = envFolder() / kDialogDataFileName;
+        writeExitFile(positions, [&] { return dialogData_.writeDialogPositions(positions); });
+    }
     dialogData_.clearDialogData();
     pluginScan_.reset();
     plugins_.clear();

@@ -15,6 +15,7 @@
 #include "books/pinsel/uzud_pinsel.h"
 #include "books/shell/book_shell.h"
 #include "books/shell/doc_image_state.h"
+#include "document/zud_doc_image_state.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/display/cache/view_input.h"
 #include "engine/pinsel/actions/tools/cmd_char_pen.h"
@@ -29,6 +30,7 @@
 #include "ui/frame/zud_child_frame.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/view/view_cursors.h"
+#include "ui/view/view_layer_part_offer.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -173,6 +175,10 @@ void CZudView::mousePressEvent(QMouseEvent* e) {
     engine.modifiers = engineModifiers(e->modifiers());
     if (e->button() == Qt::LeftButton) {
         if (memoryWarningShown() || !isActive || busy() || activationPending_) return;
+        if (JQ::DataCmdParaBase* wanting = panel.currentRecord();
+            wanting &&
+            offerMissingLayerPart(wanting->toolId, dynamic_cast<ZudDocImageState*>(link_.state)))
+            return;
         pressCommon(device, false);
         pushPanelColourHistory();
         const TmpPoint p = clientToDocF(deviceToLogical(device));

@@ -106,8 +106,9 @@ TEST_F(DamagedEnvFiles, AreKeptAsideNamedOnceAndNeverWrittenOver) {
 // Every aside name taken: the damaged file cannot be moved, so it stays as it is, the message
 // says so, and the close writes nothing over it.
 TEST_F(DamagedEnvFiles, ThatCannotBeMovedAsideAreLeftAsTheyAre) {
-    const char* const files[] = {"PenBrush.dat", "CustomTool.dat", "Recorder.dat",
-                                 "ColorSample.dat"};
+    const char* const files[] = {"PenBrush.dat",    "CustomTool.dat", "Recorder.dat",
+                                 "ColorSample.dat", "DialogPos.dat",  "Imgcore.dat",
+                                 "BatchFile.dat"};
     for (const char* name : files) {
         appuitest::writeFile(env() / name, kDamaged);
         appuitest::writeFile(env() / (std::string(name) + ".damaged"), "taken");

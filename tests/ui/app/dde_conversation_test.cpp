@@ -70,7 +70,7 @@ class DdeConversationTest : public appuitest::PrivateFoldersTest {
     std::ostringstream errors;
 };
 
-TEST_F(DdeConversationTest, EachArgumentIsOneExecuteAndOnlyExistingRegularFilesOpen) {
+TEST_F(DdeConversationTest, EachArgumentIsOneExecuteAndOnlyRegularOrMissingFilesOpen) {
     ASSERT_TRUE(server->listen(socketPath));
     appuitest::writeFile(files() / "a.png");
     appuitest::writeFile(files() / "rel b.jpg");
@@ -84,10 +84,10 @@ TEST_F(DdeConversationTest, EachArgumentIsOneExecuteAndOnlyExistingRegularFilesO
     std::filesystem::current_path(before);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(broughtForward, 1);
-    // In command-line order; the flag letter, the folder, the pipe and the missing file open
-    // nothing.
+    // In command-line order; the flag letter, the folder and the pipe open nothing. The missing
+    // file is opened, so that its open says it is not there.
     std::vector<std::filesystem::path> want{files() / "a.png", files() / "rel b.jpg",
-                                            files() / "a.png"};
+                                            files() / "missing.png", files() / "a.png"};
     EXPECT_EQ(opened, want);
     EXPECT_NE(errors.str().find("refused"), std::string::npos) << errors.str();
 }
@@ -135,8 +135,9 @@ TEST_F(DdeConversationTest, OversizedSilentAndOverlongConnectionsAreDropped) {
     // More messages than one connection may send: answered up to the bound, then dropped.
     auto chatty = rawConnection();
     send(*chatty, encodeDdeConnect("Lumicraft", "Data"));
+    // Each names a folder, which is refused.
     for (int i = 0; i < kDdeMaxMessagesPerConnection + 50; ++i)
-        send(*chatty, encodeDdeMessage(DdeKind::execute, "/nowhere"));
+        send(*chatty, encodeDdeMessage(DdeKind::execute, "/"));
     QByteArray answers;
     EXPECT_TRUE(pumpUntil([&] {
         answers += chatty->readAll();
