@@ -368,6 +368,9 @@ bool CZudApp::InitInstance() {
             if (auto* main = dynamic_cast<CZudMainFrame*>(m_pMainWnd)) main->setPackTimer(arm);
         };
     m_pMainWnd = frame;
+    // The library's and the painting engine's messages are shown over the main window; without
+    // an owner they are not shown at all.
+    zudAppEnvironment().setMainWindow(frame);
     pluginHostUi_.setParentWindow(frame);
     QObject::connect(frame, &QObject::destroyed, [this] { m_pMainWnd = nullptr; });
     // Dropped local files open as documents.

@@ -3,6 +3,7 @@
 // selection or the floats; the document is marked changed; one Undo gives back exactly what
 // was there, pixels, selection and floats, and leaves the document unchanged again; Redo gives
 // the command's result again.
+#include "tests/ui/app/question_answerer.h"
 #include "tests/ui/app/sweep_pinsel_support.h"
 
 namespace {
@@ -173,6 +174,35 @@ TEST_F(SweepPinselEditTest, AHandleTransformAppliesInsideAndAbandonsOutside) {
             }
             stop();
         }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace sweeppinsel;
+using SweepPinselEditTest = SweepPinselTest;
+
+// 縮小 of a small selection by more than it holds: the user is told "有効な選択範囲ができません
+// でした。", the selection stays as it was and no step is added.
+TEST_F(SweepPinselEditTest, ASelectionShrunkToNothingIsRefusedWithTheMessage) {
+    CZudDoc* doc = start();
+    ASSERT_NE(doc, nullptr);
+    JQ::FBitmapRoot& root = *doc->state.root;
+    getCommandPanel().selectTool(kToolSelectRect);
+    drag(40, 10, 44, 14);
+    const Seen was = seen(root);
+    ASSERT_TRUE(std::count(was.selected.begin(), was.selected.end(), 0) < kWidth * kHeight);
+    appuitest::QuestionAnswerer answer(QMessageBox::Ok);
+    DialogConfirmer confirm(QStringLiteral("16"));
+    ASSERT_TRUE(route(33514));
+    EXPECT_EQ(confirm.confirmed, 1);
+    EXPECT_EQ(answer.texts, std::vector<std::string>{"有効な選択範囲ができませんでした。"});
+    EXPECT_TRUE(seen(root) == was) << "the selection as it was";
+    // the one step is the selection's own
+    ASSERT_TRUE(route(kUndo));
+    const Seen undone = seen(root);
+    EXPECT_EQ(std::count(undone.selected.begin(), undone.selected.end(), 0), kWidth * kHeight);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -43,7 +44,8 @@ class DialogConfirmer {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this, typed] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
+            // messages are answered by the test's own answerer
+            if (!dialog || qobject_cast<QMessageBox*>(dialog)) return;
             if (auto* field = dialog->findChild<QLineEdit*>(); field && !typed.isEmpty())
                 field->setText(typed);
             for (QPushButton* b : dialog->findChildren<QPushButton*>())
