@@ -3,6 +3,9 @@
 // selection or the floats; the document is marked changed; one Undo gives back exactly what
 // was there, pixels, selection and floats, and leaves the document unchanged again; Redo gives
 // the command's result again.
+#include <QScreen>
+#include <QWindow>
+
 #include "tests/ui/app/question_answerer.h"
 #include "tests/ui/app/sweep_pinsel_support.h"
 
@@ -203,6 +206,56 @@ TEST_F(SweepPinselEditTest, ASelectionShrunkToNothingIsRefusedWithTheMessage) {
     ASSERT_TRUE(route(kUndo));
     const Seen undone = seen(root);
     EXPECT_EQ(std::count(undone.selected.begin(), undone.selected.end(), 0), kWidth * kHeight);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace sweeppinsel;
+using SweepPinselEditTest = SweepPinselTest;
+
+// The pixels of the view as its window shows them (the window's backing store, not a fresh
+// paint of the view) that differ from white in the 14 x 7 band just above a document point.
+int32_t shownMarksAbove(CZudView& view, int32_t x, int32_t y) {
+    const QImage window = view.screen()->grabWindow(view.window()->winId()).toImage();
+    const QPoint at = view.mapTo(view.window(), QPoint(0, 0));
+    const ViewPoint o = view.centringOffset();
+    const ViewPoint s = view.scrollOrigin();
+    int32_t marks = 0;
+    for (int32_t dy = -7; dy < 0; ++dy)
+        for (int32_t dx = -7; dx < 7; ++dx) {
+            const QPoint p = at + QPoint(x + dx - o.x - s.x, y + dy - o.y - s.y);
+            marks += window.rect().contains(p) && (window.pixel(p) & 0xFFFFFF) != 0xFFFFFF;
+        }
+    return marks;
+}
+
+// The handle squares of a transform go from the screen once the transform is applied: the
+// window is repainted where the engine's outlines were taken away even when no tile is redrawn.
+TEST_F(SweepPinselEditTest, TheHandlesLeaveTheScreenWhenTheTransformIsApplied) {
+    CZudDoc* doc = start();
+    ASSERT_NE(doc, nullptr);
+    JQ::FBitmapRoot& root = *doc->state.root;
+    getCommandPanel().selectTool(kToolSelectRect);
+    drag(15, 15, 35, 45);
+    ASSERT_TRUE(route(33308));
+    ASSERT_EQ(root.editList.count, 1);
+    const int32_t l = root.editList[0]->offset.x, t = root.editList[0]->offset.y;
+    const auto redraw = [this] {
+        while (view->drawProgressive(1000, false) > 0) {
+        }
+    };
+    redraw();
+    ASSERT_TRUE(pumpUntil([&] { return shownMarksAbove(*view, l, t) > 0; }))
+        << "the top-left handle square is shown";
+    mouse(QEvent::MouseButtonPress, 25, 25);
+    mouse(QEvent::MouseButtonRelease, 25, 25);
+    // The program's own timers go on: the applied pixels are drawn and the finished transform
+    // retires at the tool timer's tick.
+    ASSERT_TRUE(pumpUntil([&] { return view->getPinsel().pendingAid() == nullptr; }));
+    EXPECT_TRUE(pumpUntil([&] { return shownMarksAbove(*view, l, t) == 0; }, 2000))
+        << "the square is gone from the window: " << shownMarksAbove(*view, l, t);
 }
 
 }  // namespace
