@@ -128,6 +128,10 @@ int32_t CZudView::drawTiles(const ViewRect& doc, int32_t budget) {
     tiles.bottom = tileOf(std::ceil(z * (double(doc.bottom) + 1.0)) - 1.0);
     view->setActiveRange(tiles);
     const ViewPoint o = centringOffset();
+    // Outlines the engine took away or added are inverted into the back buffer once, even when no
+    // tile is drawn: the window must show that too, or a removed outline stays on the screen.
+    const JQ::Array<JQ::GStroke*>* shapes = view->temporaryShapes();
+    const bool shapesPending = shapes && shapes->size() > 0;
     int32_t drawn = 0;
     try {
         JQ::QImageSurface surface(backBuffer_);
@@ -136,10 +140,8 @@ int32_t CZudView::drawTiles(const ViewRect& doc, int32_t budget) {
     } catch (const JQ::Err&) {
         return 0;
     }
-    if (drawn > 0) {
-        bookShell().stopIdleTimers();
-        update();
-    }
+    if (drawn > 0) bookShell().stopIdleTimers();
+    if (drawn > 0 || shapesPending) update();
     return drawn;
 }
 

@@ -19,9 +19,6 @@ namespace JQ::Pinsel {
 
 namespace {
 
-// The handle square spans -5..+5 around the point.
-constexpr float kModifyHandleHalf = 5.0f;
-
 // Centres a new bitmap on the old one's place (integer halves truncate toward zero).
 void modifyCentre(FBitmap& fresh, const FBitmap& old) {
     fresh.offset = {old.offset.x - (fresh.width - old.width) / 2,
@@ -29,6 +26,19 @@ void modifyCentre(FBitmap& fresh, const FBitmap& old) {
 }
 
 }  // namespace
+
+GStroke* newModifyHandle(const TmpPoint& at, int32_t tag) {
+    // Anchored at the point with its square in screen pixels: the view's hit test takes only
+    // anchored squares, and the handle keeps its size on screen at every zoom.
+    FRectF square;
+    square.set({-5.0f, -5.0f}, {5.0f, 5.0f}, true);
+    auto* handle = new GStrokeRect(square, 0);
+    handle->dx = at.x;
+    handle->dy = at.y;
+    handle->anchored = 1;
+    handle->tag = tag;
+    return handle;
+}
 
 AidModify::~AidModify() {
     delete conversionUndo;
@@ -178,14 +188,7 @@ void AidModify::showHandles(Engine& engine) {
     TmpPolygon points;
     handles(points);
     points.offset(shift);
-    for (int32_t i = 0; i < points.count; ++i) {
-        FRectF box;
-        box.set({points[i].x - kModifyHandleHalf, points[i].y - kModifyHandleHalf},
-                {points[i].x + kModifyHandleHalf, points[i].y + kModifyHandleHalf}, true);
-        auto* square = new GStrokeRect(box, 0);
-        square->tag = i;
-        objects.add(square);
-    }
+    for (int32_t i = 0; i < points.count; ++i) objects.add(newModifyHandle(points[i], i));
     engine.displayRoot->addAttachment(0, objects, true);
 }
 

@@ -10,7 +10,15 @@
 #include "engine/bitmap/geometry/tmp_polygon.h"
 #include "engine/pinsel/aid.h"
 
+namespace JQ {
+class GStroke;
+}
+
 namespace JQ::Pinsel {
+
+// A handle square of the transforms: -5..+5 screen pixels around the point, with the handle's
+// number as its tag.
+GStroke* newModifyHandle(const TmpPoint& at, int32_t tag);
 
 class AidModify : public Aid {
   public:

@@ -139,14 +139,7 @@ void AidResize::showHandles(Engine& engine) {
         std::swap(tags[1], tags[2]);
     }
     const TmpPoint corners[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
-    for (int32_t i = 0; i < 4; ++i) {
-        FRectF square;
-        square.set({corners[i].x - 5, corners[i].y - 5}, {corners[i].x + 5, corners[i].y + 5},
-                   true);
-        auto* handle = new GStrokeRect(square, 0);
-        handle->tag = tags[i];
-        objects.add(handle);
-    }
+    for (int32_t i = 0; i < 4; ++i) objects.add(newModifyHandle(corners[i], tags[i]));
     engine.displayRoot->addAttachment(0, objects, true);
 }
 
