@@ -1,0 +1,444 @@
+// Every item of the Filter menu as a user meets it in the running program: it is enabled on a
+// picture; its dialog, with the preview switched on, shows the filter on the picture, Esc takes
+// the preview back and leaves the picture, its undo list and its unmodified state as they were,
+// and OK keeps exactly what the preview showed as one undo step that marks the document
+// modified; Ctrl+G's command runs it again, and undoing both gives the picture back unmodified.
+// The filters that lay their pattern over the whole layer show, under a selection, the picture
+// that OK keeps: inside the selection what the run without a selection gives, outside the
+// picture as it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "document/zud_doc.h"
+#include "engine/bitmap/values/pix_vec.h"
+#include "engine/tree/root/fbitmap_root.h"
+#include "filters/common/filter_seed_source.h"
+#include "filters/filter_makers.h"
+#include "filters/filter_table.h"
+#include "platform/docview/mdi_frame_wnd.h"
+#include "platform/docview/message_event.h"
+#include "tests/ui/app/program_test_support.h"
+#include "tests/ui/view/view_panel_tools.h"
+#include "ui/filter_dialogs/filter_dialog_makers.h"
+#include "ui/panel/program/program_panel.h"
+#include "ui/view/filter/view_filter_wiring.h"
+#include "ui/view/zud_view.h"
+
+namespace {
+
+using appuitest::pumpUntil;
+
+constexpr uint32_t kRepeat = 33401, kUndo = 57643;
+constexpr int32_t kToolSelectRect = 2587;
+constexpr int kWidth = 72, kHeight = 56;
+constexpr uint32_t kWorkerStart = 1125, kWorkerEnd = 1126;
+const char* const kFilterMenu = "ﾌｨﾙﾀ(&L)";
+
+// The six commands that run at once, without a dialog.
+constexpr std::array<int32_t, 6> kOneShots{33402, 33405, 33412, 33417, 33447, 35164};
+
+// Dialogs that open on values which change nothing (a tone curve, a balance or a shift of 0, a
+// tolerance no pixel lies within, no scroll): a value typed into one of their edits first.
+struct Typed {
+    int32_t id;
+    const char* edit;  // the edit's control id
+    const char* text;
+};
+constexpr Typed kTyped[] = {
+    {33406, "1575", "60"},   // input black
+    {33407, "3268", "60"},   // cyan to red
+    {33408, "3275", "120"},  // contrast
+    {33409, "1638", "200"},  // tolerance
+    {33455, "3150", "17"},   // sideways shift
+};
+
+const Typed* typedFor(int32_t id) {
+    for (const Typed& t : kTyped)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+// The filters whose pattern covers the whole layer whatever the selection. Those that read the
+// selection besides (an echo, a moved pixel or a cell average takes only selected pixels; the
+// scroll moves the selection with the colour) give, inside the selection, other pixels than
+// the run without one.
+struct WholeLayer {
+    int32_t id;
+    bool readsSelection;
+};
+constexpr WholeLayer kWholeLayer[] = {
+    {33422, true},   // mirage
+    {33423, false},  // motion blur
+    {33424, false},  // zoom
+    {33425, false},  // backlight
+    {33426, false},  // cross light
+    {33429, true},   // diffusion
+    {33430, false},  // wind
+    {33432, true},   // thorn
+    {33434, false},  // line drawing
+    {33439, false},  // tile
+    {33443, true},   // circle
+    {33455, true},   // scroll
+};
+
+std::vector<int32_t> menuFilterIds() {
+    std::vector<int32_t> ids(kOneShots.begin(), kOneShots.end());
+    for (const FilterTableRow& row : FilterTable) ids.push_back(row.id);
+    return ids;
+}
+
+// One pixel of the layer: colour channels and opacity.
+using Pixel = std::array<uint16_t, 4>;
+using Picture = std::vector<Pixel>;
+
+// Counts the filter worker's start and end messages the view handles.
+class WorkerWatch : public QObject {
+  public:
+    int starts = 0, ends = 0;
+    QElapsedTimer sinceEnd;
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* e) override {
+        if (e->type() == messageEventType(kWorkerStart)) ++starts;
+        if (e->type() == messageEventType(kWorkerEnd)) {
+            ++ends;
+            sinceEnd.restart();
+        }
+        return QObject::eventFilter(object, e);
+    }
+};
+
+// What the dialogs of one command showed and were answered with.
+struct Answered {
+    int dialogs = 0;
+    bool previewSwitchedOn = false;
+    Picture shown;  // the picture when the dialog was answered
+    std::vector<std::string> messages;
+};
+
+// Answers the filter dialogs the program opens: switches the preview on (and types a value where
+// the table says), waits until the preview has run to its end (or, when none starts, until
+// longer than a delayed preview waits), notes the picture then and answers with OK or Esc.
+// Message boxes are answered with their default button and their texts kept.
+class FilterDialogDriver {
+  public:
+    FilterDialogDriver(WorkerWatch& watch, std::function<Picture()> snapshot, bool confirm,
+                       const Typed* typed)
+        : watch_(watch), snapshot_(std::move(snapshot)), confirm_(confirm), typed_(typed) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        timer_.start();
+    }
+    Answered answered;
+
+  private:
+    void tick() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            answered.messages.push_back(box->text().toStdString());
+            if (box->defaultButton())
+                box->defaultButton()->click();
+            else
+                box->reject();
+            return;
+        }
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (!dialog) return;
+        if (dialog != current_) {
+            current_ = dialog;
+            ++answered.dialogs;
+            startsAtOpen_ = watch_.starts;
+            opened_.start();
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                if (box->text().contains(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ")) && box->isEnabled() &&
+                    !box->isChecked()) {
+                    box->click();
+                    answered.previewSwitchedOn = true;
+                }
+            if (typed_) {
+                auto* edit = dialog->findChild<QLineEdit*>(QString::fromUtf8(typed_->edit));
+                EXPECT_TRUE(edit) << "edit " << typed_->edit;
+                if (edit) {
+                    edit->setFocus();
+                    edit->selectAll();
+                    QTest::keyClicks(edit, QString::fromUtf8(typed_->text));
+                }
+            }
+            return;
+        }
+        // Settled: no run going on, and none started for longer than a delayed preview waits.
+        const bool started = watch_.starts > startsAtOpen_;
+        const qint64 quiet = started ? watch_.sinceEnd.elapsed() : opened_.elapsed();
+        if (watch_.starts != watch_.ends || quiet < 600) return;
+        answered.shown = snapshot_();
+        current_ = nullptr;
+        if (!confirm_) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->isDefault() && b->isEnabled()) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "a dialog without an enabled default button";
+        dialog->reject();
+    }
+
+    WorkerWatch& watch_;
+    std::function<Picture()> snapshot_;
+    bool confirm_;
+    const Typed* typed_;
+    QTimer timer_;
+    QDialog* current_ = nullptr;
+    int startsAtOpen_ = 0;
+    QElapsedTimer opened_;
+};
+
+class SweepFiltersProgramTest : public appuitest::ProgramTest,
+                                public ::testing::WithParamInterface<int32_t> {
+  protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        registerFilterCommandMakers();
+        registerFilterDialogMakers();
+        for (const FilterDialogCommandRow& row : filterDialogCommands()) row.registerMaker();
+        installViewFilterSeams();
+        setFilterSeedSource(&clock_);
+    }
+    void TearDown() override {
+        if (view) view->removeEventFilter(&watch);
+        setFilterSeedSource(nullptr);
+        getCommandPanel().selectTool(viewtest::kToolBrush);
+        ProgramTest::TearDown();
+        registerFilterCommandMakers();
+    }
+
+    void start() {
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        std::mt19937 rng(8);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                image.setPixel(x, y, qRgb(int(rng() % 256), int(rng() % 256), int(rng() % 256)));
+        const std::filesystem::path path = files() / "picture.png";
+        ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
+        ASSERT_TRUE(startProgram({path.string()}));
+        frame = dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd);
+        doc = dynamic_cast<CZudDoc*>(app->m_pMainWnd->GetActiveDocument());
+        view = dynamic_cast<CZudView*>(app->m_pMainWnd->GetActiveView());
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return view->isActiveView() && !view->activationPending(); }));
+        view->installEventFilter(&watch);
+    }
+
+    Picture picture() const {
+        JQ::FBitmap* layer = doc->state.folder->child(0);
+        Picture out;
+        if (!layer) return out;
+        for (int32_t y = 0; y < layer->height; ++y)
+            for (int32_t x = 0; x < layer->width; ++x) {
+                JQ::PixVec c;
+                layer->getColor({x, y}, c);
+                const uint16_t opacity =
+                    layer->opequePlane ? uint16_t(layer->opequePlane->getPixel({x, y})) : 0xFFFF;
+                out.push_back({c.get(0), c.get(1), c.get(2), opacity});
+            }
+        return out;
+    }
+
+    // The command through the frame as the menu item sends it, its dialog answered.
+    Answered run(uint32_t id, bool confirm) {
+        FilterDialogDriver driver(
+            watch, [this] { return picture(); }, confirm,
+            typedFor(int32_t(id == kRepeat ? repeated : id)));
+        if (id != kRepeat) repeated = id;
+        EXPECT_TRUE(frame->routeCommand(id));
+        EXPECT_TRUE(pumpUntil(
+            [this] { return doc->busy == 0 && !QApplication::activeModalWidget(); }, 30000));
+        return driver.answered;
+    }
+
+    QAction* menuItem(uint32_t id) const {
+        for (QMenu* menu : frame->menusOf(frame->shownMenu()))
+            if (menu->title() == QString::fromUtf8(kFilterMenu)) return find(*menu, id);
+        return nullptr;
+    }
+    static QAction* find(QMenu& menu, uint32_t id) {
+        for (QAction* action : menu.actions()) {
+            if (QMenu* sub = action->menu()) {
+                if (QAction* found = find(*sub, id)) return found;
+            } else if (CMDIFrameWnd::commandOf(*action) == id) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+
+    void mouse(QEvent::Type type, int32_t x, int32_t y) {
+        const ViewPoint o = view->centringOffset();
+        const ViewPoint s = view->scrollOrigin();
+        const QPoint at(x - o.x - s.x, y - o.y - s.y);
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(view, &e);
+    }
+
+    bool selectedAt(int32_t x, int32_t y) const {
+        JQ::FBitmapRoot& root = *doc->state.root;
+        JQ::FBitmap* channel = root.selectionChannels.count > 0 ? root.plane(0) : nullptr;
+        if (!channel) return false;
+        const int32_t cx = x - channel->offset.x, cy = y - channel->offset.y;
+        if (cx < 0 || cy < 0 || cx >= channel->width || cy >= channel->height) return false;
+        return channel->getPixel({cx, cy}) != 0;
+    }
+
+    // The same second for every run, so that the filters seeded from the clock repeat.
+    const FixedFilterSeedSource clock_{1700000000};
+    WorkerWatch watch;
+    uint32_t repeated = 0;
+    CMDIFrameWnd* frame = nullptr;
+    CZudDoc* doc = nullptr;
+    CZudView* view = nullptr;
+};
+
+std::string nameOf(const ::testing::TestParamInfo<int32_t>& info) {
+    return "Command" + std::to_string(info.param);
+}
+
+int differing(const Picture& a, const Picture& b) {
+    if (a.size() != b.size()) return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+using SweepFilterMenu = SweepFiltersProgramTest;
+
+TEST_P(SweepFilterMenu, PreviewCancelOkRepeatUndoAndTheModifiedMark) {
+    const int32_t id = GetParam();
+    start();
+    const bool oneShot = std::find(kOneShots.begin(), kOneShots.end(), id) != kOneShots.end();
+    QAction* item = menuItem(uint32_t(id));
+    ASSERT_NE(item, nullptr) << "not in the Filter menu";
+    ASSERT_TRUE(frame->queryCommand(uint32_t(id)).enabled());
+    const Picture before = picture();
+    ASSERT_EQ(before.size(), size_t(kWidth * kHeight));
+    ASSERT_FALSE(doc->IsModified());
+    const int32_t undo0 = doc->state.undo.undoCount();
+
+    if (!oneShot) {
+        const Answered cancelled = run(uint32_t(id), false);
+        EXPECT_EQ(cancelled.dialogs, 1);
+        EXPECT_EQ(differing(picture(), before), 0) << "Esc after a preview";
+        EXPECT_EQ(doc->state.undo.undoCount(), undo0);
+        EXPECT_FALSE(doc->IsModified()) << "Esc after a preview";
+    }
+
+    const Answered confirmed = run(uint32_t(id), true);
+    EXPECT_EQ(confirmed.dialogs, oneShot ? 0 : 1);
+    const Picture after = picture();
+    EXPECT_GT(differing(after, before), 0) << "OK changed nothing";
+    EXPECT_TRUE(confirmed.messages.empty())
+        << (confirmed.messages.empty() ? "" : confirmed.messages.front());
+    if (confirmed.previewSwitchedOn) {
+        EXPECT_GT(differing(confirmed.shown, before), 0) << "the preview showed nothing";
+        EXPECT_EQ(differing(after, confirmed.shown), 0) << "OK kept another picture than shown";
+    }
+    EXPECT_EQ(doc->state.undo.undoCount(), undo0 + 1);
+    EXPECT_TRUE(doc->IsModified());
+
+    // Ctrl+G's command: the same filter again.
+    ASSERT_TRUE(frame->queryCommand(kRepeat).enabled());
+    const Answered repeated = run(kRepeat, true);
+    EXPECT_EQ(repeated.dialogs, oneShot ? 0 : 1);
+    EXPECT_EQ(doc->state.undo.undoCount(), undo0 + 2);
+
+    ASSERT_TRUE(frame->routeCommand(kUndo));
+    ASSERT_TRUE(pumpUntil([this] { return doc->busy == 0; }));
+    EXPECT_EQ(differing(picture(), after), 0) << "one undo: the first run's picture";
+    ASSERT_TRUE(frame->routeCommand(kUndo));
+    ASSERT_TRUE(pumpUntil([this] { return doc->busy == 0; }));
+    EXPECT_EQ(differing(picture(), before), 0) << "both undone";
+    EXPECT_FALSE(doc->IsModified()) << "undone back to the opened picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, SweepFilterMenu, ::testing::ValuesIn(menuFilterIds()), nameOf);
+
+using SweepWholeLayerFilters = SweepFiltersProgramTest;
+
+TEST_P(SweepWholeLayerFilters, UnderASelectionThePreviewShowsWhatOkKeeps) {
+    const int32_t id = GetParam();
+    const bool readsSelection = std::ranges::find(kWholeLayer, id, &WholeLayer::id)->readsSelection;
+    start();
+    const Picture before = picture();
+    const Answered whole = run(uint32_t(id), true);
+    ASSERT_EQ(whole.dialogs, 1);
+    const Picture wholeRun = picture();
+    ASSERT_GT(differing(wholeRun, before), 0);
+    ASSERT_TRUE(frame->routeCommand(kUndo));
+    ASSERT_EQ(differing(picture(), before), 0);
+
+    getCommandPanel().selectTool(kToolSelectRect);
+    mouse(QEvent::MouseButtonPress, 9, 7);
+    mouse(QEvent::MouseMove, 30, 30);
+    mouse(QEvent::MouseMove, 50, 41);
+    mouse(QEvent::MouseButtonRelease, 50, 41);
+    ASSERT_TRUE(selectedAt(30, 30));
+    ASSERT_FALSE(selectedAt(60, 50));
+    std::vector<bool> selected(size_t(kWidth * kHeight));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) selected[size_t(y * kWidth + x)] = selectedAt(x, y);
+
+    const Answered under = run(uint32_t(id), true);
+    ASSERT_EQ(under.dialogs, 1);
+    ASSERT_TRUE(under.previewSwitchedOn);
+    const Picture after = picture();
+    EXPECT_EQ(differing(after, under.shown), 0) << "OK kept another picture than the preview";
+    int inside = 0, outside = 0, changed = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (selected[i]) {
+            inside += after[i] != wholeRun[i];
+            changed += after[i] != before[i];
+        } else {
+            outside += after[i] != before[i];
+        }
+    }
+    EXPECT_GT(changed, 0);
+    if (!readsSelection) {
+        EXPECT_EQ(inside, 0) << "inside the selection, against the run without one";
+    }
+    EXPECT_EQ(outside, 0) << "outside the selection";
+}
+
+std::vector<int32_t> wholeLayerIds() {
+    std::vector<int32_t> ids;
+    for (const WholeLayer& w : kWholeLayer) ids.push_back(w.id);
+    return ids;
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, SweepWholeLayerFilters, ::testing::ValuesIn(wholeLayerIds()),
+                         nameOf);
+
+}  // namespace
