@@ -105,8 +105,8 @@ std::vector<int32_t> menuFilterIds() {
     return ids;
 }
 
-// One pixel of the layer: colour channels and opacity.
-using Pixel = std::array<uint16_t, 4>;
+// One pixel of the layer: up to four colour channels and the opacity.
+using Pixel = std::array<uint16_t, 5>;
 using Picture = std::vector<Pixel>;
 
 // Counts the filter worker's start and end messages the view handles.
@@ -141,8 +141,12 @@ struct Answered {
 class FilterDialogDriver {
   public:
     FilterDialogDriver(WorkerWatch& watch, std::function<Picture()> snapshot, bool confirm,
-                       const Typed* typed)
-        : watch_(watch), snapshot_(std::move(snapshot)), confirm_(confirm), typed_(typed) {
+                       const Typed* typed, bool withPreview = true)
+        : watch_(watch),
+          snapshot_(std::move(snapshot)),
+          confirm_(confirm),
+          typed_(typed),
+          withPreview_(withPreview) {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
         timer_.start();
@@ -168,8 +172,8 @@ class FilterDialogDriver {
             startsAtOpen_ = watch_.starts;
             opened_.start();
             for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
-                if (box->text().contains(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ")) && box->isEnabled() &&
-                    !box->isChecked()) {
+                if (withPreview_ && box->text().contains(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ")) &&
+                    box->isEnabled() && !box->isChecked()) {
                     box->click();
                     answered.previewSwitchedOn = true;
                 }
@@ -182,12 +186,12 @@ class FilterDialogDriver {
                     QTest::keyClicks(edit, QString::fromUtf8(typed_->text));
                 }
             }
-            return;
+            if (withPreview_) return;
         }
         // Settled: no run going on, and none started for longer than a delayed preview waits.
         const bool started = watch_.starts > startsAtOpen_;
         const qint64 quiet = started ? watch_.sinceEnd.elapsed() : opened_.elapsed();
-        if (watch_.starts != watch_.ends || quiet < 600) return;
+        if (withPreview_ && (watch_.starts != watch_.ends || quiet < 600)) return;
         answered.shown = snapshot_();
         current_ = nullptr;
         if (!confirm_) {
@@ -207,6 +211,7 @@ class FilterDialogDriver {
     std::function<Picture()> snapshot_;
     bool confirm_;
     const Typed* typed_;
+    bool withPreview_;
     QTimer timer_;
     QDialog* current_ = nullptr;
     int startsAtOpen_ = 0;
@@ -232,6 +237,7 @@ class SweepFiltersProgramTest : public appuitest::ProgramTest,
         registerFilterCommandMakers();
     }
 
+    // The program on a picture of random colours, saved by Qt.
     void start() {
         QImage image(kWidth, kHeight, QImage::Format_RGB32);
         std::mt19937 rng(8);
@@ -259,18 +265,21 @@ class SweepFiltersProgramTest : public appuitest::ProgramTest,
             for (int32_t x = 0; x < layer->width; ++x) {
                 JQ::PixVec c;
                 layer->getColor({x, y}, c);
-                const uint16_t opacity =
-                    layer->opequePlane ? uint16_t(layer->opequePlane->getPixel({x, y})) : 0xFFFF;
-                out.push_back({c.get(0), c.get(1), c.get(2), opacity});
+                Pixel p{};
+                for (int32_t k = 0; k < std::min<int32_t>(c.size(), 4); ++k)
+                    p[size_t(k)] = c.get(k);
+                p[4] = layer->opequePlane ? uint16_t(layer->opequePlane->getPixel({x, y})) : 0xFFFF;
+                out.push_back(p);
             }
         return out;
     }
 
     // The command through the frame as the menu item sends it, its dialog answered.
-    Answered run(uint32_t id, bool confirm) {
+    // With the preview, the dialog is answered once its preview has run; without, at once.
+    Answered run(uint32_t id, bool confirm, bool withPreview = true) {
         FilterDialogDriver driver(
             watch, [this] { return picture(); }, confirm,
-            typedFor(int32_t(id == kRepeat ? repeated : id)));
+            typedFor(int32_t(id == kRepeat ? repeated : id)), withPreview);
         if (id != kRepeat) repeated = id;
         EXPECT_TRUE(frame->routeCommand(id));
         EXPECT_TRUE(pumpUntil(
@@ -440,5 +449,92 @@ std::vector<int32_t> wholeLayerIds() {
 
 INSTANTIATE_TEST_SUITE_P(Items, SweepWholeLayerFilters, ::testing::ValuesIn(wholeLayerIds()),
                          nameOf);
+
+// Every item on a 16-bit picture and on a CMYK one: enabled, confirmed at once (the final run
+// without a preview), it changes the picture without a message as one undo step that gives the
+// picture back. On CMYK the engines that work on three channels only leave the layer as it is.
+enum class Kind { Rgb16, Cmyk };
+
+constexpr int32_t kUnchangedOnCmyk[] = {
+    33403,  // two-tone
+    33405,  // auto levels: four channels take no allowance, so the full range stays
+    33425,  // backlight
+    33426,  // cross light
+    33427,  // solarisation
+    33431,  // oil painting
+    33432,  // thorn
+    33434,  // line drawing
+    33436,  // light and shadow
+    33439,  // tile
+    33441,  // patchwork
+    33442,  // beads
+    33451,  // brightness minimum
+    33452,  // brightness maximum
+};
+
+std::string kindName(Kind k) {
+    return k == Kind::Rgb16 ? "Rgb16Bit" : "Cmyk";
+}
+
+class SweepFilterKind : public SweepFiltersProgramTest {
+  protected:
+    Kind kind() const { return Kind(GetParam()); }
+};
+
+TEST_P(SweepFilterKind, EveryItemRunsAndUndoes) {
+    const Kind k = kind();
+    start();
+    const Answered changed = run(k == Kind::Rgb16 ? 33120 : 33119, true, false);
+    EXPECT_TRUE(changed.messages.empty());
+    const int32_t channels = k == Kind::Cmyk ? 4 : 3;
+    JQ::PixVec probe;
+    doc->state.folder->child(0)->getColor({0, 0}, probe);
+    ASSERT_EQ(probe.size(), channels);
+    for (const int32_t id : menuFilterIds()) {
+        SCOPED_TRACE("command " + std::to_string(id));
+        EXPECT_TRUE(frame->queryCommand(uint32_t(id)).enabled());
+        const Picture before = picture();
+        const int32_t undo = doc->state.undo.undoCount();
+        const Answered answered = run(uint32_t(id), true, false);
+        EXPECT_TRUE(answered.messages.empty())
+            << (answered.messages.empty() ? "" : answered.messages.front());
+        const bool unchanged = k == Kind::Cmyk && std::ranges::find(kUnchangedOnCmyk, id) !=
+                                                      std::end(kUnchangedOnCmyk);
+        if (unchanged) {
+            EXPECT_EQ(differing(picture(), before), 0);
+            continue;
+        }
+        if (differing(picture(), before) == 0) {
+            ADD_FAILURE() << "OK changed nothing";
+            continue;
+        }
+        EXPECT_EQ(doc->state.undo.undoCount(), undo + 1);
+        doc->state.folder->child(0)->getColor({0, 0}, probe);
+        EXPECT_EQ(probe.size(), channels);
+        ASSERT_TRUE(frame->routeCommand(kUndo));
+        ASSERT_TRUE(pumpUntil([this] { return doc->busy == 0; }));
+        EXPECT_EQ(differing(picture(), before), 0) << "undone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SweepFilterKind,
+                         ::testing::Values(int32_t(Kind::Rgb16), int32_t(Kind::Cmyk)),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return kindName(Kind(info.param));
+                         });
+
+// Without a document every item of the Filter menu and its repeat command are greyed.
+class SweepFiltersWithoutDocument : public appuitest::ProgramTest {};
+
+TEST_F(SweepFiltersWithoutDocument, EveryItemIsGreyed) {
+    ASSERT_TRUE(startProgram());
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetActiveDocument(), nullptr);
+    std::vector<int32_t> ids = menuFilterIds();
+    ids.push_back(int32_t(kRepeat));
+    for (const int32_t id : ids)
+        EXPECT_FALSE(frame->queryCommand(uint32_t(id)).enabled()) << "command " << id;
+}
 
 }  // namespace
