@@ -132,6 +132,7 @@ struct Answered {
     bool previewSwitchedOn = false;
     Picture shown;  // the picture when the dialog was answered
     std::vector<std::string> messages;
+    std::vector<std::string> titles;  // of the dialogs, in order
 };
 
 // Answers the filter dialogs the program opens: switches the preview on (and types a value where
@@ -169,6 +170,7 @@ class FilterDialogDriver {
         if (dialog != current_) {
             current_ = dialog;
             ++answered.dialogs;
+            answered.titles.push_back(dialog->windowTitle().toStdString());
             startsAtOpen_ = watch_.starts;
             opened_.start();
             for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
@@ -275,13 +277,24 @@ class SweepFiltersProgramTest : public appuitest::ProgramTest,
     }
 
     // The command through the frame as the menu item sends it, its dialog answered.
-    // With the preview, the dialog is answered once its preview has run; without, at once.
+    // With the preview, the dialog is answered once its preview has run; without, at once. The
+    // repeat command is sent with its key, Ctrl+G, where the focus is.
     Answered run(uint32_t id, bool confirm, bool withPreview = true) {
         FilterDialogDriver driver(
             watch, [this] { return picture(); }, confirm,
             typedFor(int32_t(id == kRepeat ? repeated : id)), withPreview);
-        if (id != kRepeat) repeated = id;
-        EXPECT_TRUE(frame->routeCommand(id));
+        if (id != kRepeat && confirm) repeated = id;
+        if (id == kRepeat) {
+            // The user's place: the main window active, the document's view holding the focus.
+            frame->activateWindow();
+            pumpUntil([this] { return QApplication::activeWindow() == frame; }, 2000);
+            view->setFocus();
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus);
+            if (focus) QTest::keyClick(focus, Qt::Key_G, Qt::ControlModifier);
+        } else {
+            EXPECT_TRUE(frame->routeCommand(id));
+        }
         EXPECT_TRUE(pumpUntil(
             [this] { return doc->busy == 0 && !QApplication::activeModalWidget(); }, 30000));
         return driver.answered;
@@ -522,6 +535,18 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SweepFilterKind,
                          [](const ::testing::TestParamInfo<int32_t>& info) {
                              return kindName(Kind(info.param));
                          });
+
+// Ctrl+G runs the last filter confirmed, not one whose dialog was cancelled since.
+TEST_F(SweepFilterMenu, CtrlGRepeatsTheLastConfirmedFilter) {
+    start();
+    const int32_t undo0 = doc->state.undo.undoCount();
+    EXPECT_EQ(run(33439, true, false).dialogs, 1);   // tile
+    EXPECT_EQ(run(33438, false, false).dialogs, 1);  // mosaic, cancelled
+    const Answered repeated = run(kRepeat, true, false);
+    ASSERT_EQ(repeated.titles.size(), 1u);
+    EXPECT_EQ(repeated.titles.front(), "ﾀｲﾙ");
+    EXPECT_EQ(doc->state.undo.undoCount(), undo0 + 2);
+}
 
 // Without a document every item of the Filter menu and its repeat command are greyed.
 class SweepFiltersWithoutDocument : public appuitest::ProgramTest {};
