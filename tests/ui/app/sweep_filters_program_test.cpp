@@ -35,9 +35,19 @@
 #include "filters/filter_table.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/message_event.h"
+#include "recorder/macro.h"
+#include "recorder/macro_book_list.h"
+#include "recorder/macro_cmd.h"
+#include "recorder/macro_command_table.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/view/view_panel_tools.h"
+#include "ui/books/macro/ele_macro_view.h"
+#include "ui/books/macro/recorder_book_links.h"
+#include "ui/books/macro/uzud_ele_macro.h"
 #include "ui/filter_dialogs/filter_dialog_makers.h"
+#include "ui/frame/zud_main_frame.h"
+#include "ui/panel/book/book_box_pages.h"
+#include "ui/panel/boxes/cp_book_box.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/view/filter/view_filter_wiring.h"
 #include "ui/view/zud_view.h"
@@ -546,6 +556,57 @@ TEST_F(SweepFilterMenu, CtrlGRepeatsTheLastConfirmedFilter) {
     ASSERT_EQ(repeated.titles.size(), 1u);
     EXPECT_EQ(repeated.titles.front(), "ﾀｲﾙ");
     EXPECT_EQ(doc->state.undo.undoCount(), undo0 + 2);
+}
+
+// Each item recorded as a step of a new recorder and played back without its dialog on the
+// picture as it was gives the picture that OK gave; the filters that seed their pattern from a
+// counter of their runs lay a new pattern at every run, so their playback only changes the
+// picture.
+constexpr int32_t kNewPatternEveryRun[] = {35146, 35152, 35155};  // crack, winding, ripples
+
+TEST_F(SweepFilterMenu, EveryItemRecordedPlaysBackAsItRan) {
+    start();
+    auto* main = dynamic_cast<CZudMainFrame*>(frame);
+    ASSERT_NE(main, nullptr);
+    UZudEleMacro* book = recorderBook();
+    ASSERT_NE(book, nullptr);
+    CpBookBox::instance()->selectTab(kRecorderBookTab);
+    CEleMacroView& rows = book->rows();
+    MacroBookList& list = rows.list();
+    const Picture before = picture();
+    for (const int32_t id : menuFilterIds()) {
+        SCOPED_TRACE("command " + std::to_string(id));
+        ASSERT_EQ(rows.runCommand(kMacroNewRecorder), 1);
+        ASSERT_EQ(main->recording, 1);
+        const int32_t recorder = list.current.recorder;
+        run(uint32_t(id), true, false);
+        rows.stopRecording();
+        ASSERT_EQ(main->recording, 0);
+        const Picture ran = picture();
+        ASSERT_EQ(list.recorders[size_t(recorder)]->steps.size(), 1u);
+        CMacroCmd& step = *list.recorders[size_t(recorder)]->steps.front();
+        EXPECT_EQ(step.command()->getCode(), macroCodeOfCommand(id));
+        ASSERT_TRUE(frame->routeCommand(kUndo));
+        ASSERT_TRUE(pumpUntil([this] { return doc->busy == 0; }));
+        ASSERT_EQ(differing(picture(), before), 0);
+
+        step.setFlagDialog(false);
+        list.current = {recorder, -1};
+        const int32_t undo = doc->state.undo.undoCount();
+        FilterDialogDriver none(
+            watch, [this] { return picture(); }, false, nullptr, false);
+        rows.playRecorder(false, false);
+        ASSERT_TRUE(pumpUntil([&] { return doc->busy == 0 && !list.playing(); }, 30000));
+        EXPECT_EQ(none.answered.dialogs, 0);
+        if (std::ranges::find(kNewPatternEveryRun, id) != std::end(kNewPatternEveryRun)) {
+            EXPECT_GT(differing(picture(), before), 0) << "played back";
+        } else {
+            EXPECT_EQ(differing(picture(), ran), 0) << "played back";
+        }
+        EXPECT_EQ(doc->state.undo.undoCount(), undo + 1);
+        ASSERT_TRUE(frame->routeCommand(kUndo));
+        ASSERT_TRUE(pumpUntil([this] { return doc->busy == 0; }));
+    }
 }
 
 // Without a document every item of the Filter menu and its repeat command are greyed.
