@@ -609,6 +609,49 @@ TEST_F(SweepFilterMenu, EveryItemRecordedPlaysBackAsItRan) {
     }
 }
 
+// A recorded filter step reconfigured (its dialog shown) keeps what the user changed there; a
+// playback with the dialog runs what the user chose and leaves the step as it was.
+TEST_F(SweepFilterMenu, ReconfiguredThroughItsDialogAStepKeepsTheChangedValue) {
+    start();
+    UZudEleMacro* book = recorderBook();
+    ASSERT_NE(book, nullptr);
+    CpBookBox::instance()->selectTab(kRecorderBookTab);
+    CEleMacroView& rows = book->rows();
+    MacroBookList& list = rows.list();
+    ASSERT_EQ(rows.runCommand(kMacroNewRecorder), 1);
+    const int32_t recorder = list.current.recorder;
+    run(33455, true, false);  // scroll, 17 to the right
+    rows.stopRecording();
+    ASSERT_EQ(list.recorders[size_t(recorder)]->steps.size(), 1u);
+    CMacroCmd& step = *list.recorders[size_t(recorder)]->steps.front();
+    const auto dx = [&step] {
+        const std::span<const uint8_t> block = step.command()->params();
+        if (block.size() < 8) return INT32_MIN;
+        return int32_t(uint32_t(block[4]) | uint32_t(block[5]) << 8 | uint32_t(block[6]) << 16 |
+                       uint32_t(block[7]) << 24);
+    };
+    ASSERT_EQ(dx(), 17);
+    ASSERT_TRUE(step.showDialog());
+
+    const Typed left{33455, "3150", "-9"};
+    {
+        list.current = {recorder, -1};
+        FilterDialogDriver driver(
+            watch, [this] { return picture(); }, true, &left, false);
+        rows.playRecorder(false, false);
+        ASSERT_TRUE(pumpUntil([&] { return doc->busy == 0 && !list.playing(); }, 30000));
+        EXPECT_EQ(driver.answered.dialogs, 1);
+        EXPECT_EQ(dx(), 17) << "a playback";
+    }
+    list.current = {recorder, 0};
+    FilterDialogDriver driver(
+        watch, [this] { return picture(); }, true, &left, false);
+    rows.reconfigureStep();
+    ASSERT_TRUE(pumpUntil([&] { return doc->busy == 0 && !list.playing(); }, 30000));
+    EXPECT_EQ(driver.answered.dialogs, 1);
+    EXPECT_EQ(dx(), -9) << "reconfigured";
+}
+
 // Without a document every item of the Filter menu and its repeat command are greyed.
 class SweepFiltersWithoutDocument : public appuitest::ProgramTest {};
 
