@@ -44,6 +44,7 @@
 #include "ui/books/macro/ele_macro_view.h"
 #include "ui/books/macro/recorder_book_links.h"
 #include "ui/books/macro/uzud_ele_macro.h"
+#include "ui/filter_dialogs/base/filter_family_table.h"
 #include "ui/filter_dialogs/filter_dialog_makers.h"
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/book/book_box_pages.h"
@@ -650,6 +651,111 @@ TEST_F(SweepFilterMenu, ReconfiguredThroughItsDialogAStepKeepsTheChangedValue) {
     ASSERT_TRUE(pumpUntil([&] { return doc->busy == 0 && !list.playing(); }, 30000));
     EXPECT_EQ(driver.answered.dialogs, 1);
     EXPECT_EQ(dx(), -9) << "reconfigured";
+}
+
+// Runs a function on each dialog the program opens, then answers it at once.
+class DialogVisitor {
+  public:
+    DialogVisitor(std::function<void(QDialog&)> visit, bool confirm)
+        : visit_(std::move(visit)), confirm_(confirm) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || qobject_cast<QMessageBox*>(dialog)) return;
+            ++dialogs;
+            visit_(*dialog);
+            if (!confirm_) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->isDefault() && b->isEnabled()) {
+                    b->click();
+                    return;
+                }
+            dialog->reject();
+        });
+        timer_.start();
+    }
+    int dialogs = 0;
+
+  private:
+    std::function<void(QDialog&)> visit_;
+    bool confirm_;
+    QTimer timer_;
+};
+
+// The first edit a user can type a number into: enabled, shown, not read-only, holding a number.
+QLineEdit* firstNumberEdit(QDialog& dialog) {
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+        bool number = false;
+        edit->text().toInt(&number);
+        bool named = false;
+        edit->objectName().toInt(&named);
+        if (named && number && edit->isEnabled() && edit->isVisible() && !edit->isReadOnly())
+            return edit;
+    }
+    return nullptr;
+}
+
+// A parameter dialog confirmed with a typed value opens again with it when its OK stores the
+// record (the family table's last column) or it keeps no store (mosaic, tile), else with the
+// values it first opened with; the preview is off at every opening.
+TEST_F(SweepFilterMenu, DialogsReopenWithTheValuesOkStored) {
+    start();
+    int checked = 0;
+    for (const FilterTableRow& row : FilterTable) {
+        SCOPED_TRACE("command " + std::to_string(row.id));
+        QString name, first, typed, reopened;
+        bool previewOnAtReopen = false;
+        std::string caption;
+        {
+            DialogVisitor visit(
+                [&](QDialog& dialog) {
+                    caption = dialog.windowTitle().toStdString();
+                    QLineEdit* edit = firstNumberEdit(dialog);
+                    if (!edit) return;
+                    name = edit->objectName();
+                    first = edit->text();
+                    edit->setFocus();
+                    edit->selectAll();
+                    const int n = first.toInt();
+                    QTest::keyClicks(edit, QString::number(n >= 100 ? n - 1 : n + 1));
+                    typed = edit->text();
+                },
+                true);
+            ASSERT_TRUE(frame->routeCommand(uint32_t(row.id)));
+            ASSERT_TRUE(pumpUntil([this] { return doc->busy == 0; }, 30000));
+        }
+        if (name.isEmpty()) continue;
+        {
+            DialogVisitor visit(
+                [&](QDialog& dialog) {
+                    if (auto* edit = dialog.findChild<QLineEdit*>(name)) reopened = edit->text();
+                    for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+                        if (box->text().contains(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ")) && box->isChecked())
+                            previewOnAtReopen = true;
+                },
+                false);
+            ASSERT_TRUE(frame->routeCommand(uint32_t(row.id)));
+            ASSERT_TRUE(pumpUntil([this] { return doc->busy == 0; }, 30000));
+        }
+        EXPECT_FALSE(previewOnAtReopen);
+        const FilterFamilyRow* family = nullptr;
+        for (const FilterFamilyRow& f : filterFamilyTable())
+            if (caption == f.caption) family = &f;
+        // The tone-curve and hue windows are dialogs of their own, outside the table.
+        if (!family) continue;
+        ++checked;
+        // The platform dialogs keep no store: their records stay as last left.
+        const bool kept = family->storesOnOk || family->base == FilterDialogBase::PlatformDialog;
+        EXPECT_EQ(reopened.toStdString(), (kept ? typed : first).toStdString())
+            << caption << " edit " << name.toStdString() << " first " << first.toStdString()
+            << " typed " << typed.toStdString();
+        ASSERT_TRUE(frame->routeCommand(kUndo));
+        ASSERT_TRUE(pumpUntil([this] { return doc->busy == 0; }));
+    }
+    EXPECT_GT(checked, 60);
 }
 
 // Without a document every item of the Filter menu and its repeat command are greyed.
