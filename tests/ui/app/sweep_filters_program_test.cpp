@@ -204,7 +204,7 @@ class FilterDialogDriver {
         // Settled: no run going on, and none started for longer than a delayed preview waits.
         const bool started = watch_.starts > startsAtOpen_;
         const qint64 quiet = started ? watch_.sinceEnd.elapsed() : opened_.elapsed();
-        if (withPreview_ && (watch_.starts != watch_.ends || quiet < 600)) return;
+        if (withPreview_ && (watch_.starts != watch_.ends || quiet < 450)) return;
         answered.shown = snapshot_();
         current_ = nullptr;
         if (!confirm_) {
@@ -404,7 +404,7 @@ TEST_P(SweepFilterMenu, PreviewCancelOkRepeatUndoAndTheModifiedMark) {
 
     // Ctrl+G's command: the same filter again.
     ASSERT_TRUE(frame->queryCommand(kRepeat).enabled());
-    const Answered repeated = run(kRepeat, true);
+    const Answered repeated = run(kRepeat, true, false);
     EXPECT_EQ(repeated.dialogs, oneShot ? 0 : 1);
     EXPECT_EQ(doc->state.undo.undoCount(), undo0 + 2);
 
