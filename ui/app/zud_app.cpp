@@ -369,6 +369,9 @@ bool CZudApp::InitInstance() {
         };
     m_pMainWnd = frame;
     pluginHostUi_.setParentWindow(frame);
+    // The engine's own messages (a filter that refuses a float, no valid selection) come up over
+    // the main window; without one they would go unseen.
+    zudAppEnvironment().setMainWindow(frame);
     QObject::connect(frame, &QObject::destroyed, [this] { m_pMainWnd = nullptr; });
     // Dropped local files open as documents.
     frame->setAcceptDrops(true);

@@ -758,6 +758,32 @@ TEST_F(SweepFilterMenu, DialogsReopenWithTheValuesOkStored) {
     EXPECT_GT(checked, 60);
 }
 
+// White to transparent on a float is refused with the filter's message, float and layer kept.
+TEST_F(SweepFilterMenu, WhiteToTransparentOnAFloatSaysItIsRefused) {
+    start();
+    ASSERT_TRUE(frame->routeCommand(33501));  // select all
+    ASSERT_TRUE(frame->routeCommand(33508));  // the selection floats
+    ASSERT_TRUE(pumpUntil([this] { return doc->busy == 0; }));
+    ASSERT_TRUE(frame->queryCommand(33510).enabled()) << "a float to put down";
+    JQ::FBitmapRoot& root = *doc->state.root;
+    ASSERT_EQ(root.editList.count, 1);
+    const auto floatPixel = [&root] {
+        JQ::PixVec c;
+        root.editList[0]->getColor({5, 5}, c);
+        return c.size() > 0 ? c.get(0) : -1;
+    };
+    const int floatBefore = floatPixel();
+    const Picture before = picture();
+    const int32_t undo = doc->state.undo.undoCount();
+    ASSERT_TRUE(frame->queryCommand(35164).enabled());
+    const Answered refused = run(35164, true, false);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages.front(), "フロートは処理できないフィルタです。");
+    EXPECT_EQ(floatPixel(), floatBefore);
+    EXPECT_EQ(differing(picture(), before), 0);
+    EXPECT_EQ(doc->state.undo.undoCount(), undo);
+}
+
 // Without a document every item of the Filter menu and its repeat command are greyed.
 class SweepFiltersWithoutDocument : public appuitest::ProgramTest {};
 
