@@ -48,6 +48,7 @@ class WGlobalEnv : public JQGlobal::Env {
 
     // The Qt main window that owns the message boxes of the default form.
     void setMainWindow(QWidget* window) { qtBoxes_.setMainWindow(window); }
+    bool mainWindowInstalled() { return qtBoxes_.hasMainWindow(); }
     void setDibCodec(const ClipboardDibCodec& codec) { codec_ = codec; }
     // Gives the bitmap a promised clipboard image is rendered from (the painting engine's
     // current copy); asked when a reader wants the image.

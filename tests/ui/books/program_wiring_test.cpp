@@ -521,6 +521,8 @@ std::vector<Seam> programSeams(CZudApp& app) {
         {"CDocument::setSaveAsPrompt", CDocument::saveAsPromptInstalled},
         {"WGlobalEnv::setCapsLockProbe",
          [environment] { return environment && environment->capsLockProbeInstalled(); }},
+        {"WGlobalEnv::setMainWindow",
+         [environment] { return environment && environment->mainWindowInstalled(); }},
         {"WGlobalEnv::setPromisedBitmapSource",
          [environment] { return environment && environment->promisedBitmapSourceInstalled(); }},
         {"installDropDownLists", dropDownListsInstalled},
