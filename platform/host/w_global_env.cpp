@@ -89,10 +89,10 @@ QClipboard* WGlobalEnv::clipboard() const {
 }
 
 bool WGlobalEnv::inform(const QString& title, const char* text, MessageBoxes::Buttons buttons) {
-    if (!boxes_->hasMainWindow()) return false;
     // A box can only be shown from the user-interface thread (never from the filter worker).
     const QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) return false;
+    if (!boxes_->hasMainWindow()) return false;
     return boxes_->show(title, hostText(text), buttons);
 }
 
