@@ -201,9 +201,15 @@ class ActiveDocumentDialogs : public appuitest::PrivateFoldersTest,
         pumpUntil([&] { return frame->GetActiveDocument() == &doc; }, 1000);
     }
 
+    // Asked again while the focus given back to a closed dialog's opener is still on its way.
     void activate(QWidget& window) {
-        window.activateWindow();
-        pumpUntil([&] { return QApplication::activeWindow() == &window; }, 1000);
+        pumpUntil(
+            [&] {
+                if (QApplication::activeWindow() == &window) return true;
+                window.activateWindow();
+                return false;
+            },
+            1000);
     }
 
     void waitIdle() {
