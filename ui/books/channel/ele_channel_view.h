@@ -25,7 +25,8 @@ class CEleChannelView : public QWidget {
     void setLayer(ZudDocImageState* document, int32_t index);
     void selectRow(int32_t row);
     void setTopRow(int32_t row);
-    // The deferred refresh, else at most one thumbnail brought up to date; always true.
+    // The deferred refresh, else at most one thumbnail brought up to date; true when either was
+    // drawn.
     bool updateIcons(int32_t budget);
     // After an undo or redo attached a display mask again.
     void onMaskAttached(JQ::FBitmap* layer);
