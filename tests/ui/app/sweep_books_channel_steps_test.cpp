@@ -21,6 +21,7 @@
 #include "recorder/macro_book_list.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/question_answerer.h"
+#include "tests/ui/app/sweep_books_support.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/books/channel/ele_channel_view.h"
 #include "ui/books/channel/uzud_ele_channel.h"
@@ -37,37 +38,12 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kEditUndo = 57643, kEditRedo = 57644;
 
-class ChannelSteps : public appuitest::ProgramTest {
+class ChannelSteps : public sweepbooks::BookStepsTest {
   protected:
-    fs::path picture(const std::string& name) {
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(qRgb(200, 40, 90));
-        const fs::path path = files() / name;
-        EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
-        return path;
-    }
-    CZudDoc* documentAt(const fs::path& path) const {
-        for (const auto& doc : app->docTemplate()->documents())
-            if (doc->GetPathName() == path.string()) return dynamic_cast<CZudDoc*>(doc.get());
-        return nullptr;
-    }
-    static UZudEleChannel* channelBook() {
-        CpBookBox* box = CpBookBox::instance();
-        return box ? dynamic_cast<UZudEleChannel*>(box->page(kChannelBookTab)) : nullptr;
-    }
-    // The item chosen from the book's menu button; false when it is greyed or missing.
+    fs::path picture(const std::string& name) { return plainPicture(name, qRgb(200, 40, 90)); }
+    static UZudEleChannel* channelBook() { return bookAt<UZudEleChannel>(kChannelBookTab); }
     static bool choose(UZudEleChannel& book, uint32_t command) {
-        book.menuButton().click();
-        QMenu* menu = book.openMenu();
-        if (!menu) return false;
-        QAction* item = nullptr;
-        for (QAction* a : menu->findChildren<QAction*>())
-            if (platform::controlIdOf(*a) == static_cast<int>(command)) item = a;
-        const bool offered = item && item->isEnabled();
-        if (offered) item->trigger();
-        menu->close();
-        QApplication::processEvents();  // the command runs once the menu has closed
-        return offered;
+        return chooseFromMenuButton(book, command);
     }
     static bool hasMask(CZudDoc& doc) { return doc.state.image->child(0)->mask != nullptr; }
 };

@@ -30,6 +30,7 @@
 #include "recorder/macro.h"
 #include "recorder/macro_book_list.h"
 #include "tests/ui/app/program_test_support.h"
+#include "tests/ui/app/sweep_books_support.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/books/macro/ele_macro_view.h"
 #include "ui/books/macro/recorder_book_links.h"
@@ -112,7 +113,7 @@ std::ostream& operator<<(std::ostream& out, const Facts& f) {
     return out << f.width << "x" << f.height << " mode " << f.mode << " bits " << f.bits;
 }
 
-class DocumentSteps : public appuitest::ProgramTest {
+class DocumentSteps : public sweepbooks::BookStepsTest {
   protected:
     fs::path picture(const std::string& name) {
         QImage image(48, 32, QImage::Format_RGB32);
@@ -121,11 +122,6 @@ class DocumentSteps : public appuitest::ProgramTest {
         const fs::path path = files() / name;
         EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
         return path;
-    }
-    CZudDoc* documentAt(const fs::path& path) const {
-        for (const auto& doc : app->docTemplate()->documents())
-            if (doc->GetPathName() == path.string()) return dynamic_cast<CZudDoc*>(doc.get());
-        return nullptr;
     }
 };
 

@@ -26,6 +26,7 @@
 #include "recorder/macro.h"
 #include "recorder/macro_book_list.h"
 #include "tests/ui/app/program_test_support.h"
+#include "tests/ui/app/sweep_books_support.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/books/layer/ele_layer_stat_dlg.h"
 #include "ui/books/layer/layer_menu_rules.h"
@@ -82,36 +83,14 @@ class PropertiesDriver {
     QTimer timer_;
 };
 
-class LayerProperties : public appuitest::ProgramTest {
+class LayerProperties : public sweepbooks::BookStepsTest {
   protected:
     fs::path picture(const std::string& name) {
-        QImage image(30, 20, QImage::Format_RGB32);
-        image.fill(qRgb(90, 200, 30));
-        const fs::path path = files() / name;
-        EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
-        return path;
+        return plainPicture(name, qRgb(90, 200, 30), 30, 20);
     }
-    CZudDoc* documentAt(const fs::path& path) const {
-        for (const auto& doc : app->docTemplate()->documents())
-            if (doc->GetPathName() == path.string()) return dynamic_cast<CZudDoc*>(doc.get());
-        return nullptr;
-    }
-    static UZudEleLayer* layerBook() {
-        CpBookBox* box = CpBookBox::instance();
-        return box ? dynamic_cast<UZudEleLayer*>(box->page(kLayerBookTab)) : nullptr;
-    }
+    static UZudEleLayer* layerBook() { return bookAt<UZudEleLayer>(kLayerBookTab); }
     static bool choose(UZudEleLayer& book, uint32_t command) {
-        book.menuButton().click();
-        QMenu* menu = book.openMenu();
-        if (!menu) return false;
-        QAction* item = nullptr;
-        for (QAction* a : menu->findChildren<QAction*>())
-            if (platform::controlIdOf(*a) == static_cast<int>(command)) item = a;
-        const bool offered = item && item->isEnabled();
-        if (offered) item->trigger();
-        menu->close();
-        QApplication::processEvents();  // the command runs once the menu has closed
-        return offered;
+        return chooseFromMenuButton(book, command);
     }
     static uint16_t opacityOf(CZudDoc& doc) { return doc.state.image->child(0)->opacity; }
 };

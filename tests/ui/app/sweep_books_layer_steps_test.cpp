@@ -20,6 +20,7 @@
 #include "recorder/macro.h"
 #include "recorder/macro_book_list.h"
 #include "tests/ui/app/program_test_support.h"
+#include "tests/ui/app/sweep_books_support.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/books/layer/ele_layer_view.h"
 #include "ui/books/layer/layer_menu_rules.h"
@@ -47,36 +48,12 @@ size_t layersOf(CZudDoc& doc) {
     return static_cast<size_t>(doc.state.image->childCount());
 }
 
-class LayerSteps : public appuitest::ProgramTest {
+class LayerSteps : public sweepbooks::BookStepsTest {
   protected:
-    fs::path picture(const std::string& name) {
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(qRgb(30, 160, 90));
-        const fs::path path = files() / name;
-        EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
-        return path;
-    }
-    CZudDoc* documentAt(const fs::path& path) const {
-        for (const auto& doc : app->docTemplate()->documents())
-            if (doc->GetPathName() == path.string()) return dynamic_cast<CZudDoc*>(doc.get());
-        return nullptr;
-    }
-    static UZudEleLayer* layerBook() {
-        CpBookBox* box = CpBookBox::instance();
-        return box ? dynamic_cast<UZudEleLayer*>(box->page(kLayerBookTab)) : nullptr;
-    }
-    // The item chosen from the book's menu button; false when it is greyed or missing.
+    fs::path picture(const std::string& name) { return plainPicture(name, qRgb(30, 160, 90)); }
+    static UZudEleLayer* layerBook() { return bookAt<UZudEleLayer>(kLayerBookTab); }
     static bool choose(UZudEleLayer& book, uint32_t command) {
-        book.menuButton().click();
-        QMenu* menu = book.openMenu();
-        if (!menu) return false;
-        QAction* item = itemOf(*menu, command);
-        const bool offered = item && item->isEnabled();
-        if (offered) item->trigger();
-        menu->close();
-        // The command runs once the menu has closed.
-        QApplication::processEvents();
-        return offered;
+        return chooseFromMenuButton(book, command);
     }
 };
 

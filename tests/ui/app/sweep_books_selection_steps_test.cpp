@@ -22,6 +22,7 @@
 #include "recorder/macro_book_list.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/question_answerer.h"
+#include "tests/ui/app/sweep_books_support.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/books/macro/ele_macro_view.h"
 #include "ui/books/macro/recorder_book_links.h"
@@ -37,24 +38,10 @@ namespace fs = std::filesystem;
 constexpr uint32_t kEditUndo = 57643, kEditRedo = 57644;
 constexpr uint32_t kSelectAll = 33501, kSelectNone = 33502;
 
-class SelectionSteps : public appuitest::ProgramTest {
+class SelectionSteps : public sweepbooks::BookStepsTest {
   protected:
-    fs::path picture(const std::string& name) {
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(qRgb(20, 40, 220));
-        const fs::path path = files() / name;
-        EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
-        return path;
-    }
-    CZudDoc* documentAt(const fs::path& path) const {
-        for (const auto& doc : app->docTemplate()->documents())
-            if (doc->GetPathName() == path.string()) return dynamic_cast<CZudDoc*>(doc.get());
-        return nullptr;
-    }
-    static UZudEleSelect* selectionBook() {
-        CpBookBox* box = CpBookBox::instance();
-        return box ? dynamic_cast<UZudEleSelect*>(box->page(kSelectionBookTab)) : nullptr;
-    }
+    fs::path picture(const std::string& name) { return plainPicture(name, qRgb(20, 40, 220)); }
+    static UZudEleSelect* selectionBook() { return bookAt<UZudEleSelect>(kSelectionBookTab); }
     // The item chosen from the book's menu; false when it is greyed or missing.
     static bool choose(UZudEleSelect& book, uint32_t command) {
         std::unique_ptr<QMenu> menu = book.buildMenu(true);
