@@ -471,11 +471,8 @@ bool CZudApp::OnIdle(long count) {
                 main->mainToolBar().updateZoomBox();
             zudAppReportDocuments(*this);
             // A thumbnail drawn, more may wait: the timers that keep idle time coming on
-            // Windows bring no idle time here, so the burst goes on until the books are drawn
-            // (a bounded number of times, should a page never say it is done).
-            const bool drawn = idleHooks_.advanceThumbnails && idleHooks_.advanceThumbnails();
-            thumbnailRuns_ = drawn ? thumbnailRuns_ + 1 : 0;
-            if (drawn && thumbnailRuns_ < kMaxThumbnailRuns) continueIdleBurst();
+            // Windows bring no idle time here, so the burst goes on until the books are drawn.
+            if (idleHooks_.advanceThumbnails && idleHooks_.advanceThumbnails()) continueIdleBurst();
         }
         if (count == 100 && idleHooks_.engineIdleOutsideView) idleHooks_.engineIdleOutsideView();
     } catch (...) {

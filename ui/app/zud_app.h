@@ -156,9 +156,6 @@ class CZudApp : public CWinApp {
     QStringList arguments_;
     AppDialogs dialogs_;
     AppIdleHooks idleHooks_;
-    // Idle calls in a row that drew a thumbnail; the burst goes on while it stays below the cap.
-    static constexpr int kMaxThumbnailRuns = 400;
-    int thumbnailRuns_ = 0;
     std::function<void()> afterFileOpened_;
     MacroRecordingHost* recordingHost_ = nullptr;
     DdeClientTiming secondInstanceTiming_;
