@@ -71,9 +71,6 @@ class CWinApp : public CCmdTarget {
     // What Run answers when InitInstance ends start-up: 1, or 0 after a completed command-line
     // print, for which ending start-up is the plan.
     int m_nStartEndedCode = 1;
-    // From OnIdle: the next idle call counts from 0 again, as after a timer's message, while
-    // the work that count 0 does is not finished.
-    void continueIdleBurst() { idleCount_ = 0; }
 
   private:
     class EventHook;

@@ -470,9 +470,7 @@ bool CZudApp::OnIdle(long count) {
             if (auto* main = dynamic_cast<CZudMainFrame*>(m_pMainWnd))
                 main->mainToolBar().updateZoomBox();
             zudAppReportDocuments(*this);
-            // A thumbnail drawn, more may wait: the timers that keep idle time coming on
-            // Windows bring no idle time here, so the burst goes on until the books are drawn.
-            if (idleHooks_.advanceThumbnails && idleHooks_.advanceThumbnails()) continueIdleBurst();
+            if (idleHooks_.advanceThumbnails) idleHooks_.advanceThumbnails();
         }
         if (count == 100 && idleHooks_.engineIdleOutsideView) idleHooks_.engineIdleOutsideView();
     } catch (...) {

@@ -375,11 +375,7 @@ TEST_F(ZudAppTest, IdleRunsThroughCount1000AndRearmsThePackTimer) {
     ASSERT_TRUE(start());
     int rearmed = 0, thumbnails = 0, engine = 0;
     app->idleHooks() = AppIdleHooks{
-        .advanceThumbnails =
-            [&] {
-                ++thumbnails;
-                return false;
-            },
+        .advanceThumbnails = [&] { ++thumbnails; },
         .engineIdleOutsideView = [&] { ++engine; },
         .setPackTimer = [&](bool on) { rearmed += on; },
     };

@@ -115,9 +115,9 @@ bool CEleChannelView::updateIcons(int32_t budget) {
         if (!plane) continue;
         if (iconOf(plane)->update(budget) == 0) continue;
         repaint(QRect(24, y + 3, 32, 32));
-        return true;
+        break;
     }
-    return false;
+    return true;
 }
 
 void CEleChannelView::onMaskAttached(JQ::FBitmap* layer) {

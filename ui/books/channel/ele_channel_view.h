@@ -25,8 +25,7 @@ class CEleChannelView : public QWidget {
     void setLayer(ZudDocImageState* document, int32_t index);
     void selectRow(int32_t row);
     void setTopRow(int32_t row);
-    // The deferred refresh, else at most one thumbnail brought up to date; true when either was
-    // drawn.
+    // The deferred refresh, else at most one thumbnail brought up to date; always true.
     bool updateIcons(int32_t budget);
     // After an undo or redo attached a display mask again.
     void onMaskAttached(JQ::FBitmap* layer);

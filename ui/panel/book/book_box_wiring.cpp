@@ -21,14 +21,12 @@ void bookBoxRefreshLayers(ZudDocImageState&, int32_t row) {
 
 // The active document's thumbnails with the idle budget; with none, or a busy one, only the undo
 // book when its tab is current.
-// True when the current page drew something.
-bool bookBoxAdvanceThumbnails() {
+void bookBoxAdvanceThumbnails() {
     CpBookBox* box = CpBookBox::instance();
-    if (!box) return false;
+    if (!box) return;
     CZudDoc* doc = docHost().activeDocument ? docHost().activeDocument() : nullptr;
     if ((doc && doc->busy == 0) || box->currentTab() == kUndoBookTab)
-        return box->forwardToCurrentPage(kBookIdleBudgetMs) != 0;
-    return false;
+        box->forwardToCurrentPage(kBookIdleBudgetMs);
 }
 
 }  // namespace
