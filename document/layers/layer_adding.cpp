@@ -53,12 +53,24 @@ int32_t insertAboveCurrent(ZudDocImageState& state, std::unique_ptr<JQ::FBitmap>
     return folder->childCount() == count + 1 ? n : -1;
 }
 
-int addNewLayer(ZudDocImageState& state) {
+namespace {
+
+// A transparent layer of the document's size under the name, put above the current layer and
+// made current; a text layer carries its (empty) vector path, which is what makes it one.
+int addNamedLayer(ZudDocImageState& state, const char* name, bool text) {
     if (!state.folder) return kCommandNotApplicable;
     std::unique_ptr<JQ::FBitmap> layer =
         makeDocumentLayer(state, state.folder->width, state.folder->height, true);
     if (!layer) return kCommandNotApplicable;
-    layer->setName(JQ::String(kNewLayerName));
+    layer->setName(JQ::String(name));
+    if (text) {
+        try {
+            JQ::ensureStroke(*layer);
+        } catch (...) {
+            return kCommandNotApplicable;
+        }
+        if (!layer->path) return kCommandNotApplicable;
+    }
     const int32_t n = insertAboveCurrent(state, std::move(layer));
     if (n < 0) return kCommandNotApplicable;
     state.selectLayer(n, 0);
@@ -66,24 +78,14 @@ int addNewLayer(ZudDocImageState& state) {
     return kCommandDone;
 }
 
+}  // namespace
+
+int addNewLayer(ZudDocImageState& state) {
+    return addNamedLayer(state, kNewLayerName, false);
+}
+
 int addTextLayer(ZudDocImageState& state) {
-    if (!state.folder) return kCommandNotApplicable;
-    std::unique_ptr<JQ::FBitmap> layer =
-        makeDocumentLayer(state, state.folder->width, state.folder->height, true);
-    if (!layer) return kCommandNotApplicable;
-    layer->setName(JQ::String(kNewTextLayerName));
-    // Its vector path is what makes it a text layer.
-    try {
-        JQ::ensureStroke(*layer);
-    } catch (...) {
-        return kCommandNotApplicable;
-    }
-    if (!layer->path) return kCommandNotApplicable;
-    const int32_t n = insertAboveCurrent(state, std::move(layer));
-    if (n < 0) return kCommandNotApplicable;
-    state.selectLayer(n, 0);
-    if (auto* refresh = docHost().refreshLayerBook) refresh(state, n);
-    return kCommandDone;
+    return addNamedLayer(state, kNewTextLayerName, true);
 }
 
 int addMask(ZudDocImageState& state) {
