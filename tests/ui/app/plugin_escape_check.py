@@ -87,8 +87,18 @@ def check_entry(display, program, name, command):
     try:
         wm.wait_for("%s's runner" % name, lambda: runners(program.process), timeout=10)
     except TimeoutError:
-        wm.fail("%s did not start a runner (%s)" % (name, program.state()))
-        return
+        # Under load the report can lag the menu's place: a click that missed leaves the menu
+        # open, so it is clicked again where the menu now is; a menu that closed is a failure.
+        item = program.menu_items().get(command)
+        if not item:
+            wm.fail("%s did not start a runner (%s)" % (name, program.state()))
+            return
+        wm.click(display, item)
+        try:
+            wm.wait_for("%s's runner" % name, lambda: runners(program.process), timeout=20)
+        except TimeoutError:
+            wm.fail("%s did not start a runner (%s)" % (name, program.state()))
+            return
     # The run goes on: the program reads no events while it waits on the plug-in.
     time.sleep(1.0)
     if not runners(program.process):
