@@ -173,6 +173,10 @@ void installApplicationLinks(CZudApp& app) {
         CZudDoc* doc = appLinksDocumentOf(document);
         return doc && doc->busy != 0;
     };
+    links.thumbnailStep = [] {
+        CZudApp* app = zudApp();
+        if (app && app->idleHooks().advanceThumbnails) app->idleHooks().advanceThumbnails();
+    };
     links.eightBitDocument = [](CDocument& document) {
         CZudDoc* doc = appLinksDocumentOf(document);
         return !doc || doc->state.info.bitsPerChannel == 8;

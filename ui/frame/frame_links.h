@@ -46,6 +46,10 @@ struct FrameLinks {
     // remains. Unset: the library's own.
     bool (*packIdleTiles)(bool restart) = nullptr;
 
+    // The books' idle thumbnail step, also given on every redraw tick: there a timer message
+    // began a new round of idle work, so thumbnails fill without the user moving the mouse.
+    void (*thumbnailStep)() = nullptr;
+
     // The eyedropper's live pick: the command panel's current tool id, the eyedropper's sample
     // size (false when it has no record), the active view's colour over that area under the
     // cursor, and making a colour the drawing colour.

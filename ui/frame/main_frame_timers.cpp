@@ -63,6 +63,15 @@ void CZudMainFrame::redrawTick() {
     }
 }
 
+void CZudMainFrame::thumbnailTick() {
+    if (memoryWarningShown() || !frameLinks().thumbnailStep) return;
+    try {
+        frameLinks().thumbnailStep();
+    } catch (...) {
+        // As in idle time: a failed thumbnail waits for the next tick.
+    }
+}
+
 void CZudMainFrame::animationTick() {
     if (memoryWarningShown()) return;
     CDocument* document = GetActiveDocument();

@@ -226,6 +226,7 @@ void CZudMainFrame::OnTimer(uint32_t id) {
     switch (id) {
         case kRedrawTimer:
             redrawTick();
+            thumbnailTick();
             break;
         case kAnimationTimer:
             animationTick();

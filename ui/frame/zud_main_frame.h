@@ -63,6 +63,7 @@ class CZudMainFrame : public CMDIFrameWnd {
     // Timer handlers (tests call them directly).
     void OnTimer(uint32_t id) override;
     void redrawTick();
+    void thumbnailTick();
     void animationTick();
     void packTick();
     void packRepeatTick();

@@ -184,6 +184,7 @@ TEST_F(ProgramWiringTest, EveryHookAndLinkTheProgramInstallsIsSet) {
          MEMBER(links, isPreparingPrint), MEMBER(links, applyZoomBoxText),
          MEMBER(links, updateRulers), MEMBER(links, documentBusy), MEMBER(links, animateDocument),
          MEMBER(links, eightBitDocument), MEMBER(links, packIdleTiles),
+         MEMBER(links, thumbnailStep),
          MEMBER(links, currentToolId), MEMBER(links, eyedropperSampleSize),
          MEMBER(links, sampleActiveView), MEMBER(links, setDrawingColor),
          MEMBER(links, setPendingDocument), MEMBER(links, recorders),
