@@ -10,17 +10,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "books/shell/book_shell.h"
 #include "recorder/macro.h"
 #include "recorder/macro_book_list.h"
 #include "tests/ui/app/question_answerer.h"
@@ -40,7 +43,8 @@ constexpr int kWhiteMatte = 1460, kBlackMatte = 1461, kFringe = 1462, kMatteWidt
               kMatteTarget = 1464, kMaskReplace = 2943, kMaskAdd = 2944;
 
 // Answers the first dialog that opens: each attempt types its texts (edits by id) and presses
-// OK; an attempt the dialog refuses leaves it open for the next one. Radio buttons and check
+// OK; an attempt the dialog refuses leaves it open for the next one, and a dialog still open
+// after the last attempt (or given none) is cancelled. Radio buttons and check
 // boxes of `clicked` get a click and lists of `chosen` their row before the first attempt. Keeps
 // the caption and the radio buttons checked when the dialog showed.
 class DialogAnswer : public QObject {
@@ -106,6 +110,46 @@ class DialogAnswer : public QObject {
         }
         dialog->reject();
     }
+};
+
+// The program's own shell, noting each turn of the wait cursor and whether a dialog was still
+// open when it came up.
+class WaitNotes : public BookShell {
+  public:
+    WaitNotes() : inner_(bookShell()) { setBookShell(this); }
+    ~WaitNotes() override { setBookShell(&inner_); }
+    std::vector<bool> waits;
+    bool dialogAtWait = false;
+
+    void showWaitCursor(bool wait) override {
+        waits.push_back(wait);
+        if (wait && QApplication::activeModalWidget()) dialogAtWait = true;
+        inner_.showWaitCursor(wait);
+    }
+    void showProgress(int32_t total, int32_t done) override { inner_.showProgress(total, done); }
+    void repaintStatusBar() override { inner_.repaintStatusBar(); }
+    void stopIdleTimers() override { inner_.stopIdleTimers(); }
+    void releaseMouse() override { inner_.releaseMouse(); }
+    int32_t screenWidth() const override { return inner_.screenWidth(); }
+    BookView* activeView() override { return inner_.activeView(); }
+    BookWindowAt windowAt(BookPoint screen) override { return inner_.windowAt(screen); }
+    bool hasMdiClient() const override { return inner_.hasMdiClient(); }
+    void postMdiActivate(BookView& view) override { inner_.postMdiActivate(view); }
+    void setPendingDocument(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution) override {
+        inner_.setPendingDocument(std::move(tree), resolution);
+    }
+    void postToActiveView(uint32_t message) override { inner_.postToActiveView(message); }
+    bool editTextAttributes(void* record) override { return inner_.editTextAttributes(record); }
+    void dropMaskThumbnail(JQ::FBitmap& layer) override { inner_.dropMaskThumbnail(layer); }
+    void refreshChannelRows(JQ::FBitmap& layer) override { inner_.refreshChannelRows(layer); }
+    void refreshLayerBook() override { inner_.refreshLayerBook(); }
+    JQ::FStroke::Basis* takePath(int32_t index) override { return inner_.takePath(index); }
+    void insertPath(int32_t index, JQ::FStroke::Basis* path) override {
+        inner_.insertPath(index, path);
+    }
+
+  private:
+    BookShell& inner_;
 };
 
 class SelectMenuDialogsProgram : public SweepPinselTest {
@@ -269,8 +313,9 @@ TEST_F(SelectMenuDialogsProgram, MattingTakesEachChoiceToTheFloat) {
     }
 }
 
-// Offered only over a float; a cancelled dialog changes nothing; a confirmed one is one step
-// that marks the document changed and one Undo gives the float back as it was; the dialog opens
+// Offered only over a float; a cancelled dialog changes nothing; a confirmed one works under the
+// wait cursor, is one step that marks the document changed, and one Undo gives the float back as
+// it was; the dialog opens
 // on the last confirmed choice with the width and target live only for the fringe.
 TEST_F(SelectMenuDialogsProgram, MattingIsOneUndoableStepOfferedOverAFloat) {
     CZudDoc* doc = startOn(fringedPatch());
@@ -301,9 +346,14 @@ TEST_F(SelectMenuDialogsProgram, MattingIsOneUndoableStepOfferedOverAFloat) {
                            {{kMatteWidth, QStringLiteral("0")}},
                            {{kMatteWidth, QStringLiteral("2")}}};
         appuitest::QuestionAnswerer ok(QMessageBox::Ok);
+        WaitNotes notes;
         ASSERT_TRUE(runWith(doc, kMatting, answer));
         EXPECT_EQ(ok.texts,
                   std::vector<std::string>(2, "1 から 64 までの整数を入力してください。"));
+        EXPECT_EQ(notes.waits, (std::vector<bool>{true, false}))
+            << "the work under the wait cursor";
+        EXPECT_FALSE(notes.dialogAtWait) << "once the dialog has closed";
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the arrow again";
     }
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->state.undo.undoCount(), steps + 1);
