@@ -44,9 +44,9 @@ constexpr int kWhiteMatte = 1460, kBlackMatte = 1461, kFringe = 1462, kMatteWidt
 
 // Answers the first dialog that opens: each attempt types its texts (edits by id) and presses
 // OK; an attempt the dialog refuses leaves it open for the next one, and a dialog still open
-// after the last attempt (or given none) is cancelled. Radio buttons and check
-// boxes of `clicked` get a click and lists of `chosen` their row before the first attempt. Keeps
-// the caption and the radio buttons checked when the dialog showed.
+// after the last attempt (or given none) is cancelled. Radio buttons and check boxes of
+// `clicked` get a click and lists of `chosen` their row before the first attempt. Keeps the
+// caption and the radio buttons checked when the dialog showed.
 class DialogAnswer : public QObject {
   public:
     std::vector<std::map<int, QString>> attempts{{}};
@@ -212,8 +212,10 @@ class SelectMenuDialogsProgram : public SweepPinselTest {
 // A 40 x 30 picture, transparent around a 24 x 18 patch (8..31, 6..23): its one-pixel edge is
 // half-covered white along the left and top and half-covered black along the right and bottom;
 // inside it is opaque red with two opaque black columns, x = 9 and x = 10, rows 12 to 17, one
-// and two pixels in from the edge. Red has no share of white or black, so no matte touches it.
+// and two pixels in from the edge, and one opaque black pixel deep inside at (20, 14), nine
+// pixels in. Red has no share of white or black, so no matte touches it.
 constexpr int kPatchLeft = 8, kPatchTop = 6, kPatchRight = 31, kPatchBottom = 23;
+constexpr int kDeepX = 20, kDeepY = 14;
 QImage fringedPatch() {
     QImage image(40, 30, QImage::Format_ARGB32);
     image.fill(qRgba(0, 0, 0, 0));
@@ -223,7 +225,7 @@ QImage fringedPatch() {
                 image.setPixel(x, y, qRgba(255, 255, 255, 128));
             else if (x == kPatchRight || y == kPatchBottom)
                 image.setPixel(x, y, qRgba(0, 0, 0, 128));
-            else if ((x == 9 || x == 10) && y >= 12 && y <= 17)
+            else if (((x == 9 || x == 10) && y >= 12 && y <= 17) || (x == kDeepX && y == kDeepY))
                 image.setPixel(x, y, qRgba(0, 0, 0, 255));
             else
                 image.setPixel(x, y, qRgba(255, 0, 0, 255));
@@ -271,6 +273,15 @@ TEST_F(SelectMenuDialogsProgram, MattingTakesEachChoiceToTheFloat) {
          "3",
          [](int x, int y) { return onBlackEdge(x, y) || inColumn(x, y) || inColumn(x - 1, y); },
          {3, 2, 2}},
+        // wider than half the patch: the band is all of it
+        {"fringe of 64",
+         kFringe,
+         "64",
+         [](int x, int y) {
+             return onBlackEdge(x, y) || inColumn(x, y) || inColumn(x - 1, y) ||
+                    (x == kDeepX && y == kDeepY);
+         },
+         {64, 2, 2}},
     };
     const QImage original = fringedPatch();
     for (const MattingCase& c : cases) {
