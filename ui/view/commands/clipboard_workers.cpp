@@ -35,8 +35,9 @@ int duplicateWorker(CZudView& view) {
 
 int pasteWorker(CZudView& view, bool intoSelection) {
     if (!JP::canPaste(commandEngine(view), true)) return kCommandNotApplicable;
-    const TmpPoint centre =
-        view.clientToDocF(ViewPoint{view.clientWidth() / 2, view.clientHeight() / 2});
+    // the client centre as the view shows it: a picture smaller than the view is centred in it
+    const TmpPoint centre = view.clientToDocF(
+        view.deviceToLogical(ViewPoint{view.clientWidth() / 2, view.clientHeight() / 2}));
     runCommandAid(view, new JP::AidEditPaste(view.getDocState(), centre, true, intoSelection,
                                              nullptr, commandMainWindow()));
     return kCommandDone;

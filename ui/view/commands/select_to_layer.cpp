@@ -89,9 +89,9 @@ int selectionToMaskWorker(CZudView& view) {
     const int32_t layer = doc ? doc->currentLayer : -1;
     const int32_t channel = doc ? doc->currentChannel : -1;
     if (JQ::FBitmap* mask = engine.target->mask) {
+        // a plain question: it opens on replacing each time and keeps no settings
         SelectNewMaskParams params;
-        if (prepareViewDialog(view, ViewWorkerCall{}, SelectNewMaskParams::kTemplateId, params) !=
-            kCommandDone)
+        if (!showViewDialog(view, SelectNewMaskParams::kTemplateId, params))
             return kCommandNotApplicable;
         // one undo step with the deselection: a mask change left outside the ring could not be
         // undone

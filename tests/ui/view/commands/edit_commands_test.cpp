@@ -437,7 +437,9 @@ TEST_F(EditCommandsTest, PasteLandsAtTheClientCentreAsOneStep) {
     ASSERT_EQ(doc->state.root->editList.count, 1);
     const JQ::FBitmap* pasted = doc->state.root->editList[0];
     CZudView& v = view();
-    const TmpPoint centre = v.clientToDocF(ViewPoint{v.clientWidth() / 2, v.clientHeight() / 2});
+    // the client centre as shown: a picture smaller than the client is centred in it
+    const TmpPoint centre =
+        v.clientToDocF(v.deviceToLogical(ViewPoint{v.clientWidth() / 2, v.clientHeight() / 2}));
     EXPECT_NEAR(pasted->offset.x + pasted->width / 2.0, centre.x, 1.0);
     EXPECT_NEAR(pasted->offset.y + pasted->height / 2.0, centre.y, 1.0);
     ASSERT_TRUE(route(kUndo));
