@@ -193,4 +193,27 @@ TEST_F(ArcChainTest, ARightClickTakesTheChainsLastArcBackAndTheOnlyOneAbandonsIt
     EXPECT_EQ(fresh.offArcPainted, 0);
 }
 
+// The same right click in the filled polygon's click mode takes its last corner back.
+TEST_F(ArcChainTest, ARightClickTakesThePolygonsLastCornerBack) {
+    CZudDoc* doc = start();
+    ASSERT_NE(doc, nullptr);
+    JQ::FBitmapRoot& root = *doc->state.root;
+    getCommandPanel().selectTool(2599);
+    ASSERT_EQ(viewtest::currentToolId(), 2599);
+    for (const QPoint& p : {QPoint(40, 5), QPoint(90, 5), QPoint(90, 45)}) {
+        mouse(QEvent::MouseButtonPress, p.x(), p.y());
+        mouse(QEvent::MouseButtonRelease, p.x(), p.y());
+    }
+    rightClick(90, 45);
+    EXPECT_EQ(viewtest::currentToolId(), 2599) << "the right button borrows no tool";
+    doubleClick(40, 45);
+    app->runIdleNow();
+    const Seen done = seen(root);
+    const auto red = [&](int32_t x, int32_t y) {
+        return done.colour[(size_t(y) * kWidth + x) * 3];
+    };
+    EXPECT_EQ(red(45, 10), 0) << "inside the triangle (40, 5), (90, 5), (40, 45)";
+    EXPECT_EQ(red(85, 40), 0xFFFF) << "the corner (90, 45) taken back";
+}
+
 }  // namespace
