@@ -208,7 +208,11 @@ void CZudView::mousePressEvent(QMouseEvent* e) {
     JQ::DataCmdParaBase* tool = panel.currentRecord();
     // Without a current tool the right button has nothing to lend or forward.
     if (!tool) return;
-    if (tool->toolId == kViewToolLoupe || tool->toolId == kViewToolAutoMask ||
+    // Gestures of several clicks (the polygon, the arc chain) take the right button back from
+    // the borrowed tools: it takes their last corner or arc back.
+    const bool gestureTakesRight =
+        tool->viewMode == JQ::viewModeEngine && engine.command && engine.command->clickQuery();
+    if (gestureTakesRight || tool->toolId == kViewToolLoupe || tool->toolId == kViewToolAutoMask ||
         engine.pendingAid()) {
         engine.rightButtonDown(link_.state, p.x, p.y, pen.pressure, pen.eraser, -1);
         refreshReadouts();

@@ -6,6 +6,7 @@
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/warc.h"
 #include "engine/storage/archive/buff_arc.h"
+#include "tools/params/presets/factory_brush_images.h"
 
 namespace JQ {
 
@@ -109,7 +110,7 @@ void fillFactoryPenPresets(PenPresetLists& lists) {
     };
     const Preset presets[] = {
         {lists.penSoft, {1, 3, 5, 10, 20, 40}},
-        {lists.bitmap, {10, 20, 40}},
+        {lists.bitmap, {}},
         {lists.air, {10, 30, 60}},
         {lists.line, {1, 2, 4, 8}},
         {lists.retouchSoft, {5, 10, 20, 40}},
@@ -123,6 +124,14 @@ void fillFactoryPenPresets(PenPresetLists& lists) {
         }
         p.list.setCurrent(0);
         p.list.setTopRow(0);
+    }
+    // The custom brush's tips are images: a round one, a flat nib and a spatter.
+    std::unique_ptr<FBitmap> images[] = {roundBrushImage(10), flatNibBrushImage(20),
+                                         spatterBrushImage(40)};
+    for (std::unique_ptr<FBitmap>& image : images) {
+        std::unique_ptr<DataBrushParaBase> record = DataBrushParaBase::create(brushKindBitmap);
+        record->setImage(std::move(image));
+        lists.bitmap.append(std::move(record));
     }
 }
 
