@@ -1,7 +1,7 @@
 #pragma once
 // Where the program's preferences take effect: the display dither by the screen's depth, every
-// open view's corrections and warning colour with a redraw, the display cache, and through
-// hooks what the tool panels own (move mode, drawing cache, box order, pen options).
+// open view's corrections, warning colour and rulers' unit with a redraw, the display cache, and
+// through hooks what the tool panels own (move mode, drawing cache, box order, pen options).
 
 #include <functional>
 
