@@ -227,6 +227,31 @@ TEST_F(SetupDlgTest, MemoryControlsStandInsideTheirGroups) {
         << "20 + 4 steps of 256 KB";
 }
 
+TEST_F(SetupDlgTest, AlwaysShowIsGreyedWheneverTheBrushSizeIsNotShown) {
+    CZudRegist record = setupRecord();
+    record.mouseBrushSize = 0;
+    record.mouseBrushShow = 1;
+    CSetupDlg dialog(record);
+    dialog.show();
+    dialog.tabs().selectPage(2);
+    auto* size = item<QAbstractButton>(dialog, 1955);
+    auto* always = item<QAbstractButton>(dialog, 1956);
+    EXPECT_FALSE(size->isChecked());
+    EXPECT_FALSE(always->isEnabled()) << "greyed from the start with the size off";
+    click(dialog, 1955);
+    EXPECT_TRUE(always->isEnabled());
+    click(dialog, 1955);
+    EXPECT_FALSE(always->isEnabled());
+    // The page's defaults show the size, so the switch comes back with it.
+    click(dialog, CSetupDlg::kReset);
+    EXPECT_TRUE(size->isChecked());
+    EXPECT_TRUE(always->isEnabled());
+    EXPECT_FALSE(always->isChecked());
+    click(dialog, CZudDialog::kIdOk);
+    EXPECT_EQ(record.mouseBrushSize, 1);
+    EXPECT_EQ(record.mouseBrushShow, 0);
+}
+
 TEST_F(SetupDlgTest, ResetTouchesOnlyTheShownPageAndCancelKeepsTheRecord) {
     CZudRegist record = setupRecord();
     record.undoMax = 1024 * 1024;
