@@ -1,11 +1,13 @@
 // The preferences dialog as a user meets it in the program, over an open picture: what OK changes
-// shows where it is used at once (the rulers' unit), and the colour buttons open a colour choice
-// that shows its whole picker with OK below it.
+// shows where it is used at once (the rulers' unit, the colour box's numbers), and the colour
+// buttons open a colour choice that shows its whole picker with OK below it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -14,8 +16,10 @@
 #include "document/zud_doc.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "tests/ui/app/program_test_support.h"
+#include "ui/controls/bars/edit_ctrl.h"
 #include "ui/controls/gauge.h"
 #include "ui/frame/zud_child_frame.h"
+#include "ui/panel/colour/picker/color_picker_box.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -26,9 +30,9 @@ constexpr int kMillimetre = 1940, kPixel = 1939, kQuickMaskColour = 2946, kPicke
 class SweepPreferencesProgram : public appuitest::ProgramTest {
   protected:
     // A 72 dpi picture, so 72 pixels make an inch (25.4 mm).
-    void open() {
-        QImage image(144, 96, QImage::Format_RGB32);
-        image.fill(qRgb(90, 140, 200));
+    void open(QImage::Format format = QImage::Format_RGB32) {
+        QImage image(144, 96, format);
+        image.fill(QColor(90, 140, 200));
         image.setDotsPerMeterX(2835);
         image.setDotsPerMeterY(2835);
         const std::filesystem::path path = files() / "picture.png";
@@ -132,6 +136,40 @@ TEST_F(SweepPreferencesProgram, TheColourButtonOpensAWholeColourChoice) {
     EXPECT_TRUE(chooserSeen);
     EXPECT_EQ(getRegist().quickMaskColor.red, before.red);
     EXPECT_EQ(getRegist().quickMaskColor.blue, before.blue);
+}
+
+TEST_F(SweepPreferencesProgram, TheColourBoxShowsItsNumbersInTheNewFormatOnOk) {
+    open(QImage::Format_RGBA64);  // a 16-bit picture: the numbers follow the value format
+    // The colour box's picker, on the command panel.
+    CpColorPickerBox* picker = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = dynamic_cast<CpColorPickerBox*>(w); p && p->isVisible() && p->edit(0))
+            picker = p;
+    ASSERT_NE(picker, nullptr);
+    JQ::ColorSpec colour;
+    colour.setRGB(36494, 16416, 32125);
+    picker->setColor(colour, true);
+    ASSERT_EQ(picker->edit(0)->text(), "36494");
+    // Each format by its row, the texts by the number's high and low bytes.
+    const struct {
+        int row;
+        const char* red;
+        const char* green;
+    } rows[] = {{2, "142", "64"}, {1, "142.142", "64.032"}, {0, "36494", "16416"}};
+    for (const auto& row : rows) {
+        runWithModal(kPreferences, [&](QWidget& dialog) {
+            auto* format = dialog.findChild<QComboBox*>(QStringLiteral("1941"));
+            ASSERT_NE(format, nullptr);
+            format->setFocus();
+            QTest::keyClick(format, Qt::Key_Home);
+            for (int i = 0; i < row.row; ++i) QTest::keyClick(format, Qt::Key_Down);
+            ASSERT_EQ(format->currentIndex(), row.row);
+            click(dialog, 1);
+        });
+        EXPECT_EQ(getRegist().valueFormat, row.row);
+        EXPECT_EQ(picker->edit(0)->text(), row.red) << row.row;
+        EXPECT_EQ(picker->edit(1)->text(), row.green) << row.row;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ struct RegistHooks {
     std::function<void(int32_t size)> setDrawCacheSize;
     std::function<void(const std::vector<int32_t>& boxes)> applyBoxOrder;
     std::function<void(bool showSize, bool alwaysShow)> setPenOptions;
+    // After the preferences dialog was confirmed: the command panel's boxes show again what the
+    // preferences change in them (the colour numbers in the value format).
+    std::function<void()> rebuildToolBox;
 };
 RegistHooks& registHooks();
 
