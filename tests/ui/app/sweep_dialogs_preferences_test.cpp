@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -128,6 +129,15 @@ TEST_F(SweepPreferencesProgram, TheColourButtonOpensAWholeColourChoice) {
             EXPECT_TRUE(inside.contains(cancel->geometry()));
             // The buttons stand below the picker, not over it.
             EXPECT_GE(ok->geometry().top(), picker->geometry().bottom());
+            // Both page tabs show whole, with no scroll arrows hiding one.
+            auto* tabs = chooser->findChild<QTabBar*>(QStringLiteral("2007"));
+            ASSERT_NE(tabs, nullptr);
+            ASSERT_EQ(tabs->count(), 2);
+            for (int i = 0; i < 2; ++i)
+                EXPECT_TRUE(tabs->tabRect(i).left() >= 0 &&
+                            tabs->tabRect(i).right() < tabs->width())
+                    << "tab " << i << " at " << tabs->tabRect(i).x() << " width "
+                    << tabs->tabRect(i).width() << " in " << tabs->width();
             cancel->click();
         });
         colour->click();

@@ -61,6 +61,8 @@ CColorChoice::CColorChoice(QWidget* parent, JQ::CCommandPanel* panel)
     tabs_->addTab(choiceTabIcon(true), QString());
     tabs_->setTabToolTip(0, QStringLiteral("ｶﾗｰｻﾝﾌﾟﾙ"));
     tabs_->setTabToolTip(1, QStringLiteral("ｶﾗｰﾋﾟｯｶｰ"));
+    // Wide enough for both tabs, so neither hides behind scroll arrows.
+    tabs_->resize(std::max(tabs_->width(), tabs_->sizeHint().width()), tabs_->height());
 
     samples_ = new ChoiceSampleBox(model, this, [this] {
         if (busy_) return;
