@@ -241,7 +241,8 @@ TEST_F(ProgramWiringTest, EveryHookAndLinkTheProgramInstallsIsSet) {
     const RegistHooks& regist = registHooks();
     expectEverySet("RegistHooks", sizeof(RegistHooks),
                    {MEMBER(regist, setMoveMode), MEMBER(regist, setDrawCacheSize),
-                    MEMBER(regist, applyBoxOrder), MEMBER(regist, setPenOptions)});
+                    MEMBER(regist, applyBoxOrder), MEMBER(regist, setPenOptions),
+                    MEMBER(regist, rebuildToolBox)});
 
     const SetupHooks& setup = setupHooks();
     expectEverySet("SetupHooks", sizeof(SetupHooks),

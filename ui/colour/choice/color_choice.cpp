@@ -61,6 +61,8 @@ CColorChoice::CColorChoice(QWidget* parent, JQ::CCommandPanel* panel)
     tabs_->addTab(choiceTabIcon(true), QString());
     tabs_->setTabToolTip(0, QStringLiteral("ｶﾗｰｻﾝﾌﾟﾙ"));
     tabs_->setTabToolTip(1, QStringLiteral("ｶﾗｰﾋﾟｯｶｰ"));
+    // Wide enough for both tabs, so neither hides behind scroll arrows.
+    tabs_->resize(std::max(tabs_->width(), tabs_->sizeHint().width()), tabs_->height());
 
     samples_ = new ChoiceSampleBox(model, this, [this] {
         if (busy_) return;
@@ -71,8 +73,12 @@ CColorChoice::CColorChoice(QWidget* parent, JQ::CCommandPanel* panel)
     picker_ = new CpColorPickerBox(this, true);
     picker_->move(2, 22);
 
-    const int pageWidth = std::max(samples_->sizeHint().width(), picker_->sizeHint().width());
-    const int pageHeight = std::max(samples_->sizeHint().height(), picker_->sizeHint().height());
+    // The pages lay out their controls by hand and have no size hint: each takes the size of
+    // its controls, and the dialog makes room for the larger below the tabs.
+    samples_->adjustSize();
+    picker_->adjustSize();
+    const int pageWidth = std::max(samples_->width(), picker_->width());
+    const int pageHeight = std::max(samples_->height(), picker_->height());
     const int w = std::max(pageWidth + 4, 240);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setGeometry(w - 156, pageHeight + 28, 72, 22);

@@ -34,6 +34,8 @@ void ProgramRegistTargets::applyToViews(int32_t correctEnlarge, int32_t correctR
         view->setEnlargeCorrection(correctEnlarge != 0);
         view->setReduceCorrection(correctReduce != 0);
         view->setWarningColor(cmykWarning);
+        // Shown rulers count in the unit just chosen, without waiting for a scroll.
+        view->updateRulers();
     }
     // Every view drops its stored tiles and redraws with the new dither and corrections.
     JQ::notifyDisplayViews();

@@ -1,7 +1,7 @@
 #pragma once
 // Where the program's preferences take effect: the display dither by the screen's depth, every
-// open view's corrections and warning colour with a redraw, the display cache, and through
-// hooks what the tool panels own (move mode, drawing cache, box order, pen options).
+// open view's corrections, warning colour and rulers' unit with a redraw, the display cache, and
+// through hooks what the tool panels own (move mode, drawing cache, box order, pen options).
 
 #include <functional>
 
@@ -12,6 +12,9 @@ struct RegistHooks {
     std::function<void(int32_t size)> setDrawCacheSize;
     std::function<void(const std::vector<int32_t>& boxes)> applyBoxOrder;
     std::function<void(bool showSize, bool alwaysShow)> setPenOptions;
+    // After the preferences dialog was confirmed: the command panel's boxes show again what the
+    // preferences change in them (the colour numbers in the value format).
+    std::function<void()> rebuildToolBox;
 };
 RegistHooks& registHooks();
 

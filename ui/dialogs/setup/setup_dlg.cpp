@@ -85,5 +85,6 @@ bool runSetupDialog() {
     if (dialog.DoModal() != CZudDialog::kIdOk) return false;
     ProgramRegistTargets targets;
     regist.apply(targets);
+    if (registHooks().rebuildToolBox) registHooks().rebuildToolBox();
     return true;
 }

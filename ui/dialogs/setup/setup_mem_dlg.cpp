@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include "app/prefs/zud_regist.h"
 #include "platform/controls/control_id.h"
@@ -30,6 +31,19 @@ QRect memRect(const SetupRect& r) {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
+// A group of the page whose sliders tell it of their changes: it passes them to the page.
+class MemNotifyGroup : public QGroupBox, public platform::NotifyReceiver {
+  public:
+    MemNotifyGroup(const QString& title, platform::NotifyReceiver& page, QWidget* parent)
+        : QGroupBox(title, parent), page_(page) {}
+    void onNotify(uint32_t id, const platform::NotifyHeader& hdr) override {
+        page_.onNotify(id, hdr);
+    }
+
+  private:
+    platform::NotifyReceiver& page_;
+};
+
 }  // namespace
 
 CSetupMemDlg::CSetupMemDlg(const CZudRegist& regist, QWidget* parent)
@@ -41,8 +55,9 @@ CSetupMemDlg::CSetupMemDlg(const CZudRegist& regist, QWidget* parent)
     compress_ = regist.pressTime >= 0;
     wait_ = compress_ ? regist.pressTime : 0;
 
-    auto* layout = new QGridLayout(this);
-    auto* usage = new QGroupBox(QStringLiteral("ﾒﾓﾘの使用状況"), this);
+    // Each group holds its own sliders, which tell the group; the group passes that on here.
+    auto* layout = new QVBoxLayout(this);
+    auto* usage = new MemNotifyGroup(QStringLiteral("ﾒﾓﾘの使用状況"), *this, this);
     auto* grid = new QGridLayout(usage);
     const int sliderIds[3] = {kUndoSlider, kDisplaySlider, kDrawingSlider};
     const int editIds[3] = {kUndoEdit, kDisplayEdit, kDrawingEdit};
@@ -54,23 +69,25 @@ CSetupMemDlg::CSetupMemDlg(const CZudRegist& regist, QWidget* parent)
         auto* swatch = new QLabel(usage);
         swatch->setFixedSize(12, 12);
         platform::setControlId(*swatch, swatchIds[i], QString());
-        auto* slider = new FCustomSimpleSlider(this, uint32_t(sliderIds[i]));
+        auto* slider = new FCustomSimpleSlider(usage, uint32_t(sliderIds[i]));
         platform::setControlId(*slider, sliderIds[i], QString::fromUtf8(names[i]));
         slider->setFocusPolicy(Qt::StrongFocus);
+        slider->setMinimumWidth(120);
         slider->minimum = 0;
         slider->maximum = top;
         slider->lineStep = steps[i];
         slider->pageStep = steps[i] * 10;
-        auto* edit = new QLineEdit(this);
+        auto* edit = new QLineEdit(usage);
         edit->setReadOnly(true);
+        edit->setMaximumWidth(90);
         platform::setControlId(*edit, editIds[i], QString());
         sliders_[size_t(i)] = slider;
         edits_[size_t(i)] = edit;
         grid->addWidget(swatch, i, 0);
         grid->addWidget(new QLabel(QString::fromUtf8(names[i]), usage), i, 1);
-        layout->addWidget(slider, i, 0);
-        layout->addWidget(edit, i, 1);
-        layout->addWidget(new QLabel(QStringLiteral("MB"), this), i, 2);
+        grid->addWidget(slider, i, 2);
+        grid->addWidget(edit, i, 3);
+        grid->addWidget(new QLabel(QStringLiteral("MB"), usage), i, 4);
     }
     auto* installedSwatch = new QLabel(usage);
     installedSwatch->setFixedSize(12, 12);
@@ -78,42 +95,45 @@ CSetupMemDlg::CSetupMemDlg(const CZudRegist& regist, QWidget* parent)
     auto* installed = new QLabel(
         QString::asprintf("(%4lldMB)", static_cast<long long>(totalKb_ / 1024 + 1)), usage);
     platform::setControlId(*installed, kInstalledLabel);
-    grid->addWidget(installedSwatch, 3, 0);
-    grid->addWidget(installed, 3, 1);
     bar_ = new QLabel(usage);
     bar_->setFixedSize(160, 40);
     platform::setControlId(*bar_, kUsageBar, QString());
-    grid->addWidget(bar_, 0, 2, 4, 1);
-    layout->addWidget(usage, 0, 3, 3, 1);
+    grid->addWidget(installedSwatch, 3, 0);
+    grid->addWidget(installed, 3, 1);
+    grid->addWidget(bar_, 3, 2, 1, 3, Qt::AlignLeft);
+    layout->addWidget(usage);
 
-    auto* packing = new QGroupBox(QStringLiteral("ﾃﾞｰﾀの圧縮"), this);
+    auto* packing = new MemNotifyGroup(QStringLiteral("ﾃﾞｰﾀの圧縮"), *this, this);
     auto* packLayout = new QGridLayout(packing);
     QAbstractButton* compress = addCheck(kCompress, "圧縮する(&P)");
     auto* waitLabel = new QLabel(QStringLiteral("実行までの待ち時間(&T)"), packing);
     platform::setControlId(*waitLabel, kWaitLabel);
-    auto* waitSlider = new FCustomSimpleSlider(this, kWaitSlider);
+    auto* waitSlider = new FCustomSimpleSlider(packing, kWaitSlider);
     platform::setControlId(*waitSlider, kWaitSlider, waitLabel->text());
     waitSlider->setFocusPolicy(Qt::StrongFocus);
+    waitSlider->setMinimumWidth(120);
     waitSlider->minimum = 0;
     waitSlider->maximum = 120;
     waitSlider->lineStep = 1;
     waitSlider->pageStep = 10;
     waitLabel->setBuddy(waitSlider);
-    auto* waitEdit = new QLineEdit(this);
+    auto* waitEdit = new QLineEdit(packing);
     waitEdit->setReadOnly(true);
+    waitEdit->setMaximumWidth(90);
     platform::setControlId(*waitEdit, kWaitEdit, QString());
     auto* seconds = new QLabel(QStringLiteral("秒"), packing);
     platform::setControlId(*seconds, kSecondsLabel);
     sliders_[3] = waitSlider;
     edits_[3] = waitEdit;
-    packLayout->addWidget(compress, 0, 0);
+    packLayout->addWidget(compress, 0, 0, 1, 4);
     packLayout->addWidget(waitLabel, 1, 0);
-    layout->addWidget(packing, 3, 0, 1, 4);
-    layout->addWidget(waitSlider, 4, 0);
-    layout->addWidget(waitEdit, 4, 1);
-    layout->addWidget(seconds, 4, 2);
+    packLayout->addWidget(waitSlider, 1, 1);
+    packLayout->addWidget(waitEdit, 1, 2);
+    packLayout->addWidget(seconds, 1, 3);
+    layout->addWidget(packing);
     QAbstractButton* clear = addButton(kClearUndo, "ｱﾝﾄﾞｩﾊﾞｯﾌｧのｸﾘｱ");
-    layout->addWidget(clear, 5, 0);
+    layout->addWidget(clear, 0, Qt::AlignLeft);
+    layout->addStretch();
 
     connect(compress, &QAbstractButton::clicked, this, [this](bool on) {
         compress_ = on;

@@ -135,6 +135,9 @@ void CSetupToolDlg::showChecks() {
     toolCheck(item(brushType_ == 1 ? kBrushFine : kBrushStandard), true);
     toolCheck(item(kBrushSize), brushSize_ == 1);
     toolCheck(item(kBrushAlways), brushShow_ == 1);
+    // "常時表示" shows the size always: it means nothing while the size is not shown, from the
+    // start as after a click on "ﾌﾞﾗｼｻｲｽﾞ".
+    item(kBrushAlways)->setEnabled(brushSize_ == 1);
     toolCheck(item(selectType_ == 1 ? kSelectFine : kSelectStandard), true);
     drawBrushPreview();
     drawSelectPreview();

@@ -403,6 +403,8 @@ void CpColorBox::setCmykDisplay(bool cmyk) {
 
 void CpColorBox::refreshColorBox() {
     refreshSwatches();
+    // The picker's numbers again, in the value format the preferences may have changed.
+    if (CpColorPickerBox* numbers = picker()) numbers->setBitDepth(numbers->display16() ? 16 : 8);
     for (ColorBoxPage& page : pages_)
         if (page.hooks.refresh) page.hooks.refresh();
     setCmykDisplay(cmykDisplay_);

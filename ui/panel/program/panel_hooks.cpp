@@ -25,6 +25,7 @@ void installPanelHooks() {
     registHooks().setMoveMode = [](int32_t selectionOnly) {
         getPinsel().capsInverted = selectionOnly != 0 ? 1 : 0;
     };
+    registHooks().rebuildToolBox = [] { getCommandPanel().refreshColorBox(); };
     registHooks().setPenOptions = [](bool showSize, bool alwaysShow) {
         JQ::CCommandPanel& panel = getCommandPanel();
         if (JQ::DataCmdParaBase* record = panel.currentRecord()) {

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -184,6 +185,71 @@ TEST_F(SetupDlgTest, CompressionOffStaysOff) {
         EXPECT_FALSE(item<QWidget>(dialog, id)->isEnabled()) << id;
     click(dialog, CZudDialog::kIdOk);
     EXPECT_EQ(record.pressTime, -1);
+}
+
+TEST_F(SetupDlgTest, MemoryControlsStandInsideTheirGroups) {
+    CZudRegist record = setupRecord();
+    CSetupDlg dialog(record);
+    dialog.show();
+    dialog.tabs().selectPage(1);
+    const std::pair<const char*, std::vector<int>> groups[] = {
+        {"ﾒﾓﾘの使用状況",
+         {CSetupMemDlg::kUndoSlider, CSetupMemDlg::kDisplaySlider, CSetupMemDlg::kDrawingSlider,
+          CSetupMemDlg::kUndoEdit, CSetupMemDlg::kDisplayEdit, CSetupMemDlg::kDrawingEdit,
+          CSetupMemDlg::kUsageBar}},
+        {"ﾃﾞｰﾀの圧縮",
+         {CSetupMemDlg::kCompress, CSetupMemDlg::kWaitLabel, CSetupMemDlg::kWaitSlider,
+          CSetupMemDlg::kWaitEdit, CSetupMemDlg::kSecondsLabel}},
+    };
+    for (const auto& [title, ids] : groups) {
+        QGroupBox* group = nullptr;
+        for (QGroupBox* g : dialog.findChildren<QGroupBox*>())
+            if (g->title() == QString::fromUtf8(title)) group = g;
+        ASSERT_NE(group, nullptr) << title;
+        const QRect frame(group->mapTo(&dialog, QPoint(0, 0)), group->size());
+        for (int id : ids) {
+            QWidget* w = item<QWidget>(dialog, id);
+            ASSERT_NE(w, nullptr) << id;
+            const QRect at(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(w->isVisible()) << id;
+            EXPECT_TRUE(frame.contains(at)) << id << " outside " << title;
+        }
+    }
+    // The sliders still reach the page from inside their groups.
+    auto* wait = item<FCustomSimpleSlider>(dialog, CSetupMemDlg::kWaitSlider);
+    wait->setFocus();
+    QTest::keyClick(wait, Qt::Key_Right);
+    EXPECT_EQ(item<QLineEdit>(dialog, CSetupMemDlg::kWaitEdit)->text(), "305");
+    auto* display = item<FCustomSimpleSlider>(dialog, CSetupMemDlg::kDisplaySlider);
+    display->setFocus();
+    QTest::keyClick(display, Qt::Key_Right);
+    EXPECT_EQ(item<QLineEdit>(dialog, CSetupMemDlg::kDisplayEdit)->text(), "6.00")
+        << "20 + 4 steps of 256 KB";
+}
+
+TEST_F(SetupDlgTest, AlwaysShowIsGreyedWheneverTheBrushSizeIsNotShown) {
+    CZudRegist record = setupRecord();
+    record.mouseBrushSize = 0;
+    record.mouseBrushShow = 1;
+    CSetupDlg dialog(record);
+    dialog.show();
+    dialog.tabs().selectPage(2);
+    auto* size = item<QAbstractButton>(dialog, 1955);
+    auto* always = item<QAbstractButton>(dialog, 1956);
+    EXPECT_FALSE(size->isChecked());
+    EXPECT_FALSE(always->isEnabled()) << "greyed from the start with the size off";
+    click(dialog, 1955);
+    EXPECT_TRUE(always->isEnabled());
+    click(dialog, 1955);
+    EXPECT_FALSE(always->isEnabled());
+    // The page's defaults show the size, so the switch comes back with it.
+    click(dialog, CSetupDlg::kReset);
+    EXPECT_TRUE(size->isChecked());
+    EXPECT_TRUE(always->isEnabled());
+    EXPECT_FALSE(always->isChecked());
+    click(dialog, CZudDialog::kIdOk);
+    EXPECT_EQ(record.mouseBrushSize, 1);
+    EXPECT_EQ(record.mouseBrushShow, 0);
 }
 
 TEST_F(SetupDlgTest, ResetTouchesOnlyTheShownPageAndCancelKeepsTheRecord) {
