@@ -71,8 +71,16 @@ CColorChoice::CColorChoice(QWidget* parent, JQ::CCommandPanel* panel)
     picker_ = new CpColorPickerBox(this, true);
     picker_->move(2, 22);
 
-    const int pageWidth = std::max(samples_->sizeHint().width(), picker_->sizeHint().width());
-    const int pageHeight = std::max(samples_->sizeHint().height(), picker_->sizeHint().height());
+    // The pages place their controls by hand: a page is as large as what it holds.
+    const auto extent = [](QWidget* page) {
+        const QRect held = page->childrenRect();
+        return QSize(std::max(page->sizeHint().width(), held.right() + 1),
+                     std::max(page->sizeHint().height(), held.bottom() + 1));
+    };
+    const int pageWidth = std::max(extent(samples_).width(), extent(picker_).width());
+    const int pageHeight = std::max(extent(samples_).height(), extent(picker_).height());
+    samples_->resize(pageWidth, pageHeight);
+    picker_->resize(pageWidth, pageHeight);
     const int w = std::max(pageWidth + 4, 240);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setGeometry(w - 156, pageHeight + 28, 72, 22);
