@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +26,7 @@
 #include "tests/ui/paths/path_tools_program_support.h"
 #include "ui/books/layer/layer_menu_rules.h"
 #include "ui/colour/choice/color_choice.h"
+#include "ui/controls/text/edit_text_chip.h"
 #include "ui/dialogs/text/edit_attr_string_dlg.h"
 #include "ui/dialogs/text/string_prop_dlg.h"
 #include "ui/panel/colour/picker/color_picker_box.h"
@@ -163,6 +165,35 @@ TEST_F(PathTextStyles, TheItalicBoxTurnsItalicOnAtTheFirstClick) {
             EXPECT_EQ(static_cast<const FatItalic&>(*v).italic, 1);
         }
     EXPECT_EQ(italics, 1) << "one italic value in front of the two characters";
+}
+
+// The dialog is owned by the main window, so that a message over it (the character limit's, once
+// a run) leaves it in sight; the box takes 200 characters.
+TEST_F(PathTextStyles, TheDialogStaysWithTheMainWindowAndTellsTheLimitOnce) {
+    JQ::FBitmap* layer = startWithTextLayer();
+    ASSERT_TRUE(layer && layer->path);
+    CEditTextChip::setLimitMessagePending(true);  // as at the start of a run
+    appuitest::QuestionAnswerer answerer(QMessageBox::Ok);
+    QWidget* owner = nullptr;
+    OnDialog<EditAttrStringDlg> dialog([&](EditAttrStringDlg& d) {
+        owner = d.parentWidget();
+        QWidget* editor = control<QWidget>(d, EditAttrStringDlg::idEditor);
+        auto* ok = control<QPushButton>(d, 1);
+        if (!editor || !ok) return d.reject();
+        editor->setFocus();
+        QTest::keyClicks(editor, QString(203, QLatin1Char('x')));
+        ok->click();
+    });
+    drag(*view, {20, 80}, {200, 80});
+    ASSERT_EQ(dialog.seen, 1);
+    EXPECT_EQ(owner, app->m_pMainWnd);
+    EXPECT_EQ(answerer.texts, std::vector<std::string>{"文字数が多すぎます。"});
+    AttrStringBody* text = textOf(*layer->path);
+    ASSERT_NE(text, nullptr);
+    size_t characters = 0;
+    for (const auto& v : text->values)
+        if (v->kind() == fatString) characters += static_cast<const FatString&>(*v).text.size() - 1;
+    EXPECT_EQ(characters, 200u);
 }
 
 // The dialog shows each control whole: no two lie partly over each other, and the editor

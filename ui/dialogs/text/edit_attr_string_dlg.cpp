@@ -15,6 +15,8 @@
 #include "app/text/cp932_convert.h"
 #include "engine/stroke/text/attr_string_body.h"
 #include "platform/controls/control_id.h"
+#include "platform/docview/mdi_frame_wnd.h"
+#include "ui/app/zud_app.h"
 #include "ui/controls/rgb_button.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/controls/text/edit_text_chip_model.h"
@@ -91,7 +93,10 @@ EditAttrStringDlg::EditAttrStringDlg(QWidget* parent) : FResizeDialog(kTemplateI
 EditAttrStringDlg::~EditAttrStringDlg() = default;
 
 bool EditAttrStringDlg::run(TextList& list) {
-    EditAttrStringDlg dialog;
+    // Owned by the main window, as a desktop gives an ownerless dialog its main window: the
+    // dialog stays above it, also while a message of the program shows over both.
+    CZudApp* app = zudApp();
+    EditAttrStringDlg dialog(app ? app->m_pMainWnd : nullptr);
     dialog.setTargets(&list);
     return dialog.DoModal() == kIdOk;
 }
