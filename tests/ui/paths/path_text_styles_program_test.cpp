@@ -368,6 +368,32 @@ TEST_F(PathTextStyles, ItalicTextIsDrawnSlanted) {
     }
 }
 
+// While a text-path tool edits a bent text path, the view shows the path's line and the text,
+// not the inside between the curve and its chord inverted (that fill is the path tools' display).
+TEST_F(PathTextStyles, ABentTextPathShowsNoFilledInsideWhileTheTextToolsEditIt) {
+    CZudView* v = startOnPicture(240, 160);
+    ASSERT_NE(v, nullptr);
+    UZudEleLayer* layers = layerBook();
+    ASSERT_TRUE(layers && layers->runCommand(layermenu::kNewText) == 1);
+    JQ::FBitmap* layer = layers->rows().currentLayer();
+    ASSERT_TRUE(layer && layer->path);
+    auto* body = new AttrStringBody;
+    body->append(std::make_unique<FatFontSize>(16));
+    body->append(std::make_unique<FatString>(std::vector<uint16_t>{'a', 'b'}));
+    UnitBez* segment = addSegment(*layer->path, {20, 130}, {20, 30}, {200, 30}, {200, 130});
+    segment->setAttr(body, 0);
+    layer->path->insert(body);
+    // Inside the bend, far from the line and from the two glyphs at its start.
+    const double x = 110, y = 110;
+    for (const int32_t tool : {2741, 2742, kNewTextOnPath, 2744}) {
+        SCOPED_TRACE(tool);
+        getCommandPanel().selectTool(tool);
+        const QImage image = shown(*v);
+        EXPECT_EQ(at(*v, image, x, y), kPicture & 0xFFFFFF) << "the inside is not filled";
+        EXPECT_TRUE(marked(*v, image, 110, 55)) << "the bent line shows";
+    }
+}
+
 // "実体表示" shows the text in the chosen face: the Japanese face names of the font list reach
 // the installed Mincho face, not the field's fallback.
 TEST_F(PathTextStyles, TheTextToolsActualViewShowsTheChosenFace) {
