@@ -36,6 +36,10 @@ constexpr FaceSubstitute kFaceSubstitutes[] = {
 
 constexpr int32_t kDefaultPixelHeight = 16;
 
+// The slant an italic request gives a face without an italic style of its own (about 12
+// degrees), the same as the native outlines take.
+constexpr FT_Fixed kOutlineObliqueShear = 0x0366A;
+
 TmpPoint quadraticPoint(TmpPoint a, TmpPoint b, TmpPoint e, float t) {
     const float u = 1 - t;
     return {u * u * a.x + 2 * t * u * b.x + t * t * e.x,
@@ -176,12 +180,14 @@ class FreeTypeGlyphFont : public GlyphFont {
   public:
     // A vertical variant draws double-byte characters in their vertical forms, turned for
     // vertical writing.
+    // An oblique font slants the outlines of a face that has no italic of its own.
     FreeTypeGlyphFont(std::shared_ptr<FreeTypeLibrary> library, FT_Face face, int32_t segmentLength,
-                      bool vertical)
+                      bool vertical, bool oblique)
         : library_(std::move(library)),
           face_(face),
           segmentLength_(segmentLength),
-          vertical_(vertical) {
+          vertical_(vertical),
+          oblique_(oblique) {
         if (vertical_) forms_ = readVerticalForms(face_);
     }
     ~FreeTypeGlyphFont() override { FT_Done_Face(face_); }
@@ -314,6 +320,10 @@ class FreeTypeGlyphFont : public GlyphFont {
         const FT_GlyphSlot slot = face_->glyph;
         if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
         if (turns(code)) turnUpright(slot);
+        if (oblique_) {
+            const FT_Matrix slant{0x10000, kOutlineObliqueShear, 0, 0x10000};
+            FT_Outline_Transform(&slot->outline, &slant);
+        }
         advance = static_cast<float>(slot->advance.x) / 64.0f;
         OutlineWalk walk{&out, segmentLength_, TmpPolygon(1, 16), {}, false};
         FT_Outline_Funcs funcs{};
@@ -330,6 +340,7 @@ class FreeTypeGlyphFont : public GlyphFont {
     FT_Face face_;
     int32_t segmentLength_;
     bool vertical_;
+    bool oblique_;
     VerticalForms forms_;
 };
 
@@ -375,7 +386,9 @@ std::unique_ptr<GlyphFont> GlyphFont::create(const char* face, int32_t height, b
     if (height > 0 && cell > 0) pixels = pixels * ftFace->units_per_EM / cell;
     pixels = std::clamp<int64_t>(pixels, 1, 0xFFFF);
     FT_Set_Pixel_Sizes(ftFace, 0, static_cast<FT_UInt>(pixels));
-    return std::make_unique<FreeTypeGlyphFont>(std::move(library), ftFace, segmentLength, vertical);
+    const bool oblique = italic && (ftFace->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
+    return std::make_unique<FreeTypeGlyphFont>(std::move(library), ftFace, segmentLength, vertical,
+                                               oblique);
 }
 
 }  // namespace JQ

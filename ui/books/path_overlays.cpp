@@ -13,3 +13,12 @@ void setPathOverlaysForAllViews(bool on) {
     for (QWidget* widget : QApplication::allWidgets())
         if (auto* view = dynamic_cast<CZudView*>(widget)) view->setPathOverlay(on);
 }
+
+void showToolOverlaysForAllViews(int32_t toolId) {
+    const bool textPath = toolId >= 2741 && toolId <= 2744;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* view = dynamic_cast<CZudView*>(widget)) {
+            view->setStrokeOverlay(textPath);
+            if (!textPath) view->setPathOverlay(toolShowsPaths(toolId));
+        }
+}

@@ -9,3 +9,8 @@
 bool toolShowsPaths(int32_t toolId);
 // Sets the path overlay of every image view of every open document.
 void setPathOverlaysForAllViews(bool on);
+// The overlays of every view for the tool: the path tools show the paths with their insides
+// filled (the path overlay); the text-path tools show the current layer's text path and its
+// handles without a fill (the stroke overlay, which turns the path overlay off); any other tool
+// neither.
+void showToolOverlaysForAllViews(int32_t toolId);

@@ -112,7 +112,9 @@ void CZudView::followEditedPaths(JQ::CacheView& view) {
         layer = state->folder->child(state->currentLayer);
     view.setStrokeView(layer && layer->path ? layer : nullptr);
     JQ::Pinsel::Drafter* drafter = getPinsel().drafter.get();
-    view.setEditedPath(cache.pathOverlay() && drafter ? drafter->activePath() : nullptr);
+    // The path tools' overlay and the text-path tools' both show the edited path's handles.
+    const bool editing = cache.pathOverlay() || cache.strokeOverlay();
+    view.setEditedPath(editing && drafter ? drafter->activePath() : nullptr);
 }
 
 int32_t CZudView::drawTiles(const ViewRect& doc, int32_t budget) {

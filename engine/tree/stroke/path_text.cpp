@@ -130,7 +130,9 @@ class TextLayout {
     void take(const FStroke::TextItem& item, int32_t alignment) {
         switch (item.kind) {
             case FStroke::TextItem::faceName:
-                face_ = item.face ? item.face : "";
+                // A vertical text draws every face in its vertical form, as it was measured.
+                face_ = std::string(isVertical(text_.direction()) ? "@" : "") +
+                        (item.face ? item.face : "");
                 fontStale_ = true;
                 break;
             case FStroke::TextItem::size:

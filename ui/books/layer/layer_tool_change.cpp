@@ -22,5 +22,5 @@ void UZudEleLayer::onToolChanged(int32_t toolId) {
         if (layer && layer->path && engine && engine->drafter)
             engine->drafter->setActivePath(layer->path);
     }
-    setPathOverlaysForAllViews(toolShowsPaths(toolId));
+    showToolOverlaysForAllViews(toolId);
 }

@@ -21,7 +21,7 @@ void CpBookPathBox::showPathTools(bool editPath, int32_t toolId) {
         if (JQ::FStroke::Basis* path = list_->currentPath(); path && engine && engine->drafter)
             engine->drafter->setActivePath(path);
     }
-    setPathOverlaysForAllViews(toolShowsPaths(toolId));
+    showToolOverlaysForAllViews(toolId);
 }
 
 void CpBookPathBox::onToolChanged(int32_t toolId) {

@@ -15,6 +15,8 @@
 #include "app/text/cp932_convert.h"
 #include "engine/stroke/text/attr_string_body.h"
 #include "platform/controls/control_id.h"
+#include "platform/docview/mdi_frame_wnd.h"
+#include "ui/app/zud_app.h"
 #include "ui/controls/rgb_button.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/controls/text/edit_text_chip_model.h"
@@ -50,6 +52,21 @@ uint16_t attrOpacity(int percent) {
     return static_cast<uint16_t>((percent * 65535 + 50) / 100);
 }
 
+// A three-state box that a click moves from cleared to checked, then to mixed and back to
+// cleared, as a desktop's automatic three-state box does: the first click on "斜体" gives italic.
+class AutoThreeStateBox : public QCheckBox {
+  public:
+    using QCheckBox::QCheckBox;
+
+  protected:
+    void nextCheckState() override {
+        const Qt::CheckState s = checkState();
+        setCheckState(s == Qt::Unchecked ? Qt::Checked
+                      : s == Qt::Checked ? Qt::PartiallyChecked
+                                         : Qt::Unchecked);
+    }
+};
+
 }  // namespace
 
 int fieldNumber(const QString& text) {
@@ -76,7 +93,10 @@ EditAttrStringDlg::EditAttrStringDlg(QWidget* parent) : FResizeDialog(kTemplateI
 EditAttrStringDlg::~EditAttrStringDlg() = default;
 
 bool EditAttrStringDlg::run(TextList& list) {
-    EditAttrStringDlg dialog;
+    // Owned by the main window, as a desktop gives an ownerless dialog its main window: the
+    // dialog stays above it, also while a message of the program shows over both.
+    CZudApp* app = zudApp();
+    EditAttrStringDlg dialog(app ? app->m_pMainWnd : nullptr);
     dialog.setTargets(&list);
     return dialog.DoModal() == kIdOk;
 }
@@ -104,20 +124,21 @@ void EditAttrStringDlg::buildControls() {
     font_ = attrItem<QComboBox>(this, idFont, "ﾌｫﾝﾄ", {10, 40, 170, 24});
     size_ = attrItem<QLineEdit>(this, idSize, "ｻｲｽﾞ", {190, 40, 50, 24});
     spacing_ = attrItem<QLineEdit>(this, idSpacing, "字間", {250, 40, 50, 24});
-    italic_ = attrItem<QCheckBox>(this, idItalic, "斜体", {310, 40, 60, 24});
+    italic_ = attrItem<AutoThreeStateBox>(this, idItalic, "斜体", {310, 40, 55, 24});
     italic_->setTristate(true);
     colour_ = attrItem<CRGBButton>(this, idColour, "色", {10, 72, 24, 24});
     colour_->setToolTip(QStringLiteral("塗りつぶす色"));
     opacity_ = attrItem<QLineEdit>(this, idOpacity, "不透明度", {40, 72, 50, 24});
     slider_ = new FCustomSimpleSlider(this, idOpacitySlider);
-    slider_->setGeometry(95, 72, 150, 24);
+    slider_->setGeometry(95, 72, 100, 24);
     slider_->minimum = 0;
     slider_->maximum = 100;
     platform::setControlId(*slider_, idOpacitySlider, QStringLiteral("不透明度"));
     auto* group = new QGroupBox(QStringLiteral("ﾃｷｽﾄ入力ﾎﾞｯｸｽの背景色"), this);
-    group->setGeometry(250, 66, 110, 36);
-    white_ = attrItem<QRadioButton>(this, idWhite, "白", {258, 80, 45, 20});
-    black_ = attrItem<QRadioButton>(this, idBlack, "黒", {305, 80, 45, 20});
+    // Wide enough for its whole title.
+    group->setGeometry(200, 66, 162, 36);
+    white_ = attrItem<QRadioButton>(this, idWhite, "白", {210, 80, 45, 20});
+    black_ = attrItem<QRadioButton>(this, idBlack, "黒", {262, 80, 45, 20});
     auto* background = new QButtonGroup(this);
     background->addButton(white_);
     background->addButton(black_);

@@ -22,6 +22,7 @@
 
 #include "app/text/cp932_convert.h"
 #include "platform/controls/control_id.h"
+#include "platform/host/glyph_outline.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/dialogs/ddx/data_exchange.h"
 #include "ui/dialogs/ddx/tenths_exchange.h"
@@ -393,8 +394,9 @@ void StringPropDlg::onNotify(uint32_t id, const platform::NotifyHeader& hdr) {
 void StringPropDlg::updatePreviewFont() {
     QFont font = initialFont_;
     if (working.showActual) {
+        // The font list's Japanese names stand for installed faces, as the drawing finds them.
         const auto utf8 = utf8FromCp932Text(working.face);
-        font.setFamily(utf8 ? QString::fromStdString(*utf8) : QString());
+        font.setFamily(utf8 ? QString::fromUtf8(JQ::substituteFaceName(utf8->c_str())) : QString());
         font.setPixelSize(std::max(1, mulDivRound(working.resolution, working.tenths, 720)));
         font.setItalic(working.italic != 0);
         font.setWeight(working.bold ? QFont::Bold : QFont::Normal);
