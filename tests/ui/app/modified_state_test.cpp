@@ -29,6 +29,7 @@
 #include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "tests/ui/app/question_answerer.h"
+#include "tests/ui/app/view_mouse.h"
 #include "tests/ui/view/view_panel_tools.h"
 #include "ui/app/zud_app.h"
 #include "ui/books/book_pages_wiring.h"
@@ -166,13 +167,7 @@ class ModifiedState : public appuitest::PrivateFoldersTest {
     // The floats one pixel to the right, by the action the arrow key runs.
     void moveFloat() { getPinsel().runAid(new JQ::Pinsel::AidMove(&doc->state, 1.0f, 0.0f), 6); }
     void mouse(QEvent::Type type, int32_t x, int32_t y) {
-        const ViewPoint o = view->centringOffset();
-        const ViewPoint s = view->scrollOrigin();
-        const QPointF at(x - o.x - s.x, y - o.y - s.y);
-        QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                      Qt::NoModifier);
-        QApplication::sendEvent(view, &e);
+        appuitest::sendDocumentMouse(*view, type, x, y);
     }
     // A black brush stroke along the row.
     void stroke(int32_t fromX, int32_t toX, int32_t y) {

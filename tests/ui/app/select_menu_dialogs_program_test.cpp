@@ -26,6 +26,7 @@
 #include "books/shell/book_shell.h"
 #include "recorder/macro.h"
 #include "recorder/macro_book_list.h"
+#include "tests/ui/app/forwarding_book_shell.h"
 #include "tests/ui/app/question_answerer.h"
 #include "tests/ui/app/sweep_pinsel_support.h"
 #include "ui/books/macro/ele_macro_view.h"
@@ -114,42 +115,16 @@ class DialogAnswer : public QObject {
 
 // The program's own shell, noting each turn of the wait cursor and whether a dialog was still
 // open when it came up.
-class WaitNotes : public BookShell {
+class WaitNotes : public appuitest::ForwardingBookShell {
   public:
-    WaitNotes() : inner_(bookShell()) { setBookShell(this); }
-    ~WaitNotes() override { setBookShell(&inner_); }
     std::vector<bool> waits;
     bool dialogAtWait = false;
 
     void showWaitCursor(bool wait) override {
         waits.push_back(wait);
         if (wait && QApplication::activeModalWidget()) dialogAtWait = true;
-        inner_.showWaitCursor(wait);
+        ForwardingBookShell::showWaitCursor(wait);
     }
-    void showProgress(int32_t total, int32_t done) override { inner_.showProgress(total, done); }
-    void repaintStatusBar() override { inner_.repaintStatusBar(); }
-    void stopIdleTimers() override { inner_.stopIdleTimers(); }
-    void releaseMouse() override { inner_.releaseMouse(); }
-    int32_t screenWidth() const override { return inner_.screenWidth(); }
-    BookView* activeView() override { return inner_.activeView(); }
-    BookWindowAt windowAt(BookPoint screen) override { return inner_.windowAt(screen); }
-    bool hasMdiClient() const override { return inner_.hasMdiClient(); }
-    void postMdiActivate(BookView& view) override { inner_.postMdiActivate(view); }
-    void setPendingDocument(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution) override {
-        inner_.setPendingDocument(std::move(tree), resolution);
-    }
-    void postToActiveView(uint32_t message) override { inner_.postToActiveView(message); }
-    bool editTextAttributes(void* record) override { return inner_.editTextAttributes(record); }
-    void dropMaskThumbnail(JQ::FBitmap& layer) override { inner_.dropMaskThumbnail(layer); }
-    void refreshChannelRows(JQ::FBitmap& layer) override { inner_.refreshChannelRows(layer); }
-    void refreshLayerBook() override { inner_.refreshLayerBook(); }
-    JQ::FStroke::Basis* takePath(int32_t index) override { return inner_.takePath(index); }
-    void insertPath(int32_t index, JQ::FStroke::Basis* path) override {
-        inner_.insertPath(index, path);
-    }
-
-  private:
-    BookShell& inner_;
 };
 
 class SelectMenuDialogsProgram : public SweepPinselTest {

@@ -19,6 +19,7 @@
 #include "books/shell/book_shell.h"
 #include "document/zud_doc.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/forwarding_book_shell.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/question_answerer.h"
 #include "tools/params/panel/command_panel.h"
@@ -37,10 +38,8 @@ using appuitest::pumpUntil;
 constexpr uint32_t kMapping = 33703, kText = 33702, kUndo = 57643;
 
 // The program's own shell, with every progress call noted (and whether the wait cursor was up).
-class ProgressNotes : public BookShell {
+class ProgressNotes : public appuitest::ForwardingBookShell {
   public:
-    ProgressNotes() : inner_(bookShell()) { setBookShell(this); }
-    ~ProgressNotes() override { setBookShell(&inner_); }
     struct Call {
         int32_t total, done;
         bool waiting;
@@ -50,32 +49,8 @@ class ProgressNotes : public BookShell {
     void showProgress(int32_t total, int32_t done) override {
         const QCursor* cursor = QGuiApplication::overrideCursor();
         calls.push_back({total, done, cursor && cursor->shape() == Qt::WaitCursor});
-        inner_.showProgress(total, done);
+        ForwardingBookShell::showProgress(total, done);
     }
-    void showWaitCursor(bool wait) override { inner_.showWaitCursor(wait); }
-    void repaintStatusBar() override { inner_.repaintStatusBar(); }
-    void stopIdleTimers() override { inner_.stopIdleTimers(); }
-    void releaseMouse() override { inner_.releaseMouse(); }
-    int32_t screenWidth() const override { return inner_.screenWidth(); }
-    BookView* activeView() override { return inner_.activeView(); }
-    BookWindowAt windowAt(BookPoint screen) override { return inner_.windowAt(screen); }
-    bool hasMdiClient() const override { return inner_.hasMdiClient(); }
-    void postMdiActivate(BookView& view) override { inner_.postMdiActivate(view); }
-    void setPendingDocument(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution) override {
-        inner_.setPendingDocument(std::move(tree), resolution);
-    }
-    void postToActiveView(uint32_t message) override { inner_.postToActiveView(message); }
-    bool editTextAttributes(void* record) override { return inner_.editTextAttributes(record); }
-    void dropMaskThumbnail(JQ::FBitmap& layer) override { inner_.dropMaskThumbnail(layer); }
-    void refreshChannelRows(JQ::FBitmap& layer) override { inner_.refreshChannelRows(layer); }
-    void refreshLayerBook() override { inner_.refreshLayerBook(); }
-    JQ::FStroke::Basis* takePath(int32_t index) override { return inner_.takePath(index); }
-    void insertPath(int32_t index, JQ::FStroke::Basis* path) override {
-        inner_.insertPath(index, path);
-    }
-
-  private:
-    BookShell& inner_;
 };
 
 template <typename Wizard = Tool3DMappingDlg>

@@ -40,6 +40,7 @@
 #include "recorder/macro_cmd.h"
 #include "recorder/macro_command_table.h"
 #include "tests/ui/app/program_test_support.h"
+#include "tests/ui/app/view_mouse.h"
 #include "tests/ui/view/view_panel_tools.h"
 #include "ui/books/macro/ele_macro_view.h"
 #include "ui/books/macro/recorder_book_links.h"
@@ -328,14 +329,7 @@ class SweepFiltersProgramTest : public appuitest::ProgramTest,
     }
 
     void mouse(QEvent::Type type, int32_t x, int32_t y) {
-        const ViewPoint o = view->centringOffset();
-        const ViewPoint s = view->scrollOrigin();
-        const QPoint at(x - o.x - s.x, y - o.y - s.y);
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent e(type, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
-                      Qt::NoModifier);
-        QApplication::sendEvent(view, &e);
+        appuitest::sendDocumentMouse(*view, type, x, y);
     }
 
     bool selectedAt(int32_t x, int32_t y) const {

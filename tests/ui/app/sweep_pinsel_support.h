@@ -24,6 +24,7 @@
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "tests/ui/app/program_test_support.h"
+#include "tests/ui/app/view_mouse.h"
 #include "tests/ui/view/view_panel_tools.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/view/zud_view.h"
@@ -138,14 +139,7 @@ class SweepPinselTest : public appuitest::ProgramTest {
     }
 
     void mouse(QEvent::Type type, int32_t x, int32_t y) {
-        const ViewPoint o = view->centringOffset();
-        const ViewPoint s = view->scrollOrigin();
-        const QPoint at(x - o.x - s.x, y - o.y - s.y);
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent e(type, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
-                      Qt::NoModifier);
-        QApplication::sendEvent(view, &e);
+        appuitest::sendDocumentMouse(*view, type, x, y);
     }
 
     void drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "tests/ui/app/sweep_pinsel_support.h"
+#include "tests/ui/app/view_mouse.h"
 
 namespace {
 
@@ -41,13 +42,7 @@ class ArcChainTest : public SweepPinselTest {
     }
 
     void button(QEvent::Type type, Qt::MouseButton which, int32_t x, int32_t y) {
-        const ViewPoint o = view->centringOffset();
-        const ViewPoint s = view->scrollOrigin();
-        const QPoint at(x - o.x - s.x, y - o.y - s.y);
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : which;
-        QMouseEvent e(type, QPointF(at), view->mapToGlobal(QPointF(at)), which, held,
-                      Qt::NoModifier);
-        QApplication::sendEvent(view, &e);
+        appuitest::sendDocumentMouse(*view, type, x, y, which);
     }
 
     void click(int32_t x, int32_t y) {

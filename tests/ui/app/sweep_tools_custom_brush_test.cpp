@@ -23,6 +23,7 @@
 #include "engine/tree/scans/tree_services.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "tests/ui/app/program_test_support.h"
+#include "tests/ui/app/view_mouse.h"
 #include "tests/ui/view/view_panel_tools.h"
 #include "tools/params/presets/pen_presets.h"
 #include "ui/frame/zud_main_frame.h"
@@ -85,14 +86,7 @@ class CustomBrushTest : public appuitest::ProgramTest {
     }
 
     void mouse(QEvent::Type type, int32_t x, int32_t y) {
-        const ViewPoint o = view->centringOffset();
-        const ViewPoint s = view->scrollOrigin();
-        const QPoint at(x - o.x - s.x, y - o.y - s.y);
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent e(type, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
-                      Qt::NoModifier);
-        QApplication::sendEvent(view, &e);
+        appuitest::sendDocumentMouse(*view, type, x, y);
     }
 
     // A stroke in moves of two pixels, as a hand on a mouse gives them.

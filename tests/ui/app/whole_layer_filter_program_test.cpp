@@ -19,6 +19,7 @@
 #include "filters/filter_makers.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "tests/ui/app/program_test_support.h"
+#include "tests/ui/app/view_mouse.h"
 #include "tests/ui/view/view_panel_tools.h"
 #include "ui/filter_dialogs/filter_dialog_makers.h"
 #include "ui/panel/program/program_panel.h"
@@ -87,14 +88,7 @@ class WholeLayerFilterProgramTest : public appuitest::ProgramTest {
     }
 
     void mouse(QEvent::Type type, int32_t x, int32_t y) {
-        const ViewPoint o = view->centringOffset();
-        const ViewPoint s = view->scrollOrigin();
-        const QPoint at(x - o.x - s.x, y - o.y - s.y);
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent e(type, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
-                      Qt::NoModifier);
-        QApplication::sendEvent(view, &e);
+        appuitest::sendDocumentMouse(*view, type, x, y);
     }
 
     // Selected (non-zero in the first selection channel) at a document pixel.
