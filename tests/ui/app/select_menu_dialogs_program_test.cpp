@@ -26,6 +26,7 @@
 #include "books/shell/book_shell.h"
 #include "recorder/macro.h"
 #include "recorder/macro_book_list.h"
+#include "tests/ui/app/dialog_show_watch.h"
 #include "tests/ui/app/forwarding_book_shell.h"
 #include "tests/ui/app/question_answerer.h"
 #include "tests/ui/app/sweep_pinsel_support.h"
@@ -48,7 +49,7 @@ constexpr int kWhiteMatte = 1460, kBlackMatte = 1461, kFringe = 1462, kMatteWidt
 // after the last attempt (or given none) is cancelled. Radio buttons and check boxes of
 // `clicked` get a click and lists of `chosen` their row before the first attempt. Keeps the
 // caption and the radio buttons checked when the dialog showed.
-class DialogAnswer : public QObject {
+class DialogAnswer : public appuitest::DialogShowWatch {
   public:
     std::vector<std::map<int, QString>> attempts{{}};
     std::vector<int> clicked;
@@ -60,22 +61,9 @@ class DialogAnswer : public QObject {
     std::map<int, bool> enabledAtShow;
     bool confirmed = false;
 
-    DialogAnswer() { qApp->installEventFilter(this); }
-    ~DialogAnswer() override { qApp->removeEventFilter(this); }
-
   protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            if (auto* dialog = qobject_cast<QDialog*>(object);
-                dialog && dialog->isWindow() && !qobject_cast<QMessageBox*>(dialog))
-                QMetaObject::invokeMethod(
-                    this, [this, alive = QPointer<QDialog>(dialog)] { answer(alive); },
-                    Qt::QueuedConnection);
-        return QObject::eventFilter(object, event);
-    }
-
-  private:
-    void answer(const QPointer<QDialog>& dialog) {
+    void answer(const QPointer<QDialog>& dialog) override {
+        if (qobject_cast<QMessageBox*>(dialog.data())) return;  // the answerer's
         if (!dialog || !dialog->isVisible() || confirmed || !title.isEmpty()) return;
         title = dialog->windowTitle();
         for (QRadioButton* r : dialog->findChildren<QRadioButton*>())

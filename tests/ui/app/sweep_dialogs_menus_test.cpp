@@ -21,6 +21,7 @@
 #include "books/pinsel/uzud_pinsel.h"
 #include "document/zud_doc.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/dialog_show_watch.h"
 #include "tests/ui/app/program_test_support.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/view/zud_view.h"
@@ -36,28 +37,15 @@ constexpr int kWidth = 120, kHeight = 90;
 
 // Types into the first dialog that opens and presses its OK: each edit of `typed` (by id) gets
 // its text, each radio button or check box of `clicked` a click.
-class DialogAnswer : public QObject {
+class DialogAnswer : public appuitest::DialogShowWatch {
   public:
     std::map<int, QString> typed;
     std::vector<int> clicked;
     QString title;
     bool confirmed = false;
 
-    DialogAnswer() { qApp->installEventFilter(this); }
-    ~DialogAnswer() override { qApp->removeEventFilter(this); }
-
   protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            if (auto* dialog = qobject_cast<QDialog*>(object); dialog && dialog->isWindow())
-                QMetaObject::invokeMethod(
-                    this, [this, alive = QPointer<QDialog>(dialog)] { answer(alive); },
-                    Qt::QueuedConnection);
-        return QObject::eventFilter(object, event);
-    }
-
-  private:
-    void answer(const QPointer<QDialog>& dialog) {
+    void answer(const QPointer<QDialog>& dialog) override {
         if (!dialog || !dialog->isVisible() || confirmed) return;
         title = dialog->windowTitle();
         for (const auto& [id, text] : typed) {

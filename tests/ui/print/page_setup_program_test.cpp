@@ -19,6 +19,7 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/print/app_printer.h"
 #include "platform/print/printer_directory.h"
+#include "tests/ui/app/dialog_show_watch.h"
 #include "tests/ui/app/program_test_support.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/colour/choice/color_choice.h"
@@ -34,26 +35,14 @@ using appuitest::pumpUntil;
 constexpr uint32_t kPageSetupCommand = 57605, kNewWindowCommand = 57648;
 
 // Answers each dialog of a kind with the handler given for it, once its modal loop runs.
-class SheetDriver : public QObject {
+class SheetDriver : public appuitest::DialogShowWatch {
   public:
-    SheetDriver() { qApp->installEventFilter(this); }
-    ~SheetDriver() override { qApp->removeEventFilter(this); }
     std::function<void(PagePropertyDlg&)> onSheet;
     std::function<void(CColorChoice&)> onColourChoice;
     std::function<void(FZudPrintDialog&)> onPrintDialog;
 
   protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            if (auto* dialog = qobject_cast<QDialog*>(object); dialog && dialog->isWindow())
-                QMetaObject::invokeMethod(
-                    this, [this, alive = QPointer<QDialog>(dialog)] { answer(alive); },
-                    Qt::QueuedConnection);
-        return QObject::eventFilter(object, event);
-    }
-
-  private:
-    void answer(const QPointer<QDialog>& dialog) {
+    void answer(const QPointer<QDialog>& dialog) override {
         if (!dialog || !dialog->isVisible()) return;
         if (auto* sheet = dynamic_cast<PagePropertyDlg*>(dialog.data()); sheet && onSheet)
             return onSheet(*sheet);
