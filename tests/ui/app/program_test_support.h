@@ -3,17 +3,37 @@
 // user's start would be, through the program's own start-up, and ended (its documents and
 // windows with it) by stop() or the test's end.
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/docview/mdi_frame_wnd.h"
 #include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "ui/app/zud_app.h"
 
 namespace appuitest {
+
+// Routes the command; the action is done on the modal window it opens, which it must end. False
+// when no modal window came up.
+inline bool routeWithModal(CMDIFrameWnd& frame, uint32_t command,
+                           const std::function<void(QWidget&)>& action) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        seen = true;
+        action(*modal);
+        if (QApplication::activeModalWidget() == modal) modal->close();
+    });
+    frame.routeCommand(command);
+    return seen;
+}
 
 class ProgramTest : public PrivateFoldersTest {
   protected:

@@ -47,17 +47,8 @@ class SweepPreferencesProgram : public appuitest::ProgramTest {
 
     // Runs the command; the action is done on the modal window it opens, which it must end.
     void runWithModal(uint32_t command, const std::function<void(QWidget&)>& action) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            ASSERT_NE(modal, nullptr);
-            seen = true;
-            action(*modal);
-            if (QApplication::activeModalWidget() == modal) modal->close();
-        });
         ASSERT_TRUE(app->m_pMainWnd->queryCommand(command).enabled()) << command;
-        app->m_pMainWnd->routeCommand(command);
-        EXPECT_TRUE(seen) << command;
+        EXPECT_TRUE(appuitest::routeWithModal(*app->m_pMainWnd, command, action)) << command;
     }
 
     static QAbstractButton* button(QWidget& dialog, int id) {

@@ -16,6 +16,7 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/program_test_support.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
 
@@ -38,16 +39,7 @@ class ProgramDialogsTest : public appuitest::PrivateFoldersTest {
     }
     // Runs the command; the action is done on the modal window it opens, which it must end.
     void runWithModal(uint32_t command, const std::function<void(QWidget&)>& action) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            ASSERT_NE(modal, nullptr);
-            seen = true;
-            action(*modal);
-            if (QApplication::activeModalWidget() == modal) modal->close();
-        });
-        app->m_pMainWnd->routeCommand(command);
-        EXPECT_TRUE(seen) << command;
+        EXPECT_TRUE(appuitest::routeWithModal(*app->m_pMainWnd, command, action)) << command;
     }
     static void typeInto(QWidget& dialog, int id, const char* text) {
         auto* edit = dialog.findChild<QLineEdit*>(QString::number(id));
