@@ -5,6 +5,7 @@
 
 #include "platform/docview/doc_template.h"
 #include "platform/docview/view.h"
+#include "platform/docview/win_app.h"
 
 namespace {
 
@@ -53,9 +54,11 @@ std::string CDocument::askSavePath(CDocument& document) {
     return prompt ? prompt(document) : std::string();
 }
 
-void CDocument::SetPathName(const std::string& path) {
+void CDocument::SetPathName(const std::string& path, bool addToRecent) {
     pathName_ = path;
     SetTitle(std::filesystem::path(path).filename().string());
+    if (addToRecent && !path.empty())
+        if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(path);
     OnPathNameChanged();
 }
 

@@ -19,7 +19,9 @@ class CDocument : public CCmdTarget {
     ~CDocument() override;
 
     const std::string& GetPathName() const { return pathName_; }
-    void SetPathName(const std::string& path);
+    // Takes the path and its file name as the title; a named file also goes to the front of the
+    // program's recent files, as a file the user opened or saved does.
+    void SetPathName(const std::string& path, bool addToRecent = true);
     const std::string& GetTitle() const { return title_; }
     void SetTitle(const std::string& title);
     // The name the document goes by: its file's name, else its title up to the first blank (the

@@ -10,6 +10,7 @@
 #include "document/zud_doc_image_state.h"
 #include "platform/docview/document.h"
 #include "tools/params/data_color_para_base.h"
+#include "ui/panel/boxes/cp_book_box.h"
 #include "ui/panel/options/eyedropper_sample.h"
 #include "ui/panel/program/program_panel.h"
 
@@ -95,6 +96,8 @@ void tellImageViews(ZudDocImageState& state, DocViewEvent event) {
                 break;
         }
     });
+    if (event == DocViewEvent::nameChanged)
+        if (CpBookBox* books = CpBookBox::instance()) books->documentRenamed();
 }
 
 }  // namespace

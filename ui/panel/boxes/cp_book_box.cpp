@@ -68,6 +68,10 @@ void CpBookBox::forgetDocument(ZudDocImageState& document) {
         if (page.hooks.forgetDocument) page.hooks.forgetDocument(document);
 }
 
+void CpBookBox::documentRenamed() {
+    if (QWidget* files = pages_[kFileBookTab].widget) files->update();
+}
+
 int32_t CpBookBox::forwardToCurrentPage(int32_t budget) {
     const int tab = currentTab();
     if (tab < 0 || tab >= kBookBoxPageCount) return 0;

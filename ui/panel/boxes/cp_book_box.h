@@ -28,6 +28,9 @@ class CpBookBox : public QWidget, public JQ::CommandPanelBoxes {
     // The document the pages show (null: none); the channel and recorder books are not told.
     void setDocument(ZudDocImageState* document);
     void forgetDocument(ZudDocImageState& document);
+    // A document took a new name (a save under another file): the open-file book, whose rows
+    // read the names as they are drawn, is drawn again.
+    void documentRenamed();
     // The current tab's page refreshes its thumbnails within the budget; its answer, or 0.
     int32_t forwardToCurrentPage(int32_t budget);
     // The layer book follows its document again, the row at the index current (-1: unchanged).
