@@ -126,6 +126,7 @@ std::vector<AreaHead> brushImageHeads(const std::vector<uint8_t>& file, int32_t&
     uint8_t depth = 0;
     int32_t w = 0, h = 0;
     readRecordHead(c, depth, w, h);
+    EXPECT_EQ(depth, 0) << "an image made without a depth byte";
     EXPECT_EQ(c.i32(), kEndMarker);  // the RGB kind's two slots
     EXPECT_EQ(c.i32(), kEndMarker);
     EXPECT_EQ(c.i32(), 3) << "three plane slots";
@@ -277,6 +278,11 @@ TEST_F(BrushImageBytes, ImagesKeepEveryByteAndTheirPlaneHeadsThroughTheFile) {
         for (size_t i = 0; i < heads.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "area record of plane " << i);
             EXPECT_EQ(heads[i].kind, 6) << "a flat archive stores planes under the 8-bit kind";
+            if (imageKind != 8) {
+                EXPECT_EQ(heads[i].depthByte, 0);
+            }
+            EXPECT_EQ(heads[i].width, written.bitmap.at(0)->image()->width);
+            EXPECT_EQ(heads[i].height, written.bitmap.at(0)->image()->height);
             EXPECT_EQ(heads[i].cols, 1);
             EXPECT_EQ(heads[i].rows, 1);
             EXPECT_EQ(heads[i].value, bc.areas[i].value);
