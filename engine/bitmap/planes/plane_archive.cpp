@@ -74,11 +74,13 @@ void loadPlanePixels(FBitmapNBit<Tile, N>& plane, ARCBase& arc, FBitmap::Progres
         arc.readByte(form);
         arc.readByte(tag);
         arc.readInt(present);
-        if ((form != 0 && form != 2) || (present != 0 && present != 1)) throwError(errMalformed);
+        // Bit 0 of the form byte is the area's modified bit, bit 1 its tile layout.
+        const bool tileEntries = (form & 2) != 0;
+        if ((form & ~3) != 0 || (present != 0 && present != 1)) throwError(errMalformed);
         // Decoded aside, so that a malformed record leaves the super-tile as it was.
         Tile tiles[16];
         if (present == 1) {
-            if (form == 2) {
+            if (tileEntries) {
                 for (Tile& t : tiles) {
                     int32_t length = 0;
                     arc.readInt(length);
@@ -113,7 +115,14 @@ void loadPlanePixels(FBitmapNBit<Tile, N>& plane, ARCBase& arc, FBitmap::Progres
         if (present == 1) {
             s.expand();
             for (int i = 0; i < 16; ++i) s.tiles[i] = tiles[i];
+            // With tiles the value is no sample, only what the area last held: kept as
+            // stored, so that the area writes back the same record.
+            s.setValueBits(value);
         }
+        // The stored tag stays with the area: a 16-bit plane of a flat archive reads back as
+        // an 8-bit plane whose areas still carry the 16-bit tag.
+        s.setDepthTagBits(tag);
+        if (form & 1) s.flags = static_cast<uint8_t>(s.flags | SuperTileBase::kChanged);
     }
     int32_t marker = 0;
     arc.readInt(marker);

@@ -40,6 +40,8 @@ class SuperTileBase {
     void setValueBits(uint16_t v) { word = (word & ~kValueMask) | (static_cast<uint32_t>(v) << 4); }
     // The 4-bit depth tag read as a signed number (1, -8 or 0).
     int8_t depthTag() const { return static_cast<int8_t>(static_cast<int8_t>(word << 4) >> 4); }
+    // Takes the low four bits of a stored depth tag.
+    void setDepthTagBits(uint8_t tag) { word = (word & ~0xFu) | (tag & 0xFu); }
     bool isPacked(int i) const { return packed != nullptr && packed[i].data != nullptr; }
     void ensurePacked();  // creates the 16 empty entries once
     void freePacked();    // frees every entry's bytes and the table
