@@ -28,6 +28,7 @@
 #include "recorder/macro.h"
 #include "recorder/macro_command_table.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/dialog_show_watch.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/books/book_pages_wiring.h"
@@ -83,30 +84,20 @@ void collectDialogCommands(QMenu& menu, std::vector<QAction*> chain, const std::
 
 // Answers the dialogs a command opens with a key at the control holding their focus, as a user
 // would: Return confirms, Esc cancels. Message boxes take their default button.
-class DialogAnswerer : public QObject {
+class DialogAnswerer : public appuitest::DialogShowWatch {
   public:
     void start(int key) {
         key_ = key;
         dialogs.clear();
-        qApp->installEventFilter(this);
+        answering_ = true;
     }
-    void stop() { qApp->removeEventFilter(this); }
+    void stop() { answering_ = false; }
     std::vector<std::string> dialogs;
 
   protected:
-    // Once a dialog is shown its modal loop runs: the answer waits for that.
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            if (auto* dialog = qobject_cast<QDialog*>(object); dialog && dialog->isWindow())
-                QMetaObject::invokeMethod(
-                    this, [this, alive = QPointer<QDialog>(dialog)] { answer(alive); },
-                    Qt::QueuedConnection);
-        return QObject::eventFilter(object, event);
-    }
-
-  private:
-    void answer(const QPointer<QDialog>& dialog) {
-        if (!dialog || !dialog->isVisible()) return;
+    // Called once a dialog's modal loop runs.
+    void answer(const QPointer<QDialog>& dialog) override {
+        if (!answering_ || !dialog || !dialog->isVisible()) return;
         if (auto* box = qobject_cast<QMessageBox*>(dialog.data())) {
             dialogs.push_back("message \"" + box->text().toStdString() + "\"");
             if (QPushButton* button = box->defaultButton())
@@ -121,6 +112,7 @@ class DialogAnswerer : public QObject {
         if (dialog && dialog->isVisible()) dialog->reject();
     }
     int key_ = Qt::Key_Escape;
+    bool answering_ = false;
 };
 
 // Recording or not.
