@@ -120,7 +120,9 @@ TEST_F(ScrapFileBooksProgram, TwoDocumentsThroughTheOpenFileAndScrapBooks) {
     CcBookScrapList& scraps = scrapPage->list();
     ASSERT_EQ(scraps.count(), 1);
     EXPECT_EQ(scraps.currentIndex(), 0);
-    EXPECT_TRUE(scrapPage->refreshIdle(0)) << "its thumbnail is drawn on the next idle pass";
+    // The redraw timer may have given the idle pass already.
+    scrapPage->refreshIdle(0);
+    EXPECT_EQ(scraps.thumbnailCount(), 1u) << "its thumbnail is drawn on the next idle pass";
 
     // Recalled into the second document: its float lies in that document's tree only.
     CpBookBox::instance()->selectTab(kFileBookTab);
