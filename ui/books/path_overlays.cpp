@@ -2,20 +2,24 @@
 
 #include <QApplication>
 
+#include "tools/params/path/data_cmd_para_path.h"
 #include "ui/view/zud_view.h"
 
-bool toolShowsPaths(int32_t toolId) {
-    return toolId == 2616 || (toolId >= 2628 && toolId <= 2636) ||
-           (toolId >= 2741 && toolId <= 2744);
+namespace {
+
+bool isTextPathTool(int32_t toolId) {
+    constexpr int32_t first = JQ::DataCmdParaTextPath::kFirstSubTool;
+    return toolId >= first && toolId < first + JQ::DataCmdParaTextPath::kSubToolCount;
 }
 
-void setPathOverlaysForAllViews(bool on) {
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* view = dynamic_cast<CZudView*>(widget)) view->setPathOverlay(on);
+}  // namespace
+
+bool toolShowsPaths(int32_t toolId) {
+    return toolId == 2616 || (toolId >= 2628 && toolId <= 2636) || isTextPathTool(toolId);
 }
 
 void showToolOverlaysForAllViews(int32_t toolId) {
-    const bool textPath = toolId >= 2741 && toolId <= 2744;
+    const bool textPath = isTextPathTool(toolId);
     for (QWidget* widget : QApplication::allWidgets())
         if (auto* view = dynamic_cast<CZudView*>(widget)) {
             view->setStrokeOverlay(textPath);

@@ -7,8 +7,6 @@
 
 // The path tool (2616) and its sub-tools (2628-2636), the text-path tools (2741-2744).
 bool toolShowsPaths(int32_t toolId);
-// Sets the path overlay of every image view of every open document.
-void setPathOverlaysForAllViews(bool on);
 // The overlays of every view for the tool: the path tools show the paths with their insides
 // filled (the path overlay); the text-path tools show the current layer's text path and its
 // handles without a fill (the stroke overlay, which turns the path overlay off); any other tool
