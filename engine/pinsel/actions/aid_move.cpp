@@ -225,6 +225,7 @@ void AidSelectionMove::start(Engine& engine) {
     FBitmap* c = channel < r->planeCount() ? r->plane(channel) : nullptr;
     engine.beginUndo(document);
     engine.addUndo(prepare(engine, false));
+    bool empty = false;
     if (c) {
         engine.addUndo(new FBitmap::UndoOffsetSelection(c, c->offset));
         BoundRect area;
@@ -238,9 +239,10 @@ void AidSelectionMove::start(Engine& engine) {
             area.unite(now);
             r->invalidateRectTree(area, true);
         }
-        checkEmpty(engine);
+        empty = takeBackEmpty(engine);
     }
     engine.endUndo(true);
+    if (empty) reportEmpty();
 }
 
 }  // namespace JQ::Pinsel

@@ -81,15 +81,19 @@ FBitmap::UndoAry* AidSelection::prepare(Engine& engine, bool normalise) {
     return list;
 }
 
-void AidSelection::checkEmpty(Engine& engine) {
+bool AidSelection::takeBackEmpty(Engine& engine) {
     FBitmap* c = channelBitmap(engine);
     uint16_t v = 1;
-    if (!c || !channelUniform(*c, v) || v != 0) return;
+    if (!c || !channelUniform(*c, v) || v != 0) return false;
     if (FBitmap::UndoAry* group = engine.endUndo(false)) {
         group->apply(true);
         delete group;
     }
     engine.beginUndo(document);  // the caller's endUndo closes this empty group
+    return true;
+}
+
+void AidSelection::reportEmpty() {
     JQGlobal::showError("有効な選択範囲ができませんでした。");
 }
 
@@ -99,8 +103,9 @@ void AidSelection::start(Engine& engine) {
     engine.beginUndo(document);
     engine.addUndo(prepare(engine, true));
     run(engine);
-    checkEmpty(engine);
+    const bool empty = takeBackEmpty(engine);
     engine.endUndo(true);
+    if (empty) reportEmpty();
 }
 
 void AidSelectionOff::run(Engine& engine) {

@@ -28,8 +28,11 @@ class AidSelection : public Aid {
     virtual void run(Engine&) {}
     // Makes the channel ready; the undo records of doing so (possibly an empty list).
     FBitmap::UndoAry* prepare(Engine& engine, bool normalise);
-    // Rolls the open group back (with the message) when the channel came out empty.
-    void checkEmpty(Engine& engine);
+    // Rolls the open group back when the channel came out empty; answers whether it did.
+    bool takeBackEmpty(Engine& engine);
+    // The message for a selection that came out empty. Shown only once the undo group is closed:
+    // the message box runs the program's timers, which must not add to an open group.
+    static void reportEmpty();
     // The action's channel of the root, or null.
     FBitmap* channelBitmap(Engine& engine);
 };

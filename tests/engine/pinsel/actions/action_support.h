@@ -2,6 +2,7 @@
 // Shared pieces of the edit-action tests: a message-catching environment, selecting a
 // rectangle, and the bytes of a channel.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,12 @@ using namespace pinseltest;
 
 struct MessageEnv : JQ::JQGlobal::Env {
     std::vector<std::string> shown;
-    void showError(const char* text) override { shown.emplace_back(text); }
+    // What the program's timers do while a message box is up.
+    std::function<void()> whileShown;
+    void showError(const char* text) override {
+        shown.emplace_back(text);
+        if (whileShown) whileShown();
+    }
     void showInfo(const char* text) override { shown.emplace_back(text); }
     bool capsLock() override { return false; }
     int32_t now = 0;

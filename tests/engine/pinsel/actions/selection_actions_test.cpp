@@ -31,8 +31,11 @@ TEST(SelectionActions, ShrinkingAThinSelectionAwayRollsBackWithTheMessage) {
     TestEngine e;
     doc.aim(e);
     const std::vector<uint8_t> before = bytes(*doc.root->plane(0), 32, 32);
+    // The message box runs the program's timers; an engine call from one hands over whatever
+    // undo list is open, so none may be open while the message is up.
+    scope.env.whileShown = [&e] { e.flushUndo(); };
     e.runAid(new AidSelectionExtend(nullptr, 0, false, 5, true), 0);
-    EXPECT_TRUE(e.committed.empty());
+    EXPECT_TRUE(e.committed.empty()) << "no step, not even an empty one";
     EXPECT_EQ(scope.env.shown, (std::vector<std::string>{"有効な選択範囲ができませんでした。"}));
     ASSERT_NE(doc.root->plane(0), nullptr);
     EXPECT_EQ(bytes(*doc.root->plane(0), 32, 32), before);
