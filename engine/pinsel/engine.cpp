@@ -162,6 +162,7 @@ bool engineShortcutsOffered(Engine& e) {
 
 template <class Body>
 void Engine::eventFrame(TmpPoint* point, bool endBusy, Body body) {
+    const Handling handling(handlingDepth_);
     redirectToFloat(point, false);
     try {
         body();
@@ -399,10 +400,12 @@ void Engine::keyUp(DocImageState* doc, int32_t key, int32_t repeat) {
 }
 
 void Engine::idle(DocImageState* doc) {
+    if (handlingDepth_ > 0) return;
     eventFrame(nullptr, true, [&] { dispatchKeyLike(doc, 0, 0, KeyLike::idle); });
 }
 
 void Engine::timer(DocImageState* doc) {
+    if (handlingDepth_ > 0) return;
     eventFrame(nullptr, false, [&] { dispatchKeyLike(doc, 0, 0, KeyLike::timer); });
 }
 
@@ -424,6 +427,7 @@ Aid* Engine::activeAid() {
 }
 
 void Engine::runAid(Aid* aid, int32_t code) {
+    const Handling handling(handlingDepth_);
     try {
         FBitmapRoot* r = root();
         if (!r) {
@@ -446,6 +450,7 @@ void Engine::runAid(Aid* aid, int32_t code) {
 }
 
 void Engine::startAid(Aid* aid, int32_t code) {
+    const Handling handling(handlingDepth_);
     FBitmapRoot* r = root();
     if (!r) {
         delete aid;

@@ -262,6 +262,17 @@ class Engine : public FBitmap::Progress, public FBitmap::Clock {
 
   private:
     enum class KeyLike { down, up, idle, timer };
+    // Events and actions being handled now. A message box or dialog one of them opens runs the
+    // program's timers; their idle and timer events wait until it is done, so that they never
+    // commit the action that opened it or hand over its open undo list.
+    int32_t handlingDepth_ = 0;
+    struct Handling {
+        int32_t& depth;
+        explicit Handling(int32_t& d) : depth(d) { ++depth; }
+        ~Handling() { --depth; }
+        Handling(const Handling&) = delete;
+        Handling& operator=(const Handling&) = delete;
+    };
     // Redirects to a float, runs the body catching library errors (the open list goes to the
     // application), closes leftover displays when asked and restores the target.
     template <class Body>

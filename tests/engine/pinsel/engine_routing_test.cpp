@@ -228,6 +228,39 @@ TEST(EngineActions, FinishedActionsAreCommittedAtOnceAndPendingOnesBeforeTheNext
     EXPECT_EQ(none, (std::vector<std::string>{"delete x"})) << "never started without a root";
 }
 
+// An action that opens a message box as it starts: the box runs the program's timers, which
+// reach the engine while the action is still starting.
+class BoxOpeningAid : public LogAid {
+  public:
+    using LogAid::LogAid;
+    void start(Engine& e) override {
+        LogAid::start(e);
+        e.beginUndo(nullptr);
+        e.timer(nullptr);
+        e.idle(nullptr);
+        log->push_back(e.pendingAid() == this ? "still pending" : "gone");
+        e.endUndo(true);
+    }
+};
+
+TEST(EngineActions, TimersWhileAnActionStartsLeaveItAndItsUndoListAlone) {
+    std::vector<std::string> log;
+    Doc doc(16, 16);
+    TestEngine e;
+    doc.aim(e);
+    e.runAid(new BoxOpeningAid(&log, "box", true), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"start box 0", "still pending", "commit box",
+                                             "delete box"}));
+    EXPECT_TRUE(e.committed.empty()) << "no empty step handed over";
+    auto* later = new LogAid(&log, "later");
+    e.runAid(later, 0);
+    later->finished = true;
+    log.clear();
+    e.timer(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"commit later", "delete later"}))
+        << "between events the timer retires a finished action";
+}
+
 TEST(EngineCommands, PaintsPixelsByCompositorKind) {
     ComposeBitmap bitmap;
     ComposeErase erase;
