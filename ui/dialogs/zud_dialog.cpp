@@ -1,5 +1,7 @@
 #include "ui/dialogs/zud_dialog.h"
 
+#include <QLineEdit>
+
 #include "ui/app/zud_app.h"
 #include "ui/dialogs/dialog_placement.h"
 #include "ui/dialogs/label_mnemonics.h"
@@ -34,8 +36,17 @@ void CZudDialog::setVisible(bool visible) {
         OnCreate();
         OnInitDialog();
         bindLabelMnemonics(*this);
+        selectFirstFieldText();
     }
     QDialog::setVisible(visible);
+}
+
+void CZudDialog::selectFirstFieldText() {
+    QWidget* first = focusWidget();
+    for (QWidget* w = nextInFocusChain(); !first && w && w != this; w = w->nextInFocusChain())
+        if (w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus)) first = w;
+    // A field that opens with the focus is typed over, as the desktop's dialogs do.
+    if (auto* field = qobject_cast<QLineEdit*>(first)) field->selectAll();
 }
 
 bool CZudDialog::OnInitDialog() {

@@ -16,9 +16,11 @@ DialogForm::DialogForm(CZudDialog& dialog, bool withButtons)
     : dialog_(dialog), grid_(new QGridLayout(&dialog)) {
     if (!withButtons) return;
     auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok_ = ok;
     platform::setControlId(*ok, CZudDialog::kIdOk);
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), &dialog);
+    cancel_ = cancel;
     platform::setControlId(*cancel, CZudDialog::kIdCancel);
     auto* column = new QVBoxLayout;
     column->addWidget(ok);
@@ -27,6 +29,21 @@ DialogForm::DialogForm(CZudDialog& dialog, bool withButtons)
     grid_->addLayout(column, 0, 3, 12, 1);
     QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog] { dialog.accept(); });
     QObject::connect(cancel, &QPushButton::clicked, &dialog, [&dialog] { dialog.reject(); });
+}
+
+DialogForm::~DialogForm() {
+    if (!ok_) return;
+    // OK and Cancel were made first: they go after the last control, so the first row has the
+    // focus when the dialog opens and Tab ends on the buttons. Qt leaves the order alone when
+    // the widget to follow is the last of the chain, so a stand-in closes it meanwhile.
+    QWidget standIn(&dialog_);
+    standIn.setFocusPolicy(Qt::TabFocus);
+    QWidget* last = nullptr;
+    for (QWidget* w = cancel_->nextInFocusChain(); w != &standIn; w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus) last = w;
+    if (!last) return;
+    QWidget::setTabOrder(last, ok_);
+    QWidget::setTabOrder(ok_, cancel_);
 }
 
 QWidget& DialogForm::owner() {

@@ -19,6 +19,10 @@ class DialogForm {
   public:
     // The grid goes on the dialog; OK (1) and Cancel (2) go on the right when withButtons.
     explicit DialogForm(CZudDialog& dialog, bool withButtons = true);
+    // Puts OK and Cancel after the rows in the Tab order.
+    ~DialogForm();
+    DialogForm(const DialogForm&) = delete;
+    DialogForm& operator=(const DialogForm&) = delete;
 
     // Label, edit and unit text on one row (labelId 0: a static label).
     QLineEdit* edit(int id, const char* label, const char* unit = nullptr, int labelId = 0);
@@ -37,6 +41,8 @@ class DialogForm {
   private:
     QLabel* label(const char* text, QWidget* buddy);
     CZudDialog& dialog_;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
     QGridLayout* grid_;
     int row_ = 0;
 };

@@ -55,6 +55,50 @@ TEST(SelectionDialogs, RangesOfTheirFields) {
     }
 }
 
+// The widget that has the focus once the dialog is the active window, and the ids the Tab key
+// then visits, up to the first one seen again.
+template <class Dialog>
+std::pair<QWidget*, std::vector<int>> openingFocus(DialogDriver<Dialog>& d) {
+    d.dialog.activateWindow();
+    QApplication::setActiveWindow(&d.dialog);
+    QApplication::processEvents();
+    QWidget* first = QApplication::focusWidget();
+    std::vector<int> ids;
+    for (QWidget* w = first; w;) {
+        ids.push_back(w->objectName().toInt());
+        QTest::keyClick(w, Qt::Key_Tab);
+        w = QApplication::focusWidget();
+        if (w == first || ids.size() > 20) break;
+    }
+    return {first, ids};
+}
+
+// The amount dialogs open with the amount selected for typing over, and Tab goes through the
+// fields before OK and Cancel.
+TEST(SelectionDialogs, TheFirstFieldOpensWithTheFocusAndItsTextSelected) {
+    {
+        DialogDriver<CSelectExtendDlg2> d;
+        const auto [first, ids] = openingFocus(d);
+        ASSERT_EQ(first, d.item<QLineEdit>(CSelectExtendDlg::kAmount));
+        EXPECT_EQ(ids, (std::vector<int>{CSelectExtendDlg::kAmount, 1, 2}));
+    }
+    {
+        DialogDriver<CSelectExtendDlg2> d;
+        auto* field = d.item<QLineEdit>(CSelectExtendDlg::kAmount);
+        d.dialog.activateWindow();
+        QApplication::setActiveWindow(&d.dialog);
+        QApplication::processEvents();
+        EXPECT_TRUE(field->hasSelectedText() && field->selectedText() == field->text());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        EXPECT_EQ(field->text(), QStringLiteral("7")) << "typed over";
+    }
+    {
+        DialogDriver<CSelectEdgeDlg> d;
+        const auto [first, ids] = openingFocus(d);
+        EXPECT_EQ(ids, (std::vector<int>{CSelectEdgeDlg::kOuter, CSelectEdgeDlg::kInner, 1, 2}));
+    }
+}
+
 TEST(SelectionDialogs, MattingFringeEnablesItsControls) {
     SelectMatDlgParams p;
     p.mode = 2;
