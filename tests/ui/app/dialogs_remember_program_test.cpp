@@ -331,6 +331,25 @@ std::vector<Case> viewCases() {
     };
 }
 
+// Dialogs with number fields that keep no block: only where the focus opens and Return count.
+std::vector<Case> unkeptCases() {
+    auto unkept = [](uint32_t command, const char* what) {
+        return Case{.command = command,
+                    .before = {},
+                    .afterRestart = false,
+                    .what = what,
+                    .control = 0,
+                    .keeps = false,
+                    .onlyControl = false};
+    };
+    return {
+        unkept(33209, "ｽﾞｰﾑ > ｶｽﾀﾑ"),     unkept(33009, "環境設定"),
+        unkept(57605, "ﾍﾟｰｼﾞ設定"),       unkept(33704, "ﾌﾗｸﾀﾙ"),
+        unkept(33705, "複数色ｸﾞﾗﾃﾞｰｼｮﾝ"), unkept(35140, "4色ｸﾞﾗﾃﾞｰｼｮﾝ"),
+        unkept(35166, "渦巻き"),
+    };
+}
+
 class DialogsRemember : public appuitest::ProgramTest {
   protected:
     void SetUp() override {
@@ -460,6 +479,10 @@ TEST_F(DialogsRemember, ANumberTypedAtTheOpeningFocusAndReturnArriveInTheFilterD
 
 TEST_F(DialogsRemember, ANumberTypedAtTheOpeningFocusAndReturnArriveInTheViewsDialogs) {
     typeInto(viewCases());
+}
+
+TEST_F(DialogsRemember, ANumberTypedAtTheOpeningFocusAndReturnArriveInTheOtherDialogs) {
+    typeInto(unkeptCases());
 }
 
 }  // namespace dialogs_remember_program_test
