@@ -3,10 +3,13 @@
 // over, a list's next row, a choice clicked) and OK pressed, the dialog opens again on the values
 // it was confirmed with; after the program ended and started again on the same settings folders
 // it still does. The dialogs whose values follow the document (画像ｻｲｽﾞ, 画像解像度) show the
-// document's new values on reopening instead.
+// document's new values on reopening instead. Each dialog opens with the focus on its first
+// number field, its text selected, so that a number typed and Return arrive; its drop-down lists
+// drop below their fields.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,6 +169,25 @@ QAbstractButton* buttonOf(QDialog& dialog, int id) {
     return nullptr;
 }
 
+// The dialog's drop-down lists that, opened, do not drop below their fields (each list is
+// opened and closed again, nothing chosen).
+std::vector<std::string> listsOverTheirFields(QDialog& dialog) {
+    std::vector<std::string> over;
+    for (QComboBox* list : dialog.findChildren<QComboBox*>()) {
+        if (!list->isVisible() || !list->isEnabled() || list->count() < 2) continue;
+        list->showPopup();
+        QAbstractItemView* view = list->view();
+        if (!pumpUntil([&] { return view->isVisible(); }, 2000)) continue;
+        const int fieldBottom = list->mapToGlobal(QPoint(0, list->height())).y();
+        const QModelIndex first = list->model()->index(0, list->modelColumn());
+        if (view->viewport()->mapToGlobal(view->visualRect(first).topLeft()).y() < fieldBottom - 1)
+            over.push_back(list->objectName().toStdString());
+        list->hidePopup();
+        pumpUntil([&] { return !view->isVisible(); }, 2000);
+    }
+    return over;
+}
+
 // What one opening of a dialog showed and what was done with it.
 struct Opening {
     int dialogs = 0;
@@ -181,6 +203,8 @@ struct Opening {
     bool focusOnSelectedField = false;
     QString typed;
     bool returnClosed = false;
+    // Cancelled: its lists that lie over their fields when opened.
+    std::vector<std::string> listsOver;
     std::vector<std::string> messages;
 };
 
@@ -236,6 +260,7 @@ class DialogDriver {
                 dialog->accept();
             return;
         }
+        opening.listsOver = listsOverTheirFields(*dialog);
         if (QAbstractButton* cancel = buttonOf(*dialog, 2))
             cancel->click();
         else
@@ -444,6 +469,11 @@ class DialogsRemember : public appuitest::ProgramTest {
             const Opening typed = open(c, Answer::typeAndReturn);
             ASSERT_EQ(typed.dialogs, 1) << (typed.messages.empty() ? "" : typed.messages[0]);
             EXPECT_TRUE(typed.returnClosed) << typed.title.toStdString();
+            const Opening again = open(c, Answer::cancel);
+            ASSERT_EQ(again.dialogs, 1);
+            EXPECT_TRUE(again.listsOver.empty())
+                << typed.title.toStdString() << ": the list " << again.listsOver.front()
+                << " lies over its field";
             // A dialog of lists and choices only has no number to type.
             if (!typed.hasField) continue;
             EXPECT_TRUE(typed.focusOnSelectedField)
@@ -451,8 +481,6 @@ class DialogsRemember : public appuitest::ProgramTest {
                 << typed.focusId.toStdString() << " of " << typed.controls;
             // A case that names its control fills the other fields from the document.
             if (!c.keeps || (c.control && !c.onlyControl)) continue;
-            const Opening again = open(c, Answer::cancel);
-            ASSERT_EQ(again.dialogs, 1);
             EXPECT_EQ(again.shown.count(typed.focusId) ? again.shown.at(typed.focusId).toStdString()
                                                        : std::string("(none)"),
                       typed.typed.toStdString())

@@ -1,7 +1,7 @@
-// A drop-down list opened from a dialog takes the row the pointer clicks, as a user meets it in
-// the running program: the batch dialog's file types, its folder chooser's ﾌｧｲﾙの種類, the units
-// of 画像ｻｲｽﾞ and the method of 色相を変換, each opened and clicked on one of its rows where the
-// open list shows it.
+// A drop-down list opened from a dialog drops below its field and takes the row the pointer
+// clicks, as a user meets it in the running program: the batch dialog's file types, its folder
+// chooser's ﾌｧｲﾙの種類, the units of 画像ｻｲｽﾞ and the method of 色相を変換, each opened and clicked
+// on one of its rows where the open list shows it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -47,6 +47,13 @@ int clickRow(QComboBox& list, int row) {
     const QModelIndex index = list.model()->index(row, list.modelColumn(), list.rootModelIndex());
     view->scrollTo(index);
     QApplication::processEvents();
+    // The list drops below its field, as a desktop's drop-down does: a list laid over the field
+    // with its current row under the pointer puts every other row away from where a click
+    // aimed at a dropped list lands (one row off, or outside the list).
+    const int fieldBottom = list.mapToGlobal(QPoint(0, list.height())).y();
+    const QModelIndex first = list.model()->index(0, list.modelColumn(), list.rootModelIndex());
+    EXPECT_GE(view->viewport()->mapToGlobal(view->visualRect(first).topLeft()).y(), fieldBottom - 1)
+        << "the list of " << list.objectName().toStdString() << " lies over its field";
     const QPoint at = view->visualRect(index).center();
     QTest::mouseMove(view->viewport(), at);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
