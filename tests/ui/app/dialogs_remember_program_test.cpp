@@ -35,6 +35,7 @@
 #include "filters/filter_table.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "tests/ui/app/program_test_support.h"
+#include "tests/ui/app/view_mouse.h"
 #include "tests/ui/view/view_panel_tools.h"
 #include "ui/filter_dialogs/filter_dialog_makers.h"
 #include "ui/panel/program/program_panel.h"
@@ -306,6 +307,8 @@ struct Case {
     bool keeps = true;
     // With a control named: only it is compared (the others follow the document).
     bool onlyControl = false;
+    // A tool whose click on the picture opens the dialog, in place of the command.
+    int32_t tool = 0;
 };
 
 // The Filter menu's dialogs whose OK ends without the OK flag, so that their block is never
@@ -330,7 +333,9 @@ std::vector<Case> filterCases(bool storedOnly) {
                              .afterRestart = true,
                              .what = "filter",
                              .control = 0,
-                             .keeps = stored});
+                             .keeps = stored,
+                             .onlyControl = false,
+                             .tool = 0});
     }
     return cases;
 }
@@ -365,7 +370,8 @@ std::vector<Case> unkeptCases() {
                     .what = what,
                     .control = 0,
                     .keeps = false,
-                    .onlyControl = false};
+                    .onlyControl = false,
+                    .tool = 0};
     };
     return {
         unkept(33209, "ｽﾞｰﾑ > ｶｽﾀﾑ"),     unkept(33009, "環境設定"),
@@ -373,6 +379,18 @@ std::vector<Case> unkeptCases() {
         unkept(33705, "複数色ｸﾞﾗﾃﾞｰｼｮﾝ"), unkept(35140, "4色ｸﾞﾗﾃﾞｰｼｮﾝ"),
         unkept(35166, "渦巻き"),
     };
+}
+
+// The text tool's dialog, opened by the tool's click on the picture.
+std::vector<Case> toolCases() {
+    return {Case{.command = 0,
+                 .before = {},
+                 .afterRestart = true,
+                 .what = "ﾃｷｽﾄ: the text tool's click",
+                 .control = 0,
+                 .keeps = true,
+                 .onlyControl = false,
+                 .tool = 2604}};
 }
 
 class DialogsRemember : public appuitest::ProgramTest {
@@ -418,8 +436,19 @@ class DialogsRemember : public appuitest::ProgramTest {
             pumpUntil([this] { return idle(); });
         }
         DialogDriver driver(answer, c.control);
-        EXPECT_TRUE(frame->queryCommand(c.command).enabled()) << c.what;
-        frame->routeCommand(c.command);
+        if (c.tool) {
+            // The tool's click on the picture opens its dialog.
+            getCommandPanel().selectTool(c.tool);
+            auto* view = dynamic_cast<CZudView*>(frame->GetActiveView());
+            EXPECT_NE(view, nullptr);
+            if (view) {
+                appuitest::sendDocumentMouse(*view, QEvent::MouseButtonPress, 10, 10);
+                appuitest::sendDocumentMouse(*view, QEvent::MouseButtonRelease, 10, 10);
+            }
+        } else {
+            EXPECT_TRUE(frame->queryCommand(c.command).enabled()) << c.what;
+            frame->routeCommand(c.command);
+        }
         EXPECT_TRUE(pumpUntil([this] { return idle(); }, 30000)) << c.what;
         return driver.opening;
     }
@@ -499,6 +528,10 @@ TEST_F(DialogsRemember, TheFilterMenusDialogsReopenOnTheirConfirmedValuesAlsoAft
 
 TEST_F(DialogsRemember, TheViewsAndDocumentsDialogsReopenOnTheirConfirmedValues) {
     sweep(viewCases());
+}
+
+TEST_F(DialogsRemember, TheTextToolsDialogReopensOnItsConfirmedValues) {
+    sweep(toolCases());
 }
 
 TEST_F(DialogsRemember, ANumberTypedAtTheOpeningFocusAndReturnArriveInTheFilterDialogs) {
