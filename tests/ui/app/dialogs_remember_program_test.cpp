@@ -31,12 +31,16 @@
 #include <vector>
 
 #include "document/zud_doc.h"
+#include "engine/filter/adjust/adjustment_filter.h"
+#include "engine/filter/point/point_filters.h"
+#include "engine/tree/multi/fbitmap_filter_pix_blk.h"
 #include "filters/filter_makers.h"
 #include "filters/filter_table.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/view_mouse.h"
 #include "tests/ui/view/view_panel_tools.h"
+#include "ui/colour/adjust/edit_adjustment_layer.h"
 #include "ui/filter_dialogs/filter_dialog_makers.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/view/filter/view_filter_wiring.h"
@@ -532,6 +536,53 @@ TEST_F(DialogsRemember, TheViewsAndDocumentsDialogsReopenOnTheirConfirmedValues)
 
 TEST_F(DialogsRemember, TheTextToolsDialogReopensOnItsConfirmedValues) {
     sweep(toolCases());
+}
+
+// An adjustment layer's editor runs the Filter menu's window over the layer's own values: its
+// OK leaves the menu's remembered values as they were, in this run and the next.
+TEST_F(DialogsRemember, EditingAnAdjustmentLayerLeavesTheMenusValues) {
+    const Case menu{.command = 33410,
+                    .before = {},
+                    .afterRestart = true,
+                    .what = "単一色相に変換",
+                    .control = 1674,
+                    .keeps = true,
+                    .onlyControl = true,
+                    .tool = 0};
+    start();
+    const Opening confirmed = open(menu, Answer::change);
+    ASSERT_TRUE(confirmed.changed);
+    const QString hue = confirmed.confirmed.at(QStringLiteral("1674"));
+
+    // A "hls1" layer of hue 40 degrees, edited to 41 and confirmed.
+    auto hls = std::make_unique<JQ::Pinsel::FilterHLS>();
+    hls->mode = 1;
+    hls->hue = 4000;
+    auto layer = std::make_unique<JQ::FBitmapFilterPixBlk>(8, 8, 1);
+    layer->setFilter(new JQ::Pinsel::AdjustmentFilter(std::move(hls)), true);
+    std::unique_ptr<JQ::FBitmap> plane(JQ::FBitmap::createPlane(8, 8, 1, 16, nullptr));
+    plane->setName(JQ::String("hls1"));
+    layer->appendPlane(false);
+    if (JQ::FBitmap* old = layer->plane(0)) {
+        layer->setPlane(0, nullptr, false);
+        delete old;
+    }
+    layer->setPlane(0, plane.release(), true);
+    {
+        DialogDriver editor(Answer::change, 1674);
+        EXPECT_EQ(editAdjustmentLayer(layer.get(), nullptr), 1);
+        ASSERT_EQ(editor.opening.dialogs, 1);
+        EXPECT_EQ(editor.opening.shown.at(QStringLiteral("1674")).toStdString(), "40");
+        EXPECT_NE(editor.opening.confirmed.at(QStringLiteral("1674")), hue);
+    }
+
+    Opening again = open(menu, Answer::cancel);
+    EXPECT_EQ(again.shown[QStringLiteral("1674")].toStdString(), hue.toStdString());
+    stop();
+    start();
+    Opening after = open(menu, Answer::cancel);
+    EXPECT_EQ(after.shown[QStringLiteral("1674")].toStdString(), hue.toStdString())
+        << "after a restart";
 }
 
 TEST_F(DialogsRemember, ANumberTypedAtTheOpeningFocusAndReturnArriveInTheFilterDialogs) {
