@@ -21,6 +21,8 @@ namespace {
 template <class Command, class Params>
 int runAdjustmentWindow(Command& editor, const Params& record,
                         const std::function<void()>& cancel) {
+    // Set up without the stored block and without storing: the Filter menu's block stays.
+    editor.resetFlags(false);
     const Params menuRecord = Command::staticRecord();
     Command::staticRecord() = record;
     const int answer = runFilterWindow(Command::kTemplate, editor);

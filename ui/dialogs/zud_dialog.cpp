@@ -1,9 +1,8 @@
 #include "ui/dialogs/zud_dialog.h"
 
-#include <QLineEdit>
-
 #include "ui/app/zud_app.h"
 #include "ui/dialogs/dialog_placement.h"
+#include "ui/dialogs/first_field_focus.h"
 #include "ui/dialogs/label_mnemonics.h"
 
 CZudDialog::CZudDialog(int32_t templateId, QWidget* parent)
@@ -36,17 +35,9 @@ void CZudDialog::setVisible(bool visible) {
         OnCreate();
         OnInitDialog();
         bindLabelMnemonics(*this);
-        selectFirstFieldText();
+        openOnFirstField(*this);
     }
     QDialog::setVisible(visible);
-}
-
-void CZudDialog::selectFirstFieldText() {
-    QWidget* first = focusWidget();
-    for (QWidget* w = nextInFocusChain(); !first && w && w != this; w = w->nextInFocusChain())
-        if (w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus)) first = w;
-    // A field that opens with the focus is typed over, as the desktop's dialogs do.
-    if (auto* field = qobject_cast<QLineEdit*>(first)) field->selectAll();
 }
 
 bool CZudDialog::OnInitDialog() {

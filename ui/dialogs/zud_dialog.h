@@ -54,8 +54,6 @@ class CZudDialog : public QDialog, public DialogMemory {
     bool created() const { return created_; }
 
   private:
-    // Selects the text of a field that will open with the focus.
-    void selectFirstFieldText();
     DialogDataList* store_ = nullptr;
     bool created_ = false;
 };

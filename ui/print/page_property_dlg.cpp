@@ -1,6 +1,7 @@
 #include "ui/print/page_property_dlg.h"
 
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include "platform/docview/view.h"
 #include "platform/docview/win_app.h"
 #include "ui/controls/dlg_tab_ctrl.h"
+#include "ui/dialogs/first_field_focus.h"
 #include "ui/print/page_property_common_dlg.h"
 #include "ui/print/page_property_option_dlg.h"
 #include "ui/view/zud_view.h"
@@ -81,6 +83,10 @@ bool PagePropertyDlg::initDialog() {
 int PagePropertyDlg::exec() {
     // Without a printer the sheet ends cancelled.
     if (!initDialog()) return QDialog::Rejected;
+    // The sheet opens where the page's numbers are typed, not on its tabs.
+    if (QWidget* shown = focusWidget(); shown && !qobject_cast<QLineEdit*>(shown))
+        shown->clearFocus();
+    openOnFirstField(*this);
     return QDialog::exec();
 }
 

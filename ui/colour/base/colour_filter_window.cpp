@@ -17,7 +17,8 @@ ColourFilterWindow::ColourFilterWindow(int32_t templateId, CFilterDialog& comman
           previewTimer_.stop();
           previewTick();
       }) {
-    // The command keeps the template's block; the window keeps only its position.
+    // The command keeps the template's block; the window keeps only its position (its own
+    // empty block would wipe the command's out under the same template id).
     remember = 0;
     setWindowTitle(caption);
 }
@@ -113,12 +114,23 @@ bool ColourFilterWindow::resetHasFocus() const {
 
 void ColourFilterWindow::OnOK() {
     previewTimer_.stop();
+    command_.ok = 1;
     CZudDialog::OnOK();
 }
 
 void ColourFilterWindow::OnCancel() {
     previewTimer_.stop();
+    command_.ok = 0;
     CZudDialog::OnCancel();
+}
+
+void ColourFilterWindow::done(int result) {
+    const bool closing = isVisible();
+    CZudDialog::done(result);
+    // The confirmed record goes into the store as the command's block, so that the runner's next
+    // set-up, and the next start of the program, bring it back.
+    if (!closing || !command_.remember || !command_.ok) return;
+    if (DialogDataList* store = dialogStore()) command_.storeDialogData(*store);
 }
 
 int colourEditValue(const QString& text, int low, int high) {

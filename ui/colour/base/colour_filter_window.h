@@ -27,6 +27,8 @@ class ColourFilterWindow : public CZudDialog {
     static constexpr int kPreviewDelayMs = 300;
 
     bool previewPending() const { return previewTimer_.isActive(); }
+    // A confirmed close also stores the command's block when its remember flag is set.
+    void done(int result) override;
 
   protected:
     ColourFilterWindow(int32_t templateId, CFilterDialog& command, const QString& caption,
@@ -60,6 +62,7 @@ class ColourFilterWindow : public CZudDialog {
     // Whether "初期設定" holds the focus (its full reset needs it).
     bool resetHasFocus() const;
 
+    // OK and Cancel set the command's OK flag.
     void OnOK() override;
     void OnCancel() override;
     void stopPreviewTimer() { previewTimer_.stop(); }

@@ -15,6 +15,7 @@
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/dialogs/dialog_item.h"
 #include "ui/dialogs/dialog_placement.h"
+#include "ui/dialogs/first_field_focus.h"
 #include "ui/dialogs/label_mnemonics.h"
 #include "ui/filter_dialogs/base/filter_family_table.h"
 
@@ -142,6 +143,7 @@ void FilterParamDialog::setVisible(bool visible) {
         updateEnabling();
         onInitDialog();
         bindLabelMnemonics(*this);
+        openOnFirstField(*this);
     }
     QDialog::setVisible(visible);
 }

@@ -14,6 +14,7 @@
 #include "ui/controls/spin_custom.h"
 #include "ui/dialogs/dialog_item.h"
 #include "ui/dialogs/dialog_placement.h"
+#include "ui/dialogs/first_field_focus.h"
 #include "ui/filter_dialogs/base/filter_buttons.h"
 #include "ui/filter_dialogs/base/filter_dialog_layout.h"
 #include "ui/filter_dialogs/base/filter_ok_cancel.h"
@@ -245,6 +246,7 @@ void FilterCurveDlg::setVisible(bool visible) {
         create();
         restoreDialogPos(*this, filterDialogStore(), kTemplate);
         onInitDialog();
+        openOnFirstField(*this);
     }
     QDialog::setVisible(visible);
 }

@@ -21,6 +21,7 @@
 #include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/dialogs/dialog_item.h"
 #include "ui/dialogs/dialog_placement.h"
+#include "ui/dialogs/first_field_focus.h"
 #include "ui/filter_dialogs/base/filter_buttons.h"
 #include "ui/filter_dialogs/base/filter_dialog_layout.h"
 #include "ui/filter_dialogs/base/filter_ok_cancel.h"
@@ -175,6 +176,7 @@ void FilterLightingDlg::setVisible(bool visible) {
         create();
         restoreDialogPos(*this, filterDialogStore(), kTemplate);
         onInitDialog();
+        openOnFirstField(*this);
     }
     QDialog::setVisible(visible);
 }

@@ -19,6 +19,7 @@
 #include "tools/params/files/param_file_io.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/dialogs/dialog_item.h"
+#include "ui/dialogs/first_field_focus.h"
 #include "ui/filter_dialogs/base/filter_buttons.h"
 #include "ui/filter_dialogs/base/filter_dialog_layout.h"
 #include "ui/filter_dialogs/base/filter_ok_cancel.h"
@@ -110,6 +111,7 @@ void FilterFractalDlg::setVisible(bool visible) {
         placed_ = true;
         create();
         onInitDialog();
+        openOnFirstField(*this);
     }
     QDialog::setVisible(visible);
 }
