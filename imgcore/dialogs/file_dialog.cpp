@@ -241,7 +241,10 @@ char* W32FileDialog::run(bool save) {
     const QStringList shown = fd->nameFilters();
     if (ofn.filterIndex >= 1 && ofn.filterIndex <= shown.size())
         fd->selectNameFilter(shown[ofn.filterIndex - 1]);
-    if (!ofn.initialDir.empty() && std::filesystem::is_directory(ofn.initialDir))
+    // A remembered folder that cannot be checked now (a loop of links, no search permission, a
+    // name too long) is simply not used: the dialog starts where it would without one.
+    std::error_code unusable;
+    if (!ofn.initialDir.empty() && std::filesystem::is_directory(ofn.initialDir, unusable))
         fd->setDirectory(QString::fromStdString(ofn.initialDir));
     if (ofn.file && *ofn.file) fd->selectFile(QString::fromUtf8(ofn.file));
 
