@@ -18,6 +18,7 @@
 #include "app/io/library_handlers.h"
 #include "app/native/fbitmap_file_io.h"
 #include "app/native/file_io.h"
+#include "app/native/zjx_io.h"
 #include "app_test_support.h"
 #include "imgcore/core/image_lib.h"
 
@@ -259,6 +260,33 @@ TEST_F(LongPathFilesTest, APathWhoseSaveTemporaryCannotBeMadeIsRefusedByName) {
         if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") ++entries;
     ::closedir(listing);
     EXPECT_EQ(entries, 0);
+}
+
+// The native handler names such a path itself when called without the library, in every mode.
+TEST_F(LongPathFilesTest, TheNativeHandlerNamesAPathTooLongInEveryMode) {
+    auto tree = apptest::noiseDocument(8, 8, 8);
+    const std::string target = (folder / (std::string(252, 'n') + ".zjx")).string();
+    for (int32_t mode = 0; mode <= 4; ++mode) {
+        SCOPED_TRACE(mode);
+        FBitmapFileIO record;
+        record.tree = tree.get();
+        record.info.width = tree->width;
+        record.info.height = tree->height;
+        ZJXxIO io;
+        alignas(4) uint8_t options[kZjxSaveOptionSize] = {};
+        auto* info = reinterpret_cast<iIMGIO::DLGINFO*>(options);
+        io.defSaveInfo(kZjxSaveOptionSize, info, 0);
+        setZjxSaveMode(*info, mode);
+        const auto before = filesUnder(folder);
+        try {
+            io.saveFile(target.c_str(), &record, info, 0);
+            ADD_FAILURE() << "saved";
+        } catch (const iXERR& e) {
+            EXPECT_EQ(e.xerr(), IXERR_OPEN);
+            EXPECT_EQ(std::string(e.xmsg() ? e.xmsg() : ""), "ファイル名が長すぎます。\n" + target);
+        }
+        EXPECT_EQ(filesUnder(folder), before);
+    }
 }
 
 }  // namespace
