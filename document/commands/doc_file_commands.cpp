@@ -129,7 +129,7 @@ int saveUnderPath(CZudDoc& doc, SaveWhat what, int32_t recordId, bool showDialog
     if (!writeFileCommand(doc, what, path)) return kCommandCancelled;
     // The document's file now holds less than the document: 上書き保存 has work again.
     if (overOwnFile) doc.SetModifiedFlag(true);
-    if (store && block.size() == kFilePathBlockSize && path.size() < kFilePathBlockSize) {
+    if (store && block.size() >= kFilePathBlockSize && path.size() < block.size()) {
         std::fill(block.begin(), block.end(), uint8_t{0});
         std::memcpy(block.data(), path.data(), path.size());
     }
