@@ -1,5 +1,6 @@
 #include "document/zud_doc.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -31,7 +32,7 @@
 
 namespace {
 
-// The block a recorder step with a text parameter carries.
+// The block a recorder step with a text parameter carries, at least.
 constexpr size_t kTextBlockSize = 260;
 
 uint32_t tickCount() {
@@ -425,8 +426,10 @@ int CZudDoc::runMacroCommand(int32_t code, bool showDialog, bool store, std::spa
 }
 
 void CZudDoc::recordMenuCommandText(int32_t commandId, const std::string& text) {
-    if (text.empty() || text.size() >= kTextBlockSize) return;
-    std::vector<uint8_t> block(kTextBlockSize, 0);
+    if (text.empty()) return;
+    // A path of the block's size or more (the system takes up to 4095 bytes) gets a block long
+    // enough for it and its NUL: the step names the whole file, never a cut one.
+    std::vector<uint8_t> block(std::max(kTextBlockSize, text.size() + 1), 0);
     std::memcpy(block.data(), text.data(), text.size());
     recordMenuCommand(commandId, block.data(), static_cast<int32_t>(block.size()));
 }

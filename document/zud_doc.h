@@ -106,7 +106,7 @@ class CZudDoc : public CDocument {
     // The whole document's canvas becomes the rectangle (current image coordinates) as one undo
     // step, releasing the selection with it; without an engine document only the size is read.
     void resizeCanvas(const DocRect& rect);
-    // Nothing for an empty text or one of 260 bytes or more; the block is 260 bytes.
+    // Nothing for an empty text; the block is 260 bytes, or the text and its NUL when longer.
     void recordMenuCommandText(int32_t commandId, const std::string& text);
 
     // The options of the last successful load into this document, and of its last save; a

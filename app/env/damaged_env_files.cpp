@@ -35,10 +35,11 @@ std::filesystem::path keepDamagedFileAside(const std::filesystem::path& file) {
         std::filesystem::path aside = file;
         aside += kDamagedSuffix;
         if (n > 0) aside += "." + std::to_string(n);
-        // A dangling link counts as taken too.
+        // A dangling link counts as taken too, and so does a name that cannot be checked: only
+        // a name known to be free is renamed to.
         std::error_code ec;
         const auto taken = std::filesystem::symlink_status(aside, ec);
-        if (std::filesystem::exists(taken)) continue;
+        if (taken.type() != std::filesystem::file_type::not_found) continue;
         std::filesystem::rename(file, aside, ec);
         if (ec) return {};
         return aside;

@@ -16,12 +16,12 @@ std::filesystem::path normalizeShellPath(const std::filesystem::path& path) {
 int32_t listFilesByExtension(const std::filesystem::path& folder, const std::string& extension,
                              std::vector<std::string>& names) {
     std::error_code error;
-    std::filesystem::directory_iterator it(folder, error);
-    if (error) return 0;
     const std::string suffix = "." + extension;
     std::vector<std::string> found;
-    for (const std::filesystem::directory_entry& entry : it) {
-        const std::string name = entry.path().filename().string();
+    // Stepped with an error code: an entry that cannot be read ends the listing, not the program.
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
         if (name.size() <= suffix.size()) continue;
         if (strcasecmp(name.c_str() + name.size() - suffix.size(), suffix.c_str()) == 0)
             found.push_back(name);

@@ -12,6 +12,7 @@
 #include "engine/tree/ops/transfer.h"
 #include "imgcore/core/dibmp.h"
 #include "imgcore/core/image_lib.h"
+#include "imgcore/core/path_limits.h"
 #include "platform/compound/compound_file.h"
 #include "platform/files/replacing_file.h"
 
@@ -185,6 +186,8 @@ int ZJXxIO::savePreview(const char*, void*, ImgFileInfo_t*, DIBmp*, int) {
 }
 
 int ZJXxIO::saveFile(const char* path, void* target, DLGINFO* info, int) {
+    // Called without the library too (the probe): a path it cannot write is named, not failed.
+    requireWritablePath(path);
     FBitmapFileIO& record = fileRecordOf(target);
     const int32_t mode = info ? zjxSaveMode(*info) : kZjxSaveNative;
     if (mode == kZjxSaveNative || record.forceNative) return writeNativeFile(path, record);

@@ -133,6 +133,11 @@ SaveTemporary makeSaveTemporary(const fs::path& target) {
     return made;
 }
 
+size_t saveTemporaryPathBytes(const fs::path& target) {
+    const fs::path head = folderOfTarget(target) / temporaryHead(target.filename().string());
+    return head.native().size() + kSavingSuffixLength;
+}
+
 bool isSaveTemporaryOf(std::string_view fileName, std::string_view targetName) {
     if (targetName.empty()) return false;
     const std::string head = temporaryHead(targetName);

@@ -8,6 +8,7 @@
 
 #include <time.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 
@@ -25,6 +26,10 @@ struct SaveTemporary {
 // A new temporary in target's folder (a link is not followed here: pass the real target),
 // with the permissions of a new file (0666 less the umask).
 SaveTemporary makeSaveTemporary(const std::filesystem::path& target);
+
+// The length in bytes of the path of a temporary that makeSaveTemporary makes for target: up to
+// 15 bytes longer than the target's, so a target the system takes may still be too long for it.
+size_t saveTemporaryPathBytes(const std::filesystem::path& target);
 
 // Whether fileName is the name of a save temporary of the file named targetName.
 bool isSaveTemporaryOf(std::string_view fileName, std::string_view targetName);

@@ -16,7 +16,8 @@
 
 namespace {
 
-// The block of a recorded step that names a file: the path, NUL-terminated.
+// The block of a recorded step that names a file: the path, NUL-terminated; a longer path's
+// block is as long as the path and its NUL.
 constexpr size_t kFilePathBlockSize = 260;
 
 enum : int32_t {
@@ -31,9 +32,10 @@ enum : uint32_t { kCmdLayerSave = 33003, kCmdSelectionSave = 33005 };
 // What a save command writes.
 enum class SaveWhat { document, copy, layer, selection };
 
-// The path a block names; none for a block of another size, one without a NUL, or an empty one.
+// The path a block names; none for a block shorter than the path block, one without a NUL, or
+// an empty one.
 std::optional<std::string> fileCommandPathOf(std::span<const uint8_t> block) {
-    if (block.size() != kFilePathBlockSize) return std::nullopt;
+    if (block.size() < kFilePathBlockSize) return std::nullopt;
     const auto end = std::find(block.begin(), block.end(), uint8_t{0});
     if (end == block.end() || end == block.begin()) return std::nullopt;
     return std::string(block.begin(), end);
@@ -127,7 +129,7 @@ int saveUnderPath(CZudDoc& doc, SaveWhat what, int32_t recordId, bool showDialog
     if (!writeFileCommand(doc, what, path)) return kCommandCancelled;
     // The document's file now holds less than the document: 上書き保存 has work again.
     if (overOwnFile) doc.SetModifiedFlag(true);
-    if (store && block.size() == kFilePathBlockSize && path.size() < kFilePathBlockSize) {
+    if (store && block.size() >= kFilePathBlockSize && path.size() < block.size()) {
         std::fill(block.begin(), block.end(), uint8_t{0});
         std::memcpy(block.data(), path.data(), path.size());
     }

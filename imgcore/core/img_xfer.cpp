@@ -516,12 +516,12 @@ DLGOPT* ImgXfer::save(const char* path, iPIXIO& source) {
     if (e.info) before = *e.info;
     std::vector<uint32_t> result;
     try {
-        requireUsablePath(path);
+        requireWritablePath(path);
         if (m_table.isDefault(e))
             throw ImageLIB::Err(IXERR_NO_TYPE, "このファイル形式では保存できません。");
         ImgFileInfo_t info;
         std::memset(static_cast<void*>(&info), 0, sizeof info);
-        std::strcpy(info.fileInfo.path, path);  // it fits: requireUsablePath
+        std::strcpy(info.fileInfo.path, path);  // it fits: requireWritablePath
         if (auto* sink = dynamic_cast<iPIXIO*>(e.io))
             writeImages(e, info, *sink, source, dynamic_cast<iUI*>(&source));
         else

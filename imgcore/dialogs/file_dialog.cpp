@@ -8,10 +8,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 
+#include "imgcore/core/path_limits.h"
 #include "imgcore/core/platform_seams.h"
 #include "imgcore/core/string_list.h"
 #include "imgcore/dialogs/embedded_file_dialog.h"
@@ -177,12 +179,20 @@ bool W32FileDialog::fillNames() {
         }
     }
     out.push_back('\0');
-    if (out.size() > static_cast<size_t>(ofn.maxFile)) {
+    if (out.size() > static_cast<size_t>(ofn.maxFile) && !makeRoomForNames(out.size())) {
         extendedError = FNERR_BUFFERTOOSMALL;
         fileDialog_->reject();
         return false;
     }
     std::memcpy(ofn.file, out.data(), out.size());
+    return true;
+}
+
+bool W32FileDialog::makeRoomForNames(size_t bytes) {
+    if (ofn.file != ownFile_ && ofn.file != largerOwnFile_.data()) return false;
+    largerOwnFile_.assign(bytes, '\0');
+    ofn.file = largerOwnFile_.data();
+    ofn.maxFile = static_cast<int>(bytes);
     return true;
 }
 
@@ -241,7 +251,10 @@ char* W32FileDialog::run(bool save) {
     const QStringList shown = fd->nameFilters();
     if (ofn.filterIndex >= 1 && ofn.filterIndex <= shown.size())
         fd->selectNameFilter(shown[ofn.filterIndex - 1]);
-    if (!ofn.initialDir.empty() && std::filesystem::is_directory(ofn.initialDir))
+    // A remembered folder that cannot be checked now (a loop of links, no search permission, a
+    // name too long) is simply not used: the dialog starts where it would without one.
+    std::error_code unusable;
+    if (!ofn.initialDir.empty() && std::filesystem::is_directory(ofn.initialDir, unusable))
         fd->setDirectory(QString::fromStdString(ofn.initialDir));
     if (ofn.file && *ofn.file) fd->selectFile(QString::fromUtf8(ofn.file));
 
@@ -555,6 +568,25 @@ LRESULT JQFileDialog::onUserMessage(uint32_t m, WPARAM w, LPARAM l) {
         default:
             return 0;
     }
+}
+
+bool JQFileDialog::makeRoomForNames(size_t bytes) {
+    if (!files_ || ofn.file != files_->buffer()) return W32FileDialog::makeRoomForNames(bytes);
+    // The field holds no more than a line edit takes: far below the buffer's int length.
+    if (bytes > size_t(INT_MAX / 2)) return false;
+    files_->resize(static_cast<int>(bytes));
+    if (!files_->buffer()) return false;
+    ofn.file = files_->buffer();
+    ofn.maxFile = files_->size();
+    return true;
+}
+
+bool JQFileDialog::refusedTooLong(const std::string& name, bool save) {
+    const std::string path = fileJoin(folderPath(), name);
+    const char* text = save ? unwritablePathText(path.c_str()) : unusablePathText(path.c_str());
+    if (!text) return false;
+    Notifier::current().show(NoticeKind::Warning, ofn.title.c_str(), text);
+    return true;
 }
 
 int JQFileDialog::showMessage(int code) {

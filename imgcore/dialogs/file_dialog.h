@@ -9,6 +9,7 @@ class QWidget;
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "imgcore/core/dlgopt.h"
 #include "imgcore/core/format_table.h"
@@ -99,6 +100,10 @@ class W32FileDialog : public W32Dialog {
     // The index of the type the filter list shows (-1 without a dialog).
     int shownType() const;
 
+    // Room for `bytes` of chosen names in ofn.file, which may move there; false when the buffer
+    // cannot grow. The dialog's own buffer grows; a caller's only where a subclass knows it.
+    virtual bool makeRoomForNames(size_t bytes);
+
     EmbeddedFileDialog* fileDialog_ = nullptr;
     char ownFile_[260] = {};
 
@@ -112,6 +117,7 @@ class W32FileDialog : public W32Dialog {
     // With OFN_OVERWRITEPROMPT and an existing chosen file: the user's answer to replacing it.
     bool confirmOverwrite();
     bool accepted_ = false;
+    std::vector<char> largerOwnFile_;  // the own buffer once names outgrew ownFile_
 };
 
 class JQFileDialog : public W32FileDialog {
@@ -169,6 +175,10 @@ class JQFileDialog : public W32FileDialog {
     virtual void onFolderNotify(int type, const std::string& folder);
     virtual void onFileNotify(int type, const std::string& path);
     int showMessage(int code);
+    bool makeRoomForNames(size_t bytes) override;
+    // A chosen path the system cannot take (too long, or a name past its limit; for a save its
+    // temporary too) is named in "ファイル名が長すぎます。": true when one was.
+    bool refusedTooLong(const std::string& name, bool save);
 
     void notifyPanels(uint32_t word, const FileNotify* rec);
     void makePanels(iIMGIO::DLGUI* offered[4], iIMGIO::DLGINFO* info, int type, int userParam);
@@ -203,6 +213,7 @@ class JQFileDialog : public W32FileDialog {
     const void* imageDesc_ = nullptr;
     Slot slots_[4];
     HWND owner_ = nullptr;
+    ImageLIB::FileBuf* files_ = nullptr;  // the caller's buffer during runWithFiles
     int count_ = 0, maximum_ = 1, type_ = 0, lastType_ = 0;
     bool open_ = true;
     bool writePosition_ = false;

@@ -60,6 +60,11 @@ void JQFileDialog::prepareRun(const ImageLIB::FileDlg& req, bool open) {
 
 ImageLIB::DLGOPT* JQFileDialog::runWithFiles(ImageLIB::FileDlg& req, ImageLIB::FileBuf& files,
                                              bool save) {
+    files_ = &files;
+    struct Forget {
+        ImageLIB::FileBuf*& files;
+        ~Forget() { files = nullptr; }
+    } forget{files_};
     maximum_ = req.maxFiles;
     if (maximum_ > 1) {
         ofn.flags |= OFN_ALLOWMULTISELECT;
@@ -96,11 +101,15 @@ JQOpenFileDialog::JQOpenFileDialog(const FormatTable& table, ImageLIB::DLGOPT* o
 
 int JQOpenFileDialog::fileOk(int count) {
     count_ = count;
-    if (count >= 0 && count <= maximum_) {
-        notifyPanels(NOTIFY_STOP, nullptr);
-        return 0;
+    if (count < 0 || count > maximum_) return JQFileDialog::fileOk(count);
+    const std::string field = nameFieldText();
+    for (int i = 0; i < count; ++i) {
+        std::string name;
+        parseSpecs(field.c_str(), i, &name);
+        if (refusedTooLong(name, false)) return 1;
     }
-    return JQFileDialog::fileOk(count);
+    notifyPanels(NOTIFY_STOP, nullptr);
+    return 0;
 }
 
 int JQOpenFileDialog::onMakePanels(int type) {
@@ -186,6 +195,7 @@ int JQSaveFileDialog::fileOk(int count) {
         postMessage(WM_USER + 105, WPARAM(type_), MSG_NO_EXTENSION);
         return 1;
     }
+    if (refusedTooLong(first, true)) return 1;
     type_ = typeOfPath(first);
     showType(type_);
     if (table_.isDefault(table_.entries[size_t(type_)])) {

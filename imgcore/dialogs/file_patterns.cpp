@@ -24,7 +24,6 @@ int parseSpecs(const char* names, int index, std::string* name) {
             p = end;
         }
         const size_t len = static_cast<size_t>(end - begin);
-        if (len > MAX_PATH_BYTES - 1) return -1;
         if (len == 0) continue;
         if (count == index && name) name->assign(begin, len);
         ++count;

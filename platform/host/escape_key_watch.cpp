@@ -2,21 +2,15 @@
 
 #include <xcb/xcb.h>
 
-#include <QtGui/qguiapplication_platform.h>
-#include <QGuiApplication>
 #include <QWidget>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/host/window_system_flush.h"
+
 namespace {
 
 constexpr uint32_t kEscapeKeysym = 0xFF1B;
-
-xcb_connection_t* qtConnection() {
-    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 // The key codes that give Esc in the server's keyboard mapping.
 std::vector<xcb_keycode_t> escapeKeycodes(xcb_connection_t* c) {
@@ -90,7 +84,8 @@ class X11EscapeKeyWatch final : public EscapeKeyWatch {
 
 std::unique_ptr<EscapeKeyWatch> watchEscapeKey(const QWidget& window) {
     const QWidget* top = window.window();
-    if (!top || !qtConnection() || !top->testAttribute(Qt::WA_WState_Created)) return nullptr;
+    if (!top || !qtWindowSystemConnection() || !top->testAttribute(Qt::WA_WState_Created))
+        return nullptr;
     // The same server as Qt's: the DISPLAY it was started with.
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (!c || xcb_connection_has_error(c)) {
@@ -100,15 +95,4 @@ std::unique_ptr<EscapeKeyWatch> watchEscapeKey(const QWidget& window) {
     auto watch = std::make_unique<X11EscapeKeyWatch>(c, static_cast<xcb_window_t>(top->winId()));
     if (!watch->grab()) return nullptr;
     return watch;
-}
-
-void flushWindowSystem() {
-    if (xcb_connection_t* c = qtConnection()) xcb_flush(c);
-}
-
-void syncWindowSystem() {
-    xcb_connection_t* c = qtConnection();
-    if (!c) return;
-    // Any request with a reply: the server answers it after everything sent before.
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }

@@ -18,10 +18,3 @@ class EscapeKeyWatch {
 // Watches the window's top level until the watch is deleted; null where the platform offers no
 // way (not X11, no display, the key held by another client's grab).
 std::unique_ptr<EscapeKeyWatch> watchEscapeKey(const QWidget& window);
-
-// Sends what the GUI thread asked of the window system so far (a cursor change, a repaint) to
-// the screen without reading any event.
-void flushWindowSystem();
-// The same, and waits until the window system has done it, so that its answers (the areas a
-// closed menu uncovered) are in the event queue.
-void syncWindowSystem();

@@ -18,6 +18,7 @@
 #include "app/io/library_handlers.h"
 #include "app/native/fbitmap_file_io.h"
 #include "app/native/file_io.h"
+#include "app/native/zjx_io.h"
 #include "app_test_support.h"
 #include "imgcore/core/image_lib.h"
 
@@ -199,6 +200,93 @@ TEST_F(LongPathFilesTest, APathTheSystemCannotOpenIsRefusedByNameAndNothingIsWri
     struct stat st {};
     EXPECT_EQ(::fstatat(dir, "picture.png", &st, 0), -1);
     ::close(dir);
+}
+
+// A save writes a temporary beside its target, 15 bytes longer than the target's path: a target
+// the system takes but whose temporary it cannot is refused by name before anything is written,
+// and the longest that leaves room for it saves.
+TEST_F(LongPathFilesTest, APathWhoseSaveTemporaryCannotBeMadeIsRefusedByName) {
+    auto tree = apptest::noiseDocument(8, 8, 8);
+    // Folders made one level at a time up to `bytes`, its open descriptor kept.
+    std::string deep = folder.string();
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(dir, 0);
+    const size_t folderBytes = PATH_MAX - 1 - 15 - 16;  // "/" and a name of 15 bytes below
+    while (deep.size() < folderBytes) {
+        const size_t left = folderBytes - deep.size() - 1;
+        const std::string level(left > 400 ? 200 : left > 255 ? left / 2 : left, 'd');
+        ASSERT_EQ(::mkdirat(dir, level.c_str(), 0700), 0);
+        const int next = ::openat(dir, level.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(dir);
+        ASSERT_GE(next, 0);
+        dir = next;
+        deep += "/" + level;
+    }
+    ASSERT_EQ(deep.size(), folderBytes);
+    struct Case {
+        std::string name;  // the path: the folder, "/" and the name
+        bool saves;
+    };
+    const Case cases[] = {
+        {"picture_aaa.png", true},  // 4,080 bytes: its temporary has 4,095
+        {"picture_aaa.zjx", true},
+        {"picture_aaaa.png", false},  // 4,081 bytes: its temporary would have 4,096
+        {"picture_aaaa.zjx", false},
+        {std::string(26, 'p') + ".png", false},  // 4,095 bytes: the longest path of all
+    };
+    for (const Case& c : cases) {
+        const std::string target = deep + "/" + c.name;
+        SCOPED_TRACE(target.size());
+        ASSERT_EQ(target.size() >= 4081, !c.saves);
+        std::string text;
+        const int code = saveTree(target, *tree, &text);
+        struct stat st {};
+        const bool written = ::fstatat(dir, c.name.c_str(), &st, 0) == 0;
+        if (c.saves) {
+            EXPECT_EQ(code, 0) << text;
+            EXPECT_TRUE(written);
+            ::unlinkat(dir, c.name.c_str(), 0);
+        } else {
+            EXPECT_EQ(code, IXERR_OPEN);
+            EXPECT_EQ(text, "ファイル名が長すぎます。\n" + target);
+            EXPECT_FALSE(written);
+        }
+    }
+    // Nothing else was left in the folder either.
+    DIR* listing = ::fdopendir(dir);
+    ASSERT_NE(listing, nullptr);
+    int entries = 0;
+    while (const dirent* e = ::readdir(listing))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") ++entries;
+    ::closedir(listing);
+    EXPECT_EQ(entries, 0);
+}
+
+// The native handler names such a path itself when called without the library, in every mode.
+TEST_F(LongPathFilesTest, TheNativeHandlerNamesAPathTooLongInEveryMode) {
+    auto tree = apptest::noiseDocument(8, 8, 8);
+    const std::string target = (folder / (std::string(252, 'n') + ".zjx")).string();
+    for (int32_t mode = 0; mode <= 4; ++mode) {
+        SCOPED_TRACE(mode);
+        FBitmapFileIO record;
+        record.tree = tree.get();
+        record.info.width = tree->width;
+        record.info.height = tree->height;
+        ZJXxIO io;
+        alignas(4) uint8_t options[kZjxSaveOptionSize] = {};
+        auto* info = reinterpret_cast<iIMGIO::DLGINFO*>(options);
+        io.defSaveInfo(kZjxSaveOptionSize, info, 0);
+        setZjxSaveMode(*info, mode);
+        const auto before = filesUnder(folder);
+        try {
+            io.saveFile(target.c_str(), &record, info, 0);
+            ADD_FAILURE() << "saved";
+        } catch (const iXERR& e) {
+            EXPECT_EQ(e.xerr(), IXERR_OPEN);
+            EXPECT_EQ(std::string(e.xmsg() ? e.xmsg() : ""), "ファイル名が長すぎます。\n" + target);
+        }
+        EXPECT_EQ(filesUnder(folder), before);
+    }
 }
 
 }  // namespace

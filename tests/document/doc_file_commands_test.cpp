@@ -208,6 +208,42 @@ TEST_F(DocFileCommands, SaveWithoutAPathNeedsTheDialog) {
     EXPECT_EQ(runFileMacroCommand(fresh, 105, true, false, {}), kCommandCancelled);
 }
 
+// A path of 260 bytes or more travels in a block as long as it and its NUL: such a block plays,
+// and a block handed back takes a new path that fits it, never a cut one.
+TEST_F(DocFileCommands, ALongPathTravelsInABlockOfItsOwnLength) {
+    const fs::path deep = fs::path(folder) / std::string(150, 'd') / std::string(150, 'e');
+    fs::create_directories(deep);
+    const std::string first = (deep / "first.png").string(),
+                      second = (deep / "second.png").string();
+    ASSERT_GE(first.size(), 300u);
+    std::vector<uint8_t> block(first.begin(), first.end());
+    block.push_back(0);
+    EXPECT_EQ(runFileMacroCommand(doc, 104, false, false, block), kCommandDone);
+    EXPECT_TRUE(fs::exists(first));
+    ASSERT_EQ(recordedSteps.size(), 1u);
+    EXPECT_EQ(recordedSteps[0].block, block) << "recorded whole";
+
+    struct Case {
+        size_t blockSize;
+        bool takesIt;
+    };
+    for (const Case& c : {Case{second.size() + 1, true}, Case{260, false}}) {
+        SCOPED_TRACE(c.blockSize);
+        CDocument::setSaveAsPrompt([&](CDocument&) { return second; });
+        std::vector<uint8_t> stored(c.blockSize, 'x');
+        stored.back() = 0;
+        const std::vector<uint8_t> before = stored;
+        EXPECT_EQ(runFileMacroCommand(doc, 104, true, true, stored), kCommandDone);
+        if (c.takesIt) {
+            std::vector<uint8_t> want(second.begin(), second.end());
+            want.push_back(0);
+            EXPECT_EQ(stored, want);
+        } else {
+            EXPECT_EQ(stored, before) << "a path the block cannot hold is not cut into it";
+        }
+    }
+}
+
 TEST_F(DocFileCommands, AFailedSaveKeepsThePreviousFileInEveryFormat) {
     for (const WrittenFormat& f : kWritableFormats) {
         SCOPED_TRACE(f.name);

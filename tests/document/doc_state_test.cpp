@@ -307,12 +307,17 @@ TEST_F(DocState, RecordingClosingAndSaveModified) {
 
     recorded.clear();
     doc.recordMenuCommandText(kCmdLayerLoad, std::string(259, 'a'));
-    doc.recordMenuCommandText(kCmdLayerLoad, std::string(260, 'a'));
+    doc.recordMenuCommandText(kCmdLayerLoad, std::string(260, 'b'));
     doc.recordMenuCommandText(kCmdLayerLoad, "");
-    ASSERT_EQ(recorded.size(), 1u);
+    ASSERT_EQ(recorded.size(), 2u);
     ASSERT_EQ(recorded[0].block.size(), 260u);
     EXPECT_EQ(recorded[0].block[258], 'a');
     EXPECT_EQ(recorded[0].block[259], 0);
+    // A longer text is kept whole, with its NUL.
+    ASSERT_EQ(recorded[1].block.size(), 261u);
+    EXPECT_EQ(std::string(recorded[1].block.begin(), recorded[1].block.end() - 1),
+              std::string(260, 'b'));
+    EXPECT_EQ(recorded[1].block.back(), 0);
 
     recorded.clear();
     playing = true;

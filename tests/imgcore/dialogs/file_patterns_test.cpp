@@ -7,7 +7,8 @@
 #include <string>
 
 TEST(FileSpecs, ParseSpecsCountsAndPicksNames) {
-    const std::string longName(260, 'x'), longestName(259, 'y');
+    // Length is no reason to refuse a name here: the path it makes is checked on its own.
+    const std::string longName(260, 'x'), pastThePathLimit(5000, 'y');
     struct Case {
         std::string names;
         int index, count;
@@ -22,8 +23,9 @@ TEST(FileSpecs, ParseSpecsCountsAndPicksNames) {
         {"\"a.jpg\" rest of it", 1, 2, "rest of it"},
         {"", 0, 0, ""},
         {"   ", 0, 0, ""},
-        {longName, 0, -1, ""},
-        {longestName, 0, 1, longestName.c_str()},
+        {longName, 0, 1, longName.c_str()},
+        {pastThePathLimit, 0, 1, pastThePathLimit.c_str()},
+        {"\"" + longName + "\" \"b.png\"", 0, 2, longName.c_str()},
         {"\"a.jpg\" \"b.jpg\"", 5, 2, ""},  // no such position
     };
     for (const Case& c : cases) {

@@ -1,6 +1,6 @@
 // 上書き保存 while a recorder records, in the running program: a save over the document's own file
 // is recorded as 上書き保存 (103); one that went on as 名前を付けて保存 is recorded as that (104)
-// with the file it wrote, and plays back as a save to that file.
+// with the whole path of the file it wrote, however long, and plays back as a save to that file.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -81,39 +81,57 @@ TEST_F(SaveAsRecording, ASaveThatWentOnAsSaveAsIsRecordedAsSaveAsWithItsFile) {
     UZudEleMacro* book = recorderBook();
     ASSERT_TRUE(book);
     MacroBookList& list = book->rows().list();
-    book->runCommand(kMacroNewRecorder);
-    ASSERT_FALSE(list.recorders.empty());
-    CMacro& made = *list.recorders.back();
+    // A path of the step's block size or more (in folders whose names together pass it) is
+    // recorded whole too.
+    const fs::path deep = files() / std::string(120, 'd') / std::string(120, 'e');
+    fs::create_directories(deep);
+    struct Case {
+        fs::path chosen;
+        size_t blockSize;
+    };
+    const Case cases[] = {
+        {files() / "b.png", kPathBlockSize},
+        {deep / "b.png", (deep / "b.png").string().size() + 1},
+    };
+    ASSERT_GE(cases[1].chosen.string().size(), kPathBlockSize);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.string().size());
+        stopTexts().clear();
+        book->runCommand(kMacroNewRecorder);
+        ASSERT_FALSE(list.recorders.empty());
+        CMacro& made = *list.recorders.back();
 
-    // Over its own file: 上書き保存.
-    doc->SetModifiedFlag(true);
-    EXPECT_TRUE(app->m_pMainWnd->routeCommand(kFileSave));
-    // A file the library cannot write (it reads PSD only): the save goes on as Save As.
-    doc->SetPathName((files() / "a.psd").string());
-    doc->SetModifiedFlag(true);
-    const fs::path chosen = files() / "b.png";
-    CDocument::setSaveAsPrompt([&chosen](CDocument&) { return chosen.string(); });
-    EXPECT_TRUE(app->m_pMainWnd->routeCommand(kFileSave));
-    EXPECT_EQ(stopTexts(), std::vector<std::string>{kNoWritableFormatText});
-    EXPECT_EQ(doc->GetPathName(), chosen.string());
-    book->rows().stopRecording();
+        // Over its own file: 上書き保存.
+        doc->SetPathName(picture.string());
+        doc->SetModifiedFlag(true);
+        EXPECT_TRUE(app->m_pMainWnd->routeCommand(kFileSave));
+        // A file the library cannot write (it reads PSD only): the save goes on as Save As.
+        doc->SetPathName((files() / "a.psd").string());
+        doc->SetModifiedFlag(true);
+        const fs::path chosen = c.chosen;
+        CDocument::setSaveAsPrompt([&chosen](CDocument&) { return chosen.string(); });
+        EXPECT_TRUE(app->m_pMainWnd->routeCommand(kFileSave));
+        EXPECT_EQ(stopTexts(), std::vector<std::string>{kNoWritableFormatText});
+        EXPECT_EQ(doc->GetPathName(), chosen.string());
+        book->rows().stopRecording();
 
-    ASSERT_EQ(made.steps.size(), 2u);
-    EXPECT_EQ(made.steps[0]->command()->getCode(), kRecordedSave);
-    EXPECT_EQ(made.steps[0]->command()->paramLength(), 0);
-    const CMacroBase& saveAs = *made.steps[1]->command();
-    EXPECT_EQ(saveAs.getCode(), kRecordedSaveAs);
-    ASSERT_EQ(saveAs.params().size(), kPathBlockSize);
-    EXPECT_EQ(pathOf(saveAs.params()), chosen.string());
+        ASSERT_EQ(made.steps.size(), 2u);
+        EXPECT_EQ(made.steps[0]->command()->getCode(), kRecordedSave);
+        EXPECT_EQ(made.steps[0]->command()->paramLength(), 0);
+        const CMacroBase& saveAs = *made.steps[1]->command();
+        EXPECT_EQ(saveAs.getCode(), kRecordedSaveAs);
+        ASSERT_EQ(saveAs.params().size(), c.blockSize);
+        EXPECT_EQ(pathOf(saveAs.params()), chosen.string());
 
-    // Played on a changed document that has another file: it writes the recorded file.
-    fs::remove(chosen);
-    doc->SetPathName((files() / "c.png").string());
-    doc->SetModifiedFlag(true);
-    std::vector<uint8_t> block(saveAs.params().begin(), saveAs.params().end());
-    EXPECT_EQ(doc->runMacroCommand(kRecordedSaveAs, false, false, block), 1);
-    EXPECT_TRUE(fs::exists(chosen));
-    EXPECT_FALSE(fs::exists(files() / "c.png"));
+        // Played on a changed document that has another file: it writes the recorded file.
+        fs::remove(chosen);
+        doc->SetPathName((files() / "c.png").string());
+        doc->SetModifiedFlag(true);
+        std::vector<uint8_t> block(saveAs.params().begin(), saveAs.params().end());
+        EXPECT_EQ(doc->runMacroCommand(kRecordedSaveAs, false, false, block), 1);
+        EXPECT_TRUE(fs::exists(chosen));
+        EXPECT_FALSE(fs::exists(files() / "c.png"));
+    }
 }
 
 }  // namespace

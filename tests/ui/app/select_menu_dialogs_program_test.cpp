@@ -200,9 +200,9 @@ struct MattingCase {
     const char* name;
     int radio;
     const char* width;  // typed when not empty
-    // the pixels whose colour is the matte and which lie where the choice works, by the Part's
-    // own rules: white or black on the half-covered samples, or a fringe of the width (the
-    // covered area's outline peeled that many times) against black
+    // the pixels whose colour is the matte and which lie where the choice works, worked out here
+    // from the picture: white or black on the half-covered samples, or a fringe of the width
+    // (the covered area's outline peeled that many times) against black
     bool (*removed)(int x, int y);
     std::vector<int32_t> block;  // width, mode, target
 };
@@ -375,7 +375,7 @@ bool in(JQ::FBitmapRoot& root, int32_t x, int32_t y) {
 
 // 境界をぼかす, 境界線, 拡張 and 縮小 over a rectangle: a number out of range is refused with
 // the framework's message and the dialog stays; the number taken reaches the selection, counted
-// from the rectangle's edges as the Parts give them; each is recorded with its block.
+// from the rectangle's edges as each command defines its amount; each is recorded with its block.
 TEST_F(SelectMenuDialogsProgram, TheAmountDialogsTakeTheirNumbersToTheSelection) {
     const AmountCase cases[] = {
         {"feather 6",

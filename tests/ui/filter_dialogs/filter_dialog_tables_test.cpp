@@ -80,7 +80,7 @@ struct OpenDialog {
     }
 };
 
-// What the dialog stores, as the Part gives it: a whole number or a radius.
+// What the dialog stores, in the form its record keeps: a whole number or a radius.
 struct Stored {
     double value;
     bool real;

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "engine/filter/plugin/runner/runner_module.h"
+#include "platform/host/window_system_flush.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/filter/plugin/filter_ps_plugin.h"
 #include "engine/pinsel/compose_filter.h"
 #include "engine/pinsel/paint.h"
+#include "platform/host/window_system_flush.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/view/filter/one_shot_filters.h"
 #include "ui/view/filter/plugin_escape.h"
