@@ -3,8 +3,12 @@
 #include "imgcore/core/jqw32lib.h"
 
 bool ensureImageLibrary() {
-    static const bool started =
-        JQW32LIB::Init("Lumicraft", "Corvane Lumicraft", JQW32LIB::INTERFACE_VERSION);
+    // Null names leave the ones the program's start gave; a start of its own (a probe, a test
+    // without the program) gives the same names.
+    static const bool started = JQW32LIB::appTitle()[0] != 0
+                                    ? JQW32LIB::Init(nullptr, nullptr, JQW32LIB::INTERFACE_VERSION)
+                                    : JQW32LIB::Init(kImageLibraryAppName, kImageLibraryAppTitle,
+                                                     JQW32LIB::INTERFACE_VERSION);
     if (!started) return false;
     if (!ImageLIB::defaultOpenFileDLGOPT || !ImageLIB::defaultSaveFileDLGOPT) {
         FBitmapFileIO record;

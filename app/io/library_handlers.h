@@ -21,6 +21,13 @@ class NativeHandlerList {
     ImageLIB::FileIO list;
 };
 
-// Starts the library (once) and makes its default options with the native handler listed,
-// unless options were made already. False when the library refused to start.
+// The names the program starts the library with: the title is what the EPS writer records as
+// the creating application and what the JPEG writer receives as its comment.
+inline constexpr char kImageLibraryAppName[] = "Lumicraft";
+inline constexpr char kImageLibraryAppTitle[] = "Corvane Lumicraft Ver1.0";
+
+// Makes sure the library was started and makes its default options with the native handler
+// listed, unless options were made already. A library the program started keeps its names
+// (only the version is checked); otherwise it is started with the program's names. False when
+// the library refused to start.
 bool ensureImageLibrary();

@@ -25,7 +25,7 @@ std::unique_ptr<GlobalBlock> toGlobalDib(FBitmap& tree, const RgbTiles* backgrou
                                          int32_t resolution);
 
 // Width, height, resolution (dots per inch) and bit count of a DIB; null outputs are skipped.
-// False for a null block.
+// The height is the picture's, positive also for rows stored top-down. False for a null block.
 bool dibInfo(const GlobalBlock* dib, int32_t* width, int32_t* height, int32_t* resolution,
              int32_t* bitCount);
 

@@ -187,7 +187,11 @@ bool dibInfo(const GlobalBlock* dib, int32_t* width, int32_t* height, int32_t* r
     if (!readDibHeader(dib, bytes)) return false;
     const DibHeader h = DibHeader::parse(bytes);
     if (width) *width = h.width;
-    if (height) *height = h.height;
+    // A top-down DIB stores its height negated; its picture is as tall either way.
+    if (height)
+        *height = h.height < 0
+                      ? static_cast<int32_t>(std::min<int64_t>(-int64_t{h.height}, INT32_MAX))
+                      : h.height;
     if (resolution) *resolution = infoDpiFromPixelsPerMeter(h.xPelsPerMeter);
     if (bitCount) *bitCount = h.bitCount;
     return true;

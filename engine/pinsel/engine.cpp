@@ -789,7 +789,7 @@ bool Engine::renderClipboardFormat() {
     if (clipboardCopies.count > 0) {
         try {
             JQGlobal::Env* env = JQGlobal::environment();
-            if (env) env->copyImage2(clipboardCopies[0]);
+            if (env) env->copyImage2(clipboardCopies[0], clipboardResolution);
             done = env != nullptr;
         } catch (Err) {
             flushUndo();
@@ -804,7 +804,7 @@ bool Engine::renderAllClipboardFormats(void* window) {
     if (clipboardCopies.count > 0) {
         try {
             JQGlobal::Env* env = JQGlobal::environment();
-            done = env && env->copyImage(clipboardCopies[0], window, true);
+            done = env && env->copyImage(clipboardCopies[0], clipboardResolution, window, true);
         } catch (Err) {
             flushUndo();
         }

@@ -296,7 +296,7 @@ bool Engine::copy(DocImageState* doc, void* window) {
         clipboardResolution = documentResolution(doc);
         clipboardSources.add(target);
         clipboardCopies.add(c.release());
-        if (window && env) env->copyImage(nullptr, window, true);
+        if (window && env) env->copyImage(nullptr, clipboardResolution, window, true);
         return true;
     }
     editDropCopies(*this);
@@ -306,7 +306,7 @@ bool Engine::copy(DocImageState* doc, void* window) {
         if (!f || !f->visible) continue;
         clipboardSources.add(f->parent);
         clipboardCopies.add(editCopyLayer(*f));
-        if (window && env) env->copyImage(nullptr, window, true);
+        if (window && env) env->copyImage(nullptr, clipboardResolution, window, true);
     }
     return true;
 }

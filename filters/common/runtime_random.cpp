@@ -4,24 +4,37 @@
 
 namespace {
 
-std::atomic<uint32_t> runtimeRandomFirstState{1};
-thread_local uint32_t runtimeRandomThreadState = runtimeRandomFirstState.load();
+// Where the last thread that drew left the sequence: the next thread starts there.
+std::atomic<uint32_t> runtimeRandomCarried{1};
+
+// One thread's generator, made at the thread's first use of it; a finished thread (a filter
+// run's worker is joined before the next one starts) hands its state on.
+struct ThreadGenerator {
+    uint32_t state = runtimeRandomCarried.load();
+    ThreadGenerator() = default;
+    ThreadGenerator(const ThreadGenerator&) = delete;
+    ThreadGenerator& operator=(const ThreadGenerator&) = delete;
+    ~ThreadGenerator() { runtimeRandomCarried.store(state); }
+};
+
+thread_local ThreadGenerator runtimeRandomThread;
 
 }  // namespace
 
 int32_t runtimeRandom() {
-    runtimeRandomThreadState = runtimeRandomThreadState * 214013u + 2531011u;
-    return static_cast<int32_t>((runtimeRandomThreadState >> 16) & 0x7FFF);
+    uint32_t& state = runtimeRandomThread.state;
+    state = state * 214013u + 2531011u;
+    return static_cast<int32_t>((state >> 16) & 0x7FFF);
 }
 
 void seedRuntimeRandom(uint32_t state) {
-    runtimeRandomThreadState = state;
+    runtimeRandomThread.state = state;
 }
 
 uint32_t runtimeRandomState() {
-    return runtimeRandomThreadState;
+    return runtimeRandomThread.state;
 }
 
 void setRuntimeRandomFirstState(uint32_t state) {
-    runtimeRandomFirstState.store(state);
+    runtimeRandomCarried.store(state);
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The effect engines' random numbers: one generator per thread, so a preview thread and the
-// final run draw the same sequence. Every new thread starts at state 1; an engine that wants
-// another sequence seeds it (from the time, a counter or its record) when its run starts.
+// The effect engines' random numbers. Each thread draws from its own state, so the
+// user-interface thread's draws never disturb a run on the filter worker. A thread takes up the
+// state the last thread that drew left behind, and hands its own back when it ends: every run
+// starts on a new worker thread, and an engine that does not seed continues the sequence of the
+// run before it, so two runs differ. At program start the state is 1. An engine that wants its
+// own sequence seeds it (from the time, a counter or its record) when its run starts.
 
 #include <cstdint>
 
@@ -11,6 +14,6 @@ int32_t runtimeRandom();
 void seedRuntimeRandom(uint32_t state);
 // This thread's state (tests and the probe compare runs with it).
 uint32_t runtimeRandomState();
-// The state threads started from now on begin with (1 unless a test or the probe says
-// otherwise, to repeat a run whose worker thread it does not start itself).
+// The state the next thread to draw starts from (tests and the probe repeat a run whose worker
+// thread they do not start themselves).
 void setRuntimeRandomFirstState(uint32_t state);

@@ -251,8 +251,9 @@ void describeDib(pixmap_t& pm, BITMAPINFO* dib, int colours) {
     const BITMAPINFOHEADER& h = dib->bmiHeader;
     const int b = h.biBitCount;
     const int model = b <= 8 ? PIXMODEL_INDEXED : PIXMODEL_RGB;
-    const int bps = b <= 8 ? b : b == 16 ? 5 : b <= 32 ? 8 : 16;
-    const int spp = b <= 8 ? 1 : b == 16 ? 3 : b / bps;
+    // Samples are counted in whole bytes above 8 bits: a 16-bit DIB is two 8-bit samples.
+    const int bps = b <= 8 ? b : b <= 32 ? 8 : 16;
+    const int spp = b <= 8 ? 1 : b / bps;
     const int width = h.biWidth;
     const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     describe(pm, model, width, height, b, bps, spp, std::min(colours, 256));

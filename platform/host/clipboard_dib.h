@@ -15,8 +15,9 @@ class FBitmap;
 // The conversions the clipboard needs; the display code installs them, tests install fakes.
 // A missing conversion offers or reads no image.
 struct ClipboardDibCodec {
-    // Packed DIB (header, table, rows) of the bitmap flattened over opaque white.
-    std::vector<uint8_t> (*toDib)(FBitmap& bitmap) = nullptr;
+    // Packed DIB (header, table, rows) of the bitmap flattened over opaque white, carrying the
+    // resolution in dots per inch (below 1: the clipboard's default).
+    std::vector<uint8_t> (*toDib)(FBitmap& bitmap, int32_t dpi) = nullptr;
     // A new bitmap (owned by the caller) from a packed DIB; null when it cannot be read.
     FBitmap* (*fromDib)(std::span<const uint8_t> dib) = nullptr;
     // Width, height and resolution in dots per inch of a packed DIB; false when unreadable.

@@ -7,11 +7,10 @@ namespace JQ {
 
 namespace {
 
-std::vector<uint8_t> copyOverWhite(FBitmap& bitmap) {
+std::vector<uint8_t> copyOverWhite(FBitmap& bitmap, int32_t dpi) {
     RgbTiles white;
     white.reset(0xFFFF, 0xFFFF, 0xFFFF);
-    // Resolution 0: the clipboard's default of 2834 pixels per metre.
-    std::unique_ptr<GlobalBlock> dib = toGlobalDib(bitmap, &white, 0);
+    std::unique_ptr<GlobalBlock> dib = toGlobalDib(bitmap, &white, dpi);
     return dib ? std::move(*dib) : std::vector<uint8_t>{};
 }
 

@@ -179,13 +179,13 @@ void WGlobalEnv::setPromisedBitmapSource(std::function<FBitmap*()> source) {
     promisedBitmap_ = std::move(source);
 }
 
-QByteArray WGlobalEnv::renderBmp(FBitmap& bitmap) {
+QByteArray WGlobalEnv::renderBmp(FBitmap& bitmap, int32_t resolution) {
     if (!fitsClipboard(bitmap.width, bitmap.height)) {
         showInfo(kImageTooLarge);
         return {};
     }
     if (!codec_.toDib) return {};
-    const std::vector<uint8_t> dib = codec_.toDib(bitmap);
+    const std::vector<uint8_t> dib = codec_.toDib(bitmap, resolution);
     return dib.empty() ? QByteArray() : bmpFileFromDib(dib);
 }
 
@@ -195,17 +195,17 @@ bool WGlobalEnv::clipboardHasImage() {
     return data && (data->hasFormat(DelayedDibMimeData::kBmpMime) || data->hasImage());
 }
 
-bool WGlobalEnv::copyImage(FBitmap* bitmap, void*, bool markAsOwn) {
+bool WGlobalEnv::copyImage(FBitmap* bitmap, int32_t resolution, void*, bool markAsOwn) {
     QClipboard* board = clipboard();
     if (!board) return false;
     auto data = std::make_unique<DelayedDibMimeData>();
     if (bitmap) {
-        const QByteArray bmp = renderBmp(*bitmap);
+        const QByteArray bmp = renderBmp(*bitmap, resolution);
         if (!bmp.isEmpty()) data->setRenderedDib(bmp);
     } else {
-        data->promiseDib([this](DelayedDibMimeData& target) {
+        data->promiseDib([this, resolution](DelayedDibMimeData& target) {
             renderTarget_ = &target;
-            copyImage2(promisedBitmap_ ? promisedBitmap_() : nullptr);
+            copyImage2(promisedBitmap_ ? promisedBitmap_() : nullptr, resolution);
             renderTarget_ = nullptr;
         });
     }
@@ -214,9 +214,9 @@ bool WGlobalEnv::copyImage(FBitmap* bitmap, void*, bool markAsOwn) {
     return true;
 }
 
-void WGlobalEnv::copyImage2(FBitmap* bitmap) {
+void WGlobalEnv::copyImage2(FBitmap* bitmap, int32_t resolution) {
     if (!bitmap) return;
-    const QByteArray bmp = renderBmp(*bitmap);
+    const QByteArray bmp = renderBmp(*bitmap, resolution);
     if (bmp.isEmpty()) return;
     if (renderTarget_) {
         renderTarget_->setRenderedDib(bmp);

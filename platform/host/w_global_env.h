@@ -39,8 +39,8 @@ class WGlobalEnv : public JQGlobal::Env {
     int32_t mapKey(int32_t virtualKey) override;
     bool clipboardHasImage() override;
     FBitmap* pasteImage(void* window) override;
-    bool copyImage(FBitmap* bitmap, void* window, bool markAsOwn) override;
-    void copyImage2(FBitmap* bitmap) override;
+    bool copyImage(FBitmap* bitmap, int32_t resolution, void* window, bool markAsOwn) override;
+    void copyImage2(FBitmap* bitmap, int32_t resolution) override;
     bool clipboardImageInfo(void* window, int32_t* width, int32_t* height,
                             int32_t* resolution) override;
     void createFont(const char* face, int32_t height, bool italic, int32_t segmentLength) override;
@@ -55,7 +55,8 @@ class WGlobalEnv : public JQGlobal::Env {
     bool mainWindowSourceInstalled() const { return qtBoxes_.mainWindowSourceInstalled(); }
     void setDibCodec(const ClipboardDibCodec& codec) { codec_ = codec; }
     // Gives the bitmap a promised clipboard image is rendered from (the painting engine's
-    // current copy); asked when a reader wants the image.
+    // current copy); asked when a reader wants the image, which carries the resolution the
+    // promise was made with.
     void setPromisedBitmapSource(std::function<FBitmap*()> source);
     bool promisedBitmapSourceInstalled() const { return static_cast<bool>(promisedBitmap_); }
     // Caps Lock's toggle state; Qt has no portable query, so the program installs one.
@@ -72,9 +73,9 @@ class WGlobalEnv : public JQGlobal::Env {
   private:
     QClipboard* clipboard() const;
     bool inform(const QString& title, const char* text, MessageBoxes::Buttons buttons);
-    // "image/bmp" bytes of the bitmap, or empty when it is too large (the user is told) or
-    // there is no conversion.
-    QByteArray renderBmp(FBitmap& bitmap);
+    // "image/bmp" bytes of the bitmap at the resolution (dots per inch), or empty when it is
+    // too large (the user is told) or there is no conversion.
+    QByteArray renderBmp(FBitmap& bitmap, int32_t resolution);
 
     QtMessageBoxes qtBoxes_;
     MessageBoxes* boxes_;

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ struct FakeDibCodec {
     static inline int toDibCalls = 0;
     static inline int fromDibCalls = 0;
     static inline int infoCalls = 0;
+    static inline int32_t lastDpi = -1;
     static inline std::vector<uint8_t> lastRead;
 
     static void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
@@ -40,8 +42,9 @@ struct FakeDibCodec {
         put32(b, 28, 2835);
         return b;
     }
-    static std::vector<uint8_t> toDib(JQ::FBitmap& bitmap) {
+    static std::vector<uint8_t> toDib(JQ::FBitmap& bitmap, int32_t dpi) {
         ++toDibCalls;
+        lastDpi = dpi;
         auto b = header(bitmap.width, bitmap.height);
         b.resize(40 + static_cast<size_t>((bitmap.width * 3 + 3) / 4 * 4 * bitmap.height), 0x80);
         return b;
@@ -78,6 +81,7 @@ class HostClipboard : public ::testing::Test {
   protected:
     void SetUp() override {
         FakeDibCodec::toDibCalls = FakeDibCodec::fromDibCalls = FakeDibCodec::infoCalls = 0;
+        FakeDibCodec::lastDpi = -1;
         env.setDibCodec(FakeDibCodec::codec());
         QGuiApplication::clipboard()->clear();
     }
@@ -144,7 +148,7 @@ TEST(ClipboardBmpFile, FileHeaderBeforePackedDib) {
 
 TEST_F(HostClipboard, TooLargeIsRefusedWithMessageButMarkedAsOwn) {
     const auto big = plane(2230, 2500);
-    EXPECT_TRUE(env.copyImage(big.get(), nullptr, true));
+    EXPECT_TRUE(env.copyImage(big.get(), 0, nullptr, true));
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], QString::fromUtf8(JQ::WGlobalEnv::kImageTooLarge));
     EXPECT_FALSE(board().hasFormat("image/bmp"));
@@ -152,7 +156,7 @@ TEST_F(HostClipboard, TooLargeIsRefusedWithMessageButMarkedAsOwn) {
     EXPECT_EQ(FakeDibCodec::toDibCalls, 0);
 
     const auto fits = plane(2000, 2500);
-    EXPECT_TRUE(env.copyImage(fits.get(), nullptr, false));
+    EXPECT_TRUE(env.copyImage(fits.get(), 0, nullptr, false));
     EXPECT_EQ(boxes.texts.size(), 1u);
     const QByteArray file = board().data("image/bmp");
     EXPECT_EQ(file.size(), 14 + 40 + 6000 * 2500);
@@ -166,7 +170,7 @@ TEST_F(HostClipboard, PromisedImageRendersOnRequestAndOwnCopyDoesNotPaste) {
         ++asked;
         return bitmap.get();
     });
-    EXPECT_TRUE(env.copyImage(nullptr, nullptr, true));
+    EXPECT_TRUE(env.copyImage(nullptr, 0, nullptr, true));
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(env.clipboardHasImage());
     EXPECT_EQ(env.pasteImage(nullptr), nullptr);
@@ -200,7 +204,7 @@ TEST_F(HostClipboard, ForeignImagePastesAndItsInfoIsReadOncePerChange) {
     EXPECT_EQ(FakeDibCodec::lastRead, FakeDibCodec::header(7, 9));
 
     // Our own copy replaces it: no foreign image any more.
-    EXPECT_TRUE(env.copyImage(nullptr, nullptr, true));
+    EXPECT_TRUE(env.copyImage(nullptr, 0, nullptr, true));
     EXPECT_FALSE(env.clipboardImageInfo(nullptr, &w, &h, &dpi));
     EXPECT_EQ(FakeDibCodec::infoCalls, 1);
 }
@@ -221,7 +225,7 @@ TEST_F(HostClipboard, EmptyClipboardOffersNothing) {
     EXPECT_EQ(env.pasteImage(nullptr), nullptr);
     int32_t w = -1;
     EXPECT_FALSE(env.clipboardImageInfo(nullptr, &w, nullptr, nullptr));
-    env.copyImage2(nullptr);
+    env.copyImage2(nullptr, 0);
     EXPECT_EQ(FakeDibCodec::toDibCalls, 0);
 }
 
@@ -234,7 +238,7 @@ TEST_F(HostClipboard, DisplayCodecCopiesAndPastesTheSamePicture) {
     const auto picture = plane(5, 3);
     picture->putPixelChecked({1, 2}, 0x4040, false);
     picture->putPixelChecked({4, 0}, 0xFFFF, false);
-    ASSERT_TRUE(env.copyImage(picture.get(), nullptr, false));
+    ASSERT_TRUE(env.copyImage(picture.get(), 0, nullptr, false));
 
     int32_t w = 0, h = 0, dpi = 0;
     EXPECT_TRUE(env.clipboardImageInfo(nullptr, &w, &h, &dpi));
@@ -249,4 +253,29 @@ TEST_F(HostClipboard, DisplayCodecCopiesAndPastesTheSamePicture) {
         for (int x = 0; x < 5; ++x)
             EXPECT_EQ(pasted->getPixel({x, y}) >> 8, picture->getPixel({x, y}) >> 8)
                 << x << "," << y;
+}
+
+// A copy carries the resolution it was made with, rendered at once or promised: trunc(dpi x
+// 39.36111) pixels per metre at BMP file bytes 38..45, 2834 below 1 dpi.
+TEST_F(HostClipboard, DisplayCodecWritesTheCopysResolution) {
+    env.setDibCodec(JQ::displayDibCodec());
+    const auto picture = plane(4, 2);
+    auto pelsPerMetre = [](const QByteArray& file) {
+        EXPECT_GE(file.size(), 46);
+        const auto* b = reinterpret_cast<const uint8_t*>(file.constData());
+        return std::pair{FakeDibCodec::get32({b, 46}, 38), FakeDibCodec::get32({b, 46}, 42)};
+    };
+    struct Case {
+        int32_t dpi;
+        uint32_t ppm;
+    };
+    for (const Case c : {Case{300, 11808}, Case{72, 2833}, Case{0, 2834}, Case{-5, 2834}}) {
+        ASSERT_TRUE(env.copyImage(picture.get(), c.dpi, nullptr, false));
+        EXPECT_EQ(pelsPerMetre(board().data("image/bmp")), std::pair(c.ppm, c.ppm)) << c.dpi;
+
+        env.setPromisedBitmapSource([&] { return picture.get(); });
+        ASSERT_TRUE(env.copyImage(nullptr, c.dpi, nullptr, true));
+        EXPECT_EQ(pelsPerMetre(board().data("image/bmp")), std::pair(c.ppm, c.ppm))
+            << "promised at " << c.dpi;
+    }
 }

@@ -15,6 +15,7 @@
 #include "app/env/damaged_env_files.h"
 #include "app/env/program_folder.h"
 #include "app/io/device_sinks.h"
+#include "app/io/library_handlers.h"
 #include "app/native/fbitmap_file_io.h"
 #include "app/native/file_io.h"
 #include "app/native/page_setup_defaults.h"
@@ -316,7 +317,7 @@ bool CZudApp::InitInstance() {
     // 4-5: the image library and its remembered file-dialog options. What it says and asks
     // (its version message first) goes to message boxes over the active window.
     libraryNotifier_ = std::make_unique<QtNotifierInstall>();
-    if (!JQW32LIB::Init("Lumicraft", "Corvane Lumicraft Ver1.0", JQW32LIB::INTERFACE_VERSION))
+    if (!JQW32LIB::Init(kImageLibraryAppName, kImageLibraryAppTitle, JQW32LIB::INTERFACE_VERSION))
         return false;
     libraryStarted_ = true;
     readOptionFiles();

@@ -86,14 +86,9 @@ bool CCacheView::release(bool resetOptions) {
 bool CCacheView::setAlternateTree(JQ::FBitmap* tree) {
     dropCache(alternateCache_, alternateTree_);
     if (!tree) {
-        JQ::FBitmap* image = mainTree_;
-        // Keeps the linked path and stroke view across the rebuild of the main cache.
-        const void* linked = linkedObject_;
-        JQ::FBitmap* stroke = strokeView_;
-        build(image, false);
-        linkedObject_ = linked;
-        strokeView_ = stroke;
-        if (mainCache_ && strokeOverlay_) mainCache_->setStrokeView(strokeView_);
+        // The main cache is built afresh, which forgets the linked object and the stroke view
+        // like every release: their users hand them again.
+        build(mainTree_, false);
         return true;
     }
     alternateTree_ = tree;

@@ -61,10 +61,10 @@ bool JQGlobal::Env::clipboardHasImage() {
 FBitmap* JQGlobal::Env::pasteImage(void*) {
     return nullptr;
 }
-bool JQGlobal::Env::copyImage(FBitmap*, void*, bool) {
+bool JQGlobal::Env::copyImage(FBitmap*, int32_t, void*, bool) {
     return false;
 }
-void JQGlobal::Env::copyImage2(FBitmap*) {}
+void JQGlobal::Env::copyImage2(FBitmap*, int32_t) {}
 bool JQGlobal::Env::clipboardImageInfo(void*, int32_t*, int32_t*, int32_t*) {
     return false;
 }

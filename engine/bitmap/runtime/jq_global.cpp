@@ -115,11 +115,11 @@ bool JQGlobal::clipboardHasImage() {
 FBitmap* JQGlobal::pasteImage(void* window) {
     return g_environment ? g_environment->pasteImage(window) : nullptr;
 }
-bool JQGlobal::copyImage(FBitmap* bitmap, void* window, bool markAsOwn) {
-    return g_environment ? g_environment->copyImage(bitmap, window, markAsOwn) : false;
+bool JQGlobal::copyImage(FBitmap* bitmap, int32_t resolution, void* window, bool markAsOwn) {
+    return g_environment ? g_environment->copyImage(bitmap, resolution, window, markAsOwn) : false;
 }
-void JQGlobal::copyImage2(FBitmap* bitmap) {
-    if (g_environment) g_environment->copyImage2(bitmap);
+void JQGlobal::copyImage2(FBitmap* bitmap, int32_t resolution) {
+    if (g_environment) g_environment->copyImage2(bitmap, resolution);
 }
 bool JQGlobal::clipboardImageInfo(void* window, int32_t* width, int32_t* height,
                                   int32_t* resolution) {

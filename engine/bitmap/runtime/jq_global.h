@@ -69,8 +69,8 @@ class JQGlobal {
     static int32_t mapKey(int32_t virtualKey);
     static bool clipboardHasImage();
     static FBitmap* pasteImage(void* window);
-    static bool copyImage(FBitmap* bitmap, void* window, bool markAsOwn);
-    static void copyImage2(FBitmap* bitmap);
+    static bool copyImage(FBitmap* bitmap, int32_t resolution, void* window, bool markAsOwn);
+    static void copyImage2(FBitmap* bitmap, int32_t resolution);
     static bool clipboardImageInfo(void* window, int32_t* width, int32_t* height,
                                    int32_t* resolution);
     static void createFont(const char* face, int32_t height, bool italic, int32_t segmentLength);
@@ -109,8 +109,9 @@ class JQGlobal::Env {
     virtual int32_t mapKey(int32_t virtualKey);
     virtual bool clipboardHasImage();
     virtual FBitmap* pasteImage(void* window);
-    virtual bool copyImage(FBitmap* bitmap, void* window, bool markAsOwn);
-    virtual void copyImage2(FBitmap* bitmap);
+    // The image goes out with the resolution (dots per inch) of the document it came from.
+    virtual bool copyImage(FBitmap* bitmap, int32_t resolution, void* window, bool markAsOwn);
+    virtual void copyImage2(FBitmap* bitmap, int32_t resolution);
     virtual bool clipboardImageInfo(void* window, int32_t* width, int32_t* height,
                                     int32_t* resolution);
     virtual void createFont(const char* face, int32_t height, bool italic, int32_t segmentLength);

@@ -72,11 +72,14 @@ bool AidResize::dragHandle(Engine& engine, int32_t h, const TmpPoint& delta) {
     return true;
 }
 
+void AidResize::scaleFactors(float& sx, float& sy) const {
+    sx = (target.right - target.left + (target.right >= target.left ? 1 : -1)) / sourceWidth();
+    sy = (target.bottom - target.top + (target.bottom >= target.top ? 1 : -1)) / sourceHeight();
+}
+
 void AidResize::scaledSize(const FBitmap& src, int32_t& w, int32_t& h) const {
-    const float sx =
-        (target.right - target.left + (target.right >= target.left ? 1 : -1)) / sourceWidth();
-    const float sy =
-        (target.bottom - target.top + (target.bottom >= target.top ? 1 : -1)) / sourceHeight();
+    float sx = 0, sy = 0;
+    scaleFactors(sx, sy);
     w = static_cast<int32_t>(sx * static_cast<float>(src.width));
     h = static_cast<int32_t>(sy * static_cast<float>(src.height));
 }
@@ -86,8 +89,10 @@ FBitmap* AidResize::transform(Engine& engine, FBitmap&, FBitmap& src, bool previ
     scaledSize(src, w, h);
     // a float whose size truncates to nothing keeps its bitmap
     if (w == 0 || h == 0) return nullptr;
-    const float sx = static_cast<float>(w) / static_cast<float>(src.width);
-    const float sy = static_cast<float>(h) / static_cast<float>(src.height);
+    // The place scales by the group's factors, not by the float's truncated size: a factor
+    // recomputed from that size would pull each float towards the group's corner.
+    float sx = 0, sy = 0;
+    scaleFactors(sx, sy);
     const IntPoint parents = handlesParentsOffset(src);
     const auto absX = static_cast<float>(parents.x + src.offset.x);
     const auto absY = static_cast<float>(parents.y + src.offset.y);

@@ -28,6 +28,9 @@ class AidResize : public AidModify {
     void showHandles(Engine& engine) override;
 
   private:
+    // The signed factors from the source rectangle to the target; one pair serves every float's
+    // size and place, so the group keeps its arrangement.
+    void scaleFactors(float& sx, float& sy) const;
     // The signed size of the transformed float.
     void scaledSize(const FBitmap& src, int32_t& w, int32_t& h) const;
 };

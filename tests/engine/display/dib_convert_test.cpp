@@ -246,8 +246,10 @@ TEST(DibHeaderRead, FillsSizeAndCountAndUsesHeightMagnitude) {
     int32_t w = 0, ht = 0, bits = 0;
     EXPECT_TRUE(dibInfo(&topDown, &w, &ht, nullptr, &bits));
     EXPECT_EQ(w, 3);
-    EXPECT_EQ(ht, -5);
+    EXPECT_EQ(ht, 5) << "a top-down picture is as tall as it is stored";
     EXPECT_EQ(bits, 8);
+    EXPECT_TRUE(dibInfo(&huge, nullptr, &ht, nullptr, nullptr));
+    EXPECT_EQ(ht, INT32_MAX) << "the most negative height has no magnitude in 32 bits";
     EXPECT_FALSE(dibInfo(nullptr, &w, nullptr, nullptr, nullptr));
 }
 

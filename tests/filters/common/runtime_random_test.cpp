@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "filters/common/filter_seed_source.h"
 
@@ -11,14 +13,41 @@ namespace {
 // The first draws of the classic unseeded C runtime generator.
 constexpr int32_t kUnseededDraws[] = {41, 18467, 6334, 26500, 19169};
 
-TEST(RuntimeRandom, EveryNewThreadStartsAtStateOne) {
+// A reference generator written from the rule: state * 214013 + 2531011, bits 16..30.
+std::vector<int32_t> referenceDraws(uint32_t state, size_t count) {
+    std::vector<int32_t> out;
+    for (size_t i = 0; i < count; ++i) {
+        state = state * 214013u + 2531011u;
+        out.push_back(static_cast<int32_t>((state >> 16) & 0x7FFF));
+    }
+    return out;
+}
+
+// Every run of an effect starts on a new worker thread: the second run's thread continues the
+// sequence where the first one's ended, so two runs of an unseeded effect differ.
+TEST(RuntimeRandom, ANewThreadContinuesWhereTheLastOneEnded) {
+    setRuntimeRandomFirstState(1);
+    std::vector<int32_t> drawn;
     for (int run = 0; run < 2; ++run) {
-        std::thread worker([] {
-            EXPECT_EQ(runtimeRandomState(), 1u);
-            for (int32_t expected : kUnseededDraws) EXPECT_EQ(runtimeRandom(), expected);
+        std::thread worker([&] {
+            for (int i = 0; i < 5; ++i) drawn.push_back(runtimeRandom());
         });
         worker.join();
     }
+    ASSERT_EQ(drawn.size(), 10u);
+    EXPECT_TRUE(std::equal(std::begin(kUnseededDraws), std::end(kUnseededDraws), drawn.begin()))
+        << "the first thread starts at state 1";
+    EXPECT_EQ(drawn, referenceDraws(1, 10)) << "the second thread goes on from the first";
+
+    // A thread that seeds hands on its seeded sequence.
+    std::thread seeding([] {
+        seedRuntimeRandom(500);
+        runtimeRandom();
+    });
+    seeding.join();
+    std::thread next([] { EXPECT_EQ(runtimeRandom(), referenceDraws(500, 2)[1]); });
+    next.join();
+    setRuntimeRandomFirstState(1);
 }
 
 TEST(RuntimeRandom, SeedingRestartsTheSequenceOnThisThreadOnly) {
@@ -30,8 +59,11 @@ TEST(RuntimeRandom, SeedingRestartsTheSequenceOnThisThreadOnly) {
     // 0xFFFFFFFF * 214013 + 2531011 mod 2^32 = 2316998.
     EXPECT_EQ(runtimeRandomState(), 0xFFFFFFFFu);
     EXPECT_EQ(runtimeRandom(), static_cast<int32_t>((2316998u >> 16) & 0x7FFF));
+    // A thread started meanwhile does not take this thread's state.
+    setRuntimeRandomFirstState(1);
     std::thread other([] { EXPECT_EQ(runtimeRandomState(), 1u); });
     other.join();
+    setRuntimeRandomFirstState(1);
 }
 
 TEST(RuntimeRandom, ThreadsStartedLaterTakeTheGivenFirstState) {

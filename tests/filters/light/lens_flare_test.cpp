@@ -107,7 +107,7 @@ TEST(LensFlare, TinyRegionAtLowStrengthDrawsItsStreaks) {
     EXPECT_EQ(runtimeRandomState(), model.state) << "two numbers per streak";
 }
 
-TEST(LensFlare, EveryShapeRunsTheSameOnFreshThreads) {
+TEST(LensFlare, EveryShapeRunsTheSameFromOneGeneratorState) {
     RegionTestImage image(90, 70);
     image.randomise(5);
     const std::vector<uint16_t> unpainted = image.resultSamples();
@@ -118,7 +118,10 @@ TEST(LensFlare, EveryShapeRunsTheSameOnFreshThreads) {
         std::vector<std::vector<uint16_t>> runs;
         for (int32_t n = 0; n < 2; ++n) {
             image.restart();
-            std::thread([&] { LensFlareRender(p, image.planes(), [] {}).run(); }).join();
+            std::thread([&] {
+                seedRuntimeRandom(1);
+                LensFlareRender(p, image.planes(), [] {}).run();
+            }).join();
             runs.push_back(image.resultSamples());
         }
         EXPECT_EQ(runs[0], runs[1]) << shape;
@@ -131,9 +134,15 @@ TEST(LensFlare, DriverWritesBackTheRegionItPainted) {
     image.randomise(11);
     LensFlareParams p;
     p.lightX = 70, p.lightY = 30, p.size = 15, p.shape = 2;
-    std::thread([&] { LensFlareRender(p, image.planes(), [] {}).run(); }).join();
+    std::thread([&] {
+        seedRuntimeRandom(1);
+        LensFlareRender(p, image.planes(), [] {}).run();
+    }).join();
     auto doc = regiontest::documentOf(image);
     FilterLensFlareWithData engine(p);
-    std::thread([&] { regiontest::runOnDocument(engine, *doc); }).join();
+    std::thread([&] {
+        seedRuntimeRandom(1);
+        regiontest::runOnDocument(engine, *doc);
+    }).join();
     EXPECT_EQ(regiontest::layerMismatches(*doc, image), 0);
 }

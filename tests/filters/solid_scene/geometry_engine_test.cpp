@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/pinsel/engine_support.h"
+#include "filters/common/runtime_random.h"
 #include "filters/light/region_test_image.h"
 #include "filters/solid/scene/geometry_command.h"
 
@@ -149,7 +150,10 @@ TEST(GeometryPlacement, ScatteringDrawsThreeNumbersPerSolid) {
         engine.setParams(kGeometrySphere, c.size, 1, JQ::FColor16(), 1, c.ratio, 5, Vector3{},
                          JQ::FColor16());
         std::vector<GeometrySolid> solids;
-        std::thread([&] { solids = engine.placeSolids(100); }).join();
+        std::thread([&] {
+            seedRuntimeRandom(1);
+            solids = engine.placeSolids(100);
+        }).join();
         regiontest::GeneratorModel random;
         const int32_t w = 4 * c.size / 5, step = c.size / 3 * 1;  // density 5: step = g
         ASSERT_EQ(solids.size(), static_cast<size_t>((100 + step - 1) / step));
@@ -263,7 +267,7 @@ TEST(GeometrySpheres, PictureMatchesARayTracedModel) {
     }
 }
 
-TEST(GeometrySpheres, FreshThreadsScatterAlikeAndTransparentPicksAreBlack) {
+TEST(GeometrySpheres, RunsFromOneStateScatterAlikeAndTransparentPicksAreBlack) {
     regiontest::RegionTestImage image(90, 70);
     image.randomise(5, true);
     // The left half transparent: solids centred there take black.
@@ -275,7 +279,10 @@ TEST(GeometrySpheres, FreshThreadsScatterAlikeAndTransparentPicksAreBlack) {
         auto doc = regiontest::documentOf(image);
         auto engine = CFilter3DGeometry::apply(
             geometryRecord(0, 20, 0, 5, 1, 3, JQ::FColor16(0, 0, 0, 0xFFFF), {-70, 70, 50}));
-        std::thread([&] { regiontest::runOnDocument(*engine, *doc); }).join();
+        std::thread([&] {
+            seedRuntimeRandom(1);
+            regiontest::runOnDocument(*engine, *doc);
+        }).join();
         runs.push_back(regiontest::layerSamples(*doc));
     }
     EXPECT_EQ(runs[0], runs[1]);

@@ -18,10 +18,13 @@ using regiontest::RegionTestImage;
 
 namespace {
 
-// Runs fn on a fresh thread, whose generator starts at state 1.
+// Runs fn on a new thread whose generator starts at state 1, as the references draw.
 template <class Fn>
 void onFreshThread(Fn&& fn) {
-    std::thread(std::forward<Fn>(fn)).join();
+    std::thread([&fn] {
+        seedRuntimeRandom(1);
+        fn();
+    }).join();
 }
 
 void scratchReference(RegionTestImage& im, int32_t k, int32_t h) {

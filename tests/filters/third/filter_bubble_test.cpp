@@ -48,18 +48,24 @@ TEST(BubbleCommand, ClampsDivisorAndRefusedSizes) {
     EXPECT_STREQ(bubbleEngine(64, 50, 50)->displayName(), "ﾊﾞﾌﾞﾙ");
 }
 
-TEST(BubbleEngine, EveryFreshThreadDrawsTheSameBubbles) {
+TEST(BubbleEngine, TheGeneratorsStateDecidesTheBubbles) {
     const Planes in = third_picture::randomPlanes(90, 70, 4);
     auto a = bubbleEngine(30, 50, 50), b = bubbleEngine(30, 50, 50);
     const Planes outA = third_picture::runFilter(*a, in);
     const Planes outB = third_picture::runFilter(*b, in);
-    EXPECT_EQ(outA.p, outB.p);
+    EXPECT_EQ(outA.p, outB.p) << "both runs start from state 1";
     EXPECT_NE(outA.p, in.p);
     // Another generator state draws other bubbles.
     third_picture::RunOptions other;
     other.randomState = 99;
     auto c = bubbleEngine(30, 50, 50);
     EXPECT_NE(third_picture::runFilter(*c, in, other).p, outA.p);
+    // Not seeded, the next run goes on from where the run before it left the generator.
+    third_picture::RunOptions goOn;
+    goOn.randomState.reset();
+    auto d = bubbleEngine(30, 50, 50), e = bubbleEngine(30, 50, 50);
+    const Planes outD = third_picture::runFilter(*d, in, goOn);
+    EXPECT_NE(third_picture::runFilter(*e, in, goOn).p, outD.p);
 }
 
 TEST(BubbleEngine, OpaquePictureStaysOpaqueUnderBrightBubbles) {

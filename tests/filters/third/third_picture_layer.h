@@ -82,7 +82,8 @@ inline Planes planesOf(JQ::FBitmap& layer) {
 }
 
 struct RunOptions {
-    std::optional<uint32_t> randomState;
+    // The worker's generator state at the start (none: it goes on from the thread before).
+    std::optional<uint32_t> randomState = 1u;
     std::optional<int64_t> timeSeconds;
     const std::vector<uint16_t>* selection = nullptr;  // coverage per pixel
 };
@@ -93,7 +94,7 @@ inline RunOptions atTime(int64_t seconds) {
     return options;
 }
 
-// Runs the filter over the whole layer on a fresh thread; the result.
+// Runs the filter over the whole layer on a new thread; the result.
 inline Planes runFilter(JQ::Pinsel::Filter& filter, const Planes& in,
                         const RunOptions& options = {}) {
     auto layer = layerOf(in);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "imgcore/core/rect.h"
 
@@ -82,6 +83,42 @@ TEST(W32DIBmpTest, PackedDibReads) {
     W32DIBmp deep(2, 2, 32);
     RGB32_t px[1];
     EXPECT_EQ(deep.getPix(0, 0, 1, px), 0);
+}
+
+// A borrowed packed DIB is described by its bit count b: b bits x 1 sample up to 8 bits, then
+// 8-bit samples up to 32 bits and 16-bit ones above, b / bits per sample of them.
+TEST(W32DIBmpTest, BorrowedDibsCountWholeByteSamples) {
+    struct Case {
+        uint16_t bits;
+        int bitsPerSample, samples, model;
+    };
+    const Case cases[] = {
+        {4, 4, 1, PIXMODEL_INDEXED}, {8, 8, 1, PIXMODEL_INDEXED}, {16, 8, 2, PIXMODEL_RGB},
+        {24, 8, 3, PIXMODEL_RGB},    {32, 8, 4, PIXMODEL_RGB},    {48, 16, 3, PIXMODEL_RGB},
+        {64, 16, 4, PIXMODEL_RGB},
+    };
+    for (const Case& c : cases) {
+        // A 3 x 2 bottom-up packed DIB written here: the 40-byte header, the table, the rows.
+        const int colours = c.bits <= 8 ? 1 << c.bits : 0;
+        const size_t row = (size_t(3) * c.bits + 31) / 32 * 4;
+        std::vector<uint32_t> block((40 + 4 * colours + row * 2 + 4 + 3) / 4, 0);
+        auto* bytes = reinterpret_cast<uint8_t*>(block.data());
+        const auto put = [&](size_t at, uint32_t v, int n) {
+            for (int i = 0; i < n; ++i) bytes[at + i] = uint8_t(v >> (8 * i));
+        };
+        put(0, 40, 4);
+        put(4, 3, 4);
+        put(8, 2, 4);
+        put(12, 1, 2);
+        put(14, c.bits, 2);
+        W32DIBmp borrowed(reinterpret_cast<BITMAPINFO*>(bytes));
+        EXPECT_EQ(borrowed.info.bitsPerPixel, c.bits);
+        EXPECT_EQ(borrowed.info.bitsPerSample, c.bitsPerSample) << c.bits << " bits";
+        EXPECT_EQ(borrowed.info.samplesPerPixel, c.samples) << c.bits << " bits";
+        EXPECT_EQ(borrowed.info.model, c.model) << c.bits << " bits";
+        EXPECT_EQ(borrowed.info.width, 3);
+        EXPECT_EQ(borrowed.info.height, 2);
+    }
 }
 
 TEST(BitfieldDibTest, MasksShiftsAndReads) {

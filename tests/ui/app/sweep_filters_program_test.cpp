@@ -31,6 +31,7 @@
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "filters/common/filter_seed_source.h"
+#include "filters/common/runtime_random.h"
 #include "filters/filter_makers.h"
 #include "filters/filter_table.h"
 #include "platform/docview/mdi_frame_wnd.h"
@@ -420,6 +421,9 @@ TEST_P(SweepWholeLayerFilters, UnderASelectionThePreviewShowsWhatOkKeeps) {
     const bool readsSelection = std::ranges::find(kWholeLayer, id, &WholeLayer::id)->readsSelection;
     start();
     const Picture before = picture();
+    // The random numbers go on from run to run: both runs start from the same state, so an
+    // effect that draws them lays the same pattern.
+    setRuntimeRandomFirstState(1);
     const Answered whole = run(uint32_t(id), true);
     ASSERT_EQ(whole.dialogs, 1);
     const Picture wholeRun = picture();
@@ -438,6 +442,7 @@ TEST_P(SweepWholeLayerFilters, UnderASelectionThePreviewShowsWhatOkKeeps) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) selected[size_t(y * kWidth + x)] = selectedAt(x, y);
 
+    setRuntimeRandomFirstState(1);
     const Answered under = run(uint32_t(id), true);
     ASSERT_EQ(under.dialogs, 1);
     ASSERT_TRUE(under.previewSwitchedOn);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <filesystem>
@@ -310,6 +311,34 @@ TEST_F(CustomToolDialogsTest, SelectionIconsJoinTheStripAndAreWrittenWhenTheDial
     ASSERT_TRUE(fs::exists(sources.userFile));
     CustomIconSheet sheet(sources.stockFile, sources.userFile);
     EXPECT_EQ(sheet.userIconCount(), 1);
+}
+
+// Both strips scroll by one cell for an arrow and by two for a click beside the thumb, the
+// strip following the bar.
+TEST_F(CustomToolDialogsTest, StripScrollBarsStepOneCellAndPageTwo) {
+    addTool(2603, true);
+    CCustomStat add(sources);
+    add.show();
+    CCustomEdit organise(shelf, sources);
+    organise.show();
+    const struct {
+        QWidget& dialog;
+        int bar, strip;
+    } strips[] = {{add, 2880, 2879}, {organise, 2896, 2895}};
+    for (const auto& s : strips) {
+        SCOPED_TRACE(s.bar);
+        auto* bar = control<QScrollBar>(s.dialog, s.bar);
+        CcIconList* strip = control<CcIconList>(s.dialog, s.strip);
+        ASSERT_TRUE(bar->isEnabled());
+        bar->setValue(0);
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        EXPECT_EQ(bar->value(), 2);
+        EXPECT_EQ(strip->firstVisible(), 2);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(strip->firstVisible(), 3);
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        EXPECT_EQ(strip->firstVisible(), 1);
+    }
 }
 
 TEST_F(CustomToolDialogsTest, OrganiseApplyGivesAndTakesButtons) {

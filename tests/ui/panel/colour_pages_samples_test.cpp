@@ -13,10 +13,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/tree/tree_builders.h"
 #include "colour_pages_rig.h"
 #include "engine/bitmap/runtime/mem_arc.h"
+#include "engine/bitmap/values/pix_vec.h"
 #include "tests/ui/app/question_answerer.h"
 #include "ui/panel/buttons/cc_cmd_button.h"
+#include "ui/panel/colour/frames/popup_color_dlg.h"
 #include "ui/panel/colour/pages/cp_color_sample_box.h"
 #include "ui/panel/colour/pages/cp_tone_sample_box.h"
 #include "ui/panel/colour/pages/sample_draw.h"
@@ -618,6 +621,68 @@ TEST_F(ColourSamplesTest, PointerRestingOnASampleShowsThePopupUntilItMoves) {
     EXPECT_TRUE(grid.popupShown());
     sendMouse(grid, QEvent::MouseMove, {10, 9}, Qt::NoButton, Qt::NoButton);
     EXPECT_FALSE(grid.popupShown());
+}
+
+// The pop-up of a resting pointer shows solid colours 64 x 64 and textures at their own size,
+// the texture's pixels unscaled (left half red, right half blue).
+TEST_F(ColourSamplesTest, ThePopupShowsATextureAtItsOwnSize) {
+    auto colour = colourBox();
+    auto tone = toneBox();
+    auto texture = [](int w, int h) {
+        std::unique_ptr<JQ::FBitmap> image = createRgbLayer(w, h, false, false, 8);
+        for (int y = 0; y < h; ++y) {
+            const int half = w / 2;
+            JQ::PixVec red, blue;
+            for (uint16_t c : {uint16_t(0xFFFF), uint16_t(0), uint16_t(0)}) red.add(c);
+            for (uint16_t c : {uint16_t(0), uint16_t(0), uint16_t(0xFFFF)}) blue.add(c);
+            image->fillRowChecked({0, y}, half, red, false);
+            image->fillRowChecked({half, y}, w - half, blue, false);
+        }
+        return image;
+    };
+    auto solidRecord = JQ::DataColorParaBase::create(1);
+    auto colourTexture = JQ::DataColorParaBase::create(3);
+    colourTexture->colorBlock().kind = 3;
+    colourTexture->colorBlock().textureImage = texture(90, 50);
+    auto toneTexture = JQ::DataToneParaBase::create(3);
+    toneTexture->toneBlock().kind = 3;
+    toneTexture->toneBlock().textureImage = texture(20, 110);
+    ASSERT_TRUE(colour->addRecord(std::move(solidRecord)));
+    ASSERT_TRUE(colour->addRecord(std::move(colourTexture)));
+    ASSERT_TRUE(tone->addRecord(std::move(toneTexture)));
+    struct Case {
+        SampleBoxBase& box;
+        int tab;
+        QSize size;
+        const char* why;
+    };
+    const Case cases[] = {{*colour, 0, {64, 64}, "solid colour"},
+                          {*colour, 2, {90, 50}, "colour texture"},
+                          {*tone, 1, {20, 110}, "tone texture"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        c.box.show();
+        c.box.pressTab(c.tab);
+        SampleGrid& grid = c.box.grid(c.tab);
+        const QPoint onFirst = c.tab == 0 ? QPoint(9, 9) : QPoint(20, 20);
+        sendMouse(grid, QEvent::MouseMove, onFirst, Qt::NoButton, Qt::NoButton);
+        QTest::qWait(SampleGrid::kHoverMs * 3 / 2);
+        ASSERT_TRUE(grid.popupShown());
+        auto* popup = grid.findChild<CPopupColorDlg*>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_EQ(popup->size(), c.size);
+        EXPECT_EQ(popup->pos(), grid.mapToGlobal(onFirst) + QPoint(1, 1));
+        if (c.size != QSize(64, 64)) {
+            const QImage shot = popup->grab().toImage();
+            const int w = c.size.width(), h = c.size.height();
+            EXPECT_EQ(shot.pixelColor(w / 2 - 1, h - 1), QColor(255, 0, 0));
+            EXPECT_EQ(shot.pixelColor(w / 2, 0), QColor(0, 0, 255));
+        }
+        sendMouse(grid, QEvent::MouseMove, onFirst + QPoint(1, 0), Qt::NoButton, Qt::NoButton);
+        EXPECT_FALSE(grid.popupShown());
+        c.box.hide();
+    }
 }
 
 TEST_F(ColourSamplesTest, ControlsCarryTheirIdsAndPlaces) {

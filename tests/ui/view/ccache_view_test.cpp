@@ -146,10 +146,20 @@ TEST(CCacheViewCaches, AlternateTreeIsCurrentUntilDropped) {
     view.setGridShown(true);
     EXPECT_TRUE(view.mainCache()->showGrid);
     EXPECT_TRUE(view.alternateCache()->showGrid);
+    view.setStrokeOverlay(true);
+    view.setStrokeView(doc.layer);
+    int marker = 0;
+    view.setLinkedObject(&marker);
     view.setAlternateTree(nullptr);
     EXPECT_EQ(view.alternateCache(), nullptr);
     EXPECT_EQ(view.current(), view.mainCache());
     EXPECT_EQ(view.zoom(), 0.5);
+    // Leaving the mask builds the main cache afresh: what was handed for the old one is gone.
+    EXPECT_TRUE(view.mainCache()->showGrid);
+    EXPECT_TRUE(view.strokeOverlay());
+    EXPECT_EQ(view.strokeView(), nullptr);
+    EXPECT_EQ(view.linkedObject(), nullptr);
+    EXPECT_EQ(view.mainCache()->strokeObject, nullptr);
     view.release(false);
     EXPECT_EQ(view.current(), nullptr);
     EXPECT_EQ(view.zoom(), 1.0);

@@ -45,6 +45,9 @@ bool CcIconList::setItems(JQ::FBitmap* sheet, int32_t count, int32_t selected) {
         const int32_t range = itemCount() - cells + 1;
         if (range > 0) {
             scrollBar_->setEnabled(true);
+            // The arrows move one cell, a click beside the thumb two.
+            scrollBar_->setSingleStep(1);
+            scrollBar_->setPageStep(2);
             scrollBar_->setRange(0, range);
             scrollBar_->setValue(firstVisible_);
         } else {

@@ -128,7 +128,7 @@ TEST(JQGlobalForwarding, WithoutEnvironmentDefaults) {
     EXPECT_EQ(JQGlobal::mapKey(9), 0);
     EXPECT_FALSE(JQGlobal::clipboardHasImage());
     EXPECT_EQ(JQGlobal::pasteImage(nullptr), nullptr);
-    EXPECT_FALSE(JQGlobal::copyImage(nullptr, nullptr, true));
+    EXPECT_FALSE(JQGlobal::copyImage(nullptr, 0, nullptr, true));
     int32_t w = -1;
     EXPECT_FALSE(JQGlobal::clipboardImageInfo(nullptr, &w, nullptr, nullptr));
     EXPECT_EQ(w, -1);

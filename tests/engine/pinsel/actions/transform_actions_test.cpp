@@ -70,6 +70,48 @@ TEST(TransformActions, ResizeWithShiftKeepsTheSmallerFactorAndAppliesAsOneStep) 
     EXPECT_EQ(samples(*f), before);
 }
 
+// Two floats of 10 x 10 at x 100..109 and 190..199 (the group spans 100 wide), the right
+// handle dragged to a new x: one pair of factors sizes and places both, so the second float stays
+// where the factor puts it: new width = trunc(sx x 10), new x = trunc(90 x sx + 100), moved by
+// width + 1 when the width is negative.
+TEST(TransformActions, ResizingAGroupPlacesEveryFloatWithTheGroupsFactor) {
+    struct Case {
+        float dragTo;
+        int32_t firstX, secondX, width;
+        const char* why;
+    };
+    const Case cases[] = {
+        {254, 100, 239, 15, "sx 1.55: the second at 239..253, not 235 from 15 / 10"},
+        {232, 100, 219, 13, "sx 1.33: 219..231"},
+        {149, 100, 145, 5, "sx 0.5: both factors agree"},
+        {43, 96, 43, 5, "sx -0.58, mirrored: 96..100 and 43..47, not 51 from -5 / 10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EnvScope scope;
+        Doc doc(400, 40);
+        FBitmap* first = addShapedFloat(doc, {100, 0}, 10, 10);
+        FBitmap* second = addShapedFloat(doc, {190, 0}, 10, 10);
+        TestEngine e;
+        doc.aim(e);
+        auto* aid = new AidResize(nullptr);
+        e.runAid(aid, 0);
+        ASSERT_EQ(e.activeAid(), aid);
+        e.buttonDown(nullptr, 199, 9, 0xFFFF, 0, 2);
+        e.mouseMove(nullptr, c.dragTo, 9, 0xFFFF, 0, 2);
+        e.buttonUp(nullptr, c.dragTo, 9, 0xFFFF, 0, 2);
+        const float inside = (100 + c.dragTo) / 2;
+        e.buttonDown(nullptr, inside, 5, 0xFFFF, 0, -1);  // inside: apply
+        e.buttonUp(nullptr, inside, 5, 0xFFFF, 0, -1);
+        ASSERT_EQ(e.activeAid(), nullptr);
+        EXPECT_EQ(first->width, c.width);
+        EXPECT_EQ(second->width, c.width);
+        EXPECT_EQ(first->offset.x, c.firstX);
+        EXPECT_EQ(second->offset.x, c.secondX);
+        EXPECT_EQ(second->offset.y, 0);
+    }
+}
+
 TEST(TransformActions, AbandoningAfterAPreviewPutsTheSelectedPixelsBack) {
     EnvScope scope;
     Doc doc(200, 100);

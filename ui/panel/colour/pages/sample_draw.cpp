@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ui/panel/colour/frames/popup_color_dlg.h"
 #include "ui/panel/colour/pages/sample_list_para.h"
 
 QColor sampleColor(JQ::ColorSpec colour) {
@@ -89,4 +90,14 @@ void CcToneSampleListPara::drawSample(QPainter& painter, int32_t index, const QR
     const JQ::ColorToneBlock& block = sample->block();
     if (block.kind == JQ::colorKindGradient) drawRampSample(painter, block, cell);
     if (block.kind == JQ::colorKindTexture) drawTextureSample(painter, block, cell);
+}
+
+void CcColorSampleListPara::showInPopup(CPopupColorDlg& popup, int32_t index, QPoint at) const {
+    if (const JQ::DataColorParaBase* sample = sampleAt(index))
+        popup.popupAt(at.x(), at.y(), *sample);
+}
+
+void CcToneSampleListPara::showInPopup(CPopupColorDlg& popup, int32_t index, QPoint at) const {
+    if (const JQ::DataToneParaBase* sample = sampleAt(index))
+        popup.popupAt(at.x(), at.y(), *sample);
 }

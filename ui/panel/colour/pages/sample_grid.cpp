@@ -5,31 +5,11 @@
 #include <QScrollBar>
 
 #include "platform/controls/system_colors.h"
+#include "ui/panel/colour/frames/popup_color_dlg.h"
 
 namespace {
 
 using platform::sysColor;
-
-// The sample under the pointer at the pointer, outside the grid's clipping, as its own window.
-class SamplePopup : public QWidget {
-  public:
-    SamplePopup(SampleListModel& model, int32_t index, QWidget* parent)
-        : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint), model_(model), index_(index) {
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        resize(64, 64);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        if (index_ < model_.count()) model_.drawSample(painter, index_, rect());
-    }
-
-  private:
-    SampleListModel& model_;
-    int32_t index_;
-};
 
 }  // namespace
 
@@ -272,7 +252,7 @@ void SampleGrid::showPopup(bool show) {
     if (popup_ || !model_) return;
     const int32_t index = hitTest(lastPos_.x(), lastPos_.y());
     if (index < 0) return;
-    popup_ = std::make_unique<SamplePopup>(*model_, index, this);
-    popup_->move(mapToGlobal(lastPos_) + QPoint(1, 1));
-    popup_->show();
+    auto popup = std::make_unique<CPopupColorDlg>(this);
+    model_->showInPopup(*popup, index, mapToGlobal(lastPos_));
+    popup_ = std::move(popup);
 }

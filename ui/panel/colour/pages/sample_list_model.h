@@ -3,9 +3,11 @@
 // selection and the two drag marks, the list record's reading and writing, and one sample's
 // picture. The colour and tone lists implement it over their own records.
 
+#include <QPoint>
 #include <QRect>
 #include <cstdint>
 
+class CPopupColorDlg;
 class QPainter;
 
 namespace JQ {
@@ -35,6 +37,9 @@ class SampleListModel {
     virtual void move(int32_t from, int32_t to) = 0;
     // One sample (0 <= index < count) into a cell rectangle, without frames.
     virtual void drawSample(QPainter& painter, int32_t index, const QRect& cell) const = 0;
+    // Shows one sample (0 <= index < count) in the pop-up beside the screen point: 64 x 64 for a
+    // solid colour or gradient, a texture at its own size; other kinds leave the pop-up hidden.
+    virtual void showInPopup(CPopupColorDlg& popup, int32_t index, QPoint at) const = 0;
 
     void setSelected(int32_t index) { selected_ = index; }
     int32_t selected() const { return selected_; }

@@ -47,9 +47,11 @@ class CcColorSampleListPara final
   public:
     // Solid colours fill the cell, gradients show their ramp, textures their image tiled.
     void drawSample(QPainter& painter, int32_t index, const QRect& cell) const override;
+    void showInPopup(CPopupColorDlg& popup, int32_t index, QPoint at) const override;
 };
 
 class CcToneSampleListPara final : public SampleListPara<JQ::DataToneParaBase, JQ::ToneParaBase> {
   public:
     void drawSample(QPainter& painter, int32_t index, const QRect& cell) const override;
+    void showInPopup(CPopupColorDlg& popup, int32_t index, QPoint at) const override;
 };
