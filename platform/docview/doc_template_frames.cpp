@@ -1,5 +1,6 @@
 // The template's window side: frames and views around its documents.
 #include <QMdiArea>
+#include <QPointer>
 
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
@@ -39,6 +40,10 @@ CDocument* CDocTemplate::OpenDocumentFileAnew(const char* path, bool makeVisible
     CDocument* document = made.get();
     AddDocument(std::move(made));
 
+    // The window in front before: a document that does not load gives the front back to it.
+    CWinApp* app = AfxGetApp();
+    CMDIFrameWnd* main = app ? app->m_pMainWnd : nullptr;
+    QPointer<CMDIChildWnd> before = main ? main->MDIGetActive() : nullptr;
     CMDIChildWnd* frame = CreateNewFrame(*document);
     bool loaded = frame != nullptr;
     if (loaded) {
@@ -56,6 +61,11 @@ CDocument* CDocTemplate::OpenDocumentFileAnew(const char* path, bool makeVisible
             document->OnCloseDocument();
         else
             RemoveDocument(document);
+        // The area activates its hidden window when the main window gets the focus back from
+        // the failure's message, and on closing it the next window in creation order: the
+        // user's window comes back to the front instead.
+        if (main && before && main->mdiArea()->subWindowList().contains(before.data()))
+            main->mdiArea()->setActiveSubWindow(before.data());
         return nullptr;
     }
     InitialUpdateFrame(*frame, *document, makeVisible);

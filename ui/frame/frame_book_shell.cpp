@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -65,6 +66,8 @@ BookWindowAt FrameBookShell::windowAt(BookPoint screen) {
     for (QWidget* widget = QApplication::widgetAt(QPoint(screen.x, screen.y)); widget;
          widget = widget->parentWidget()) {
         if (auto* view = dynamic_cast<BookView*>(widget)) return {BookWindowKind::view, view};
+        // A child frame's caption, border or rulers are the frame's own, not the grey area's.
+        if (qobject_cast<QMdiSubWindow*>(widget)) return {};
         if (widget == frame_.mdiArea() || widget == frame_.mdiArea()->viewport())
             return {BookWindowKind::mdiClient, nullptr};
         if (widget == &frame_) return {BookWindowKind::mainFrame, nullptr};

@@ -89,6 +89,9 @@ void CZudView::initialUpdate(int32_t mdiClientWidth, int32_t mdiClientHeight) {
     const int32_t d = openingDivisor(imageWidth(), imageHeight(), mdiClientWidth, mdiClientHeight);
     if (d > 1) cache.setZoomDivisor(d);
     tablet.open(&tabletSource, this);
+    // The tool bar's box shows the zoom the view opens at; the box applying its old text to
+    // this view later would otherwise undo the opening reduction.
+    if (zoomShown) zoomShown(*this, cache.zoom());
     updateScrollBars();
     invalidateAll();
 }

@@ -73,6 +73,14 @@ struct ViewLayerTraits {
     bool transparent = false;  // a layer with an opacity plane
 };
 
+// Where an image dropped at a screen point goes: a view (its scroll bars included), the MDI
+// client's grey area, or nowhere (a child frame's caption or rulers, the bars, the panels).
+struct ImageDropTarget {
+    enum Kind { nowhere, view, mdiClient };
+    Kind kind = nowhere;
+    CZudView* taker = nullptr;  // for kind view
+};
+
 // What the view reads of its document: the image state, the image tree shown, the busy flag of
 // a threaded filter and the resolution. The document supplies it; tests fill it directly.
 struct ViewDocumentLink {
@@ -239,9 +247,16 @@ class CZudView : public CZudViewBase, public BookView {
     // An image dropped on this view: placed from (0, 0) as a float at the centre of a document
     // made current, and the view's child frame brought to the front.
     void acceptDroppedImage(std::unique_ptr<JQ::FBitmap> image);
-    // The image goes to the view under the global point; anywhere else it is deleted.
-    // Answers whether a view took it.
-    static bool dropImageAtPoint(QPoint global, std::unique_ptr<JQ::FBitmap> image);
+    // The window an image dropped at the global point reaches.
+    static ImageDropTarget dropTargetAt(QPoint global);
+    // A new document of the image's size whose one layer, "新規ﾚｲﾔ" in "Data", holds the image
+    // from (0, 0), at 72 dots per inch; false when none was made (the image goes either way).
+    static bool openDocumentOfImage(std::unique_ptr<JQ::FBitmap> image);
+    // The image goes to the view under the global point as its float, or on the grey MDI area
+    // becomes a new document; anywhere else it is deleted. Answers where it went (nowhere also
+    // when no document could be made of it).
+    static ImageDropTarget::Kind dropImageAtPoint(QPoint global,
+                                                  std::unique_ptr<JQ::FBitmap> image);
     // Shows the zoom in the main tool bar's zoom box; the frame installs it.
     static inline std::function<void(CZudView&, double)> zoomShown;
     // The worker's acknowledgement of a progress message (the main frame's event), and the

@@ -1,11 +1,21 @@
-// Images dropped on a view become its document's float, centred in the window.
+// Images dropped on a view become its document's float, centred in the window; dropped on the
+// MDI client's grey area they become a new document of their own.
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "app/native/page_setup_defaults.h"
+#include "app/tree/tree_builders.h"
 #include "books/pinsel/uzud_pinsel.h"
 #include "books/shell/doc_image_state.h"
+#include "document/doc_host.h"
+#include "document/new_doc_request.h"
+#include "document/zud_doc.h"
+#include "engine/bitmap/runtime/jq_err.h"
 #include "engine/pinsel/actions/aid_edit.h"
+#include "engine/storage/archive/layer_archive.h"
+#include "engine/tree/ops/transfer.h"
+#include "engine/tree/root/fbitmap_root.h"
 #include "ui/view/zud_view.h"
 
 void CZudView::placeFloatAtCentre(std::unique_ptr<JQ::FBitmap> bitmap) {
@@ -37,12 +47,69 @@ void CZudView::dropFloat(std::unique_ptr<JQ::FBitmap> bitmap) {
     placeFloatAtCentre(std::move(bitmap));
 }
 
-bool CZudView::dropImageAtPoint(QPoint global, std::unique_ptr<JQ::FBitmap> image) {
+ImageDropTarget CZudView::dropTargetAt(QPoint global) {
     for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget()) {
-        if (auto* view = dynamic_cast<CZudView*>(w)) {
-            view->acceptDroppedImage(std::move(image));
-            return true;
+        if (auto* view = dynamic_cast<CZudView*>(w)) return {ImageDropTarget::view, view};
+        // A child frame's caption, border or rulers: the frame is the window there, not the
+        // grey area it stands on.
+        if (qobject_cast<QMdiSubWindow*>(w)) return {};
+        auto* area = qobject_cast<QMdiArea*>(w);
+        if (!area && w->parentWidget()) {
+            area = qobject_cast<QMdiArea*>(w->parentWidget());
+            if (area && area->viewport() != w) area = nullptr;
         }
+        if (area) return {ImageDropTarget::mdiClient, nullptr};
     }
-    return false;
+    return {};
+}
+
+bool CZudView::openDocumentOfImage(std::unique_ptr<JQ::FBitmap> image) {
+    const DocHost& host = docHost();
+    if (!image || !host.openPendingDocument || image->width < 1 || image->height < 1 ||
+        image->width > JQ::kMaxLayerSide || image->height > JQ::kMaxLayerSide)
+        return false;
+    std::unique_ptr<JQ::FBitmapRoot> tree;
+    try {
+        const int32_t bits = treeBitDepth(*image) == 16 ? 16 : 8;
+        tree = createRootTree(image->width, image->height);
+        std::unique_ptr<JQ::FBitmap> layer =
+            createRgbLayer(image->width, image->height, true, false, bits);
+        JQ::FBitmap* data = tree ? dataGroupOf(*tree) : nullptr;
+        if (!layer || !data) return false;
+        image->offset = {0, 0};
+        JQ::composeFrom(*layer, 1, *image, true);
+        image.reset();
+        layer->setName(JQ::String(kNewLayerName));
+        data->appendChild(layer.release(), false);
+    } catch (const JQ::Err&) {
+        return false;
+    }
+    PageSetupData setup = defaultPageSetup();
+    setup.imageWidth = tree->width;
+    setup.imageHeight = tree->height;
+    setup.imageResolution = 72;
+    NewDocumentRequest& request = newDocumentRequest();
+    request.pendingTree = std::move(tree);
+    request.pendingResolution = 72;
+    request.pendingPageSetup = setup;
+    const bool made = host.openPendingDocument();
+    // A tree no document took goes here.
+    request.pendingTree.reset();
+    return made;
+}
+
+ImageDropTarget::Kind CZudView::dropImageAtPoint(QPoint global,
+                                                 std::unique_ptr<JQ::FBitmap> image) {
+    const ImageDropTarget target = dropTargetAt(global);
+    switch (target.kind) {
+        case ImageDropTarget::view:
+            target.taker->acceptDroppedImage(std::move(image));
+            return ImageDropTarget::view;
+        case ImageDropTarget::mdiClient:
+            return openDocumentOfImage(std::move(image)) ? ImageDropTarget::mdiClient
+                                                         : ImageDropTarget::nowhere;
+        case ImageDropTarget::nowhere:
+            break;
+    }
+    return ImageDropTarget::nowhere;
 }

@@ -263,8 +263,31 @@ std::string BatchRunner::nothingProcessedText() const {
                            listedFiles_);
 }
 
+// The window the user had in front when the batch started comes back to the front when it ends
+// (the batch brings each document forward in turn, and closing one it opened brings whichever
+// window the area picks); a window that closed meanwhile leaves the area's choice.
+class BatchFrontWindow {
+  public:
+    BatchFrontWindow() {
+        CZudMainFrame* main = batchFrame();
+        if (main) window_ = main->MDIGetActive();
+    }
+    ~BatchFrontWindow() {
+        CZudMainFrame* main = batchFrame();
+        if (!main || !window_ || !main->mdiArea()) return;
+        if (main->mdiArea()->subWindowList().contains(window_.data()))
+            main->mdiArea()->setActiveSubWindow(window_.data());
+    }
+    BatchFrontWindow(const BatchFrontWindow&) = delete;
+    BatchFrontWindow& operator=(const BatchFrontWindow&) = delete;
+
+  private:
+    QPointer<CMDIChildWnd> window_;
+};
+
 MacroBatchEnd BatchRunner::run() {
     bool completed = false;
+    const BatchFrontWindow front;
     openBefore_ = openBatchDocuments([](CDocument&) { return true; });
     switch (options_.settings.source) {
         case MacroBatchSource::folder:
