@@ -269,13 +269,6 @@ void ColorSpec::load(ARCBase& arc) {
     magentaValue = static_cast<int32_t>(loadLE32(b + 32));
     yellowValue = static_cast<int32_t>(loadLE32(b + 36));
     blackValue = static_cast<int32_t>(loadLE32(b + 40));
-    // The channels are 16-bit levels (CMYK ones -1 while not computed); anything else is a damaged
-    // record. The HSV floats may hold what the picker set: the conversions take any of them.
-    const auto level = [](int32_t v, int32_t lowest) { return v >= lowest && v <= 65535; };
-    if (model < modelRgb || model > modelCmyk || !level(redValue, 0) || !level(greenValue, 0) ||
-        !level(blueValue, 0) || !level(cyanValue, -1) || !level(magentaValue, -1) ||
-        !level(yellowValue, -1) || !level(blackValue, -1))
-        throwError(errMalformed);
 }
 
 }  // namespace JQ

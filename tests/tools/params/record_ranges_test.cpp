@@ -39,10 +39,10 @@ struct ShapeCase {
     int32_t lowest, highest;
 };
 
-// The pen pages: flatness 0..100 (the handles in steps of 4), the angle 0..360 (a full turn
-// stays 360), the step and density spins 0..100; a stored diameter up to 1000.
+// The pen pages: flatness 0..100 (the handles in steps of 4), the angle a turn either way, the
+// step and density spins 0..100; a stored diameter up to 1000.
 const ShapeCase kShapeCases[] = {
-    {"diameter", 0, 0, 1000}, {"flatness", 1, 0, 100}, {"angle", 2, 0, 360},
+    {"diameter", 0, 0, 1000}, {"flatness", 1, 0, 100}, {"angle", 2, -360, 360},
     {"step", 3, 0, 100},      {"density", 4, 0, 100},
 };
 
@@ -134,7 +134,8 @@ TEST(RecordRanges, TheBrushToolBlockHoldsItsFieldsToTheirRanges) {
     }
 }
 
-// The colour block: 16-bit channels, the gradient page's lists.
+// The colour block's gradient: the gradient page's middle spin and lists. (Its colours carry what
+// the picker set: the conversions take any of them.)
 TEST(RecordRanges, ColourBlockValuesBeyondTheirRangeRefuseTheBlock) {
     auto colourBlock = [](int32_t red, float middle, int32_t repeat, int32_t style) {
         RecordBytes r;
@@ -158,8 +159,6 @@ TEST(RecordRanges, ColourBlockValuesBeyondTheirRangeRefuseTheBlock) {
         return block.load(arc);
     };
     EXPECT_TRUE(colourBlock(65535, 0.5f, 10, 8));
-    EXPECT_FALSE(colourBlock(65536, 0.5f, 1, 2)) << "a 16-bit channel";
-    EXPECT_FALSE(colourBlock(-2, 0.5f, 1, 2));
     EXPECT_FALSE(colourBlock(0, 1.5f, 1, 2)) << "the middle lies within the band";
     EXPECT_FALSE(colourBlock(0, 0.5f, 0, 2)) << "repeated 1 to 10 times";
     EXPECT_FALSE(colourBlock(0, 0.5f, 11, 2));

@@ -839,16 +839,15 @@ TEST_F(ProgramWiringTest, EveryLineOfTheStartUpIsSeenInTheRunningProgram) {
     for (const StartUpLine& line : startUpLines(*app)) queries[line.call] = line.done;
     std::set<std::string> called(calls.begin(), calls.end());
     EXPECT_EQ(called.size(), calls.size()) << "a start-up call is made twice";
-    for (const std::string& call : called) {
-        const auto it = queries.find(call);
-        if (it == queries.end()) {
+    for (const std::string& call : called)
+        if (!queries.count(call))
             ADD_FAILURE() << call << " is called at start-up but nothing here tells that it ran";
-            continue;
-        }
-        EXPECT_TRUE(it->second()) << call << ": what it installs is not in the running program";
-    }
-    for (const auto& [call, done] : queries)
+    // Each query is asked of the running program whatever the source says, so a line left out
+    // fails here by what it did not install.
+    for (const auto& [call, done] : queries) {
+        EXPECT_TRUE(done()) << call << ": what it installs is not in the running program";
         EXPECT_TRUE(called.count(call)) << call << " is no longer called at start-up";
+    }
 }
 
 // The shape of a seam's setter in a header: a free or static function, or a member, named

@@ -18,7 +18,7 @@ void brushValueIn(int32_t value, int32_t lowest, int32_t highest) {
 
 // The ranges the pages give each value.
 constexpr int32_t kBrushPercentTop = 100;  // flatness, step, density and strength
-constexpr int32_t kBrushTurnTop = 360;     // degrees; the handles' full turn stays 360
+constexpr int32_t kBrushTurnTop = 360;     // degrees, a turn either way
 constexpr int32_t kBrushAmplitudeTop = 255;
 
 void brushCheckedDiameter(int32_t diameter) {
@@ -65,7 +65,7 @@ void ShapeValues::load(ARCBase& arc) {
     arc.readInt(flatness);
     brushValueIn(flatness, 0, kBrushPercentTop);
     arc.readInt(angle);
-    brushValueIn(angle, 0, kBrushTurnTop);
+    brushValueIn(angle, -kBrushTurnTop, kBrushTurnTop);
     arc.readInt(step);
     brushValueIn(step, 0, kBrushPercentTop);
     arc.readInt(density);

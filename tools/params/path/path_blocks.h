@@ -16,7 +16,7 @@ struct PathBlock {
     static void fields(Self& b, Visit& v) {
         v(b.opacity, kOpacityRange);
         v(b.blendMode, kBlendModeRange);
-        v(b.subTool, FieldRange{2628, 2636});
+        v(b.subTool, kHeldAtUseRange);
     }
 };
 
@@ -26,7 +26,7 @@ struct TextPathBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.subTool, FieldRange{2741, 2744});
+        v(b.subTool, kHeldAtUseRange);
     }
 };
 
@@ -57,7 +57,7 @@ struct LupeBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.step, FieldRange{0, 4});
+        v(b.step, kHeldAtUseRange);
     }
 };
 

@@ -36,6 +36,9 @@ inline constexpr FieldRange kBlurRange{0, 32};
 inline constexpr FieldRange kCornerRange{0, 100};  // a radius up to 100 or a count up to 32
 // Edit fields take any integer that is typed and apply it unchanged.
 inline constexpr FieldRange kTypedRange{INT32_MIN, INT32_MAX};
+// A recorded step may carry any value here: its use takes the nearest end of the list, or builds
+// nothing for a sub-tool beyond its group.
+inline constexpr FieldRange kHeldAtUseRange{INT32_MIN, INT32_MAX};
 
 class BlockFieldWriter {
   public:

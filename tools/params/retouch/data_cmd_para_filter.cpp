@@ -54,11 +54,9 @@ bool DataCmdParaFilter::setBlock(const uint8_t* block, size_t available) {
     const int32_t id = r.skip(8).int32();
     // The header alone is what getBlock writes for an id without a pen; it reads back only so.
     if (declared == kHeaderSize && pen(id)) return false;
-    // A pen's block out of its ranges refuses the whole block: the current pen stays.
-    if (DataCmdParaBase* record = pen(id))
-        if (!record->setBlock(block + kHeaderSize, static_cast<size_t>(declared - kHeaderSize)))
-            return false;
     currentId = id;
+    if (DataCmdParaBase* record = current())
+        record->setBlock(block + kHeaderSize, static_cast<size_t>(declared - kHeaderSize));
     return true;
 }
 

@@ -73,7 +73,7 @@ struct MozaicBlock {
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
         v(b.opacity, kOpacityRange);
-        v(b.size, FieldRange{0, 4});
+        v(b.size, kHeldAtUseRange);
     }
 };
 
