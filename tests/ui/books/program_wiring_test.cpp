@@ -41,6 +41,7 @@
 #include "engine/color/matching/color_lookups.h"
 #include "engine/color/matching/color_match_tables.h"
 #include "engine/display/resource_images.h"
+#include "engine/filter/filter_factory.h"
 #include "engine/filter/plugin/plugin_host_ui.h"
 #include "engine/filter/plugin/plugin_module.h"
 #include "engine/filter/plugin/runner/runner_module.h"
@@ -64,8 +65,11 @@
 #include "filters/solid/solid_commands.h"
 #include "filters/surface/surface_commands.h"
 #include "filters/third/engines/filter_stereoview_pattern.h"
+#include "imgcore/core/format_panels.h"
+#include "imgcore/core/format_table.h"
 #include "imgcore/core/gui_part.h"
 #include "imgcore/core/platform_seams.h"
+#include "imgcore/dialogs/dialog_template.h"
 #include "platform/docview/document.h"
 #include "platform/host/dialog_focus_return.h"
 #include "platform/host/drop_down_lists.h"
@@ -428,7 +432,6 @@ const std::type_info& declaringClassOf(F Declaring::*) {
 }
 
 constexpr const char* kTestsOnly = "the real one by default; tests install their own";
-constexpr const char* kOwnTable = "a table the library or engine fills itself as it loads";
 
 // The setter is called where the object it sets is made: the maker's source calls it.
 std::function<bool()> setWhereMade(const char* source, const char* setter) {
@@ -436,7 +439,8 @@ std::function<bool()> setWhereMade(const char* source, const char* setter) {
         std::ifstream in(std::filesystem::path(LUMICRAFT_SOURCE_DIR) / source);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         return text.find(std::string(".") + setter + "(") != std::string::npos ||
-               text.find(std::string("->") + setter + "(") != std::string::npos;
+               text.find(std::string("->") + setter + "(") != std::string::npos ||
+               text.find(std::string("::") + setter + "(") != std::string::npos;
     };
 }
 
@@ -522,11 +526,14 @@ std::vector<Seam> programSeams(CZudApp& app) {
         {"setPathMover", [] { return JQ::pathMover() != nullptr; }},
         {"setTransformRecords", [] { return JQ::transformRecords() != nullptr; }},
         {"setZoomResizeHook", [] { return JQ::zoomResizeHook() != nullptr; }},
-        {"registerFilterReader", nullptr, kOwnTable},
+        {"registerFilterReader",
+         [] { return JQ::Pinsel::findFilterReader("FilterNega") != nullptr; }},
         {"FBitmapFilterPixBlk::installFilterReader", JQ::FBitmapFilterPixBlk::hasFilterReader},
         {"JQGlobal::setEnvironment", [] { return JQ::JQGlobal::environment() != nullptr; }},
         {"JQGlobal::setCmmInstaller", JQ::cmm::tablesInstalled},
-        {"JQGlobal::setIdleSweeper", nullptr, "the planes install their sweepers as they start"},
+        // The planes install their sweepers as they start.
+        {"JQGlobal::setIdleSweeper",
+         setWhereMade("engine/bitmap/planes/idle_pack.cpp", "setIdleSweeper")},
         {"JQGlobal::setTileGroupCacheResizer",
          [] { return JQ::JQGlobal::tileGroupCacheResizer() != nullptr; }},
         {"TileUsageTable::setClock", nullptr, kTestsOnly},
@@ -540,9 +547,17 @@ std::vector<Seam> programSeams(CZudApp& app) {
         {"setMessagePump", messagePumpInstalled},
         {"setActiveWindowProvider", activeWindowProviderInstalled},
         {"setHostEventRound", hostEventRoundInstalled},
-        {"registerImgHandler", nullptr, kOwnTable},
-        {"registerFormatPanel", nullptr, kOwnTable},
-        {"registerDialogTemplate", nullptr, kOwnTable},
+        // The library's own tables, filled as it loads.
+        {"registerImgHandler", [] { return !builtinImgHandlers().empty(); }},
+        {"registerFormatPanel",
+         [] {
+             const ImgType_t types[] = {{"EPS", "eps\0", "", 0}};
+             iIMGIO::DLGUI* panels[4] = {};
+             handOutOptionPanel(panels, types, 0, true);
+             return panels[2] != nullptr;
+         }},
+        {"registerDialogTemplate",
+         [] { return findDialogTemplate("IDD_0_SAVE_EPS_OPTIONS") != nullptr; }},
         {"JQFileDialog::setDriver", nullptr, kTestsOnly},
         // The books' shell and the views they reach.
         {"setBookShell", [frameShell] { return frameShell; }},
