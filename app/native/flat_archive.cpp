@@ -84,6 +84,8 @@ std::unique_ptr<JQ::FBitmap> readFlatTree(JQ::ARCBase& arc, bool previewOnly, Fl
     ShellSeams& seams = shellSeams();
     JQ::FBitmap::Progress* progress =
         previewOnly || !seams.painterProgress ? nullptr : seams.painterProgress();
+    JQ::droppedDocumentPaths() = 0;
+    JQ::documentPathsOverLimit() = false;
     try {
         return JQ::readZJX(arc, previewOnly, progress, block.data(), &blockLength,
                            JQ::zjxChunkSettings, kFlatReadVersion, kFlatReadMask, kNativeMaxSide);
@@ -185,6 +187,9 @@ bool readFlatArchive(JQ::ARCBase& arc, FBitmapFileIO& record, bool message) {
     info.sourceKind = kind;
     record.info = std::move(info);
     record.setLoaded(std::move(tree));
+    // As the native reader does: the paths it had to leave out are told, or the next save would
+    // drop them without a word.
+    tellDroppedPaths(JQ::droppedDocumentPaths());
     return true;
 }
 

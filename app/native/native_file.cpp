@@ -65,16 +65,6 @@ bool readStatStream(const platform::CompoundReader& storage, DocFileInfo& info) 
     }
 }
 
-// The pictures and the other paths of a file open although some of its paths could not be kept:
-// the user learns how many are missing.
-void tellDroppedPaths(int32_t count) {
-    if (count <= 0) return;
-    auto* show = shellSeams().showStopMessage;
-    if (!show) return;
-    const std::string text = std::string(kDroppedPathsText) + std::to_string(count) + " 個";
-    show(text.c_str());
-}
-
 // The stream-reading steps shared by every reader.
 std::unique_ptr<JQ::FBitmap> readNativeStreams(const platform::CompoundReader& storage,
                                                FBitmapFileIO* record, bool previewOnly) {
@@ -85,6 +75,7 @@ std::unique_ptr<JQ::FBitmap> readNativeStreams(const platform::CompoundReader& s
     int32_t blockLength = kNativeInfoBlockSize;
     std::unique_ptr<JQ::FBitmap> tree;
     JQ::droppedDocumentPaths() = 0;
+    JQ::documentPathsOverLimit() = false;
     try {
         tree = JQ::readZJX(*image, previewOnly, nullptr, block.data(), &blockLength,
                            JQ::zjxChunkSettings, kNativeStreamVersion, kNativeReadMask,
@@ -110,6 +101,14 @@ std::unique_ptr<JQ::FBitmap> readNativeStreams(const platform::CompoundReader& s
 }
 
 }  // namespace
+
+void tellDroppedPaths(int32_t count) {
+    if (count <= 0) return;
+    auto* show = shellSeams().showStopMessage;
+    if (!show) return;
+    const std::string text = std::string(kDroppedPathsText) + std::to_string(count) + " 個";
+    show(text.c_str());
+}
 
 int nativeWriteFailureCode(int error) {
     return error == ENOSPC || error == EDQUOT ? IXERR_DISK_FULL : IXERR_WRITE;

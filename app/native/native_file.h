@@ -22,6 +22,9 @@ inline constexpr char kSaveFailedText[] = "保存できませんでした";
 // Why a document of more paths than a file holds is not written.
 inline constexpr char kTooManyPathsText[] =
     "ﾊﾟｽの数が多すぎるため保存できません。\nﾊﾟｽは 65536 個まで保存できます。";
+// Why a file of more paths than a document holds does not open.
+inline constexpr char kTooManyPathsReadText[] =
+    "ﾊﾟｽの数が多すぎるため読み込めません。\nﾊﾟｽは 65536 個まで読み込めます。";
 // What a file that opens without some of its paths tells, followed by their number.
 inline constexpr char kDroppedPathsText[] =
     "読み込めないﾊﾟｽがあったため、取り除きました。\n取り除いたﾊﾟｽ: ";
@@ -30,6 +33,10 @@ inline constexpr int32_t kNativeMaxSide = JQ::kMaxLayerSide;
 
 // The library's code for a write that failed with errno `error`: 2005 for a full disk, else 2004.
 int nativeWriteFailureCode(int error);
+
+// The pictures and the other paths of a file open although some of its paths could not be kept:
+// the user learns how many are missing (nothing for 0).
+void tellDroppedPaths(int32_t count);
 
 // A compound file holding the stream "Image".
 bool isNativeFile(const std::filesystem::path& path);

@@ -148,7 +148,9 @@ int ZJXxIO::loadPreview(const char* path, void*, ImgFileInfo_t*, DIBmp* target, 
 
 int ZJXxIO::loadFile(const char* path, void* target, DLGINFO* info, int) {
     FBitmapFileIO& record = fileRecordOf(target);
-    if (!readFlatOrNative(path, record, false)) throw ImageLIB::Err(IXERR_READ);
+    if (!readFlatOrNative(path, record, false))
+        throw ImageLIB::Err(IXERR_READ,
+                            JQ::documentPathsOverLimit() ? kTooManyPathsReadText : nullptr);
     if (info)
         if (uint16_t dpi = info->imposedResolution(); dpi != 0) record.info.resolution = dpi;
     return 1;

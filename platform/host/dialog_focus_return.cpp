@@ -76,11 +76,25 @@ class DialogFocusReturn : public QObject {
 
 }  // namespace
 
-void installDialogFocusReturn() {
+namespace {
+
+// The watch of the running application; it goes with the application.
+QPointer<DialogFocusReturn>& installedDialogFocusReturn() {
     static QPointer<DialogFocusReturn> installed;
+    return installed;
+}
+
+}  // namespace
+
+void installDialogFocusReturn() {
+    QPointer<DialogFocusReturn>& installed = installedDialogFocusReturn();
     auto* app = QCoreApplication::instance();
     if (installed || !app) return;
     installed = new DialogFocusReturn;
     installed->setParent(app);  // goes with the application
     app->installEventFilter(installed);
+}
+
+bool dialogFocusReturnInstalled() {
+    return !installedDialogFocusReturn().isNull();
 }

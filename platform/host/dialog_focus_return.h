@@ -8,3 +8,5 @@
 // Watches every dialog window of the application from now on; once is enough, a second call does
 // nothing. Needs the application object.
 void installDialogFocusReturn();
+// Whether the watch is installed in the running application.
+bool dialogFocusReturnInstalled();

@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/native/fbitmap_file_io.h"
+#include "app/native/flat_archive.h"
 #include "app/native/native_file.h"
 #include "app_test_support.h"
 #include "engine/storage/archive/buff_arc.h"
@@ -108,6 +111,192 @@ TEST_F(ZjxPathDropTest, OneBadPathRecordCostsThatPathOnly) {
     tree = whole.takeTree();
     EXPECT_EQ(dynamic_cast<JQ::FBitmapRoot&>(*tree).paths.count, 3);
     EXPECT_TRUE(gStops.empty());
+}
+
+// --- a record whose lengths lie ---
+
+int32_t intAt(const std::vector<uint8_t>& bytes, size_t at) {
+    int32_t v = 0;
+    std::memcpy(&v, &bytes[at], 4);
+    return v;
+}
+
+void putInt(std::vector<uint8_t>& bytes, size_t at, int32_t v) {
+    std::memcpy(&bytes[at], &v, 4);
+}
+
+// The places of the damaged path's length fields, read from the layout the record has: the
+// header (skipped block, name, links, two lists, slot), the reserved word, a skipped block, a
+// slot, the entries (kind, size, bytes; each opening with its own header), the active list, a
+// skipped block and a slot.
+struct PathFields {
+    size_t headerBlock, nameLength, holders, users, slotLength, bodyBlock, entryCount, entrySize,
+        entryHeaderBlock, entryNameLength, activeCount, trailingBlock;
+};
+
+PathFields fieldsOfPathNamed(const std::vector<uint8_t>& bytes, const char* name) {
+    const std::string needle = std::string(name) + '\0';
+    const auto it = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end());
+    EXPECT_NE(it, bytes.end());
+    PathFields f{};
+    const size_t text = size_t(it - bytes.begin());
+    f.nameLength = text - 4;
+    f.headerBlock = text - 8;
+    size_t at = text + needle.size() + 8;  // past the two links
+    f.holders = at;
+    f.users = at + 4;
+    f.slotLength = at + 12;  // after the block marker
+    at += 16;                // the body
+    f.bodyBlock = at + 4;
+    f.entryCount = at + 12;
+    const int32_t entries = intAt(bytes, f.entryCount);
+    at += 16;
+    f.entrySize = at + 4;
+    f.entryHeaderBlock = at + 8;
+    f.entryNameLength = at + 12;
+    for (int32_t i = 0; i < entries; ++i) at += 8 + size_t(intAt(bytes, at + 4));
+    f.activeCount = at;
+    f.trailingBlock = at + 4 + 4 * size_t(intAt(bytes, at));
+    return f;
+}
+
+struct Lie {
+    const char* field;
+    size_t PathFields::*at;
+    int32_t by;  // added to the stored value
+};
+
+// Each length of the record claims more or fewer bytes than it has.
+const Lie kLies[] = {
+    {"header's skipped block", &PathFields::headerBlock, 37},
+    {"name length, longer", &PathFields::nameLength, 9},
+    {"name length, shorter", &PathFields::nameLength, -3},
+    {"holders", &PathFields::holders, 5},
+    {"users", &PathFields::users, 2},
+    {"header slot's block", &PathFields::slotLength, 13},
+    {"body's skipped block", &PathFields::bodyBlock, 21},
+    {"entry count, more", &PathFields::entryCount, 4},
+    {"entry size, longer", &PathFields::entrySize, 11},
+    {"entry size, shorter", &PathFields::entrySize, -6},
+    {"entry header's block", &PathFields::entryHeaderBlock, 7},
+    {"entry name length", &PathFields::entryNameLength, 40},
+    {"active count", &PathFields::activeCount, 3},
+    {"trailing block", &PathFields::trailingBlock, 17},
+};
+
+// The stream of a document with two pictures' worth of noise and three paths, the middle one
+// named "damaged".
+std::vector<uint8_t> threePathStream(JQ::FBitmapRoot& doc) {
+    const char* const names[] = {"first", "damaged", "last"};
+    for (int i = 0; i < 3; ++i) {
+        auto* path = new path_test::Basis();
+        path->name.set(names[i]);
+        path_test::addLine(*path, {1.0f + i, 2}, {float(3 + i), 4});
+        doc.addPath(path);
+    }
+    doc.currentPath = doc.paths[2];
+    JQ::BuffArc arc(1 << 16, 1 << 16);
+    JQ::writeZJX(doc, arc, nullptr, nullptr, 0, JQ::zjxChunkSettings, 2, 14);
+    return {arc.bytes().begin(), arc.bytes().end()};
+}
+
+void writeFlatFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+TEST_F(ZjxPathDropTest, APathRecordWhoseLengthLiesCostsThatPathOnly) {
+    JQ::FStroke::installPathRecordReader();
+    shellSeams().showStopMessage = [](const char* text) { gStops.emplace_back(text); };
+    auto doc = apptest::noiseDocument(12, 10, 8);
+    const std::vector<uint8_t> written = threePathStream(*doc);
+    const PathFields fields = fieldsOfPathNamed(written, "damaged");
+    ASSERT_EQ(intAt(written, fields.nameLength), 8);
+    ASSERT_EQ(intAt(written, fields.entryCount), 5) << "four points and the segment";
+    const std::function<bool(const fs::path&, FBitmapFileIO&)> readers[] = {
+        [](const fs::path& p, FBitmapFileIO& r) { return openNativeFile(p, r); },
+        [](const fs::path& p, FBitmapFileIO& r) { return readFlatFile(p, r, false); },
+    };
+    for (const Lie& lie : kLies) {
+        for (int flat = 0; flat < 2; ++flat) {
+            SCOPED_TRACE(std::string(lie.field) + (flat ? ", flat" : ", native"));
+            std::vector<uint8_t> image = written;
+            putInt(image, fields.*lie.at, intAt(image, fields.*lie.at) + lie.by);
+            const fs::path file = folder / "lying_path.zjx";
+            if (flat)
+                writeFlatFile(file, image);
+            else
+                writeNativeContainer(file, image);
+            gStops.clear();
+            FBitmapFileIO record;
+            ASSERT_TRUE(readers[flat](file, record)) << "one path costs the whole document";
+            std::unique_ptr<JQ::FBitmap> tree = record.takeTree();
+            ASSERT_NE(tree, nullptr);
+            EXPECT_EQ(storagetest::samplesOf(*apptest::firstLayer(*tree).plane(0)),
+                      storagetest::samplesOf(*apptest::firstLayer(*doc).plane(0)));
+            auto* root = dynamic_cast<JQ::FBitmapRoot*>(tree.get());
+            ASSERT_NE(root, nullptr);
+            ASSERT_EQ(root->paths.count, 2);
+            EXPECT_STREQ(root->paths[0]->pathName(), "first");
+            EXPECT_STREQ(root->paths[1]->pathName(), "last");
+            EXPECT_EQ(root->currentPath, root->paths[1]);
+            ASSERT_EQ(gStops.size(), 1u) << "the user is told";
+            EXPECT_NE(gStops[0].find("読み込めないﾊﾟｽがあったため、取り除きました。"),
+                      std::string::npos)
+                << gStops[0];
+            EXPECT_NE(gStops[0].find("1 個"), std::string::npos) << gStops[0];
+        }
+    }
+}
+
+// Two damaged records: the pictures and the paths before the first stay; the user is told how
+// many paths went.
+TEST_F(ZjxPathDropTest, TwoLyingRecordsKeepThePicturesAndThePathsBefore) {
+    JQ::FStroke::installPathRecordReader();
+    shellSeams().showStopMessage = [](const char* text) { gStops.emplace_back(text); };
+    auto doc = apptest::noiseDocument(12, 10, 8);
+    std::vector<uint8_t> image = threePathStream(*doc);
+    for (const char* name : {"damaged", "last"}) {
+        const PathFields fields = fieldsOfPathNamed(image, name);
+        putInt(image, fields.entrySize, intAt(image, fields.entrySize) + 11);
+    }
+    const fs::path file = folder / "two_lying.zjx";
+    writeNativeContainer(file, image);
+    gStops.clear();
+    FBitmapFileIO record;
+    ASSERT_TRUE(openNativeFile(file, record));
+    std::unique_ptr<JQ::FBitmap> tree = record.takeTree();
+    EXPECT_EQ(storagetest::samplesOf(*apptest::firstLayer(*tree).plane(0)),
+              storagetest::samplesOf(*apptest::firstLayer(*doc).plane(0)));
+    auto& root = dynamic_cast<JQ::FBitmapRoot&>(*tree);
+    ASSERT_EQ(root.paths.count, 1);
+    EXPECT_STREQ(root.paths[0]->pathName(), "first");
+    ASSERT_EQ(gStops.size(), 1u);
+    EXPECT_NE(gStops[0].find("2 個"), std::string::npos) << gStops[0];
+}
+
+// A flat file drops a damaged path as the native one does, and says so.
+TEST_F(ZjxPathDropTest, AFlatFileTellsThePathItDropped) {
+    JQ::FStroke::installPathRecordReader();
+    shellSeams().showStopMessage = [](const char* text) { gStops.emplace_back(text); };
+    auto doc = apptest::noiseDocument(12, 10, 8);
+    std::vector<uint8_t> image = threePathStream(*doc);
+    const PathFields fields = fieldsOfPathNamed(image, "damaged");
+    // Its points far beyond any canvas: a well-formed record the reader drops.
+    const std::vector<size_t> at = placesOf(image, 2.0f);
+    ASSERT_FALSE(at.empty());
+    const float beyond = 3e6f;
+    for (const size_t i : at)
+        if (i > fields.headerBlock && i < fields.trailingBlock) std::memcpy(&image[i], &beyond, 4);
+    const fs::path file = folder / "flat_dropped.zjx";
+    writeFlatFile(file, image);
+    gStops.clear();
+    FBitmapFileIO record;
+    ASSERT_TRUE(readFlatFile(file, record, false));
+    std::unique_ptr<JQ::FBitmap> tree = record.takeTree();
+    EXPECT_EQ(dynamic_cast<JQ::FBitmapRoot&>(*tree).paths.count, 2);
+    ASSERT_EQ(gStops.size(), 1u) << "the flat reader drops the path without a word";
+    EXPECT_NE(gStops[0].find("読み込めないﾊﾟｽがあったため、取り除きました。"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/params/color_tone_block.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/bitmap/runtime/arc_base.h"
@@ -46,6 +47,13 @@ void RampSettings::load(ARCBase& arc) {
     arc.readInt(distortion);
     arc.readInt(style);
     arc.readInt(colorSpace);
+    // Held to what the gradient pages give: the middle spin 0..100 % , the repeat list 1..10, the
+    // five distortions, the seven shapes (codes 2..8) and the five colour spaces.
+    const bool inRange = std::isfinite(middle) && middle >= 0.0f && middle <= 1.0f &&
+                         std::isfinite(factor) && factor > 0.0f && repeat >= 1 && repeat <= 10 &&
+                         distortion >= 0 && distortion <= 4 && style >= 2 && style <= 8 &&
+                         colorSpace >= 0 && colorSpace <= 4 && reverse <= 1 && mirror <= 1;
+    if (!inRange) throwError(errMalformed);
 }
 
 ColorToneBlock::ColorToneBlock(int32_t defaultKind) : kind(defaultKind) {
@@ -78,8 +86,10 @@ void ColorToneBlock::saveTail(ARCBase& arc) {
 }
 
 void ColorToneBlock::loadTail(ARCBase& arc) {
+    if (kind < colorKindSolid || kind > colorKindFourth) throwError(errMalformed);
     ramp.load(arc);
     textureScale = blockReadFloat(arc);
+    if (!std::isfinite(textureScale) || textureScale <= 0.0f) throwError(errMalformed);
     uint8_t withImage = 0;
     arc.readByte(withImage);
     textureImage = withImage ? createFromArc(arc, nullptr) : nullptr;

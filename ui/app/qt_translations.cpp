@@ -22,3 +22,9 @@ QTranslator* installQtTranslations(QCoreApplication& app, const QString& folder)
     QCoreApplication::installTranslator(shown);
     return shown;
 }
+
+bool qtTranslationsInstalled() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->findChild<QTranslator*>(QString::fromLatin1(kQtTranslationName),
+                                               Qt::FindDirectChildrenOnly) != nullptr;
+}

@@ -14,3 +14,5 @@ class QTranslator;
 QTranslator* installQtTranslations(
     QCoreApplication& app,
     const QString& folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+// Whether the running application holds Qt's Japanese texts.
+bool qtTranslationsInstalled();

@@ -29,6 +29,9 @@ inline constexpr int32_t kMaxDocumentPaths = 1 << 16;
 // Paths of documents' path lists that reads on this thread dropped since the caller last set it
 // to 0: a record the path reader cannot keep costs that path only, and its caller tells the user.
 int32_t& droppedDocumentPaths();
+// Set by a read on this thread that refused a document for holding more than kMaxDocumentPaths
+// paths, until the caller clears it: the refusal then says why.
+bool& documentPathsOverLimit();
 
 // Entry tags before an optional record.
 enum RecordEntryTag : int32_t {

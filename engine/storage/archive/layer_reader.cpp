@@ -12,6 +12,7 @@
 #include "engine/bitmap/values/fcolor_archive.h"
 #include "engine/storage/archive/common_record.h"
 #include "engine/storage/archive/layer_archive.h"
+#include "engine/storage/archive/path_list.h"
 #include "engine/storage/archive/record_arc.h"
 #include "engine/tree/multi/fbitmap_cmyk.h"
 #include "engine/tree/multi/fbitmap_filter_pix_blk.h"
@@ -32,8 +33,6 @@ constexpr int64_t kMaxListEntries = 1 << 20;
 constexpr int64_t kAreaRecordBytes = 8;
 // Most areas a plane may claim when the archive cannot say what remains (131072 pixels square).
 constexpr int64_t kMaxPlaneAreas = 1 << 18;
-// Each path record is at least its object header and an empty body.
-constexpr int64_t kMinPathRecordBytes = 52;
 
 thread_local int32_t recordNesting = 0;
 thread_local int32_t droppedPaths = 0;
@@ -114,28 +113,9 @@ std::unique_ptr<FBitmap> makeNode(int32_t kind, const CommonFields& f, const ARC
     }
 }
 
-// The document's paths of the root record, each through the path code's hardened reader (the
-// path package installs it; without it no path can be taken). The count is checked against the
-// bytes left before anything is read. A path the reader drops (a well-formed record it cannot
-// keep) leaves a null entry, so the current path's index still names the right one, and is
-// counted for the caller to tell.
-std::vector<std::unique_ptr<FStroke::Basis>> readPathList(ARCBase& arc, int32_t count) {
-    if (count < 0 || count > kMaxDocumentPaths) throwError(errMalformed);
-    arc.require(int64_t{count} * kMinPathRecordBytes);
-    std::vector<std::unique_ptr<FStroke::Basis>> read;
-    if (count == 0) return read;
-    const auto readPath = FStroke::pathRecordServices().readPath;
-    if (!readPath) throwError(errMalformed);
-    for (int32_t i = 0; i < count; ++i) {
-        std::unique_ptr<FStroke::Basis> path(readPath(arc));
-        if (!path) ++droppedDocumentPaths();
-        read.push_back(std::move(path));
-    }
-    return read;
-}
-
-// The root's own part after its group slot.
-void readRootPart(FBitmapRoot& root, ARCBase& arc) {
+// The root's own part after its group slot. After a damaged path record the rest of the record
+// is read from `rest`.
+void readRootPart(FBitmapRoot& root, ARCBase& arc, std::unique_ptr<ARCBase>& rest) {
     arc.readInt(root.activeChannel);
     arc.readInt(root.channelViewMode);
     root.reservedTiles.r.read(arc);
@@ -155,21 +135,24 @@ void readRootPart(FBitmapRoot& root, ARCBase& arc) {
     arc.readInt(current);
     // Flat archives never carry the list.
     if (arc.formatLevel <= 0) throwError(errMalformed);
-    std::vector<std::unique_ptr<FStroke::Basis>> read = readPathList(arc, count);
-    skipOptionalBlock(arc);
+    PathListRead list = readPathList(arc, count);
+    rest = std::move(list.rest);
+    skipOptionalBlock(rest ? *rest : arc);
     // The root takes the paths only once the whole list has been read.
+    std::vector<std::unique_ptr<FStroke::Basis>>& read = list.paths;
     FStroke::Basis* named = current >= 0 && current < count ? read[current].get() : nullptr;
     for (std::unique_ptr<FStroke::Basis>& path : read)
         if (path) root.addPath(path.release());
     root.currentPath = named;
 }
 
-// The kind's own part; false when the record is to give no bitmap.
-bool readKindPart(FBitmap& node, int32_t kind, ARCBase& arc) {
+// The kind's own part; false when the record is to give no bitmap. `rest` is where the rest of
+// the record is read from when it is not the archive itself.
+bool readKindPart(FBitmap& node, int32_t kind, ARCBase& arc, std::unique_ptr<ARCBase>& rest) {
     switch (kind) {
         case kindRoot:
             skipOptionalBlock(arc);
-            readRootPart(static_cast<FBitmapRoot&>(node), arc);
+            readRootPart(static_cast<FBitmapRoot&>(node), arc, rest);
             return true;
         case kindSimpleColor: {
             auto& solid = static_cast<FBitmapSimpleColor&>(node);
@@ -218,9 +201,11 @@ std::unique_ptr<FBitmap> readBody(int32_t kind, ARCBase& arc, FBitmap::Progress*
     if (!node) throwError(errMalformed);
     applyCommonFields(*node, fields);
     readCompanions(*node, arc, progress);
-    if (!readKindPart(*node, kind, arc)) return nullptr;
-    readPlanesAndChildren(*node, arc, progress);
-    skipOptionalBlock(arc);
+    std::unique_ptr<ARCBase> rest;
+    if (!readKindPart(*node, kind, arc, rest)) return nullptr;
+    ARCBase& closing = rest ? *rest : arc;
+    readPlanesAndChildren(*node, closing, progress);
+    skipOptionalBlock(closing);
     return node;
 }
 
@@ -266,6 +251,11 @@ void readEntryList(ARCBase& arc, FBitmap::Progress* progress, ReadEntry readEntr
 
 int32_t& droppedDocumentPaths() {
     return droppedPaths;
+}
+
+bool& documentPathsOverLimit() {
+    thread_local bool overLimit = false;
+    return overLimit;
 }
 
 void skipOptionalBlock(ARCBase& arc) {

@@ -1,5 +1,6 @@
 #include "engine/tree/tip/form_base_pen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/tree/tip/soft_brush_falloff.h"
@@ -28,7 +29,8 @@ void FormBasePen::buildSoftTip(float radius, float hardness, float aspect, float
         const auto side = static_cast<int32_t>(2.0 * radius + 0.99);
         tipPlane = std::make_unique<FBitmap16Bit>(side, side, 1);
         tipRadius = radius;
-        const auto h = static_cast<int32_t>(hardness);
+        // Only 0 to 100 means anything; a larger value must not reach the conversion to int.
+        const int32_t h = hardness > 0.0f ? static_cast<int32_t>(std::min(hardness, 100.0f)) : 0;
         if (aspect == 100.0f)
             buildRoundTip(radius, h);
         else

@@ -29,35 +29,99 @@ struct RecordsLayout {
     int32_t size;
     std::vector<RecordsField> fields;
     std::vector<int32_t> defaults;  // of the int32 and flag fields, in order; paths are empty
+    // Off every default and within what each field's control gives it: the combo items, the
+    // sliders' and spins' ranges, the check buttons; the typed fields take any integer.
+    std::vector<int32_t> off;
 };
 
 const std::vector<RecordsLayout>& recordsLayouts() {
     static const std::vector<RecordsLayout> table = {
-        {"magic wand", 2586, 36, {I, I, I, I, I, F, I}, {0, 0, 4096, 1, 0, 0, 0}},
-        {"rectangle selection", 2587, 36, {I, I, I, I, I, I, I}, {0, 0, 0, 0, 0, 0, 0}},
-        {"ellipse selection", 2588, 36, {I, I, I, I, I, I, I}, {0, 0, 0, 0, 0, 0, 0}},
-        {"polygon selection", 2589, 20, {I, I, I}, {0, 0, 0}},
-        {"lasso", 2590, 32, {I, I, I, I, I, I}, {0, 0, 0, 0, 4096, 1}},
-        {"automatic mask", 2659, 28, {I, I, I, I, I}, {0, 1, 5120, 5120, 2560}},
-        {"line", 2591, 32, {I, I, I, I, I, I}, {0, 0, 65535, 0, 0, 0}},
-        {"quarter arc", 2592, 16, {I, I}, {65535, 0}},
-        {"arc", 2593, 20, {I, I, I}, {0, 65535, 0}},
-        {"frame rectangle", 2594, 36, {I, I, I, I, I, I, I}, {0, 0, 65535, 0, 0, 0, 0}},
-        {"frame ellipse", 2490, 36, {I, I, I, I, I, I, I}, {0, 0, 65535, 0, 0, 0, 0}},
-        {"frame polygon", 2491, 24, {I, I, I, I}, {0, 0, 65535, 0}},
-        {"fill rectangle", 2597, 36, {I, I, I, I, I, I, I}, {0, 0, 65535, 0, 0, 0, 0}},
-        {"fill ellipse", 2598, 36, {I, I, I, I, I, I, I}, {0, 0, 65535, 0, 0, 0, 0}},
-        {"fill polygon", 2599, 20, {I, I, I}, {0, 65535, 0}},
+        {"magic wand",
+         2586,
+         36,
+         {I, I, I, I, I, F, I},
+         {0, 0, 4096, 1, 0, 0, 0},
+         {1, 2, 7003, 3, 4, 1, 2}},
+        {"rectangle selection",
+         2587,
+         36,
+         {I, I, I, I, I, I, I},
+         {0, 0, 0, 0, 0, 0, 0},
+         {1, 4, 31, 2, 99, 7006, 7007}},
+        {"ellipse selection",
+         2588,
+         36,
+         {I, I, I, I, I, I, I},
+         {0, 0, 0, 0, 0, 0, 0},
+         {1, 3, 30, 2, 98, 7006, 7007}},
+        {"polygon selection", 2589, 20, {I, I, I}, {0, 0, 0}, {2, 29, 1}},
+        {"lasso", 2590, 32, {I, I, I, I, I, I}, {0, 0, 0, 0, 4096, 1}, {2, 1, 28, 2, 7005, 3}},
+        {"automatic mask",
+         2659,
+         28,
+         {I, I, I, I, I},
+         {0, 1, 5120, 5120, 2560},
+         {1, 2, 7003, 7004, 7005}},
+        {"line",
+         2591,
+         32,
+         {I, I, I, I, I, I},
+         {0, 0, 65535, 0, 0, 0},
+         {1, 3, 7003, 15, 7005, 7006}},
+        {"quarter arc", 2592, 16, {I, I}, {65535, 0}, {7001, 14}},
+        {"arc", 2593, 20, {I, I, I}, {0, 65535, 0}, {1, 7002, 13}},
+        {"frame rectangle",
+         2594,
+         36,
+         {I, I, I, I, I, I, I},
+         {0, 0, 65535, 0, 0, 0, 0},
+         {1, 2, 7003, 12, 97, 7006, 7007}},
+        {"frame ellipse",
+         2490,
+         36,
+         {I, I, I, I, I, I, I},
+         {0, 0, 65535, 0, 0, 0, 0},
+         {1, 3, 7003, 11, 96, 7006, 7007}},
+        {"frame polygon", 2491, 24, {I, I, I, I}, {0, 0, 65535, 0}, {2, 1, 7003, 10}},
+        {"fill rectangle",
+         2597,
+         36,
+         {I, I, I, I, I, I, I},
+         {0, 0, 65535, 0, 0, 0, 0},
+         {1, 4, 7003, 9, 95, 7006, 7007}},
+        {"fill ellipse",
+         2598,
+         36,
+         {I, I, I, I, I, I, I},
+         {0, 0, 65535, 0, 0, 0, 0},
+         {1, 2, 7003, 8, 94, 7006, 7007}},
+        {"fill polygon", 2599, 20, {I, I, I}, {0, 65535, 0}, {2, 7002, 7}},
         {"custom brush",
          2620,
          560,
          {I, I, I, I, I, P, P, I, I, I},
-         {0, 65535, 0, 0, 0, -500, 1, 1}},
-        {"airbrush", 2601, 556, {I, I, I, I, P, P, I, I, I}, {0, 65535, 0, 0, -500, 1, 1}},
-        {"stamp", 2607, 548, {I, I, P, P, I, I, I}, {65535, 0, -500, 1, 1}},
-        {"eraser", 2603, 20, {I, I, I}, {0, 1, 65535}},
-        {"paint can", 2602, 44, {I, I, I, I, I, I, I, F, I}, {0, 0, 65535, 0, 4096, 1, 0, 0, 0}},
-        {"image hose", 2612, 40, {I, I, I, I, I, I, I, I}, {0, 0, 0, 0, 100, 100, 65535, 65535}},
+         {0, 65535, 0, 0, 0, -500, 1, 1},
+         {2, 7002, 6, 1, 1, 7006, 0, 0}},
+        {"airbrush",
+         2601,
+         556,
+         {I, I, I, I, P, P, I, I, I},
+         {0, 65535, 0, 0, -500, 1, 1},
+         {1, 7002, 5, 1, 7005, 0, 0}},
+        {"stamp", 2607, 548, {I, I, P, P, I, I, I}, {65535, 0, -500, 1, 1}, {7001, 1, 7003, 0, 0}},
+        {"eraser", 2603, 20, {I, I, I}, {0, 1, 65535}, {3, 0, 7003}},
+        {"paint can",
+         2602,
+         44,
+         {I, I, I, I, I, I, I, F, I},
+         {0, 0, 65535, 0, 4096, 1, 0, 0, 0},
+         {1, 2, 7003, 4, 7005, 3, 2, 1, 3}},
+        {"image hose",
+         2612,
+         40,
+         {I, I, I, I, I, I, I, I},
+         {0, 0, 0, 0, 100, 100, 65535, 65535},
+         {6, 7002, 3, 2, 7005, 7006, 7007, 7008}},
     };
     return table;
 }
@@ -83,13 +147,9 @@ std::vector<uint8_t> recordsWriteBlock(const RecordsLayout& layout, int32_t size
     return b.bytes;
 }
 
-// Values off every default: distinct, and 1 for the flag bytes.
+// Values off every default, each within its field's range.
 std::vector<int32_t> recordsOffDefaults(const RecordsLayout& layout) {
-    std::vector<int32_t> out;
-    int32_t next = 7001;
-    for (RecordsField f : layout.fields)
-        if (f != P) out.push_back(f == F ? 1 : next++);
-    return out;
+    return layout.off;
 }
 
 // getBlock into a buffer pre-filled with pad, so unwritten bytes show.

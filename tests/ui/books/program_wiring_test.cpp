@@ -41,6 +41,7 @@
 #include "engine/color/matching/color_lookups.h"
 #include "engine/color/matching/color_match_tables.h"
 #include "engine/display/resource_images.h"
+#include "engine/filter/filter_factory.h"
 #include "engine/filter/plugin/plugin_host_ui.h"
 #include "engine/filter/plugin/plugin_module.h"
 #include "engine/filter/plugin/runner/runner_module.h"
@@ -58,14 +59,19 @@
 #include "engine/tree/transform/transform_records.h"
 #include "engine/tree/undo/undo_geometry.h"
 #include "filters/filter_factory.h"
+#include "filters/filter_table.h"
 #include "filters/run/cfilter_dialog.h"
 #include "filters/run/filter_window.h"
 #include "filters/solid/solid_commands.h"
 #include "filters/surface/surface_commands.h"
 #include "filters/third/engines/filter_stereoview_pattern.h"
+#include "imgcore/core/format_panels.h"
+#include "imgcore/core/format_table.h"
 #include "imgcore/core/gui_part.h"
 #include "imgcore/core/platform_seams.h"
+#include "imgcore/dialogs/dialog_template.h"
 #include "platform/docview/document.h"
+#include "platform/host/dialog_focus_return.h"
 #include "platform/host/drop_down_lists.h"
 #include "program/start/program_start.h"
 #include "recorder/macro_command_table.h"
@@ -74,10 +80,12 @@
 #include "tests/ui/app/app_ui_test_support.h"
 #include "tools/params/seams/active_document.h"
 #include "tools/params/seams/bitmap_tree_reader.h"
+#include "ui/app/qt_translations.h"
 #include "ui/app/zud_app.h"
 #include "ui/books/book_page_host.h"
 #include "ui/books/openfile/file_book_windows.h"
 #include "ui/books/undo/uzud_ele_undo.h"
+#include "ui/controls/bars/button_bitmaps.h"
 #include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/dialogs/setup/program_regist_targets.h"
 #include "ui/dialogs/setup/setup_hooks.h"
@@ -94,7 +102,13 @@
 #include "ui/panel/boxes/cp_color_box.h"
 #include "ui/panel/boxes/cp_option_box.h"
 #include "ui/panel/boxes/cp_tool_box.h"
+#include "ui/panel/buttons/cc_cmd_button.h"
+#include "ui/panel/colour/box/color_box_pages.h"
+#include "ui/panel/colour/box/color_box_tabs.h"
+#include "ui/panel/colour/pages/cc_texture_view.h"
+#include "ui/panel/colour/pages/colour_pages.h"
 #include "ui/panel/colour/pages/texture_box_base.h"
+#include "ui/panel/colour/picker/color_picker_box.h"
 #include "ui/panel/files/end_file_notices.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/panel/window/command_panel_wnd.h"
@@ -184,11 +198,10 @@ TEST_F(ProgramWiringTest, EveryHookAndLinkTheProgramInstallsIsSet) {
          MEMBER(links, isPreparingPrint), MEMBER(links, applyZoomBoxText),
          MEMBER(links, updateRulers), MEMBER(links, documentBusy), MEMBER(links, animateDocument),
          MEMBER(links, eightBitDocument), MEMBER(links, packIdleTiles),
-         MEMBER(links, thumbnailStep),
-         MEMBER(links, currentToolId), MEMBER(links, eyedropperSampleSize),
-         MEMBER(links, sampleActiveView), MEMBER(links, setDrawingColor),
-         MEMBER(links, setPendingDocument), MEMBER(links, recorders),
-         MEMBER(links, customToolNames), MEMBER(links, plugins)},
+         MEMBER(links, thumbnailStep), MEMBER(links, currentToolId),
+         MEMBER(links, eyedropperSampleSize), MEMBER(links, sampleActiveView),
+         MEMBER(links, setDrawingColor), MEMBER(links, setPendingDocument),
+         MEMBER(links, recorders), MEMBER(links, customToolNames), MEMBER(links, plugins)},
         {{"packIdleTiles", "unset, the image library packs its own tiles"},
          {"customToolNames", "unset, the frame names its own custom tool shelf"}});
 
@@ -419,10 +432,77 @@ const std::type_info& declaringClassOf(F Declaring::*) {
 }
 
 constexpr const char* kTestsOnly = "the real one by default; tests install their own";
-constexpr const char* kOwnTable = "a table the library or engine fills itself as it loads";
+
+// The setter is called where the object it sets is made: the maker's source calls it.
+std::function<bool()> setWhereMade(const char* source, const char* setter) {
+    return [source, setter] {
+        std::ifstream in(std::filesystem::path(LUMICRAFT_SOURCE_DIR) / source);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        return text.find(std::string(".") + setter + "(") != std::string::npos ||
+               text.find(std::string("->") + setter + "(") != std::string::npos ||
+               text.find(std::string("::") + setter + "(") != std::string::npos;
+    };
+}
+
+// Every widget of the kind under the owner answers yes, and there is at least one.
+template <class Widget>
+std::function<bool()> everyChild(const QWidget* owner, bool (Widget::*set)() const) {
+    return [owner, set] {
+        if (!owner) return false;
+        const QList<Widget*> found = owner->findChildren<Widget*>();
+        return !found.isEmpty() && std::all_of(found.begin(), found.end(),
+                                               [set](const Widget* w) { return (w->*set)(); });
+    };
+}
+
+// Every page of the colour box of the kind answers yes, and there is at least one.
+template <class Page, class Set>
+std::function<bool()> everyColourPage(CpColorBox* colourBox, Set set) {
+    return [colourBox, set] {
+        if (!colourBox) return false;
+        int found = 0;
+        for (int index = 0; index < kColorBoxPageCount; ++index)
+            if (auto* page = dynamic_cast<Page*>(colourBox->page(index))) {
+                if (!set(*page)) return false;
+                ++found;
+            }
+        return found > 0;
+    };
+}
+
+bool everyBookPageMade() {
+    for (int tab = 0; tab < kBookBoxPageCount; ++tab)
+        if (!bookBoxPageMakerSet(tab)) return false;
+    return true;
+}
+
+// Every page but the box's own picker comes from its maker.
+bool everyColourPageMade() {
+    for (int index = 0; index < kColorBoxPageCount; ++index)
+        if (colourPageMaker(index) && !colorBoxPageMakerSet(index)) return false;
+    return true;
+}
+
+bool macroMessagesShown() {
+    const MacroMessageHooks& hooks = macroMessageHooks();
+    return hooks.putMessage && hooks.putMessageStop && hooks.showMessage;
+}
+
+// Every button of the tool box has its picture.
+bool toolBoxPicturesDrawn(const CpToolBox* toolBox) {
+    if (!toolBox) return false;
+    const QList<CcCmdButton*> buttons = toolBox->findChildren<CcCmdButton*>();
+    return !buttons.isEmpty() && std::all_of(buttons.begin(), buttons.end(), [](CcCmdButton* b) {
+        return !loadMappedButtonBitmap(b->bitmapId()).isNull();
+    });
+}
 
 std::vector<Seam> programSeams(CZudApp& app) {
     auto* environment = dynamic_cast<TXWGlobalEnv*>(JQ::JQGlobal::environment());
+    auto* mainFrame = dynamic_cast<CZudMainFrame*>(app.m_pMainWnd);
+    CCommandPanelWnd* panel = mainFrame ? mainFrame->commandPanel() : nullptr;
+    auto* toolBox = panel ? dynamic_cast<CpToolBox*>(panel->box(0)) : nullptr;
+    auto* colourBox = panel ? dynamic_cast<CpColorBox*>(panel->box(3)) : nullptr;
     const bool frameShell = dynamic_cast<FrameBookShell*>(&bookShell()) != nullptr;
     auto shell = [frameShell](bool declared) { return [=] { return frameShell && declared; }; };
     auto view = [](bool declared) { return [=] { return declared; }; };
@@ -446,11 +526,14 @@ std::vector<Seam> programSeams(CZudApp& app) {
         {"setPathMover", [] { return JQ::pathMover() != nullptr; }},
         {"setTransformRecords", [] { return JQ::transformRecords() != nullptr; }},
         {"setZoomResizeHook", [] { return JQ::zoomResizeHook() != nullptr; }},
-        {"registerFilterReader", nullptr, kOwnTable},
+        {"registerFilterReader",
+         [] { return JQ::Pinsel::findFilterReader("FilterNega") != nullptr; }},
         {"FBitmapFilterPixBlk::installFilterReader", JQ::FBitmapFilterPixBlk::hasFilterReader},
         {"JQGlobal::setEnvironment", [] { return JQ::JQGlobal::environment() != nullptr; }},
         {"JQGlobal::setCmmInstaller", JQ::cmm::tablesInstalled},
-        {"JQGlobal::setIdleSweeper", nullptr, "the planes install their sweepers as they start"},
+        // The planes install their sweepers as they start.
+        {"JQGlobal::setIdleSweeper",
+         setWhereMade("engine/bitmap/planes/idle_pack.cpp", "setIdleSweeper")},
         {"JQGlobal::setTileGroupCacheResizer",
          [] { return JQ::JQGlobal::tileGroupCacheResizer() != nullptr; }},
         {"TileUsageTable::setClock", nullptr, kTestsOnly},
@@ -464,9 +547,17 @@ std::vector<Seam> programSeams(CZudApp& app) {
         {"setMessagePump", messagePumpInstalled},
         {"setActiveWindowProvider", activeWindowProviderInstalled},
         {"setHostEventRound", hostEventRoundInstalled},
-        {"registerImgHandler", nullptr, kOwnTable},
-        {"registerFormatPanel", nullptr, kOwnTable},
-        {"registerDialogTemplate", nullptr, kOwnTable},
+        // The library's own tables, filled as it loads.
+        {"registerImgHandler", [] { return !builtinImgHandlers().empty(); }},
+        {"registerFormatPanel",
+         [] {
+             const ImgType_t types[] = {{"EPS", "eps\0", "", 0}};
+             iIMGIO::DLGUI* panels[4] = {};
+             handOutOptionPanel(panels, types, 0, true);
+             return panels[2] != nullptr;
+         }},
+        {"registerDialogTemplate",
+         [] { return findDialogTemplate("IDD_0_SAVE_EPS_OPTIONS") != nullptr; }},
         {"JQFileDialog::setDriver", nullptr, kTestsOnly},
         // The books' shell and the views they reach.
         {"setBookShell", [frameShell] { return frameShell; }},
@@ -549,28 +640,38 @@ std::vector<Seam> programSeams(CZudApp& app) {
         {"setToneCurveFileAsker", nullptr, "the common file dialog by default"},
         {"setPluginEscapeWatchMaker", nullptr, "the window system's keyboard by default"},
         {"setPrintDeviceOpener", nullptr, "the printers' own devices by default"},
-        {"registerButtonBitmap", nullptr, "the pictures' table the panel fills as it is made"},
-        {"setBookBoxPageMaker", nullptr, "each tab's page, checked above by its hooks"},
-        {"setColorBoxPageMaker", nullptr, "each colour page, checked above by its hooks"},
-        {"installMacroMessageDialogs", nullptr, "MacroMessageHooks, checked above"},
+        {"registerButtonBitmap", [toolBox] { return toolBoxPicturesDrawn(toolBox); }},
+        {"setBookBoxPageMaker", everyBookPageMade},
+        {"setColorBoxPageMaker", everyColourPageMade},
+        {"installMacroMessageDialogs", macroMessagesShown},
         {"CMenuButton::setMainFocusRestorer", nullptr, "the main window's focus by default"},
         {"UZudCustomSimpleSlider::setMainFocusRestorer", nullptr,
          "the main window's focus by default"},
         {"CpColorBox::setGamutTest", nullptr, "the colour tables' test by default"},
         {"CZudApp::setIccDialog", [&app] { return bool(app.dialogs().runIccDialog); }},
         {"CZudApp::setAfterFileOpened", [&app] { return app.afterFileOpenedInstalled(); }},
-        {"CIccDlg::setRefreshColourBox", nullptr, "set by the command that runs the dialog"},
-        {"ScreenColourPicker::setSuspended", nullptr, "set by the window that owns the picker"},
-        {"CCommandPanelWnd::setBooksBar", nullptr, "set by the main frame that makes the bar"},
+        // Set on the dialogs as they are made: their makers' sources call the setters.
+        {"CIccDlg::setRefreshColourBox",
+         setWhereMade("ui/colour/icc/icc_settings_command.cpp", "setRefreshColourBox")},
+        {"ScreenColourPicker::setSuspended",
+         setWhereMade("ui/colour/range/color_area_to_selection_dlg.cpp", "setSuspended")},
+        {"CCommandPanelWnd::setBooksBar", [panel] { return panel && panel->hasBooksBar(); }},
         {"CCommandPanelWnd::setCursorSource", nullptr, "the pointer's place by default"},
         {"CCommandPanelWnd::setDesktopSource", nullptr, "the screen's free area by default"},
-        {"CpColorPickerBox::setAddSample", nullptr, "set by the colour box that makes the page"},
+        {"CpColorPickerBox::setAddSample",
+         everyColourPage<CpColorPickerBox>(
+             colourBox, [](const CpColorPickerBox& page) { return page.hasAddSample(); })},
         {"CpColorPickerBox::setActiveDepth", nullptr,
          "the panel hands the picker each active document's depth (setBitDepth)"},
-        {"CcTextureView::setPatternSource", nullptr, "set by the page that makes the view"},
-        {"ColorBoxTabs::setSelectionHandler", nullptr, "set by the colour box"},
-        {"CpToolBox::setActualSizeZoom", nullptr, "set by the application at start-up"},
-        {"CcCmdButton::setDoubleClickHandler", nullptr, "set by the tool box"},
+        {"CcTextureView::setPatternSource",
+         everyColourPage<TextureBoxBase>(
+             colourBox, [](TextureBoxBase& page) { return page.preview().hasPatternSource(); })},
+        {"ColorBoxTabs::setSelectionHandler",
+         everyChild<ColorBoxTabs>(panel, &ColorBoxTabs::hasSelectionHandler)},
+        {"CpToolBox::setActualSizeZoom",
+         [toolBox] { return toolBox && toolBox->hasActualSizeZoom(); }},
+        {"CcCmdButton::setDoubleClickHandler",
+         everyChild<CcCmdButton>(toolBox, &CcCmdButton::hasDoubleClickHandler)},
         {"CpPenBitmapBox::setSelectionSource", nullptr, "the program's selection by default"},
         {"SampleBoxBase::setFileAsker", nullptr, "the common file dialog by default"},
     };
@@ -634,6 +735,134 @@ TEST_F(ProgramWiringTest, EverySeamIsInstalledOrItsDefaultIsRight) {
                              "is right";
     }
     EXPECT_EQ(named.size(), programSeams(*app).size()) << "a seam is listed twice";
+}
+
+// --- the start-up's own lines ---
+
+// A call of the program's start-up and what tells, in the running program, that it ran.
+struct StartUpLine {
+    std::string call;
+    std::function<bool()> done;
+};
+
+bool everyFilterMade() {
+    for (const FilterTableRow& row : FilterTable)
+        if (!createFilter(row.id)) return false;
+    return true;
+}
+
+bool everyFilterDialogMade() {
+    for (const FilterDialogCommandRow& row : filterDialogCommands()) {
+        std::unique_ptr<CFilterBase> command = createFilter(row.commandId);
+        if (!command) return false;
+        const CFilterBase& base = *command;
+        const std::type_info& made = typeid(base);
+        if (dynamic_cast<CFilterDialog*>(command.get()) == nullptr &&
+            made != typeid(PlatformDialogFilterCommand<CFilterMozaic, FilterMozaicDlg>) &&
+            made != typeid(PlatformDialogFilterCommand<CFilterTile, FilterTileDlg>))
+            return false;
+    }
+    return fractalCommandRunnerInstalled();
+}
+
+bool everyFileBookWindowSet() {
+    const FileBookWindows& w = fileBookWindows();
+    return w.bringToFront && w.restoreActive && w.maximizeActive && w.runFrameCommand;
+}
+
+std::vector<StartUpLine> startUpLines(CZudApp& app) {
+    auto* environment = dynamic_cast<TXWGlobalEnv*>(JQ::JQGlobal::environment());
+    std::vector<StartUpLine> sources = {
+        {"setPromisedBitmapSource",
+         [environment] { return environment && environment->promisedBitmapSourceInstalled(); }},
+        {"installEditActions", JQ::Pinsel::aidFactoryInstalled},
+        {"setTextColourSource", textColourSourceInstalled},
+        {"setMagicWandFloodSource", magicWandFloodSourceInstalled},
+        {"watchCapsLock",
+         [environment] { return environment && environment->capsLockProbeInstalled(); }},
+        {"setMainWindowSource",
+         [environment] { return environment && environment->mainWindowSourceInstalled(); }},
+        {"installDialogFocusReturn", dialogFocusReturnInstalled},
+        {"installTextureFolderPicker", [] { return textureFolderAsker() != nullptr; }},
+        {"installPluginEscape", JQ::Pinsel::pluginEscapeProbeInstalled},
+        {"armEndFileNotices", endFileNoticesArmed},
+    };
+    std::vector<StartUpLine> lines = {
+        {"installQtTranslations", qtTranslationsInstalled},
+        {"installDropDownLists", dropDownListsInstalled},
+        {"registerFilterCommandMakers", everyFilterMade},
+        {"registerFilterDialogMakers", everyFilterDialogMade},
+        {"installViewFilterSeams",
+         [] {
+             return filterWindowOf(int32_t(CFilterDialog::kToneCurveTemplate)) != nullptr &&
+                    pluginEntryLookupInstalled() && macroFilterRunner() != nullptr;
+         }},
+        {"installColourWindows",
+         [] {
+             for (int32_t templateId : {159, 160, 161, 165})
+                 if (!filterWindowOf(templateId)) return false;
+             return colorChooserInstalled() && bool(bookPageHost().editAdjustmentLayer) &&
+                    hasViewDialogRunner(164);
+         }},
+        {"installStereoPatternLoader", [] { return stereoPatternLoader() != nullptr; }},
+        {"installBookPages", [] { return everyBookPageMade() && everyFileBookWindowSet(); }},
+        {"installGradationDialogs", hasGradationDialogRunner},
+        {"installProgramSources",
+         [sources] {
+             return std::all_of(sources.begin(), sources.end(),
+                                [](const StartUpLine& line) { return line.done(); });
+         }},
+        {"setIccDialog", [&app] { return bool(app.dialogs().runIccDialog); }},
+    };
+    lines.insert(lines.end(), sources.begin(), sources.end());
+    return lines;
+}
+
+// The calls of install…/register…/set…/arm…/watch… functions in the body of the function that
+// the source defines with the given head, in source order.
+std::vector<std::string> callsInBody(const char* source, const std::string& head) {
+    std::ifstream in(std::filesystem::path(LUMICRAFT_SOURCE_DIR) / source);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::string> calls;
+    const size_t start = text.find(head);
+    if (start == std::string::npos) return calls;
+    size_t at = text.find('{', start);
+    if (at == std::string::npos) return calls;
+    const size_t bodyStart = at;
+    for (int depth = 0; at < text.size(); ++at) {
+        depth += text[at] == '{' ? 1 : text[at] == '}' ? -1 : 0;
+        if (depth == 0) break;
+    }
+    const std::string body = text.substr(bodyStart, at - bodyStart);
+    const std::regex call(R"(\b((?:install|register|set|arm|watch)[A-Z]\w*)\()");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), call);
+         it != std::sregex_iterator(); ++it)
+        calls.push_back((*it)[1]);
+    return calls;
+}
+
+TEST_F(ProgramWiringTest, EveryLineOfTheStartUpIsSeenInTheRunningProgram) {
+    start();
+    std::vector<std::string> calls =
+        callsInBody("program/start/program_start.cpp", "void installProgram(CZudApp& app)");
+    const std::vector<std::string> sources =
+        callsInBody("ui/app/zud_app.cpp", "void installProgramSources()");
+    ASSERT_GT(calls.size(), 5u) << "installProgram was not found in its source";
+    ASSERT_GT(sources.size(), 5u) << "installProgramSources was not found in its source";
+    calls.insert(calls.end(), sources.begin(), sources.end());
+    std::map<std::string, std::function<bool()>> queries;
+    for (const StartUpLine& line : startUpLines(*app)) queries[line.call] = line.done;
+    std::set<std::string> called(calls.begin(), calls.end());
+    EXPECT_EQ(called.size(), calls.size()) << "a start-up call is made twice";
+    for (const std::string& call : called)
+        if (!queries.count(call))
+            ADD_FAILURE() << call << " is called at start-up but nothing here tells that it ran";
+    // Each query is asked of the running program whatever the source says, so a line left out
+    // fails here by what it did not install.
+    for (const auto& [call, done] : queries) {
+        EXPECT_TRUE(done()) << call << ": what it installs is not in the running program";
+        EXPECT_TRUE(called.count(call)) << call << " is no longer called at start-up";
+    }
 }
 
 // The shape of a seam's setter in a header: a free or static function, or a member, named

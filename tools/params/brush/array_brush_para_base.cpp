@@ -49,6 +49,8 @@ bool ArrayBrushParaBase::loadRecords(ARCBase& arc, bool intoList) {
         arc.readInt(index);
         arc.readInt(stored);
         if (stored < 0) throwError(errMalformed);
+        // The grid's first shown row; the grid's scroll bar keeps a row beyond the list in it.
+        if (row < 0) throwError(errMalformed);
         arc.require(static_cast<int64_t>(stored) * kSmallestBrushElement);
         if (intoList) {
             topRow_ = row;

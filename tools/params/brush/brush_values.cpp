@@ -10,10 +10,19 @@ namespace JQ {
 
 namespace {
 
-// A stored diameter outside what any page offers is a damaged record, not a brush.
-int32_t brushCheckedDiameter(int32_t diameter) {
-    if (diameter < 0 || diameter > kLargestBrushDiameter) throwError(errMalformed);
-    return diameter;
+// A stored value outside what the pen pages offer is a damaged record, not a brush: the tip code
+// turns these values into sizes, counts and float-to-int conversions.
+void brushValueIn(int32_t value, int32_t lowest, int32_t highest) {
+    if (value < lowest || value > highest) throwError(errMalformed);
+}
+
+// The ranges the pages give each value.
+constexpr int32_t kBrushPercentTop = 100;  // flatness, step, density and strength
+constexpr int32_t kBrushTurnTop = 360;     // degrees, a turn either way
+constexpr int32_t kBrushAmplitudeTop = 255;
+
+void brushCheckedDiameter(int32_t diameter) {
+    brushValueIn(diameter, 0, kLargestBrushDiameter);
 }
 
 // An image record is always written: a record without an image writes the default one, so
@@ -54,9 +63,13 @@ void ShapeValues::load(ARCBase& arc) {
     arc.readInt(diameter);
     brushCheckedDiameter(diameter);
     arc.readInt(flatness);
+    brushValueIn(flatness, 0, kBrushPercentTop);
     arc.readInt(angle);
+    brushValueIn(angle, -kBrushTurnTop, kBrushTurnTop);
     arc.readInt(step);
+    brushValueIn(step, 0, kBrushPercentTop);
     arc.readInt(density);
+    brushValueIn(density, 0, kBrushPercentTop);
 }
 
 BitmapValues BitmapValues::copy() const {
@@ -80,9 +93,13 @@ void BitmapValues::save(ARCBase& arc) const {
 void BitmapValues::load(ARCBase& arc) {
     image = brushLoadImage(arc);
     arc.readInt(step);
+    brushValueIn(step, 0, kBrushPercentTop);
     arc.readInt(rotate);
+    brushValueIn(rotate, 0, 1);
     arc.readInt(amplitudeHeight);
+    brushValueIn(amplitudeHeight, 0, kBrushAmplitudeTop);
     arc.readInt(amplitudeWidth);
+    brushValueIn(amplitudeWidth, 0, kBrushAmplitudeTop);
 }
 
 void DiameterValues::save(ARCBase& arc) const {
@@ -109,6 +126,7 @@ void ImageValues::save(ARCBase& arc) const {
 void ImageValues::load(ARCBase& arc) {
     image = brushLoadImage(arc);
     arc.readInt(step);
+    brushValueIn(step, 0, kBrushPercentTop);
 }
 
 void FloodValues::save(ARCBase& arc) const {
@@ -118,7 +136,9 @@ void FloodValues::save(ARCBase& arc) const {
 
 void FloodValues::load(ARCBase& arc) {
     arc.readByte(useReferenceLayer);
+    brushValueIn(useReferenceLayer, 0, 1);
     arc.readInt(evaluationTarget);
+    brushValueIn(evaluationTarget, 0, 3);  // all, white, transparent, white and transparent
 }
 
 }  // namespace JQ

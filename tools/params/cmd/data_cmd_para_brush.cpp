@@ -1,5 +1,7 @@
 #include "tools/params/cmd/data_cmd_para_brush.h"
 
+#include <climits>
+
 #include "engine/pinsel/pen/form_pen.h"
 #include "engine/pinsel/pen/ui_pen.h"
 #include "tools/params/cmd/build_conventions.h"
@@ -65,16 +67,35 @@ bool DataCmdParaBrush::setBlock(const uint8_t* block, size_t available) {
     if (!acceptBlock(block, available, toolId, kBlockSize)) return false;
     BlockReader r(block);
     r.skip(8);
-    operation = r.int32();
-    opacity = r.int32();
-    blendMode = r.int32();
-    duplicate = r.int32();
-    noise = r.int32();
-    r.path(texture);
-    r.path(touch);
-    fade = r.int32();
-    transparent = r.int32();
-    shrink = r.int32();
+    // Each value within what its control gives it, or the block is damaged and nothing is taken.
+    bool inRange = true;
+    auto field = [&r, &inRange](int32_t lowest, int32_t highest) {
+        const int32_t v = r.int32();
+        if (v < lowest || v > highest) inRange = false;
+        return v;
+    };
+    const int32_t readOperation = field(0, 2);  // free, horizontal, vertical
+    const int32_t readOpacity = field(0, 65535);
+    const int32_t readBlendMode = field(0, 15);
+    const int32_t readDuplicate = field(0, 1);
+    const int32_t readNoise = field(0, 1);
+    PathField readTexture{}, readTouch{};
+    r.path(readTexture);
+    r.path(readTouch);
+    const int32_t readFade = field(INT32_MIN, INT32_MAX);  // typed: any integer
+    const int32_t readTransparent = field(0, 1);
+    const int32_t readShrink = field(0, 1);
+    if (!inRange) return false;
+    operation = readOperation;
+    opacity = readOpacity;
+    blendMode = readBlendMode;
+    duplicate = readDuplicate;
+    noise = readNoise;
+    texture = readTexture;
+    touch = readTouch;
+    fade = readFade;
+    transparent = readTransparent;
+    shrink = readShrink;
     return true;
 }
 

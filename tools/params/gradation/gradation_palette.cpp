@@ -126,6 +126,9 @@ bool GradationPalette::belongs(const CParamSet& set) const {
     if (set.count() < kPaletteLeadingValues) return false;
     for (int32_t i = 0; i < set.count(); ++i)
         if (!set.longAt(i)) return false;
+    // A stop lies on the bar, in thousandths of its length; a set with one beyond is damaged.
+    for (int32_t at = kPaletteLeadingValues + 4; at < set.count(); at += kPaletteStopValues)
+        if (set.longAt(at)->value < 0 || set.longAt(at)->value > 1000) return false;
     const int32_t type = set.longAt(0)->value;
     const int32_t subType = set.longAt(1)->value;
     // The four-colour family takes every type-0 set whatever its colour model.

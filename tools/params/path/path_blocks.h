@@ -14,9 +14,9 @@ struct PathBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.opacity);
-        v(b.blendMode);
-        v(b.subTool);
+        v(b.opacity, kOpacityRange);
+        v(b.blendMode, kBlendModeRange);
+        v(b.subTool, kHeldAtUseRange);
     }
 };
 
@@ -26,7 +26,7 @@ struct TextPathBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.subTool);
+        v(b.subTool, kHeldAtUseRange);
     }
 };
 
@@ -45,9 +45,9 @@ struct SpoitBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.range);
-        v(b.width);
-        v(b.height);
+        v(b.range, FieldRange{0, 5});
+        v(b.width, FieldRange{1, 5});
+        v(b.height, FieldRange{1, 5});
     }
 };
 
@@ -57,7 +57,7 @@ struct LupeBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.step);
+        v(b.step, kHeldAtUseRange);
     }
 };
 
@@ -67,7 +67,7 @@ struct HandBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.moveToClick);
+        v(b.moveToClick, kSwitchRange);
     }
 };
 

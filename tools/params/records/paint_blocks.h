@@ -22,16 +22,16 @@ struct CustomBrushBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.operation);
-        v(b.opacity);
-        v(b.blendMode);
-        v(b.duplicate);
-        v(b.noise);
+        v(b.operation, FieldRange{0, 2});
+        v(b.opacity, kOpacityRange);
+        v(b.blendMode, kBlendModeRange);
+        v(b.duplicate, kSwitchRange);
+        v(b.noise, kSwitchRange);
         v(b.texture);
         v(b.touch);
-        v(b.fade);
-        v(b.transparent);
-        v(b.shrink);
+        v(b.fade, kTypedRange);
+        v(b.transparent, kSwitchRange);
+        v(b.shrink, kSwitchRange);
     }
 };
 
@@ -49,15 +49,15 @@ struct AirBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.operation);
-        v(b.opacity);
-        v(b.blendMode);
-        v(b.noise);
+        v(b.operation, FieldRange{0, 2});
+        v(b.opacity, kOpacityRange);
+        v(b.blendMode, kBlendModeRange);
+        v(b.noise, kSwitchRange);
         v(b.texture);
         v(b.touch);
-        v(b.fade);
-        v(b.transparent);
-        v(b.shrink);
+        v(b.fade, kTypedRange);
+        v(b.transparent, kSwitchRange);
+        v(b.shrink, kSwitchRange);
     }
 };
 
@@ -73,13 +73,13 @@ struct StampBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.opacity);
-        v(b.noise);
+        v(b.opacity, kOpacityRange);
+        v(b.noise, kSwitchRange);
         v(b.texture);
         v(b.touch);
-        v(b.fade);
-        v(b.transparent);
-        v(b.shrink);
+        v(b.fade, kTypedRange);
+        v(b.transparent, kSwitchRange);
+        v(b.shrink, kSwitchRange);
     }
 };
 
@@ -91,9 +91,9 @@ struct EraserBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.operation);
-        v(b.condition);
-        v(b.opacity);
+        v(b.operation, FieldRange{0, 3});
+        v(b.condition, FieldRange{0, 1});
+        v(b.opacity, kOpacityRange);
     }
 };
 
@@ -112,15 +112,15 @@ struct PaintCanBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.operation);
-        v(b.condition);
-        v(b.opacity);
-        v(b.blendMode);
-        v(b.tolerance);
-        v(b.antialias);
-        v(b.rangeExtension);
+        v(b.operation, FieldRange{0, 1});
+        v(b.condition, FieldRange{0, 2});
+        v(b.opacity, kOpacityRange);
+        v(b.blendMode, kBlendModeRange);
+        v(b.tolerance, kToleranceRange);
+        v(b.antialias, kAntialiasRange);
+        v(b.rangeExtension, kRangeExtensionRange);
         v(b.useReference);
-        v(b.evaluationTarget);
+        v(b.evaluationTarget, kEvaluationTargetRange);
     }
 };
 
@@ -138,14 +138,14 @@ struct ImageHoseBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.operation);
-        v(b.divisions);
-        v(b.sizeJitter);
-        v(b.positionJitter);
-        v(b.startScale);
-        v(b.endScale);
-        v(b.startOpacity);
-        v(b.endOpacity);
+        v(b.operation, FieldRange{0, 6});
+        v(b.divisions, kTypedRange);
+        v(b.sizeJitter, kJitterRange);
+        v(b.positionJitter, kJitterRange);
+        v(b.startScale, kTypedRange);
+        v(b.endScale, kTypedRange);
+        v(b.startOpacity, kOpacityRange);
+        v(b.endOpacity, kOpacityRange);
     }
 };
 

@@ -18,13 +18,13 @@ struct SelStickBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.operation);
-        v(b.function);
-        v(b.tolerance);
-        v(b.antialias);
-        v(b.rangeExtension);
+        v(b.operation, FieldRange{0, 1});
+        v(b.function, kFunctionRange);
+        v(b.tolerance, kToleranceRange);
+        v(b.antialias, kAntialiasRange);
+        v(b.rangeExtension, kRangeExtensionRange);
         v(b.useReference);
-        v(b.evaluationTarget);
+        v(b.evaluationTarget, kEvaluationTargetRange);
     }
 };
 
@@ -41,13 +41,13 @@ struct SelShapeBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.operation);
-        v(b.condition);
-        v(b.blur);
-        v(b.function);
-        v(b.corner);
-        v(b.fixedWidth);
-        v(b.fixedHeight);
+        v(b.operation, FieldRange{0, 1});
+        v(b.condition, FieldRange{0, 4});
+        v(b.blur, kBlurRange);
+        v(b.function, kFunctionRange);
+        v(b.corner, kCornerRange);
+        v(b.fixedWidth, kTypedRange);
+        v(b.fixedHeight, kTypedRange);
     }
 };
 
@@ -59,9 +59,9 @@ struct SelPolygonBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.operation);
-        v(b.blur);
-        v(b.function);
+        v(b.operation, FieldRange{0, 2});
+        v(b.blur, kBlurRange);
+        v(b.function, kFunctionRange);
     }
 };
 
@@ -76,12 +76,12 @@ struct SelLassoBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.operation);
-        v(b.condition);
-        v(b.blur);
-        v(b.function);
-        v(b.tolerance);
-        v(b.antialias);
+        v(b.operation, FieldRange{0, 2});
+        v(b.condition, FieldRange{0, 1});
+        v(b.blur, kBlurRange);
+        v(b.function, kFunctionRange);
+        v(b.tolerance, kToleranceRange);
+        v(b.antialias, kAntialiasRange);
     }
 };
 
@@ -95,11 +95,11 @@ struct AutoMaskBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.operation);
-        v(b.antialias);
-        v(b.colorTolerance);
-        v(b.toneTolerance);
-        v(b.feather);
+        v(b.operation, FieldRange{0, 1});
+        v(b.antialias, kAntialiasRange);
+        v(b.colorTolerance, kToleranceRange);
+        v(b.toneTolerance, kToleranceRange);
+        v(b.feather, kToleranceRange);
     }
 };
 

@@ -16,12 +16,12 @@ struct LineBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.operation);
-        v(b.condition);
-        v(b.opacity);
-        v(b.blendMode);
-        v(b.fixedWidth);
-        v(b.fixedHeight);
+        v(b.operation, FieldRange{0, 1});
+        v(b.condition, FieldRange{0, 4});
+        v(b.opacity, kOpacityRange);
+        v(b.blendMode, kBlendModeRange);
+        v(b.fixedWidth, kTypedRange);
+        v(b.fixedHeight, kTypedRange);
     }
 };
 
@@ -33,8 +33,8 @@ struct Fan4Block {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.opacity);
-        v(b.blendMode);
+        v(b.opacity, kOpacityRange);
+        v(b.blendMode, kBlendModeRange);
     }
 };
 
@@ -47,9 +47,9 @@ struct OpacityBlendBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.operation);
-        v(b.opacity);
-        v(b.blendMode);
+        v(b.operation, FieldRange{0, 2});
+        v(b.opacity, kOpacityRange);
+        v(b.blendMode, kBlendModeRange);
     }
 };
 
@@ -66,13 +66,13 @@ struct ShapeBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.operation);
-        v(b.condition);
-        v(b.opacity);
-        v(b.blendMode);
-        v(b.corner);
-        v(b.fixedWidth);
-        v(b.fixedHeight);
+        v(b.operation, FieldRange{0, 1});
+        v(b.condition, FieldRange{0, 4});
+        v(b.opacity, kOpacityRange);
+        v(b.blendMode, kBlendModeRange);
+        v(b.corner, kCornerRange);
+        v(b.fixedWidth, kTypedRange);
+        v(b.fixedHeight, kTypedRange);
     }
 };
 
@@ -85,10 +85,10 @@ struct FramePolygonBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.operation);
-        v(b.condition);
-        v(b.opacity);
-        v(b.blendMode);
+        v(b.operation, FieldRange{0, 2});
+        v(b.condition, FieldRange{0, 1});
+        v(b.opacity, kOpacityRange);
+        v(b.blendMode, kBlendModeRange);
     }
 };
 

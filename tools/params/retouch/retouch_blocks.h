@@ -13,8 +13,8 @@ struct FingerBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.condition);
-        v(b.length);
+        v(b.condition, FieldRange{0, 3});
+        v(b.length, kOpacityRange);
     }
 };
 
@@ -26,8 +26,8 @@ struct WaterBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.opacity);
-        v(b.strength);
+        v(b.opacity, kOpacityRange);
+        v(b.strength, FieldRange{1, 30});
     }
 };
 
@@ -38,8 +38,8 @@ struct ShoudoBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.opacity);
-        v(b.brightness);
+        v(b.opacity, kOpacityRange);
+        v(b.brightness, FieldRange{-256, 256});
     }
 };
 
@@ -50,8 +50,8 @@ struct SharpBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.opacity);
-        v(b.strength);
+        v(b.opacity, kOpacityRange);
+        v(b.strength, FieldRange{0, 7});
     }
 };
 
@@ -61,7 +61,7 @@ struct MonoBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.opacity);
+        v(b.opacity, kOpacityRange);
     }
 };
 
@@ -72,8 +72,8 @@ struct MozaicBlock {
 
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
-        v(b.opacity);
-        v(b.size);
+        v(b.opacity, kOpacityRange);
+        v(b.size, kHeldAtUseRange);
     }
 };
 

@@ -21,6 +21,10 @@ void setBookBoxPageMaker(int tab, BookBoxPageMaker maker) {
     bookPageMakers()[size_t(tab)] = std::move(maker);
 }
 
+bool bookBoxPageMakerSet(int tab) {
+    return tab >= 0 && tab < kBookBoxPageCount && bookPageMakers()[size_t(tab)] != nullptr;
+}
+
 BookBoxPage makeBookBoxPage(int tab, QWidget* parent) {
     BookBoxPage page;
     if (tab >= 0 && tab < kBookBoxPageCount && bookPageMakers()[size_t(tab)])

@@ -52,5 +52,7 @@ using BookBoxPageMaker = std::function<BookBoxPage(QWidget* parent)>;
 
 // Installs the maker of a tab's page (a tab outside 0..7 is ignored; null removes it).
 void setBookBoxPageMaker(int tab, BookBoxPageMaker maker);
+// Whether the tab has a maker of its own.
+bool bookBoxPageMakerSet(int tab);
 // The page of the tab: its maker's page, or an empty page named by its dialog id (847 + tab).
 BookBoxPage makeBookBoxPage(int tab, QWidget* parent);

@@ -46,6 +46,7 @@ class CpToolBox : public QWidget, public JQ::CommandPanelBoxes, public platform:
     uint32_t helpHitTest(const QPoint& point) const;
     // Zooms the active view to 100 % (a double click on the loupe); nothing when unset.
     void setActualSizeZoom(std::function<void()> zoom) { actualSizeZoom_ = std::move(zoom); }
+    bool hasActualSizeZoom() const { return bool(actualSizeZoom_); }
 
     // The arrangement as it stands, in the stored form.
     ToolBoxState state() const;

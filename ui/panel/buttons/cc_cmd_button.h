@@ -29,6 +29,7 @@ class CcCmdButton : public QAbstractButton {
     void setLatching(bool on) { latching_ = on; }
     // Runs after a double click's default processing.
     void setDoubleClickHandler(std::function<void()> handler) { doubleClick_ = std::move(handler); }
+    bool hasDoubleClickHandler() const { return bool(doubleClick_); }
 
     // A slot the drag may drop on: a grid slot button of the same box as this one, so a window
     // of another box that happens to carry such an id is never written to.

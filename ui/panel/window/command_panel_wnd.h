@@ -40,6 +40,7 @@ class CCommandPanelWnd : public QWidget, public JQ::CommandPanelBoxes {
     // Where the book box goes when it leaves the panel, and how the application learns whether
     // the books bar is in use. Set before createBoxes.
     void setBooksBar(QWidget* booksBar, std::function<void(bool)> booksBarUsed);
+    bool hasBooksBar() const { return booksBar_ != nullptr && bool(booksBarUsed_); }
     // Whether the book box starts in the books bar (the preference "toolBox5"); before createBoxes.
     void setBooksInBar(bool inBar) { order_[4] = inBar ? kBooksInBar : 4; }
     // The folder PenBrush.dat is saved to at the end (empty: not saved).

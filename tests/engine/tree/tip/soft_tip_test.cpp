@@ -4,6 +4,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -148,3 +149,17 @@ TEST(SoftTip, EveryBuildReplacesTheTipAndPreparesIt) {
 }
 
 }  // namespace
+
+// Only 0 to 100 means anything for the hardness: a value beyond (a damaged record's density) is
+// a fully hard tip, and a negative one a fully soft tip, never an out-of-range conversion.
+TEST(SoftTip, HardnessBeyondItsRangeIsHeldToIt) {
+    for (const auto& [beyond, within] : {std::pair{2147483647.0f, 100.0f}, {-5.0f, 0.0f}}) {
+        RecordingPen held, limit;
+        held.buildSoftTip(8.0f, beyond, 100.0f, 0.0f);
+        limit.buildSoftTip(8.0f, within, 100.0f, 0.0f);
+        ASSERT_EQ(held.tipPlane->width, limit.tipPlane->width);
+        for (int32_t y = 0; y < limit.tipPlane->height; ++y)
+            for (int32_t x = 0; x < limit.tipPlane->width; ++x)
+                ASSERT_EQ(at(held, x, y), at(limit, x, y)) << beyond << " at " << x << "," << y;
+    }
+}

@@ -18,6 +18,10 @@ void setColorBoxPageMaker(int index, ColorBoxPageMaker maker) {
     pageMakers()[size_t(index)] = std::move(maker);
 }
 
+bool colorBoxPageMakerSet(int index) {
+    return index >= 0 && index < kColorBoxPageCount && pageMakers()[size_t(index)] != nullptr;
+}
+
 ColorBoxPage makeColorBoxPage(int index, JQ::CCommandPanel& panel, QWidget* parent) {
     ColorBoxPage page;
     if (index >= 0 && index < kColorBoxPageCount && pageMakers()[size_t(index)])

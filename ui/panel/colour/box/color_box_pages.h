@@ -49,5 +49,7 @@ using ColorBoxPageMaker = std::function<ColorBoxPage(JQ::CCommandPanel& panel, Q
 
 // Installs the maker of a page (an index outside 0..7 is ignored; null removes it).
 void setColorBoxPageMaker(int index, ColorBoxPageMaker maker);
+// Whether the page has a maker of its own.
+bool colorBoxPageMakerSet(int index);
 // The page of the index: its maker's page, or an empty page named by its dialog id.
 ColorBoxPage makeColorBoxPage(int index, JQ::CCommandPanel& panel, QWidget* parent);

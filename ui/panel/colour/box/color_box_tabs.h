@@ -31,6 +31,7 @@ class ColorBoxTabs : public CcColorTabCtrl, public platform::NotifyReceiver {
     void selectTab(int index);
     // A user's choice reaches this (the box reads currentIndex()).
     void setSelectionHandler(std::function<void()> handler) { selChanged_ = std::move(handler); }
+    bool hasSelectionHandler() const { return bool(selChanged_); }
 
     void onNotify(uint32_t id, const platform::NotifyHeader& hdr) override {
         box_.onNotify(id, hdr);

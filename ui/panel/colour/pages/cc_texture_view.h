@@ -30,6 +30,7 @@ class CcTextureView : public QWidget {
     bool isTone() const { return tone_; }
     bool hasPicture() const { return !display_.isNull(); }
     void setPatternSource(PatternSource source) { pattern_ = std::move(source); }
+    bool hasPatternSource() const { return bool(pattern_); }
 
     // Opens the pop-up at the global point when there is something to show; never twice.
     void showPatternPopup(QPoint globalPos);

@@ -48,6 +48,7 @@ class CpColorPickerBox : public QWidget, public platform::NotifyReceiver, public
     void setAddSample(std::function<void(std::unique_ptr<JQ::DataColorParaBase>)> add) {
         addSample_ = std::move(add);
     }
+    bool hasAddSample() const { return bool(addSample_); }
     // The active document's bits per channel, 0 without a document (unset: none).
     void setActiveDepth(std::function<int32_t()> depth) { activeDepth_ = std::move(depth); }
 
