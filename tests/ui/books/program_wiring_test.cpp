@@ -444,14 +444,21 @@ std::function<bool()> setWhereMade(const char* source, const char* setter) {
     };
 }
 
-// Every widget of the kind under the owner answers yes, and there is at least one.
+// Every widget of the kind under the owner answers yes, and there is at least one. The kinds
+// carry no meta-object of their own, so findChildren would also hand over every other widget of
+// their Qt base: the kind is told by dynamic_cast.
 template <class Widget>
 std::function<bool()> everyChild(const QWidget* owner, bool (Widget::*set)() const) {
     return [owner, set] {
         if (!owner) return false;
-        const QList<Widget*> found = owner->findChildren<Widget*>();
-        return !found.isEmpty() && std::all_of(found.begin(), found.end(),
-                                               [set](const Widget* w) { return (w->*set)(); });
+        int32_t count = 0;
+        for (QWidget* child : owner->findChildren<QWidget*>()) {
+            const auto* widget = dynamic_cast<const Widget*>(child);
+            if (!widget) continue;
+            if (!(widget->*set)()) return false;
+            ++count;
+        }
+        return count > 0;
     };
 }
 
