@@ -1,6 +1,7 @@
 #include "filters/surface/thorn_engine.h"
 
 #include "engine/pinsel/engine.h"
+#include "filters/common/runtime_random.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ void FilterThornWithData::margins(JQ::Pinsel::FilterMargins& m) {
 
 bool FilterThornWithData::processRows(JQ::Pinsel::Engine& engine, const ::BoundRect& work,
                                       const JQ::Pinsel::FilterRows& rows) {
+    // Random directions repeat from run to run (preview and final).
+    startRuntimeRandomAsNewThread();
     SurfacePlanes planes;
     planes.stride = rows.stride;
     planes.width = work.right - work.left + 1;

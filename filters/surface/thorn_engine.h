@@ -1,6 +1,7 @@
 #pragma once
 // The thorn engine on the whole-region buffered base: the margins hold 2 S pixels around the
-// region so cells that straddle its edges average what lies there.
+// region so cells that straddle its edges average what lies there. Random directions draw from
+// the state the run's new worker thread starts with, so every run repeats them.
 
 #include <cstdint>
 

@@ -87,6 +87,8 @@ Vector3 Filter3DGeometry::lightDirectionFor(int32_t px, int32_t py) const {
 
 bool Filter3DGeometry::processRows(JQ::Pinsel::Engine&, const ::BoundRect& work,
                                    const JQ::Pinsel::FilterRows& rows) {
+    // Scattered solids fall in the same places in every run (preview and final).
+    startRuntimeRandomAsNewThread();
     startBand(work.right - work.left + 1, work.bottom - work.top + 1);
     GeometryBand band;
     band.stride = rows.stride;

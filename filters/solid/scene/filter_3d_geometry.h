@@ -2,7 +2,8 @@
 // 3D geometry: rows of small shaded solids (spheres, cubes, triangular pyramids) over the layer,
 // one band of cellSize rows per call. A solid takes a chosen colour or the picture's colour at
 // its centre; one light shades them. Spheres are ray-traced per pixel; cubes and pyramids are
-// flat-shaded polygons seen in perspective, filled by spans with soft edges.
+// flat-shaded polygons seen in perspective, filled by spans with soft edges. Scattering draws
+// from the state the run's new worker thread starts with, so every run places them alike.
 
 #include <array>
 #include <cstdint>

@@ -186,6 +186,8 @@ void FilterBubble::drawBubble(const BoundRect& work, int32_t a, int32_t b) {
 }
 
 void FilterBubble::render(JQ::Pinsel::Engine& engine, const BoundRect& work) {
+    // Every run (preview and final) draws the same bubbles for the same settings and area.
+    startRuntimeRandomAsNewThread();
     const int32_t w = std::abs(work.right - work.left) + 1;
     const int32_t h = std::abs(work.bottom - work.top) + 1;
     sampleWidth = work.right + 1;

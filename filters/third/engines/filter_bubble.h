@@ -1,8 +1,8 @@
 #pragma once
 // The bubble engine: the area becomes a black ground covered with overlapping bubbles, each a disc
 // showing the picture behind it magnified as through a lens, lit by five fixed lights and softened
-// at its rim. The generator is not seeded: every run on a fresh worker thread draws the same
-// bubbles.
+// at its rim. The generator is not seeded: every run starts it as its new worker thread does,
+// so every run draws the same bubbles.
 
 #include <array>
 #include <cstdint>

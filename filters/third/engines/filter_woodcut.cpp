@@ -34,6 +34,8 @@ void woodcutSmooth(uint16_t* plane, int64_t stride, int32_t width, int32_t first
 }  // namespace
 
 bool FilterWoodcut::processBand(JQ::Pinsel::Engine&, const EffectBand& band) {
+    // The grain of every run (preview and final) is the same for the same settings and area.
+    startRuntimeRandomAsNewThread();
     const int32_t r = std::max(1, simplicity);
     const int32_t w = band.width;
     const int32_t h = band.area.bottom - band.area.top + 1;

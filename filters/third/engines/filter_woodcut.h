@@ -2,7 +2,7 @@
 // The woodcut engine: each pixel becomes ink or paper, with a little random grain, from the
 // difference between its luminance and twelve samples around it, then the rows are softened by
 // a small in-place blur. The opacity is left as it was. The grain draws runtimeRandom without
-// seeding it.
+// seeding it, from the state its run's new worker thread starts with.
 
 #include <array>
 #include <cstdint>

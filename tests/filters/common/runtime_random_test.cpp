@@ -75,6 +75,41 @@ TEST(RuntimeRandom, ThreadsStartedLaterTakeTheGivenFirstState) {
     plain.join();
 }
 
+// An effect whose runs repeat starts its new thread at state 1 wherever the others left the
+// sequence, and leaves their sequence as it was; a thread that has drawn keeps its own.
+TEST(RuntimeRandom, AThreadStartedAsNewDrawsFromOneAndHandsNothingOn) {
+    setRuntimeRandomFirstState(1);
+    std::thread continuing([] {
+        for (int i = 0; i < 3; ++i) runtimeRandom();
+    });
+    continuing.join();
+    std::vector<int32_t> fresh;
+    std::thread repeating([&] {
+        startRuntimeRandomAsNewThread();
+        for (int i = 0; i < 5; ++i) {
+            fresh.push_back(runtimeRandom());
+            // Asking again later in the run does not restart it.
+            startRuntimeRandomAsNewThread();
+        }
+    });
+    repeating.join();
+    EXPECT_TRUE(std::equal(std::begin(kUnseededDraws), std::end(kUnseededDraws), fresh.begin(),
+                           fresh.end()));
+    std::thread next([] { EXPECT_EQ(runtimeRandom(), referenceDraws(1, 4)[3]); });
+    next.join();
+    // A thread that seeded or drew first keeps its sequence.
+    std::thread seeded([] {
+        seedRuntimeRandom(500);
+        startRuntimeRandomAsNewThread();
+        EXPECT_EQ(runtimeRandom(), referenceDraws(500, 1)[0]);
+        runtimeRandom();
+        startRuntimeRandomAsNewThread();
+        EXPECT_EQ(runtimeRandom(), referenceDraws(500, 3)[2]);
+    });
+    seeded.join();
+    setRuntimeRandomFirstState(1);
+}
+
 TEST(FilterSeedSource, FixedSourceReplacesTheClockUntilRemoved) {
     const FixedFilterSeedSource fixed(1234);
     setFilterSeedSource(&fixed);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <thread>
 
+#include "filters/common/runtime_random.h"
 #include "filters/filter_factory.h"
 #include "filters/filter_makers.h"
 #include "filters/third/commands/filter_bubble_command.h"
@@ -60,12 +62,19 @@ TEST(BubbleEngine, TheGeneratorsStateDecidesTheBubbles) {
     other.randomState = 99;
     auto c = bubbleEngine(30, 50, 50);
     EXPECT_NE(third_picture::runFilter(*c, in, other).p, outA.p);
-    // Not seeded, the next run goes on from where the run before it left the generator.
-    third_picture::RunOptions goOn;
-    goOn.randomState.reset();
+    // Left unseeded, every run starts at state 1 as its new thread would, whatever a thread
+    // that ended before it left the generator at.
+    third_picture::RunOptions unseeded;
+    unseeded.randomState.reset();
     auto d = bubbleEngine(30, 50, 50), e = bubbleEngine(30, 50, 50);
-    const Planes outD = third_picture::runFilter(*d, in, goOn);
-    EXPECT_NE(third_picture::runFilter(*e, in, goOn).p, outD.p);
+    std::thread([] {
+        seedRuntimeRandom(500);
+        runtimeRandom();
+    }).join();
+    EXPECT_EQ(third_picture::runFilter(*d, in, unseeded).p, outA.p);
+    std::thread([] { runtimeRandom(); }).join();
+    EXPECT_EQ(third_picture::runFilter(*e, in, unseeded).p, outA.p);
+    setRuntimeRandomFirstState(1);
 }
 
 TEST(BubbleEngine, OpaquePictureStaysOpaqueUnderBrightBubbles) {

@@ -1,6 +1,7 @@
 // Effects that draw random numbers without seeding them, run twice from the Filter menu in the
-// program on the same picture with the same settings: each run goes on with the numbers where
-// the run before it stopped, so the two results differ.
+// program on the same picture with the same settings: most go on with the numbers where the run
+// before them stopped, so the two results differ; a few start every run where a new worker
+// thread starts, so theirs are the same.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -87,35 +88,75 @@ class RandomEffectsProgramTest : public appuitest::ProgramTest {
         return QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_ARGB32);
     }
 
+    // The number of pixels in which two results differ.
+    static int differingPixels(const QImage& first, const QImage& second) {
+        EXPECT_EQ(first.size(), QSize(kWidth, kHeight));
+        EXPECT_EQ(second.size(), first.size());
+        if (first.size() != second.size()) return -1;
+        int differ = 0;
+        for (int y = 0; y < first.height(); ++y)
+            for (int x = 0; x < first.width(); ++x)
+                differ += first.pixel(x, y) != second.pixel(x, y);
+        return differ;
+    }
+
     CZudDoc* doc = nullptr;
 };
 
+struct RandomCase {
+    uint32_t command;
+    const char* name;
+};
+
 TEST_F(RandomEffectsProgramTest, TwoRunsOfAnUnseededEffectDiffer) {
-    struct Case {
-        uint32_t command;
-        const char* name;
-    };
     // Effects whose default settings draw from the generator without seeding it (ﾂｲｽﾄ draws
     // only with its random direction, which is not its default).
-    const Case cases[] = {
-        {35154, "slash"},     {35148, "bubble"},  {33464, "pileup"},    {35157, "cellophane"},
-        {33433, "scratch"},   {33434, "by line"}, {33429, "diffusion"}, {33430, "wind"},
-        {33441, "patchwork"}, {33469, "woodcut"}, {33432, "thorn"},     {33425, "flare"},
-        {33456, "geometry"},  {33431, "oil"},
+    const RandomCase cases[] = {
+        {35154, "slash"},   {33464, "pileup"},    {35157, "cellophane"}, {33433, "scratch"},
+        {33434, "by line"}, {33429, "diffusion"}, {33430, "wind"},       {33441, "patchwork"},
+        {33425, "flare"},   {33431, "oil"},
     };
     ASSERT_TRUE(startProgram({picture().string()}));
     doc = dynamic_cast<CZudDoc*>(app->m_pMainWnd->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
-    for (const Case& c : cases) {
+    for (const RandomCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage first = runOnce(c.command, std::string(c.name) + "1.png");
         const QImage second = runOnce(c.command, std::string(c.name) + "2.png");
-        ASSERT_EQ(first.size(), QSize(kWidth, kHeight));
-        ASSERT_EQ(second.size(), first.size());
-        int differ = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) differ += first.pixel(x, y) != second.pixel(x, y);
-        EXPECT_GT(differ, 0) << "of " << kWidth * kHeight << " pixels";
+        EXPECT_GT(differingPixels(first, second), 0) << "of " << kWidth * kHeight << " pixels";
+    }
+}
+
+// ﾊﾞﾌﾞﾙ, 版画風, 尖る and 3Dｼﾞｵﾒﾄﾘ draw from the generator as a new worker thread starts it:
+// every run repeats the one before, even when another effect drew numbers in between, and
+// that effect's runs around them still differ.
+TEST_F(RandomEffectsProgramTest, EffectsThatStartAsANewThreadRepeat) {
+    const RandomCase cases[] = {
+        {35148, "bubble"},
+        {33469, "woodcut"},
+        {33432, "thorn"},
+        {33456, "geometry"},
+    };
+    constexpr RandomCase kBetween{35154, "slash"};
+    ASSERT_TRUE(startProgram({picture().string()}));
+    doc = dynamic_cast<CZudDoc*>(app->m_pMainWnd->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    const std::filesystem::path before = files() / "before.png";
+    doc->saveTo(before);
+    const QImage original =
+        QImage(QString::fromStdString(before.string())).convertToFormat(QImage::Format_ARGB32);
+    for (const RandomCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage first = runOnce(c.command, std::string(c.name) + "1.png");
+        EXPECT_GT(differingPixels(original, first), 0) << "the effect changed the picture";
+        const QImage second = runOnce(c.command, std::string(c.name) + "2.png");
+        EXPECT_EQ(differingPixels(first, second), 0) << "of " << kWidth * kHeight << " pixels";
+        const QImage between = runOnce(kBetween.command, std::string(c.name) + "-between.png");
+        const QImage third = runOnce(c.command, std::string(c.name) + "3.png");
+        EXPECT_EQ(differingPixels(first, third), 0) << "after " << kBetween.name;
+        // The effect leaves the other effects' numbers where they were.
+        const QImage after = runOnce(kBetween.command, std::string(c.name) + "-after.png");
+        EXPECT_GT(differingPixels(between, after), 0) << kBetween.name << " goes on";
     }
 }
 
