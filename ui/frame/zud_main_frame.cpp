@@ -232,12 +232,10 @@ void CZudMainFrame::OnTimer(uint32_t id) {
             break;
         }
         case kAnimationTimer:
-            if (animationTick()) {
-                // What the tool did on the tick (a held spray) is drawn by the redraw timer.
-                if (!timerArmed(kRedrawTimer)) SetTimer(kRedrawTimer, kRedrawTimerMs);
-            } else {
-                KillTimer(kAnimationTimer);
-            }
+            if (!animationTick()) KillTimer(kAnimationTimer);
+            // What the tick did (a held spray's dabs, a finished action retired with its handles)
+            // is drawn by the redraw timer, which stops again when it finds nothing.
+            if (!timerArmed(kRedrawTimer)) SetTimer(kRedrawTimer, kRedrawTimerMs);
             break;
         case kPackTimer:
             packTick();

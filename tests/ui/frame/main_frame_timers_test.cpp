@@ -156,8 +156,10 @@ TEST(MainFrameTimers, TimersStopWithoutWorkAndWakeOnTheNextEvent) {
     EXPECT_TRUE(world.frame.timerArmed(kAnimationTimer)) << "the tool wants more ticks";
     EXPECT_TRUE(world.frame.timerArmed(kRedrawTimer)) << "what the tool did is drawn";
     fakes().animateAgain = false;
+    world.frame.KillTimer(kRedrawTimer);
     world.frame.OnTimer(kAnimationTimer);
     EXPECT_FALSE(world.frame.timerArmed(kAnimationTimer));
+    EXPECT_TRUE(world.frame.timerArmed(kRedrawTimer)) << "what the last tick did is drawn too";
     world.frame.KillTimer(kRedrawTimer);
 
     QObject target;
