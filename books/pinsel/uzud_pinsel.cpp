@@ -77,6 +77,12 @@ void UZudPinsel::groupUndo(DocImageState* doc, bool open) {
         return;
     }
     groupDepth_ = 0;
+    // A command that ended with nothing changed leaves no step: nothing to undo, nothing to save,
+    // and the redo history stays as it was.
+    if (openGroup_ && openGroup_->childCount() == 0) {
+        openGroup_.reset();
+        return;
+    }
     doc->undo.push(std::move(openGroup_));
 }
 

@@ -1,6 +1,7 @@
 #include "document/commands/content_bounds.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "app/tree/tree_builders.h"
@@ -13,12 +14,15 @@ namespace {
 
 constexpr uint16_t kContentWhite = 0xFFFF;
 
+std::atomic<uint64_t> flattenCount{0};
+
 }  // namespace
 
 DocRect computeContentBounds(JQ::FBitmap& tree) {
     const int32_t width = tree.width;
     const int32_t height = tree.height;
     if (width <= 0 || height <= 0) return {};
+    ++flattenCount;
     std::unique_ptr<JQ::FBitmap> flat = createRgbLayer(width, height, false, false, 16);
     if (!flat) return {};
     JQ::PixVec white;
@@ -46,4 +50,8 @@ DocRect computeContentBounds(JQ::FBitmap& tree) {
     const int32_t right = std::min(all.right, width - 1);
     const int32_t bottom = std::min(all.bottom, height - 1);
     return {std::max(all.left, 0), std::max(all.top, 0), right + 1, bottom + 1};
+}
+
+uint64_t contentBoundsFlattenCount() {
+    return flattenCount.load();
 }

@@ -96,8 +96,9 @@ const std::array<DocCommandRow, 18> kDocCommandRows = {{
      false},
     {kCmdDeleteOutside, 217, [](CZudDoc& d, const DocWorkerCall&) { return runDeleteOutside(d); },
      deleteOutsideReady, nullptr, true},
+    // Whether there is a margin is only known by flattening the picture: see contentReady.
     {kCmdTrimMargins, 218, [](CZudDoc& d, const DocWorkerCall&) { return runTrimMargins(d); },
-     [](CZudDoc& d) { return docViewReady(d) && hasMarginToTrim(d); }, nullptr, true},
+     docViewReady, nullptr, true},
     {kCmdRotate180, 219, [](CZudDoc& d, const DocWorkerCall&) { return runDocRotate(d, 2); },
      imageCommandReady, nullptr, true},
     {kCmdRotateLeft90, 220, [](CZudDoc& d, const DocWorkerCall&) { return runDocRotate(d, 3); },
@@ -127,6 +128,14 @@ const std::array<DocCommandRow, 18> kDocCommandRows = {{
      [](CZudDoc&) { return docHost().chooseLayerFile != nullptr; }, nullptr, false},
 }};
 
+// The part of an item's answer that reads the picture's content. It is given only when the item
+// is about to be seen: in the idle round it would flatten the picture after every change. Trimming
+// a picture without a margin changes nothing, should the item be reached without its menu.
+bool contentReady(CZudDoc& doc, const DocCommandRow& row, const CCmdUI& ui) {
+    if (ui.unseen()) return true;
+    return row.id != kCmdTrimMargins || hasMarginToTrim(doc);
+}
+
 }  // namespace
 
 void bindDocCommands(CZudDoc& doc) {
@@ -137,7 +146,7 @@ void bindDocCommands(CZudDoc& doc) {
                 doc.recordMenuCommand(static_cast<int32_t>(row.id));
         });
         doc.onUpdate(row.id, [&doc, &row](CCmdUI& ui) {
-            ui.Enable(row.enabled(doc));
+            ui.Enable(row.enabled(doc) && contentReady(doc, row, ui));
             if (row.ticked) ui.SetCheck(row.ticked(doc) ? 1 : 0);
         });
     }

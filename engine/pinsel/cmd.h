@@ -69,6 +69,7 @@ class CmdStd : public Cmd {
     void keyUp(DocImageState*, Engine&, int32_t, int32_t) override;
     void idle(DocImageState*, Engine&) override;
     void timer(DocImageState*, Engine&) override;
+    bool wantsTimer() override;
 
   private:
     // The gesture when all three parts are set, after making form and compositor current.

@@ -74,4 +74,8 @@ void CmdStd::timer(DocImageState* d, Engine& e) {
     if (UI* g = readyGesture(e)) g->timer(d, e);
 }
 
+bool CmdStd::wantsTimer() {
+    return gesture && shape && compose && gesture->wantsTimer();
+}
+
 }  // namespace JQ::Pinsel

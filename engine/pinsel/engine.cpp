@@ -409,6 +409,12 @@ void Engine::timer(DocImageState* doc) {
     eventFrame(nullptr, false, [&] { dispatchKeyLike(doc, 0, 0, KeyLike::timer); });
 }
 
+bool Engine::wantsTimer() {
+    if (Aid* aid = pendingAid())
+        return !aid->accepts(*this) || aid->isFinished() || aid->wantsTimer();
+    return canDispatch() && target && displayRoot && command && command->wantsTimer();
+}
+
 // --- edit actions ---
 
 Aid* Engine::pendingAid() {

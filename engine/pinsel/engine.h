@@ -169,6 +169,9 @@ class Engine : public FBitmap::Progress, public FBitmap::Clock {
     void keyUp(DocImageState* doc, int32_t key, int32_t repeat);
     void idle(DocImageState* doc);
     void timer(DocImageState* doc);
+    // Whether the next timer event would do something: the action or tool wants one, or a
+    // finished action waits to be retired by it.
+    bool wantsTimer();
 
     // --- edit actions ---
     void runAid(Aid* aid, int32_t code);

@@ -57,6 +57,9 @@ class Evt {
     virtual void keyUp(DocImageState*, Engine&, int32_t, int32_t) {}
     virtual void idle(DocImageState*, Engine&) {}
     virtual void timer(DocImageState*, Engine&) {}
+    // Whether a timer event would do something now (a held spray, a preview waiting for its
+    // moment): the program's timer runs only while one does.
+    virtual bool wantsTimer() { return false; }
 
   protected:
     ~Evt() = default;

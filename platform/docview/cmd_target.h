@@ -11,8 +11,13 @@
 // The state an update handler gives one command (menu item, tool-bar button, status pane).
 class CCmdUI {
   public:
-    explicit CCmdUI(uint32_t id) : m_nID(id) {}
+    explicit CCmdUI(uint32_t id, bool unseen = false) : m_nID(id), unseen_(unseen) {}
     uint32_t m_nID;
+
+    // The idle round's query for an item nobody sees now (in a closed menu): a handler whose full
+    // answer costs more than a few field reads (it would read the picture) gives its quick answer
+    // instead; the item is asked again when its menu is about to show.
+    bool unseen() const { return unseen_; }
 
     void Enable(bool on = true) {
         enabled_ = on;
@@ -36,6 +41,7 @@ class CCmdUI {
     bool textChanged() const { return textChanged_; }
 
   private:
+    bool unseen_ = false;
     bool enabled_ = false;
     bool enableChanged_ = false;
     int check_ = 0;

@@ -148,18 +148,18 @@ bool CMDIFrameWnd::routeCommand(uint32_t id) {
     return OnCmdMsg(id, nullptr);
 }
 
-CCmdUI CMDIFrameWnd::queryCommand(uint32_t id) {
-    CCmdUI ui(id);
+CCmdUI CMDIFrameWnd::queryCommand(uint32_t id, bool unseen) {
+    CCmdUI ui(id, unseen);
     if (!OnCmdMsg(id, &ui)) ui.Enable(false);
     // An update handler that only ticks or names the item leaves it enabled.
     if (!ui.enableChanged()) ui.Enable(true);
     return ui;
 }
 
-void CMDIFrameWnd::updateAction(QAction& action) {
+void CMDIFrameWnd::updateAction(QAction& action, bool unseen) {
     const uint32_t id = commandOf(action);
     if (id == 0) return;
-    const CCmdUI ui = queryCommand(id);
+    const CCmdUI ui = queryCommand(id, unseen);
     action.setEnabled(ui.enabled());
     if (ui.checkChanged()) {
         action.setCheckable(true);
@@ -187,7 +187,9 @@ QAction* CMDIFrameWnd::findShownMenuAction(const std::function<bool(QAction&)>& 
 
 void CMDIFrameWnd::updateCommandUI() {
     findShownMenuAction([this](QAction& action) {
-        updateAction(action);
+        // An open menu shows its items: they get their full answers.
+        const auto* menu = qobject_cast<const QMenu*>(action.parent());
+        updateAction(action, !(menu && menu->isVisible()));
         return false;
     });
     for (QToolBar* bar : findChildren<QToolBar*>())

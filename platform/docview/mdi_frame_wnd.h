@@ -41,10 +41,12 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
     // Runs the command through the routing; false when nobody handled it.
     bool routeCommand(uint32_t id);
     // Asks the routing for the command's state; a command nobody handles comes back disabled.
-    CCmdUI queryCommand(uint32_t id);
+    // unseen: the item is not on screen (see CCmdUI::unseen).
+    CCmdUI queryCommand(uint32_t id, bool unseen = false);
     // Applies the routed state to the action (enabled, check mark, text).
-    void updateAction(QAction& action);
-    // Updates every command action of the menu bar shown and of the tool bars.
+    void updateAction(QAction& action, bool unseen = false);
+    // Updates every command action of the menu bar shown and of the tool bars. Items of closed
+    // menus get their quick answers: the round costs the same whatever the pictures' size.
     void updateCommandUI();
 
     // Registers a menu resource; the frame's own one (shown with no active child) is `ownMenu`.

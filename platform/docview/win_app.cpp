@@ -119,6 +119,10 @@ void CWinApp::runIdleNow() {
     }
 }
 
+bool CWinApp::isIdleWake(const QEvent& event) {
+    return event.type() == winAppIdleWake;
+}
+
 void CWinApp::wakeIdle() {
     if (hook_) QCoreApplication::postEvent(hook_.get(), new QEvent(winAppIdleWake));
 }

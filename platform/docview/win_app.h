@@ -45,6 +45,8 @@ class CWinApp : public CCmdTarget {
     int Run();
     // Runs OnIdle from 0 until it answers false (what the loop does between events).
     void runIdleNow();
+    // The event the loop posts to itself to turn once more for idle work: it is no new work.
+    static bool isIdleWake(const QEvent& event);
 
     void AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate);
     const std::vector<std::unique_ptr<CDocTemplate>>& templates() const { return templates_; }

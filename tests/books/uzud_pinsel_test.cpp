@@ -135,16 +135,22 @@ TEST_F(PinselFixture, NestedGroupsCollectIntoTheOutermost) {
 }
 
 TEST_F(PinselFixture, GroupEdgeCases) {
+    // An empty group leaves no step, and the redo record before it stays.
+    pinsel.addUndo(&doc, logged(7, 10, &log));
+    doc.undo.undo();
     pinsel.groupUndo(&doc, true);
     pinsel.groupUndo(&doc, false);
-    EXPECT_EQ(doc.undo.undoCount(), 1);  // an empty group is one step
-    EXPECT_EQ(doc.undo.total(), 0);
+    EXPECT_EQ(doc.undo.undoCount(), 0);
+    EXPECT_EQ(doc.undo.redoCount(), 1);
+    EXPECT_TRUE(doc.undo.redo());
+    EXPECT_EQ(doc.undo.undoCount(), 1);
+    doc.undo.undo();
 
     pinsel.addUndo(&doc, logged(1, 10, &log));
     doc.undo.undo();
     pinsel.groupUndo(&doc, false);  // closing with none open only discards the redo records
     EXPECT_EQ(doc.undo.redoCount(), 0);
-    EXPECT_EQ(doc.undo.undoCount(), 1);
+    EXPECT_EQ(doc.undo.undoCount(), 0);
 }
 
 TEST_F(PinselFixture, WithoutADocumentStateEverythingHandedIsDeleted) {

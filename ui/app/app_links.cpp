@@ -175,7 +175,7 @@ void installApplicationLinks(CZudApp& app) {
     };
     links.thumbnailStep = [] {
         CZudApp* app = zudApp();
-        if (app && app->idleHooks().advanceThumbnails) app->idleHooks().advanceThumbnails();
+        return app && app->idleHooks().advanceThumbnails && app->idleHooks().advanceThumbnails();
     };
     links.eightBitDocument = [](CDocument& document) {
         CZudDoc* doc = appLinksDocumentOf(document);
@@ -189,11 +189,13 @@ void installApplicationLinks(CZudApp& app) {
         return entries;
     };
     // The animation tick gives the painting engine its timer event on the active document (a
-    // spray held still keeps spraying).
+    // spray held still keeps spraying) for as long as its tool or action asks for one.
     links.animateDocument = [](CDocument& document) {
         CZudDoc* doc = appLinksDocumentOf(document);
         JQ::Pinsel::Engine* engine = programPanelEngine().engine();
-        if (doc && doc->state.root && engine) engine->timer(&doc->state);
+        if (!doc || !doc->state.root || !engine) return false;
+        engine->timer(&doc->state);
+        return engine->wantsTimer();
     };
     // A float dropped on the frame's background becomes the next new document, of its size.
     links.setPendingDocument = [](std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution) {

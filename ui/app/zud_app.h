@@ -63,8 +63,9 @@ struct AppDialogs {
 
 // What the idle work reaches in windows other parts own; unset hooks do nothing.
 struct AppIdleHooks {
-    // Count 0: thumbnails of the book box's current page (budget 5), or of the undo book.
-    std::function<void()> advanceThumbnails;
+    // Count 0: thumbnails of the book box's current page (budget 5), or of the undo book; true
+    // when one was drawn (more may wait).
+    std::function<bool()> advanceThumbnails;
     // Count 100: engine idle time when the pointer has left a quiet active view.
     std::function<void()> engineIdleOutsideView;
     // Every count: the main frame rearms its idle-packing timer (false disarms it).

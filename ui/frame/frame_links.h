@@ -36,10 +36,10 @@ struct FrameLinks {
     // Sets the rulers' scale from the view (after the rulers were shown).
     void (*updateRulers)(CView& view) = nullptr;
 
-    // Documents: a filter worker runs on it; the animation tick (outline phase, engine timer);
-    // whether it has 8 bits per channel.
+    // Documents: a filter worker runs on it; the animation tick (outline phase, engine timer),
+    // true while the document wants more ticks; whether it has 8 bits per channel.
     bool (*documentBusy)(CDocument& document) = nullptr;
-    void (*animateDocument)(CDocument& document) = nullptr;
+    bool (*animateDocument)(CDocument& document) = nullptr;
     bool (*eightBitDocument)(CDocument& document) = nullptr;
 
     // One idle packing step of the image library (restart: a fresh start); true while work
@@ -47,8 +47,9 @@ struct FrameLinks {
     bool (*packIdleTiles)(bool restart) = nullptr;
 
     // The books' idle thumbnail step, also given on every redraw tick: there a timer message
-    // began a new round of idle work, so thumbnails fill without the user moving the mouse.
-    void (*thumbnailStep)() = nullptr;
+    // began a new round of idle work, so thumbnails fill without the user moving the mouse. True
+    // when it drew one (more may wait).
+    bool (*thumbnailStep)() = nullptr;
 
     // The eyedropper's live pick: the command panel's current tool id, the eyedropper's sample
     // size (false when it has no record), the active view's colour over that area under the

@@ -35,50 +35,53 @@ bool CZudMainFrame::drawIn(CView& view, int32_t budget) {
     return links.drawProgressive(view, budget) > 0;
 }
 
-void CZudMainFrame::redrawTick() {
-    if (memoryWarningShown()) return;
+bool CZudMainFrame::redrawTick() {
+    if (memoryWarningShown()) return false;
     CDocument* document = GetActiveDocument();
-    if (!document || timerDocumentBusy(document)) return;
+    if (!document || timerDocumentBusy(document)) return false;
     try {
         CView* active = GetActiveView();
         if (active) {
             if (++redrawSkip_ == kRedrawSkipEvery) {
                 redrawSkip_ = 0;
-                return;
+                return true;
             }
-            if (drawIn(*active, kActiveViewBudgetMs)) return;
+            if (drawIn(*active, kActiveViewBudgetMs)) return true;
             for (CView* view : document->views())
-                if (view != active && drawIn(*view, kOtherViewBudgetMs)) return;
+                if (view != active && drawIn(*view, kOtherViewBudgetMs)) return true;
         }
         CDocTemplate* docTemplate = document->GetDocTemplate();
-        if (!docTemplate) return;
+        if (!docTemplate) return false;
         std::vector<CDocument*> others;
         for (const auto& other : docTemplate->documents())
             if (other.get() != document) others.push_back(other.get());
         for (CDocument* other : others)
             for (CView* view : other->views())
-                if (drawIn(*view, kOtherViewBudgetMs)) return;
+                if (drawIn(*view, kOtherViewBudgetMs)) return true;
     } catch (const JQ::Err&) {
-        // A library error ends the tick; the timer keeps running.
+        // A library error ends the tick; the next event brings the timer back.
     }
+    return false;
 }
 
-void CZudMainFrame::thumbnailTick() {
-    if (memoryWarningShown() || !frameLinks().thumbnailStep) return;
+bool CZudMainFrame::thumbnailTick() {
+    if (memoryWarningShown() || !frameLinks().thumbnailStep) return false;
     try {
-        frameLinks().thumbnailStep();
+        return frameLinks().thumbnailStep();
     } catch (...) {
-        // As in idle time: a failed thumbnail waits for the next tick.
+        // As in idle time: a failed thumbnail waits for the next event.
+        return false;
     }
 }
 
-void CZudMainFrame::animationTick() {
-    if (memoryWarningShown()) return;
+bool CZudMainFrame::animationTick() {
+    if (memoryWarningShown()) return false;
     CDocument* document = GetActiveDocument();
-    if (!document || timerDocumentBusy(document)) return;
+    if (!document || timerDocumentBusy(document)) return false;
     try {
-        if (frameLinks().animateDocument) frameLinks().animateDocument(*document);
+        return frameLinks().animateDocument && frameLinks().animateDocument(*document);
     } catch (const JQ::Err&) {
+        return false;
     }
 }
 

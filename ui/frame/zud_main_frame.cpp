@@ -32,6 +32,7 @@
 #include "ui/frame/menu_prompt_tracker.h"
 #include "ui/frame/picture_tool_commands.h"
 #include "ui/frame/restore_main_focus.h"
+#include "ui/frame/timer_wake.h"
 #include "ui/frame/window_list_menu.h"
 #include "ui/panel/book/book_box_wiring.h"
 #include "ui/panel/book/ele_dlg_bar.h"
@@ -97,6 +98,7 @@ CZudMainFrame::CZudMainFrame() {
 }
 
 CZudMainFrame::~CZudMainFrame() {
+    timerWake_.reset();
     if (customToolsLoaded_) saveCustomTools();
     customTools_.reset();
     if (&bookShell() == bookShell_.get()) setBookShell(nullptr);
@@ -130,8 +132,8 @@ int CZudMainFrame::OnCreate() {
                                     key.toLatin1().constData()));
     }
 
-    SetTimer(kRedrawTimer, kRedrawTimerMs);
-    SetTimer(kAnimationTimer, kAnimationTimerMs);
+    wakeTimers();
+    timerWake_ = std::make_unique<TimerWake>(*this, [this] { wakeTimers(); });
 
     booksBar_ = new CEleDlgBar(this);
     addDockWidget(Qt::LeftDockWidgetArea, booksBar_);
@@ -224,12 +226,16 @@ void CZudMainFrame::leaveViewerMode() {
 
 void CZudMainFrame::OnTimer(uint32_t id) {
     switch (id) {
-        case kRedrawTimer:
-            redrawTick();
-            thumbnailTick();
+        case kRedrawTimer: {
+            const bool drew = redrawTick();
+            if (!thumbnailTick() && !drew) KillTimer(kRedrawTimer);
             break;
+        }
         case kAnimationTimer:
-            animationTick();
+            if (!animationTick()) KillTimer(kAnimationTimer);
+            // What the tick did (a held spray's dabs, a finished action retired with its handles)
+            // is drawn by the redraw timer, which stops again when it finds nothing.
+            if (!timerArmed(kRedrawTimer)) SetTimer(kRedrawTimer, kRedrawTimerMs);
             break;
         case kPackTimer:
             packTick();
@@ -240,6 +246,16 @@ void CZudMainFrame::OnTimer(uint32_t id) {
         default:
             break;
     }
+}
+
+bool CZudMainFrame::OnCmdMsg(uint32_t id, CCmdUI* ui) {
+    if (!ui) wakeTimers();
+    return CMDIFrameWnd::OnCmdMsg(id, ui);
+}
+
+void CZudMainFrame::wakeTimers() {
+    if (!timerArmed(kRedrawTimer)) SetTimer(kRedrawTimer, kRedrawTimerMs);
+    if (!timerArmed(kAnimationTimer)) SetTimer(kAnimationTimer, kAnimationTimerMs);
 }
 
 void CZudMainFrame::showReadouts(std::span<JQ::Pinsel::Info* const> readouts,

@@ -23,6 +23,7 @@ class CustomToolShelf;
 class DialogDataList;
 class DialogMemory;
 class FrameStatusBar;
+class TimerWake;
 
 namespace JQ::Pinsel {
 class Info;
@@ -60,11 +61,20 @@ class CZudMainFrame : public CMDIFrameWnd {
     int32_t viewerMode() const { return viewerMode_; }
     int32_t recording = 0;  // 1 while the recorder book records
 
-    // Timer handlers (tests call them directly).
+    // A command reached the frame's routing: it may change what the views show.
+    bool OnCmdMsg(uint32_t id, CCmdUI* ui) override;
+
+    // Timer handlers (tests call them directly). The redraw and animation timers run only while
+    // there is work: a tick that finds none stops its timer, and wakeTimers starts both again.
     void OnTimer(uint32_t id) override;
-    void redrawTick();
-    void thumbnailTick();
-    void animationTick();
+    // False when the tick found nothing to draw (a skipped tick may still have work).
+    bool redrawTick();
+    // False when no thumbnail was drawn.
+    bool thumbnailTick();
+    // False when the active document wants no more ticks.
+    bool animationTick();
+    // Starts the redraw and the animation timers unless they run.
+    void wakeTimers();
     void packTick();
     void packRepeatTick();
     // Arms (after the idle time of the preference "pressTime") or disarms idle tile packing.
@@ -157,6 +167,8 @@ class CZudMainFrame : public CMDIFrameWnd {
     std::unique_ptr<BookShell> bookShell_;
     std::unique_ptr<CustomToolShelf> customTools_;
     bool customToolsLoaded_ = false;  // only a frame that read them writes them back
+    // Gone first: no event of the frame's own destruction wakes its timers.
+    std::unique_ptr<TimerWake> timerWake_;
 };
 
 // The main frame placement from a stored block {left, top, width, height, 0}, the frame's

@@ -55,6 +55,7 @@ class AidModify : public Aid {
     void keyDown(DocImageState* doc, Engine& engine, int32_t key, int32_t repeat) override;
     void keyUp(DocImageState* doc, Engine& engine, int32_t key, int32_t repeat) override;
     void timer(DocImageState* doc, Engine& engine) override;
+    bool wantsTimer() override { return previewPending || refining; }
     bool accepts(Engine& engine) override;
     void start(Engine& engine) override;
     // A preview not applied disappears; floats made at start go back into the layer.

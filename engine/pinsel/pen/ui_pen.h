@@ -74,6 +74,7 @@ class UIPen : public UI {
                   int32_t eraser, int32_t handle) override;
     void idle(DocImageState* doc, Engine& engine) override;
     void timer(DocImageState* doc, Engine& engine) override;
+    bool wantsTimer() override { return pressed && block.air; }
 
     // Dab laying. Each returns the position of the last dab laid, or start when none was.
     TmpPoint laySegment(Engine& engine, DocImageState* doc, int32_t& pressure,

@@ -104,7 +104,14 @@ int32_t FBitmap::CacheIcon::update(int32_t budget) {
             t.x = 0;
             if (++t.y == tilesY) t.y = 0;
         }
-        if ((t.x == start.x && t.y == start.y) || JQGlobal::clock() >= deadline) break;
+        if (t.x == start.x && t.y == start.y) {
+            // Every tile was seen and unmarked. Marking all sets the bits past the last column of
+            // each row too; left set, they would send every later call round all the tiles
+            // again for nothing.
+            std::memset(map, 0, static_cast<size_t>(mapBytes));
+            break;
+        }
+        if (JQGlobal::clock() >= deadline) break;
     }
     scanX = t.x;
     scanY = t.y;

@@ -375,7 +375,11 @@ TEST_F(ZudAppTest, IdleRunsThroughCount1000AndRearmsThePackTimer) {
     ASSERT_TRUE(start());
     int rearmed = 0, thumbnails = 0, engine = 0;
     app->idleHooks() = AppIdleHooks{
-        .advanceThumbnails = [&] { ++thumbnails; },
+        .advanceThumbnails =
+            [&] {
+                ++thumbnails;
+                return false;
+            },
         .engineIdleOutsideView = [&] { ++engine; },
         .setPackTimer = [&](bool on) { rearmed += on; },
     };

@@ -28,6 +28,7 @@ struct FakeState {
     std::vector<std::pair<const CView*, int32_t>> draws;  // (view, budget)
     std::vector<const CDocument*> busy;
     std::vector<const CDocument*> animated;
+    bool animateAgain = false;    // the answer of animateDocument
     std::vector<bool> packCalls;  // restart flags
     bool packAnswer = false;
     std::map<const CView*, double> zoom;
@@ -52,7 +53,10 @@ inline FrameLinks fakeLinks() {
             if (busy == &document) return true;
         return false;
     };
-    links.animateDocument = [](CDocument& document) { fakes().animated.push_back(&document); };
+    links.animateDocument = [](CDocument& document) {
+        fakes().animated.push_back(&document);
+        return fakes().animateAgain;
+    };
     links.packIdleTiles = [](bool restart) {
         fakes().packCalls.push_back(restart);
         return fakes().packAnswer;

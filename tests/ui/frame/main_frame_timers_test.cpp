@@ -135,6 +135,43 @@ TEST(MainFrameTimers, PackTimerFollowsPressTime) {
     getRegist().pressTime = 300;
 }
 
+// The redraw and animation timers run only while there is work: a tick without any stops its
+// timer, and the next event that may bring work (not the frame's own ticks or paints) starts both.
+TEST(MainFrameTimers, TimersStopWithoutWorkAndWakeOnTheNextEvent) {
+    FrameWorld world;
+    CDocument* document = world.open();
+    CView* view = document->views().front();
+    world.frame.wakeTimers();
+    fakes().tilesToDraw[view] = 3;
+    world.frame.OnTimer(kRedrawTimer);
+    EXPECT_TRUE(world.frame.timerArmed(kRedrawTimer)) << "tiles drawn: more may wait";
+    fakes().tilesToDraw.clear();
+    // A skipped tick says nothing about the work: at most two ticks stop the timer.
+    for (int tick = 0; tick < 2 && world.frame.timerArmed(kRedrawTimer); ++tick)
+        world.frame.OnTimer(kRedrawTimer);
+    EXPECT_FALSE(world.frame.timerArmed(kRedrawTimer));
+
+    fakes().animateAgain = true;
+    world.frame.OnTimer(kAnimationTimer);
+    EXPECT_TRUE(world.frame.timerArmed(kAnimationTimer)) << "the tool wants more ticks";
+    EXPECT_TRUE(world.frame.timerArmed(kRedrawTimer)) << "what the tool did is drawn";
+    fakes().animateAgain = false;
+    world.frame.KillTimer(kRedrawTimer);
+    world.frame.OnTimer(kAnimationTimer);
+    EXPECT_FALSE(world.frame.timerArmed(kAnimationTimer));
+    EXPECT_TRUE(world.frame.timerArmed(kRedrawTimer)) << "what the last tick did is drawn too";
+    world.frame.KillTimer(kRedrawTimer);
+
+    QObject target;
+    QEvent paint(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(&target, &paint);
+    EXPECT_FALSE(world.frame.timerArmed(kRedrawTimer)) << "a paint brings no work";
+    QEvent posted(QEvent::User);
+    QCoreApplication::sendEvent(&target, &posted);
+    EXPECT_EQ(world.frame.timerInterval(kRedrawTimer), 20);
+    EXPECT_EQ(world.frame.timerInterval(kAnimationTimer), 100);
+}
+
 TEST(MainFrameTimers, CreationStartsTheRedrawAndAnimationTimers) {
     FrameWorld world;
     EXPECT_EQ(world.frame.timerInterval(kRedrawTimer), 20);

@@ -21,12 +21,13 @@ void bookBoxRefreshLayers(ZudDocImageState&, int32_t row) {
 
 // The active document's thumbnails with the idle budget; with none, or a busy one, only the undo
 // book when its tab is current.
-void bookBoxAdvanceThumbnails() {
+bool bookBoxAdvanceThumbnails() {
     CpBookBox* box = CpBookBox::instance();
-    if (!box) return;
+    if (!box) return false;
     CZudDoc* doc = docHost().activeDocument ? docHost().activeDocument() : nullptr;
     if ((doc && doc->busy == 0) || box->currentTab() == kUndoBookTab)
-        box->forwardToCurrentPage(kBookIdleBudgetMs);
+        return box->forwardToCurrentPage(kBookIdleBudgetMs) != 0;
+    return false;
 }
 
 }  // namespace

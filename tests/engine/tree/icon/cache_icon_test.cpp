@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/bitmap/runtime/jq_global.h"
@@ -115,6 +116,19 @@ TEST(CacheIcon, BudgetedUpdatesGoRoundInRowOrder) {
     EXPECT_TRUE(icon.isMarked({2, 1}));
     EXPECT_EQ(icon.update(100), 1);
     b->removeView(&icon, false, false);
+}
+
+// Marking all sets the map's bits past the last tile column too; once a pass has seen every tile,
+// nothing is left marked, so a quiet icon's update stops at its first look at the map instead of
+// going round every tile on every idle round.
+TEST(CacheIcon, APassOverEveryTileLeavesNothingMarked) {
+    ClockScope clock;
+    installTreeServices();
+    auto b = blank(9 * 64, 3 * 64);  // 9 columns: a row of the map has bits past the last one
+    FBitmap::CacheIcon icon(b.get(), 32, 32);
+    EXPECT_EQ(icon.update(1000), 27);
+    EXPECT_TRUE(std::all_of(icon.map, icon.map + icon.mapBytes, [](uint8_t v) { return v == 0; }));
+    EXPECT_EQ(icon.update(1000), 0);
 }
 
 TEST(CacheIcon, LayerShowsColourOverWhite) {
