@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -115,6 +116,9 @@ class BusyDocumentProgramTest : public appuitest::ProgramTest {
     // The program over a picture, its idle update running whenever the loop waits (as in the
     // running program), the held filter in place of タイル.
     void start() {
+        // Esc is the run's cancel key, followed for the whole application: none left held.
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(qApp, &release);
         ASSERT_TRUE(startProgram({picturePath().string()}));
         registerFilterMaker(kHeldFilter, &makeHeldFilter);
         QObject::disconnect(idle_);
