@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolBar>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -22,8 +23,11 @@
 #include <thread>
 #include <vector>
 
+#include "books/shell/book_shell.h"
 #include "document/zud_doc.h"
 #include "engine/filter/point/point_filters.h"
+#include "engine/storage/resample/create_resized.h"
+#include "engine/tree/root/fbitmap_root.h"
 #include "filters/filter_factory.h"
 #include "filters/filter_makers.h"
 #include "filters/run/cfilter_base.h"
@@ -41,6 +45,7 @@
 #include "ui/controls/menu_button.h"
 #include "ui/filter_dialogs/filter_dialog_makers.h"
 #include "ui/panel/boxes/cp_book_box.h"
+#include "ui/view/zud_view.h"
 
 namespace busy_document_program_test {
 
@@ -312,6 +317,17 @@ TEST_F(BusyDocumentProgramTest, NoBookChangesTheDocumentWhileItsRunGoesOn) {
         }
         return chosen;
     };
+    // The tool bar's commands that reach the document or its window (the program's own new,
+    // open and scan aside), as offered before the run.
+    std::vector<uint32_t> toolBar;
+    for (QToolBar* bar : frame().findChildren<QToolBar*>())
+        for (QAction* action : bar->actions()) {
+            const uint32_t id = CMDIFrameWnd::commandOf(*action);
+            if (id != 0 && id != 57600 && id != 57601 && id != 33007 &&
+                frame().queryCommand(id).enabled())
+                toolBar.push_back(id);
+        }
+    ASSERT_FALSE(toolBar.empty());
     std::map<int, std::set<int>> books;
     for (int tab = 0; tab < kBookBoxPageCount; ++tab)
         if (tab != kFileBookTab) books[tab] = offered(tab);
@@ -337,6 +353,16 @@ TEST_F(BusyDocumentProgramTest, NoBookChangesTheDocumentWhileItsRunGoesOn) {
         EXPECT_FALSE(
             choose(kFileBookTab, int(filebook::commandId(filebook::FileCommand::newWindow))));
         EXPECT_FALSE(frame().queryCommand(kNewWindow).enabled());
+        for (const uint32_t id : toolBar)
+            EXPECT_FALSE(frame().queryCommand(id).enabled()) << "tool bar " << id;
+        // A float dragged out of another window and dropped on this one goes.
+        JQ::FBitmapRoot& root = *doc->state.root;
+        std::unique_ptr<JQ::FBitmap> copy(JQ::copyWithPixels(*root.child(0)));
+        ASSERT_NE(copy, nullptr);
+        auto* view = dynamic_cast<CZudView*>(doc->views().front());
+        ASSERT_NE(view, nullptr);
+        static_cast<BookView&>(*view).dropFloat(std::move(copy));
+        EXPECT_EQ(root.editList.count, 0);
         EXPECT_TRUE(answer.texts.empty());
     }
     EXPECT_TRUE(doc->isBusy());
@@ -352,6 +378,8 @@ TEST_F(BusyDocumentProgramTest, NoBookChangesTheDocumentWhileItsRunGoesOn) {
     ASSERT_TRUE(frame().routeCommand(kUndo));
     EXPECT_EQ(picture("undone.png"), before) << "the filter's step undoes to the picture";
     EXPECT_FALSE(offered(kLayerBookTab).empty()) << "the layer book works again";
+    for (const uint32_t id : toolBar)
+        EXPECT_EQ(frame().queryCommand(id).enabled(), id != kUndo) << "tool bar " << id;
 }
 
 }  // namespace busy_document_program_test
