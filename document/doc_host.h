@@ -78,6 +78,11 @@ struct DocHost {
     void (*appendRecorderStep)(int32_t commandId, const uint8_t* block, int32_t size) = nullptr;
     // The recorder book plays a recorder.
     bool (*recorderPlaying)() = nullptr;
+    // Cancels every filter run still going on the document's worker, as Esc would, and waits for
+    // each to end without running the event loop.
+    void (*endWorkerRuns)(CZudDoc& doc) = nullptr;
+    // A document became busy or free: the books follow the active one.
+    void (*busyChanged)() = nullptr;
     // The main window, owner of the library's dialogs (null: none).
     void* (*mainWindow)() = nullptr;
     // The application's dialog-data store (null: none), where the new-document dialog's block

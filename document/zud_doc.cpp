@@ -412,6 +412,22 @@ void CZudDoc::OnCloseDocument() {
     currentMenuCommand() = 0;
 }
 
+bool CZudDoc::endBusyWork() {
+    if (!isBusy()) return true;
+    const DocHost& host = docHost();
+    const bool othersHold = busyHolds_->all > busyHolds_->workerRuns;
+    const bool playing = host.recorderPlaying && host.recorderPlaying();
+    if (!othersHold && !playing && host.endWorkerRuns) host.endWorkerRuns(*this);
+    return !isBusy();
+}
+
+void CZudDoc::tellBusy() {
+    // A recorder that plays keeps its documents open without a word, as its closes are refused.
+    const DocHost& host = docHost();
+    if (host.recorderPlaying && host.recorderPlaying()) return;
+    if (host.showStop) host.showStop(kDocumentBusyText, "");
+}
+
 bool CZudDoc::SaveModified() {
     if (auto* playing = docHost().recorderPlaying; playing && playing()) return false;
     return CDocument::SaveModified();

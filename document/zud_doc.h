@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
 
 #include "app/native/fbitmap_file_io.h"
 #include "document/commands/doc_rect.h"
+#include "document/doc_busy_hold.h"
 #include "document/doc_host.h"
 #include "document/save_loss.h"
 #include "document/zud_doc_image_state.h"
@@ -25,6 +27,8 @@ inline constexpr char kRevertQuestion[] = "修正を破棄しますか？";
 inline constexpr char kDamagedFileKeptText[] =
     "このファイルは壊れている可能性があります。\n読み込めた部分だけを開きました。";
 inline constexpr char kNewLayerName[] = "新規ﾚｲﾔ";
+// A close asked for while a command still works on the document (a print, a batch step).
+inline constexpr char kDocumentBusyText[] = "処理中のため、閉じることができません。";
 
 // The engine's services and the adjustment layers' filter reader, installed once.
 void ensureDocumentServices();
@@ -73,6 +77,14 @@ class CZudDoc : public CDocument {
     // False (stay open) while a recorder plays; otherwise the framework's question whether to
     // save a modified document (Yes saves, No discards, Cancel keeps it open).
     bool SaveModified() override;
+    // A filter's worker or a plug-in writes the document, or a command holds it (DocBusyHold).
+    bool isBusy() const override { return busy != 0 || busyHolds_->all > 0; }
+    // A filter's run on the worker is cancelled (the layer goes back) and waited for, unless
+    // another command holds the document too or a recorder plays: that one is waited for.
+    bool endBusyWork() override;
+    // While a filter's run goes on after its dialog (a print or a batch step routes its own).
+    bool commandsWait() const override { return busyHolds_->workerRuns > 0; }
+    void tellBusy() override;
 
     // Reads an image file into the record through the image library with the native handler
     // and the given load options (null: the library's current ones); 1 done, keeping the
@@ -125,6 +137,10 @@ class CZudDoc : public CDocument {
     int32_t busy = 0;  // a filter works on the document
 
   private:
+    friend class DocBusyHold;
+    // The holds of commands still working on the document; shared so that a hold outliving the
+    // document (it never should) touches nothing.
+    std::shared_ptr<DocBusyHolds> busyHolds_ = std::make_shared<DocBusyHolds>();
     // 名前を付けて保存 through chooseSavePath; false when nothing was saved.
     bool saveAsChosenPath();
     // The library's save of the record, with the native handler; throws the library's error.

@@ -1,16 +1,22 @@
 #include "filters/run/filter_runner.h"
 
+#include <chrono>
+#include <thread>
+
 #include "books/undo/undo_base.h"
 #include "books/undo/undo_ring.h"
 #include "filters/run/cfilter_dialog.h"
 #include "filters/run/filter_run_events.h"
+#include "filters/run/filter_run_view.h"
 
 FilterCommandIds& filterCommandIds() {
     static FilterCommandIds ids;
     return ids;
 }
 
-FilterRunner::~FilterRunner() = default;
+FilterRunner::~FilterRunner() {
+    cancelRun();
+}
 
 void FilterRunner::releaseRetired() {
     retired_.reset();
@@ -122,4 +128,21 @@ void FilterRunner::onEnd() {
     }
     host_.showProgress(0, 0);
     host_.enableMainMenu(true);
+}
+
+void FilterRunner::cancelRun() {
+    CFilterBase* running = handedOver_ ? handedOver_.get() : borrowed_;
+    if (!running) return;
+    FilterRunEvents& events = filterRunEvents();
+    events.stop.set();
+    events.cancelled.set();
+    while (!running->exited.load()) {
+        if (running->view)
+            running->view->handlePendingMessages();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // A view that could no longer pass the end message on leaves the end to here.
+    if (handedOver_.get() == running || borrowed_ == running) onEnd();
+    releaseRetired();
 }

@@ -41,6 +41,7 @@ FilterCommandIds& filterCommandIds();
 class FilterRunner {
   public:
     explicit FilterRunner(FilterRunHost& host) : host_(host) {}
+    // Cancels a run still going on first (cancelRun).
     ~FilterRunner();
 
     // The target and tree are already set on the command's engine context; null does nothing.
@@ -56,6 +57,11 @@ class FilterRunner {
     void onProgress(bool escapeDown);
     // The worker's end message.
     void onEnd();
+    // Ends a run still going on as Esc does (the layer goes back, no undo step), waiting for the
+    // worker's end without running the event loop: only the worker's own messages are handled
+    // meanwhile, so nothing else (an idle update, a second close) runs while the caller is in the
+    // middle of closing. The end goes through onEnd as usual: busy flag, progress, menus.
+    void cancelRun();
 
     bool hasHandedOver() const { return handedOver_ != nullptr || borrowed_ != nullptr; }
     // Deletes a command whose run ended (joining its worker); call once the end message was

@@ -60,6 +60,9 @@ void QtFilterRunView::handleMessagesUntilIdle(const std::atomic<int>& running) {
         waiting_ = &loop;
         loop.exec();
         waiting_ = nullptr;
+        // A loop that ends at once (the application was told to quit) handles no events: the
+        // worker's messages are handled here then, or the worker would wait for ever.
+        if (running.load()) handlePendingMessages();
     }
 }
 

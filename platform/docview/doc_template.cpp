@@ -65,7 +65,7 @@ bool CDocTemplate::SaveAllModified() {
     std::vector<CDocument*> open;
     for (const auto& document : documents_) open.push_back(document.get());
     for (CDocument* document : open)
-        if (!document->SaveModified()) return false;
+        if (!document->readyToClose()) return false;
     return true;
 }
 

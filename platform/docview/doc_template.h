@@ -56,7 +56,8 @@ class CDocTemplate : public CCmdTarget {
     // that path is open, so work in the open one is neither taken over nor touched. Null on
     // failure, with nothing left behind.
     CDocument* OpenDocumentFileAnew(const char* path, bool makeVisible = true);
-    // Asks every document whether it may close; false as soon as one refuses.
+    // Asks every document whether it may close (its work ended, its changes saved or given up);
+    // false as soon as one refuses.
     bool SaveAllModified();
     void CloseAllDocuments(bool endSession);
 

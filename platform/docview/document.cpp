@@ -25,7 +25,7 @@ CDocument::SaveAsPrompt& documentSaveAsPrompt() {
 
 CDocument::CDocument() {
     onCommand(kFileCloseCommand, [this](uint32_t) {
-        if (SaveModified()) OnCloseDocument();
+        if (readyToClose()) OnCloseDocument();
     });
     onCommand(kFileSaveCommand, [this](uint32_t) { DoFileSave(); });
     onCommand(kFileSaveAsCommand, [this](uint32_t) { DoSaveAs(); });
@@ -129,6 +129,14 @@ bool CDocument::SaveModified() {
             return false;
     }
     return false;
+}
+
+bool CDocument::readyToClose() {
+    if (!endBusyWork()) {
+        tellBusy();
+        return false;
+    }
+    return SaveModified();
 }
 
 bool CDocument::DoFileSave() {

@@ -52,6 +52,20 @@ class CDocument : public CCmdTarget {
     // Whether the document may close: asks the user about unsaved changes (through the installed
     // prompt) and saves when asked to; false cancels.
     virtual bool SaveModified();
+    // Whether a command still works on the document beyond the event that started it (a worker
+    // writes its picture, a print reads it): it must not close or change meanwhile.
+    virtual bool isBusy() const { return false; }
+    // Ends the work on the document that can end now (a cancellable run is cancelled and waited
+    // for without running the event loop); answers whether the document is free.
+    virtual bool endBusyWork() { return !isBusy(); }
+    // Whether the document's commands wait for a run on a worker that writes it: its windows route
+    // it none meanwhile but the close, which ends the run first.
+    virtual bool commandsWait() const { return false; }
+    // Tells the user that the document cannot close while a command still works on it.
+    virtual void tellBusy() {}
+    // Whether the document may close now: the work on it ended (else the user is told why and it
+    // stays), then the question about unsaved changes.
+    bool readyToClose();
     // Saves under the current path (or asks through the save-as hook when there is none).
     virtual bool DoFileSave();
     // Saves under a path the save-as hook asks for (false when none is given).

@@ -8,6 +8,12 @@
 #include "platform/docview/document.h"
 #include "platform/docview/view.h"
 
+namespace {
+
+constexpr uint32_t kChildCloseCommand = 57602;  // the document's 閉じる
+
+}  // namespace
+
 CMDIChildWnd::CMDIChildWnd() {
     setAttribute(Qt::WA_DeleteOnClose);
     client_ = new QWidget(this);
@@ -49,6 +55,11 @@ void CMDIChildWnd::ShowControlBar(QWidget* bar, bool show) {
 }
 
 bool CMDIChildWnd::OnCmdMsg(uint32_t id, CCmdUI* ui) {
+    // Every command of the view and document, wherever it comes from (a tool-bar button, a
+    // book's frame command), waits while a worker writes the document; the close goes through.
+    const CDocument* document = GetActiveDocument();
+    if (document && document->commandsWait() && id != kChildCloseCommand)
+        return handleOwnCommand(id, ui);
     if (view_ && view_->OnCmdMsg(id, ui)) return true;
     return handleOwnCommand(id, ui);
 }
@@ -73,6 +84,13 @@ void CMDIChildWnd::destroyNow() {
 
 void CMDIChildWnd::closeEvent(QCloseEvent* event) {
     CDocument* document = GetActiveDocument();
+    // Work still running on the document ends first, whichever of its windows closes: the view
+    // going away may be the one the work runs for.
+    if (document && !document->endBusyWork()) {
+        document->tellBusy();
+        event->ignore();
+        return;
+    }
     if (document && document->views().size() == 1 && !document->SaveModified()) {
         event->ignore();
         return;

@@ -33,6 +33,8 @@ class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget {
     void addControlBar(QWidget* bar, BarEdge edge);
     void ShowControlBar(QWidget* bar, bool show);
 
+    // The view, then the document, then the frame; while the document's commands wait for a
+    // worker's run, only its close reaches the view and document.
     bool OnCmdMsg(uint32_t id, CCmdUI* ui) override;
     // The caption from the document's title.
     virtual void OnUpdateFrameTitle();
@@ -41,7 +43,8 @@ class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget {
     void destroyNow();
 
   protected:
-    // Asks the document before its last frame closes.
+    // Ends the work on its document first (or stays, telling why), then asks the document before
+    // its last frame closes.
     void closeEvent(QCloseEvent* event) override;
 
   private:

@@ -59,6 +59,11 @@ void CMDIFrameWnd::registerWindowCommands() {
     onCommand(kWindowTileCommand, [this](uint32_t) { mdiArea_->tileSubWindows(); });
     onUpdateRange(kWindowNewCommand, kWindowTileCommand,
                   [this](CCmdUI& ui) { ui.Enable(MDIGetActive() != nullptr); });
+    // A new view of a document a command still works on would read it while it is written.
+    onUpdate(kWindowNewCommand, [this](CCmdUI& ui) {
+        const CDocument* document = GetActiveDocument();
+        ui.Enable(document && !document->isBusy());
+    });
     // Arranging icons concerns minimised windows only.
     onUpdate(kWindowArrangeCommand,
              [this](CCmdUI& ui) { ui.Enable(!minimizedChildren().empty()); });

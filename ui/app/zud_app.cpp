@@ -418,7 +418,11 @@ bool CZudApp::InitInstance() {
     // 24: ready: second starts may talk to us now.
     mainInstanceServer_ = std::make_unique<DdeServer>(DdeServerHooks{
         .bringForward = [this] { bringMainWindowForward(); },
-        .openDocument = [this](const std::filesystem::path& p) { OpenDocumentFile(p.c_str()); },
+        // A file handed over while the program ends (its main window gone) opens nowhere.
+        .openDocument =
+            [this](const std::filesystem::path& p) {
+                if (m_pMainWnd) OpenDocumentFile(p.c_str());
+            },
     });
     if (!mainInstanceServer_->listen(mainInstanceSocketPath(instanceFolder_)))
         std::cerr << "Lumicraft: cannot listen on the instance socket\n";
@@ -562,6 +566,8 @@ int32_t CZudApp::acquireTwainImages() {
     // Without a source manager (a recorder played where none is installed) there is nothing to
     // ask for, and no box to stop the playback.
     if (!TwainLIB::IsInstall()) return kMacroDoesNotApply;
+    // The source runs the event loop while it scans: the program stays open until it returns.
+    const CZudMainFrame::QuitWait scanning;
     FBitmapFileIO record;
     setLastReadResolution(72);
     TwainLIB twain(nullptr);

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QWindow>
 
@@ -18,6 +19,8 @@
 #include "books/shell/book_shell.h"
 #include "engine/display/display_settings.h"
 #include "engine/pinsel/info.h"
+#include "platform/docview/doc_template.h"
+#include "platform/docview/document.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/win_app.h"
 #include "ui/custom_tools/custom_tool_shelf.h"
@@ -48,6 +51,8 @@ constexpr uint32_t kMainFrameToolBarToggle = 59392, kMainFrameStatusBarToggle = 
                    kMainFrameViewer = 33202;
 // Recorder keys F2 to F12 and Shift+F2 to Shift+F12 (commands 35000 to 35021).
 constexpr uint32_t kMainFrameRecorderKeyFirst = 35000;
+// A quit asked for while a command that cannot be cancelled from here still works on a document.
+constexpr char kMainFrameBusyQuitText[] = "処理中のため、終了できません。";
 
 int32_t mainFrameReadInt(std::span<const uint8_t> block, size_t at) {
     return static_cast<int32_t>(
@@ -357,7 +362,32 @@ void CZudMainFrame::changeEvent(QEvent* event) {
         if (const QScreen* shown = screen()) applyDisplayDither(shown->depth());
 }
 
+bool CZudMainFrame::endWorkOnDocuments() {
+    if (QuitWait::waiting() > 0) {
+        QMessageBox::critical(this, QString(), QString::fromUtf8(kMainFrameBusyQuitText));
+        return false;
+    }
+    CWinApp* app = AfxGetApp();
+    if (!app) return true;
+    for (const auto& docTemplate : app->templates()) {
+        std::vector<CDocument*> open;
+        for (const auto& document : docTemplate->documents()) open.push_back(document.get());
+        for (CDocument* document : open)
+            if (!document->endBusyWork()) {
+                QMessageBox::critical(this, QString(), QString::fromUtf8(kMainFrameBusyQuitText));
+                return false;
+            }
+    }
+    return true;
+}
+
 void CZudMainFrame::closeEvent(QCloseEvent* event) {
+    // A filter still running on a document is cancelled first, so that no worker outlives the
+    // windows; a command further up the stack (a print, a batch step) keeps the program open.
+    if (!endWorkOnDocuments()) {
+        event->ignore();
+        return;
+    }
     if (dialogData_) storeWindowRect(*dialogData_);
     std::error_code ignored;
     std::filesystem::remove(envFolder() / "SuspendFile.dat", ignored);

@@ -45,6 +45,21 @@ class CZudMainFrame : public CMDIFrameWnd {
     CZudMainFrame();
     ~CZudMainFrame() override;
 
+    // Keeps the program open while a command that runs the event loop as it works (a scan, a
+    // batch) is further up the stack: a close of the main window meanwhile is refused, told why,
+    // since the command would come back to windows that are gone.
+    class QuitWait {
+      public:
+        QuitWait() { ++waiting(); }
+        ~QuitWait() { --waiting(); }
+        QuitWait(const QuitWait&) = delete;
+        QuitWait& operator=(const QuitWait&) = delete;
+        static int& waiting() {
+            static int count = 0;
+            return count;
+        }
+    };
+
     // Window creation: bars, menus, timers 1 and 2, the command panel with its boxes (shown).
     // 0, or -1 when a part could not be made. The dialog-data store is set before.
     int OnCreate();
@@ -131,12 +146,17 @@ class CZudMainFrame : public CMDIFrameWnd {
   protected:
     void OnInitMenuPopup(QMenu& popup, int index) override;
     void OnActivateChild(CMDIChildWnd* child) override;
+    // Ends the work on every document first (or stays, telling why), then asks about unsaved
+    // changes and closes them all; the program ends with this window.
     void closeEvent(QCloseEvent* event) override;
     // System colours changed: the display conversion follows the screen.
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
+    // Cancels the filter runs still going on the documents and waits for them; false (the user
+    // told) while a QuitWait stands or another command still holds a document.
+    bool endWorkOnDocuments();
     void registerCommands();
     void registerCustomToolCommands();
     void registerRecorderStepCommands();

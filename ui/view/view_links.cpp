@@ -107,6 +107,9 @@ void installViewLinks() {
     host.engine = []() -> JQ::Pinsel::Engine* { return &getPinsel(); };
     host.bookViewOf = [](CView* view) -> BookView* { return view ? imageViewOf(*view) : nullptr; };
     host.tellViews = tellImageViews;
+    host.endWorkerRuns = [](CZudDoc& doc) {
+        forEachImageView(doc.state, [](CZudView& view) { view.cancelFilterRun(); });
+    };
 
     FrameLinks& links = frameLinks();
     links.currentToolId = []() -> int32_t {

@@ -49,6 +49,8 @@ CZudView::~CZudView() {
 }
 
 void CZudView::OnDocumentClosing() {
+    // A run still going on writes into the document that goes now: it ends first.
+    cancelFilterRun();
     detachFromDocument();
 }
 

@@ -286,6 +286,9 @@ class CZudView : public CZudViewBase, public BookView {
     // cancelled, 2 when the view has no document or the document is busy.
     int runFilterFromMacro(CFilterBase& command, bool showDialog, bool writeBack,
                            std::vector<uint8_t>& params);
+    // A run still going on for this view on the worker ends as Esc ends it (the layer goes
+    // back), waited for without running the event loop; the busy flag and the menus come back.
+    void cancelFilterRun();
 
     // --- printing (zud_view_print.cpp) ---
     // A print job of the document's page setup: 1 printed to the end, 0 stopped before the job
@@ -380,7 +383,7 @@ class CZudView : public CZudViewBase, public BookView {
     // The worker's progress (Esc cancels a handed-over run) and end messages.
     void onFilterProgressMessage();
     void onFilterEndMessage();
-    // Stops a running filter and frees the runner while the view is still whole.
+    // Cancels a running filter and frees the runner while the view is still whole.
     void endFilterRuns();
 
     ViewDocumentLink link_;

@@ -16,10 +16,13 @@
 #include "engine/storage/archive/layer_archive.h"
 #include "engine/tree/ops/transfer.h"
 #include "engine/tree/root/fbitmap_root.h"
+#include "platform/docview/document.h"
 #include "ui/view/zud_view.h"
 
 void CZudView::placeFloatAtCentre(std::unique_ptr<JQ::FBitmap> bitmap) {
-    if (!bitmap) return;
+    // A document a command still works on takes no float: the drop goes.
+    const CDocument* document = GetDocument();
+    if (!bitmap || busy() || (document && document->isBusy())) return;
     const ViewPoint centre = clientToDoc(deviceToLogical({clientWidth() / 2, clientHeight() / 2}));
     bitmap->offset = {centre.x - bitmap->width / 2, centre.y - bitmap->height / 2};
     UZudPinsel& engine = getPinsel();

@@ -6,11 +6,14 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include "app/env/dialog_data.h"
 #include "books/shell/book_shell.h"
 #include "books/shell/doc_image_state.h"
+#include "document/doc_busy_hold.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
 #include "engine/filter/buffered/filter_buff_memory.h"
@@ -20,6 +23,8 @@
 #include "filters/run/filter_run_events.h"
 #include "filters/run/filter_runner.h"
 #include "filters/run/qt_filter_run_view.h"
+#include "platform/docview/mdi_frame_wnd.h"
+#include "platform/docview/win_app.h"
 #include "ui/frame/frame_menus.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/view/filter/one_shot_filters.h"
@@ -55,6 +60,16 @@ class ViewEscapeWatch : public QObject {
     }
 };
 
+// The main window's menu bar is greyed while any run goes on after its dialog, and given back
+// when the last one ends: the count belongs to no view, since a view may go before its run does.
+void enableMainMenuForRuns(bool enable) {
+    static int runsGoingOn = 0;
+    runsGoingOn = std::max(0, runsGoingOn + (enable ? -1 : 1));
+    CWinApp* app = AfxGetApp();
+    if (QMainWindow* main = app ? app->m_pMainWnd : nullptr)
+        if (main->menuBar()) main->menuBar()->setEnabled(runsGoingOn == 0);
+}
+
 }  // namespace
 
 // What a view's filter runs share: the worker's message relay to the view, and the runner with
@@ -65,24 +80,30 @@ struct ViewFilterRun : FilterRunHost {
     QtFilterRunView relay;
     FilterRunner runner{*this};
     DialogDataList ownStore;  // when the application keeps none
+    // Holds the document while a run goes on after its dialog: no close, no book command.
+    std::optional<DocBusyHold> hold;
 
     ViewFilterRun(CZudView& v, int32_t* busy) : view(v), relay(&v, busy) {}
+    // The run ends while this host is whole (the runner's own end would come too late for it).
+    ~ViewFilterRun() override { runner.cancelRun(); }
+    ViewFilterRun(const ViewFilterRun&) = delete;
+    ViewFilterRun& operator=(const ViewFilterRun&) = delete;
 
     UndoRing& undoRing() override { return view.getDocState()->undo; }
     // The filter's step on the undo ring marks the document modified, and undoing it back to the
     // saved state unmarks it: no flag of its own here.
     void setModified() override {}
-    void setBusy(int flag) override { view.setBusy(flag); }
+    void setBusy(int flag) override {
+        view.setBusy(flag);
+        if (!flag)
+            hold.reset();
+        else if (auto* doc = dynamic_cast<CZudDoc*>(view.GetDocument()); doc && !hold)
+            hold.emplace(*doc, DocBusyHold::Kind::workerRun);
+    }
     void showProgress(int32_t total, int32_t done) override {
         bookShell().showProgress(total, done);
     }
-    void enableMainMenu(bool enable) override {
-        for (QWidget* w = view.window(); w; w = w->parentWidget())
-            if (auto* main = qobject_cast<QMainWindow*>(w)) {
-                if (main->menuBar()) main->menuBar()->setEnabled(enable);
-                return;
-            }
-    }
+    void enableMainMenu(bool enable) override { enableMainMenuForRuns(enable); }
     DialogDataList& dialogStore() override {
         DialogDataList* store = docHost().dialogData ? docHost().dialogData() : nullptr;
         return store ? *store : ownStore;
@@ -187,7 +208,12 @@ void CZudView::onFilterEndMessage() {
     });
 }
 
+void CZudView::cancelFilterRun() {
+    if (filterRun_) filterRun_->runner.cancelRun();
+}
+
 void CZudView::endFilterRuns() {
+    cancelFilterRun();
     filterRun_.reset();
     // The driver keeps its last buffers for a preview's final run; a closing view needs none.
     JQ::Pinsel::releaseFilterBuffMemory();

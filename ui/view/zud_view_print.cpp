@@ -2,11 +2,13 @@
 // strips each page's image is drawn in.
 #include <QFileDialog>
 #include <QFileInfo>
+#include <optional>
 
 #include "app/native/page_setup_defaults.h"
 #include "app/print/page_setup_ranges.h"
 #include "document/commands/command_answer.h"
 #include "document/commands/doc_command_ids.h"
+#include "document/doc_busy_hold.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
 #include "platform/docview/command_line_info.h"
@@ -165,6 +167,10 @@ int CZudView::printDocument(bool showDialog) {
         }
     }
 
+    // The document stays whole while its pages go out: the status window's events let the
+    // books and closes through otherwise.
+    std::optional<DocBusyHold> hold;
+    if (auto* held = dynamic_cast<CZudDoc*>(doc)) hold.emplace(*held);
     // The status window stays usable while the main window is off.
     QWidget* mainWindow = window();
     PrintStatusWindow status(jobName, QString::fromStdString(printer.device), statusText);

@@ -277,3 +277,31 @@ TEST(FilterRunner, RecordedStepStillRunningKeepsTheDocumentBusyUntilItsEnd) {
 }
 
 }  // namespace
+
+// A run that goes on after OK, ended by a close of its document or by its runner going away: the
+// layer goes back, no step is pushed, and the busy flag and the menus come back.
+TEST(FilterRunner, ACancelledOrAbandonedRunRollsBackAndGivesTheMenusBack) {
+    for (const bool destroyRunner : {false, true}) {
+        SCOPED_TRACE(destroyRunner);
+        RunnerFixture f;
+        auto runner = std::make_unique<FilterRunner>(f.host);
+        f.view.runner = runner.get();
+        runner->runFilter(f.command(600, [&](ScriptedCommand& c) {
+            c.record.steps = 100000;
+            c.apply(&c.record);
+            return c.finish(f.host.store, true);
+        }));
+        ASSERT_TRUE(runner->hasHandedOver());
+        ASSERT_EQ(f.host.menuOff, 1);
+        if (destroyRunner) {
+            runner.reset();
+        } else {
+            runner->cancelRun();
+            EXPECT_FALSE(runner->hasHandedOver());
+        }
+        EXPECT_EQ(f.host.busy, 0);
+        EXPECT_EQ(f.host.menuOff, 0);
+        EXPECT_EQ(f.host.ring.undoCount(), 0);
+        EXPECT_EQ(samples(*f.doc.layer), f.before);
+    }
+}

@@ -219,6 +219,8 @@ TEST_F(ProgramWiringTest, EveryHookAndLinkTheProgramInstallsIsSet) {
                     MEMBER(host, isRecording),
                     MEMBER(host, appendRecorderStep),
                     MEMBER(host, recorderPlaying),
+                    MEMBER(host, endWorkerRuns),
+                    MEMBER(host, busyChanged),
                     MEMBER(host, mainWindow),
                     MEMBER(host, dialogData),
                     MEMBER(host, activeDocument),

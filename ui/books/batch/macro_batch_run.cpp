@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/text/cp932_convert.h"
+#include "document/doc_busy_hold.h"
 #include "document/zud_doc.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_child_wnd.h"
@@ -218,9 +219,15 @@ bool BatchRunner::processFolder() {
             return false;
         }
         app->AddToRecentFileList(path);
-        QCoreApplication::processEvents();
-        if (shiftHeld() || !playRecorder(true)) return false;
-        settle();
+        {
+            // The step's document stays whole while the recorder plays on it: the user's close
+            // and the books wait for the step.
+            std::optional<DocBusyHold> hold;
+            if (CZudDoc* opened = activeDocument()) hold.emplace(*opened);
+            QCoreApplication::processEvents();
+            if (shiftHeld() || !playRecorder(true)) return false;
+            settle();
+        }
         if (shiftHeld()) return false;
         if (saving && !saveActive(batchOutputPath(file, save->pathName(), ext))) return false;
         ++processed_;
@@ -239,8 +246,12 @@ bool BatchRunner::processDocuments(const std::vector<CDocument*>& documents) {
         CMDIChildWnd* child = doc->views().front()->GetParentFrame();
         CZudMainFrame* main = batchFrame();
         if (child && main && main->mdiArea()) main->mdiArea()->setActiveSubWindow(child);
-        if (shiftHeld() || !playRecorder(false)) return false;
-        settle();
+        {
+            std::optional<DocBusyHold> hold;
+            if (auto* held = dynamic_cast<CZudDoc*>(doc)) hold.emplace(*held);
+            if (shiftHeld() || !playRecorder(false)) return false;
+            settle();
+        }
         if (!saving) {
             ++processed_;
             continue;
@@ -286,6 +297,8 @@ class BatchFrontWindow {
 };
 
 MacroBatchEnd BatchRunner::run() {
+    // The batch runs the event loop between its steps: the program stays open until it ends.
+    const CZudMainFrame::QuitWait batching;
     bool completed = false;
     const BatchFrontWindow front;
     openBefore_ = openBatchDocuments([](CDocument&) { return true; });

@@ -67,7 +67,9 @@ int CpBookFileBox::maximizeWindow() {
 }
 
 int CpBookFileBox::newWindow() {
-    if (!filebook::applies(FileCommand::newWindow, list_->count(), list_->currentIndex())) return 2;
+    if (!filebook::applies(FileCommand::newWindow, list_->count(), list_->currentIndex()) ||
+        !frameCommandEnabled(filebook::kFrameNewWindow))
+        return 2;
     if (const auto& command = fileBookWindows().runFrameCommand) command(filebook::kFrameNewWindow);
     return 1;
 }
@@ -110,8 +112,10 @@ std::unique_ptr<QMenu> CpBookFileBox::buildMenu() {
     platform::setControlId(*menu, kFileMenuId, QString());
     for (const FileMenuItem& item : kFileMenuItems) {
         const FileCommand command = item.command;
-        addCommandItem(*menu, filebook::commandId(command), item.text,
-                       filebook::applies(command, list_->count(), list_->currentIndex()),
+        const bool offered =
+            filebook::applies(command, list_->count(), list_->currentIndex()) &&
+            (command != FileCommand::newWindow || frameCommandEnabled(filebook::kFrameNewWindow));
+        addCommandItem(*menu, filebook::commandId(command), item.text, offered,
                        filebook::kFirstFileCode + static_cast<int32_t>(command),
                        [this, command] { return run(command); });
     }

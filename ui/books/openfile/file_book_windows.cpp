@@ -51,3 +51,8 @@ void installFileBookWindows() {
             if (CMDIFrameWnd* frame = fileBookFrame()) frame->routeCommand(id);
         };
 }
+
+bool frameCommandEnabled(uint32_t id) {
+    CMDIFrameWnd* frame = fileBookFrame();
+    return !frame || frame->queryCommand(id).enabled();
+}

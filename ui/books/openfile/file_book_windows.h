@@ -19,3 +19,7 @@ FileBookWindows& fileBookWindows();
 
 // Fills every unset hook with the main window's MDI frame.
 void installFileBookWindows();
+
+// Whether the main frame's command is enabled for the active window (a new window of a document
+// a command still works on is not); true without a main frame, where the hooks decide.
+bool frameCommandEnabled(uint32_t id);

@@ -8,7 +8,18 @@
 namespace {
 
 void bookBoxShow(ZudDocImageState* state) {
-    if (CpBookBox* box = CpBookBox::instance()) box->setDocument(state);
+    CpBookBox* box = CpBookBox::instance();
+    if (!box) return;
+    box->setDocument(state);
+    box->setActiveDocumentBusy(state && state->document && state->document->isBusy());
+}
+
+// A document became busy or free: the books follow the active one.
+void bookBoxFollowBusy() {
+    CpBookBox* box = CpBookBox::instance();
+    if (!box) return;
+    CZudDoc* doc = docHost().activeDocument ? docHost().activeDocument() : nullptr;
+    box->setActiveDocumentBusy(doc && doc->isBusy());
 }
 
 void bookBoxForget(ZudDocImageState& state) {
@@ -37,9 +48,14 @@ void connectBookBox() {
     host.showInBooks = bookBoxShow;
     host.forgetInBooks = bookBoxForget;
     host.refreshLayerBook = bookBoxRefreshLayers;
+    host.busyChanged = bookBoxFollowBusy;
     if (CZudApp* app = zudApp()) {
         app->idleHooks().advanceThumbnails = bookBoxAdvanceThumbnails;
+        // A file handed over that is open already activates its document, which may be busy:
+        // its tiles are not read while a worker writes them.
         app->setAfterFileOpened([] {
+            CZudDoc* doc = docHost().activeDocument ? docHost().activeDocument() : nullptr;
+            if (doc && doc->isBusy()) return;
             if (CpBookBox* b = CpBookBox::instance()) b->completeLayerThumbnails();
         });
     }

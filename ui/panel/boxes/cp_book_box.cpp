@@ -63,6 +63,12 @@ void CpBookBox::setDocument(ZudDocImageState* document) {
     }
 }
 
+void CpBookBox::setActiveDocumentBusy(bool busy) {
+    activeBusy_ = busy;
+    for (int tab = 0; tab < kBookBoxPageCount; ++tab)
+        if (tab != kFileBookTab) pages_[size_t(tab)].widget->setEnabled(!busy);
+}
+
 void CpBookBox::forgetDocument(ZudDocImageState& document) {
     for (const BookBoxPage& page : pages_)
         if (page.hooks.forgetDocument) page.hooks.forgetDocument(document);

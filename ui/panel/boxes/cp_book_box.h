@@ -27,6 +27,11 @@ class CpBookBox : public QWidget, public JQ::CommandPanelBoxes {
 
     // The document the pages show (null: none); the channel and recorder books are not told.
     void setDocument(ZudDocImageState* document);
+    // While a command still works on the active document (a filter's run after its dialog, a
+    // print), every book that would change it is greyed, the recorder book's play included; the
+    // open-file book stays, since its commands concern windows and its close asks the document.
+    void setActiveDocumentBusy(bool busy);
+    bool activeDocumentBusy() const { return activeBusy_; }
     void forgetDocument(ZudDocImageState& document);
     // A document took a new name (a save under another file): the open-file book, whose rows
     // read the names as they are drawn, is drawn again.
@@ -58,4 +63,5 @@ class CpBookBox : public QWidget, public JQ::CommandPanelBoxes {
     [[maybe_unused]] JQ::CCommandPanel& model_;  // the box's panel; no page asks it yet
     CEleTabCtrl* tabs_ = nullptr;
     std::array<BookBoxPage, kBookBoxPageCount> pages_{};
+    bool activeBusy_ = false;
 };

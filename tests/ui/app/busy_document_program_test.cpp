@@ -1,0 +1,385 @@
+// A filter's run that goes on after its dialog's OK keeps its document whole: every way of closing
+// it (its window's ×, 閉じる from the menu and from the open-file book, すべて閉じる) cancels the
+// run first and closes it cleanly, quitting ends the program, a second start's file goes past it,
+// and no book changes it meanwhile; whatever ends the run gives the menus back.
+#include <gtest/gtest.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolBar>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "books/shell/book_shell.h"
+#include "document/zud_doc.h"
+#include "engine/filter/point/point_filters.h"
+#include "engine/storage/resample/create_resized.h"
+#include "engine/tree/root/fbitmap_root.h"
+#include "filters/filter_factory.h"
+#include "filters/filter_makers.h"
+#include "filters/run/cfilter_base.h"
+#include "platform/controls/control_id.h"
+#include "platform/docview/mdi_child_wnd.h"
+#include "platform/docview/mdi_frame_wnd.h"
+#include "platform/docview/view.h"
+#include "tests/ui/app/program_test_support.h"
+#include "tests/ui/app/question_answerer.h"
+#include "ui/app/dde_client.h"
+#include "ui/app/instance_names.h"
+#include "ui/app/zud_doc_template.h"
+#include "ui/books/openfile/cp_book_file_box.h"
+#include "ui/books/openfile/file_book_rules.h"
+#include "ui/controls/menu_button.h"
+#include "ui/filter_dialogs/filter_dialog_makers.h"
+#include "ui/panel/boxes/cp_book_box.h"
+#include "ui/view/zud_view.h"
+
+namespace busy_document_program_test {
+
+using appuitest::pumpUntil;
+
+constexpr uint32_t kHeldFilter = 33439;  // the Filter menu's タイル, run by the held filter here
+constexpr uint32_t kFileClose = 57602, kCloseAll = 33801, kUndo = 57643, kNewWindow = 57648;
+
+// The run's gate: the filter goes on step by step until the test opens it (or the run is
+// stopped); counts of what is alive tell whether a run ended and let go of its command.
+struct HeldRun {
+    static inline std::atomic<bool> open{false};
+    static inline std::atomic<int> started{0};
+    static inline std::atomic<int> finished{0};
+    static inline std::atomic<int> commands{0};
+    static void reset() {
+        open = false;
+        started = 0;
+        finished = 0;
+    }
+};
+
+// Negates the layer at once (the user sees changed pixels while it runs), then reports progress
+// until the gate opens; a stop request ends it at the next step.
+class HeldNegative : public JQ::Pinsel::FilterNega {
+  public:
+    void apply(JQ::Pinsel::Engine& engine, std::span<JQ::FBitmap* const> masks,
+               const BoundRect* area) override {
+        FilterNega::apply(engine, masks, area);
+        ++HeldRun::started;
+        engine.begin(1'000'000, "");
+        for (int32_t i = 0; i < 1'000'000 && !HeldRun::open.load(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            engine.step(1);
+        }
+        engine.end();
+        ++HeldRun::finished;
+    }
+};
+
+// A filter command whose dialog is confirmed at once while its run has only begun.
+class HeldFilterCommand : public CFilterBase {
+  public:
+    HeldFilterCommand() { ++HeldRun::commands; }
+    ~HeldFilterCommand() override { --HeldRun::commands; }
+    bool runsFromMenu() const override { return true; }
+    int runModal() override {
+        startPreview(std::make_unique<HeldNegative>());
+        return 1;
+    }
+};
+
+std::unique_ptr<CFilterBase> makeHeldFilter() {
+    return std::make_unique<HeldFilterCommand>();
+}
+
+class BusyDocumentProgramTest : public appuitest::ProgramTest {
+  public:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        HeldRun::reset();
+    }
+    void TearDown() override {
+        HeldRun::open = true;
+        QObject::disconnect(idle_);
+        ProgramTest::TearDown();
+        // The program's own makers back for the tests after this one.
+        registerFilterCommandMakers();
+        registerFilterDialogMakers();
+        for (const FilterDialogCommandRow& row : filterDialogCommands()) row.registerMaker();
+    }
+
+    // The program over a picture, its idle update running whenever the loop waits (as in the
+    // running program), the held filter in place of タイル.
+    void start() {
+        // Esc is the run's cancel key, followed for the whole application: none left held.
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(qApp, &release);
+        ASSERT_TRUE(startProgram({picturePath().string()}));
+        registerFilterMaker(kHeldFilter, &makeHeldFilter);
+        QObject::disconnect(idle_);
+        idle_ = QObject::connect(QAbstractEventDispatcher::instance(),
+                                 &QAbstractEventDispatcher::aboutToBlock, qApp, [this] {
+                                     if (app) app->runIdleNow();
+                                 });
+        doc = dynamic_cast<CZudDoc*>(frame().GetActiveDocument());
+        ASSERT_NE(doc, nullptr);
+        before = picture("before.png");
+    }
+
+    std::filesystem::path picturePath() {
+        const std::filesystem::path path = files() / "picture.png";
+        if (!std::filesystem::exists(path)) {
+            QImage image(48, 32, QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    image.setPixel(x, y, qRgb(x * 5, y * 7, 90));
+            EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
+        }
+        return path;
+    }
+
+    CMDIFrameWnd& frame() const { return *app->m_pMainWnd; }
+    bool menuBarEnabled() const { return frame().menuBar()->isEnabled(); }
+
+    // The document as it would be saved now.
+    QImage picture(const char* name) {
+        const std::filesystem::path path = files() / name;
+        doc->saveTo(path);
+        return QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The held filter from the Filter menu: its dialog confirmed, its run going on.
+    void startRun() {
+        ASSERT_TRUE(frame().queryCommand(kHeldFilter).enabled());
+        ASSERT_TRUE(frame().routeCommand(kHeldFilter));
+        ASSERT_TRUE(pumpUntil([] { return HeldRun::started.load() == 1; }));
+        ASSERT_TRUE(doc->isBusy());
+        ASSERT_FALSE(menuBarEnabled()) << "the menus wait for the run";
+    }
+
+    // Nothing of the run is left: its worker ended without finishing, its command is gone and
+    // the menus are back.
+    void expectRunCancelled(const std::string& why) {
+        EXPECT_TRUE(pumpUntil([] { return HeldRun::commands.load() == 0; })) << why;
+        EXPECT_EQ(HeldRun::finished.load(), 0) << why << ": stopped, not finished";
+        EXPECT_TRUE(menuBarEnabled()) << why;
+    }
+
+    bool documentOpen() const {
+        for (const auto& d : app->docTemplate()->documents())
+            if (d.get() == doc) return true;
+        return false;
+    }
+
+    CZudDoc* doc = nullptr;
+    QImage before;
+    QMetaObject::Connection idle_;
+};
+
+TEST_F(BusyDocumentProgramTest, EveryCloseOfTheDocumentCancelsItsRunFirst) {
+    struct Route {
+        const char* why;
+        std::function<void(BusyDocumentProgramTest&)> close;
+    };
+    const Route routes[] = {
+        {"the window's ×", [](BusyDocumentProgramTest& t) { t.frame().MDIGetActive()->close(); }},
+        {"閉じる from the menu's command",
+         [](BusyDocumentProgramTest& t) { t.frame().routeCommand(kFileClose); }},
+        {"the open-file book's 閉じる",
+         [](BusyDocumentProgramTest&) {
+             auto* files = dynamic_cast<CpBookFileBox*>(CpBookBox::instance()->page(kFileBookTab));
+             ASSERT_NE(files, nullptr);
+             EXPECT_EQ(files->runCommand(filebook::FileCommand::close), 1);
+         }},
+        {"すべて閉じる", [](BusyDocumentProgramTest& t) { t.frame().routeCommand(kCloseAll); }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.why);
+        start();
+        startRun();
+        route.close(*this);
+        // Windows closed go when the loop deletes them, as the program's loop does.
+        EXPECT_TRUE(pumpUntil([this] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !documentOpen();
+        })) << "the document closed";
+        EXPECT_TRUE(pumpUntil([this] { return frame().children().empty(); }));
+        expectRunCancelled(route.why);
+        // The program goes on: another picture opens and takes a command.
+        ASSERT_NE(app->OpenDocumentFile(picturePath().c_str()), nullptr);
+        EXPECT_TRUE(frame().queryCommand(kHeldFilter).enabled()) << "the menus work again";
+        stop();
+        HeldRun::reset();
+    }
+}
+
+TEST_F(BusyDocumentProgramTest, QuittingDuringARunEndsTheProgram) {
+    start();
+    startRun();
+    bool endedByGuard = false;
+    QTimer::singleShot(0, qApp, [this] { frame().close(); });
+    QTimer guard;  // ends a loop the close did not end, so the test fails instead of hanging
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [&] {
+        endedByGuard = true;
+        QCoreApplication::quit();
+    });
+    guard.start(15000);
+    QApplication::exec();
+    EXPECT_FALSE(endedByGuard) << "the close ended the program's loop";
+    EXPECT_EQ(HeldRun::commands.load(), 0) << "no run outlives the windows";
+    EXPECT_EQ(HeldRun::finished.load(), 0);
+    EXPECT_TRUE(app->docTemplate()->documents().empty());
+}
+
+TEST_F(BusyDocumentProgramTest, ASecondStartsFileGoesPastTheBusyDocument) {
+    start();
+    startRun();
+    std::ostringstream errors;
+    const std::filesystem::path other = files() / "other.png";
+    std::filesystem::copy_file(picturePath(), other);
+    for (const std::filesystem::path& handed : {picturePath(), other}) {
+        SCOPED_TRACE(handed.string());
+        std::atomic<bool> done = false;
+        int code = -1;
+        std::thread client([&] {
+            code = forwardToRunningInstance(mainInstanceSocketPath(runtime()), {handed.string()},
+                                            errors);
+            done = true;
+        });
+        EXPECT_TRUE(pumpUntil([&] { return done.load(); }, 40000));
+        client.join();
+        EXPECT_EQ(code, 0) << errors.str();
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        EXPECT_TRUE(doc->isBusy()) << "the run goes on";
+    }
+    EXPECT_TRUE(pumpUntil([this] { return app->docTemplate()->documents().size() == 2; }));
+    HeldRun::open = true;
+    ASSERT_TRUE(pumpUntil([this] { return !doc->isBusy() && HeldRun::commands.load() == 0; }));
+    EXPECT_EQ(HeldRun::finished.load(), 1);
+    EXPECT_TRUE(menuBarEnabled());
+    EXPECT_NE(picture("after.png"), before) << "the run's result is kept";
+    frame().mdiArea()->setActiveSubWindow(doc->views().front()->GetParentFrame());
+    ASSERT_TRUE(frame().routeCommand(kUndo));
+    EXPECT_EQ(picture("undone.png"), before);
+}
+
+// Every book's menu, as a user drops it from its button, while the run goes on: nothing is
+// offered on the busy document (the open-file book's window commands aside), the run ends with
+// the document as the filter made it, and afterwards the books and menus work again.
+TEST_F(BusyDocumentProgramTest, NoBookChangesTheDocumentWhileItsRunGoesOn) {
+    start();
+    CpBookBox& box = *CpBookBox::instance();
+    // The commands each book offers on the picture before the run.
+    auto offered = [&box](int tab) {
+        std::set<int> ids;
+        box.selectTab(tab);
+        QApplication::processEvents();
+        QWidget* page = box.page(tab);
+        for (CMenuButton* button : page->findChildren<CMenuButton*>()) {
+            button->click();
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) continue;
+            for (QAction* item : menu->findChildren<QAction*>())
+                if (item->isEnabled() && !item->menu() && platform::controlIdOf(*item) > 0)
+                    ids.insert(platform::controlIdOf(*item));
+            menu->close();
+            QApplication::processEvents();
+        }
+        return ids;
+    };
+    // Chooses the item from the book's menu as a user would; false when it is not offered.
+    auto choose = [&box](int tab, int id) {
+        box.selectTab(tab);
+        QApplication::processEvents();
+        bool chosen = false;
+        for (CMenuButton* button : box.page(tab)->findChildren<CMenuButton*>()) {
+            button->click();
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) continue;
+            for (QAction* item : menu->findChildren<QAction*>())
+                if (platform::controlIdOf(*item) == id && item->isEnabled() && !chosen) {
+                    chosen = true;
+                    item->trigger();
+                }
+            if (menu->isVisible()) menu->close();
+            QApplication::processEvents();
+        }
+        return chosen;
+    };
+    // The tool bar's commands that reach the document or its window (the program's own new,
+    // open and scan aside), as offered before the run.
+    std::vector<uint32_t> toolBar;
+    for (QToolBar* bar : frame().findChildren<QToolBar*>())
+        for (QAction* action : bar->actions()) {
+            const uint32_t id = CMDIFrameWnd::commandOf(*action);
+            if (id != 0 && id != 57600 && id != 57601 && id != 33007 &&
+                frame().queryCommand(id).enabled())
+                toolBar.push_back(id);
+        }
+    ASSERT_FALSE(toolBar.empty());
+    std::map<int, std::set<int>> books;
+    for (int tab = 0; tab < kBookBoxPageCount; ++tab)
+        if (tab != kFileBookTab) books[tab] = offered(tab);
+    ASSERT_FALSE(books[kLayerBookTab].empty()) << "the layer book offers its commands";
+    const size_t layers = size_t(doc->state.folder->childCount());
+
+    startRun();
+    {
+        // A command that got through would not wait on its dialog: it is cancelled.
+        QTimer rejecter;
+        QObject::connect(&rejecter, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                if (!qobject_cast<QMessageBox*>(dialog)) dialog->reject();
+        });
+        rejecter.start(10);
+        appuitest::QuestionAnswerer answer(QMessageBox::Ok);
+        for (const auto& [tab, ids] : books) {
+            EXPECT_FALSE(box.page(tab)->isEnabled()) << "book " << tab << " waits for the run";
+            for (const int id : ids) EXPECT_FALSE(choose(tab, id)) << "book " << tab << " " << id;
+        }
+        // The open-file book: no second window of the busy document.
+        EXPECT_TRUE(box.page(kFileBookTab)->isEnabled());
+        EXPECT_FALSE(
+            choose(kFileBookTab, int(filebook::commandId(filebook::FileCommand::newWindow))));
+        EXPECT_FALSE(frame().queryCommand(kNewWindow).enabled());
+        for (const uint32_t id : toolBar)
+            EXPECT_FALSE(frame().queryCommand(id).enabled()) << "tool bar " << id;
+        // A float dragged out of another window and dropped on this one goes.
+        JQ::FBitmapRoot& root = *doc->state.root;
+        std::unique_ptr<JQ::FBitmap> copy(JQ::copyWithPixels(*root.child(0)));
+        ASSERT_NE(copy, nullptr);
+        auto* view = dynamic_cast<CZudView*>(doc->views().front());
+        ASSERT_NE(view, nullptr);
+        static_cast<BookView&>(*view).dropFloat(std::move(copy));
+        EXPECT_EQ(root.editList.count, 0);
+        EXPECT_TRUE(answer.texts.empty());
+    }
+    EXPECT_TRUE(doc->isBusy());
+    EXPECT_EQ(size_t(doc->state.folder->childCount()), layers);
+
+    HeldRun::open = true;
+    ASSERT_TRUE(pumpUntil([this] { return !doc->isBusy() && HeldRun::commands.load() == 0; }));
+    EXPECT_EQ(HeldRun::finished.load(), 1);
+    EXPECT_TRUE(menuBarEnabled());
+    for (const auto& [tab, ids] : books) EXPECT_TRUE(box.page(tab)->isEnabled()) << tab;
+    EXPECT_EQ(size_t(doc->state.folder->childCount()), layers);
+    EXPECT_NE(picture("after.png"), before);
+    ASSERT_TRUE(frame().routeCommand(kUndo));
+    EXPECT_EQ(picture("undone.png"), before) << "the filter's step undoes to the picture";
+    EXPECT_FALSE(offered(kLayerBookTab).empty()) << "the layer book works again";
+    for (const uint32_t id : toolBar)
+        EXPECT_EQ(frame().queryCommand(id).enabled(), id != kUndo) << "tool bar " << id;
+}
+
+}  // namespace busy_document_program_test
