@@ -12,6 +12,22 @@ function(lumicraft_warnings target)
   endif()
 endfunction()
 
+# A shared library or module of the project exports its interface alone (hidden visibility; the
+# interface carries a visibility mark) and binds its calls to its own functions, and the vtables
+# that name them, inside it at link time: no definition of the same name in the program or
+# another library replaces one of its own, and the loader need not look its names up at each
+# start. The C++ runtime's template code it instantiates, and the static libraries it is made
+# of, stay its own too (cmake/lumicraft_library_symbols.map).
+function(lumicraft_own_symbols target)
+  set_target_properties(${target} PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
+                                             VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+  target_link_options(${target} PRIVATE LINKER:-Bsymbolic-functions LINKER:--exclude-libs,ALL
+    LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/lumicraft_library_symbols.map)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+               ${PROJECT_SOURCE_DIR}/cmake/lumicraft_library_symbols.map)
+endfunction()
+
 # Test code is compiled for compile speed: the code under test keeps the build's optimisation,
 # the sanitizer build's checks and every assertion; only the test bodies (where most of the build
 # time goes, in GoogleTest's macros) are optimised less.
@@ -40,12 +56,12 @@ function(lumicraft_folder_library)
   endif()
 endfunction()
 
-# One GoogleTest executable of every *_test.cpp in the calling test folder; TOOL_SUITES and
-# ALONE_MATCHING as in lumicraft_test_suites.
+# One GoogleTest executable of every *_test.cpp in the calling test folder; TOOL_SUITES,
+# ALONE_MATCHING and WAITING_MATCHING as in lumicraft_test_suites.
 #   lumicraft_folder_tests(NAME <target> LINKS <targets...> [TOOL_SUITES <suites...>]
-#                          [ALONE_MATCHING <regex>])
+#                          [ALONE_MATCHING <regex>] [WAITING_MATCHING <regex>])
 function(lumicraft_folder_tests)
-  cmake_parse_arguments(ARG "" "NAME;ALONE_MATCHING" "LINKS;TOOL_SUITES" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;ALONE_MATCHING;WAITING_MATCHING" "LINKS;TOOL_SUITES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
@@ -57,5 +73,6 @@ function(lumicraft_folder_tests)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   lumicraft_test_suites(${ARG_NAME}
     ENVIRONMENT QT_QPA_PLATFORM=offscreen ${LUMICRAFT_LSAN_ENVIRONMENT}
-    TOOL_SUITES ${ARG_TOOL_SUITES} ALONE_MATCHING "${ARG_ALONE_MATCHING}")
+    TOOL_SUITES ${ARG_TOOL_SUITES} ALONE_MATCHING "${ARG_ALONE_MATCHING}"
+    WAITING_MATCHING "${ARG_WAITING_MATCHING}")
 endfunction()

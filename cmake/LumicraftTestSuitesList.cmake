@@ -27,11 +27,16 @@ if(NOT EXISTS "${lumicraft_list_file}" OR "${lumicraft_program}" IS_NEWER_THAN "
         list(GET ${group} -1 last)
         string(APPEND entry "..${last}")
       endif()
+      set(slots ${lumicraft_slots_per_core})
+      if(lumicraft_waiting_matching AND count EQUAL 1 AND first MATCHES "${lumicraft_waiting_matching}")
+        set(slots 1)
+      endif()
       list(TRANSFORM ${group} APPEND ".*" OUTPUT_VARIABLE patterns)
       string(REPLACE ";" ":" filter "${patterns}")
       string(APPEND entries
         "add_test([=[${entry}]=] [=[${lumicraft_program}]=] [=[--gtest_filter=${filter}]=])\n"
-        "set_tests_properties([=[${entry}]=] PROPERTIES ENVIRONMENT [=[${lumicraft_environment}]=]${labels})\n")
+        "set_tests_properties([=[${entry}]=] PROPERTIES ENVIRONMENT [=[${lumicraft_environment}]=]${labels}"
+        " PROCESSORS ${slots})\n")
       set(${group} "")
     endif()
   endmacro()

@@ -23,4 +23,6 @@ if [[ ! -s "$costs" ]]; then
   { awk '{ print $1, 1, $2 }' "$top/tests/costs/$preset.txt"; echo ---; } > "$costs"
 fi
 export QT_QPA_PLATFORM=offscreen
-ctest --preset "$preset" -j "$jobs"
+# Two test slots per core: an entry takes two, one that mostly waits (PROCESSORS 1) takes one,
+# so two waiting entries share a core (cmake/LumicraftTestSuites.cmake).
+ctest --preset "$preset" -j $((jobs * 2))

@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/core/pixio.h"
 #include "imgcore/core/pixmap.h"
 #include "imgcore/core/win_types.h"
 
-class DIBmp : public pixmap_t {
+class IMGCORE_API DIBmp : public pixmap_t {
   public:
     DIBmp() = default;
     DIBmp(int width, int height, int bitCount);
@@ -32,7 +33,7 @@ class DIBmp : public pixmap_t {
     size_t m_blockSize = 0;
 };
 
-class W32Bmp : public pixmap_t {
+class IMGCORE_API W32Bmp : public pixmap_t {
   public:
     W32Bmp() = default;
     W32Bmp(int width, int height, int bitCount);
@@ -144,7 +145,7 @@ class JQBmpIO : public BitmapPixIO<W32Bmp> {
 };
 
 // A DIBmp as pixel sink or source.
-class JQDibIO : public BitmapPixIO<DIBmp> {
+class IMGCORE_API JQDibIO : public BitmapPixIO<DIBmp> {
   public:
     using BitmapPixIO::BitmapPixIO;
     int getCaps(PixCaps_t& caps) override;

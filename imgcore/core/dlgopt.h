@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "imgcore/core/image_lib.h"
+#include "imgcore/core/imgcore_api.h"
 
-class ImageLIB::DLGOPT {
+class IMGCORE_API ImageLIB::DLGOPT {
   public:
     static constexpr uint32_t MAGIC = 0x1A0A0D41;
     static constexpr uint16_t MARKER = 0x4112;
@@ -54,18 +55,18 @@ class ImageLIB::DLGOPT {
 static_assert(sizeof(ImageLIB::DLGOPT) == 296);
 
 // A stored blob meant for the open kind (0) or the save kind (1).
-class ImageLIB::openOPT {
+class IMGCORE_API ImageLIB::openOPT {
   public:
     explicit openOPT(const DLGOPT* p) : opt(p) {}
     const DLGOPT* opt;
 };
-class ImageLIB::saveOPT {
+class IMGCORE_API ImageLIB::saveOPT {
   public:
     explicit saveOPT(const DLGOPT* p) : opt(p) {}
     const DLGOPT* opt;
 };
 
-class ImageLIB::FileDLGOPT {
+class IMGCORE_API ImageLIB::FileDLGOPT {
   public:
     FileDLGOPT() = default;
     FileDLGOPT(const FileDLGOPT& o);
@@ -93,15 +94,15 @@ class ImageLIB::FileDLGOPT {
 };
 
 // The library-held pairs (kind 0 open, 1 save).
-ImageLIB::FileDLGOPT& factoryFileDLGOPT(int kind);
-ImageLIB::FileDLGOPT& currentFileDLGOPT(int kind);
-ImageLIB::FileDLGOPT& resultFileDLGOPT(int kind);
+IMGCORE_API ImageLIB::FileDLGOPT& factoryFileDLGOPT(int kind);
+IMGCORE_API ImageLIB::FileDLGOPT& currentFileDLGOPT(int kind);
+IMGCORE_API ImageLIB::FileDLGOPT& resultFileDLGOPT(int kind);
 // Replaces the result options of a kind, keeping its buffer when the size is unchanged.
 void storeResultBlob(int kind, const std::vector<uint32_t>& blob);
 // Pumps the pending messages (with the active window disabled) and answers `result`, a
 // result of the kind, as it was: a command the pump runs may open or load another file and
 // replace the library's result under its caller.
-ImageLIB::DLGOPT* pumpMessagesKeepingResult(int kind, ImageLIB::DLGOPT* result);
+IMGCORE_API ImageLIB::DLGOPT* pumpMessagesKeepingResult(int kind, ImageLIB::DLGOPT* result);
 // A blob with the header fields of `header` (magic through view position) and the
 // given records; flags = kind, plus the selection flag when `named`.
 std::vector<uint32_t> composeSelectionBlob(const ImageLIB::DLGOPT* header, int kind, bool named,

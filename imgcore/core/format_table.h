@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "imgcore/core/image_lib.h"
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/core/imgio.h"
 
 // Built-in handlers append themselves while the library loads (static objects).
@@ -18,7 +19,7 @@ extern "C++" void registerBuiltinHandlers();
 // The handler that stands last in every table (a minimal one until the dialogs'
 // default handler installs itself). Returns the previous one.
 iIMGIO* defaultImgHandler();
-iIMGIO* setDefaultImgHandler(iIMGIO* io);
+IMGCORE_API iIMGIO* setDefaultImgHandler(iIMGIO* io);
 
 // One type of one handler in a call.
 struct FormatEntry {
@@ -30,7 +31,7 @@ struct FormatEntry {
     bool fromCaller = false;
 };
 
-class FormatTable {
+class IMGCORE_API FormatTable {
   public:
     // The types of one call that have a record in `opt`; kind 0 load, 1 save.
     FormatTable(const ImageLIB::DLGOPT* opt, const ImageLIB::FileIO& files, bool builtins, int kind,
@@ -54,8 +55,8 @@ class FormatTable {
 
 // Path helpers. The extension is the text after the last dot when that dot follows
 // the last separator, is not the name's first character and at most 4 characters follow.
-std::string pathExtension(const char* path);
-std::string pathSetExtension(const char* path, const char* ext);
+IMGCORE_API std::string pathExtension(const char* path);
+IMGCORE_API std::string pathSetExtension(const char* path, const char* ext);
 std::string pathFolder(const char* path);  // without a final separator unless after "X:"
 std::string pathName(const char* path);
 // The file name within a path: after the last separator, or after a leading "X:".

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "imgcore/core/image_lib.h"
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/core/win_types.h"
 
 class MetafilePicture;
@@ -27,6 +28,6 @@ struct ImgcoreGuiServices {
 };
 
 // The GUI part's table, loading the part on first use; null when it cannot be loaded.
-const ImgcoreGuiServices* imgcoreGuiServices();
+IMGCORE_API const ImgcoreGuiServices* imgcoreGuiServices();
 // Called by the GUI part as it is loaded (the table lives as long as the part).
-void installImgcoreGuiServices(const ImgcoreGuiServices* services);
+IMGCORE_API void installImgcoreGuiServices(const ImgcoreGuiServices* services);

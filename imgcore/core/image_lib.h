@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/core/imgio.h"
 #include "imgcore/core/ixerr.h"
 #include "imgcore/core/pixio.h"
@@ -11,7 +12,7 @@
 
 class DIBmp;
 
-class ImageLIB {
+class IMGCORE_API ImageLIB {
   public:
     class Err;
     class FileIO;
@@ -76,7 +77,7 @@ class ImageLIB {
 
 // The form in which failures leave ImageLIB: code 6000 never keeps a text; otherwise
 // a null text takes the defaults of 1000-1002, 2000-2006, 4000-4003.
-class ImageLIB::Err : public iXERR {
+class IMGCORE_API ImageLIB::Err : public iXERR {
   public:
     Err(int code, const char* text = nullptr);
     Err(const Err&) = default;
@@ -85,7 +86,7 @@ class ImageLIB::Err : public iXERR {
 };
 
 // The caller's own handlers for one call (not owned).
-class ImageLIB::FileIO {
+class IMGCORE_API ImageLIB::FileIO {
   public:
     static constexpr int MAX_IO = 32;
     int count = 0;
@@ -95,7 +96,7 @@ class ImageLIB::FileIO {
 
 // The files chosen in the open dialog: one full path, or the folder then the bare
 // names as a double-NUL list. The default size holds any one path the system opens.
-class ImageLIB::FileBuf {
+class IMGCORE_API ImageLIB::FileBuf {
   public:
     explicit FileBuf(int size = int(kFilePathBytes));
     ~FileBuf();
@@ -118,7 +119,7 @@ class ImageLIB::FileBuf {
 };
 
 // Names of the colour-reduction choices.
-class ImageLIB::QuantizeDlg {
+class IMGCORE_API ImageLIB::QuantizeDlg {
   public:
     struct Method {
         int method, colours, flag, greyscale;

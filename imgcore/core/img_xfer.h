@@ -7,10 +7,11 @@
 
 #include <cstdint>
 #include <vector>
+#include "imgcore/core/imgcore_api.h"
 
 struct QuantizeInfo_t;
 
-class ImgXfer {
+class IMGCORE_API ImgXfer {
   public:
     static constexpr int PALETTE_STATS_PIXELS = 1920000;
 

@@ -3,6 +3,7 @@
 // panels, read a header, open and close a file). iUI: progress and cancel.
 #include <cstdint>
 
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/core/ixerr.h"
 #include "imgcore/core/pixel_types.h"
 #include "imgcore/core/win_types.h"
@@ -10,7 +11,7 @@
 class DIBmp;
 
 // Progress and cancel of one transfer.
-class iUI {
+class IMGCORE_API iUI {
   public:
     virtual ~iUI();
     virtual int reserved1(int, int, int) { return 0; }
@@ -28,7 +29,7 @@ struct ImgType_t {
     int optSize;         // size of the type's DLGINFO fixed part
 };
 
-class iIMGIO {
+class IMGCORE_API iIMGIO {
   public:
     // Format failures: a null text takes the defaults of 1000-1002, 2000-2006, 4000-4003.
     class Err : public iXERR {

@@ -1,4 +1,5 @@
 #pragma once
+#include "imgcore/core/imgcore_api.h"
 // iXERR: the exception base of every Imgcore failure. Thrown by value, caught by
 // reference. The text is never owned: it points at a static default text or at the
 // thrower's text, which must outlive the exception.
@@ -24,7 +25,7 @@ enum : int {
     IXERR_TWAIN_TOLD = 7001,
 };
 
-class iXERR {
+class IMGCORE_API iXERR {
   public:
     iXERR() = default;
     // A null text takes the default text of codes 1000-1002.

@@ -1,7 +1,8 @@
 #pragma once
+#include "imgcore/core/imgcore_api.h"
 // Library start and end, and the caption record they fill.
 
-class JQW32LIB {
+class IMGCORE_API JQW32LIB {
   public:
     static constexpr int INTERFACE_VERSION = 1043;
     // Keeps the two texts (each cut to 49 bytes; null leaves a field) and answers

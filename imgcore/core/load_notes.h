@@ -1,4 +1,5 @@
 #pragma once
+#include "imgcore/core/imgcore_api.h"
 // What a load learnt about its file without refusing it. A handler that delivers the part of a
 // damaged file it could read (a GIF whose image data the file cuts short) notes it here; each of
 // ImageLIB's loads clears the note as it starts, so a caller asks right after its own load and
@@ -10,6 +11,6 @@ namespace ImgLoadNotes {
 void clear();
 // The file is damaged; what it holds was delivered.
 void noteDamaged();
-bool damaged();
+IMGCORE_API bool damaged();
 
 }  // namespace ImgLoadNotes

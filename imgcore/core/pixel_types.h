@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/core/win_types.h"
 
 // Room for any path the system opens, with its NUL: paths are never cut to a smaller field.
@@ -77,7 +78,7 @@ enum : int {
 };
 
 // A colour in both colour spaces at once; the halves are independent.
-class COLOR_t {
+class IMGCORE_API COLOR_t {
   public:
     COLOR_t();  // white: RGB 0xFFFF with alpha 0xFFFF, no ink
     COLOR_t(const COLORREF& rgb, const uint32_t& cmyk, unsigned char alpha);
@@ -121,7 +122,7 @@ inline constexpr int capsModelBit(int model) {
 }
 
 // What one side of a transfer can handle.
-class PixCaps_t {
+class IMGCORE_API PixCaps_t {
   public:
     PixCaps_t();
     PixCaps_t operator&(const PixCaps_t& other) const;
@@ -137,7 +138,7 @@ class PixCaps_t {
 };
 
 // The description of one layer of one image.
-class PixInfo_t {
+class IMGCORE_API PixInfo_t {
   public:
     PixInfo_t();
     bool operator==(const PixInfo_t& o) const;  // fields width..area only
@@ -165,7 +166,7 @@ class PixInfo_t {
 };
 
 // The description of one image of a file.
-class ImgInfo_t {
+class IMGCORE_API ImgInfo_t {
   public:
     ImgInfo_t() : ImgInfo_t(0, 0) {}
     ImgInfo_t(int width, int height);
@@ -200,7 +201,7 @@ class FileInfo_t {
 };
 
 // Everything about one file but its pixels.
-class ImgFileInfo_t {
+class IMGCORE_API ImgFileInfo_t {
   public:
     ImgFileInfo_t();
     bool operator==(const ImgFileInfo_t& o) const;

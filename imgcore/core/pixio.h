@@ -4,10 +4,11 @@
 // number of pixels, -1 for a form the side does not support, and 0 to a zero-length
 // probe of a supported form. Derived classes that override some getPix/putPix forms
 // should say `using iPIXIO::getPix; using iPIXIO::putPix;`.
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/core/ixerr.h"
 #include "imgcore/core/pixel_types.h"
 
-class iPIXIO {
+class IMGCORE_API iPIXIO {
   public:
     virtual ~iPIXIO();
     virtual int setCaps(const PixCaps_t& sink, const PixCaps_t& source);

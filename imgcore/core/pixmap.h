@@ -5,9 +5,10 @@
 // bottom-up storage); pixel x at byte x * bitsPerPixel / 8, packed MSB first.
 #include <cstdint>
 
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/core/pixel_types.h"
 
-class pixmap_t {
+class IMGCORE_API pixmap_t {
   public:
     int getPix(int x, int y, int count, RGB32_t* px) const;
     int getPix(int x, int y, int count, RGB64_t* px) const;

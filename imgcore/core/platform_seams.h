@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/core/win_types.h"
 
 // Message-box icon kinds.
@@ -13,7 +14,7 @@ enum class NoticeKind { Error, Warning, Info };
 enum class DefaultAnswer { Yes, No };
 
 // Shows a message box to the user (caption, UTF-8 text).
-class Notifier {
+class IMGCORE_API Notifier {
   public:
     virtual ~Notifier();
     virtual void show(NoticeKind kind, const char* caption, const char* text) = 0;
@@ -29,7 +30,7 @@ class Notifier {
 };
 
 // Records every message instead of showing it (tests, headless runs).
-class RecordingNotifier : public Notifier {
+class IMGCORE_API RecordingNotifier : public Notifier {
   public:
     struct Notice {
         NoticeKind kind;
@@ -46,22 +47,22 @@ class RecordingNotifier : public Notifier {
 
 // Screen resolution: the larger of the two; x and y get each when not null.
 int getScreenDPI(int* x, int* y);
-int screenDPI();
+IMGCORE_API int screenDPI();
 // Replaces the provider (null restores 96 x 96).
-void setScreenDPIProvider(std::function<void(int&, int&)> provider);
+IMGCORE_API void setScreenDPIProvider(std::function<void(int&, int&)> provider);
 
 // Lets pending host events run (at most n - 1 of them) with `window` disabled meanwhile; a
 // no-op headless.
 void pumpMessages(HWND window, int n);
-void setMessagePump(std::function<void(HWND, int)> pump);
+IMGCORE_API void setMessagePump(std::function<void(HWND, int)> pump);
 // The host's active top-level window (null headless or when none is active).
 HWND activeWindow();
-void setActiveWindowProvider(std::function<HWND()> provider);
+IMGCORE_API void setActiveWindowProvider(std::function<HWND()> provider);
 // Runs one round of the host's pending events, touching no window; a no-op headless.
 void runHostEvents();
-void setHostEventRound(std::function<void()> round);
+IMGCORE_API void setHostEventRound(std::function<void()> round);
 // Whether the host installed each of the four above.
-bool screenDPIProviderInstalled();
-bool messagePumpInstalled();
-bool activeWindowProviderInstalled();
-bool hostEventRoundInstalled();
+IMGCORE_API bool screenDPIProviderInstalled();
+IMGCORE_API bool messagePumpInstalled();
+IMGCORE_API bool activeWindowProviderInstalled();
+IMGCORE_API bool hostEventRoundInstalled();

@@ -4,17 +4,18 @@
 #include <functional>
 #include <string>
 
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/core/win_types.h"
 
 class QWidget;
 
 // Runs body with a QApplication in place (made for the call when there is none); its answer.
-int withDialogHost(const std::function<int()>& body);
+IMGCORE_API int withDialogHost(const std::function<int()>& body);
 
 // Sets a control as a user would: a combo's index, a check box's 0/1, a radio button (any
 // value checks it), an edit's text. False when the control takes no value.
-bool setControlValue(QWidget* control, const std::string& value);
+IMGCORE_API bool setControlValue(QWidget* control, const std::string& value);
 // Clicks a button control; false for other controls.
-bool clickControl(QWidget* control);
+IMGCORE_API bool clickControl(QWidget* control);
 // Saves a picture of a window as PNG; false when it cannot be written.
-bool grabWindow(HWND window, const std::string& path);
+IMGCORE_API bool grabWindow(HWND window, const std::string& path);

@@ -3,6 +3,7 @@
 // rectangles; a builder lays them out as Qt widgets carrying the controls' ids.
 #include <cstdint>
 #include <span>
+#include "imgcore/core/imgcore_api.h"
 
 class QWidget;
 
@@ -43,6 +44,6 @@ void registerDialogTemplate(const DialogTemplate* t);
 const DialogTemplate* findDialogTemplate(const char* name);
 
 // The dialog font: "ＭＳ Ｐゴシック" 9 points through the IPA substitution.
-void applyDialogFont(QWidget* dialog);
+IMGCORE_API void applyDialogFont(QWidget* dialog);
 // Lays the template's controls out on `dialog` (whose font is already set) and sizes it.
 void buildDialog(QWidget* dialog, const DialogTemplate& t);

@@ -5,12 +5,13 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/dialogs/win_messages.h"
 
 class W32Dialog;
 
 // A posted or sent user message (WM_USER..WM_USER+1000).
-class DialogMessageEvent : public QEvent {
+class IMGCORE_API DialogMessageEvent : public QEvent {
   public:
     static QEvent::Type eventType();
     DialogMessageEvent(uint32_t m, WPARAM w, LPARAM l)

@@ -13,6 +13,7 @@ class QWidget;
 
 #include "imgcore/core/dlgopt.h"
 #include "imgcore/core/format_table.h"
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/dialogs/file_notify.h"
 #include "imgcore/dialogs/w32_dialog.h"
 
@@ -71,7 +72,7 @@ class ImageLIB::FileDlg {
 
 class EmbeddedFileDialog;
 
-class W32FileDialog : public W32Dialog {
+class IMGCORE_API W32FileDialog : public W32Dialog {
   public:
     explicit W32FileDialog(const char* templateName);
     ~W32FileDialog() override;
@@ -120,7 +121,7 @@ class W32FileDialog : public W32Dialog {
     std::vector<char> largerOwnFile_;  // the own buffer once names outgrew ownFile_
 };
 
-class JQFileDialog : public W32FileDialog {
+class IMGCORE_API JQFileDialog : public W32FileDialog {
   public:
     using NOTIFY_t = FileNotify;
 
@@ -233,7 +234,7 @@ class JQOpenFileDialog : public JQFileDialog {
     void onFileNotify(int type, const std::string& path) override;
 };
 
-class JQSaveFileDialog : public JQFileDialog {
+class IMGCORE_API JQSaveFileDialog : public JQFileDialog {
   public:
     JQSaveFileDialog(const FormatTable& table, ImageLIB::DLGOPT* opt);
     ImageLIB::DLGOPT* run(HWND owner, ImageLIB::FileDlg& req, ImageLIB::FileBuf& files);

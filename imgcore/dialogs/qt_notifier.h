@@ -1,12 +1,13 @@
 #pragma once
 // The library's messages and questions as message boxes over the active window, for every
 // program that runs the library's dialogs or loads pictures for a user.
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/core/platform_seams.h"
 
 // Control ids of the boxes' buttons, as the system numbers a message box's answers.
 enum : int { IDOK_BUTTON = 1, IDYES_BUTTON = 6, IDNO_BUTTON = 7 };
 
-class QtNotifier final : public Notifier {
+class IMGCORE_API QtNotifier final : public Notifier {
   public:
     // A modal box with the caption, the text, the kind's icon and OK. Without a QApplication,
     // or off its thread, the text goes to the standard error stream instead.
@@ -18,10 +19,10 @@ class QtNotifier final : public Notifier {
 };
 
 // The GUI part's one notifier.
-QtNotifier& qtNotifier();
+IMGCORE_API QtNotifier& qtNotifier();
 
 // Installs the GUI part's notifier while it lives and then puts back the one it replaced.
-class QtNotifierInstall {
+class IMGCORE_API QtNotifierInstall {
   public:
     QtNotifierInstall();
     ~QtNotifierInstall();

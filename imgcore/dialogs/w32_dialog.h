@@ -5,6 +5,7 @@
 // the focus with EN_KILLFOCUS; WM_USER..WM_USER+1000 arrive as posted or sent events.
 #include <cstdint>
 
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/dialogs/dialog_template.h"
 #include "imgcore/dialogs/w32_window.h"
 #include "imgcore/dialogs/win_messages.h"
@@ -26,7 +27,7 @@ class W32DlgRes {
     const DialogTemplate* template_ = nullptr;
 };
 
-class W32Dialog : public W32Dlg, public W32DlgRes {
+class IMGCORE_API W32Dialog : public W32Dlg, public W32DlgRes {
   public:
     W32Dialog() = default;
     explicit W32Dialog(const char* templateName) { load(templateName); }
@@ -79,4 +80,4 @@ class W32Dialog : public W32Dlg, public W32DlgRes {
 
 // Posts or sends a user message to whichever library dialog owns window h.
 void postDlgMessage(HWND h, uint32_t message, WPARAM wParam, LPARAM lParam);
-LRESULT sendDlgMessage(HWND h, uint32_t message, WPARAM wParam, LPARAM lParam);
+IMGCORE_API LRESULT sendDlgMessage(HWND h, uint32_t message, WPARAM wParam, LPARAM lParam);

@@ -1,15 +1,16 @@
 #pragma once
 // Window records over Qt widgets: a window handle (HWND) is a QWidget*, and each control
 // carries its numeric id so that a dialog finds it as the templates name it.
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/core/win_types.h"
 
 class QWidget;
 
-QWidget* widgetOf(HWND h);
-HWND handleOf(QWidget* w);
+IMGCORE_API QWidget* widgetOf(HWND h);
+IMGCORE_API HWND handleOf(QWidget* w);
 
 // The numeric id a control carries (0 when none).
-int controlId(const QWidget* w);
+IMGCORE_API int controlId(const QWidget* w);
 void setControlId(QWidget* w, int id);
 // The child of parent that carries id, or null.
 QWidget* findControl(const QWidget* parent, int id);
@@ -31,7 +32,7 @@ class W32Wnd {
 };
 
 // A window handle with a rectangle (screen coordinates when made from a handle).
-class W32Window : public W32Wnd {
+class IMGCORE_API W32Window : public W32Wnd {
   public:
     W32Window() = default;
     explicit W32Window(HWND h);

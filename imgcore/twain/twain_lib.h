@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "imgcore/core/image_lib.h"
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/core/ixerr.h"
 #include "imgcore/core/win_types.h"
 
@@ -13,7 +14,7 @@ class iPIXIO;
 class W32Bmp;
 class TwainSession;
 
-class TwainLIB {
+class IMGCORE_API TwainLIB {
   public:
     // Scanning failures: a null text takes the TWAIN defaults (1000-1002, 7000).
     class Err : public iXERR {

@@ -5,10 +5,11 @@
 #include <memory>
 
 #include "imgcore/core/dibmp.h"
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/core/pixio.h"
 #include "imgcore/twain/twain_records.h"
 
-class W32Twain : public iPIXIO {
+class IMGCORE_API W32Twain : public iPIXIO {
   public:
     enum State : int {
         PRE_SESSION = 1,

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/formats/common/format_io.h"
 
 namespace BMP_FILE {
@@ -12,7 +13,7 @@ namespace BMP_FILE {
 // Save option record: the common header, colour row (byte 10), dither row (byte 11).
 inline constexpr int kSaveSize = 12;
 
-extern const ColourRow (&bmpColourTable)[9];
+IMGCORE_API extern const ColourRow (&bmpColourTable)[9];
 extern const int bmpDitherTable[2];
 
 // The BMP part of the file record.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "imgcore/core/fsio.h"
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/core/pixel_types.h"
 #include "imgcore/formats/common/save_target.h"
 
@@ -130,4 +131,4 @@ class MemBuf {
 };
 
 int fileExists(const char* path);
-int fileStat(const char* path, FileInfo_t* info);
+IMGCORE_API int fileStat(const char* path, FileInfo_t* info);

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/formats/common/byte_reader.h"
 #include "imgcore/formats/common/format_io.h"
 #include "imgcore/formats/gif/gif_lzw.h"
@@ -14,7 +15,7 @@ namespace GIF_FILE {
 
 inline constexpr int kSaveSize = 13;  // colour row (10), dither row (11), interlace (12)
 
-extern const ColourRow* const gifColourTable;  // 8 rows
+IMGCORE_API extern const ColourRow* const gifColourTable;  // 8 rows
 extern const int gifDitherTable[2];
 
 // The GIF part of the file record.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/formats/common/byte_reader.h"
 #include "imgcore/formats/common/format_io.h"
 
@@ -24,12 +25,12 @@ struct Preset {
     const char* text;
     int quality, smoothing, sampling;
 };
-extern const Preset jpgPresetTable[5];
+IMGCORE_API extern const Preset jpgPresetTable[5];
 struct Sampling {
     const char* text;
     int code;
 };
-extern const Sampling jpgSamplingTable[3];
+IMGCORE_API extern const Sampling jpgSamplingTable[3];
 
 // The JPEG part of the description record.
 struct JpgRecord {
@@ -72,7 +73,7 @@ class JpgIO : public FormatIO {
     static int readHeader(ByteReader& rd, ImgFileInfo_t& info, JpgRecord& rec, long start);
 
     // True while an option panel holds the load record (the file dialog's preview).
-    static bool panelHoldsLoadRecord;
+    IMGCORE_API static bool panelHoldsLoadRecord;
 
   private:
     int bandRows(long threshold, long budgetKB) const;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/core/pixel_types.h"
 #include "imgcore/formats/pcd/pcd_mapped_file.h"
 
@@ -28,7 +29,7 @@ struct PcdSize {
     const char* text;
     int resolution, width, height;
 };
-extern const PcdSize pcdSizeTable[5];
+IMGCORE_API extern const PcdSize pcdSizeTable[5];
 // Option byte 10 as a size index: a stored value above 4 counts as the default, 2.
 int pcdSizeIndex(int optionByte);
 

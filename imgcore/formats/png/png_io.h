@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/formats/common/format_io.h"
 
 struct PngCtx;
@@ -25,7 +26,7 @@ enum PngFail : int {
     PNGF_MEMORY,      // libpng's structures could not be made
 };
 
-extern const ColourRow (&pngColourTable)[9];
+IMGCORE_API extern const ColourRow (&pngColourTable)[9];
 
 // The PNG part of the description.
 struct PngRecord {

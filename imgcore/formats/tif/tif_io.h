@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/formats/common/format_io.h"
 #include "imgcore/formats/tif/tif_rows.h"
 #include "imgcore/formats/tif/tiff_file.h"
@@ -19,7 +20,7 @@ namespace TIF_FILE {
 // byte order (13: "II", "MM"), CMYK converted to RGB (14).
 inline constexpr int kSaveSize = 15;
 
-extern const ColourRow (&tifColourTable)[9];
+IMGCORE_API extern const ColourRow (&tifColourTable)[9];
 extern const int tifDitherTable[2];
 // Compression codes of the save record's rows, as the description's compressed flag carries
 // them, and the TIFF Compression value each is written with.

@@ -6,12 +6,13 @@
 #include <memory>
 #include <span>
 
+#include "imgcore/core/imgcore_api.h"
 #include "imgcore/core/pixel_types.h"
 
 // Largest rendering: a side.
 inline constexpr int kMaxRenderSide = 32767;
 
-class MetafilePicture {
+class IMGCORE_API MetafilePicture {
   public:
     virtual ~MetafilePicture();
     // Reads the file's records and frame: 1, or 0 when it is no metafile we can play.

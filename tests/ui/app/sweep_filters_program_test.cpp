@@ -22,7 +22,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@
 #include "filters/common/runtime_random.h"
 #include "filters/filter_makers.h"
 #include "filters/filter_table.h"
+#include "platform/controls/control_clock.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/message_event.h"
 #include "recorder/macro.h"
@@ -139,6 +142,59 @@ class WorkerWatch : public QObject {
     }
 };
 
+// The control clock the program runs on in these tests: it follows the steady clock, and a
+// dialog driver can move it on at once by the longest wait a delayed preview makes (the filter
+// dialogs' previews and the rendering timers that wait on this clock), so that a pending wait
+// runs now instead of the driver waiting until none can still start.
+class SkippingControlClock : public platform::ManualControlClock {
+  public:
+    static constexpr int64_t kLongestPreviewWaitMs = 500;
+
+    SkippingControlClock() : ManualControlClock(steadyMs()) {
+        QObject::connect(&follow_, &QTimer::timeout, [this] { catchUp(); });
+        follow_.start(5);
+    }
+    ~SkippingControlClock() override {
+        // Timers still running go on on the steady clock, as they would without this one.
+        follow_.stop();
+        platform::setControlClock(nullptr);
+        const std::vector<platform::ControlTimer*> running = running_;
+        for (platform::ControlTimer* timer : running) timer->start(timer->periodMs());
+    }
+    void arm(platform::ControlTimer& timer) override {
+        ManualControlClock::arm(timer);
+        if (std::ranges::find(running_, &timer) == running_.end()) running_.push_back(&timer);
+    }
+    void disarm(platform::ControlTimer& timer) override {
+        ManualControlClock::disarm(timer);
+        std::erase(running_, &timer);
+    }
+    // Every wait due within the longest preview wait from now runs now.
+    void skipPreviewWaits() {
+        ahead_ += kLongestPreviewWaitMs;
+        catchUp();
+    }
+
+  private:
+    static int64_t steadyMs() {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+    void catchUp() {
+        // A timer's tick may open a message box, whose event loop comes back here.
+        if (advancing_) return;
+        advancing_ = true;
+        const int64_t target = steadyMs() + ahead_;
+        if (target > nowMs()) advance(target - nowMs());
+        advancing_ = false;
+    }
+
+    QTimer follow_;
+    std::vector<platform::ControlTimer*> running_;
+    int64_t ahead_ = 0;
+    bool advancing_ = false;
+};
+
 // What the dialogs of one command showed and were answered with.
 struct Answered {
     int dialogs = 0;
@@ -149,18 +205,22 @@ struct Answered {
 };
 
 // Answers the filter dialogs the program opens: switches the preview on (and types a value where
-// the table says), waits until the preview has run to its end (or, when none starts, until
-// longer than a delayed preview waits), notes the picture then and answers with OK or Esc.
+// the table says), runs a pending delayed preview at once (the clock skips its wait) and waits
+// until no preview runs (a run marks the document busy within the call that starts it, and
+// clears the mark when its end is handled), notes the picture then and answers with OK or Esc.
 // Message boxes are answered with their default button and their texts kept.
 class FilterDialogDriver {
   public:
     FilterDialogDriver(WorkerWatch& watch, std::function<Picture()> snapshot, bool confirm,
-                       const Typed* typed, bool withPreview = true)
+                       const Typed* typed, bool withPreview = true,
+                       SkippingControlClock* clock = nullptr, std::function<bool()> busy = nullptr)
         : watch_(watch),
           snapshot_(std::move(snapshot)),
           confirm_(confirm),
           typed_(typed),
-          withPreview_(withPreview) {
+          withPreview_(withPreview),
+          clock_(clock),
+          busy_(std::move(busy)) {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
         timer_.start();
@@ -203,10 +263,7 @@ class FilterDialogDriver {
             }
             if (withPreview_) return;
         }
-        // Settled: no run going on, and none started for longer than a delayed preview waits.
-        const bool started = watch_.starts > startsAtOpen_;
-        const qint64 quiet = started ? watch_.sinceEnd.elapsed() : opened_.elapsed();
-        if (withPreview_ && (watch_.starts != watch_.ends || quiet < 450)) return;
+        if (withPreview_ && !settled()) return;
         answered.shown = snapshot_();
         current_ = nullptr;
         if (!confirm_) {
@@ -222,14 +279,34 @@ class FilterDialogDriver {
         dialog->reject();
     }
 
+    // No run going on, and none pending: with the clock, a delayed preview's wait is skipped and
+    // the state must hold over two rounds of the event loop (a start posted by the click or the
+    // wait is handled in between); without it, no run started for longer than such a wait.
+    bool settled() {
+        if (!clock_ || !busy_) {
+            const bool started = watch_.starts > startsAtOpen_;
+            const qint64 quiet = started ? watch_.sinceEnd.elapsed() : opened_.elapsed();
+            return watch_.starts == watch_.ends && quiet >= 450;
+        }
+        clock_->skipPreviewWaits();
+        if (busy_() || watch_.starts != watch_.ends) {
+            quietRounds_ = 0;
+            return false;
+        }
+        return ++quietRounds_ >= 2;
+    }
+
     WorkerWatch& watch_;
     std::function<Picture()> snapshot_;
     bool confirm_;
     const Typed* typed_;
     bool withPreview_;
+    SkippingControlClock* clock_;
+    std::function<bool()> busy_;
     QTimer timer_;
     QDialog* current_ = nullptr;
     int startsAtOpen_ = 0;
+    int quietRounds_ = 0;
     QElapsedTimer opened_;
 };
 
@@ -238,6 +315,7 @@ class SweepFiltersProgramTest : public appuitest::ProgramTest,
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
+        controlClock = std::make_unique<SkippingControlClock>();
         registerFilterCommandMakers();
         registerFilterDialogMakers();
         for (const FilterDialogCommandRow& row : filterDialogCommands()) row.registerMaker();
@@ -250,6 +328,7 @@ class SweepFiltersProgramTest : public appuitest::ProgramTest,
         getCommandPanel().selectTool(viewtest::kToolBrush);
         ProgramTest::TearDown();
         registerFilterCommandMakers();
+        controlClock.reset();
     }
 
     // The program on a picture of random colours, saved by Qt.
@@ -295,7 +374,8 @@ class SweepFiltersProgramTest : public appuitest::ProgramTest,
     Answered run(uint32_t id, bool confirm, bool withPreview = true) {
         FilterDialogDriver driver(
             watch, [this] { return picture(); }, confirm,
-            typedFor(int32_t(id == kRepeat ? repeated : id)), withPreview);
+            typedFor(int32_t(id == kRepeat ? repeated : id)), withPreview, controlClock.get(),
+            [this] { return doc->busy != 0; });
         if (id != kRepeat && confirm) repeated = id;
         if (id == kRepeat) {
             // The user's place: the main window active, the document's view holding the focus.
@@ -344,6 +424,7 @@ class SweepFiltersProgramTest : public appuitest::ProgramTest,
 
     // The same second for every run, so that the filters seeded from the clock repeat.
     const FixedFilterSeedSource clock_{1700000000};
+    std::unique_ptr<SkippingControlClock> controlClock;
     WorkerWatch watch;
     uint32_t repeated = 0;
     CMDIFrameWnd* frame = nullptr;

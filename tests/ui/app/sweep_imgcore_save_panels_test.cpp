@@ -543,7 +543,14 @@ TEST_F(SweepImgcoreSavePanels, AFileClickedInTheListShowsItsFacts) {
     JQFileDialog::setDriver(nullptr);
     ASSERT_TRUE(clicked);
     ASSERT_EQ(field, "bands.png");
-    EXPECT_NE(facts.find("ﾊﾞｲﾄ)"), std::string::npos) << "the file's size: " << facts;
+    // The library's own size text ("5,691ﾊﾞｲﾄ"), not the program's properties text of the same
+    // function name ("5.6KB(5691 ﾊﾞｲﾄ)"), which once replaced it in the running program.
+    const uintmax_t bytes = fs::file_size(source);
+    ASSERT_LT(bytes, 1000000u);
+    std::string grouped = std::to_string(bytes);
+    for (int at = int(grouped.size()) - 3; at > 0; at -= 3) grouped.insert(size_t(at), ",");
+    EXPECT_NE(("|" + facts).find("|" + grouped + "ﾊﾞｲﾄ|"), std::string::npos)
+        << "the file's size: " << facts;
 }
 
 // A CMYK picture: the JPEG and TIFF panels offer to keep it CMYK and keep it so, the formats that
