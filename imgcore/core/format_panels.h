@@ -6,4 +6,4 @@
 
 IMGCORE_API void registerFormatPanel(const char* typeName, bool save, iIMGIO::DLGUI* panel);
 // Puts the panel registered for types[type] (open or save) into the options slot (2).
-void handOutOptionPanel(iIMGIO::DLGUI** panels, const ImgType_t* types, int type, bool save);
+IMGCORE_API void handOutOptionPanel(iIMGIO::DLGUI** panels, const ImgType_t* types, int type, bool save);

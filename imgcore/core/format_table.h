@@ -13,7 +13,7 @@ void registerImgHandler(iIMGIO* io);
 // The built-in handlers in registration order. The first call also runs
 // registerBuiltinHandlers(), which imgcore/formats may define to register its
 // handlers in a fixed order; the library's weak default registers nothing.
-std::span<iIMGIO* const> builtinImgHandlers();
+IMGCORE_API std::span<iIMGIO* const> builtinImgHandlers();
 extern "C++" void registerBuiltinHandlers();
 
 // The handler that stands last in every table (a minimal one until the dialogs'

@@ -4,12 +4,14 @@
 // that names it, never cut to a shorter path that may name another file. A save writes a
 // temporary beside its target first, so a path to be written must leave room for that one too.
 
+#include "imgcore/core/imgcore_api.h"
+
 // Null when the path can be used; otherwise the refusal's text, naming the path. The text lives
 // until the next call on this thread.
-const char* unusablePathText(const char* path);
+IMGCORE_API const char* unusablePathText(const char* path);
 // The same for a path to be written: its save temporary must fit the system's limits too.
-const char* unwritablePathText(const char* path);
+IMGCORE_API const char* unwritablePathText(const char* path);
 
 // Raise ImageLIB::Err IXERR_OPEN with that text when the path cannot be used.
-void requireUsablePath(const char* path);
-void requireWritablePath(const char* path);
+IMGCORE_API void requireUsablePath(const char* path);
+IMGCORE_API void requireWritablePath(const char* path);

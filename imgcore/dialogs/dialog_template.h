@@ -41,7 +41,7 @@ struct DialogTemplate {
 // Registers a template under its name (a later one of the same name replaces it); the record
 // must outlive its use. Null unknown names.
 void registerDialogTemplate(const DialogTemplate* t);
-const DialogTemplate* findDialogTemplate(const char* name);
+IMGCORE_API const DialogTemplate* findDialogTemplate(const char* name);
 
 // The dialog font: "ＭＳ Ｐゴシック" 9 points through the IPA substitution.
 IMGCORE_API void applyDialogFont(QWidget* dialog);

@@ -641,9 +641,16 @@ TEST_F(SweepFilterMenu, CtrlGRepeatsTheLastConfirmedFilter) {
 
 // Each item recorded as a step of a new recorder and played back without its dialog on the
 // picture as it was gives the picture that OK gave; the filters that seed their pattern from a
-// counter of their runs lay a new pattern at every run, so their playback only changes the
+// counter of their runs lay a new pattern at every run, and those that draw from the generator
+// without seeding it go on from where the last run left it, so their playback only changes the
 // picture.
-constexpr int32_t kNewPatternEveryRun[] = {35146, 35152, 35155};  // crack, winding, ripples
+constexpr int32_t kNewPatternEveryRun[] = {
+    35146, 35152, 35155,  // crack, winding, ripples: a counter of their runs
+    33425, 33429, 33430,  // backlight, diffusion, wind: the generator goes on
+    33431, 33433, 33434,  // oil painting, hatching, line engraving
+    33441, 33464, 35154,  // patchwork, torn paper, slash
+    35157,                // cellophane
+};
 
 TEST_F(SweepFilterMenu, EveryItemRecordedPlaysBackAsItRan) {
     start();
