@@ -883,13 +883,14 @@ struct DeclaredSetter {
 
 std::vector<DeclaredSetter> declaredSetters() {
     const std::regex freeOrStatic(
-        R"(^(\s*)(static\s+)?(?:inline\s+)?(?:void|bool)\s+((?:set|install|register)[A-Z]\w*)\((.+)\))");
+        R"(^(\s*)(?:IMGCORE_API\s+)?(static\s+)?(?:inline\s+)?(?:void|bool)\s+((?:set|install|register)[A-Z]\w*)\((.+)\))");
     const std::regex seamParameter(
         R"(std::function|\*|Hook|Source|Loader|Reader|Factory|Maker|Probe|Asker|Runner|Lookup|)"
         R"(Picker|Opener|Drawer|Installer|Dispatcher|Chooser|Answerer|Listener|Clock|Sweeper|)"
         R"(unique_ptr|Resizer|Mover|Converter|Handler)");
     const std::regex memberParameter(R"(std::function|Source\b|Hook|Handler|Asker|Picker|Probe)");
-    const std::regex classLine(R"(^(?:class|struct)\s+(\w+)\b[^;]*$)");
+    // Imgcore marks its interface with its export macro between the keyword and the name.
+    const std::regex classLine(R"(^(?:class|struct)\s+(?:IMGCORE_API\s+)?(\w+)\b[^;]*$)");
     std::vector<DeclaredSetter> out;
     const std::filesystem::path root = LUMICRAFT_SOURCE_DIR;
     for (const char* folder : {"engine", "imgcore", "books", "app", "document", "platform",
@@ -927,7 +928,9 @@ size_t virtualsDeclaredIn(const char* header, const std::string& className) {
     bool inside = false;
     size_t count = 0;
     while (std::getline(in, line)) {
-        if (line.starts_with("class " + className + " ")) inside = true;
+        if (line.starts_with("class " + className + " ") ||
+            line.starts_with("class IMGCORE_API " + className + " "))
+            inside = true;
         if (!inside) continue;
         if (line.starts_with("};")) break;
         if (line.find("virtual ") != std::string::npos &&
