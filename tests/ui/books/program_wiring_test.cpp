@@ -645,13 +645,15 @@ struct DeclaredSetter {
 
 std::vector<DeclaredSetter> declaredSetters() {
     const std::regex freeOrStatic(
-        R"(^(\s*)(static\s+)?(?:inline\s+)?(?:void|bool)\s+((?:set|install|register)[A-Z]\w*)\((.+)\))");
+        R"(^(\s*)(?:IMGCORE_API\s+)?(static\s+)?(?:inline\s+)?(?:void|bool)\s+)"
+        R"(((?:set|install|register)[A-Z]\w*)\((.+)\))");
     const std::regex seamParameter(
         R"(std::function|\*|Hook|Source|Loader|Reader|Factory|Maker|Probe|Asker|Runner|Lookup|)"
         R"(Picker|Opener|Drawer|Installer|Dispatcher|Chooser|Answerer|Listener|Clock|Sweeper|)"
         R"(unique_ptr|Resizer|Mover|Converter|Handler)");
     const std::regex memberParameter(R"(std::function|Source\b|Hook|Handler|Asker|Picker|Probe)");
-    const std::regex classLine(R"(^(?:class|struct)\s+(\w+)\b[^;]*$)");
+    // Imgcore's exported classes carry IMGCORE_API before their name.
+    const std::regex classLine(R"(^(?:class|struct)\s+(?:IMGCORE_API\s+)?(\w+)\b[^;]*$)");
     std::vector<DeclaredSetter> out;
     const std::filesystem::path root = LUMICRAFT_SOURCE_DIR;
     for (const char* folder : {"engine", "imgcore", "books", "app", "document", "platform",
