@@ -205,6 +205,22 @@ def check_keys(display, report, main):
         close_with(display, box, NEW_TITLE)
 
 
+class ProgramEnded(TimeoutError):
+    pass
+
+
+def running(process):
+    """True while the program runs; a program that ended ends the wait at once."""
+    if process.poll() is not None:
+        raise ProgramEnded("the program ended")
+    return True
+
+
+def tail_of(path, limit=4000):
+    with open(path, "rb") as text:
+        return text.read()[-limit:].decode("utf-8", "replace")
+
+
 def run(display, program, folder, modules):
     sane = os.path.join(folder, "sane")
     os.makedirs(sane)
@@ -217,10 +233,13 @@ def run(display, program, folder, modules):
                XDG_CONFIG_HOME=os.path.join(folder, "config"), XDG_RUNTIME_DIR=runtime,
                HOME=folder, TMPDIR=folder, LUMICRAFT_REPORT_WIDGETS=report,
                IMGCORE_TWAIN_DIR=modules, SANE_CONFIG_DIR=sane)
-    process = subprocess.Popen([program, "-nosplash"], env=env, cwd=folder,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Its error output is kept, so a failed wait can say how the program ended.
+    errors_path = os.path.join(folder, "program-errors.txt")
+    with open(errors_path, "wb") as errors:
+        process = subprocess.Popen([program, "-nosplash"], env=env, cwd=folder,
+                                   stdout=subprocess.DEVNULL, stderr=errors)
     try:
-        main = wait_for("the main window", lambda: next(
+        main = wait_for("the main window", lambda: running(process) and next(
             (w for w, name in stacking(display) if name == MAIN), None))
         # The tool box in the report: the windows are up and take input.
         wait_for("the widget report", lambda: control_shown(report, 830))
@@ -240,6 +259,10 @@ def run(display, program, folder, modules):
                  lambda: TWAIN_TITLE not in names(display), timeout=10)
         check_panel_above(display, "after the failed scan's message was closed")
         check_keys(display, report, main)
+    except TimeoutError as error:
+        fail("%s; %s; the program %s; its error output:\n%s" % (
+            error, display.server_state(), "is running" if process.poll() is None else
+            "ended with %s" % process.returncode, tail_of(errors_path)))
     finally:
         process.terminate()
         try:

@@ -91,20 +91,18 @@ class Display:
     managed is false: then no window manager runs)."""
 
     def __init__(self, folder, managed=True):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as numbers:
-            number = numbers.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb gave no display number")
-        self.env = dict(os.environ, DISPLAY=":" + number)
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.env["QT_QPA_PLATFORM"] = "xcb"
         self.wm = None
+        self.server = None
+        # A server can report its number and still not take clients: while checks start and end
+        # their servers side by side, one may take a number whose last server is still ending.
+        # Such a server is replaced by a new one before anything is started on it.
+        self.errors = os.path.join(folder, "xvfb-errors.txt")
+        for _ in range(5):
+            if self.start_server():
+                break
+        else:
+            raise RuntimeError("no Xvfb took clients; its last error output:\n" +
+                               open(self.errors, errors="replace").read()[-2000:])
         if not managed:
             return
         rc = os.path.join(folder, "openbox-rc.xml")
@@ -120,6 +118,36 @@ class Display:
         except TimeoutError:
             self.close()
             raise
+
+    def start_server(self):
+        """Starts Xvfb; true once it reported its number and answers a client."""
+        read_end, write_end = os.pipe()
+        with open(self.errors, "wb") as errors:
+            self.server = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                 "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
+                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=errors)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        self.env = dict(os.environ, DISPLAY=":" + number)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env["QT_QPA_PLATFORM"] = "xcb"
+        if number and self.server.poll() is None and subprocess.run(
+                ["xwininfo", "-root"], env=self.env, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL).returncode == 0:
+            return True
+        self.server.kill()
+        self.server.wait()
+        return False
+
+    def server_state(self):
+        """How the X server stands, for a failure's message."""
+        if self.server.poll() is not None:
+            return "Xvfb on %s ended with %s: %s" % (
+                self.env["DISPLAY"], self.server.returncode,
+                open(self.errors, errors="replace").read()[-2000:])
+        return "Xvfb on %s is running" % self.env["DISPLAY"]
 
     def x(self, *command):
         done = subprocess.run(list(command), env=self.env, capture_output=True, text=True)
