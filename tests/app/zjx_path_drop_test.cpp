@@ -16,7 +16,11 @@
 #include "app/native/flat_archive.h"
 #include "app/native/native_file.h"
 #include "app_test_support.h"
+#include "engine/bitmap/runtime/jq_err.h"
+#include "engine/bitmap/runtime/mem_arc.h"
+#include "engine/bitmap/runtime/record_end.h"
 #include "engine/storage/archive/buff_arc.h"
+#include "engine/storage/archive/path_list.h"
 #include "engine/storage/zjx/zjx_stream.h"
 #include "engine/stroke/path_fixture.h"
 #include "engine/stroke/path_record.h"
@@ -297,6 +301,31 @@ TEST_F(ZjxPathDropTest, AFlatFileTellsThePathItDropped) {
     EXPECT_EQ(dynamic_cast<JQ::FBitmapRoot&>(*tree).paths.count, 2);
     ASSERT_EQ(gStops.size(), 1u) << "the flat reader drops the path without a word";
     EXPECT_NE(gStops[0].find("読み込めないﾊﾟｽがあったため、取り除きました。"), std::string::npos);
+}
+
+// After a damaged record, a rest built so that every place the reader tries as the list's end
+// walks one long list of entries: a million such places over a million entries. The reader
+// gives up within a bound of its own and refuses the record at once, where walking each place
+// in full would keep the program busy for hours.
+TEST_F(ZjxPathDropTest, ARestBuiltToBeWalkedOverAndOverIsRefusedAtOnce) {
+    JQ::FStroke::installPathRecordReader();
+    constexpr int32_t kPlaces = 1'000'000;
+    constexpr int32_t kEntries = 1'000'000;
+    constexpr int32_t kPlaceWords = 5;
+    std::vector<int32_t> words(32, -1);  // no path record reads from here
+    const auto firstPlace = int32_t(words.size());
+    for (int32_t i = 0; i < kPlaces; ++i) {
+        // The list's closing slot, then a list of kEntries whose first entry jumps to the run of
+        // empty entries below.
+        const int32_t after = (firstPlace + (i + 1) * kPlaceWords) * 4;
+        const int32_t run = (firstPlace + kPlaces * kPlaceWords) * 4;
+        words.insert(words.end(), {JQ::kRecordEnd, kEntries, 1, 8192, run - after});
+    }
+    words.resize(words.size() + kEntries, 0);
+    std::vector<uint8_t> bytes(words.size() * 4);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    JQ::MemArc arc(bytes.data(), int32_t(bytes.size()));
+    EXPECT_THROW(JQ::readPathList(arc, 1), JQ::Err);
 }
 
 }  // namespace

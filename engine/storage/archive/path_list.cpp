@@ -68,15 +68,34 @@ class PathListView : public MemArc {
     }
 };
 
+// The words the searches after a damaged record may read in all. Most places fail at once, but a
+// hostile record can make every place walk a long list: without a bound the searches would take
+// time growing with the square of the record's size.
+class PathListSearchBudget {
+  public:
+    explicit PathListSearchBudget(size_t recordBytes)
+        : words_(8 * static_cast<int64_t>(recordBytes / 4) + (1 << 16)) {}
+    // False once the budget is spent; every later call is false too.
+    bool spend(int64_t words) {
+        words_ -= words;
+        return words_ >= 0;
+    }
+    bool spent() const { return words_ < 0; }
+
+  private:
+    int64_t words_;
+};
+
 // A reader over the kept bytes that never throws: the searches below try many places, and most
 // of them fail at once.
 class PathListCursor {
   public:
-    PathListCursor(const std::vector<uint8_t>& bytes, int64_t at) : bytes_(bytes), at_(at) {}
+    PathListCursor(const std::vector<uint8_t>& bytes, int64_t at, PathListSearchBudget& budget)
+        : bytes_(bytes), at_(at), budget_(budget) {}
     bool ok() const { return ok_; }
     bool atEnd() const { return ok_ && at_ == static_cast<int64_t>(bytes_.size()); }
     int32_t int32() {
-        if (!ok_ || static_cast<int64_t>(bytes_.size()) - at_ < 4) {
+        if (!ok_ || static_cast<int64_t>(bytes_.size()) - at_ < 4 || !budget_.spend(1)) {
             ok_ = false;
             return 0;
         }
@@ -103,6 +122,7 @@ class PathListCursor {
   private:
     const std::vector<uint8_t>& bytes_;
     int64_t at_;
+    PathListSearchBudget& budget_;
     bool ok_ = true;
 };
 
@@ -123,8 +143,8 @@ void stepOverEntryList(PathListCursor& c) {
 
 // Whether the root record's closing part (the list's slot, the planes, the children and the
 // record's last slot) starts at `at` and ends exactly where the record does.
-bool closingPartAt(const std::vector<uint8_t>& bytes, int64_t at) {
-    PathListCursor c(bytes, at);
+bool closingPartAt(const std::vector<uint8_t>& bytes, int64_t at, PathListSearchBudget& budget) {
+    PathListCursor c(bytes, at, budget);
     c.slot();
     stepOverEntryList(c);
     stepOverEntryList(c);
@@ -137,8 +157,8 @@ bool closingPartAt(const std::vector<uint8_t>& bytes, int64_t at) {
 // reserved word 0, an empty skipped block and the end marker. A search for the next record
 // looks only for this shape: the objects inside a record open with the same header, but never
 // with such a body.
-bool pathRecordAt(const std::vector<uint8_t>& bytes, int64_t at) {
-    PathListCursor c(bytes, at);
+bool pathRecordAt(const std::vector<uint8_t>& bytes, int64_t at, PathListSearchBudget& budget) {
+    PathListCursor c(bytes, at, budget);
     if (c.int32() != 0) return false;
     // A name is written with its length counting the one NUL, which ends it.
     const int32_t name = c.int32();
@@ -148,6 +168,7 @@ bool pathRecordAt(const std::vector<uint8_t>& bytes, int64_t at) {
         c.skip(name);
         if (!c.ok()) return false;
         const auto* first = bytes.data() + text;
+        if (!budget.spend(name / 4 + 1)) return false;
         if (std::find(first, first + name, uint8_t{0}) != first + name - 1) return false;
     }
     c.int32();
@@ -159,18 +180,22 @@ bool pathRecordAt(const std::vector<uint8_t>& bytes, int64_t at) {
 }
 
 // The n paths read one after another from `from`, ending exactly at `to`; none when they do
-// not.
+// not. The bytes read are charged to the budget.
 std::optional<std::vector<std::unique_ptr<FStroke::Basis>>> pathsBetween(
-    const std::vector<uint8_t>& bytes, int32_t from, int32_t to, int32_t n, const ARCBase& like) {
+    const std::vector<uint8_t>& bytes, int32_t from, int32_t to, int32_t n, const ARCBase& like,
+    PathListSearchBudget& budget) {
     const auto readPath = FStroke::pathRecordServices().readPath;
     std::vector<std::unique_ptr<FStroke::Basis>> read;
+    PathListView arc(bytes, from, to, like);
+    const int64_t before = arc.remaining();
+    bool whole = false;
     try {
-        PathListView arc(bytes, from, to, like);
-        for (int32_t i = 0; i < n; ++i) read.emplace_back(readPath(arc));
-        if (arc.remaining() != 0) return std::nullopt;
+        for (int32_t i = 0; i < n && !budget.spent(); ++i) read.emplace_back(readPath(arc));
+        whole = !budget.spent() && arc.remaining() == 0;
     } catch (const Err&) {
-        return std::nullopt;
     }
+    budget.spend((before - arc.remaining()) / 4 + 1);
+    if (!whole || budget.spent()) return std::nullopt;
     return read;
 }
 
@@ -180,18 +205,21 @@ std::optional<std::vector<std::unique_ptr<FStroke::Basis>>> pathsBetween(
 std::unique_ptr<ARCBase> readAfterDamage(std::vector<uint8_t> bytes, int32_t left,
                                          PathListRead& list, const ARCBase& like) {
     const auto size = static_cast<int32_t>(bytes.size());
+    PathListSearchBudget budget(bytes.size());
     int32_t end = -1;
-    for (int64_t at = int64_t{left} * kMinPathRecordBytes; at < size && end < 0; ++at)
-        if (closingPartAt(bytes, at)) end = static_cast<int32_t>(at);
-    if (end < 0) throwError(errMalformed);
+    for (int64_t at = int64_t{left} * kMinPathRecordBytes; at < size && end < 0 && !budget.spent();
+         ++at)
+        if (closingPartAt(bytes, at, budget)) end = static_cast<int32_t>(at);
+    if (end < 0 || budget.spent()) throwError(errMalformed);
     std::optional<std::vector<std::unique_ptr<FStroke::Basis>>> after;
     if (left == 1) {
         after.emplace();
     } else {
         const int64_t last = end - int64_t{left - 1} * kMinPathRecordBytes;
-        for (int64_t from = 1; from <= last && !after; ++from)
-            if (pathRecordAt(bytes, from))
-                after = pathsBetween(bytes, static_cast<int32_t>(from), end, left - 1, like);
+        for (int64_t from = 1; from <= last && !after && !budget.spent(); ++from)
+            if (pathRecordAt(bytes, from, budget))
+                after = pathsBetween(bytes, static_cast<int32_t>(from), end, left - 1, like, budget);
+        if (budget.spent()) throwError(errMalformed);
     }
     list.paths.emplace_back();
     ++droppedDocumentPaths();
