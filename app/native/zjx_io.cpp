@@ -148,6 +148,9 @@ int ZJXxIO::loadPreview(const char* path, void*, ImgFileInfo_t*, DIBmp* target, 
 
 int ZJXxIO::loadFile(const char* path, void* target, DLGINFO* info, int) {
     FBitmapFileIO& record = fileRecordOf(target);
+    // The reason is this read's own: a read that fails before it reaches the path list must not
+    // give the reason an earlier file was refused for.
+    JQ::documentPathsOverLimit() = false;
     if (!readFlatOrNative(path, record, false))
         throw ImageLIB::Err(IXERR_READ,
                             JQ::documentPathsOverLimit() ? kTooManyPathsReadText : nullptr);

@@ -10,6 +10,7 @@
 #include "app_test_support.h"
 #include "engine/bitmap/runtime/file_archive.h"
 #include "engine/bitmap/runtime/warc.h"
+#include "engine/storage/archive/layer_archive.h"
 #include "engine/storage/zjx/zjx_stream.h"
 #include "imgcore/core/dibmp.h"
 #include "imgcore/core/image_lib.h"
@@ -255,6 +256,15 @@ TEST_F(ZjxIoTest, DescriptionResolutionOverrideAndRefusals) {
     EXPECT_EQ(io.readInfo(junk.c_str(), nullptr, nullptr, &info, 0), 0);
     FBitmapFileIO none;
     EXPECT_EQ(raisedCode([&] { io.loadFile(junk.c_str(), &none, nullptr, 0); }), IXERR_READ);
+    // An earlier file refused for its number of paths lends its reason to no later refusal, not
+    // even to a file that cannot be opened at all.
+    JQ::documentPathsOverLimit() = true;
+    try {
+        io.loadFile((folder / "gone.zjx").c_str(), &none, nullptr, 0);
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const ImageLIB::Err& e) {
+        EXPECT_STRNE(e.xmsg(), kTooManyPathsReadText);
+    }
     DIBmp target(4, 4, 32);
     EXPECT_EQ(raisedCode([&] { io.loadPreview(junk.c_str(), nullptr, nullptr, &target, 0); }),
               IXERR_READ);
