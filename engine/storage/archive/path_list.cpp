@@ -218,7 +218,8 @@ std::unique_ptr<ARCBase> readAfterDamage(std::vector<uint8_t> bytes, int32_t lef
         const int64_t last = end - int64_t{left - 1} * kMinPathRecordBytes;
         for (int64_t from = 1; from <= last && !after && !budget.spent(); ++from)
             if (pathRecordAt(bytes, from, budget))
-                after = pathsBetween(bytes, static_cast<int32_t>(from), end, left - 1, like, budget);
+                after =
+                    pathsBetween(bytes, static_cast<int32_t>(from), end, left - 1, like, budget);
         if (budget.spent()) throwError(errMalformed);
     }
     list.paths.emplace_back();
