@@ -110,6 +110,8 @@ void FilterRunner::onProgress(bool escapeDown) {
 }
 
 void FilterRunner::onEnd() {
+    // A preview's worker ends here too; only a run's end gives back the menus its start took.
+    const bool runEnded = handedOver_ || borrowed_;
     host_.setBusy(0);
     if (handedOver_) {
         if (filterRunEvents().cancelled.tryWait())
@@ -127,7 +129,7 @@ void FilterRunner::onEnd() {
         borrowed_ = nullptr;  // the recorder deletes it once the busy flag is clear
     }
     host_.showProgress(0, 0);
-    host_.enableMainMenu(true);
+    if (runEnded) host_.enableMainMenu(true);
 }
 
 void FilterRunner::cancelRun() {

@@ -19,13 +19,17 @@ struct RunnerHost : FilterRunHost {
     int modified = 0;
     int busy = 0;
     int menuOff = 0;
+    int menuTaken = 0;  // greyings less give-backs, as the program's count of runs keeps them
     bool recording = false;
     std::vector<std::pair<int32_t, std::vector<uint8_t>>> steps;
     UndoRing& undoRing() override { return ring; }
     void setModified() override { ++modified; }
     void setBusy(int flag) override { busy = flag; }
     void showProgress(int32_t, int32_t) override {}
-    void enableMainMenu(bool enable) override { menuOff = enable ? 0 : 1; }
+    void enableMainMenu(bool enable) override {
+        menuOff = enable ? 0 : 1;
+        menuTaken += enable ? -1 : 1;
+    }
     DialogDataList& dialogStore() override { return store; }
     bool isRecording() override { return recording; }
     void appendRecorderStep(int32_t id, std::vector<uint8_t> params) override {
@@ -133,6 +137,7 @@ TEST(FilterRunner, CancelAfterAPreviewRestoresTheLayerAndLeavesTheRingAlone) {
     EXPECT_EQ(f.host.ring.undoCount(), 0);
     EXPECT_FALSE(canRepeatFilter()) << "Ctrl+G stays off until a run is confirmed";
     EXPECT_TRUE(f.host.steps.empty());
+    EXPECT_EQ(f.host.menuTaken, 0) << "a preview's end gave back menus another document's run holds";
 }
 
 TEST(FilterRunner, OkAfterAPreviewPushesOneUndoStepAndRecordsOneStep) {
@@ -180,6 +185,7 @@ TEST(FilterRunner, OkWhileRunningHandsOverAndEscRollsBack) {
         f.runner.releaseRetired();
         EXPECT_EQ(f.host.busy, 0);
         EXPECT_EQ(f.host.menuOff, 0);
+        EXPECT_EQ(f.host.menuTaken, 0);
         if (escapeFrom == 0) {
             EXPECT_EQ(f.host.ring.undoCount(), 1) << "pushed at the end message";
             EXPECT_TRUE(f.negated());
