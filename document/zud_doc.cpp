@@ -32,9 +32,6 @@
 
 namespace {
 
-// The block a recorder step with a text parameter carries, at least.
-constexpr size_t kTextBlockSize = 260;
-
 uint32_t tickCount() {
     using namespace std::chrono;
     return static_cast<uint32_t>(
@@ -445,7 +442,7 @@ void CZudDoc::recordMenuCommandText(int32_t commandId, const std::string& text) 
     if (text.empty()) return;
     // A path of the block's size or more (the system takes up to 4095 bytes) gets a block long
     // enough for it and its NUL: the step names the whole file, never a cut one.
-    std::vector<uint8_t> block(std::max(kTextBlockSize, text.size() + 1), 0);
+    std::vector<uint8_t> block(std::max(kRecordedTextBlockSize, text.size() + 1), 0);
     std::memcpy(block.data(), text.data(), text.size());
     recordMenuCommand(commandId, block.data(), static_cast<int32_t>(block.size()));
 }

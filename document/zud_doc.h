@@ -33,6 +33,10 @@ inline constexpr char kDocumentBusyText[] = "処理中のため、閉じるこ�
 // The engine's services and the adjustment layers' filter reader, installed once.
 void ensureDocumentServices();
 
+// The block a recorder step with a text (a path) carries: this many bytes, or the text and its
+// NUL when longer, so that a step names the whole file, never a cut one.
+inline constexpr size_t kRecordedTextBlockSize = 260;
+
 class CZudDoc : public CDocument {
   public:
     CZudDoc();

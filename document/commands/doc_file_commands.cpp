@@ -16,10 +16,6 @@
 
 namespace {
 
-// The block of a recorded step that names a file: the path, NUL-terminated; a longer path's
-// block is as long as the path and its NUL.
-constexpr size_t kFilePathBlockSize = 260;
-
 enum : int32_t {
     kFileCodeClose = 102,
     kFileCodeSave = 103,
@@ -35,7 +31,7 @@ enum class SaveWhat { document, copy, layer, selection };
 // The path a block names; none for a block shorter than the path block, one without a NUL, or
 // an empty one.
 std::optional<std::string> fileCommandPathOf(std::span<const uint8_t> block) {
-    if (block.size() < kFilePathBlockSize) return std::nullopt;
+    if (block.size() < kRecordedTextBlockSize) return std::nullopt;
     const auto end = std::find(block.begin(), block.end(), uint8_t{0});
     if (end == block.end() || end == block.begin()) return std::nullopt;
     return std::string(block.begin(), end);
@@ -129,7 +125,7 @@ int saveUnderPath(CZudDoc& doc, SaveWhat what, int32_t recordId, bool showDialog
     if (!writeFileCommand(doc, what, path)) return kCommandCancelled;
     // The document's file now holds less than the document: 上書き保存 has work again.
     if (overOwnFile) doc.SetModifiedFlag(true);
-    if (store && block.size() >= kFilePathBlockSize && path.size() < block.size()) {
+    if (store && block.size() >= kRecordedTextBlockSize && path.size() < block.size()) {
         std::fill(block.begin(), block.end(), uint8_t{0});
         std::memcpy(block.data(), path.data(), path.size());
     }

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr size_t kLayerPathBlockSize = 260;
-
 // The path a block holds; false when the block has no terminating NUL.
 bool layerPathFromBlock(std::span<const uint8_t> block, std::string& path) {
     const auto end = std::find(block.begin(), block.end(), uint8_t{0});
@@ -101,8 +99,10 @@ int runLayerLoad(CZudDoc& doc, const DocWorkerCall& call) {
     state.selectLayer(current + 1, 0);
     if (auto* refresh = docHost().refreshLayerBook) refresh(state, current + 1);
 
-    if (call.store && call.block.size() == kLayerPathBlockSize &&
-        path.size() < kLayerPathBlockSize) {
+    // The file chosen goes back into the step's block when it fits, whatever size the block was
+    // recorded at.
+    if (call.store && call.block.size() >= kRecordedTextBlockSize &&
+        path.size() < call.block.size()) {
         std::fill(call.block.begin(), call.block.end(), uint8_t{0});
         std::memcpy(call.block.data(), path.data(), path.size());
     }

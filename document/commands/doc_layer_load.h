@@ -9,5 +9,6 @@ class CZudDoc;
 
 inline constexpr char kLayerLoadTitle[] = "ﾚｲﾔ読み込み";
 
-// The block (260 bytes) holds the path, NUL-terminated; one without a NUL is refused.
+// The block (260 bytes, or the path and its NUL when longer) holds the path, NUL-terminated; one
+// without a NUL is refused.
 int runLayerLoad(CZudDoc& doc, const DocWorkerCall& call);

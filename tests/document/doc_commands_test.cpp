@@ -353,6 +353,26 @@ TEST_F(LayerLoad, AFileOfAnotherSizeIsCentredOnTheFolder) {
     EXPECT_EQ(findMarker(loaded), std::make_pair(3, 3));
 }
 
+// A step recorded with a path of 260 bytes or more has a block as long as its path. Played with
+// its dialog and stored, it takes the file chosen there, as a step of the short block does.
+TEST_F(LayerLoad, AStoredLongPathStepTakesTheFileChosen) {
+    static std::string chosen;
+    chosen = writeSource();
+    makeTarget();
+    const std::string recorded = "/" + std::string(299, 'l');
+    std::vector<uint8_t> block(recorded.begin(), recorded.end());
+    block.push_back(0);
+    docHost().chooseLayerFile = [](std::string& path, const std::string&) {
+        path = chosen;
+        return true;
+    };
+    const int result = doc->runMacroCommand(kCodeLayerLoad, true, true, block);
+    docHost().chooseLayerFile = nullptr;
+    ASSERT_EQ(result, kCommandDone);
+    ASSERT_EQ(block.size(), recorded.size() + 1) << "the block keeps its size";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data())), chosen);
+}
+
 TEST_F(LayerLoad, AMissingFileAnswersNotApplicable) {
     makeTarget();
     EXPECT_EQ(play(kCodeLayerLoad, pathBlock(at("none.png"))), kCommandNotApplicable);
