@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint32_t kFileCloseCommand = 57602, kFileSaveCommand = 57603, kFileSaveAsCommand = 57604;
-
 CDocument::SavePrompt& documentSavePrompt() {
     static CDocument::SavePrompt prompt;
     return prompt;

@@ -12,9 +12,12 @@
 class CDocTemplate;
 class CView;
 
+// The framework's file commands a document answers.
+inline constexpr uint32_t kFileCloseCommand = 57602, kFileSaveCommand = 57603,
+                          kFileSaveAsCommand = 57604;
+
 class CDocument : public CCmdTarget {
   public:
-    // The framework's file commands: Close (57602), Save (57603), Save As (57604).
     CDocument();
     ~CDocument() override;
 

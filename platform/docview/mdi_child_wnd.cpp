@@ -8,12 +8,6 @@
 #include "platform/docview/document.h"
 #include "platform/docview/view.h"
 
-namespace {
-
-constexpr uint32_t kChildCloseCommand = 57602;  // the document's 閉じる
-
-}  // namespace
-
 CMDIChildWnd::CMDIChildWnd() {
     setAttribute(Qt::WA_DeleteOnClose);
     client_ = new QWidget(this);
@@ -58,7 +52,7 @@ bool CMDIChildWnd::OnCmdMsg(uint32_t id, CCmdUI* ui) {
     // Every command of the view and document, wherever it comes from (a tool-bar button, a
     // book's frame command), waits while a worker writes the document; the close goes through.
     const CDocument* document = GetActiveDocument();
-    if (document && document->commandsWait() && id != kChildCloseCommand)
+    if (document && document->commandsWait() && id != kFileCloseCommand)
         return handleOwnCommand(id, ui);
     if (view_ && view_->OnCmdMsg(id, ui)) return true;
     return handleOwnCommand(id, ui);

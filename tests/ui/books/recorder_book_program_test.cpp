@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/docview/document.h"
 #include "program/start/program_start.h"
 #include "recorder/macro_command_table.h"
 #include "recorder/macro_playback.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr uint32_t kFileSaveCommand = 57603;  // records code 103
 constexpr int32_t kNewPathLayerCode = 2100;   // a path book step: no page yet, a fake plays it
 
 class RecorderBookProgram : public appuitest::PrivateFoldersTest {
@@ -57,7 +57,7 @@ TEST_F(RecorderBookProgram, RecordInTheProgramPlayByFunctionKeyAndWriteAtClose) 
 
     book->runCommand(kMacroNewRecorder);
     EXPECT_EQ(frame->recording, 1);
-    app->recordMenuCommand(kFileSaveCommand);
+    app->recordMenuCommand(kFileSaveCommand);  // records code 103
     ASSERT_EQ(list.recorders.size(), before + 1);
     CMacro& made = *list.recorders.back();
     ASSERT_EQ(made.steps.size(), 1u);
