@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,9 +38,12 @@
 #include "recorder/macro_command_table.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/question_answerer.h"
+#include "ui/app/dde_client.h"
+#include "ui/app/instance_names.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/books/batch/macro_batch_run.h"
 #include "ui/books/macro/ele_macro_view.h"
+#include "ui/books/macro/macro_messages.h"
 #include "ui/books/macro/recorder_book_links.h"
 #include "ui/books/macro/uzud_ele_macro.h"
 #include "ui/books/openfile/cp_book_file_box.h"
@@ -366,6 +370,85 @@ TEST_F(BusyPrintBatchProgramTest, APlayWaitsForItsRunWhenAnotherWindowComesForwa
     EXPECT_FALSE(doc->isBusy());
     EXPECT_FALSE(other->isBusy());
     EXPECT_TRUE(frame().menuBar()->isEnabled());
+}
+
+// A step's message (and any dialog a replayed step shows) comes up while the play holds the
+// document: the user can answer it.
+TEST_F(BusyPrintBatchProgramTest, AStepsMessageDuringAPlayTakesTheUsersAnswer) {
+    start();
+    addRecorder({kPlayHeldFilter, kPlayHeldFilter});
+    CMacroCmd& second = *recorderBook()->rows().list().recorders.back()->steps.back();
+    second.setFlagMessage(true);
+    second.setFlagContinue(true);
+    second.setMessage("ok");
+    PlayGate::open = true;
+    bool shown = false, usable = false;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* message = dynamic_cast<CMacroPutMessage*>(QApplication::activeModalWidget());
+        if (!message) return;
+        shown = true;
+        usable = message->isEnabled();
+        message->accept();  // 続行
+    });
+    answer.start();
+    EXPECT_EQ(recorderBook()->rows().playRecorder(false, false), 1);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(usable) << "the message takes clicks and keys";
+    EXPECT_EQ(PlayGate::finished.load(), 2) << "continued";
+}
+
+// A second start hands a file over while a recorded filter still runs: the file waits for the
+// play's end, so the play's next step acts on the document it played on, not on the newcomer.
+TEST_F(BusyPrintBatchProgramTest, AFileHandedOverDuringAPlayWaitsForItsEnd) {
+    start();
+    const std::filesystem::path handed = picturePath("handed.png");
+    addRecorder({kPlayHeldFilter, kPlayHeldFilter});
+    std::thread client;
+    std::atomic<bool> delivered = false;
+    int code = -1;
+    std::ostringstream errors;
+    size_t openWhilePlaying = 0;
+    std::chrono::steady_clock::time_point deliveredAt;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (PlayGate::started.load() != 1 || PlayGate::open.load()) return;
+        if (!client.joinable()) {
+            client = std::thread([&] {
+                code = forwardToRunningInstance(mainInstanceSocketPath(runtime()),
+                                                {handed.string()}, errors);
+                delivered = true;
+            });
+            return;
+        }
+        if (!delivered.load()) return;
+        if (deliveredAt == std::chrono::steady_clock::time_point{})
+            deliveredAt = std::chrono::steady_clock::now();
+        if (std::chrono::steady_clock::now() - deliveredAt < std::chrono::milliseconds(300) &&
+            app->docTemplate()->documents().size() == 1)
+            return;
+        openWhilePlaying = app->docTemplate()->documents().size();
+        PlayGate::open = true;
+    });
+    watch.start();
+    EXPECT_EQ(recorderBook()->rows().playRecorder(false, false), 1);
+    watch.stop();
+    if (client.joinable()) client.join();
+    EXPECT_EQ(code, 0) << errors.str();
+    EXPECT_EQ(openWhilePlaying, 1u) << "the handed file waits for the play";
+    EXPECT_EQ(picture("after.png"), before) << "both steps negated the played document";
+    EXPECT_TRUE(pumpUntil([this] { return app->docTemplate()->documents().size() == 2; }))
+        << "the handed file opens once the play ended";
+    auto* opened = dynamic_cast<CZudDoc*>(frame().GetActiveDocument());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, doc);
+    const std::filesystem::path shot = files() / "handed_now.png";
+    opened->saveTo(shot);
+    EXPECT_EQ(QImage(QString::fromStdString(shot.string())).convertToFormat(QImage::Format_RGB32),
+              QImage(QString::fromStdString(handed.string())).convertToFormat(QImage::Format_RGB32))
+        << "the handed file as on disk";
 }
 
 }  // namespace
