@@ -180,8 +180,8 @@ class BusyPrintBatchProgramTest : public appuitest::ProgramTest {
     }
 
     // While `busyNow` holds (checked as the loop runs), every close of the document and a quit
-    // are tried once, each answered with OK; then `release` lets the work end. Answers whether
-    // the routes were tried.
+    // are tried once, each answered with OK; then `release` lets the work end. The trial says
+    // whether the routes were tried.
     struct RouteTrial {
         bool tried = false;
         QTimer timer;
