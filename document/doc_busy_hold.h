@@ -1,7 +1,8 @@
 #pragma once
 // Holds a document busy for a command that works on it beyond the event that started it (a
-// filter's run on its worker, a print, a batch step): while a hold stands, the document does not
-// close and the books do not change it. Every hold taken or let go tells the books.
+// filter's run on its worker, a print, a recorder's step, a batch step): while a hold stands, the
+// document does not close and the books do not change it. Every hold taken or let go tells the
+// books.
 
 #include <cstdint>
 #include <memory>

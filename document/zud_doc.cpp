@@ -419,10 +419,8 @@ bool CZudDoc::endBusyWork() {
 }
 
 void CZudDoc::tellBusy() {
-    // A recorder that plays keeps its documents open without a word, as its closes are refused.
-    const DocHost& host = docHost();
-    if (host.recorderPlaying && host.recorderPlaying()) return;
-    if (host.showStop) host.showStop(kDocumentBusyText, "");
+    // Only a user's close meets a hold: a recorder's own close steps take none (nor wait on one).
+    if (auto* stop = docHost().showStop) stop(kDocumentBusyText, "");
 }
 
 bool CZudDoc::SaveModified() {

@@ -154,6 +154,10 @@ int MacroBookList::playRecorder(bool ignoreOpen, bool ignoreSave) {
         if ((ignoreOpen && code == kOpenCode) ||
             (ignoreSave && (code == kSaveCode || code == kSaveAsCode)))
             continue;
+        // The step's document is held while it plays (a filter's run waits for its worker, a
+        // dialog or a print runs the event loop, and the user's commands arrive meanwhile); the
+        // hold is the step's own, so a recorded 閉じる is not held back by the play itself.
+        const std::shared_ptr<void> held = holdForStep ? holdForStep(code) : nullptr;
         if (step.play(i == start) != kMacroPlayDone) {
             answer = 0;
             break;

@@ -56,6 +56,10 @@ class MacroBookList {
     std::function<bool()> stopKeysHeld;
     // The current row changed during a playback or a recording: scroll to it and redraw.
     std::function<void()> currentShown;
+    // Asked before each step plays, with its code: what it answers is kept until the step has
+    // played. The program holds the document the step acts on, so that the user's closes and
+    // changes wait while the step runs the event loop; null (no hold) for a step that closes.
+    std::function<std::shared_ptr<void>(int32_t code)> holdForStep;
 
     MacroBookState state() const;
     bool recording() const { return recording_; }

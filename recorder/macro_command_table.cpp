@@ -352,6 +352,11 @@ int32_t macroCodeOfCommand(int32_t commandId) {
     return 0;
 }
 
+bool macroCodeClosesDocuments(int32_t code) {
+    const int32_t command = code == 0 ? 0 : commandOfCode(code);
+    return command == 57602 || command == 33801 || command == 35087;
+}
+
 int32_t targetKindOfCode(int32_t code) {
     const MacroCommandRow* row = macroRowOfCode(code);
     return row ? row->kind : 0;

@@ -54,3 +54,5 @@ int32_t targetKindOfCode(int32_t code);
 int32_t commandOfCode(int32_t code);
 bool hasDialogOfCode(int32_t code);
 const MacroCommandRow* macroRowOfCode(int32_t code);
+// Whether the step closes documents (閉じる, すべてを閉じる, the open-file book's 閉じる).
+bool macroCodeClosesDocuments(int32_t code);

@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QTimer>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -418,11 +419,7 @@ bool CZudApp::InitInstance() {
     // 24: ready: second starts may talk to us now.
     mainInstanceServer_ = std::make_unique<DdeServer>(DdeServerHooks{
         .bringForward = [this] { bringMainWindowForward(); },
-        // A file handed over while the program ends (its main window gone) opens nowhere.
-        .openDocument =
-            [this](const std::filesystem::path& p) {
-                if (m_pMainWnd) OpenDocumentFile(p.c_str());
-            },
+        .openDocument = [this](const std::filesystem::path& p) { openHandedOver(p); },
     });
     if (!mainInstanceServer_->listen(mainInstanceSocketPath(instanceFolder_)))
         std::cerr << "Lumicraft: cannot listen on the instance socket\n";
@@ -698,6 +695,18 @@ void CZudApp::showAbout() {
 void CZudApp::OnAppAbout() {
     if (dialogs_.runAboutDialog) dialogs_.runAboutDialog();
     recordMenuCommand(kCmdAppAbout);
+}
+
+void CZudApp::openHandedOver(const std::filesystem::path& path) {
+    // A file handed over while the program ends (its main window gone) opens nowhere.
+    if (!m_pMainWnd) return;
+    const bool playing = docHost().recorderPlaying && docHost().recorderPlaying();
+    if (playing || CZudMainFrame::QuitWait::waiting() > 0) {
+        // Asked again from the loop; the main window's end drops it.
+        QTimer::singleShot(100, m_pMainWnd, [this, path] { openHandedOver(path); });
+        return;
+    }
+    OpenDocumentFile(path.c_str());
 }
 
 int32_t CZudApp::playAppCommand(int32_t code, int32_t a, int32_t b, uint8_t* c, int32_t d) {

@@ -150,6 +150,9 @@ class CZudApp : public CWinApp {
     void writeOptionFiles();
     void wireCommands();
     void bringMainWindowForward();
+    // A file a second start hands over; while a recorder plays or a batch runs it waits for
+    // their end, since it would come to the front and their next steps would act on it.
+    void openHandedOver(const std::filesystem::path& path);
     void closeEveryDocument(bool endSession);
     void startPluginScan();
 

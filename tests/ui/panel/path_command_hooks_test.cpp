@@ -14,7 +14,8 @@
 #include "engine/tree/root/fbitmap_root.h"
 #include "ui/panel/window/option_box_hooks.h"
 
-namespace {
+// A named namespace: its using-directives stay out of the files built with it in one batch.
+namespace path_command_hooks_test {
 
 using namespace drafter_test;
 namespace Pinsel = JQ::Pinsel;
@@ -69,8 +70,6 @@ struct HookHost {
         select(b->pts[0]);
     }
 };
-
-}  // namespace
 
 TEST(PathCommandHooks, ConnectAsksOnlyWhenTheJoinCanRunAndFollowsTheAnswer) {
     enum class Setup { twoEnds, nothingSelected, textTarget, notPathMode };
@@ -140,3 +139,5 @@ TEST(PathCommandHooks, ReEditHandsTheSelectedTextToTheTextDialog) {
     EXPECT_EQ(bare.engine->asked, 0);
     EXPECT_FALSE(panelReEditText(nullptr));
 }
+
+}  // namespace path_command_hooks_test

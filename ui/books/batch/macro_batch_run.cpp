@@ -88,7 +88,8 @@ class BatchRunner {
     CZudDoc* activeDocument() const;
     // The recorder on the active document; false when it stopped.
     bool playRecorder(bool skipRecorded);
-    // Waits while a filter works on the active document, then handles what is waiting.
+    // Waits while a filter works on the active document, then handles what is waiting; the
+    // document is held meanwhile.
     void settle() const;
     // Saves the active document (and, in save mode 2, closes it when the batch opened it);
     // false after the message.
@@ -160,6 +161,9 @@ bool BatchRunner::playRecorder(bool skipRecorded) {
 }
 
 void BatchRunner::settle() const {
+    // The step's document stays whole while its work ends, as while the recorder played on it.
+    std::optional<DocBusyHold> hold;
+    if (CZudDoc* doc = activeDocument()) hold.emplace(*doc);
     for (CZudDoc* doc = activeDocument(); doc && doc->busy; doc = activeDocument())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     QCoreApplication::processEvents();
@@ -220,14 +224,15 @@ bool BatchRunner::processFolder() {
         }
         app->AddToRecentFileList(path);
         {
-            // The step's document stays whole while the recorder plays on it: the user's close
-            // and the books wait for the step.
+            // The opened document stays whole while what waits is handled: the user's close and
+            // the books wait for the step.
             std::optional<DocBusyHold> hold;
             if (CZudDoc* opened = activeDocument()) hold.emplace(*opened);
             QCoreApplication::processEvents();
-            if (shiftHeld() || !playRecorder(true)) return false;
-            settle();
         }
+        // The player holds the document of each step it plays (a recorded 閉じる takes none).
+        if (shiftHeld() || !playRecorder(true)) return false;
+        settle();
         if (shiftHeld()) return false;
         if (saving && !saveActive(batchOutputPath(file, save->pathName(), ext))) return false;
         ++processed_;
@@ -246,12 +251,8 @@ bool BatchRunner::processDocuments(const std::vector<CDocument*>& documents) {
         CMDIChildWnd* child = doc->views().front()->GetParentFrame();
         CZudMainFrame* main = batchFrame();
         if (child && main && main->mdiArea()) main->mdiArea()->setActiveSubWindow(child);
-        {
-            std::optional<DocBusyHold> hold;
-            if (auto* held = dynamic_cast<CZudDoc*>(doc)) hold.emplace(*held);
-            if (shiftHeld() || !playRecorder(false)) return false;
-            settle();
-        }
+        if (shiftHeld() || !playRecorder(false)) return false;
+        settle();
         if (!saving) {
             ++processed_;
             continue;

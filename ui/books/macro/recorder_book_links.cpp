@@ -5,7 +5,9 @@
 #include <QTimer>
 
 #include "app/env/program_folder.h"
+#include "document/doc_busy_hold.h"
 #include "document/doc_host.h"
+#include "document/zud_doc.h"
 #include "recorder/macro_command_table.h"
 #include "recorder/macro_playback.h"
 #include "recorder/macro_recording.h"
@@ -114,6 +116,15 @@ void installRecorderProgramLinks(UZudEleMacro& page) {
     page.rows().list().stopKeysHeld = [] {
         return QApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier) &&
                recorderEscapeHeld();
+    };
+    // Each step holds the document it acts on (the active one): a user's close meanwhile is
+    // refused with the message and the books wait. A step that closes takes no hold, so the
+    // recorder's own 閉じる goes through.
+    page.rows().list().holdForStep = [](int32_t code) -> std::shared_ptr<void> {
+        if (macroCodeClosesDocuments(code)) return nullptr;
+        CZudDoc* doc = docHost().activeDocument ? docHost().activeDocument() : nullptr;
+        if (!doc) return nullptr;
+        return std::make_shared<DocBusyHold>(*doc);
     };
     // The book is made while the main frame is being built, before the application knows it:
     // the frame's commands are added once the event loop runs.

@@ -42,6 +42,7 @@ int ViewMacroFilterRunner::runFilterFromMacro(CFilterBase& filter, bool showDial
                                               std::vector<uint8_t>& params) {
     CZudView* v = view();
     if (!v) return kMacroPlayNotApplicable;
+    runView_ = v;
     return v->runFilterFromMacro(filter, showDialog, writeBack, params);
 }
 
@@ -50,11 +51,13 @@ void ViewMacroFilterRunner::setLastFilter(int32_t commandId) {
 }
 
 void ViewMacroFilterRunner::waitWhileDocumentBusy() {
-    // The worker's messages reach the view through the event loop; its end clears the flag.
-    while (CZudView* v = view()) {
-        if (!viewDocumentBusy(*v)) return;
+    // The worker's messages reach the view through the event loop; its end clears the flag. The
+    // user may bring another window forward meanwhile: the wait is for the run's own view, or
+    // the next step would start on that window while this run still goes.
+    const QPointer<CZudView> running = runView_ ? runView_ : QPointer<CZudView>(view());
+    runView_ = nullptr;
+    while (running && viewDocumentBusy(*running))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
 }
 
 void ViewMacroFilterRunner::runOneShotFilter(OneShotFilter filter) {

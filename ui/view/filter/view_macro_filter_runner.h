@@ -3,6 +3,7 @@
 // filter step through the view's runner (its dialog shown or not), and a one-shot step (kind 7,
 // no block) through the view's own command row, as its menu item runs it.
 
+#include <QPointer>
 #include <functional>
 
 #include "recorder/macro_playback.h"
@@ -22,6 +23,7 @@ class ViewMacroFilterRunner : public MacroFilterRunner {
     int runFilterFromMacro(CFilterBase& filter, bool showDialog, bool writeBack,
                            std::vector<uint8_t>& params) override;
     void setLastFilter(int32_t commandId) override;
+    // Waits on the view the last run started on, whichever window is brought forward meanwhile.
     void waitWhileDocumentBusy() override;
     // Plays the one-shot's recorder code on the active view (playViewMacroStep).
     void runOneShotFilter(OneShotFilter filter) override;
@@ -29,6 +31,7 @@ class ViewMacroFilterRunner : public MacroFilterRunner {
   private:
     CZudView* view() const { return activeView_ ? activeView_() : nullptr; }
     ActiveView activeView_;
+    QPointer<CZudView> runView_;  // the view of the last run started, until it is waited for
 };
 
 // The recorder code of a one-shot filter (501, 504, 511, 516, 557, 588).
