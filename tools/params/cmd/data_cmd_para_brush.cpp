@@ -1,11 +1,11 @@
 #include "tools/params/cmd/data_cmd_para_brush.h"
 
-#include <climits>
 
 #include "engine/pinsel/pen/form_pen.h"
 #include "engine/pinsel/pen/ui_pen.h"
 #include "tools/params/cmd/build_conventions.h"
 #include "tools/params/cmd/pen_patterns.h"
+#include "tools/params/records/paint_blocks.h"
 #include "tools/params/records/record_parts.h"
 #include "tools/params/seams/option_box.h"
 
@@ -63,57 +63,38 @@ void DataCmdParaBrush::fillOptionBox(OptionBoxSeam& box) {
     box.setShrink(toolId, shrink);
 }
 
+// The brush's fields are the custom brush block's: one description of their order and ranges.
+static_assert(DataCmdParaBrush::kBlockSize == CustomBrushBlock::kSize);
+
 bool DataCmdParaBrush::setBlock(const uint8_t* block, size_t available) {
-    if (!acceptBlock(block, available, toolId, kBlockSize)) return false;
-    BlockReader r(block);
-    r.skip(8);
-    // Each value within what its control gives it, or the block is damaged and nothing is taken.
-    bool inRange = true;
-    auto field = [&r, &inRange](int32_t lowest, int32_t highest) {
-        const int32_t v = r.int32();
-        if (v < lowest || v > highest) inRange = false;
-        return v;
-    };
-    const int32_t readOperation = field(0, 2);  // free, horizontal, vertical
-    const int32_t readOpacity = field(0, 65535);
-    const int32_t readBlendMode = field(0, 15);
-    const int32_t readDuplicate = field(0, 1);
-    const int32_t readNoise = field(0, 1);
-    PathField readTexture{}, readTouch{};
-    r.path(readTexture);
-    r.path(readTouch);
-    const int32_t readFade = field(INT32_MIN, INT32_MAX);  // typed: any integer
-    const int32_t readTransparent = field(0, 1);
-    const int32_t readShrink = field(0, 1);
-    if (!inRange) return false;
-    operation = readOperation;
-    opacity = readOpacity;
-    blendMode = readBlendMode;
-    duplicate = readDuplicate;
-    noise = readNoise;
-    texture = readTexture;
-    touch = readTouch;
-    fade = readFade;
-    transparent = readTransparent;
-    shrink = readShrink;
+    CustomBrushBlock read;
+    if (!readFieldsBlock(read, toolId, block, available)) return false;
+    operation = read.operation;
+    opacity = read.opacity;
+    blendMode = read.blendMode;
+    duplicate = read.duplicate;
+    noise = read.noise;
+    texture = read.texture;
+    touch = read.touch;
+    fade = read.fade;
+    transparent = read.transparent;
+    shrink = read.shrink;
     return true;
 }
 
 int32_t DataCmdParaBrush::getBlock(uint8_t* out) {
-    if (out) {
-        beginBlock(out, toolId, kBlockSize)
-            .int32(operation)
-            .int32(opacity)
-            .int32(blendMode)
-            .int32(duplicate)
-            .int32(noise)
-            .path(texture)
-            .path(touch)
-            .int32(fade)
-            .int32(transparent)
-            .int32(shrink);
-    }
-    return kBlockSize;
+    CustomBrushBlock values;
+    values.operation = operation;
+    values.opacity = opacity;
+    values.blendMode = blendMode;
+    values.duplicate = duplicate;
+    values.noise = noise;
+    values.texture = texture;
+    values.touch = touch;
+    values.fade = fade;
+    values.transparent = transparent;
+    values.shrink = shrink;
+    return writeFieldsBlock(values, toolId, out);
 }
 
 void DataCmdParaBrush::setSnapOff(bool off) {
