@@ -4,7 +4,6 @@
 #include <QMessageBox>
 
 #include "app/env/bitmap_tree_files.h"
-#include "app/native/page_setup_defaults.h"
 #include "app/shell_seams.h"
 #include "app/text/cp932_convert.h"
 #include "books/pinsel/uzud_pinsel.h"
@@ -12,6 +11,7 @@
 #include "document/commands/command_answer.h"
 #include "document/doc_host.h"
 #include "document/new_doc_request.h"
+#include "document/pending_document.h"
 #include "document/zud_doc.h"
 #include "document/zud_doc_image_state.h"
 #include "engine/bitmap/runtime/jq_global.h"
@@ -198,23 +198,9 @@ void installApplicationLinks(CZudApp& app) {
         return engine->wantsTimer();
     };
     // A float dropped on the frame's background becomes the next new document, of its size.
-    links.setPendingDocument = [](std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution) {
-        if (!tree) return;
-        NewDocumentRequest& request = newDocumentRequest();
-        request.pendingPageSetup = defaultPageSetup();
-        request.pendingPageSetup.imageWidth = tree->width;
-        request.pendingPageSetup.imageHeight = tree->height;
-        request.pendingPageSetup.imageResolution = resolution;
-        request.pendingTree = std::move(tree);
-        request.pendingResolution = resolution;
-    };
+    links.setPendingDocument = setPendingDocument;
     // The active view then makes the document of it; a tree no document took goes.
-    CZudView::newDocumentFromPending = [] {
-        const DocHost& host = docHost();
-        if (newDocumentRequest().pendingTree && host.openPendingDocument)
-            host.openPendingDocument();
-        newDocumentRequest().pendingTree.reset();
-    };
+    CZudView::newDocumentFromPending = [] { openPendingDocument(); };
 }
 
 void uninstallApplicationLinks() {

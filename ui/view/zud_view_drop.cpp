@@ -4,12 +4,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "app/native/page_setup_defaults.h"
 #include "app/tree/tree_builders.h"
 #include "books/pinsel/uzud_pinsel.h"
 #include "books/shell/doc_image_state.h"
 #include "document/doc_host.h"
-#include "document/new_doc_request.h"
+#include "document/pending_document.h"
 #include "document/zud_doc.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/pinsel/actions/aid_edit.h"
@@ -87,18 +86,7 @@ bool CZudView::openDocumentOfImage(std::unique_ptr<JQ::FBitmap> image) {
     } catch (const JQ::Err&) {
         return false;
     }
-    PageSetupData setup = defaultPageSetup();
-    setup.imageWidth = tree->width;
-    setup.imageHeight = tree->height;
-    setup.imageResolution = 72;
-    NewDocumentRequest& request = newDocumentRequest();
-    request.pendingTree = std::move(tree);
-    request.pendingResolution = 72;
-    request.pendingPageSetup = setup;
-    const bool made = host.openPendingDocument();
-    // A tree no document took goes here.
-    request.pendingTree.reset();
-    return made;
+    return openTreeAsNewDocument(std::move(tree), 72);
 }
 
 ImageDropTarget::Kind CZudView::dropImageAtPoint(QPoint global,

@@ -3,7 +3,7 @@
 #include "app/native/page_setup_defaults.h"
 #include "app/tree/tree_builders.h"
 #include "document/doc_host.h"
-#include "document/new_doc_request.h"
+#include "document/pending_document.h"
 #include "engine/tree/root/fbitmap_root.h"
 
 bool openSnapshotAsNewDocument(std::unique_ptr<JQ::FBitmap> image) {
@@ -23,15 +23,5 @@ bool openSnapshotAsNewDocument(std::unique_ptr<JQ::FBitmap> image) {
     } else {
         data->appendChild(image.release(), false);
     }
-    PageSetupData setup = defaultPageSetup();
-    setup.imageWidth = tree->width;
-    setup.imageHeight = tree->height;
-    NewDocumentRequest& request = newDocumentRequest();
-    request.pendingTree = std::move(tree);
-    request.pendingResolution = setup.imageResolution;
-    request.pendingPageSetup = setup;
-    const bool made = host.openPendingDocument();
-    // A tree no document took goes here.
-    request.pendingTree.reset();
-    return made;
+    return openTreeAsNewDocument(std::move(tree), defaultPageSetup().imageResolution);
 }
