@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -13,6 +12,7 @@
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/message_event.h"
 #include "platform/docview/view.h"
+#include "platform/docview/window_under_point.h"
 #include "ui/dialogs/text/edit_attr_string_dlg.h"
 #include "ui/frame/frame_links.h"
 #include "ui/frame/frame_status_bar.h"
@@ -63,14 +63,18 @@ BookView* FrameBookShell::activeView() {
 }
 
 BookWindowAt FrameBookShell::windowAt(BookPoint screen) {
-    for (QWidget* widget = QApplication::widgetAt(QPoint(screen.x, screen.y)); widget;
-         widget = widget->parentWidget()) {
-        if (auto* view = dynamic_cast<BookView*>(widget)) return {BookWindowKind::view, view};
-        // A child frame's caption, border or rulers are the frame's own, not the grey area's.
-        if (qobject_cast<QMdiSubWindow*>(widget)) return {};
-        if (widget == frame_.mdiArea() || widget == frame_.mdiArea()->viewport())
+    const WindowUnderPoint under = windowUnderPoint(QPoint(screen.x, screen.y), &frame_);
+    switch (under.kind) {
+        case WindowUnderPoint::Kind::view:
+            if (auto* view = dynamic_cast<BookView*>(under.view))
+                return {BookWindowKind::view, view};
+            return {};
+        case WindowUnderPoint::Kind::mdiClient:
             return {BookWindowKind::mdiClient, nullptr};
-        if (widget == &frame_) return {BookWindowKind::mainFrame, nullptr};
+        case WindowUnderPoint::Kind::mainFrame:
+            return {BookWindowKind::mainFrame, nullptr};
+        case WindowUnderPoint::Kind::none:
+            break;
     }
     return {};
 }

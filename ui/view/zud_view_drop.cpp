@@ -1,6 +1,5 @@
 // Images dropped on a view become its document's float, centred in the window; dropped on the
 // MDI client's grey area they become a new document of their own.
-#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -16,6 +15,8 @@
 #include "engine/tree/ops/transfer.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/document.h"
+#include "platform/docview/win_app.h"
+#include "platform/docview/window_under_point.h"
 #include "ui/view/zud_view.h"
 
 void CZudView::placeFloatAtCentre(std::unique_ptr<JQ::FBitmap> bitmap) {
@@ -50,18 +51,11 @@ void CZudView::dropFloat(std::unique_ptr<JQ::FBitmap> bitmap) {
 }
 
 ImageDropTarget CZudView::dropTargetAt(QPoint global) {
-    for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget()) {
-        if (auto* view = dynamic_cast<CZudView*>(w)) return {ImageDropTarget::view, view};
-        // A child frame's caption, border or rulers: the frame is the window there, not the
-        // grey area it stands on.
-        if (qobject_cast<QMdiSubWindow*>(w)) return {};
-        auto* area = qobject_cast<QMdiArea*>(w);
-        if (!area && w->parentWidget()) {
-            area = qobject_cast<QMdiArea*>(w->parentWidget());
-            if (area && area->viewport() != w) area = nullptr;
-        }
-        if (area) return {ImageDropTarget::mdiClient, nullptr};
-    }
+    CWinApp* app = AfxGetApp();
+    const WindowUnderPoint under = windowUnderPoint(global, app ? app->m_pMainWnd : nullptr);
+    if (under.kind == WindowUnderPoint::Kind::view)
+        if (auto* view = dynamic_cast<CZudView*>(under.view)) return {ImageDropTarget::view, view};
+    if (under.kind == WindowUnderPoint::Kind::mdiClient) return {ImageDropTarget::mdiClient, nullptr};
     return {};
 }
 
