@@ -17,6 +17,7 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/question_answerer.h"
 #include "ui/app/zud_app.h"
 #include "ui/books/book_pages_wiring.h"
@@ -26,8 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using appuitest::QuestionAnswerer;
 
-constexpr uint32_t kFileSave = 57603, kFlipLeftRight = 33116, kFlipTopBottom = 33117,
-                   kSelectAll = 33501, kSelectionToNewLayer = 33516;
+constexpr uint32_t kSelectionToNewLayer = 33516;
 constexpr int32_t kRecordedSave = 103;
 
 // What a shell command prints; empty when it fails.
@@ -53,11 +53,6 @@ std::string quoted(const fs::path& path) {
 // Bits per sample of the file, as ImageMagick reads it.
 std::string depthOf(const fs::path& path) {
     return output("/usr/bin/identify -format '%z' " + quoted(path) + " 2>/dev/null");
-}
-
-std::string bytesOf(const fs::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 class SaveOverOwnFile : public appuitest::PrivateFoldersTest {
@@ -128,7 +123,7 @@ TEST_F(SaveOverOwnFile, AnUnchangedDocumentLeavesItsFileAsItIs) {
         // An old time: any write would show.
         const fs::file_time_type old = fs::last_write_time(file) - std::chrono::hours(48);
         fs::last_write_time(file, old);
-        const std::string before = bytesOf(file);
+        const std::string before = appuitest::readFile(file);
         CZudDoc* doc = start(file);
         ASSERT_NE(doc, nullptr);
         {
@@ -142,7 +137,7 @@ TEST_F(SaveOverOwnFile, AnUnchangedDocumentLeavesItsFileAsItIs) {
             EXPECT_EQ(doc->runMacroCommand(kRecordedSave, false, false, none), 1);
             EXPECT_TRUE(answer.texts.empty());
         }
-        EXPECT_EQ(bytesOf(file), before);
+        EXPECT_EQ(appuitest::readFile(file), before);
         EXPECT_EQ(fs::last_write_time(file), old);
         // A change makes it savable again.
         EXPECT_TRUE(app->m_pMainWnd->routeCommand(kFlipTopBottom));
@@ -168,7 +163,7 @@ TEST_F(SaveOverOwnFile, ASaveThatKeepsLessAsksFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = made(c.name, c.arguments);
-        const std::string before = bytesOf(file);
+        const std::string before = appuitest::readFile(file);
         const std::string depth = depthOf(file);
         CZudDoc* doc = start(file);
         ASSERT_NE(doc, nullptr);
@@ -201,7 +196,7 @@ TEST_F(SaveOverOwnFile, ASaveThatKeepsLessAsksFirst) {
             EXPECT_TRUE(answer.namedByText);
         }
         EXPECT_EQ(saveAsAsked, 0);
-        EXPECT_EQ(bytesOf(file), before);
+        EXPECT_EQ(appuitest::readFile(file), before);
         EXPECT_TRUE(doc->IsModified());
 
         // いいえ: 名前を付けて保存 instead (cancelled there); the file stays.
@@ -211,7 +206,7 @@ TEST_F(SaveOverOwnFile, ASaveThatKeepsLessAsksFirst) {
             EXPECT_EQ(answer.texts.size(), 1u);
         }
         EXPECT_EQ(saveAsAsked, 1);
-        EXPECT_EQ(bytesOf(file), before);
+        EXPECT_EQ(appuitest::readFile(file), before);
         EXPECT_EQ(depthOf(file), depth);
 
         // はい: written as the format writes it.
@@ -221,20 +216,20 @@ TEST_F(SaveOverOwnFile, ASaveThatKeepsLessAsksFirst) {
             EXPECT_EQ(answer.texts.size(), 1u);
         }
         EXPECT_EQ(saveAsAsked, 1);
-        EXPECT_NE(bytesOf(file), before);
+        EXPECT_NE(appuitest::readFile(file), before);
         EXPECT_EQ(depthOf(file), "8");
         EXPECT_FALSE(doc->IsModified());
 
         // A recorded save played back does not ask.
         ASSERT_TRUE(app->m_pMainWnd->routeCommand(kFlipTopBottom));
-        const std::string saved = bytesOf(file);
+        const std::string saved = appuitest::readFile(file);
         {
             QuestionAnswerer answer(QMessageBox::Cancel);
             std::vector<uint8_t> none;
             EXPECT_EQ(doc->runMacroCommand(kRecordedSave, true, false, none), 1);
             EXPECT_TRUE(answer.texts.empty());
         }
-        EXPECT_NE(bytesOf(file), saved);
+        EXPECT_NE(appuitest::readFile(file), saved);
         app->ExitInstance();
         app.reset();
     }

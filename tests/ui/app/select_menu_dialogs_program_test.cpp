@@ -28,6 +28,7 @@
 #include "recorder/macro_book_list.h"
 #include "tests/ui/app/dialog_show_watch.h"
 #include "tests/ui/app/forwarding_book_shell.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/question_answerer.h"
 #include "tests/ui/app/sweep_pinsel_support.h"
 #include "ui/books/macro/ele_macro_view.h"
@@ -38,9 +39,8 @@ namespace {
 
 using namespace sweeppinsel;
 
-constexpr uint32_t kSelectAll = 33501, kDeselect = 33502, kToFloat = 33508, kFromFloat = 33510,
-                   kFeather = 33511, kBorder = 33512, kExtend = 33513, kShrink = 33514,
-                   kMatting = 33515, kToMask = 33517, kPaste = 57637;
+constexpr uint32_t kFromFloat = 33510, kSelectionBorder = 33512, kExtend = 33513, kShrink = 33514,
+                   kToMask = 33517;
 constexpr int kWhiteMatte = 1460, kBlackMatte = 1461, kFringe = 1462, kMatteWidth = 1463,
               kMatteTarget = 1464, kMaskReplace = 2943, kMaskAdd = 2944;
 
@@ -393,7 +393,7 @@ TEST_F(SelectMenuDialogsProgram, TheAmountDialogsTakeTheirNumbersToTheSelection)
              EXPECT_LT(soft, 0xFFFF);
          }},
         {"border 3 out, 2 in",
-         kBorder,
+         kSelectionBorder,
          "境界線",
          {{1440, "101"}, {1441, "2"}},
          {{1440, "3"}, {1441, "2"}},
@@ -453,7 +453,7 @@ TEST_F(SelectMenuDialogsProgram, TheAmountDialogsTakeTheirNumbersToTheSelection)
         drag(30, 10, 70, 50);
         constexpr int32_t y = 30;
         int32_t l = -1, r = -1;
-        for (int32_t x = 0; x < kWidth; ++x)
+        for (int32_t x = 0; x < kPinselWidth; ++x)
             if (in(root, x, y)) {
                 if (l < 0) l = x;
                 r = x;

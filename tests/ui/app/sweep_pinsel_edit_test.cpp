@@ -173,7 +173,7 @@ TEST_F(SweepPinselEditTest, AHandleTransformAppliesInsideAndAbandonsOutside) {
                 EXPECT_TRUE(unselected.colour == was.colour);
                 EXPECT_TRUE(unselected.coverage == was.coverage);
                 EXPECT_EQ(std::count(unselected.selected.begin(), unselected.selected.end(), 0),
-                          kWidth * kHeight);
+                          kPinselWidth * kPinselHeight);
             }
             stop();
         }
@@ -195,7 +195,8 @@ TEST_F(SweepPinselEditTest, ASelectionShrunkToNothingIsRefusedWithTheMessage) {
     getCommandPanel().selectTool(kToolSelectRect);
     drag(40, 10, 44, 14);
     const Seen was = seen(root);
-    ASSERT_TRUE(std::count(was.selected.begin(), was.selected.end(), 0) < kWidth * kHeight);
+    ASSERT_TRUE(std::count(was.selected.begin(), was.selected.end(), 0) <
+                kPinselWidth * kPinselHeight);
     appuitest::QuestionAnswerer answer(QMessageBox::Ok);
     DialogConfirmer confirm(QStringLiteral("16"));
     ASSERT_TRUE(route(33514));
@@ -205,7 +206,8 @@ TEST_F(SweepPinselEditTest, ASelectionShrunkToNothingIsRefusedWithTheMessage) {
     // the one step is the selection's own
     ASSERT_TRUE(route(kUndo));
     const Seen undone = seen(root);
-    EXPECT_EQ(std::count(undone.selected.begin(), undone.selected.end(), 0), kWidth * kHeight);
+    EXPECT_EQ(std::count(undone.selected.begin(), undone.selected.end(), 0),
+              kPinselWidth * kPinselHeight);
 }
 
 }  // namespace

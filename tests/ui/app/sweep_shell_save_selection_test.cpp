@@ -13,6 +13,7 @@
 #include "document/zud_doc.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/question_answerer.h"
 
@@ -21,8 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using appuitest::QuestionAnswerer;
 
-constexpr uint32_t kSelectionSave = 33005, kSelectAll = 33501, kCopy = 57634,
-                   kPasteNewLayer = 33102;
+constexpr uint32_t kSelectionSave = 33005;
 constexpr const char* kOutside = "選択範囲の外の画像";
 constexpr const char* kOtherLayers = "ほかのﾚｲﾔ";
 

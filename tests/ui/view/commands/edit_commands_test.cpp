@@ -30,6 +30,7 @@
 #include "recorder/macro_command_table.h"
 #include "recorder/macro_playback.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "ui/app/zud_app.h"
 #include "ui/view/commands/dialog_worker.h"
 #include "ui/view/commands/edit_worker_support.h"
@@ -40,10 +41,9 @@
 
 namespace {
 
-constexpr uint32_t kUndo = 57643, kRedo = 57644, kCopy = 57634, kPaste = 57637;
-constexpr uint32_t kPasteNewLayer = 33102, kFill = 33106, kFillAgain = 33107, kBorder = 33108;
-constexpr uint32_t kSelectAll = 33501, kDeselect = 33502, kInvert = 33504, kColourRange = 33505;
-constexpr uint32_t kToFloat = 33508, kFeather = 33511, kMatting = 33515, kToNewLayer = 33516;
+constexpr uint32_t kFillAgain = 33107, kEditBorder = 33108;
+constexpr uint32_t kInvert = 33504, kColourRange = 33505;
+constexpr uint32_t kToNewLayer = 33516;
 constexpr int32_t kDialogTemplates[] = {166, 167, 164, 153, 154, 155, 620, 168, 657};
 
 std::vector<std::string>& stopMessages() {
@@ -194,14 +194,15 @@ TEST_F(EditCommandsTest, EnablingFollowsTheSelectionTheFloatsAndTheDialogs) {
         {kDeselect, true, "a selection"},
         {kToFloat, true, "a selection over pixels"},
         {kUndo, true, "select all is a step"},
-        {kBorder, false, "its dialog has not come yet"},
+        {kEditBorder, false, "its dialog has not come yet"},
         {kFeather, false, "its dialog has not come yet"},
         {kToNewLayer, true, "a selection over pixels, the layer book adds the layer"},
     };
     for (const Case& c : selected) EXPECT_EQ(enabled(c.id), c.enabled) << c.id << ": " << c.why;
     for (int32_t id : kDialogTemplates)
         setViewDialogRunner(id, [](CZudView&, DialogParams&) { return true; });
-    for (uint32_t id : {kFill, kFillAgain, kBorder, kColourRange, kFeather, 33512u, 33513u, 33514u})
+    for (uint32_t id :
+         {kFill, kFillAgain, kEditBorder, kColourRange, kFeather, 33512u, 33513u, 33514u})
         EXPECT_TRUE(enabled(id)) << id << " with its dialog";
     EXPECT_FALSE(enabled(kMatting)) << "no float";
     ASSERT_TRUE(route(kToFloat));
