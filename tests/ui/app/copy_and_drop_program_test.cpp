@@ -25,8 +25,6 @@ namespace {
 
 using appuitest::pumpUntil;
 
-constexpr int32_t kToolSelectRect = 2587;
-
 class CopyAndDropProgramTest : public appuitest::ProgramTest {
   protected:
     // A white picture with a black 10 x 10 square at (20, 20), written to the private folder.

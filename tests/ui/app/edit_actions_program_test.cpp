@@ -29,7 +29,7 @@ namespace {
 using appuitest::pumpUntil;
 
 constexpr uint32_t kSimilarColour = 33507, kGrowSelection = 33506;
-constexpr int32_t kToolSelectRect = 2587, kToolFillRect = 2597;
+constexpr int32_t kToolFillRect = 2597;
 constexpr int kEditedWidth = 96, kEditedHeight = 64;
 
 // The composite's red sample (16 bits) at a document pixel, and its coverage.
@@ -43,7 +43,7 @@ Shown shownAt(JQ::FBitmap& root, int32_t x, int32_t y) {
     return {colour.r.getPix(x & 63, y & 63), coverage.getPix(x & 63, y & 63)};
 }
 
-uint16_t compositeRed(JQ::FBitmap& root, int32_t x, int32_t y) {
+uint16_t editedRed(JQ::FBitmap& root, int32_t x, int32_t y) {
     return shownAt(root, x, y).red;
 }
 
@@ -236,11 +236,11 @@ TEST_F(EditActionsProgramTest, AGradientShapeIsFilledAlongTheDrag) {
         SCOPED_TRACE(c.top);
         drag(10, c.top, 85, c.top + 20);
         drag(c.fromX, c.top + 10, c.toX, c.top + 10);
-        const uint16_t left = compositeRed(root, 15, c.top + 10);
-        const uint16_t right = compositeRed(root, 80, c.top + 10);
+        const uint16_t left = editedRed(root, 15, c.top + 10);
+        const uint16_t right = editedRed(root, 80, c.top + 10);
         EXPECT_NE(left, right) << "the shape is filled with a ramp";
         EXPECT_EQ(left < right, c.leftDarker);
-        EXPECT_EQ(compositeRed(root, 90, c.top + 10), 0xFFFF) << "nothing outside the shape";
+        EXPECT_EQ(editedRed(root, 90, c.top + 10), 0xFFFF) << "nothing outside the shape";
     }
     colour.block().kind = JQ::colorKindSolid;
     colour.rebuildSource();

@@ -1,5 +1,6 @@
-// The menu command numbers the program-level tests send to the main window, named once for every
-// test of the folder: the tests share unity batches, where one name given twice would collide.
+// The menu command numbers the program-level tests send to the main window and the panel's tool
+// numbers they choose, named once for every test of the folder: the tests share unity batches,
+// where one name given twice would collide.
 #pragma once
 
 #include <cstdint>
@@ -13,3 +14,4 @@ inline constexpr uint32_t kPasteNewLayer = 33102, kFill = 33106, kTrimMargins = 
 inline constexpr uint32_t kFlipLeftRight = 33116, kFlipTopBottom = 33117;
 inline constexpr uint32_t kSelectAll = 33501, kSelectNone = 33502, kDeselect = kSelectNone;
 inline constexpr uint32_t kToFloat = 33508, kFeather = 33511, kMatting = 33515;
+inline constexpr int32_t kToolSelectRect = 2587;

@@ -98,7 +98,7 @@ class RunnerWatchdog {
     std::thread thread_;
 };
 
-uint16_t compositeRed(JQ::FBitmap& root, int32_t x, int32_t y) {
+uint16_t pictureRed(JQ::FBitmap& root, int32_t x, int32_t y) {
     JQ::RgbTiles colour;
     JQ::PixBlk16 coverage;
     JQ::renderTile(root, colour, coverage, {x & ~63, y & ~63}, 1, 1.0f);
@@ -108,7 +108,7 @@ uint16_t compositeRed(JQ::FBitmap& root, int32_t x, int32_t y) {
 std::vector<uint16_t> compositeReds(JQ::FBitmap& root) {
     std::vector<uint16_t> reds;
     for (int32_t y = 0; y < kPluginPictureHeight; ++y)
-        for (int32_t x = 0; x < kPluginPictureWidth; ++x) reds.push_back(compositeRed(root, x, y));
+        for (int32_t x = 0; x < kPluginPictureWidth; ++x) reds.push_back(pictureRed(root, x, y));
     return reds;
 }
 
@@ -202,7 +202,7 @@ TEST_F(PluginEscapeProgramTest, EscEndsAPluginThatStopsAnsweringAndTheDocumentSt
         RunnerWatchdog watchdog(std::chrono::seconds(20));
         ASSERT_TRUE(runEntry(kProbeEntry));
     }
-    EXPECT_EQ(compositeRed(root, 10, 5), 0xFFFF - 60 * 257);
+    EXPECT_EQ(pictureRed(root, 10, 5), 0xFFFF - 60 * 257);
     EXPECT_EQ(doc->state.undo.undoCount(), 1);
 }
 

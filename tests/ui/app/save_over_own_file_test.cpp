@@ -28,10 +28,10 @@ namespace fs = std::filesystem;
 using appuitest::QuestionAnswerer;
 
 constexpr uint32_t kSelectionToNewLayer = 33516;
-constexpr int32_t kRecordedSave = 103;
+constexpr int32_t kRecordedSaveStep = 103;
 
 // What a shell command prints; empty when it fails.
-std::string output(const std::string& command) {
+std::string commandOutput(const std::string& command) {
     std::string text;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         std::array<char, 256> chunk{};
@@ -42,24 +42,24 @@ std::string output(const std::string& command) {
     return text;
 }
 
-bool haveMagick() {
+bool haveImageMagick() {
     return std::system("/usr/bin/convert -version > /dev/null 2>&1") == 0;
 }
 
-std::string quoted(const fs::path& path) {
+std::string shellQuoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
 // Bits per sample of the file, as ImageMagick reads it.
 std::string depthOf(const fs::path& path) {
-    return output("/usr/bin/identify -format '%z' " + quoted(path) + " 2>/dev/null");
+    return commandOutput("/usr/bin/identify -format '%z' " + shellQuoted(path) + " 2>/dev/null");
 }
 
 class SaveOverOwnFile : public appuitest::PrivateFoldersTest {
   protected:
     void SetUp() override {
         PrivateFoldersTest::SetUp();
-        if (!haveMagick()) GTEST_SKIP() << "ImageMagick is not installed";
+        if (!haveImageMagick()) GTEST_SKIP() << "ImageMagick is not installed";
     }
     void TearDown() override {
         CDocument::setSaveAsPrompt(nullptr);
@@ -73,7 +73,8 @@ class SaveOverOwnFile : public appuitest::PrivateFoldersTest {
     // A file made by ImageMagick: `convert <arguments> <file>`.
     fs::path made(const std::string& name, const std::string& arguments) {
         const fs::path path = files() / name;
-        EXPECT_EQ(std::system(("/usr/bin/convert " + arguments + " " + quoted(path)).c_str()), 0);
+        EXPECT_EQ(std::system(("/usr/bin/convert " + arguments + " " + shellQuoted(path)).c_str()),
+                  0);
         return path;
     }
     // A 32 x 16 GIF of 64 colours in steps of 4, two to a cell of the writers' 15-bit colour
@@ -90,7 +91,7 @@ class SaveOverOwnFile : public appuitest::PrivateFoldersTest {
                 f.put(char(4 * c)).put(char(252 - 4 * c)).put(char(96 + (c % 8) * 4));
             }
         }
-        return made(name, quoted(pam));
+        return made(name, shellQuoted(pam));
     }
 
     CZudDoc* start(const fs::path& document) {
@@ -134,7 +135,7 @@ TEST_F(SaveOverOwnFile, AnUnchangedDocumentLeavesItsFileAsItIs) {
             app->m_pMainWnd->OnCmdMsg(kFileSave, nullptr);
             // A recorded save played on it.
             std::vector<uint8_t> none;
-            EXPECT_EQ(doc->runMacroCommand(kRecordedSave, false, false, none), 1);
+            EXPECT_EQ(doc->runMacroCommand(kRecordedSaveStep, false, false, none), 1);
             EXPECT_TRUE(answer.texts.empty());
         }
         EXPECT_EQ(appuitest::readFile(file), before);
@@ -226,7 +227,7 @@ TEST_F(SaveOverOwnFile, ASaveThatKeepsLessAsksFirst) {
         {
             QuestionAnswerer answer(QMessageBox::Cancel);
             std::vector<uint8_t> none;
-            EXPECT_EQ(doc->runMacroCommand(kRecordedSave, true, false, none), 1);
+            EXPECT_EQ(doc->runMacroCommand(kRecordedSaveStep, true, false, none), 1);
             EXPECT_TRUE(answer.texts.empty());
         }
         EXPECT_NE(appuitest::readFile(file), saved);
@@ -239,9 +240,10 @@ TEST_F(SaveOverOwnFile, AGifOfPaletteColoursKeepsEveryPixelAfterAnEdit) {
     const fs::path file = paletteGif("palette.gif");
     const fs::path expected = files() / "flopped.png";
     ASSERT_EQ(
-        std::system(("/usr/bin/convert " + quoted(file) + " -flop " + quoted(expected)).c_str()),
+        std::system(
+            ("/usr/bin/convert " + shellQuoted(file) + " -flop " + shellQuoted(expected)).c_str()),
         0);
-    ASSERT_EQ(output("/usr/bin/identify -format '%k' " + quoted(file)), "64");
+    ASSERT_EQ(commandOutput("/usr/bin/identify -format '%k' " + shellQuoted(file)), "64");
     CZudDoc* doc = start(file);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(app->m_pMainWnd->routeCommand(kFlipLeftRight));
@@ -251,8 +253,8 @@ TEST_F(SaveOverOwnFile, AGifOfPaletteColoursKeepsEveryPixelAfterAnEdit) {
         EXPECT_TRUE(answer.texts.empty()) << "an 8-bit picture of one layer keeps everything";
     }
     // Pixels of another colour than ImageMagick's own flop of the file.
-    const std::string differing = output("/usr/bin/compare -metric AE " + quoted(file) + " " +
-                                         quoted(expected) + " null: 2>&1; true");
+    const std::string differing = commandOutput("/usr/bin/compare -metric AE " + shellQuoted(file) +
+                                                " " + shellQuoted(expected) + " null: 2>&1; true");
     EXPECT_EQ(differing, "0");
 }
 

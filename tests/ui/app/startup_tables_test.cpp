@@ -98,7 +98,7 @@ const InkAndScreen kPixels[] = {
 constexpr int kTableWidth = 3, kTableHeight = 2;
 
 // The top-left corner of the view's black frame round the picture.
-QPoint frameCorner(const QImage& grab) {
+QPoint tableFrameCorner(const QImage& grab) {
     for (int y = 0; y + 1 < grab.height(); ++y)
         for (int x = 0; x + 1 < grab.width(); ++x)
             if (grab.pixel(x, y) == qRgb(0, 0, 0) && grab.pixel(x + 1, y) == qRgb(0, 0, 0) &&
@@ -205,7 +205,7 @@ TEST_P(StartupWithEnv, ACmykFileOpenedAtStartUpIsDrawnThroughTheTables) {
     for (int i = 0; i < 1000 && view->drawProgressive(1000, false) > 0; ++i) {
     }
     const QImage grab = view->grab().toImage().convertToFormat(QImage::Format_RGB888);
-    const QPoint inside = frameCorner(grab) + QPoint(1, 1);
+    const QPoint inside = tableFrameCorner(grab) + QPoint(1, 1);
     ASSERT_NE(inside, QPoint(0, 0)) << "the picture's frame is drawn";
     for (int i = 0; i < kTableWidth * kTableHeight; ++i) {
         const QPoint at = inside + QPoint(i % kTableWidth, i / kTableWidth);

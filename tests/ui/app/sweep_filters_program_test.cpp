@@ -64,7 +64,6 @@ namespace {
 using appuitest::pumpUntil;
 
 constexpr uint32_t kRepeat = 33401;
-constexpr int32_t kToolSelectRect = 2587;
 constexpr int kFilteredWidth = 72, kFilteredHeight = 56;
 constexpr uint32_t kWorkerStart = 1125, kWorkerEnd = 1126;
 const char* const kFilterMenu = "ﾌｨﾙﾀ(&L)";

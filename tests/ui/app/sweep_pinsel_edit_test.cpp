@@ -14,7 +14,7 @@ namespace {
 using namespace sweeppinsel;
 using SweepPinselEditTest = SweepPinselTest;
 
-struct EditCase {
+struct PinselEditCase {
     const char* name;
     uint32_t command;
     // what comes before the command, after the selection (a float made, a copy taken): part of
@@ -28,7 +28,7 @@ struct EditCase {
 // Every command that changes a document from the Edit, Select and Arrange menus over a
 // selection, with Undo and Redo. Each starts the program afresh.
 TEST_F(SweepPinselEditTest, EachCommandIsOneStepThatMarksTheDocumentAndUndoesExactly) {
-    const EditCase cases[] = {
+    const PinselEditCase cases[] = {
         {"cut", 57635, {}},
         {"clear", 57632, {}},
         {"paste", 57637, {kCopy}},
@@ -55,7 +55,7 @@ TEST_F(SweepPinselEditTest, EachCommandIsOneStepThatMarksTheDocumentAndUndoesExa
         {"turn a float", 33304, {33508}},
         {"clear a float", 57632, {33508}},
     };
-    for (const EditCase& c : cases) {
+    for (const PinselEditCase& c : cases) {
         SCOPED_TRACE(c.name);
         CZudDoc* doc = start();
         ASSERT_NE(doc, nullptr);

@@ -34,7 +34,6 @@ namespace sweeppinsel {
 
 using appuitest::pumpUntil;
 
-constexpr int32_t kToolSelectRect = 2587;
 constexpr int kPinselWidth = 96, kPinselHeight = 64;
 
 // Presses the default button of every dialog the program opens while it lives, after typing

@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int32_t kToolCustomBrush = 2620, kToolSelectRect = 2587;
+constexpr int32_t kToolCustomBrush = 2620;
 constexpr int kBrushedWidth = 128, kBrushedHeight = 96;
 
 // The picture: white, with two black marks in the right-hand column to register as brushes:

@@ -32,13 +32,12 @@ namespace {
 using appuitest::pumpUntil;
 
 constexpr uint32_t kTile = 33439;
-constexpr int32_t kToolSelectRect = 2587;
 constexpr int kTiledWidth = 112, kTiledHeight = 96;
 
 // Presses the default button of every parameter dialog the program opens while it lives.
-class DialogConfirmer {
+class TileDialogConfirmer {
   public:
-    DialogConfirmer() {
+    TileDialogConfirmer() {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -105,7 +104,7 @@ class WholeLayerFilterProgramTest : public appuitest::ProgramTest {
     // Tile from the Filter menu with its dialog confirmed; the picture afterwards.
     QImage tile(const char* name) {
         EXPECT_TRUE(app->m_pMainWnd->queryCommand(kTile).enabled());
-        DialogConfirmer confirm;
+        TileDialogConfirmer confirm;
         EXPECT_TRUE(app->m_pMainWnd->routeCommand(kTile));
         EXPECT_TRUE(pumpUntil([this] { return doc->busy == 0; }, 20000));
         EXPECT_EQ(confirm.confirmed, 1) << "the tile dialog, confirmed once";

@@ -46,7 +46,7 @@ constexpr uint32_t kInvert = 33504, kColourRange = 33505;
 constexpr uint32_t kToNewLayer = 33516;
 constexpr int32_t kDialogTemplates[] = {166, 167, 164, 153, 154, 155, 620, 168, 657};
 
-std::vector<std::string>& stopMessages() {
+std::vector<std::string>& editStopMessages() {
     static std::vector<std::string> messages;
     return messages;
 }
@@ -91,7 +91,7 @@ class EditCommandsTest : public appuitest::PrivateFoldersTest {
   protected:
     void SetUp() override {
         PrivateFoldersTest::SetUp();
-        stopMessages().clear();
+        editStopMessages().clear();
         recordedSteps().clear();
     }
     void TearDown() override {
@@ -126,7 +126,7 @@ class EditCommandsTest : public appuitest::PrivateFoldersTest {
         app->setArguments(line);
         if (!app->InitInstance()) return nullptr;
         docHost().showStop = [](const std::string& text, const std::string&) {
-            stopMessages().push_back(text);
+            editStopMessages().push_back(text);
         };
         doc = dynamic_cast<CZudDoc*>(app->m_pMainWnd->GetActiveDocument());
         return doc;
@@ -334,9 +334,9 @@ TEST_F(EditCommandsTest, RecordedStepsOutsideTheirDialogsRangeAreRefusedAndRunNo
         {604, {}, "no worker"},
     };
     for (const Case& c : cases) {
-        stopMessages().clear();
+        editStopMessages().clear();
         EXPECT_EQ(play(c.code, c.block), kCommandNotApplicable) << c.why;
-        EXPECT_EQ(stopMessages(), std::vector<std::string>{kCannotContinueMessage}) << c.why;
+        EXPECT_EQ(editStopMessages(), std::vector<std::string>{kCannotContinueMessage}) << c.why;
     }
     EXPECT_EQ(steps(), stepsBefore);
     EXPECT_EQ(pixels(), before);
@@ -351,14 +351,14 @@ TEST_F(EditCommandsTest, ViewStepsOfUnknownCodesEndSilently) {
     const int stepsBefore = steps();
     for (int32_t code : {0, 1, 299, 399, 699, 9999, -5}) {
         ASSERT_EQ(viewCommandRowOfCode(code), nullptr) << code;
-        stopMessages().clear();
+        editStopMessages().clear();
         EXPECT_EQ(dispatchMacroStep(kMacroView, code, false, false, {}), kCommandNotApplicable)
             << code;
-        EXPECT_TRUE(stopMessages().empty()) << code;
+        EXPECT_TRUE(editStopMessages().empty()) << code;
     }
-    stopMessages().clear();
+    editStopMessages().clear();
     EXPECT_EQ(dispatchMacroStep(kMacroView, 405, false, false, {}), kCommandNotApplicable);
-    EXPECT_EQ(stopMessages(), std::vector<std::string>{kCannotContinueMessage});
+    EXPECT_EQ(editStopMessages(), std::vector<std::string>{kCannotContinueMessage});
     EXPECT_EQ(steps(), stepsBefore);
     EXPECT_EQ(pixels(), before);
 }
