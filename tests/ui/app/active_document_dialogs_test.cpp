@@ -29,6 +29,7 @@
 #include "recorder/macro_command_table.h"
 #include "tests/ui/app/app_ui_test_support.h"
 #include "tests/ui/app/dialog_show_watch.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/books/book_pages_wiring.h"
@@ -48,7 +49,7 @@ namespace {
 
 using appuitest::pumpUntil;
 
-constexpr uint32_t kSelectAll = 33501, kFloatSelection = 33508;
+constexpr uint32_t kFloatSelection = 33508;
 const char* const kDialogMenus[] = {"編集(&E)", "ｱﾚﾝｼﾞ(&A)", "選択範囲(&S)", "ﾌｨﾙﾀ(&L)"};
 
 // A dialog command as the menu bar holds it: the menus down to its item.

@@ -35,6 +35,7 @@
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/question_answerer.h"
 #include "ui/app/dde_client.h"
@@ -52,7 +53,6 @@ namespace busy_document_program_test {
 using appuitest::pumpUntil;
 
 constexpr uint32_t kHeldFilter = 33439;  // the Filter menu's タイル, run by the held filter here
-constexpr uint32_t kFileClose = 57602, kCloseAll = 33801, kUndo = 57643, kNewWindow = 57648;
 
 // The run's gate: the filter goes on step by step until the test opens it (or the run is
 // stopped); counts of what is alive tell whether a run ended and let go of its command.

@@ -14,18 +14,16 @@
 #include "engine/storage/resample/create_resized.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/doc_template.h"
-#include "ui/app/zud_doc_template.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
+#include "ui/app/zud_doc_template.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/view/zud_view.h"
 
 namespace {
 
 using appuitest::pumpUntil;
-
-constexpr uint32_t kCopy = 57634;
-constexpr int32_t kToolSelectRect = 2587;
 
 class CopyAndDropProgramTest : public appuitest::ProgramTest {
   protected:

@@ -34,11 +34,6 @@ const char* const kEnvFiles[] = {"ColorSample.dat", "ToneSample.dat", "PenBrush.
                                  "CustomTool.dat",  "DialogPos.dat",  "Imgcore.dat",
                                  "BatchFile.dat",   "Recorder.dat"};
 
-std::string bytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 QMessageBox* shownNotice() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* box = qobject_cast<QMessageBox*>(w);
@@ -78,7 +73,7 @@ TEST_F(DamagedEnvFiles, AreKeptAsideNamedOnceAndNeverWrittenOver) {
     const std::string text = notice->text().toStdString();
     for (const char* name : kEnvFiles) {
         const fs::path aside = env() / (std::string(name) + ".damaged");
-        EXPECT_EQ(bytesOf(aside), kDamaged) << name << " kept aside";
+        EXPECT_EQ(appuitest::readFile(aside), kDamaged) << name << " kept aside";
         EXPECT_NE(text.find((env() / name).string()), std::string::npos) << name << " named";
         EXPECT_NE(text.find(aside.string()), std::string::npos) << name << ": where it was kept";
     }
@@ -91,8 +86,8 @@ TEST_F(DamagedEnvFiles, AreKeptAsideNamedOnceAndNeverWrittenOver) {
     app->ExitInstance();
     app.reset();
     for (const char* name : kEnvFiles) {
-        EXPECT_EQ(bytesOf(env() / (std::string(name) + ".damaged")), kDamaged) << name;
-        EXPECT_NE(bytesOf(env() / name), kDamaged) << name << " written over at exit";
+        EXPECT_EQ(appuitest::readFile(env() / (std::string(name) + ".damaged")), kDamaged) << name;
+        EXPECT_NE(appuitest::readFile(env() / name), kDamaged) << name << " written over at exit";
     }
 
     // The next start reads the files the close wrote, with no word.
@@ -126,7 +121,7 @@ TEST_F(DamagedEnvFiles, ThatCannotBeMovedAsideAreLeftAsTheyAre) {
     notice->close();
     app->ExitInstance();
     app.reset();
-    for (const char* name : files) EXPECT_EQ(bytesOf(env() / name), kDamaged) << name;
+    for (const char* name : files) EXPECT_EQ(appuitest::readFile(env() / name), kDamaged) << name;
 }
 
 // The window manager focuses the main window after the message over it is up (openbox does at

@@ -37,6 +37,7 @@
 #include "filters/filter_makers.h"
 #include "filters/filter_table.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/view_mouse.h"
 #include "tests/ui/view/view_panel_tools.h"
@@ -50,8 +51,7 @@ namespace dialogs_remember_program_test {
 
 using appuitest::pumpUntil;
 
-constexpr int kWidth = 72, kHeight = 56;
-constexpr uint32_t kSelectAll = 33501, kToFloat = 33508, kDeselect = 33502;
+constexpr int kRememberedWidth = 72, kRememberedHeight = 56;
 
 // Values of a dialog's controls by control id: edits' texts, lists' rows, checked buttons.
 using Values = std::map<QString, QString>;
@@ -405,10 +405,10 @@ class DialogsRemember : public appuitest::ProgramTest {
         registerFilterDialogMakers();
         for (const FilterDialogCommandRow& row : filterDialogCommands()) row.registerMaker();
         installViewFilterSeams();
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        QImage image(kRememberedWidth, kRememberedHeight, QImage::Format_RGB32);
         std::mt19937 rng(5);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kRememberedHeight; ++y)
+            for (int x = 0; x < kRememberedWidth; ++x)
                 image.setPixel(x, y, qRgb(int(rng() % 256), int(rng() % 256), int(rng() % 256)));
         picture = files() / "picture.png";
         ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));

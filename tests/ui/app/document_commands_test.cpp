@@ -19,12 +19,13 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
 
 namespace {
 
-constexpr uint32_t kFileSave = 57603, kFileSaveAs = 57604, kRecentFirst = 57616;
+constexpr uint32_t kRecentFirst = 57616;
 constexpr uint32_t kGaussianBlur = 33413, kScroll = 33455, kToneCurve = 33406;
 
 std::vector<std::string>& stopMessages() {

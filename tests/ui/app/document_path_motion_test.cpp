@@ -21,6 +21,7 @@
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "tests/engine/stroke/path_fixture.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/books/book_pages_wiring.h"
@@ -34,8 +35,6 @@ namespace document_path_motion_test {
 
 namespace fs = std::filesystem;
 using namespace path_test;
-
-constexpr uint32_t kFileSave = 57603, kEditUndo = 57643;
 
 class DocumentPathMotion : public appuitest::ProgramTest {
   protected:

@@ -15,6 +15,7 @@
 #include "engine/tree/render/render_tile.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/view/view_panel_tools.h"
 #include "tools/params/data_color_para_base.h"
@@ -27,10 +28,9 @@ namespace {
 
 using appuitest::pumpUntil;
 
-constexpr uint32_t kCopy = 57634, kPaste = 57637, kUndo = 57643, kSimilarColour = 33507,
-                   kGrowSelection = 33506;
-constexpr int32_t kToolSelectRect = 2587, kToolFillRect = 2597;
-constexpr int kWidth = 96, kHeight = 64;
+constexpr uint32_t kSimilarColour = 33507, kGrowSelection = 33506;
+constexpr int32_t kToolFillRect = 2597;
+constexpr int kEditedWidth = 96, kEditedHeight = 64;
 
 // The composite's red sample (16 bits) at a document pixel, and its coverage.
 struct Shown {
@@ -43,7 +43,7 @@ Shown shownAt(JQ::FBitmap& root, int32_t x, int32_t y) {
     return {colour.r.getPix(x & 63, y & 63), coverage.getPix(x & 63, y & 63)};
 }
 
-uint16_t compositeRed(JQ::FBitmap& root, int32_t x, int32_t y) {
+uint16_t editedRed(JQ::FBitmap& root, int32_t x, int32_t y) {
     return shownAt(root, x, y).red;
 }
 
@@ -64,8 +64,8 @@ bool selectedAt(JQ::FBitmapRoot& root, int32_t x, int32_t y) {
 
 int32_t selectedCount(JQ::FBitmapRoot& root) {
     int32_t n = 0;
-    for (int32_t y = 0; y < kHeight; ++y)
-        for (int32_t x = 0; x < kWidth; ++x) n += selectedAt(root, x, y);
+    for (int32_t y = 0; y < kEditedHeight; ++y)
+        for (int32_t x = 0; x < kEditedWidth; ++x) n += selectedAt(root, x, y);
     return n;
 }
 
@@ -80,7 +80,7 @@ class EditActionsProgramTest : public appuitest::ProgramTest {
     // its view active.
     template <typename Paint>
     CZudDoc* startOn(Paint paint) {
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        QImage image(kEditedWidth, kEditedHeight, QImage::Format_RGB32);
         image.fill(qRgb(255, 255, 255));
         paint(image);
         const std::filesystem::path path = files() / "picture.png";
@@ -236,11 +236,11 @@ TEST_F(EditActionsProgramTest, AGradientShapeIsFilledAlongTheDrag) {
         SCOPED_TRACE(c.top);
         drag(10, c.top, 85, c.top + 20);
         drag(c.fromX, c.top + 10, c.toX, c.top + 10);
-        const uint16_t left = compositeRed(root, 15, c.top + 10);
-        const uint16_t right = compositeRed(root, 80, c.top + 10);
+        const uint16_t left = editedRed(root, 15, c.top + 10);
+        const uint16_t right = editedRed(root, 80, c.top + 10);
         EXPECT_NE(left, right) << "the shape is filled with a ramp";
         EXPECT_EQ(left < right, c.leftDarker);
-        EXPECT_EQ(compositeRed(root, 90, c.top + 10), 0xFFFF) << "nothing outside the shape";
+        EXPECT_EQ(editedRed(root, 90, c.top + 10), 0xFFFF) << "nothing outside the shape";
     }
     colour.block().kind = JQ::colorKindSolid;
     colour.rebuildSource();

@@ -2,6 +2,7 @@
 // new layer, then everything made a pierced float (one float per layer, each cut to
 // what its layer holds), then the right handle dragged. One factor sizes and places both
 // floats.
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/sweep_pinsel_support.h"
 
 namespace {
@@ -9,8 +10,7 @@ namespace {
 using namespace sweeppinsel;
 using FloatGroupScaleProgramTest = SweepPinselTest;
 
-constexpr uint32_t kSelectAll = 33501, kPasteNewLayer = 33102, kPiercedFloat = 33509,
-                   kResize = 33308;
+constexpr uint32_t kPiercedFloat = 33509, kResize = 33308;
 
 TEST_F(FloatGroupScaleProgramTest, ScalingTwoFloatsKeepsTheirArrangement) {
     CZudDoc* doc = start();
@@ -29,7 +29,7 @@ TEST_F(FloatGroupScaleProgramTest, ScalingTwoFloatsKeepsTheirArrangement) {
     // The layer's float covers the whole picture (0..95); the square's lies inside it.
     JQ::FBitmap* whole = nullptr;
     JQ::FBitmap* square = nullptr;
-    for (JQ::FBitmap* f : root.editList) (f->width == kWidth ? whole : square) = f;
+    for (JQ::FBitmap* f : root.editList) (f->width == kPinselWidth ? whole : square) = f;
     ASSERT_NE(whole, nullptr);
     ASSERT_NE(square, nullptr);
     ASSERT_EQ(square->width, 10);
@@ -40,7 +40,7 @@ TEST_F(FloatGroupScaleProgramTest, ScalingTwoFloatsKeepsTheirArrangement) {
 
     ASSERT_TRUE(route(kResize));
     // The right bottom handle from x 95 to 95 + 53: the group 149 wide, sx = 1.55.
-    drag(kWidth - 1, kHeight - 1, kWidth - 1 + 53, kHeight - 1);
+    drag(kPinselWidth - 1, kPinselHeight - 1, kPinselWidth - 1 + 53, kPinselHeight - 1);
     ASSERT_NE(view->getPinsel().activeAid(), nullptr) << "the handle's drag leaves it pending";
     mouse(QEvent::MouseButtonPress, 40, 30);
     mouse(QEvent::MouseButtonRelease, 40, 30);

@@ -18,6 +18,7 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "ui/app/zud_app.h"
 #include "ui/books/book_pages_wiring.h"
 #include "ui/frame/zud_main_frame.h"
@@ -29,8 +30,7 @@ namespace idle_work_program_test {
 namespace fs = std::filesystem;
 using appuitest::pumpUntil;
 
-constexpr uint32_t kTrimMargins = 33112, kFlipLeftRight = 33116, kSelectAll = 33501,
-                   kPasteIntoNewLayer = 33102, kFileSave = 57603;
+constexpr uint32_t kPasteIntoNewLayer = 33102;
 
 class IdleWork : public appuitest::PrivateFoldersTest {
   public:

@@ -27,6 +27,8 @@
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/file_dialog_list.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
@@ -35,8 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kFileOpen = 57601, kFileSaveAs = 57604, kFileSaveCopyAs = 57611,
-                   kSaveSelection = 33005, kSelectAll = 33501;
+constexpr uint32_t kFileSaveCopyAs = 57611, kSaveSelection = 33005;
 
 // One message box as the user saw it.
 struct ShownBox {
@@ -79,19 +80,9 @@ void writePicture(const fs::path& path, QSize size, QColor colour) {
     ASSERT_TRUE(picture.save(QString::fromStdString(path.string()), "PNG"));
 }
 
-std::string fileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The library's file dialog that a command opens, with its embedded file list.
-QFileDialog* fileListOf(JQFileDialog& d) {
-    auto* window = static_cast<QWidget*>(d.dialogWindow());
-    return window ? window->findChild<QFileDialog*>() : nullptr;
-}
-
 void cancelIfOpen(JQFileDialog& d) {
-    if (QFileDialog* list = fileListOf(d); list && list->isVisible()) d.clickCancel();
+    if (QFileDialog* list = appuitest::fileListOf(d); list && list->isVisible()) d.clickCancel();
 }
 
 class LibraryMessages : public appuitest::ProgramTest {
@@ -184,7 +175,7 @@ TEST_F(LibraryMessages, SavingOntoAnExistingFileAsksAndNoKeepsIt) {
         SCOPED_TRACE("command " + std::to_string(c.command) +
                      (c.answer == QMessageBox::Yes ? " answered はい" : " answered いいえ"));
         writePicture(blue, {8, 8}, Qt::blue);
-        const std::string before = fileBytes(blue);
+        const std::string before = appuitest::readFile(blue);
         BoxAnswerer answerer(c.answer);
         bool stayedOpen = false;
         runFileCommand(c.command, [&](JQFileDialog& d) {
@@ -193,7 +184,7 @@ TEST_F(LibraryMessages, SavingOntoAnExistingFileAsksAndNoKeepsIt) {
             JQFileDialog::settle();
             d.clickOk();
             JQFileDialog::settle();
-            QFileDialog* list = fileListOf(d);
+            QFileDialog* list = appuitest::fileListOf(d);
             stayedOpen = list && list->isVisible();
         });
         ASSERT_EQ(answerer.boxes.size(), 1u);
@@ -203,7 +194,7 @@ TEST_F(LibraryMessages, SavingOntoAnExistingFileAsksAndNoKeepsIt) {
         EXPECT_EQ(box.defaultButton, "いいえ");
         if (c.answer == QMessageBox::No) {
             EXPECT_TRUE(stayedOpen) << "the dialog stays for another name";
-            EXPECT_EQ(fileBytes(blue), before) << "the old file is kept byte for byte";
+            EXPECT_EQ(appuitest::readFile(blue), before) << "the old file is kept byte for byte";
         } else {
             const QImage saved(QString::fromStdString(blue.string()));
             ASSERT_EQ(saved.size(), QSize(24, 16)) << "the document replaced the file";
@@ -235,12 +226,13 @@ TEST_F(LibraryMessages, TheFileDialogsChecksShowTheirMessages) {
         bool stayedOpen = false;
         runFileCommand(kFileSaveAs, [&](JQFileDialog& d) {
             d.chooseFolder(files().string());
-            if (c.allFilesType) d.chooseType(int(fileListOf(d)->nameFilters().size()) - 1);
+            if (c.allFilesType)
+                d.chooseType(int(appuitest::fileListOf(d)->nameFilters().size()) - 1);
             d.typeName(c.name);
             JQFileDialog::settle();
             d.clickOk();
             JQFileDialog::settle();
-            QFileDialog* list = fileListOf(d);
+            QFileDialog* list = appuitest::fileListOf(d);
             stayedOpen = list && list->isVisible();
         });
         EXPECT_TRUE(stayedOpen);
@@ -276,7 +268,7 @@ TEST_F(LibraryMessages, AFoldersNameAndReturnEnterTheFolder) {
             d.typeName("inner");
             QTest::keyClick(field, Qt::Key_Return);
             JQFileDialog::settle();
-            QFileDialog* list = fileListOf(d);
+            QFileDialog* list = appuitest::fileListOf(d);
             stayedOpen = list && list->isVisible();
             if (!stayedOpen) return;
             entered = list->directory().absolutePath().toStdString();
@@ -324,7 +316,7 @@ TEST_F(LibraryMessages, ReturnAfterChoosingATypePressesSave) {
         JQFileDialog::settle();
         QTest::keyClick(types, Qt::Key_Return);
         JQFileDialog::settle();
-        QFileDialog* list = fileListOf(d);
+        QFileDialog* list = appuitest::fileListOf(d);
         closed = !list || !list->isVisible();
     });
     EXPECT_TRUE(closed) << "Return in the type list pressed 保存";

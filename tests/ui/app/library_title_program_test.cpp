@@ -17,11 +17,6 @@ namespace {
 
 constexpr char kTitle[] = "Corvane Lumicraft Ver1.0";
 
-std::string fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The text of the first JPEG comment segment (FF FE, big-endian length with itself), or "".
 std::string jpegComment(const std::string& jpeg) {
     for (size_t at = 2; at + 4 <= jpeg.size();) {
@@ -51,12 +46,12 @@ TEST_F(LibraryTitleProgramTest, SavedFilesNameTheProgramByItsFullTitle) {
     const std::filesystem::path eps = files() / "out.eps", jpeg = files() / "out.jpg";
     doc->saveTo(eps);
     doc->saveTo(jpeg);
-    const std::string epsText = fileBytes(eps);
+    const std::string epsText = appuitest::readFile(eps);
     ASSERT_FALSE(epsText.empty());
     // The EPS lines end with CR LF.
     EXPECT_NE(epsText.find(std::string("%%Creator: ") + kTitle + "\r\n"), std::string::npos)
         << epsText.substr(0, 200);
-    EXPECT_EQ(jpegComment(fileBytes(jpeg)), kTitle);
+    EXPECT_EQ(jpegComment(appuitest::readFile(jpeg)), kTitle);
 }
 
 }  // namespace

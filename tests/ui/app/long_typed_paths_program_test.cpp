@@ -24,6 +24,8 @@
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/file_dialog_list.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/question_answerer.h"
 #include "ui/app/zud_app.h"
@@ -32,7 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kFileOpen = 57601, kFileSaveAs = 57604;
 constexpr const char* kTooLong = "ファイル名が長すぎます。";
 
 // A folder made one level at a time below `base`, whose path has exactly `length` bytes; its
@@ -93,11 +94,6 @@ std::vector<std::string> namesIn(int folder) {
     return names;
 }
 
-QFileDialog* fileListOf(JQFileDialog& d) {
-    auto* window = static_cast<QWidget*>(d.dialogWindow());
-    return window ? window->findChild<QFileDialog*>() : nullptr;
-}
-
 class LongTypedPaths : public appuitest::ProgramTest {
   protected:
     void TearDown() override {
@@ -136,7 +132,7 @@ class LongTypedPaths : public appuitest::ProgramTest {
             JQFileDialog::settle();
             d.clickOk();
             JQFileDialog::settle();
-            QFileDialog* list = fileListOf(d);
+            QFileDialog* list = appuitest::fileListOf(d);
             stayed = list && list->isVisible();
             if (stayed) d.clickCancel();
         });

@@ -28,6 +28,7 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/question_answerer.h"
 #include "tests/ui/app/view_mouse.h"
 #include "tests/ui/view/view_panel_tools.h"
@@ -48,20 +49,18 @@ using appuitest::pumpUntil;
 using appuitest::QuestionAnswerer;
 using pathbook::PathCommand;
 
-constexpr uint32_t kFileSave = 57603, kUndo = 57643, kRedo = 57644, kFlipLeftRight = 33116,
-                   kTrimMargins = 33112, kSelectAll = 33501, kCopy = 57634, kPaste = 57637,
-                   kNewBackgroundLayer = 34101;
+constexpr uint32_t kNewBackgroundLayer = 34101;
 
 constexpr int32_t kRecordedTrimMargins = 218;
-constexpr int kWidth = 40, kHeight = 30;
+constexpr int kModifiedWidth = 40, kModifiedHeight = 30;
 const QRgb kRed = qRgb(255, 0, 0), kBlue = qRgb(0, 0, 255), kGreen = qRgb(0, 255, 0);
 
 // Red with a blue right half and a green column at x = 5: every edit below shows in it.
 QImage originalPicture() {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            image.setPixel(x, y, x == 5 ? kGreen : x >= kWidth / 2 ? kBlue : kRed);
+    QImage image(kModifiedWidth, kModifiedHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kModifiedHeight; ++y)
+        for (int x = 0; x < kModifiedWidth; ++x)
+            image.setPixel(x, y, x == 5 ? kGreen : x >= kModifiedWidth / 2 ? kBlue : kRed);
     return image;
 }
 
@@ -71,17 +70,12 @@ QImage readPicture(const fs::path& path) {
 
 // The pixels of two pictures that differ (all of them when the sizes differ).
 int differing(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return kWidth * kHeight;
+    if (a.size() != b.size()) return kModifiedWidth * kModifiedHeight;
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF)) ++n;
     return n;
-}
-
-std::string bytesOf(const fs::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 // The number of paths a .zjx holds, read into a tree of a document that is never shown.
@@ -249,7 +243,7 @@ TEST_F(PictureChange, EveryKindOfChangeIsSavedAndUndoneToTheFile) {
         {"layer book: 新規背景ﾚｲﾔ",
          [](ModifiedState&) { ASSERT_EQ(layerBook().runCommand(kNewBackgroundLayer), 1); },
          [](const QImage& saved) {
-             QImage white(kWidth, kHeight, QImage::Format_RGB32);
+             QImage white(kModifiedWidth, kModifiedHeight, QImage::Format_RGB32);
              white.fill(Qt::white);
              return differing(saved, white) == 0;
          }},
@@ -269,8 +263,8 @@ TEST_F(PictureChange, EveryKindOfChangeIsSavedAndUndoneToTheFile) {
          },
          [](const QImage& saved) {
              return saved.pixel(7, 10) == kGreen && saved.pixel(5, 10) == kRed &&
-                    saved.pixel(kWidth / 2 + 2, 10) == kBlue &&
-                    saved.pixel(kWidth / 2 + 1, 10) == kRed;
+                    saved.pixel(kModifiedWidth / 2 + 2, 10) == kBlue &&
+                    saved.pixel(kModifiedWidth / 2 + 1, 10) == kRed;
          },
          true,
          [](ModifiedState& t) {
@@ -362,24 +356,24 @@ TEST_F(ModifiedState, TrimmingAPictureWithoutMarginsChangesNothing) {
     ASSERT_TRUE(originalPicture().save(QString::fromStdString(file.string()), "JPG", 90));
     const fs::file_time_type old = fs::last_write_time(file) - std::chrono::hours(48);
     fs::last_write_time(file, old);
-    const std::string before = bytesOf(file);
+    const std::string before = appuitest::readFile(file);
     ASSERT_NE(start(file), nullptr);
     EXPECT_FALSE(main->queryCommand(kTrimMargins).enabled()) << "no margin to trim: greyed";
     // Reached without the menu, and as a recorded step: the picture stays as it is.
     main->OnCmdMsg(kTrimMargins, nullptr);
     std::vector<uint8_t> none;
     EXPECT_EQ(doc->runMacroCommand(kRecordedTrimMargins, false, false, none), 1);
-    EXPECT_EQ(doc->state.getWidth(), kWidth);
+    EXPECT_EQ(doc->state.getWidth(), kModifiedWidth);
     EXPECT_EQ(doc->state.undo.undoCount(), 0);
     expectModified(false, "trimmed");
     main->OnCmdMsg(kFileSave, nullptr);
-    EXPECT_EQ(bytesOf(file), before);
+    EXPECT_EQ(appuitest::readFile(file), before);
     EXPECT_EQ(fs::last_write_time(file), old);
 }
 
 // With a white margin the command is offered, trims, and undoing it unmarks the document.
 TEST_F(ModifiedState, TrimmingAMarginIsAStepToUndo) {
-    QImage framed(kWidth, kHeight, QImage::Format_RGB32);
+    QImage framed(kModifiedWidth, kModifiedHeight, QImage::Format_RGB32);
     framed.fill(Qt::white);
     for (int y = 10; y < 20; ++y)
         for (int x = 4; x < 30; ++x) framed.setPixel(x, y, kBlue);
@@ -393,7 +387,7 @@ TEST_F(ModifiedState, TrimmingAMarginIsAStepToUndo) {
     expectModified(true, "trimmed");
     EXPECT_FALSE(main->queryCommand(kTrimMargins).enabled()) << "nothing more to trim";
     ASSERT_TRUE(main->routeCommand(kUndo));
-    EXPECT_EQ(doc->state.getWidth(), kWidth);
+    EXPECT_EQ(doc->state.getWidth(), kModifiedWidth);
     expectModified(false, "undone");
     EXPECT_TRUE(main->queryCommand(kTrimMargins).enabled());
 }

@@ -10,6 +10,7 @@
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/frame/zud_main_frame.h"
@@ -18,8 +19,6 @@
 namespace {
 
 using appuitest::pumpUntil;
-
-constexpr uint32_t kSelectAll = 33501, kCopy = 57634;
 
 class PasteNewResolutionProgramTest : public appuitest::ProgramTest {};
 

@@ -36,11 +36,6 @@ struct PresetFileBytes {
     PresetFileBytes& emptyList() { return i32(0).i32(-1).i32(0); }
 };
 
-std::string bytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class PenPresetRanges : public appuitest::PrivateFoldersTest {
   protected:
     void TearDown() override {
@@ -85,11 +80,12 @@ TEST_F(PenPresetRanges, ADensityBeyondItsRangeIsADamagedFile) {
         return notice != nullptr;
     })) << "the user is not told";
     EXPECT_NE(notice->text().toStdString().find("PenBrush.dat"), std::string::npos);
-    EXPECT_EQ(bytesOf(env() / "PenBrush.dat.damaged"), file.bytes) << "kept aside as it was";
+    EXPECT_EQ(appuitest::readFile(env() / "PenBrush.dat.damaged"), file.bytes)
+        << "kept aside as it was";
     notice->close();
     app->ExitInstance();
     app.reset();
-    EXPECT_EQ(bytesOf(env() / "PenBrush.dat").find(file.bytes), std::string::npos)
+    EXPECT_EQ(appuitest::readFile(env() / "PenBrush.dat").find(file.bytes), std::string::npos)
         << "the damaged value is written back";
 }
 

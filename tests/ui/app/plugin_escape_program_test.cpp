@@ -36,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 constexpr uint32_t kPluginFirstCommand = 35201;
 // runner_probe.8bf's entries, in its table's order.
 constexpr int32_t kProbeEntry = 0, kSpinEntry = 1, kChatterEntry = 3;
-constexpr int kWidth = 40, kHeight = 30;
+constexpr int kPluginPictureWidth = 40, kPluginPictureHeight = 30;
 
 // What the run looked like each time the engine asked for Esc.
 struct EscapeSeen {
@@ -98,7 +98,7 @@ class RunnerWatchdog {
     std::thread thread_;
 };
 
-uint16_t compositeRed(JQ::FBitmap& root, int32_t x, int32_t y) {
+uint16_t pictureRed(JQ::FBitmap& root, int32_t x, int32_t y) {
     JQ::RgbTiles colour;
     JQ::PixBlk16 coverage;
     JQ::renderTile(root, colour, coverage, {x & ~63, y & ~63}, 1, 1.0f);
@@ -107,8 +107,8 @@ uint16_t compositeRed(JQ::FBitmap& root, int32_t x, int32_t y) {
 
 std::vector<uint16_t> compositeReds(JQ::FBitmap& root) {
     std::vector<uint16_t> reds;
-    for (int32_t y = 0; y < kHeight; ++y)
-        for (int32_t x = 0; x < kWidth; ++x) reds.push_back(compositeRed(root, x, y));
+    for (int32_t y = 0; y < kPluginPictureHeight; ++y)
+        for (int32_t x = 0; x < kPluginPictureWidth; ++x) reds.push_back(pictureRed(root, x, y));
     return reds;
 }
 
@@ -134,9 +134,10 @@ class PluginEscapeProgramTest : public appuitest::ProgramTest {
 
     // The program on a picture of red steps, its document active and the plug-ins found.
     CZudDoc* startOnPicture() {
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) image.setPixel(x, y, qRgb(x * 6, 90, 200));
+        QImage image(kPluginPictureWidth, kPluginPictureHeight, QImage::Format_RGB32);
+        for (int y = 0; y < kPluginPictureHeight; ++y)
+            for (int x = 0; x < kPluginPictureWidth; ++x)
+                image.setPixel(x, y, qRgb(x * 6, 90, 200));
         const std::filesystem::path path = files() / "picture.png";
         EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
         if (!startProgram({path.string()})) return nullptr;
@@ -201,7 +202,7 @@ TEST_F(PluginEscapeProgramTest, EscEndsAPluginThatStopsAnsweringAndTheDocumentSt
         RunnerWatchdog watchdog(std::chrono::seconds(20));
         ASSERT_TRUE(runEntry(kProbeEntry));
     }
-    EXPECT_EQ(compositeRed(root, 10, 5), 0xFFFF - 60 * 257);
+    EXPECT_EQ(pictureRed(root, 10, 5), 0xFFFF - 60 * 257);
     EXPECT_EQ(doc->state.undo.undoCount(), 1);
 }
 

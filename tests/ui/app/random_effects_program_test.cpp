@@ -14,6 +14,7 @@
 #include "document/zud_doc.h"
 #include "filters/filter_makers.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "ui/filter_dialogs/filter_dialog_makers.h"
 #include "ui/view/filter/view_filter_wiring.h"
@@ -22,8 +23,7 @@ namespace {
 
 using appuitest::pumpUntil;
 
-constexpr uint32_t kUndo = 57643;
-constexpr int kWidth = 96, kHeight = 80;
+constexpr int kEffectsWidth = 96, kEffectsHeight = 80;
 
 // Presses the default button of every parameter dialog the program opens while it lives.
 class DialogConfirmer {
@@ -64,10 +64,10 @@ class RandomEffectsProgramTest : public appuitest::ProgramTest {
 
     // A picture of random colours, saved by Qt.
     std::filesystem::path picture() {
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        QImage image(kEffectsWidth, kEffectsHeight, QImage::Format_RGB32);
         std::mt19937 rng(92);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kEffectsHeight; ++y)
+            for (int x = 0; x < kEffectsWidth; ++x)
                 image.setPixel(x, y, qRgb(int(rng() % 256), int(rng() % 256), int(rng() % 256)));
         const std::filesystem::path path = files() / "picture.png";
         EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
@@ -90,7 +90,7 @@ class RandomEffectsProgramTest : public appuitest::ProgramTest {
 
     // The number of pixels in which two results differ.
     static int differingPixels(const QImage& first, const QImage& second) {
-        EXPECT_EQ(first.size(), QSize(kWidth, kHeight));
+        EXPECT_EQ(first.size(), QSize(kEffectsWidth, kEffectsHeight));
         EXPECT_EQ(second.size(), first.size());
         if (first.size() != second.size()) return -1;
         int differ = 0;
@@ -123,7 +123,8 @@ TEST_F(RandomEffectsProgramTest, TwoRunsOfAnUnseededEffectDiffer) {
         SCOPED_TRACE(c.name);
         const QImage first = runOnce(c.command, std::string(c.name) + "1.png");
         const QImage second = runOnce(c.command, std::string(c.name) + "2.png");
-        EXPECT_GT(differingPixels(first, second), 0) << "of " << kWidth * kHeight << " pixels";
+        EXPECT_GT(differingPixels(first, second), 0)
+            << "of " << kEffectsWidth * kEffectsHeight << " pixels";
     }
 }
 
@@ -150,7 +151,8 @@ TEST_F(RandomEffectsProgramTest, EffectsThatStartAsANewThreadRepeat) {
         const QImage first = runOnce(c.command, std::string(c.name) + "1.png");
         EXPECT_GT(differingPixels(original, first), 0) << "the effect changed the picture";
         const QImage second = runOnce(c.command, std::string(c.name) + "2.png");
-        EXPECT_EQ(differingPixels(first, second), 0) << "of " << kWidth * kHeight << " pixels";
+        EXPECT_EQ(differingPixels(first, second), 0)
+            << "of " << kEffectsWidth * kEffectsHeight << " pixels";
         const QImage between = runOnce(kBetween.command, std::string(c.name) + "-between.png");
         const QImage third = runOnce(c.command, std::string(c.name) + "3.png");
         EXPECT_EQ(differingPixels(first, third), 0) << "after " << kBetween.name;

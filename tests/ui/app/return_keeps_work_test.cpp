@@ -12,13 +12,14 @@
 
 #include "document/zud_doc.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "ui/app/zud_app.h"
 #include "ui/dialogs/ddx/message_answerer.h"
 
 namespace {
 
-constexpr uint32_t kRevert = 33001, kFlipTopBottom = 33117;
+constexpr uint32_t kRevert = 33001;
 
 // Presses Return in each message box the program shows while it lives, keeping their texts.
 class ReturnPresser {

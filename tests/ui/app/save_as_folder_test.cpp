@@ -16,14 +16,13 @@
 #include "imgcore/dialogs/file_dialog.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "ui/app/zud_app.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uint32_t kFileSaveAs = 57604;
 
 class SaveAsFolder : public appuitest::ProgramTest {
   protected:

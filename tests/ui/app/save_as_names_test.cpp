@@ -14,6 +14,7 @@
 #include "document/new_doc_request.h"
 #include "imgcore/dialogs/file_dialog.h"
 #include "platform/docview/mdi_child_wnd.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/question_answerer.h"
 #include "tests/ui/paths/path_tools_program_support.h"
 #include "ui/books/openfile/cc_book_file_list.h"
@@ -23,8 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uint32_t kFileSave = 57603, kFileSaveAs = 57604;
 
 // Keeps the region of every paint the widget gets.
 class PaintWatch : public QObject {

@@ -17,6 +17,7 @@
 #include "recorder/macro.h"
 #include "recorder/macro_book_list.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "ui/app/zud_app.h"
 #include "ui/books/book_pages_wiring.h"
 #include "ui/books/macro/ele_macro_view.h"
@@ -28,7 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kFileSave = 57603;
 constexpr int32_t kRecordedSave = 103, kRecordedSaveAs = 104;
 constexpr size_t kPathBlockSize = 260;
 

@@ -15,14 +15,13 @@
 #include "document/zud_doc.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "ui/app/zud_app.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uint32_t kFileSave = 57603, kFileSaveAs = 57604;
 
 std::vector<std::string>& leftoverStops() {
     static std::vector<std::string> messages;

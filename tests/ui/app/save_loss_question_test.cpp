@@ -18,6 +18,7 @@
 #include "program/start/program_start.h"
 #include "tests/engine/stroke/path_fixture.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/question_answerer.h"
 #include "ui/app/zud_app.h"
 
@@ -26,13 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using appuitest::QuestionAnswerer;
 
-constexpr uint32_t kFileSave = 57603, kFileSaveAs = 57604, kFileSaveCopy = 57611,
-                   kLayerSave = 33003, kFlipTopBottom = 33117;
-
-std::string bytesOf(const fs::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
+constexpr uint32_t kFileSaveCopy = 57611, kLayerSave = 33003;
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -128,7 +123,7 @@ TEST_F(SaveLossQuestion, EveryPartAFlatFileDropsIsNamedAndNoKeepsTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = picture(c.name, c.deep);
-        const std::string before = bytesOf(file);
+        const std::string before = appuitest::readFile(file);
         CZudDoc* doc = start(file);
         ASSERT_NE(doc, nullptr);
         c.change(*doc);
@@ -140,7 +135,7 @@ TEST_F(SaveLossQuestion, EveryPartAFlatFileDropsIsNamedAndNoKeepsTheFile) {
             QuestionAnswerer answer(QMessageBox::Cancel);
             EXPECT_TRUE(route(kFileSave));
             EXPECT_TRUE(answer.texts.empty()) << "a flat picture keeps everything";
-            EXPECT_NE(bytesOf(file), before);
+            EXPECT_NE(appuitest::readFile(file), before);
             stop();
             continue;
         }
@@ -155,7 +150,7 @@ TEST_F(SaveLossQuestion, EveryPartAFlatFileDropsIsNamedAndNoKeepsTheFile) {
             EXPECT_EQ(answer.defaultButton, QMessageBox::No);
         }
         EXPECT_EQ(saveAsAsked, 1);
-        EXPECT_EQ(bytesOf(file), before);
+        EXPECT_EQ(appuitest::readFile(file), before);
         // ｷｬﾝｾﾙ: nothing written either.
         {
             QuestionAnswerer answer(QMessageBox::Cancel);
@@ -163,7 +158,7 @@ TEST_F(SaveLossQuestion, EveryPartAFlatFileDropsIsNamedAndNoKeepsTheFile) {
             EXPECT_EQ(answer.texts.size(), 1u);
         }
         EXPECT_EQ(saveAsAsked, 1);
-        EXPECT_EQ(bytesOf(file), before);
+        EXPECT_EQ(appuitest::readFile(file), before);
         EXPECT_TRUE(doc->IsModified());
         stop();
     }
@@ -172,7 +167,7 @@ TEST_F(SaveLossQuestion, EveryPartAFlatFileDropsIsNamedAndNoKeepsTheFile) {
 TEST_F(SaveLossQuestion, SaveAsOrACopyOntoTheDocumentsOwnFileAsksToo) {
     const fs::path file = picture("deep.png", true);
     const fs::path other = files() / "other.png";
-    const std::string before = bytesOf(file);
+    const std::string before = appuitest::readFile(file);
     CZudDoc* doc = start(file);
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->state.info.bitsPerChannel, 16);
@@ -188,7 +183,7 @@ TEST_F(SaveLossQuestion, SaveAsOrACopyOntoTheDocumentsOwnFileAsksToo) {
         EXPECT_TRUE(contains(answer.texts[1], "16ﾋﾞｯﾄ/ﾁｬﾈﾙ")) << answer.texts[1];
     }
     EXPECT_EQ(saveAsAsked, 2);
-    EXPECT_EQ(bytesOf(file), before);
+    EXPECT_EQ(appuitest::readFile(file), before);
 
     // 名前を付けて保存, 複製を保存 and ﾚｲﾔ保存 onto the file, and the same file under another
     // spelling: ｷｬﾝｾﾙ writes nothing.
@@ -202,7 +197,7 @@ TEST_F(SaveLossQuestion, SaveAsOrACopyOntoTheDocumentsOwnFileAsksToo) {
             route(command);
             EXPECT_EQ(answer.texts.size(), 1u);
             EXPECT_EQ(saveAsAsked, 1);
-            EXPECT_EQ(bytesOf(file), before);
+            EXPECT_EQ(appuitest::readFile(file), before);
         }
     }
     EXPECT_TRUE(doc->IsModified());
@@ -214,7 +209,7 @@ TEST_F(SaveLossQuestion, SaveAsOrACopyOntoTheDocumentsOwnFileAsksToo) {
         EXPECT_TRUE(route(kFileSaveAs));
         EXPECT_EQ(answer.texts.size(), 1u);
     }
-    EXPECT_NE(bytesOf(file), before);
+    EXPECT_NE(appuitest::readFile(file), before);
     EXPECT_EQ(QImage(QString::fromStdString(file.string())).depth(), 32);
     EXPECT_EQ(doc->GetPathName(), file.string());
     EXPECT_FALSE(doc->IsModified());

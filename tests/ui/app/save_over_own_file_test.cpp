@@ -17,6 +17,7 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/question_answerer.h"
 #include "ui/app/zud_app.h"
 #include "ui/books/book_pages_wiring.h"
@@ -26,12 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 using appuitest::QuestionAnswerer;
 
-constexpr uint32_t kFileSave = 57603, kFlipLeftRight = 33116, kFlipTopBottom = 33117,
-                   kSelectAll = 33501, kSelectionToNewLayer = 33516;
-constexpr int32_t kRecordedSave = 103;
+constexpr uint32_t kSelectionToNewLayer = 33516;
+constexpr int32_t kRecordedSaveStep = 103;
 
 // What a shell command prints; empty when it fails.
-std::string output(const std::string& command) {
+std::string commandOutput(const std::string& command) {
     std::string text;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         std::array<char, 256> chunk{};
@@ -42,29 +42,24 @@ std::string output(const std::string& command) {
     return text;
 }
 
-bool haveMagick() {
+bool haveImageMagick() {
     return std::system("/usr/bin/convert -version > /dev/null 2>&1") == 0;
 }
 
-std::string quoted(const fs::path& path) {
+std::string shellQuoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
 // Bits per sample of the file, as ImageMagick reads it.
 std::string depthOf(const fs::path& path) {
-    return output("/usr/bin/identify -format '%z' " + quoted(path) + " 2>/dev/null");
-}
-
-std::string bytesOf(const fs::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    return commandOutput("/usr/bin/identify -format '%z' " + shellQuoted(path) + " 2>/dev/null");
 }
 
 class SaveOverOwnFile : public appuitest::PrivateFoldersTest {
   protected:
     void SetUp() override {
         PrivateFoldersTest::SetUp();
-        if (!haveMagick()) GTEST_SKIP() << "ImageMagick is not installed";
+        if (!haveImageMagick()) GTEST_SKIP() << "ImageMagick is not installed";
     }
     void TearDown() override {
         CDocument::setSaveAsPrompt(nullptr);
@@ -78,7 +73,8 @@ class SaveOverOwnFile : public appuitest::PrivateFoldersTest {
     // A file made by ImageMagick: `convert <arguments> <file>`.
     fs::path made(const std::string& name, const std::string& arguments) {
         const fs::path path = files() / name;
-        EXPECT_EQ(std::system(("/usr/bin/convert " + arguments + " " + quoted(path)).c_str()), 0);
+        EXPECT_EQ(std::system(("/usr/bin/convert " + arguments + " " + shellQuoted(path)).c_str()),
+                  0);
         return path;
     }
     // A 32 x 16 GIF of 64 colours in steps of 4, two to a cell of the writers' 15-bit colour
@@ -95,7 +91,7 @@ class SaveOverOwnFile : public appuitest::PrivateFoldersTest {
                 f.put(char(4 * c)).put(char(252 - 4 * c)).put(char(96 + (c % 8) * 4));
             }
         }
-        return made(name, quoted(pam));
+        return made(name, shellQuoted(pam));
     }
 
     CZudDoc* start(const fs::path& document) {
@@ -128,7 +124,7 @@ TEST_F(SaveOverOwnFile, AnUnchangedDocumentLeavesItsFileAsItIs) {
         // An old time: any write would show.
         const fs::file_time_type old = fs::last_write_time(file) - std::chrono::hours(48);
         fs::last_write_time(file, old);
-        const std::string before = bytesOf(file);
+        const std::string before = appuitest::readFile(file);
         CZudDoc* doc = start(file);
         ASSERT_NE(doc, nullptr);
         {
@@ -139,10 +135,10 @@ TEST_F(SaveOverOwnFile, AnUnchangedDocumentLeavesItsFileAsItIs) {
             app->m_pMainWnd->OnCmdMsg(kFileSave, nullptr);
             // A recorded save played on it.
             std::vector<uint8_t> none;
-            EXPECT_EQ(doc->runMacroCommand(kRecordedSave, false, false, none), 1);
+            EXPECT_EQ(doc->runMacroCommand(kRecordedSaveStep, false, false, none), 1);
             EXPECT_TRUE(answer.texts.empty());
         }
-        EXPECT_EQ(bytesOf(file), before);
+        EXPECT_EQ(appuitest::readFile(file), before);
         EXPECT_EQ(fs::last_write_time(file), old);
         // A change makes it savable again.
         EXPECT_TRUE(app->m_pMainWnd->routeCommand(kFlipTopBottom));
@@ -168,7 +164,7 @@ TEST_F(SaveOverOwnFile, ASaveThatKeepsLessAsksFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = made(c.name, c.arguments);
-        const std::string before = bytesOf(file);
+        const std::string before = appuitest::readFile(file);
         const std::string depth = depthOf(file);
         CZudDoc* doc = start(file);
         ASSERT_NE(doc, nullptr);
@@ -201,7 +197,7 @@ TEST_F(SaveOverOwnFile, ASaveThatKeepsLessAsksFirst) {
             EXPECT_TRUE(answer.namedByText);
         }
         EXPECT_EQ(saveAsAsked, 0);
-        EXPECT_EQ(bytesOf(file), before);
+        EXPECT_EQ(appuitest::readFile(file), before);
         EXPECT_TRUE(doc->IsModified());
 
         // いいえ: 名前を付けて保存 instead (cancelled there); the file stays.
@@ -211,7 +207,7 @@ TEST_F(SaveOverOwnFile, ASaveThatKeepsLessAsksFirst) {
             EXPECT_EQ(answer.texts.size(), 1u);
         }
         EXPECT_EQ(saveAsAsked, 1);
-        EXPECT_EQ(bytesOf(file), before);
+        EXPECT_EQ(appuitest::readFile(file), before);
         EXPECT_EQ(depthOf(file), depth);
 
         // はい: written as the format writes it.
@@ -221,20 +217,20 @@ TEST_F(SaveOverOwnFile, ASaveThatKeepsLessAsksFirst) {
             EXPECT_EQ(answer.texts.size(), 1u);
         }
         EXPECT_EQ(saveAsAsked, 1);
-        EXPECT_NE(bytesOf(file), before);
+        EXPECT_NE(appuitest::readFile(file), before);
         EXPECT_EQ(depthOf(file), "8");
         EXPECT_FALSE(doc->IsModified());
 
         // A recorded save played back does not ask.
         ASSERT_TRUE(app->m_pMainWnd->routeCommand(kFlipTopBottom));
-        const std::string saved = bytesOf(file);
+        const std::string saved = appuitest::readFile(file);
         {
             QuestionAnswerer answer(QMessageBox::Cancel);
             std::vector<uint8_t> none;
-            EXPECT_EQ(doc->runMacroCommand(kRecordedSave, true, false, none), 1);
+            EXPECT_EQ(doc->runMacroCommand(kRecordedSaveStep, true, false, none), 1);
             EXPECT_TRUE(answer.texts.empty());
         }
-        EXPECT_NE(bytesOf(file), saved);
+        EXPECT_NE(appuitest::readFile(file), saved);
         app->ExitInstance();
         app.reset();
     }
@@ -244,9 +240,10 @@ TEST_F(SaveOverOwnFile, AGifOfPaletteColoursKeepsEveryPixelAfterAnEdit) {
     const fs::path file = paletteGif("palette.gif");
     const fs::path expected = files() / "flopped.png";
     ASSERT_EQ(
-        std::system(("/usr/bin/convert " + quoted(file) + " -flop " + quoted(expected)).c_str()),
+        std::system(
+            ("/usr/bin/convert " + shellQuoted(file) + " -flop " + shellQuoted(expected)).c_str()),
         0);
-    ASSERT_EQ(output("/usr/bin/identify -format '%k' " + quoted(file)), "64");
+    ASSERT_EQ(commandOutput("/usr/bin/identify -format '%k' " + shellQuoted(file)), "64");
     CZudDoc* doc = start(file);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(app->m_pMainWnd->routeCommand(kFlipLeftRight));
@@ -256,8 +253,8 @@ TEST_F(SaveOverOwnFile, AGifOfPaletteColoursKeepsEveryPixelAfterAnEdit) {
         EXPECT_TRUE(answer.texts.empty()) << "an 8-bit picture of one layer keeps everything";
     }
     // Pixels of another colour than ImageMagick's own flop of the file.
-    const std::string differing = output("/usr/bin/compare -metric AE " + quoted(file) + " " +
-                                         quoted(expected) + " null: 2>&1; true");
+    const std::string differing = commandOutput("/usr/bin/compare -metric AE " + shellQuoted(file) +
+                                                " " + shellQuoted(expected) + " null: 2>&1; true");
     EXPECT_EQ(differing, "0");
 }
 

@@ -14,13 +14,14 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/question_answerer.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
 
 namespace {
 
-constexpr uint32_t kCloseAll = 33801, kAppExit = 57665;
+constexpr uint32_t kAppExit = 57665;
 
 using appuitest::QuestionAnswerer;
 

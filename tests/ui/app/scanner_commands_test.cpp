@@ -25,12 +25,13 @@
 #include "platform/docview/view.h"
 #include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "ui/app/zud_app.h"
 #include "ui/app/zud_doc_template.h"
 
 namespace {
 
-constexpr uint32_t kSetup = 33006, kAcquire = 33007, kFileClose = 57602;
+constexpr uint32_t kSetup = 33006, kAcquire = 33007;
 
 class ScannerCommandsTest : public appuitest::PrivateFoldersTest {
   protected:

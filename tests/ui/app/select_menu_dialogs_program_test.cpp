@@ -28,6 +28,7 @@
 #include "recorder/macro_book_list.h"
 #include "tests/ui/app/dialog_show_watch.h"
 #include "tests/ui/app/forwarding_book_shell.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/question_answerer.h"
 #include "tests/ui/app/sweep_pinsel_support.h"
 #include "ui/books/macro/ele_macro_view.h"
@@ -38,9 +39,8 @@ namespace {
 
 using namespace sweeppinsel;
 
-constexpr uint32_t kSelectAll = 33501, kDeselect = 33502, kToFloat = 33508, kFromFloat = 33510,
-                   kFeather = 33511, kBorder = 33512, kExtend = 33513, kShrink = 33514,
-                   kMatting = 33515, kToMask = 33517, kPaste = 57637;
+constexpr uint32_t kFromFloat = 33510, kSelectionBorder = 33512, kExtend = 33513, kShrink = 33514,
+                   kToMask = 33517;
 constexpr int kWhiteMatte = 1460, kBlackMatte = 1461, kFringe = 1462, kMatteWidth = 1463,
               kMatteTarget = 1464, kMaskReplace = 2943, kMaskAdd = 2944;
 
@@ -49,7 +49,7 @@ constexpr int kWhiteMatte = 1460, kBlackMatte = 1461, kFringe = 1462, kMatteWidt
 // after the last attempt (or given none) is cancelled. Radio buttons and check boxes of
 // `clicked` get a click and lists of `chosen` their row before the first attempt. Keeps the
 // caption and the radio buttons checked when the dialog showed.
-class DialogAnswer : public appuitest::DialogShowWatch {
+class SelectDialogAnswer : public appuitest::DialogShowWatch {
   public:
     std::vector<std::map<int, QString>> attempts{{}};
     std::vector<int> clicked;
@@ -131,7 +131,7 @@ class SelectMenuDialogsProgram : public SweepPinselTest {
 
     // Runs the command from the menu with its dialog answered; true when the dialog was
     // confirmed.
-    bool runWith(CZudDoc* doc, uint32_t command, DialogAnswer& answer) {
+    bool runWith(CZudDoc* doc, uint32_t command, SelectDialogAnswer& answer) {
         EXPECT_TRUE(enabled(command)) << command;
         EXPECT_TRUE(route(command)) << command;
         EXPECT_TRUE(pumpUntil([doc] { return doc->busy == 0; }));
@@ -255,7 +255,7 @@ TEST_F(SelectMenuDialogsProgram, MattingTakesEachChoiceToTheFloat) {
         ASSERT_NE(recorder, nullptr);
         ASSERT_TRUE(route(kSelectAll));
         ASSERT_TRUE(route(kToFloat));
-        DialogAnswer answer;
+        SelectDialogAnswer answer;
         answer.clicked = {c.radio};
         // 描画色 for the fringe: kept and recorded, though the matting does not read it
         if (c.radio == kFringe) answer.chosen = {{kMatteTarget, 2}};
@@ -303,7 +303,7 @@ TEST_F(SelectMenuDialogsProgram, MattingIsOneUndoableStepOfferedOverAFloat) {
     doc->SetModifiedFlag(false);
     const int steps = doc->state.undo.undoCount();
     {
-        DialogAnswer cancel;
+        SelectDialogAnswer cancel;
         cancel.attempts.clear();  // nothing is confirmed: the dialog is cancelled
         cancel.watched = {kMatteWidth, kMatteTarget};
         EXPECT_FALSE(runWith(doc, kMatting, cancel));
@@ -314,7 +314,7 @@ TEST_F(SelectMenuDialogsProgram, MattingIsOneUndoableStepOfferedOverAFloat) {
         EXPECT_EQ(doc->state.undo.undoCount(), steps);
     }
     {
-        DialogAnswer answer;
+        SelectDialogAnswer answer;
         answer.clicked = {kFringe};
         answer.attempts = {{{kMatteWidth, QStringLiteral("65")}},
                            {{kMatteWidth, QStringLiteral("0")}},
@@ -339,7 +339,7 @@ TEST_F(SelectMenuDialogsProgram, MattingIsOneUndoableStepOfferedOverAFloat) {
     // The last confirmed choice comes back with its width and target live.
     ASSERT_TRUE(route(kSelectAll));
     ASSERT_TRUE(route(kToFloat));
-    DialogAnswer again;
+    SelectDialogAnswer again;
     again.attempts.clear();
     again.watched = {kMatteWidth, kMatteTarget};
     EXPECT_FALSE(runWith(doc, kMatting, again));
@@ -393,7 +393,7 @@ TEST_F(SelectMenuDialogsProgram, TheAmountDialogsTakeTheirNumbersToTheSelection)
              EXPECT_LT(soft, 0xFFFF);
          }},
         {"border 3 out, 2 in",
-         kBorder,
+         kSelectionBorder,
          "境界線",
          {{1440, "101"}, {1441, "2"}},
          {{1440, "3"}, {1441, "2"}},
@@ -453,13 +453,13 @@ TEST_F(SelectMenuDialogsProgram, TheAmountDialogsTakeTheirNumbersToTheSelection)
         drag(30, 10, 70, 50);
         constexpr int32_t y = 30;
         int32_t l = -1, r = -1;
-        for (int32_t x = 0; x < kWidth; ++x)
+        for (int32_t x = 0; x < kPinselWidth; ++x)
             if (in(root, x, y)) {
                 if (l < 0) l = x;
                 r = x;
             }
         ASSERT_GT(r - l, 20) << "a rectangle is selected";
-        DialogAnswer answer;
+        SelectDialogAnswer answer;
         answer.attempts = {c.refused, c.taken};
         appuitest::QuestionAnswerer ok(QMessageBox::Ok);
         ASSERT_TRUE(runWith(doc, c.command, answer));
@@ -486,7 +486,7 @@ TEST_F(SelectMenuDialogsProgram, TheDisplayMaskQuestionOpensOnReplacingEachTime)
     getCommandPanel().selectTool(kToolSelectRect);
     {
         drag(5, 5, 25, 25);
-        DialogAnswer none;
+        SelectDialogAnswer none;
         none.attempts.clear();
         ASSERT_TRUE(enabled(kToMask));
         ASSERT_TRUE(route(kToMask));
@@ -497,7 +497,7 @@ TEST_F(SelectMenuDialogsProgram, TheDisplayMaskQuestionOpensOnReplacingEachTime)
     }
     {
         drag(50, 5, 70, 25);
-        DialogAnswer add;
+        SelectDialogAnswer add;
         add.clicked = {kMaskAdd};
         ASSERT_TRUE(runWith(doc, kToMask, add));
         EXPECT_EQ(add.title, QStringLiteral("選択範囲を表示ﾏｽｸにする"));
@@ -507,7 +507,7 @@ TEST_F(SelectMenuDialogsProgram, TheDisplayMaskQuestionOpensOnReplacingEachTime)
     }
     {
         drag(5, 35, 25, 55);
-        DialogAnswer plain;  // OK as it opens
+        SelectDialogAnswer plain;  // OK as it opens
         ASSERT_TRUE(runWith(doc, kToMask, plain));
         EXPECT_EQ(plain.checkedAtShow, std::vector<int>{kMaskReplace}) << "not the last choice";
         EXPECT_EQ(maskAt(15, 45), 0xFFFF);

@@ -95,10 +95,10 @@ const InkAndScreen kPixels[] = {
     {{64, 128, 192, 0}, qRgb(191, 127, 64)}, {{32, 0, 240, 64}, qRgb(167, 191, 12)},
     {{128, 64, 0, 128}, qRgb(64, 96, 127)},  {{0, 16, 80, 240}, qRgb(16, 15, 11)},
 };
-constexpr int kWidth = 3, kHeight = 2;
+constexpr int kTableWidth = 3, kTableHeight = 2;
 
 // The top-left corner of the view's black frame round the picture.
-QPoint frameCorner(const QImage& grab) {
+QPoint tableFrameCorner(const QImage& grab) {
     for (int y = 0; y + 1 < grab.height(); ++y)
         for (int x = 0; x + 1 < grab.width(); ++x)
             if (grab.pixel(x, y) == qRgb(0, 0, 0) && grab.pixel(x + 1, y) == qRgb(0, 0, 0) &&
@@ -145,12 +145,12 @@ std::string caseName(const ::testing::TestParamInfo<EnvCase>& info) {
     return info.param.name;
 }
 
-// The file the tests open: kPixels in rows of kWidth.
+// The file the tests open: kPixels in rows of kTableWidth.
 fs::path writeInkTiff(const fs::path& folder) {
     std::vector<std::array<uint8_t, 4>> inks;
     for (const InkAndScreen& p : kPixels) inks.push_back(p.cmyk);
     const fs::path tiff = folder / "inks.tif";
-    appuitest::writeFile(tiff, cmykTiff(kWidth, kHeight, inks));
+    appuitest::writeFile(tiff, cmykTiff(kTableWidth, kTableHeight, inks));
     return tiff;
 }
 
@@ -205,10 +205,10 @@ TEST_P(StartupWithEnv, ACmykFileOpenedAtStartUpIsDrawnThroughTheTables) {
     for (int i = 0; i < 1000 && view->drawProgressive(1000, false) > 0; ++i) {
     }
     const QImage grab = view->grab().toImage().convertToFormat(QImage::Format_RGB888);
-    const QPoint inside = frameCorner(grab) + QPoint(1, 1);
+    const QPoint inside = tableFrameCorner(grab) + QPoint(1, 1);
     ASSERT_NE(inside, QPoint(0, 0)) << "the picture's frame is drawn";
-    for (int i = 0; i < kWidth * kHeight; ++i) {
-        const QPoint at = inside + QPoint(i % kWidth, i / kWidth);
+    for (int i = 0; i < kTableWidth * kTableHeight; ++i) {
+        const QPoint at = inside + QPoint(i % kTableWidth, i / kTableWidth);
         EXPECT_EQ(grab.pixel(at), kPixels[i].screen)
             << "pixel " << i << " is " << std::hex << grab.pixel(at);
     }

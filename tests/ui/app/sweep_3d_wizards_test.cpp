@@ -20,6 +20,7 @@
 #include "document/zud_doc.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "tests/ui/app/forwarding_book_shell.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/question_answerer.h"
 #include "tools/params/panel/command_panel.h"
@@ -35,7 +36,7 @@ namespace {
 
 using appuitest::pumpUntil;
 
-constexpr uint32_t kMapping = 33703, kText = 33702, kUndo = 57643;
+constexpr uint32_t kMapping = 33703, kText = 33702;
 
 // The program's own shell, with every progress call noted (and whether the wait cursor was up).
 class ProgressNotes : public appuitest::ForwardingBookShell {

@@ -19,6 +19,7 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "recorder/macro.h"
 #include "recorder/macro_book_list.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/question_answerer.h"
 #include "tests/ui/app/sweep_books_support.h"
@@ -35,8 +36,6 @@
 namespace sweep_books_channel_steps_test {
 
 namespace fs = std::filesystem;
-
-constexpr uint32_t kEditUndo = 57643, kEditRedo = 57644;
 
 class ChannelSteps : public sweepbooks::BookStepsTest {
   protected:

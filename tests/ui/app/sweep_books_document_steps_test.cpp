@@ -29,6 +29,7 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "recorder/macro.h"
 #include "recorder/macro_book_list.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/sweep_books_support.h"
 #include "ui/app/zud_doc_template.h"
@@ -40,7 +41,6 @@ namespace sweep_books_document_steps_test {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kEditUndo = 57643, kEditRedo = 57644;
 constexpr int kOk = 1;
 
 template <typename W>

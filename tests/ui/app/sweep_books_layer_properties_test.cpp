@@ -25,6 +25,7 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "recorder/macro.h"
 #include "recorder/macro_book_list.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/sweep_books_support.h"
 #include "ui/app/zud_doc_template.h"
@@ -42,7 +43,6 @@ namespace sweep_books_layer_properties_test {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kEditUndo = 57643, kEditRedo = 57644;
 constexpr int32_t kPropertiesCode = 1116;
 constexpr uint16_t kHalfOpacity = 32767;  // 50 % of 65535, truncated
 

@@ -19,6 +19,7 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "recorder/macro.h"
 #include "recorder/macro_book_list.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/sweep_books_support.h"
 #include "ui/app/zud_doc_template.h"
@@ -35,8 +36,6 @@
 namespace sweep_books_layer_steps_test {
 
 namespace fs = std::filesystem;
-
-constexpr uint32_t kEditUndo = 57643, kEditRedo = 57644;
 
 QAction* itemOf(QMenu& menu, uint32_t command) {
     for (QAction* a : menu.findChildren<QAction*>())
@@ -72,8 +71,8 @@ TEST_F(LayerSteps, EachMenuItemIsOneUndoStepRecordedAndPlaysBackToTheSameLayers)
     {
         // One plain layer: nothing to cut, delete, merge or paste yet.
         std::unique_ptr<QMenu> menu = layers->buildMenu(false);
-        for (uint32_t greyed : {kCut, kDelete, kPaste, kMergeVisible, kMergeDown, kUngroup,
-                                kMergeFolder, kDeleteHidden}) {
+        for (uint32_t greyed : {kCut, kDelete, layermenu::kPaste, kMergeVisible, kMergeDown,
+                                kUngroup, kMergeFolder, kDeleteHidden}) {
             QAction* item = itemOf(*menu, greyed);
             ASSERT_TRUE(item) << greyed;
             EXPECT_FALSE(item->isEnabled()) << greyed;
@@ -91,7 +90,7 @@ TEST_F(LayerSteps, EachMenuItemIsOneUndoStepRecordedAndPlaysBackToTheSameLayers)
     // Each on the stack the one before left; the counts follow the commands' rules.
     const std::vector<Case> cases = {
         {kNewTransparent, 2}, {kNewBackground, 3}, {kNewFolder, 4}, {kFirstAdjustment, 5},
-        {kDuplicate, 6},      {kDelete, 5},        {kCut, 4},       {kPaste, 5},
+        {kDuplicate, 6},      {kDelete, 5},        {kCut, 4},       {layermenu::kPaste, 5},
         {kMoveTop, 5},        {kMergeVisible, 1},  {kNewText, 2},   {kFlatten, 1},
     };
     std::vector<size_t> counts;

@@ -20,6 +20,7 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "recorder/macro.h"
 #include "recorder/macro_book_list.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/question_answerer.h"
 #include "tests/ui/app/sweep_books_support.h"
@@ -34,9 +35,6 @@
 namespace sweep_books_selection_steps_test {
 
 namespace fs = std::filesystem;
-
-constexpr uint32_t kEditUndo = 57643, kEditRedo = 57644;
-constexpr uint32_t kSelectAll = 33501, kSelectNone = 33502;
 
 class SelectionSteps : public sweepbooks::BookStepsTest {
   protected:

@@ -18,20 +18,20 @@ namespace {
 
 using appuitest::pumpUntil;
 
-constexpr int kWidth = 24, kHeight = 10;
+constexpr int kForeignWidth = 24, kForeignHeight = 10;
 
 // Left half one colour, right half another, a third in a square at (2, 2)-(5, 5) when asked:
 // Qt writes it with the fewest bits its colours need.
 QImage indexedPicture(QImage::Format format, bool third) {
-    QImage image(kWidth, kHeight, format);
+    QImage image(kForeignWidth, kForeignHeight, format);
     QList<QRgb> table{qRgb(0, 0, 255), qRgb(255, 255, 0)};
     if (third) table << qRgb(0, 160, 0);
     image.setColorTable(table);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kForeignHeight; ++y)
+        for (int x = 0; x < kForeignWidth; ++x)
             image.setPixel(x, y,
                            third && x >= 2 && x <= 5 && y >= 2 && y <= 5 ? 2
-                           : x < kWidth / 2                              ? 0
+                           : x < kForeignWidth / 2                       ? 0
                                                                          : 1);
     return image;
 }
@@ -77,11 +77,11 @@ TEST_F(SweepCoreForeignPaste, FewColourBitmapsOfOtherProgramsPasteAsDrawn) {
         std::unique_ptr<JQ::FBitmap> flat =
             JQ::flattenToRGB(*pasted->state.root, 1, nullptr, false);
         ASSERT_TRUE(flat);
-        ASSERT_EQ(flat->width, kWidth);
-        ASSERT_EQ(flat->height, kHeight);
+        ASSERT_EQ(flat->width, kForeignWidth);
+        ASSERT_EQ(flat->height, kForeignHeight);
         int wrong = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < kForeignHeight; ++y) {
+            for (int x = 0; x < kForeignWidth; ++x) {
                 const QRgb want = c.picture.pixel(x, y);
                 const int got[3] = {flat->plane(0)->getPixel({x, y}) >> 8,
                                     flat->plane(1)->getPixel({x, y}) >> 8,
@@ -90,7 +90,7 @@ TEST_F(SweepCoreForeignPaste, FewColourBitmapsOfOtherProgramsPasteAsDrawn) {
                     ++wrong;
             }
         }
-        EXPECT_EQ(wrong, 0) << "of " << kWidth * kHeight << " pixels";
+        EXPECT_EQ(wrong, 0) << "of " << kForeignWidth * kForeignHeight << " pixels";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMimeData>
 
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/question_answerer.h"
 #include "ui/frame/zud_main_frame.h"
@@ -15,8 +16,6 @@
 namespace {
 
 using appuitest::pumpUntil;
-
-constexpr uint32_t kSelectAll = 33501, kCopy = 57634;
 
 class SweepCoreHostMessages : public appuitest::ProgramTest {};
 

@@ -17,6 +17,7 @@
 #include "document/zud_doc.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/frame/zud_main_frame.h"
@@ -26,13 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 using appuitest::pumpUntil;
 
-constexpr uint32_t kDuplicateDocument = 33105, kColorCmyk = 33119, kFileSave = 57603;
+constexpr uint32_t kDuplicateDocument = 33105, kColorCmyk = 33119;
 constexpr char kLayerName[] = "WORDS";
 // Offsets in a layer's common record: the fields before the name take 99 bytes.
 constexpr size_t kWord1At = 6, kComposeWordAt = 86, kWord3At = 95, kNameLengthAt = 99;
 constexpr int32_t kOtherComposeWord = 0x0BADF00D;
 
-std::vector<uint8_t> bytesOf(const fs::path& path) {
+std::vector<uint8_t> savedFileBytes(const fs::path& path) {
     std::ifstream f(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), {}};
 }
@@ -85,7 +86,7 @@ class SweepCoreLayerWords : public appuitest::ProgramTest {
         doc->OnCloseDocument();
         QApplication::processEvents();
 
-        std::vector<uint8_t> bytes = bytesOf(zjx);
+        std::vector<uint8_t> bytes = savedFileBytes(zjx);
         const size_t at = recordOf(bytes);
         EXPECT_GT(at, 0u);
         if (at == 0) return {};
@@ -99,7 +100,7 @@ class SweepCoreLayerWords : public appuitest::ProgramTest {
     }
 
     static void expectCarried(const fs::path& saved) {
-        const std::vector<uint8_t> bytes = bytesOf(saved);
+        const std::vector<uint8_t> bytes = savedFileBytes(saved);
         const size_t at = recordOf(bytes);
         ASSERT_GT(at, 0u) << saved;
         EXPECT_EQ(intAt(bytes, at + kComposeWordAt), kOtherComposeWord) << saved;

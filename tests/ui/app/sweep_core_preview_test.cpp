@@ -21,13 +21,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // 150 x 200 makes a preview of 96 x 128: scale 0.64 on both axes.
-constexpr int kWidth = 150, kHeight = 200, kPreviewWidth = 96, kPreviewHeight = 128;
+constexpr int kPreviewedWidth = 150, kPreviewedHeight = 200, kPreviewWidth = 96,
+              kPreviewHeight = 128;
 
 QImage noisePicture() {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QImage image(kPreviewedWidth, kPreviewedHeight, QImage::Format_RGB32);
     uint32_t s = 12345;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kPreviewedHeight; ++y)
+        for (int x = 0; x < kPreviewedWidth; ++x) {
             s = s * 1103515245u + 12345u;
             image.setPixel(x, y, qRgb(int(s >> 24), int(s >> 16) & 0xFF, int(s >> 8) & 0xFF));
         }
@@ -54,8 +55,8 @@ TEST_F(SweepCorePreview, ANativeFilesPreviewIsTheZoomEnginesPicture) {
     // The zoom engine over the picture at full size at the preview's scale, all three options on.
     std::unique_ptr<JQ::FBitmap> flat = JQ::flattenToRGB(*doc->state.root, 1, nullptr, true);
     ASSERT_TRUE(flat);
-    JQ::FBFreeBlk engine(flat.get(), double(kPreviewWidth) / kWidth,
-                         double(kPreviewHeight) / kHeight, true, true, true);
+    JQ::FBFreeBlk engine(flat.get(), double(kPreviewWidth) / kPreviewedWidth,
+                         double(kPreviewHeight) / kPreviewedHeight, true, true, true);
     int differing = 0;
     for (int ty = 0; ty * 64 < kPreviewHeight; ++ty) {
         for (int tx = 0; tx * 64 < kPreviewWidth; ++tx) {

@@ -22,6 +22,7 @@
 #include "document/zud_doc.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "tests/ui/app/dialog_show_watch.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/view/zud_view.h"
@@ -31,9 +32,8 @@ namespace {
 using appuitest::pumpUntil;
 
 constexpr uint32_t kCanvas = 33110, kResolution = 33109, kScale = 33312, kRotate = 33307,
-                   kUndo = 57643, kSelectAll = 33501, kFill = 33106, kRefill = 33107,
-                   kZoomCustom = 33209, kGrid = 33219;
-constexpr int kWidth = 120, kHeight = 90;
+                   kRefill = 33107, kZoomCustom = 33209, kGrid = 33219;
+constexpr int kMenuPictureWidth = 120, kMenuPictureHeight = 90;
 
 // Types into the first dialog that opens and presses its OK: each edit of `typed` (by id) gets
 // its text, each radio button or check box of `clicked` a click.
@@ -78,10 +78,10 @@ class SweepDialogsProgram : public appuitest::ProgramTest {
   protected:
     // A grey picture with one red pixel in its top-left corner and one blue in its bottom-right.
     std::filesystem::path picture() {
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        QImage image(kMenuPictureWidth, kMenuPictureHeight, QImage::Format_RGB32);
         image.fill(qRgb(128, 128, 128));
         image.setPixel(0, 0, qRgb(255, 0, 0));
-        image.setPixel(kWidth - 1, kHeight - 1, qRgb(0, 0, 255));
+        image.setPixel(kMenuPictureWidth - 1, kMenuPictureHeight - 1, qRgb(0, 0, 255));
         image.setDotsPerMeterX(2835);  // 72 dpi
         image.setDotsPerMeterY(2835);
         const std::filesystem::path path = files() / "picture.png";
@@ -93,8 +93,8 @@ class SweepDialogsProgram : public appuitest::ProgramTest {
         ASSERT_TRUE(startProgram({picture().string()}));
         doc = dynamic_cast<CZudDoc*>(app->m_pMainWnd->GetActiveDocument());
         ASSERT_NE(doc, nullptr);
-        ASSERT_EQ(doc->state.getWidth(), kWidth);
-        ASSERT_EQ(doc->state.getHeight(), kHeight);
+        ASSERT_EQ(doc->state.getWidth(), kMenuPictureWidth);
+        ASSERT_EQ(doc->state.getHeight(), kMenuPictureHeight);
         ASSERT_FALSE(doc->IsModified());
     }
 
@@ -114,8 +114,8 @@ class SweepDialogsProgram : public appuitest::ProgramTest {
 
     void undoBack() {
         ASSERT_TRUE(app->m_pMainWnd->routeCommand(kUndo));
-        EXPECT_EQ(doc->state.getWidth(), kWidth);
-        EXPECT_EQ(doc->state.getHeight(), kHeight);
+        EXPECT_EQ(doc->state.getWidth(), kMenuPictureWidth);
+        EXPECT_EQ(doc->state.getHeight(), kMenuPictureHeight);
         EXPECT_EQ(doc->state.resolution, 72);
     }
 
@@ -136,7 +136,7 @@ TEST_F(SweepDialogsProgram, TheCanvasGrowsAboutItsCentreAnchor) {
     const QImage after = saved("canvas.png");
     ASSERT_EQ(after.size(), QSize(200, 100));
     EXPECT_EQ(after.pixel(40, 5), qRgb(255, 0, 0));
-    EXPECT_EQ(after.pixel(40 + kWidth - 1, 5 + kHeight - 1), qRgb(0, 0, 255));
+    EXPECT_EQ(after.pixel(40 + kMenuPictureWidth - 1, 5 + kMenuPictureHeight - 1), qRgb(0, 0, 255));
     EXPECT_EQ(after.pixel(41, 6), qRgb(128, 128, 128));
     undoBack();
 }
@@ -159,8 +159,8 @@ TEST_F(SweepDialogsProgram, TheResolutionDialogScalesWithTheAspectKeptAndSetsThe
         DialogAnswer answer;
         answer.typed = {{1485, QStringLiteral("300")}};
         run(kResolution, answer);
-        EXPECT_EQ(doc->state.getWidth(), kWidth);
-        EXPECT_EQ(doc->state.getHeight(), kHeight);
+        EXPECT_EQ(doc->state.getWidth(), kMenuPictureWidth);
+        EXPECT_EQ(doc->state.getHeight(), kMenuPictureHeight);
         EXPECT_EQ(doc->state.resolution, 300);
         undoBack();
     }
@@ -179,7 +179,7 @@ TEST_F(SweepDialogsProgram, ArrangeScalesAndTurnsTheSelectedPixelsAsAFloat) {
         answer.typed = {{1406, QStringLiteral("50")}};
         run(kScale, answer);
         EXPECT_EQ(answer.title, QStringLiteral("倍率指定拡大・縮小"));
-        EXPECT_EQ(doc->state.getWidth(), kWidth) << "the document keeps its size";
+        EXPECT_EQ(doc->state.getWidth(), kMenuPictureWidth) << "the document keeps its size";
         ASSERT_EQ(layer->childCount(), 1) << "the selected pixels float";
         EXPECT_NEAR(layer->child(0)->width, 60, 1);
         EXPECT_NEAR(layer->child(0)->height, 45, 1);
@@ -194,9 +194,9 @@ TEST_F(SweepDialogsProgram, ArrangeScalesAndTurnsTheSelectedPixelsAsAFloat) {
         EXPECT_EQ(answer.title, QStringLiteral("角度指定回転"));
         // A quarter turn stands the pixels on their side.
         ASSERT_EQ(layer->childCount(), 1);
-        EXPECT_NEAR(layer->child(0)->width, kHeight, 2);
-        EXPECT_NEAR(layer->child(0)->height, kWidth, 2);
-        EXPECT_EQ(doc->state.getWidth(), kWidth);
+        EXPECT_NEAR(layer->child(0)->width, kMenuPictureHeight, 2);
+        EXPECT_NEAR(layer->child(0)->height, kMenuPictureWidth, 2);
+        EXPECT_EQ(doc->state.getWidth(), kMenuPictureWidth);
     }
 }
 

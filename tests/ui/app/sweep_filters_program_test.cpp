@@ -43,6 +43,7 @@
 #include "recorder/macro_book_list.h"
 #include "recorder/macro_cmd.h"
 #include "recorder/macro_command_table.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/view_mouse.h"
 #include "tests/ui/view/view_panel_tools.h"
@@ -62,9 +63,8 @@ namespace {
 
 using appuitest::pumpUntil;
 
-constexpr uint32_t kRepeat = 33401, kUndo = 57643;
-constexpr int32_t kToolSelectRect = 2587;
-constexpr int kWidth = 72, kHeight = 56;
+constexpr uint32_t kRepeat = 33401;
+constexpr int kFilteredWidth = 72, kFilteredHeight = 56;
 constexpr uint32_t kWorkerStart = 1125, kWorkerEnd = 1126;
 const char* const kFilterMenu = "ﾌｨﾙﾀ(&L)";
 
@@ -333,10 +333,10 @@ class SweepFiltersProgramTest : public appuitest::ProgramTest,
 
     // The program on a picture of random colours, saved by Qt.
     void start() {
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        QImage image(kFilteredWidth, kFilteredHeight, QImage::Format_RGB32);
         std::mt19937 rng(8);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kFilteredHeight; ++y)
+            for (int x = 0; x < kFilteredWidth; ++x)
                 image.setPixel(x, y, qRgb(int(rng() % 256), int(rng() % 256), int(rng() % 256)));
         const std::filesystem::path path = files() / "picture.png";
         ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
@@ -453,7 +453,7 @@ TEST_P(SweepFilterMenu, PreviewCancelOkRepeatUndoAndTheModifiedMark) {
     ASSERT_NE(item, nullptr) << "not in the Filter menu";
     ASSERT_TRUE(frame->queryCommand(uint32_t(id)).enabled());
     const Picture before = picture();
-    ASSERT_EQ(before.size(), size_t(kWidth * kHeight));
+    ASSERT_EQ(before.size(), size_t(kFilteredWidth * kFilteredHeight));
     ASSERT_FALSE(doc->IsModified());
     const int32_t undo0 = doc->state.undo.undoCount();
 
@@ -519,9 +519,10 @@ TEST_P(SweepWholeLayerFilters, UnderASelectionThePreviewShowsWhatOkKeeps) {
     mouse(QEvent::MouseButtonRelease, 50, 41);
     ASSERT_TRUE(selectedAt(30, 30));
     ASSERT_FALSE(selectedAt(60, 50));
-    std::vector<bool> selected(size_t(kWidth * kHeight));
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) selected[size_t(y * kWidth + x)] = selectedAt(x, y);
+    std::vector<bool> selected(size_t(kFilteredWidth * kFilteredHeight));
+    for (int y = 0; y < kFilteredHeight; ++y)
+        for (int x = 0; x < kFilteredWidth; ++x)
+            selected[size_t(y * kFilteredWidth + x)] = selectedAt(x, y);
 
     setRuntimeRandomFirstState(1);
     const Answered under = run(uint32_t(id), true);

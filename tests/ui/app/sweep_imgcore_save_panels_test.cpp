@@ -30,13 +30,13 @@
 #include "imgcore/dialogs/file_dialog.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/file_dialog_list.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uint32_t kFileOpen = 57601, kFileSaveAs = 57604;
 
 std::string output(const std::string& command) {
     std::string text;
@@ -58,11 +58,6 @@ bool haveTools() {
 
 std::string quoted(const fs::path& path) {
     return "'" + path.string() + "'";
-}
-
-std::string bytesOf(const fs::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 uint32_t le32(const std::string& b, size_t at) {
@@ -117,11 +112,6 @@ struct Choice {
     int value = 0;
 };
 
-QFileDialog* fileListOf(JQFileDialog& d) {
-    auto* window = static_cast<QWidget*>(d.dialogWindow());
-    return window ? window->findChild<QFileDialog*>() : nullptr;
-}
-
 class SweepImgcoreSavePanels : public appuitest::ProgramTest {
   protected:
     void SetUp() override {
@@ -169,7 +159,7 @@ class SweepImgcoreSavePanels : public appuitest::ProgramTest {
             }
             d.clickOk();
             JQFileDialog::settle();
-            QFileDialog* list = fileListOf(d);
+            QFileDialog* list = appuitest::fileListOf(d);
             closed = !list || !list->isVisible();
             if (!closed) d.clickCancel();
         });
@@ -190,7 +180,7 @@ TEST_F(SweepImgcoreSavePanels, EveryPanelsChoicesReachTheWrittenFile) {
     {
         SCOPED_TRACE("BMP: 256 greys, no dither");
         saveAs("grey.bmp", {{Choice::row, 1087, 8}, {Choice::row, 1088, 0}});
-        const std::string b = bytesOf(files() / "grey.bmp");
+        const std::string b = appuitest::readFile(files() / "grey.bmp");
         ASSERT_GE(b.size(), 54u + 1024u);
         EXPECT_EQ(le16(b, 28), 8) << "8 bits per pixel";
         EXPECT_EQ(le32(b, 46), 256u) << "256 palette entries";
@@ -206,7 +196,7 @@ TEST_F(SweepImgcoreSavePanels, EveryPanelsChoicesReachTheWrittenFile) {
     {
         SCOPED_TRACE("GIF: 16 colours, interlaced");
         saveAs("few.gif", {{Choice::row, 1084, 0}, {Choice::click, 1086}});
-        const std::string b = bytesOf(files() / "few.gif");
+        const std::string b = appuitest::readFile(files() / "few.gif");
         ASSERT_GE(b.size(), 13u);
         const int flags = uint8_t(b[10]);
         ASSERT_TRUE(flags & 0x80) << "a global colour table";
@@ -231,7 +221,7 @@ TEST_F(SweepImgcoreSavePanels, EveryPanelsChoicesReachTheWrittenFile) {
     {
         SCOPED_TRACE("PNG: 16 colours, Adam7");
         saveAs("few.png", {{Choice::row, 1099, 1}, {Choice::click, 1101}});
-        const std::string b = bytesOf(files() / "few.png");
+        const std::string b = appuitest::readFile(files() / "few.png");
         ASSERT_GE(b.size(), 33u);
         EXPECT_EQ(int(uint8_t(b[24])), 4) << "4 bits a pixel";
         EXPECT_EQ(int(uint8_t(b[25])), 3) << "palette colour";
@@ -241,7 +231,7 @@ TEST_F(SweepImgcoreSavePanels, EveryPanelsChoicesReachTheWrittenFile) {
         SCOPED_TRACE("TIFF: 256 greys, PackBits, Macintosh order");
         saveAs("grey.tif", {{Choice::row, 1090, 8}, {Choice::row, 1094, 1}, {Choice::click, 1096}});
         const fs::path file = files() / "grey.tif";
-        EXPECT_EQ(bytesOf(file).substr(0, 2), "MM");
+        EXPECT_EQ(appuitest::readFile(file).substr(0, 2), "MM");
         const std::string info = output("tiffinfo " + quoted(file) + " 2>&1");
         EXPECT_NE(info.find("Compression Scheme: PackBits"), std::string::npos) << info;
         EXPECT_NE(info.find("Photometric Interpretation: min-is-black"), std::string::npos) << info;
@@ -261,7 +251,7 @@ TEST_F(SweepImgcoreSavePanels, EveryPanelsChoicesReachTheWrittenFile) {
     {
         SCOPED_TRACE("EPS: 8-bit TIFF preview, binary, LF");
         saveAs("view.eps", {{Choice::row, 1104, 2}, {Choice::row, 1105, 1}, {Choice::click, 1108}});
-        const std::string b = bytesOf(files() / "view.eps");
+        const std::string b = appuitest::readFile(files() / "view.eps");
         ASSERT_GE(b.size(), 30u);
         EXPECT_EQ(le32(b, 0), 0xC6D3D0C5u) << "a DOS EPS header";
         const uint32_t psAt = le32(b, 4), psLength = le32(b, 8), tiffAt = le32(b, 20),
@@ -380,7 +370,7 @@ TEST_F(SweepImgcoreSavePanels, EveryFormatOpensFromTheOpenDialogAsThePictureItWa
             JQFileDialog::settle();
             d.clickOk();
             JQFileDialog::settle();
-            QFileDialog* list = fileListOf(d);
+            QFileDialog* list = appuitest::fileListOf(d);
             if (list && list->isVisible()) d.clickCancel();
         });
         app->m_pMainWnd->routeCommand(kFileOpen);
@@ -435,7 +425,7 @@ TEST_F(SweepImgcoreSavePanels, TheJpegOpenPanelsResolutionAndGreyReachTheDocumen
         JQFileDialog::settle();
         d.clickOk();
         JQFileDialog::settle();
-        QFileDialog* list = fileListOf(d);
+        QFileDialog* list = appuitest::fileListOf(d);
         if (list && list->isVisible()) d.clickCancel();
     });
     app->m_pMainWnd->routeCommand(kFileOpen);
@@ -483,7 +473,7 @@ TEST_F(SweepImgcoreSavePanels, AResolutionLeftAsShownStaysWithItsFile) {
             shown = e->text().toStdString();
         d.clickOk();
         JQFileDialog::settle();
-        QFileDialog* list = fileListOf(d);
+        QFileDialog* list = appuitest::fileListOf(d);
         if (list && list->isVisible()) d.clickCancel();
     });
     app->m_pMainWnd->routeCommand(kFileOpen);
@@ -514,7 +504,7 @@ TEST_F(SweepImgcoreSavePanels, AFileClickedInTheListShowsItsFacts) {
     JQFileDialog::setDriver([&](JQFileDialog& d) {
         JQFileDialog::settle();
         d.chooseFolder(files().string());
-        QFileDialog* list = fileListOf(d);
+        QFileDialog* list = appuitest::fileListOf(d);
         auto* model = list ? list->findChild<QFileSystemModel*>() : nullptr;
         ASSERT_NE(model, nullptr);
         QAbstractItemView* view = nullptr;

@@ -14,7 +14,7 @@ namespace {
 using namespace sweeppinsel;
 using SweepPinselEditTest = SweepPinselTest;
 
-struct EditCase {
+struct PinselEditCase {
     const char* name;
     uint32_t command;
     // what comes before the command, after the selection (a float made, a copy taken): part of
@@ -28,7 +28,7 @@ struct EditCase {
 // Every command that changes a document from the Edit, Select and Arrange menus over a
 // selection, with Undo and Redo. Each starts the program afresh.
 TEST_F(SweepPinselEditTest, EachCommandIsOneStepThatMarksTheDocumentAndUndoesExactly) {
-    const EditCase cases[] = {
+    const PinselEditCase cases[] = {
         {"cut", 57635, {}},
         {"clear", 57632, {}},
         {"paste", 57637, {kCopy}},
@@ -55,7 +55,7 @@ TEST_F(SweepPinselEditTest, EachCommandIsOneStepThatMarksTheDocumentAndUndoesExa
         {"turn a float", 33304, {33508}},
         {"clear a float", 57632, {33508}},
     };
-    for (const EditCase& c : cases) {
+    for (const PinselEditCase& c : cases) {
         SCOPED_TRACE(c.name);
         CZudDoc* doc = start();
         ASSERT_NE(doc, nullptr);
@@ -173,7 +173,7 @@ TEST_F(SweepPinselEditTest, AHandleTransformAppliesInsideAndAbandonsOutside) {
                 EXPECT_TRUE(unselected.colour == was.colour);
                 EXPECT_TRUE(unselected.coverage == was.coverage);
                 EXPECT_EQ(std::count(unselected.selected.begin(), unselected.selected.end(), 0),
-                          kWidth * kHeight);
+                          kPinselWidth * kPinselHeight);
             }
             stop();
         }
@@ -195,7 +195,8 @@ TEST_F(SweepPinselEditTest, ASelectionShrunkToNothingIsRefusedWithTheMessage) {
     getCommandPanel().selectTool(kToolSelectRect);
     drag(40, 10, 44, 14);
     const Seen was = seen(root);
-    ASSERT_TRUE(std::count(was.selected.begin(), was.selected.end(), 0) < kWidth * kHeight);
+    ASSERT_TRUE(std::count(was.selected.begin(), was.selected.end(), 0) <
+                kPinselWidth * kPinselHeight);
     appuitest::QuestionAnswerer answer(QMessageBox::Ok);
     DialogConfirmer confirm(QStringLiteral("16"));
     ASSERT_TRUE(route(33514));
@@ -205,7 +206,8 @@ TEST_F(SweepPinselEditTest, ASelectionShrunkToNothingIsRefusedWithTheMessage) {
     // the one step is the selection's own
     ASSERT_TRUE(route(kUndo));
     const Seen undone = seen(root);
-    EXPECT_EQ(std::count(undone.selected.begin(), undone.selected.end(), 0), kWidth * kHeight);
+    EXPECT_EQ(std::count(undone.selected.begin(), undone.selected.end(), 0),
+              kPinselWidth * kPinselHeight);
 }
 
 }  // namespace

@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "engine/stroke/path_dump.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/paths/path_tools_program_support.h"
 
 namespace pathprogram {
 namespace {
-
-constexpr uint32_t kUndo = 57643, kRedo = 57644, kSelectAll = 33501, kCopy = 57634;
 
 struct PathCase {
     const char* name;

@@ -23,6 +23,7 @@
 #include "engine/tree/render/render_tile.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/view_mouse.h"
 #include "tests/ui/view/view_panel_tools.h"
@@ -33,9 +34,7 @@ namespace sweeppinsel {
 
 using appuitest::pumpUntil;
 
-constexpr uint32_t kUndo = 57643, kRedo = 57644, kCopy = 57634;
-constexpr int32_t kToolSelectRect = 2587;
-constexpr int kWidth = 96, kHeight = 64;
+constexpr int kPinselWidth = 96, kPinselHeight = 64;
 
 // Presses the default button of every dialog the program opens while it lives, after typing
 // the text given (when any) into its first field.
@@ -75,17 +74,17 @@ struct Seen {
 
 inline Seen seen(JQ::FBitmapRoot& root) {
     Seen s;
-    s.colour.resize(kWidth * kHeight * 3);
-    s.coverage.resize(kWidth * kHeight);
-    s.selected.resize(kWidth * kHeight);
-    for (int32_t ty = 0; ty < kHeight; ty += 64)
-        for (int32_t tx = 0; tx < kWidth; tx += 64) {
+    s.colour.resize(kPinselWidth * kPinselHeight * 3);
+    s.coverage.resize(kPinselWidth * kPinselHeight);
+    s.selected.resize(kPinselWidth * kPinselHeight);
+    for (int32_t ty = 0; ty < kPinselHeight; ty += 64)
+        for (int32_t tx = 0; tx < kPinselWidth; tx += 64) {
             JQ::RgbTiles colour;
             JQ::PixBlk16 coverage;
             JQ::renderTile(root, colour, coverage, {tx, ty}, 1, 1.0f);
-            for (int32_t y = ty; y < std::min(ty + 64, kHeight); ++y)
-                for (int32_t x = tx; x < std::min(tx + 64, kWidth); ++x) {
-                    const size_t i = size_t(y) * kWidth + size_t(x);
+            for (int32_t y = ty; y < std::min(ty + 64, kPinselHeight); ++y)
+                for (int32_t x = tx; x < std::min(tx + 64, kPinselWidth); ++x) {
+                    const size_t i = size_t(y) * kPinselWidth + size_t(x);
                     const uint16_t cover = coverage.getPix(x - tx, y - ty);
                     s.coverage[i] = cover;
                     // colour where nothing shows is not seen
@@ -96,11 +95,11 @@ inline Seen seen(JQ::FBitmapRoot& root) {
         }
     JQ::FBitmap* channel = root.selectionChannels.count > 0 ? root.plane(0) : nullptr;
     if (channel)
-        for (int32_t y = 0; y < kHeight; ++y)
-            for (int32_t x = 0; x < kWidth; ++x) {
+        for (int32_t y = 0; y < kPinselHeight; ++y)
+            for (int32_t x = 0; x < kPinselWidth; ++x) {
                 const int32_t cx = x - channel->offset.x, cy = y - channel->offset.y;
                 if (cx < 0 || cy < 0 || cx >= channel->width || cy >= channel->height) continue;
-                s.selected[size_t(y) * kWidth + size_t(x)] =
+                s.selected[size_t(y) * kPinselWidth + size_t(x)] =
                     uint8_t(channel->getPixel({cx, cy}) >> 8);
             }
     for (int32_t i = 0; i < root.editList.count; ++i) {
@@ -121,12 +120,12 @@ class SweepPinselTest : public appuitest::ProgramTest {
     // The program on a white picture with a black 10 x 10 square at (20, 20) and a red bar
     // along the bottom; its document with the view active.
     CZudDoc* start() {
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        QImage image(kPinselWidth, kPinselHeight, QImage::Format_RGB32);
         image.fill(qRgb(255, 255, 255));
         for (int y = 20; y < 30; ++y)
             for (int x = 20; x < 30; ++x) image.setPixel(x, y, qRgb(0, 0, 0));
         for (int y = 50; y < 60; ++y)
-            for (int x = 0; x < kWidth; ++x) image.setPixel(x, y, qRgb(200, 0, 0));
+            for (int x = 0; x < kPinselWidth; ++x) image.setPixel(x, y, qRgb(200, 0, 0));
         const std::filesystem::path path = files() / "picture.png";
         EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
         if (!startProgram({path.string()})) return nullptr;

@@ -13,6 +13,7 @@
 #include "document/zud_doc.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/question_answerer.h"
 
@@ -21,12 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 using appuitest::QuestionAnswerer;
 
-constexpr uint32_t kSelectionSave = 33005, kSelectAll = 33501, kCopy = 57634,
-                   kPasteNewLayer = 33102;
+constexpr uint32_t kSelectionSave = 33005;
 constexpr const char* kOutside = "選択範囲の外の画像";
 constexpr const char* kOtherLayers = "ほかのﾚｲﾔ";
 
-bool contains(const std::string& text, const std::string& part) {
+bool textHas(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
@@ -96,9 +96,9 @@ TEST_F(SweepShellSaveSelection, TheQuestionNamesOnlyWhatTheFileWouldLose) {
             EXPECT_EQ(written.pixelColor(3, 9), QColor(20, 40, 210));
         } else {
             ASSERT_EQ(answer.texts.size(), 1u);
-            for (const char* part : c.named) EXPECT_TRUE(contains(answer.texts[0], part)) << part;
+            for (const char* part : c.named) EXPECT_TRUE(textHas(answer.texts[0], part)) << part;
             for (const char* part : c.notNamed)
-                EXPECT_FALSE(contains(answer.texts[0], part)) << part;
+                EXPECT_FALSE(textHas(answer.texts[0], part)) << part;
         }
         stop();
     }

@@ -86,7 +86,9 @@ class ArcChainTest : public SweepPinselTest {
             const auto x = int32_t(std::lround(c.cx + 10 * std::cos(a)));
             const int32_t below = int32_t(std::lround(c.cy + 10 * std::sin(a)));
             const int32_t above = 2 * c.cy - below;
-            const auto red = [&](int32_t y) { return s.colour[(size_t(y) * kWidth + x) * 3]; };
+            const auto red = [&](int32_t y) {
+                return s.colour[(size_t(y) * kPinselWidth + x) * 3];
+            };
             if (red(c.up ? above : below) < 0xC000) ++out.onArc;
             if (deg >= 40 && deg <= 140 && red(c.up ? below : above) != 0xFFFF) ++out.offArcPainted;
         }
@@ -140,7 +142,7 @@ TEST_F(ArcChainTest, AChainEndedByADoubleClickIsOneStepWithoutTheDoubleClicksOwn
         EXPECT_EQ(arc.offArcPainted, 0);
     }
     // nothing along the chord from the last end (80, 30) to the double click (90, 10)
-    EXPECT_EQ(done.colour[(size_t(20) * kWidth + 85) * 3], 0xFFFF);
+    EXPECT_EQ(done.colour[(size_t(20) * kPinselWidth + 85) * 3], 0xFFFF);
     EXPECT_TRUE(doc->IsModified());
     ASSERT_TRUE(route(kUndo));
     EXPECT_TRUE(seen(root) == was) << "the whole chain is one step";
@@ -205,7 +207,7 @@ TEST_F(ArcChainTest, ARightClickTakesThePolygonsLastCornerBack) {
     app->runIdleNow();
     const Seen done = seen(root);
     const auto red = [&](int32_t x, int32_t y) {
-        return done.colour[(size_t(y) * kWidth + x) * 3];
+        return done.colour[(size_t(y) * kPinselWidth + x) * 3];
     };
     EXPECT_EQ(red(45, 10), 0) << "inside the triangle (40, 5), (90, 5), (40, 45)";
     EXPECT_EQ(red(85, 40), 0xFFFF) << "the corner (90, 45) taken back";

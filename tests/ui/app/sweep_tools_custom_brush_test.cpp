@@ -22,6 +22,7 @@
 #include "engine/tree/render/render_tile.h"
 #include "engine/tree/scans/tree_services.h"
 #include "platform/docview/mdi_child_wnd.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/view_mouse.h"
 #include "tests/ui/view/view_panel_tools.h"
@@ -35,15 +36,14 @@
 
 namespace {
 
-constexpr int32_t kToolCustomBrush = 2620, kToolSelectRect = 2587;
-constexpr uint32_t kUndo = 57643, kSelectNone = 33502;
-constexpr int kWidth = 128, kHeight = 96;
+constexpr int32_t kToolCustomBrush = 2620;
+constexpr int kBrushedWidth = 128, kBrushedHeight = 96;
 
 // The picture: white, with two black marks in the right-hand column to register as brushes:
 // a 4 x 4 dot in the middle of the square (100, 0)-(112, 12) and a 12 x 4 bar along the top of
 // the square (100, 20)-(112, 32).
 QImage brushSheet() {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QImage image(kBrushedWidth, kBrushedHeight, QImage::Format_RGB32);
     image.fill(qRgb(255, 255, 255));
     for (int y = 4; y < 8; ++y)
         for (int x = 104; x < 108; ++x) image.setPixel(x, y, qRgb(0, 0, 0));

@@ -22,6 +22,8 @@
 #include "platform/docview/doc_template.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/file_dialog_list.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/question_answerer.h"
 #include "ui/app/zud_app.h"
@@ -29,8 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uint32_t kFileOpen = 57601, kFileSaveAs = 57604;
 
 // While it lives, this thread checks permissions as an ordinary user would even when the tests
 // run as root: the capabilities that pass over a folder's mode are left out of its effective set
@@ -66,11 +66,6 @@ class PermissionsChecked {
     __user_cap_data_struct saved_[2] = {};
     bool changed_ = false;
 };
-
-QFileDialog* fileListOf(JQFileDialog& d) {
-    auto* window = static_cast<QWidget*>(d.dialogWindow());
-    return window ? window->findChild<QFileDialog*>() : nullptr;
-}
 
 class UnusableFolder : public appuitest::ProgramTest {
   protected:
@@ -109,11 +104,12 @@ class UnusableFolder : public appuitest::ProgramTest {
         JQFileDialog::setDriver([&](JQFileDialog& d) {
             ran = true;
             JQFileDialog::settle();
-            if (QFileDialog* list = fileListOf(d))
+            if (QFileDialog* list = appuitest::fileListOf(d))
                 shown = QDir(list->directory()).absolutePath().toStdString();
             drive(d);
             JQFileDialog::settle();
-            if (QFileDialog* list = fileListOf(d); list && list->isVisible()) d.clickCancel();
+            if (QFileDialog* list = appuitest::fileListOf(d); list && list->isVisible())
+                d.clickCancel();
         });
         app->m_pMainWnd->routeCommand(command);
         JQFileDialog::setDriver(nullptr);

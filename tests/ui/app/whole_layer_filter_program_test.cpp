@@ -18,6 +18,7 @@
 #include "filters/common/filter_seed_source.h"
 #include "filters/filter_makers.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/view_mouse.h"
 #include "tests/ui/view/view_panel_tools.h"
@@ -30,14 +31,13 @@ namespace {
 
 using appuitest::pumpUntil;
 
-constexpr uint32_t kTile = 33439, kUndo = 57643, kSelectNone = 33502;
-constexpr int32_t kToolSelectRect = 2587;
-constexpr int kWidth = 112, kHeight = 96;
+constexpr uint32_t kTile = 33439;
+constexpr int kTiledWidth = 112, kTiledHeight = 96;
 
 // Presses the default button of every parameter dialog the program opens while it lives.
-class DialogConfirmer {
+class TileDialogConfirmer {
   public:
-    DialogConfirmer() {
+    TileDialogConfirmer() {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -77,10 +77,10 @@ class WholeLayerFilterProgramTest : public appuitest::ProgramTest {
 
     // A picture of random colours, saved by Qt.
     std::filesystem::path picture() {
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        QImage image(kTiledWidth, kTiledHeight, QImage::Format_RGB32);
         std::mt19937 rng(86);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kTiledHeight; ++y)
+            for (int x = 0; x < kTiledWidth; ++x)
                 image.setPixel(x, y, qRgb(int(rng() % 256), int(rng() % 256), int(rng() % 256)));
         const std::filesystem::path path = files() / "picture.png";
         EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
@@ -104,7 +104,7 @@ class WholeLayerFilterProgramTest : public appuitest::ProgramTest {
     // Tile from the Filter menu with its dialog confirmed; the picture afterwards.
     QImage tile(const char* name) {
         EXPECT_TRUE(app->m_pMainWnd->queryCommand(kTile).enabled());
-        DialogConfirmer confirm;
+        TileDialogConfirmer confirm;
         EXPECT_TRUE(app->m_pMainWnd->routeCommand(kTile));
         EXPECT_TRUE(pumpUntil([this] { return doc->busy == 0; }, 20000));
         EXPECT_EQ(confirm.confirmed, 1) << "the tile dialog, confirmed once";
@@ -137,11 +137,11 @@ TEST_F(WholeLayerFilterProgramTest, TileFromTheMenuLaysItsTilesOverTheWholeLayer
     mouse(QEvent::MouseMove, 80, 80);
     mouse(QEvent::MouseButtonRelease, 80, 80);
     // The selection as the tool left it.
-    std::vector<bool> selection(size_t(kWidth * kHeight));
+    std::vector<bool> selection(size_t(kTiledWidth * kTiledHeight));
     int32_t selected = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            selection[size_t(y * kWidth + x)] = selectedAt(x, y);
+    for (int y = 0; y < kTiledHeight; ++y)
+        for (int x = 0; x < kTiledWidth; ++x) {
+            selection[size_t(y * kTiledWidth + x)] = selectedAt(x, y);
             selected += selectedAt(x, y);
         }
     ASSERT_TRUE(selectedAt(40, 40));
@@ -157,9 +157,9 @@ TEST_F(WholeLayerFilterProgramTest, TileFromTheMenuLaysItsTilesOverTheWholeLayer
     ASSERT_EQ(whole.size(), before.size());
 
     int32_t changed = 0, differ = 0, outsideChanged = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            if (!selection[size_t(y * kWidth + x)]) {
+    for (int y = 0; y < kTiledHeight; ++y)
+        for (int x = 0; x < kTiledWidth; ++x) {
+            if (!selection[size_t(y * kTiledWidth + x)]) {
                 outsideChanged += underSelection.pixel(x, y) != before.pixel(x, y);
                 continue;
             }

@@ -17,6 +17,7 @@
 
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/view/view_panel_tools.h"
 #include "ui/frame/main_tool_bar.h"
@@ -31,7 +32,7 @@ using appuitest::pumpUntil;
 // Commands of the View menu and the Window menu.
 constexpr uint32_t kZoom400 = 33205, kZoom100 = 33206, kZoom50 = 33207, kZoomIn = 33213,
                    kZoomOut = 33214, kPreviousZoom = 33210, kFitWidth = 33211, kFitHeight = 33212,
-                   kFitWindow = 33802, kNewWindow = 57648;
+                   kFitWindow = 33802;
 
 class ZoomBoxProgramTest : public appuitest::ProgramTest {
   protected:

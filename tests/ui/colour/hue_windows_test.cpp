@@ -60,7 +60,7 @@ W* itemOf(QWidget& dialog, int id) {
     return w;
 }
 
-void typeInto(QWidget& dialog, int id, const QString& text) {
+void typeIntoHueField(QWidget& dialog, int id, const QString& text) {
     QLineEdit* edit = itemOf<QLineEdit>(dialog, id);
     edit->selectAll();
     QTest::keyClicks(edit, text);
@@ -112,7 +112,7 @@ TEST_F(HueWindowTest, ReplaceTypedValuePreviewsThreeHundredMsLaterAndCancelTakes
     itemOf<QCheckBox>(dialog, ColorChangeHueDlg::idPreview)->setChecked(true);
     clock.advance(300);
     ASSERT_EQ(command.calls.size(), 1u);  // the preview switched on applies the record
-    typeInto(dialog, ColorChangeHueDlg::idToleranceEdit, QStringLiteral("999"));
+    typeIntoHueField(dialog, ColorChangeHueDlg::idToleranceEdit, QStringLiteral("999"));
     EXPECT_EQ(itemOf<QLineEdit>(dialog, ColorChangeHueDlg::idToleranceEdit)->text(), "200");
     EXPECT_EQ(itemOf<QSlider>(dialog, ColorChangeHueDlg::idTolerance)->value(), 200);
     clock.advance(299);
@@ -147,7 +147,7 @@ TEST_F(HueWindowTest, ReplaceOkRules) {
         ReplaceProbe command;
         ColorChangeHueDlg dialog(command);
         dialog.show();
-        typeInto(dialog, ColorChangeHueDlg::idHueEdit, QStringLiteral("120"));
+        typeIntoHueField(dialog, ColorChangeHueDlg::idHueEdit, QStringLiteral("120"));
         clock.advance(1000);
         EXPECT_TRUE(command.calls.empty());  // preview off: no timer
         dialog.accept();
@@ -245,7 +245,7 @@ TEST_F(HueWindowTest, ShiftWindowsOkAndCancelRules) {
         ColorChangeHueAllDlg dialog(command);
         dialog.show();
         itemOf<QCheckBox>(dialog, ColorChangeHueAllDlg::kIds.preview)->setChecked(true);
-        typeInto(dialog, ColorChangeHueAllDlg::kIds.hueEdit, QStringLiteral("-45"));
+        typeIntoHueField(dialog, ColorChangeHueAllDlg::kIds.hueEdit, QStringLiteral("-45"));
         clock.advance(300);
         ASSERT_EQ(command.calls.size(), 1u);
         EXPECT_EQ(command.calls[0]->hue, -45);
@@ -259,7 +259,7 @@ TEST_F(HueWindowTest, ShiftWindowsOkAndCancelRules) {
         ColorChangeHueAllDlg dialog(command);
         dialog.show();
         itemOf<QCheckBox>(dialog, ColorChangeHueAllDlg::kIds.preview)->setChecked(false);
-        typeInto(dialog, ColorChangeHueAllDlg::kIds.saturationEdit, QStringLiteral("-200"));
+        typeIntoHueField(dialog, ColorChangeHueAllDlg::kIds.saturationEdit, QStringLiteral("-200"));
         EXPECT_EQ(dialog.working().saturation, -100);
         dialog.accept();
         ASSERT_FALSE(command.calls.empty());
@@ -271,7 +271,7 @@ TEST_F(HueWindowTest, ShiftWindowsOkAndCancelRules) {
         ColorChangeHueOneDlg dialog(command);
         dialog.show();
         itemOf<QCheckBox>(dialog, ColorChangeHueOneDlg::kIds.preview)->setChecked(true);
-        typeInto(dialog, ColorChangeHueOneDlg::kIds.lightnessEdit, QStringLiteral("30"));
+        typeIntoHueField(dialog, ColorChangeHueOneDlg::kIds.lightnessEdit, QStringLiteral("30"));
         clock.advance(300);
         ASSERT_EQ(command.calls.size(), 1u);
         EXPECT_EQ(command.calls[0]->lightness, 30);
@@ -342,10 +342,10 @@ TEST_F(HueWindowTest, BlurRadiusSliderEditAndOldBlocks) {
         itemOf<QSlider>(dialog, ColorSpecifiedDlg::idRadius)->setValue(r.position);
         EXPECT_EQ(itemOf<QLineEdit>(dialog, ColorSpecifiedDlg::idRadiusEdit)->text(), r.text);
     }
-    typeInto(dialog, ColorSpecifiedDlg::idRadiusEdit, QStringLiteral("80"));
+    typeIntoHueField(dialog, ColorSpecifiedDlg::idRadiusEdit, QStringLiteral("80"));
     EXPECT_EQ(dialog.working().radius, 50.0f);
     EXPECT_EQ(itemOf<QSlider>(dialog, ColorSpecifiedDlg::idRadius)->value(), 56);
-    typeInto(dialog, ColorSpecifiedDlg::idRadiusEdit, QStringLiteral("3.5"));
+    typeIntoHueField(dialog, ColorSpecifiedDlg::idRadiusEdit, QStringLiteral("3.5"));
     EXPECT_EQ(dialog.working().radius, 3.5f);
     EXPECT_EQ(itemOf<QSlider>(dialog, ColorSpecifiedDlg::idRadius)->value(), 3);
     clock.advance(300);

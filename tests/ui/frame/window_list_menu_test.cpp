@@ -10,12 +10,13 @@
 
 #include "platform/docview/document.h"
 #include "platform/docview/mdi_child_wnd.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/frame/program_with_pictures.h"
 #include "ui/frame/zud_main_frame.h"
 
 namespace {
 
-constexpr uint32_t kNewWindow = 57648, kCloseWindow = 57602;
+constexpr uint32_t kCloseWindow = 57602;
 
 class WindowListMenuTest : public frame_test::ProgramWithPictures {
   protected:

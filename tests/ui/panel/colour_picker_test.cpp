@@ -19,6 +19,7 @@
 #include "engine/display/display_settings.h"
 #include "platform/controls/control_notify.h"
 #include "tools/params/data_color_para_base.h"
+#include "ui/controls/bars/edit_ctrl.h"
 #include "ui/controls/slider_custom_color.h"
 #include "ui/panel/colour/picker/color_picker_frame.h"
 #include "ui/panel/colour/picker/picker_math.h"

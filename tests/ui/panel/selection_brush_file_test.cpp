@@ -43,7 +43,7 @@ std::unique_ptr<JQ::FBitmap> inkedSelection(int w, int h) {
     return s;
 }
 
-std::vector<uint8_t> bytesOf(const fs::path& file) {
+std::vector<uint8_t> brushFileBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -80,8 +80,8 @@ TEST(SelectionBrushFile, RegisteredBrushReadsAndWritesBackTheSameFile) {
             }
     }
     ASSERT_TRUE(JQ::savePenPresets(second, folder / "again.dat"));
-    const std::vector<uint8_t> a = bytesOf(folder / "PenBrush.dat");
-    const std::vector<uint8_t> b = bytesOf(folder / "again.dat");
+    const std::vector<uint8_t> a = brushFileBytes(folder / "PenBrush.dat");
+    const std::vector<uint8_t> b = brushFileBytes(folder / "again.dat");
     ASSERT_EQ(b.size(), a.size());
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i]) {

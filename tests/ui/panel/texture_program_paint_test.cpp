@@ -25,6 +25,7 @@
 #include "platform/docview/mdi_child_wnd.h"
 #include "program/start/program_start.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tools/params/data_color_para_base.h"
 #include "ui/app/zud_app.h"
 #include "ui/frame/zud_main_frame.h"
@@ -41,7 +42,6 @@ namespace {
 
 using Rgb = std::array<int, 3>;
 
-constexpr uint32_t kSelectAll = 33501, kFill = 33106;
 constexpr int kColourTexturePage = 4, kToneTexturePage = 2;
 
 Rgb texturePixel(JQ::FBitmap& root, int32_t x, int32_t y) {

@@ -19,6 +19,7 @@
 #include "engine/stroke/text/attr_string_body.h"
 #include "engine/stroke/text/fat_values.h"
 #include "tests/engine/stroke/path_fixture.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/paths/path_tools_program_support.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/books/layer/layer_menu_rules.h"
@@ -29,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace path_test;
 
-constexpr uint32_t kEditUndo = 57643, kLayerLoad = 33002;
+constexpr uint32_t kLayerLoad = 33002;
 constexpr int32_t kFillButton = 2648, kStrokeButton = 2646, kSelectionButton = 2647;
 
 // The smallest and largest x and y of a path's points: a rectangle's corners.

@@ -30,6 +30,7 @@
 #include "recorder/macro_command_table.h"
 #include "recorder/macro_playback.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/menu_command_ids.h"
 #include "ui/app/zud_app.h"
 #include "ui/view/commands/dialog_worker.h"
 #include "ui/view/commands/edit_worker_support.h"
@@ -40,13 +41,12 @@
 
 namespace {
 
-constexpr uint32_t kUndo = 57643, kRedo = 57644, kCopy = 57634, kPaste = 57637;
-constexpr uint32_t kPasteNewLayer = 33102, kFill = 33106, kFillAgain = 33107, kBorder = 33108;
-constexpr uint32_t kSelectAll = 33501, kDeselect = 33502, kInvert = 33504, kColourRange = 33505;
-constexpr uint32_t kToFloat = 33508, kFeather = 33511, kMatting = 33515, kToNewLayer = 33516;
+constexpr uint32_t kFillAgain = 33107, kEditBorder = 33108;
+constexpr uint32_t kInvert = 33504, kColourRange = 33505;
+constexpr uint32_t kToNewLayer = 33516;
 constexpr int32_t kDialogTemplates[] = {166, 167, 164, 153, 154, 155, 620, 168, 657};
 
-std::vector<std::string>& stopMessages() {
+std::vector<std::string>& editStopMessages() {
     static std::vector<std::string> messages;
     return messages;
 }
@@ -91,7 +91,7 @@ class EditCommandsTest : public appuitest::PrivateFoldersTest {
   protected:
     void SetUp() override {
         PrivateFoldersTest::SetUp();
-        stopMessages().clear();
+        editStopMessages().clear();
         recordedSteps().clear();
     }
     void TearDown() override {
@@ -126,7 +126,7 @@ class EditCommandsTest : public appuitest::PrivateFoldersTest {
         app->setArguments(line);
         if (!app->InitInstance()) return nullptr;
         docHost().showStop = [](const std::string& text, const std::string&) {
-            stopMessages().push_back(text);
+            editStopMessages().push_back(text);
         };
         doc = dynamic_cast<CZudDoc*>(app->m_pMainWnd->GetActiveDocument());
         return doc;
@@ -194,14 +194,15 @@ TEST_F(EditCommandsTest, EnablingFollowsTheSelectionTheFloatsAndTheDialogs) {
         {kDeselect, true, "a selection"},
         {kToFloat, true, "a selection over pixels"},
         {kUndo, true, "select all is a step"},
-        {kBorder, false, "its dialog has not come yet"},
+        {kEditBorder, false, "its dialog has not come yet"},
         {kFeather, false, "its dialog has not come yet"},
         {kToNewLayer, true, "a selection over pixels, the layer book adds the layer"},
     };
     for (const Case& c : selected) EXPECT_EQ(enabled(c.id), c.enabled) << c.id << ": " << c.why;
     for (int32_t id : kDialogTemplates)
         setViewDialogRunner(id, [](CZudView&, DialogParams&) { return true; });
-    for (uint32_t id : {kFill, kFillAgain, kBorder, kColourRange, kFeather, 33512u, 33513u, 33514u})
+    for (uint32_t id :
+         {kFill, kFillAgain, kEditBorder, kColourRange, kFeather, 33512u, 33513u, 33514u})
         EXPECT_TRUE(enabled(id)) << id << " with its dialog";
     EXPECT_FALSE(enabled(kMatting)) << "no float";
     ASSERT_TRUE(route(kToFloat));
@@ -333,9 +334,9 @@ TEST_F(EditCommandsTest, RecordedStepsOutsideTheirDialogsRangeAreRefusedAndRunNo
         {604, {}, "no worker"},
     };
     for (const Case& c : cases) {
-        stopMessages().clear();
+        editStopMessages().clear();
         EXPECT_EQ(play(c.code, c.block), kCommandNotApplicable) << c.why;
-        EXPECT_EQ(stopMessages(), std::vector<std::string>{kCannotContinueMessage}) << c.why;
+        EXPECT_EQ(editStopMessages(), std::vector<std::string>{kCannotContinueMessage}) << c.why;
     }
     EXPECT_EQ(steps(), stepsBefore);
     EXPECT_EQ(pixels(), before);
@@ -350,14 +351,14 @@ TEST_F(EditCommandsTest, ViewStepsOfUnknownCodesEndSilently) {
     const int stepsBefore = steps();
     for (int32_t code : {0, 1, 299, 399, 699, 9999, -5}) {
         ASSERT_EQ(viewCommandRowOfCode(code), nullptr) << code;
-        stopMessages().clear();
+        editStopMessages().clear();
         EXPECT_EQ(dispatchMacroStep(kMacroView, code, false, false, {}), kCommandNotApplicable)
             << code;
-        EXPECT_TRUE(stopMessages().empty()) << code;
+        EXPECT_TRUE(editStopMessages().empty()) << code;
     }
-    stopMessages().clear();
+    editStopMessages().clear();
     EXPECT_EQ(dispatchMacroStep(kMacroView, 405, false, false, {}), kCommandNotApplicable);
-    EXPECT_EQ(stopMessages(), std::vector<std::string>{kCannotContinueMessage});
+    EXPECT_EQ(editStopMessages(), std::vector<std::string>{kCannotContinueMessage});
     EXPECT_EQ(steps(), stepsBefore);
     EXPECT_EQ(pixels(), before);
 }
