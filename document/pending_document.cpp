@@ -4,7 +4,7 @@
 #include "document/doc_host.h"
 #include "document/new_doc_request.h"
 
-void setPendingDocument(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution) {
+void keepTreeForNextDocument(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution) {
     if (!tree) return;
     NewDocumentRequest& request = newDocumentRequest();
     request.pendingPageSetup = defaultPageSetup();
@@ -24,6 +24,6 @@ bool openPendingDocument() {
 }
 
 bool openTreeAsNewDocument(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution) {
-    setPendingDocument(std::move(tree), resolution);
+    keepTreeForNextDocument(std::move(tree), resolution);
     return openPendingDocument();
 }

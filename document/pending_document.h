@@ -8,7 +8,7 @@
 #include "engine/tree/root/fbitmap_root.h"
 
 // The tree waits for the next new document, at the resolution given.
-void setPendingDocument(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution);
+void keepTreeForNextDocument(std::unique_ptr<JQ::FBitmapRoot> tree, int32_t resolution);
 // Makes the new document of the waiting tree through the host; a tree no document took goes.
 // False when there is no tree or no document was made.
 bool openPendingDocument();

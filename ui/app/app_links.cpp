@@ -198,7 +198,7 @@ void installApplicationLinks(CZudApp& app) {
         return engine->wantsTimer();
     };
     // A float dropped on the frame's background becomes the next new document, of its size.
-    links.setPendingDocument = setPendingDocument;
+    links.setPendingDocument = keepTreeForNextDocument;
     // The active view then makes the document of it; a tree no document took goes.
     CZudView::newDocumentFromPending = [] { openPendingDocument(); };
 }
