@@ -91,7 +91,9 @@ TEST_F(UnclaimedFile, IsRefusedByNameFromTheCommandLineAndFromASecondStart) {
     client.join();
     EXPECT_TRUE(pumpUntil([&] { return documentPaths().size() == 2; }));
     EXPECT_EQ(documentPaths(), (std::vector<std::string>{a, b}));
-    ASSERT_EQ(answers.texts.size(), 4u);
+    std::string told;
+    for (const std::string& text : answers.texts) told += "[" + text + "] ";
+    ASSERT_EQ(answers.texts.size(), 4u) << told;
     EXPECT_EQ(answers.texts.back(), readme + "\n" + kNoFormatClaims);
 }
 

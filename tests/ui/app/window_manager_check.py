@@ -95,7 +95,10 @@ class Display:
         self.server = None
         # A server can report its number and still not take clients: while checks start and end
         # their servers side by side, one may take a number whose last server is still ending.
-        # Such a server is replaced by a new one before anything is started on it.
+        # Such a server is replaced by a new one before anything is started on it. -noreset: by
+        # default the server starts over each time its last client leaves, and a client that
+        # connects meanwhile (the program after the probes here, openbox after the check) can
+        # be turned away.
         self.errors = os.path.join(folder, "xvfb-errors.txt")
         for _ in range(5):
             if self.start_server():
@@ -125,7 +128,7 @@ class Display:
         with open(self.errors, "wb") as errors:
             self.server = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
+                 "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"],
                 pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=errors)
         os.close(write_end)
         with os.fdopen(read_end) as numbers:
