@@ -19,7 +19,8 @@ class QuestionAnswerer {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
+            // A box the image library disabled while it loads takes no click yet.
+            if (!box || !box->isEnabled()) return;
             texts.push_back(box->text().toStdString());
             buttons = box->standardButtons();
             defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton())

@@ -33,7 +33,9 @@ class MessageAnswers {
     MessageAnswers() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
+            // While the image library loads a file it pumps messages with the active window
+            // disabled: a box is answered once its button takes a click, as a user's would.
+            if (!box || !box->isVisible() || !box->isEnabled()) return;
             titles.push_back(box->windowTitle().toStdString());
             texts.push_back(box->text().toStdString());
             box->button(QMessageBox::Ok)->click();

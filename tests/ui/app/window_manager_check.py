@@ -338,9 +338,14 @@ def click(display, rect):
 
 
 def new_window(display, before, title):
-    return wait_for(title, lambda: next((w for w in display.stacking()
-                                         if w not in before and display.title(w) == title),
-                                        None), timeout=30)
+    try:
+        return wait_for(title, lambda: next((w for w in display.stacking()
+                                             if w not in before and display.title(w) == title),
+                                            None), timeout=30)
+    except TimeoutError as error:
+        # Which windows came instead, if any: a click that reached another item, a message.
+        came = [name for w, name in display.titled() if w not in before]
+        raise TimeoutError("%s; new windows: %s" % (error, came)) from None
 
 
 def open_dialog(display, program, keys, title):
