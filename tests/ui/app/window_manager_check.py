@@ -337,11 +337,11 @@ def click(display, rect):
               "click", "1")
 
 
-def new_window(display, before, title):
+def new_window(display, before, title, timeout=30):
     try:
         return wait_for(title, lambda: next((w for w in display.stacking()
                                              if w not in before and display.title(w) == title),
-                                            None), timeout=30)
+                                            None), timeout=timeout)
     except TimeoutError as error:
         # Which windows came instead, if any: a click that reached another item, a message.
         came = [name for w, name in display.titled() if w not in before]
@@ -395,7 +395,14 @@ def confirm_file_dialog(display, program, item, title, path):
     would: its frame when it opened."""
     before = set(display.stacking())
     choose_menu_item(display, program, "alt+f", item)
-    window = new_window(display, before, title)
+    try:
+        window = new_window(display, before, title, timeout=15)
+    except TimeoutError as error:
+        # A click while the image library pumps messages after the last file (its window
+        # disabled meanwhile) is lost, as it would be for a user: the user clicks again.
+        print("clicking %s again after: %s" % (title, error), flush=True)
+        choose_menu_item(display, program, "alt+f", item)
+        window = new_window(display, before, title)
     frame = display.frame(window)
     display.x("xdotool", "windowactivate", "--sync", hex(window))
     display.keys("ctrl+a")
