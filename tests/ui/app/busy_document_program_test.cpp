@@ -35,6 +35,7 @@
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
+#include "tests/ui/app/held_filter_run.h"
 #include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/question_answerer.h"
@@ -54,53 +55,7 @@ using appuitest::pumpUntil;
 
 constexpr uint32_t kHeldFilter = 33439;  // the Filter menu's タイル, run by the held filter here
 
-// The run's gate: the filter goes on step by step until the test opens it (or the run is
-// stopped); counts of what is alive tell whether a run ended and let go of its command.
-struct HeldRun {
-    static inline std::atomic<bool> open{false};
-    static inline std::atomic<int> started{0};
-    static inline std::atomic<int> finished{0};
-    static inline std::atomic<int> commands{0};
-    static void reset() {
-        open = false;
-        started = 0;
-        finished = 0;
-    }
-};
-
-// Negates the layer at once (the user sees changed pixels while it runs), then reports progress
-// until the gate opens; a stop request ends it at the next step.
-class HeldNegative : public JQ::Pinsel::FilterNega {
-  public:
-    void apply(JQ::Pinsel::Engine& engine, std::span<JQ::FBitmap* const> masks,
-               const BoundRect* area) override {
-        FilterNega::apply(engine, masks, area);
-        ++HeldRun::started;
-        engine.begin(1'000'000, "");
-        for (int32_t i = 0; i < 1'000'000 && !HeldRun::open.load(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            engine.step(1);
-        }
-        engine.end();
-        ++HeldRun::finished;
-    }
-};
-
-// A filter command whose dialog is confirmed at once while its run has only begun.
-class HeldFilterCommand : public CFilterBase {
-  public:
-    HeldFilterCommand() { ++HeldRun::commands; }
-    ~HeldFilterCommand() override { --HeldRun::commands; }
-    bool runsFromMenu() const override { return true; }
-    int runModal() override {
-        startPreview(std::make_unique<HeldNegative>());
-        return 1;
-    }
-};
-
-std::unique_ptr<CFilterBase> makeHeldFilter() {
-    return std::make_unique<HeldFilterCommand>();
-}
+using HeldRun = heldrun::Gate;
 
 class BusyDocumentProgramTest : public appuitest::ProgramTest {
   public:
@@ -125,7 +80,7 @@ class BusyDocumentProgramTest : public appuitest::ProgramTest {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(qApp, &release);
         ASSERT_TRUE(startProgram({picturePath().string()}));
-        registerFilterMaker(kHeldFilter, &makeHeldFilter);
+        registerFilterMaker(kHeldFilter, &heldrun::makeCommand);
         QObject::disconnect(idle_);
         idle_ = QObject::connect(QAbstractEventDispatcher::instance(),
                                  &QAbstractEventDispatcher::aboutToBlock, qApp, [this] {

@@ -36,6 +36,7 @@
 #include "recorder/macro.h"
 #include "recorder/macro_cmd.h"
 #include "recorder/macro_command_table.h"
+#include "tests/ui/app/held_filter_run.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/question_answerer.h"
 #include "ui/app/dde_client.h"
@@ -60,50 +61,7 @@ constexpr uint32_t kPlayHeldFilter = 33439;  // the Filter menu's タイル, run
 constexpr uint32_t kPlayFileClose = 57602, kPlayPrintDirect = 57608;
 constexpr char kPlayBusyQuitText[] = "処理中のため、終了できません。";
 
-// The held run's gate and what it did; a stop request ends the run at its next step.
-struct PlayGate {
-    static inline std::atomic<bool> open{false};
-    static inline std::atomic<int> started{0};
-    static inline std::atomic<int> finished{0};
-    static void reset() {
-        open = false;
-        started = 0;
-        finished = 0;
-    }
-};
-
-// Negates the layer, then reports progress until the gate opens; a stop request ends it at its
-// next step (each step reports), as it ends a real filter's run.
-class PlayHeldNegative : public JQ::Pinsel::FilterNega {
-  public:
-    void apply(JQ::Pinsel::Engine& engine, std::span<JQ::FBitmap* const> masks,
-               const BoundRect* area) override {
-        FilterNega::apply(engine, masks, area);
-        ++PlayGate::started;
-        engine.begin(1000, "");
-        while (!PlayGate::open.load()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            engine.step(1);
-        }
-        engine.end();
-        ++PlayGate::finished;
-    }
-};
-
-// The held filter as the menu and as a recorded step (no dialog) run it.
-class PlayHeldCommand : public CFilterBase {
-  public:
-    bool runsFromMenu() const override { return true; }
-    int runModal() override {
-        startPreview(std::make_unique<PlayHeldNegative>());
-        return 1;
-    }
-    void applyLast() override { startPreview(std::make_unique<PlayHeldNegative>()); }
-};
-
-std::unique_ptr<CFilterBase> makePlayHeldCommand() {
-    return std::make_unique<PlayHeldCommand>();
-}
+using PlayGate = heldrun::Gate;
 
 class BusyPrintBatchProgramTest : public appuitest::ProgramTest {
   public:
@@ -143,7 +101,7 @@ class BusyPrintBatchProgramTest : public appuitest::ProgramTest {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(qApp, &release);
         ASSERT_TRUE(startProgram({picturePath().string()}));
-        registerFilterMaker(kPlayHeldFilter, &makePlayHeldCommand);
+        registerFilterMaker(kPlayHeldFilter, &heldrun::makeCommand);
         idle_ = QObject::connect(QAbstractEventDispatcher::instance(),
                                  &QAbstractEventDispatcher::aboutToBlock, qApp, [this] {
                                      if (app) app->runIdleNow();
