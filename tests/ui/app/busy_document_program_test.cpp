@@ -57,61 +57,12 @@ constexpr uint32_t kHeldFilter = 33439;  // the Filter menu's タイル, run by 
 
 using HeldRun = heldrun::Gate;
 
-class BusyDocumentProgramTest : public appuitest::ProgramTest {
+class BusyDocumentProgramTest : public heldrun::HeldRunProgramTest {
   public:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        HeldRun::reset();
-    }
-    void TearDown() override {
-        HeldRun::open = true;
-        QObject::disconnect(idle_);
-        ProgramTest::TearDown();
-        // The program's own makers back for the tests after this one.
-        registerFilterCommandMakers();
-        registerFilterDialogMakers();
-        for (const FilterDialogCommandRow& row : filterDialogCommands()) row.registerMaker();
-    }
+    void start() { startHeld(kHeldFilter); }
 
-    // The program over a picture, its idle update running whenever the loop waits (as in the
-    // running program), the held filter in place of タイル.
-    void start() {
-        // Esc is the run's cancel key, followed for the whole application: none left held.
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(qApp, &release);
-        ASSERT_TRUE(startProgram({picturePath().string()}));
-        registerFilterMaker(kHeldFilter, &heldrun::makeCommand);
-        QObject::disconnect(idle_);
-        idle_ = QObject::connect(QAbstractEventDispatcher::instance(),
-                                 &QAbstractEventDispatcher::aboutToBlock, qApp, [this] {
-                                     if (app) app->runIdleNow();
-                                 });
-        doc = dynamic_cast<CZudDoc*>(frame().GetActiveDocument());
-        ASSERT_NE(doc, nullptr);
-        before = picture("before.png");
-    }
-
-    std::filesystem::path picturePath() {
-        const std::filesystem::path path = files() / "picture.png";
-        if (!std::filesystem::exists(path)) {
-            QImage image(48, 32, QImage::Format_RGB32);
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
-                    image.setPixel(x, y, qRgb(x * 5, y * 7, 90));
-            EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
-        }
-        return path;
-    }
-
-    CMDIFrameWnd& frame() const { return *app->m_pMainWnd; }
     bool menuBarEnabled() const { return frame().menuBar()->isEnabled(); }
 
-    // The document as it would be saved now.
-    QImage picture(const char* name) {
-        const std::filesystem::path path = files() / name;
-        doc->saveTo(path);
-        return QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_RGB32);
-    }
 
     // The held filter from the Filter menu: its dialog confirmed, its run going on.
     void startRun() {
@@ -136,9 +87,6 @@ class BusyDocumentProgramTest : public appuitest::ProgramTest {
         return false;
     }
 
-    CZudDoc* doc = nullptr;
-    QImage before;
-    QMetaObject::Connection idle_;
 };
 
 TEST_F(BusyDocumentProgramTest, EveryCloseOfTheDocumentCancelsItsRunFirst) {

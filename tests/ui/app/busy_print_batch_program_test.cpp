@@ -63,61 +63,22 @@ constexpr char kPlayBusyQuitText[] = "処理中のため、終了できません
 
 using PlayGate = heldrun::Gate;
 
-class BusyPrintBatchProgramTest : public appuitest::ProgramTest {
+class BusyPrintBatchProgramTest : public heldrun::HeldRunProgramTest {
   public:
     void SetUp() override {
-        ProgramTest::SetUp();
-        PlayGate::reset();
+        HeldRunProgramTest::SetUp();
         platform::setPrinterDirectory(nullptr);
         platform::selectPrinter({platform::kPdfPrinterDriver, platform::kPdfPrinterDevice,
                                  pdf().string(), 1, platform::DeviceMode{}});
     }
     void TearDown() override {
-        PlayGate::open = true;
-        QObject::disconnect(idle_);
-        ProgramTest::TearDown();
+        HeldRunProgramTest::TearDown();
         platform::resetAppPrinter();
-        registerFilterCommandMakers();
-        registerFilterDialogMakers();
-        for (const FilterDialogCommandRow& row : filterDialogCommands()) row.registerMaker();
     }
 
     std::filesystem::path pdf() const { return files() / "print.pdf"; }
 
-    std::filesystem::path picturePath(const char* name = "picture.png") {
-        const std::filesystem::path path = files() / name;
-        if (!std::filesystem::exists(path)) {
-            QImage image(48, 32, QImage::Format_RGB32);
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
-                    image.setPixel(x, y, qRgb(x * 5, y * 7, 90));
-            EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
-        }
-        return path;
-    }
-
-    // The program over a picture, its idle update running whenever the loop waits.
-    void start() {
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(qApp, &release);
-        ASSERT_TRUE(startProgram({picturePath().string()}));
-        registerFilterMaker(kPlayHeldFilter, &heldrun::makeCommand);
-        idle_ = QObject::connect(QAbstractEventDispatcher::instance(),
-                                 &QAbstractEventDispatcher::aboutToBlock, qApp, [this] {
-                                     if (app) app->runIdleNow();
-                                 });
-        doc = dynamic_cast<CZudDoc*>(frame().GetActiveDocument());
-        ASSERT_NE(doc, nullptr);
-        before = picture("before.png");
-    }
-
-    CMDIFrameWnd& frame() const { return *app->m_pMainWnd; }
-
-    QImage picture(const char* name) {
-        const std::filesystem::path path = files() / name;
-        doc->saveTo(path);
-        return QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_RGB32);
-    }
+    void start() { startHeld(kPlayHeldFilter); }
 
     bool documentOpen(const CDocument* which) const {
         for (const auto& d : app->docTemplate()->documents())
@@ -208,9 +169,6 @@ class BusyPrintBatchProgramTest : public appuitest::ProgramTest {
         EXPECT_TRUE(answer.texts.empty());
     }
 
-    CZudDoc* doc = nullptr;
-    QImage before;
-    QMetaObject::Connection idle_;
 };
 
 TEST_F(BusyPrintBatchProgramTest, ClosesAndQuitWaitForAPrint) {
