@@ -352,9 +352,18 @@ int32_t macroCodeOfCommand(int32_t commandId) {
     return 0;
 }
 
+// The commands whose steps close documents themselves: 閉じる, すべてを閉じる and the open-file
+// book's 閉じる.
+enum : int32_t {
+    kStepCloseCommand = 57602,
+    kStepCloseAllCommand = 33801,
+    kStepBookCloseCommand = 35087
+};
+
 bool macroCodeClosesDocuments(int32_t code) {
     const int32_t command = code == 0 ? 0 : commandOfCode(code);
-    return command == 57602 || command == 33801 || command == 35087;
+    return command == kStepCloseCommand || command == kStepCloseAllCommand ||
+           command == kStepBookCloseCommand;
 }
 
 int32_t targetKindOfCode(int32_t code) {
