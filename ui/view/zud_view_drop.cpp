@@ -55,7 +55,8 @@ ImageDropTarget CZudView::dropTargetAt(QPoint global) {
     const WindowUnderPoint under = windowUnderPoint(global, app ? app->m_pMainWnd : nullptr);
     if (under.kind == WindowUnderPoint::Kind::view)
         if (auto* view = dynamic_cast<CZudView*>(under.view)) return {ImageDropTarget::view, view};
-    if (under.kind == WindowUnderPoint::Kind::mdiClient) return {ImageDropTarget::mdiClient, nullptr};
+    if (under.kind == WindowUnderPoint::Kind::mdiClient)
+        return {ImageDropTarget::mdiClient, nullptr};
     return {};
 }
 

@@ -137,7 +137,8 @@ TEST(FilterRunner, CancelAfterAPreviewRestoresTheLayerAndLeavesTheRingAlone) {
     EXPECT_EQ(f.host.ring.undoCount(), 0);
     EXPECT_FALSE(canRepeatFilter()) << "Ctrl+G stays off until a run is confirmed";
     EXPECT_TRUE(f.host.steps.empty());
-    EXPECT_EQ(f.host.menuTaken, 0) << "a preview's end gave back menus another document's run holds";
+    EXPECT_EQ(f.host.menuTaken, 0)
+        << "a preview's end gave back menus another document's run holds";
 }
 
 TEST(FilterRunner, OkAfterAPreviewPushesOneUndoStepAndRecordsOneStep) {

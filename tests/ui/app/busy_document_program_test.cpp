@@ -63,7 +63,6 @@ class BusyDocumentProgramTest : public heldrun::HeldRunProgramTest {
 
     bool menuBarEnabled() const { return frame().menuBar()->isEnabled(); }
 
-
     // The held filter from the Filter menu: its dialog confirmed, its run going on.
     void startRun() {
         ASSERT_TRUE(frame().queryCommand(kHeldFilter).enabled());
@@ -86,7 +85,6 @@ class BusyDocumentProgramTest : public heldrun::HeldRunProgramTest {
             if (d.get() == doc) return true;
         return false;
     }
-
 };
 
 TEST_F(BusyDocumentProgramTest, EveryCloseOfTheDocumentCancelsItsRunFirst) {

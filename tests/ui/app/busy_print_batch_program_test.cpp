@@ -168,7 +168,6 @@ class BusyPrintBatchProgramTest : public heldrun::HeldRunProgramTest {
         }));
         EXPECT_TRUE(answer.texts.empty());
     }
-
 };
 
 TEST_F(BusyPrintBatchProgramTest, ClosesAndQuitWaitForAPrint) {

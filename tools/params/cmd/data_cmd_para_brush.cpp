@@ -1,6 +1,5 @@
 #include "tools/params/cmd/data_cmd_para_brush.h"
 
-
 #include "engine/pinsel/pen/form_pen.h"
 #include "engine/pinsel/pen/ui_pen.h"
 #include "tools/params/cmd/build_conventions.h"
