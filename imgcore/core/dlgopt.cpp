@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/files/regular_file.h"
 #include "base/files/replacing_file.h"
 #include "imgcore/core/format_table.h"
 #include "imgcore/core/lib_errors.h"
@@ -470,7 +471,7 @@ bool ImageLIB::readFileDLGOPT(const char* path, FileDLGOPT* open, FileDLGOPT* sa
     std::vector<uint32_t> blobs[2];
     bool damaged = false;
     guarded([&] {
-        std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path, "rb"));
+        files::UniqueFile f = files::openRegularFile(path);
         if (!f) return;
         damaged = true;
         long fileSize = -1;

@@ -4,12 +4,13 @@
 // "Default Source" (the manager module's path) and the manager's "Default Device".
 // Header-only: the client and the source manager module share it.
 #include <sys/stat.h>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/files/regular_file.h"
 #include "base/files/replacing_file.h"
 
 inline std::string twainProfileDir() {
@@ -29,6 +30,19 @@ inline std::string twainProfilePath() {
     return dir.empty() ? std::string() : dir + "/win.ini";
 }
 
+// The profile's lines; none when it is missing, too large or not a regular file (a pipe in its
+// place must not block the scanner setup).
+inline std::vector<std::string> twainProfileLines(const std::string& path) {
+    constexpr uint64_t kMaxProfileBytes = 1 << 20;
+    std::vector<std::string> lines;
+    const auto bytes = files::readRegularFile(path, kMaxProfileBytes);
+    if (!bytes) return lines;
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
 inline std::string twainTrim(const std::string& s) {
     const auto a = s.find_first_not_of(" \t\r");
     const auto b = s.find_last_not_of(" \t\r");
@@ -37,9 +51,8 @@ inline std::string twainTrim(const std::string& s) {
 
 // The value of key in section (case as written), or "" when missing.
 inline std::string twainProfileString(const char* section, const char* key) {
-    std::ifstream in(twainProfilePath());
-    std::string line, current;
-    while (std::getline(in, line)) {
+    std::string current;
+    for (std::string line : twainProfileLines(twainProfilePath())) {
         line = twainTrim(line);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             current = line.substr(1, line.size() - 2);
@@ -57,12 +70,7 @@ inline bool twainWriteProfileString(const char* section, const char* key,
                                     const std::string& value) {
     const std::string path = twainProfilePath();
     if (path.empty()) return false;
-    std::vector<std::string> lines;
-    {
-        std::ifstream in(path);
-        std::string line;
-        while (std::getline(in, line)) lines.push_back(line);
-    }
+    std::vector<std::string> lines = twainProfileLines(path);
     const std::string entry = std::string(key) + "=" + value;
     std::string current;
     int sectionEnd = -1;

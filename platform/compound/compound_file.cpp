@@ -12,9 +12,9 @@
 
 #include <array>
 #include <cerrno>
-#include <fstream>
 #include <system_error>
 
+#include "base/files/regular_file.h"
 #include "engine/bitmap/runtime/jq_err.h"
 
 namespace platform {
@@ -27,9 +27,9 @@ constexpr std::array<uint8_t, 8> kCompoundSignature = {0xD0, 0xCF, 0x11, 0xE0,
 }  // namespace
 
 bool hasCompoundSignature(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
+    const files::UniqueFile file = files::openRegularFile(path);
     std::array<char, 8> head{};
-    if (!file.read(head.data(), head.size())) return false;
+    if (!file || std::fread(head.data(), 1, head.size(), file.get()) != head.size()) return false;
     for (size_t i = 0; i < head.size(); ++i)
         if (static_cast<uint8_t>(head[i]) != kCompoundSignature[i]) return false;
     return true;

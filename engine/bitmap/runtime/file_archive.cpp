@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "base/files/regular_file.h"
 #include "base/files/replacing_file.h"
 
 namespace JQ {
@@ -26,7 +27,7 @@ bool FileArchive::open(const std::filesystem::path& path, Mode mode) {
         position_ = 0;
         return true;
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = files::openRegularFile(path).release();
     if (!f) return false;
     int64_t size = 0;
     if (mode == Mode::load) {

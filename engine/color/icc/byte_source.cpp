@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "base/files/regular_file.h"
+
 namespace JQ {
 
 IccFileSource::IccFileSource(const char* path) {
     if (path == nullptr) return;
-    m_file = std::fopen(path, "rb");
+    m_file = files::openRegularFile(path).release();
     if (m_file == nullptr) return;
     if (std::fseek(m_file, 0, SEEK_END) == 0) {
         const long end = std::ftell(m_file);

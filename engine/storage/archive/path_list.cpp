@@ -207,12 +207,22 @@ std::unique_ptr<ARCBase> readAfterDamage(std::vector<uint8_t> bytes, int32_t lef
     const auto size = static_cast<int32_t>(bytes.size());
     PathListSearchBudget budget(bytes.size());
     int32_t end = -1;
-    for (int64_t at = int64_t{left} * kMinPathRecordBytes; at < size && end < 0 && !budget.spent();
-         ++at)
+    const int64_t room = int64_t{left} * kMinPathRecordBytes;
+    for (int64_t at = room; at < size && end < 0 && !budget.spent(); ++at)
         if (closingPartAt(bytes, at, budget)) end = static_cast<int32_t>(at);
+    // A list whose count says more records than it holds ends sooner: the records it lacks are
+    // counted as lost with the damaged one, and the pictures after the list still read.
+    bool countOverstated = false;
+    for (int64_t at = 0; at < std::min<int64_t>(room, size) && end < 0 && !budget.spent(); ++at)
+        if (closingPartAt(bytes, at, budget)) {
+            end = static_cast<int32_t>(at);
+            countOverstated = true;
+        }
     if (end < 0 || budget.spent()) throwError(errMalformed);
     std::optional<std::vector<std::unique_ptr<FStroke::Basis>>> after;
-    if (left == 1) {
+    if (countOverstated) {
+        // Whatever lies before the closing part cannot be told apart from the missing records.
+    } else if (left == 1) {
         after.emplace();
     } else {
         const int64_t last = end - int64_t{left - 1} * kMinPathRecordBytes;
@@ -242,7 +252,8 @@ std::unique_ptr<ARCBase> readAfterDamage(std::vector<uint8_t> bytes, int32_t lef
 PathListRead readPathList(ARCBase& arc, int32_t count) {
     if (count > kMaxDocumentPaths) documentPathsOverLimit() = true;
     if (count < 0 || count > kMaxDocumentPaths) throwError(errMalformed);
-    arc.require(int64_t{count} * kMinPathRecordBytes);
+    // The count is not checked against the bytes left: a count larger than the records the list
+    // holds is found where the records run out, and costs only the paths.
     PathListRead list;
     if (count == 0) return list;
     const auto readPath = FStroke::pathRecordServices().readPath;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/files/regular_file.h"
+
 // ---- JQstdio ----
 
 JQstdio::~JQstdio() {
@@ -26,7 +28,7 @@ int JQstdio::remove(const char* name) {
 }
 
 long JQstdio::fileSize(const char* name) {
-    FILE* f = std::fopen(name, "rb");
+    FILE* f = files::openRegularFile(name).release();
     if (!f) {
         m_errno = errno;
         return 0;
@@ -41,7 +43,9 @@ long JQstdio::fileSize(const char* name) {
 
 int JQstdio::open(const char* name, const char* mode) {
     m_name.clear();
-    FILE* f = std::fopen(name, mode);
+    // A file opened only for reading must be a regular one: a pipe would block the open.
+    const bool readOnly = std::strpbrk(mode, "wa+") == nullptr;
+    FILE* f = readOnly ? files::openRegularFile(name).release() : std::fopen(name, mode);
     if (!f) {
         m_errno = errno;
         return 0;
@@ -402,7 +406,7 @@ long MemBuf::release() {
 // ---- path helpers ----
 
 int fileExists(const char* path) {
-    const int fd = ::open(path, O_RDONLY);
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return 0;
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);

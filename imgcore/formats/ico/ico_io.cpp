@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/files/regular_file.h"
+
 namespace ICO_FILE {
 
 namespace {
@@ -23,7 +25,7 @@ struct Shape {
 
 int IconFile::open(const char* path) {
     close();
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = files::openRegularFile(path).release();
     if (!f) return 0;
     std::fseek(f, 0, SEEK_END);
     const long size = std::ftell(f);

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/files/regular_file.h"
+
 namespace PCD_FILE {
 
 bool PcdMappedFile::map(const char* path) {
     unmap();
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = files::openRegularFileDescriptor(path);
     if (fd < 0) return false;
     struct stat st {};
     void* view = MAP_FAILED;

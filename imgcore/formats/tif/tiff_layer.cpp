@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "base/files/regular_file.h"
+
 namespace TIFF_LAYER {
 
 namespace {
@@ -149,7 +151,8 @@ TIFF* openNamed(const char* name, const char* mode, const char* module, bool pro
     libtiff();  // raises before a descriptor is opened when libtiff cannot be loaded
     Access access;
     if (!parseMode(mode, module, access)) return nullptr;
-    const int fd = ::open(name, openFlags(access) | O_CLOEXEC, 0666);
+    const int fd = access == Access::ReadOnly ? files::openRegularFileDescriptor(name)
+                                              : ::open(name, openFlags(access) | O_CLOEXEC, 0666);
     if (fd < 0) {
         libtiff().TIFFErrorExt(nullptr, module, "%s: Cannot open", name);
         return nullptr;

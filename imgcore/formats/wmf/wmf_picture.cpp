@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/files/regular_file.h"
 #include "imgcore/core/platform_seams.h"
 #include "imgcore/core/rect.h"
 #include "imgcore/formats/common/format_io.h"
@@ -17,7 +18,7 @@
 
 std::span<const uint8_t> FileView::open(const char* path) {
     close();
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = files::openRegularFileDescriptor(path);
     if (fd < 0) return {};
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size > 0) {

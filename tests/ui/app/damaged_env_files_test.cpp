@@ -1,15 +1,21 @@
 // Env files that do not read at start-up: each is kept aside under a new name, the main window
 // names every one once (with where it was kept), the factory set is used, and the close writes
 // nothing over the damaged bytes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/env/program_folder.h"
@@ -17,6 +23,7 @@
 #include "program/start/program_start.h"
 #include "recorder/recorder_file.h"
 #include "tests/ui/app/app_ui_test_support.h"
+#include "tests/ui/app/question_answerer.h"
 #include "ui/app/damaged_env_notice.h"
 #include "ui/app/zud_app.h"
 #include "ui/books/book_pages_wiring.h"
@@ -96,6 +103,41 @@ TEST_F(DamagedEnvFiles, AreKeptAsideNamedOnceAndNeverWrittenOver) {
     EXPECT_EQ(shownNotice(), nullptr);
     for (const char* name : kEnvFiles)
         EXPECT_FALSE(fs::exists(env() / (std::string(name) + ".damaged.1"))) << name;
+}
+
+// A named pipe in an Env file's place is no file to read: start-up reads past it at once. Before,
+// the open waited for a writer and the program never showed its window. A watcher plays the
+// writer a pipe's reader waits for, so a start-up that blocks is counted and let go, not hung.
+TEST_F(DamagedEnvFiles, PipesInTheirPlaceAreNotWaitedOn) {
+    for (const char* name : kEnvFiles) ASSERT_EQ(::mkfifo((env() / name).c_str(), 0600), 0) << name;
+    std::atomic<bool> started{false};
+    std::atomic<int> waitedOn{0};
+    std::thread watcher([&] {
+        const auto since = std::chrono::steady_clock::now();
+        while (!started) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (std::chrono::steady_clock::now() - since < std::chrono::seconds(2)) continue;
+            // Opening a pipe to write without waiting succeeds only while a reader has it open.
+            for (const char* name : kEnvFiles)
+                if (const int fd = ::open((env() / name).c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+                    ++waitedOn;
+                    ::close(fd);
+                }
+        }
+    });
+    const bool ok = start();
+    started = true;
+    watcher.join();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(waitedOn, 0) << "start-up waited on a pipe";
+    EXPECT_NE(app->m_pMainWnd, nullptr);
+    {
+        // The close cannot keep its lists in the pipes' places, and says so.
+        appuitest::QuestionAnswerer answerer(QMessageBox::Ok);
+        app->ExitInstance();
+        app.reset();
+        EXPECT_FALSE(answerer.texts.empty());
+    }
 }
 
 // Every aside name taken: the damaged file cannot be moved, so it stays as it is, the message

@@ -183,6 +183,37 @@ TEST_F(ZjxPathListProgram, AFlatFileTellsThePathItLeftOut) {
         << answerer.texts[0];
 }
 
+// A list whose count says one record more than it holds, in a native and in a flat file: the
+// picture and the three paths open, and the path that is not there is told as left out.
+TEST_F(ZjxPathListProgram, ACountOneAboveItsRecordsCostsOnlyThePaths) {
+    std::vector<uint8_t> image = savedStream();
+    ASSERT_FALSE(image.empty());
+    const int32_t marker = 99999900;
+    const size_t at = placeOf(image, std::string(reinterpret_cast<const char*>(&marker), 4));
+    ASSERT_NE(at, std::string::npos);
+    const int32_t count = intAt(image, at + 4);
+    ASSERT_GE(count, 3) << "the three paths are in the list";
+    putInt(image, at + 4, count + 1);
+    const fs::path native = files() / "count_plus_one.zjx";
+    const fs::path flat = files() / "count_plus_one_flat.zjx";
+    writeNative(native, image);
+    writeFlat(flat, image);
+    for (const fs::path& file : {native, flat}) {
+        appuitest::QuestionAnswerer answerer(QMessageBox::Ok);
+        ASSERT_TRUE(app->OpenDocumentFile(file.string().c_str()))
+            << file << ": the whole document is refused";
+        QApplication::processEvents();
+        CZudDoc* doc = documentAt(file);
+        ASSERT_TRUE(doc && doc->state.root) << file;
+        EXPECT_EQ(doc->state.root->width, 16) << file;
+        const std::set<std::string> names = pathNamesOf(file);
+        EXPECT_TRUE(names.count("first") && names.count("damaged") && names.count("last"))
+            << file << ": " << ::testing::PrintToString(names);
+        ASSERT_EQ(answerer.texts.size(), 1u) << file;
+        EXPECT_NE(answerer.texts[0].find("1 個"), std::string::npos) << answerer.texts[0];
+    }
+}
+
 TEST_F(ZjxPathListProgram, MorePathsThanADocumentHoldsIsRefusedSayingWhy) {
     std::vector<uint8_t> image = savedStream();
     ASSERT_FALSE(image.empty());

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/files/regular_file.h"
 #include "base/files/replacing_file.h"
 
 namespace {
@@ -66,16 +67,9 @@ int32_t profileAtol(std::string_view text) {
 bool ProfileFile::load(const std::string& path) {
     sections_.clear();
     firstSection_.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string bytes;
-    char chunk[4096];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<size_t>(in.gcount()));
-        if (bytes.size() > kMaxFileBytes) return false;
-    }
-    if (in.bad()) return false;
-    return parse(bytes);
+    const auto bytes = files::readRegularFile(path, kMaxFileBytes);
+    if (!bytes) return false;
+    return parse(std::string(bytes->begin(), bytes->end()));
 }
 
 bool ProfileFile::parse(std::string_view bytes) {

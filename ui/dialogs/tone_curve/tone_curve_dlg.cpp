@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "base/files/regular_file.h"
 #include "engine/color/models/color_model.h"
 #include "ui/controls/gamma_curve_wnd.h"
 #include "ui/controls/slider_custom_color.h"
@@ -676,14 +677,11 @@ bool ToneCurveDlg::saveFile(const QString& path) {
 }
 
 bool ToneCurveDlg::loadFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) return false;
-    const QByteArray data = file.read(kMaxFileBytes);
-    const auto* begin = reinterpret_cast<const uint8_t*>(data.constData());
+    const auto data = files::readRegularFile(QFile::encodeName(path).toStdString(), kMaxFileBytes);
+    if (!data) return false;
     ToneCurveState next = state();
     next.resetState(true, true);
-    const ToneCurveState::ReadResult result =
-        next.readState({begin, static_cast<size_t>(data.size())}, false, true);
+    const ToneCurveState::ReadResult result = next.readState(*data, false, true);
     if (result == ToneCurveState::ReadResult::wrongVersion) {
         showDialogMessage(this,
                           QStringLiteral("ﾌｧｲﾙのﾊﾞｰｼﾞｮﾝが違います。\n読み込みを中止します。"));
@@ -705,7 +703,8 @@ void ToneCurveDlg::onLoad() {
 void ToneCurveDlg::onSave() {
     const ToneCurveFileAsker& asker = tcFileAsker();
     const QString path = asker ? asker(this, true) : tcAskWithDialog(this, true);
-    if (!path.isEmpty()) saveFile(path);
+    if (!path.isEmpty() && !saveFile(path))
+        showDialogMessage(this, QStringLiteral("ﾌｧｲﾙの保存に失敗しました"));
 }
 
 bool runToneCurveDialog(UZudToneCurveDlg& command, QWidget* parent) {

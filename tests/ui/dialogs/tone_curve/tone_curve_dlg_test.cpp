@@ -323,6 +323,17 @@ TEST_F(ToneCurveDlgTest, FilesAreSavedBesideRenamedAndLoadedBack) {
     EXPECT_EQ(command.state.levels[0].inputBlack, 40);
 }
 
+// A curve file that cannot be written is told, not dropped in silence.
+TEST_F(ToneCurveDlgTest, ASaveThatFailsIsTold) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    setToneCurveFileAsker([&](QWidget*, bool) { return folder.filePath("missing/curve.YTC"); });
+    item<QPushButton>(1571)->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], QStringLiteral("ﾌｧｲﾙの保存に失敗しました"));
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
 TEST_F(ToneCurveDlgTest, AutomaticLevelsAndReset) {
     // 2000 pixels, 10 in bins 0..9 (tail limit 10), the rest in 50..248; peak 10: only empty bins
     // qualify, so black is 49 and white 249.
