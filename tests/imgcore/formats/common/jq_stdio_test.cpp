@@ -2,8 +2,13 @@
 // helpers; a stream that loses output says so when it closes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
+#include <fstream>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "imgcore/formats/common/jq_stdio.h"
@@ -119,9 +124,26 @@ TEST(ByteStream, OutputThatNeverReachesTheDeviceFailsTheClose) {
         EXPECT_EQ(io.close(), 1) << c.how;  // nothing open any more
     }
     // Reading needs nothing stored: its close succeeds.
+    const std::string name = ::testing::TempDir() + "jq_stdio_read_close.bin";
+    std::ofstream(name, std::ios::binary) << "four";
     JQstdio in;
-    ASSERT_EQ(in.open("/dev/full", "rb"), 1);
+    ASSERT_EQ(in.open(name.c_str(), "rb"), 1);
     uint8_t buf[4];
     EXPECT_EQ(in.read(buf, 4, 4, -1), 4);
     EXPECT_EQ(in.close(), 1);
+    std::remove(name.c_str());
+}
+
+// A file opened to be read is a regular one: a device or a pipe in its place is refused at once
+// (a pipe would make the open wait for a writer).
+TEST(ByteStream, ReadingRefusesWhatIsNoRegularFile) {
+    const std::string pipe = ::testing::TempDir() + "jq_stdio_pipe";
+    std::remove(pipe.c_str());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const char* name : {"/dev/full", "/dev/zero", pipe.c_str(), "/tmp"}) {
+        JQstdio in;
+        EXPECT_EQ(in.open(name, "rb"), 0) << name;
+        EXPECT_EQ(in.fileSize(name), 0) << name;
+    }
+    std::remove(pipe.c_str());
 }
