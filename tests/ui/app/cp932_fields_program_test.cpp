@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "tests/ui/app/program_test_support.h"
 #include "tests/ui/app/question_answerer.h"
+#include "ui/tools3d/tool3d_string_dlg.h"
 
 namespace {
 
@@ -164,6 +166,46 @@ TEST_F(Cp932FieldsProgram, SummaryFieldsKeepWhatTheyShow) {
     EXPECT_EQ(answerer.texts, std::vector<std::string>{"次の文字は使えません。\n\xEF\xBF\xBD"});
     EXPECT_EQ(doc->state.summary.subject(), " tles");
     EXPECT_EQ(doc->state.summary.title(), damaged);
+}
+
+// Elsewhere the same: the 3D text wizard's text refuses such a character typed or pasted and
+// names it, keeping what it held, where it used to put back its stored text without a word.
+TEST_F(Cp932FieldsProgram, OtherCp932FieldsRefuseAndSay) {
+    ASSERT_NE(openPicture(), nullptr);
+    constexpr uint32_t kTextWizard = 33702;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* wizard = dynamic_cast<Tool3DStringDlg*>(QApplication::activeModalWidget());
+        if (!wizard) return;
+        poll.stop();
+        seen = true;
+        auto* text = wizard->findChild<QLineEdit*>(QStringLiteral("3687"));
+        ASSERT_NE(text, nullptr);
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_End);
+        for (const char* entered : {"é", "über"}) {
+            SCOPED_TRACE(entered);
+            const QString before = text->text();
+            clearNote();
+            if (std::string(entered) == "é") {
+                typeText(text, QString::fromUtf8(entered));
+            } else {
+                QApplication::clipboard()->setText(QString::fromUtf8(entered));
+                QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+            }
+            EXPECT_EQ(text->text(), before);
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8(entered).left(1)));
+        }
+        typeText(text, QString::fromUtf8("表"));
+        EXPECT_TRUE(text->text().endsWith(QString::fromUtf8("表")));
+        static_cast<QDialog*>(wizard)->reject();
+    });
+    poll.start();
+    ASSERT_TRUE(app->m_pMainWnd->routeCommand(kTextWizard));
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace

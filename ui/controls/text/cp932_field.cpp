@@ -97,13 +97,16 @@ void Cp932PlainTextEdit::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void Cp932PlainTextEdit::insertFromMimeData(const QMimeData* source) {
-    if (source && source->hasText()) {
-        if (const QString refused = cp932Refused(source->text()); !refused.isEmpty()) {
-            tellCp932Refused(*this, refused);
-            return;
-        }
+    if (!source) return;
+    // The field takes plain text only; the clipboard's text is read once.
+    const QString text = source->text();
+    if (const QString refused = cp932Refused(text); !refused.isEmpty()) {
+        tellCp932Refused(*this, refused);
+        return;
     }
-    QPlainTextEdit::insertFromMimeData(source);
+    if (text.isEmpty()) return;
+    insertPlainText(text);
+    ensureCursorVisible();
 }
 
 QWidget* cp932UntakeableField(QWidget& scope) {
