@@ -175,7 +175,7 @@ void CCustomEdit::applyToSelected() {
     CCustomToolChipCommand& tool = *shelf_.tools()[size_t(row)];
     // The field holds only what CP932 can; an untouched name keeps its stored bytes.
     if (!cp932FieldsTakeable(*this)) return;
-    if (nameEdit_->isModified())
+    if (nameEdit_->text() != toolText(tool))
         if (std::optional<std::string> name = cp932FromUtf8(nameEdit_->text().toStdString()))
             tool.name = *name;
     toolList_->item(row)->setText(toolText(tool));

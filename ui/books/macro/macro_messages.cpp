@@ -55,11 +55,12 @@ CMacroGetMessage::CMacroGetMessage(QWidget* parent, const QString& text, bool co
 }
 
 bool CMacroGetMessage::edit(QWidget* parent, CMacroCmd& step) {
-    CMacroGetMessage dialog(parent, macroMessageText(step), step.continueAllowed());
+    const QString shown = macroMessageText(step);
+    CMacroGetMessage dialog(parent, shown, step.continueAllowed());
     const bool ok = dialog.DoModal() == kIdOk;
     if (ok) {
         // The field holds only what CP932 can; an untouched text keeps its stored bytes.
-        if (dialog.textEdit().isModified())
+        if (dialog.textEdit().text() != shown.left(kMaxLength))
             if (std::optional<std::string> cp932 =
                     cp932FromUtf8(dialog.textEdit().text().toStdString()))
                 step.setMessage(*cp932);
