@@ -2,6 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/text/cp932_convert.h"
 #include "document/commands/doc_properties_facts.h"
@@ -9,14 +14,23 @@
 
 namespace {
 
-std::string propShown(const std::string& cp932) {
-    return utf8FromCp932Text(cp932).value_or(std::string());
+// The stored comments end their lines with CR LF, as the format has them; the dialog's
+// multi-line field works with LF.
+std::string propReplaced(std::string text, std::string_view from, std::string_view to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
 }
 
-// Writes the UTF-8 text into the CP932 field through the setter; untouched when it has no form.
-template <typename Set>
-void propTake(const std::string& utf8, Set set) {
-    if (std::optional<std::string> bytes = cp932FromUtf8(utf8)) set(*bytes);
+// What a field shows: a byte that starts no CP932 character shows as U+FFFD, not as an empty field.
+std::string propShown(const std::string& cp932, bool lines = false) {
+    std::string shown = utf8FromCp932Shown(cp932);
+    return lines ? propReplaced(std::move(shown), "\r\n", "\n") : shown;
+}
+
+std::optional<std::string> propStored(const std::string& utf8, bool lines) {
+    return cp932FromUtf8(lines ? propReplaced(propReplaced(utf8, "\r\n", "\n"), "\n", "\r\n")
+                               : utf8);
 }
 
 }  // namespace
@@ -56,7 +70,7 @@ DocPropertiesFields collectDocumentProperties(CZudDoc& doc) {
     f.summary.company = propShown(s.info.company);
     f.summary.category = propShown(s.info.category);
     f.summary.keywords = propShown(sum.keywords());
-    f.summary.comments = propShown(sum.comments());
+    f.summary.comments = propShown(sum.comments(), true);
 
     sum.setLastSaveTimeNow();
     f.createTime = sum.createTimeText();
@@ -78,16 +92,31 @@ DocPropertiesFields collectDocumentProperties(CZudDoc& doc) {
     return f;
 }
 
-void applyDocumentSummary(CZudDoc& doc, const DocSummaryTexts& t) {
+bool applyDocumentSummary(CZudDoc& doc, const DocSummaryTexts& shown, const DocSummaryTexts& back) {
     SummaryInfo& sum = doc.state.summary;
     DocFileInfo& info = doc.state.info;
-    propTake(t.title, [&](const std::string& v) { sum.setTitle(v); });
-    propTake(t.subject, [&](const std::string& v) { sum.setSubject(v); });
-    propTake(t.author, [&](const std::string& v) { sum.setAuthor(v); });
-    propTake(t.keywords, [&](const std::string& v) { sum.setKeywords(v); });
-    propTake(t.comments, [&](const std::string& v) { sum.setComments(v); });
-    propTake(t.manager, [&](const std::string& v) { info.manager = v; });
-    propTake(t.company, [&](const std::string& v) { info.company = v; });
-    propTake(t.category, [&](const std::string& v) { info.category = v; });
+    using Set = std::function<void(const std::string&)>;
+    const std::pair<std::string DocSummaryTexts::*, Set> fields[] = {
+        {&DocSummaryTexts::title, [&](const std::string& v) { sum.setTitle(v); }},
+        {&DocSummaryTexts::subject, [&](const std::string& v) { sum.setSubject(v); }},
+        {&DocSummaryTexts::author, [&](const std::string& v) { sum.setAuthor(v); }},
+        {&DocSummaryTexts::keywords, [&](const std::string& v) { sum.setKeywords(v); }},
+        {&DocSummaryTexts::comments, [&](const std::string& v) { sum.setComments(v); }},
+        {&DocSummaryTexts::manager, [&](const std::string& v) { info.manager = v; }},
+        {&DocSummaryTexts::company, [&](const std::string& v) { info.company = v; }},
+        {&DocSummaryTexts::category, [&](const std::string& v) { info.category = v; }},
+    };
+    // Every changed text is converted before any is stored, so a refusal changes nothing.
+    std::vector<std::pair<const Set*, std::string>> taken;
+    for (const auto& [text, set] : fields) {
+        // A field left as it was shown keeps its stored bytes, even ones that show as U+FFFD.
+        if (back.*text == shown.*text) continue;
+        std::optional<std::string> bytes =
+            propStored(back.*text, text == &DocSummaryTexts::comments);
+        if (!bytes) return false;
+        taken.emplace_back(&set, std::move(*bytes));
+    }
+    for (const auto& [set, bytes] : taken) (*set)(bytes);
     doc.SetModifiedFlag(true);
+    return true;
 }

@@ -12,7 +12,8 @@ inline constexpr char kPropertiesTitleSuffix[] = "のﾌﾟﾛﾊﾟﾃｨ";
 inline constexpr char kNativeTypeName[] = "Corvane File Format";
 inline constexpr char kUnknownDate[] = "(不明)";
 
-// The texts of the summary page, in the page's order; the only ones taken back.
+// The texts of the summary page, in the page's order; the only ones taken back. The comments'
+// lines end with LF.
 struct DocSummaryTexts {
     std::string appName;  // shown only
     std::string title, subject, author, manager, company, category, keywords, comments;
@@ -33,6 +34,8 @@ struct DocPropertiesFields {
 // Fills every field from the document (the summary's last-save time is set to now first) and
 // from the file facts of its path.
 DocPropertiesFields collectDocumentProperties(CZudDoc& doc);
-// Takes the summary page's texts into the summary and the three texts, and marks the document
-// modified. A text without a CP932 form leaves that field as it was.
-void applyDocumentSummary(CZudDoc& doc, const DocSummaryTexts& texts);
+// Takes the summary page's texts back into the summary and the three texts as CP932 (the comments
+// with CR LF line ends) and marks the document modified. Only the texts that differ from what was
+// shown are written, so an untouched field keeps its stored bytes. False, with nothing changed,
+// when a changed text has a character without a CP932 form.
+bool applyDocumentSummary(CZudDoc& doc, const DocSummaryTexts& shown, const DocSummaryTexts& back);

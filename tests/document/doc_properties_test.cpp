@@ -1,5 +1,5 @@
 // The properties command's data: the compact path, the size text in 64 bits, the file facts
-// against coreutils' stat, and the summary texts taken back.
+// against coreutils' stat, and the summary texts taken back: only changed ones, as CP932.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,37 +171,82 @@ TEST_F(DocPropertiesTest, ASavedDocumentShowsItsFile) {
     EXPECT_EQ(f.colors, "24ﾋﾞｯﾄ(1600万色)");
 }
 
-TEST_F(DocPropertiesTest, SummaryTextsGoBackAsCp932AndMarkTheDocument) {
+// Expected bytes from Python's cp932 codec.
+TEST_F(DocPropertiesTest, ChangedSummaryTextsGoBackAsCp932AndMarkTheDocument) {
     CZudDoc doc;
     makeDocument(doc, 4, 4, 8, false);
     doc.SetModifiedFlag(false);
-    DocSummaryTexts t;
-    t.title = "表題テキスト";
+    const DocSummaryTexts shown = collectDocumentProperties(doc).summary;
+    DocSummaryTexts t = shown;
+    t.title = "表題";
     t.subject = "副題";
-    t.author = "作者";
-    t.manager = "管理者名";
-    t.company = "会社";
-    t.category = "分類";
-    t.keywords = "ｷｰ";
-    t.comments = "一行目\r\n二行目";
-    applyDocumentSummary(doc, t);
+    t.author = "ｷｰ";
+    t.manager = "副題";
+    t.company = "表題";
+    t.category = "ｷｰ";
+    t.keywords = "副題";
+    // The field's LF, or a CR LF that came in a paste, is stored as CR LF.
+    t.comments = "一行目\n二行目";
+    ASSERT_TRUE(applyDocumentSummary(doc, shown, t));
     EXPECT_TRUE(doc.IsModified());
-    auto shown = [](const std::string& cp932) { return utf8FromCp932Text(cp932).value_or("?"); };
-    EXPECT_EQ(shown(doc.state.summary.title()), t.title);
-    EXPECT_EQ(shown(doc.state.summary.subject()), t.subject);
-    EXPECT_EQ(shown(doc.state.summary.author()), t.author);
-    EXPECT_EQ(shown(doc.state.summary.keywords()), t.keywords);
-    EXPECT_EQ(shown(doc.state.summary.comments()), t.comments);
-    EXPECT_EQ(shown(doc.state.info.manager), t.manager);
-    EXPECT_EQ(shown(doc.state.info.company), t.company);
-    EXPECT_EQ(shown(doc.state.info.category), t.category);
-    // Shown again, the same texts come back; a text without a CP932 form leaves the field.
-    const DocPropertiesFields f = collectDocumentProperties(doc);
-    EXPECT_EQ(f.summary.title, t.title);
-    EXPECT_EQ(f.summary.manager, t.manager);
-    t.title = "emoji \xF0\x9F\x98\x80";
-    applyDocumentSummary(doc, t);
-    EXPECT_EQ(shown(doc.state.summary.title()), "表題テキスト");
+    const SummaryInfo& sum = doc.state.summary;
+    EXPECT_EQ(sum.title(), "\x95\x5c\x91\xe8");
+    EXPECT_EQ(sum.subject(), "\x95\x9b\x91\xe8");
+    EXPECT_EQ(sum.author(), "\xb7\xb0");
+    EXPECT_EQ(sum.keywords(), "\x95\x9b\x91\xe8");
+    EXPECT_EQ(sum.comments(), "\x88\xea\x8d\x73\x96\xda\r\n\x93\xf1\x8d\x73\x96\xda");
+    EXPECT_EQ(doc.state.info.manager, "\x95\x9b\x91\xe8");
+    EXPECT_EQ(doc.state.info.company, "\x95\x5c\x91\xe8");
+    EXPECT_EQ(doc.state.info.category, "\xb7\xb0");
+    // Shown again, the same texts come back, the comments with the field's LF.
+    const DocSummaryTexts again = collectDocumentProperties(doc).summary;
+    EXPECT_EQ(again.title, t.title);
+    EXPECT_EQ(again.manager, t.manager);
+    EXPECT_EQ(again.comments, t.comments);
+    t.comments = "一行目\r\n二行目";
+    ASSERT_TRUE(applyDocumentSummary(doc, again, t));
+    EXPECT_EQ(sum.comments(), "\x88\xea\x8d\x73\x96\xda\r\n\x93\xf1\x8d\x73\x96\xda");
+}
+
+// A changed text CP932 cannot hold is refused whole: no field changes, nothing is marked, and
+// the caller learns it; the dialog itself keeps such text out.
+TEST_F(DocPropertiesTest, AChangedTextWithoutACp932FormChangesNothing) {
+    CZudDoc doc;
+    makeDocument(doc, 4, 4, 8, false);
+    doc.state.summary.setTitle("\x95\x5c\x91\xe8");
+    doc.SetModifiedFlag(false);
+    const DocSummaryTexts shown = collectDocumentProperties(doc).summary;
+    for (const char* text : {"caf\xC3\xA9", "emoji \xF0\x9F\x98\x80"}) {
+        SCOPED_TRACE(text);
+        DocSummaryTexts t = shown;
+        t.subject = "副題";
+        t.title = text;
+        EXPECT_FALSE(applyDocumentSummary(doc, shown, t));
+        EXPECT_EQ(doc.state.summary.title(), "\x95\x5c\x91\xe8");
+        EXPECT_EQ(doc.state.summary.subject(), "");
+        EXPECT_FALSE(doc.IsModified());
+    }
+}
+
+// Stored bytes that are not CP932 show what they hold, with U+FFFD for the bad byte (as Python's
+// cp932 codec shows them), and OK without an edit keeps them byte for byte.
+TEST_F(DocPropertiesTest, AnUntouchedFieldKeepsItsStoredBytes) {
+    CZudDoc doc;
+    makeDocument(doc, 4, 4, 8, false);
+    const std::string damaged = "Ti\x81 tle";
+    doc.state.summary.setTitle(damaged);
+    doc.state.summary.setComments("a\nb");
+    doc.state.info.company = damaged;
+    const DocSummaryTexts shown = collectDocumentProperties(doc).summary;
+    EXPECT_EQ(shown.title, "Ti\xEF\xBF\xBD tle");
+    EXPECT_EQ(shown.company, "Ti\xEF\xBF\xBD tle");
+    DocSummaryTexts t = shown;
+    t.author = "ｷｰ";
+    ASSERT_TRUE(applyDocumentSummary(doc, shown, t));
+    EXPECT_EQ(doc.state.summary.title(), damaged);
+    EXPECT_EQ(doc.state.info.company, damaged);
+    EXPECT_EQ(doc.state.summary.comments(), "a\nb") << "an older file's LF stays when untouched";
+    EXPECT_EQ(doc.state.summary.author(), "\xb7\xb0");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "tools/params/color_para_base.h"
 #include "ui/controls/bars/icon_list.h"
 #include "ui/controls/bars/icon_view.h"
+#include "ui/controls/text/cp932_field.h"
 #include "ui/custom_tools/custom_tool_chip_draw.h"
 #include "ui/custom_tools/custom_tool_frame.h"
 #include "ui/custom_tools/custom_tool_shelf.h"
@@ -57,6 +58,8 @@ CCustomEdit::CCustomEdit(CustomToolShelf& shelf, CustomIconSources sources, QWid
     nameEdit_ = new QLineEdit(this);
     platform::setControlId(*nameEdit_, kEditName, QString());
     nameEdit_->setGeometry(256, 28, 286, 22);
+    // Tool names are stored as CP932.
+    guardCp932Field(*nameEdit_);
     buttonBox_ = new QCheckBox(QString::fromUtf8("ﾎﾞﾀﾝを作成する"), this);
     platform::setControlId(*buttonBox_, kEditButton);
     buttonBox_->setGeometry(196, 62, 160, 20);
@@ -170,8 +173,11 @@ void CCustomEdit::applyToSelected() {
     const int row = selectedRow();
     if (row < 0) return;
     CCustomToolChipCommand& tool = *shelf_.tools()[size_t(row)];
-    if (std::optional<std::string> name = cp932FromUtf8(nameEdit_->text().toStdString()))
-        tool.name = *name;
+    // The field holds only what CP932 can; an untouched name keeps its stored bytes.
+    if (!cp932FieldsTakeable(*this)) return;
+    if (nameEdit_->text() != toolText(tool))
+        if (std::optional<std::string> name = cp932FromUtf8(nameEdit_->text().toStdString()))
+            tool.name = *name;
     toolList_->item(row)->setText(toolText(tool));
     const int32_t chosen = strip_->selectedItem();
     if (buttonBox_->isChecked() && chosen >= 0) {

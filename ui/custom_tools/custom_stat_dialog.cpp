@@ -11,6 +11,7 @@
 #include "engine/bitmap/node/fbitmap.h"
 #include "platform/controls/control_id.h"
 #include "ui/controls/bars/icon_list.h"
+#include "ui/controls/text/cp932_field.h"
 #include "ui/custom_tools/custom_tool_names.h"
 
 namespace {
@@ -50,6 +51,8 @@ CCustomStat::CCustomStat(CustomIconSources sources, QWidget* parent)
     nameEdit_ = new QLineEdit(this);
     platform::setControlId(*nameEdit_, kStatName, QString());
     nameEdit_->setGeometry(70, 104, 294, 22);
+    // Tool names are stored as CP932.
+    guardCp932Field(*nameEdit_);
 
     auto* buttonGroup = new QGroupBox(QString::fromUtf8("ボタンとｱｲｺﾝの設定"), this);
     buttonGroup->setGeometry(8, 134, 356, 154);
@@ -137,7 +140,7 @@ void CCustomStat::userIconsChanged() {
 
 void CCustomStat::OnOK() {
     // Enter reaches here without the button: the same rule holds.
-    if (!okAllowed()) return;
+    if (!okAllowed() || !cp932FieldsTakeable(*this)) return;
     resultIcon.reset();
     const int32_t chosen = strip_->selectedItem();
     if (buttonBox_->isChecked() && chosen >= 0) resultIcon = sheet_.makeIcon(chosen);

@@ -31,6 +31,7 @@
 #include "ui/controls/combos/font_combo_box.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/controls/spin_custom.h"
+#include "ui/controls/text/cp932_field.h"
 #include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/tools3d/held_key_pump.h"
 #include "ui/tools3d/text_font_families.h"
@@ -164,6 +165,8 @@ void Tool3DStringDlg::buildControls() {
     label(3686, "文字列", {16, 16, 200, 20});
     auto* text = new QLineEdit(this);
     nameControl(text, 3687)->setGeometry(16, 38, 360, 24);
+    // The text is drawn and stored as CP932.
+    guardCp932Field(*text);
     connect(text, &QLineEdit::textChanged, this, [this] { textChanged(); });
     label(3688, "ﾌｫﾝﾄ", {16, 76, 200, 20});
     fontCombo_ = new CFontComboBox(this, 3689);

@@ -13,6 +13,7 @@
 #include "recorder/recorder_store.h"
 #include "ui/books/book_page.h"
 #include "ui/books/macro/macro_images.h"
+#include "ui/controls/text/cp932_field.h"
 #include "ui/panel/files/list_file_notice.h"
 
 namespace {
@@ -125,6 +126,8 @@ void CEleMacroView::makeControls() {
     nameEdit_->setGeometry(24, 3, 189, 16);
     nameEdit_->setFrame(false);
     platform::setControlId(*nameEdit_, kNameEdit, QString());
+    // Recorder names are stored as CP932.
+    guardCp932Field(*nameEdit_);
     connect(nameEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (CMacro* recorder = list_.currentRecorder(); recorder && !placing_)
             if (std::optional<std::string> name = cp932FromUtf8(text.toStdString()))

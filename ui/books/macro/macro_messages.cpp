@@ -12,12 +12,13 @@
 #include "recorder/macro_cmd.h"
 #include "ui/books/book_page.h"
 #include "ui/books/book_page_host.h"
+#include "ui/controls/text/cp932_field.h"
 
 namespace {
 
 QString macroMessageText(const CMacroCmd& step) {
     const std::string cp932 = step.getMessage();
-    return QString::fromStdString(utf8FromCp932Text(cp932).value_or(std::string()));
+    return QString::fromStdString(utf8FromCp932Shown(cp932));
 }
 
 }  // namespace
@@ -30,6 +31,8 @@ CMacroGetMessage::CMacroGetMessage(QWidget* parent, const QString& text, bool co
     text_->setMaxLength(kMaxLength);
     text_->setMinimumWidth(260);
     platform::setControlId(*text_, kTextId, windowTitle());
+    // The message is stored as CP932.
+    guardCp932Field(*text_);
     continue_ = new QCheckBox(QString::fromUtf8("続行許可"), this);
     continue_->setChecked(continueAllowed);
     platform::setControlId(*continue_, kContinueId);
@@ -39,7 +42,9 @@ CMacroGetMessage::CMacroGetMessage(QWidget* parent, const QString& text, bool co
     platform::setControlId(*ok, kIdOk);
     auto* cancel = new QPushButton(QString::fromUtf8("ｷｬﾝｾﾙ"), this);
     platform::setControlId(*cancel, kIdCancel);
-    connect(ok, &QPushButton::clicked, this, [this] { accept(); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (cp932FieldsTakeable(*this)) accept();
+    });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -50,13 +55,15 @@ CMacroGetMessage::CMacroGetMessage(QWidget* parent, const QString& text, bool co
 }
 
 bool CMacroGetMessage::edit(QWidget* parent, CMacroCmd& step) {
-    CMacroGetMessage dialog(parent, macroMessageText(step), step.continueAllowed());
+    const QString shown = macroMessageText(step);
+    CMacroGetMessage dialog(parent, shown, step.continueAllowed());
     const bool ok = dialog.DoModal() == kIdOk;
     if (ok) {
-        // Text the file's code page cannot hold is refused rather than stored garbled.
-        if (std::optional<std::string> cp932 =
-                cp932FromUtf8(dialog.textEdit().text().toStdString()))
-            step.setMessage(*cp932);
+        // The field holds only what CP932 can; an untouched text keeps its stored bytes.
+        if (dialog.textEdit().text() != shown.left(kMaxLength))
+            if (std::optional<std::string> cp932 =
+                    cp932FromUtf8(dialog.textEdit().text().toStdString()))
+                step.setMessage(*cp932);
         step.setFlagContinue(dialog.continueBox().isChecked());
     }
     BookPage::giveFocusBack();

@@ -17,6 +17,7 @@
 #include "ui/books/rowlist/flag_rows.h"
 #include "ui/books/undo/undo_book_recall.h"
 #include "ui/controls/menu_button.h"
+#include "ui/controls/text/cp932_field.h"
 #include "ui/panel/files/list_file_notice.h"
 
 namespace {
@@ -55,6 +56,8 @@ UZudEleUndo::UZudEleUndo(QWidget* parent) : BookPage(parent, kTemplateId) {
         if (!filling_) rows_->setTopRow(std::clamp(v, 0, std::max(rows_->count() - 1, 0)));
     });
     rows_ = new CEleUndoView(this);
+    // Snapshot names are stored as CP932.
+    guardCp932Field(*rows_->renameEdit());
     rows_->scrollChanged = [this] { refreshScrollBar(); };
     rows_->contextMenu = [this](QPoint global) {
         popupMenu(global, false);
@@ -78,8 +81,10 @@ void UZudEleUndo::closeShelf() {
         const JQ::FBitmap& thumb = *thumbnails_->child(i);
         UndoBookShelf::Entry& entry = shelf_.at(i);
         entry.keep = thumb.visible != 0;
-        if (std::optional<std::string> name = cp932FromUtf8(thumb.name.c_str()))
-            entry.header.setDisplayName(*name);
+        // Only a renamed entry is written: a stored name that shows as nothing keeps its bytes.
+        if (thumb.name.c_str() != JQ::utf8FromCp932(entry.header.displayName()))
+            if (std::optional<std::string> name = cp932FromUtf8(thumb.name.c_str()))
+                entry.header.setDisplayName(*name);
     }
     shelf_.close();
     thumbnails_.reset();
@@ -165,14 +170,16 @@ int UZudEleUndo::record() {
     fillOnce();
     // Named as the document goes by, without the readouts its views add to the title.
     const std::string title = document_->document ? document_->document->baseName() : "";
-    const std::string name = cp932FromUtf8(title).value_or("");
+    // A character CP932 cannot hold shows as "?" in the book, as it is kept.
+    const std::string name = cp932FromUtf8Marked(title);
     std::filesystem::path file;
     if (!shelf_.record(folder, *document_->image, name, &file)) {
         showBookMessage(listFileNotWrittenText(file));
         return 2;
     }
     std::unique_ptr<JQ::FBitmap> image = shelf_.recall(shelf_.count() - 1);
-    std::unique_ptr<JQ::FBitmap> thumb = image ? thumbnailOf(*image, title) : nullptr;
+    std::unique_ptr<JQ::FBitmap> thumb =
+        image ? thumbnailOf(*image, JQ::utf8FromCp932(name)) : nullptr;
     if (!thumb) {
         shelf_.remove(shelf_.count() - 1);
         return 2;

@@ -20,6 +20,7 @@
 #include "platform/controls/control_id.h"
 #include "platform/controls/system_colors.h"
 #include "platform/host/glyph_outline.h"
+#include "ui/controls/text/cp932_field.h"
 #include "ui/controls/text/edit_text_chip_model.h"
 
 namespace {
@@ -354,12 +355,13 @@ void CEditTextChip::paste() {
         return;
     }
     if (!mime->hasText()) return;
-    std::string bytes;
     const QString plain = mime->text();
-    for (const uint32_t cp : plain.toUcs4()) {
-        const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1);
-        if (const auto b932 = cp932FromUtf8(one.toStdString())) bytes += *b932;
+    // The box holds CP932 codes: a text with a character CP932 cannot hold is refused, and said.
+    if (const QString refused = cp932Refused(plain); !refused.isEmpty()) {
+        tellCp932Refused(*this, refused);
+        return;
     }
+    const std::string bytes = cp932FromUtf8(plain.toStdString()).value_or(std::string());
     if (bytes.empty()) return;
     insertPlainText(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
@@ -596,10 +598,14 @@ void CEditTextChip::keyPressEvent(QKeyEvent* event) {
 }
 
 void CEditTextChip::feedUnicode(const QString& text) {
+    if (const QString refused = cp932Refused(text); !refused.isEmpty()) {
+        tellCp932Refused(*this, refused);
+        return;
+    }
     for (const uint32_t cp : text.toUcs4()) {
         const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1);
         const auto bytes = cp932FromUtf8(one.toStdString());
-        if (!bytes) continue;  // CP932 cannot hold it
+        if (!bytes) continue;
         for (const char b : *bytes) handleChar(static_cast<uint8_t>(b));
     }
 }

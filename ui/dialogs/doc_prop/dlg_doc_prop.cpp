@@ -4,6 +4,7 @@
 
 #include "platform/controls/control_id.h"
 #include "ui/controls/dlg_tab_ctrl.h"
+#include "ui/controls/text/cp932_field.h"
 
 namespace {
 
@@ -55,6 +56,12 @@ int Dlg_Doc_Prop::DoModal() {
 }
 
 void Dlg_Doc_Prop::accept() {
+    // A changed text that cannot be kept as CP932 is told about here, with the dialog still open.
+    if (QWidget* field = cp932UntakeableField(summInfo)) {
+        tabs_->selectPage(1);
+        tellCp932Untakeable(*field);
+        return;
+    }
     fileInfo.updateData(true);
     summInfo.updateData(true);
     statistics.updateData(true);

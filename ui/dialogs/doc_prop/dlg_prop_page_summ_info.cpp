@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "ui/controls/text/cp932_field.h"
 #include "ui/dialogs/doc_prop/prop_page_rows.h"
 
 namespace {
@@ -22,9 +23,11 @@ Dlg_PropPage_SummInfo::Dlg_PropPage_SummInfo(QWidget* parent) : QWidget(parent) 
     addPropRow(*grid, QStringLiteral("作成ﾌﾟﾛｸﾞﾗﾑ :"), *appName_, 1274);
     for (int i = 0; i < 7; ++i) {
         edits_[i] = new QLineEdit(this);
+        // The texts are stored as CP932.
+        guardCp932Field(*edits_[i]);
         addPropRow(*grid, QString::fromUtf8(kSummInfoLabels[i]), *edits_[i], 1275 + i);
     }
-    comments_ = new QPlainTextEdit(this);
+    comments_ = new Cp932PlainTextEdit(this);
     addPropRow(*grid, QStringLiteral("ｺﾒﾝﾄ(&C) :"), *comments_, 1282);
     grid->setRowStretch(grid->rowCount() - 1, 1);
 }

@@ -7,6 +7,7 @@
 #include "document/commands/doc_properties.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
+#include "ui/dialogs/ddx/message_answerer.h"
 #include "ui/dialogs/doc_prop/dlg_doc_prop.h"
 #include "ui/dialogs/doc_prop/program_icon.h"
 
@@ -78,5 +79,7 @@ void runDocumentPropertiesDialog(CZudDoc& doc) {
     back.category = docPropBack(s.category);
     back.keywords = docPropBack(s.keywords);
     back.comments = docPropBack(s.comments);
-    applyDocumentSummary(doc, back);
+    // The dialog keeps itself open on a text that cannot be kept; this is the last word.
+    if (!applyDocumentSummary(doc, f.summary, back))
+        showDialogMessage(owner, QString::fromUtf8("要約の変更を保存できませんでした。"));
 }

@@ -24,6 +24,7 @@
 #include "platform/controls/control_id.h"
 #include "platform/host/glyph_outline.h"
 #include "ui/controls/slider_custom_simple.h"
+#include "ui/controls/text/cp932_field.h"
 #include "ui/dialogs/ddx/data_exchange.h"
 #include "ui/dialogs/ddx/tenths_exchange.h"
 #include "ui/dialogs/text/align_icons.h"
@@ -137,7 +138,8 @@ void StringPropDlg::buildControls() {
     auto* groupRow = new QHBoxLayout(group);
     groupRow->addWidget(currentLayer_);
     groupRow->addWidget(newLayer_);
-    text_ = new QPlainTextEdit(this);
+    // The text is drawn and stored as CP932.
+    text_ = new Cp932PlainTextEdit(this);
     platform::setControlId(*text_, kText, QString());
     reset_ = new QPushButton(QStringLiteral("初期設定"), this);
     platform::setControlId(*reset_, kReset);

@@ -10,6 +10,7 @@
 #include "document/bmp_file_load_io.h"
 #include "filters/run/cfilter_dialog.h"
 #include "filters/third/commands/filter_stereoview_command.h"
+#include "ui/controls/text/cp932_field.h"
 #include "ui/dialogs/ddx/message_answerer.h"
 #include "ui/dialogs/dialog_item.h"
 #include "ui/filter_dialogs/base/filter_buttons.h"
@@ -116,8 +117,11 @@ FilterStereoviewDlg::FilterStereoviewDlg(CFilterDialog& command, std::span<int32
                                          StereoviewRecord& record, QWidget* parent)
     : FilterTableDialog(command, fields, parent), record_(record) {
     showPath();
-    if (auto* edit = qobject_cast<QLineEdit*>(dialogItem(*this, kPathEditId)))
+    if (auto* edit = qobject_cast<QLineEdit*>(dialogItem(*this, kPathEditId))) {
+        // The record keeps the path as CP932.
+        guardCp932Field(*edit);
         connect(edit, &QLineEdit::textEdited, this, [this] { onPathEdited(); });
+    }
     if (auto* button = qobject_cast<QAbstractButton*>(dialogItem(*this, kFileButtonId)))
         connect(button, &QAbstractButton::clicked, this, [this] { onChooseFile(); });
     for (int32_t mode : {0, 1})
@@ -182,7 +186,7 @@ void FilterStereoviewDlg::onMode(int32_t mode) {
 void FilterStereoviewDlg::onPathEdited() {
     auto* edit = qobject_cast<QLineEdit*>(dialogItem(*this, kPathEditId));
     if (!edit) return;
-    // A character CP932 cannot hold leaves the record's path as it was.
+    // The field refuses what CP932 cannot hold.
     if (std::optional<std::string> bytes = cp932FromUtf8(edit->text().toStdString()))
         record_.path = *bytes;
     previewIfChanged();

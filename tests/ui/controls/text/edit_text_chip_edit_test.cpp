@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QMimeData>
 #include <QTest>
+#include <QToolTip>
 
 #include "edit_text_chip_test_support.h"
 #include "engine/stroke/text/attr_string_body.h"
@@ -121,8 +122,13 @@ TEST(EditTextChipTyping, DoubleByteCharactersWaitForTheirTrailByte) {
     EXPECT_EQ(box.text()[1].code, 0x82A0);
     EXPECT_EQ(box.selectionEnd(), 2);
 
-    // Typed Unicode goes through CP932: "あ" is 82 A0, "漢" 8A BF; what CP932 lacks is dropped.
+    // Typed Unicode goes through CP932: "あ" is 82 A0, "漢" 8A BF. Text with a character CP932
+    // lacks is refused whole, and the box says which.
     chip_test::type(box, QString::fromUtf8("漢😀a"));
+    ASSERT_EQ(box.text().size(), 3u);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("😀")));
+    chip_test::type(box, QString::fromUtf8("漢a"));
     ASSERT_EQ(box.text().size(), 5u);
     EXPECT_EQ(box.text()[2].code, 0x8ABF);
     EXPECT_EQ(box.text()[3].code, 'a');
@@ -181,6 +187,14 @@ TEST(EditTextChipPaste, PlainTextSkipsControlsAndTakesTheTypingStyle) {
     QApplication::clipboard()->clear();
     box.paste();
     EXPECT_EQ(box.text().size(), 2u) << "no text on the clipboard: nothing";
+
+    // A text with a character CP932 lacks is refused whole, with a word at the box.
+    QToolTip::hideText();
+    QApplication::clipboard()->setText(QString::fromUtf8("うcafé"));
+    box.paste();
+    EXPECT_EQ(box.text().size(), 2u);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("é")));
 }
 
 TEST(EditTextChipPaste, ALeadByteWithoutItsTrailEndsThePlainText) {
