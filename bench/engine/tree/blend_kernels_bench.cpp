@@ -11,7 +11,7 @@
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/tree/blend/blend_channel_tile.h"
 #include "engine/tree/blend/blend_rgb_tiles.h"
-#include "engine/tree/blend/row_mixers.h"
+#include "engine/bitmap/tiles/row_mixers.h"
 #include "tests/engine/bitmap/support/tile_test_util.h"
 
 namespace {

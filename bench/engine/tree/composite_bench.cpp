@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/engine/tree/noise_layer.h"
+#include "engine/bitmap/runtime/jq_global.h"
 #include "engine/bitmap/runtime/slot_ring.h"
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/tree/multi/fbitmap_rgb.h"
@@ -67,6 +68,17 @@ void BM_Composite10Layers_Uncached(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 BENCHMARK(BM_Composite10Layers_Uncached)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same with the integer-SSE paths enabled, as a processor that reports them would run: the
+// blends of modes 2 to 4, the finishing mixes and the masked copies through the row kernels.
+void BM_Composite10Layers_UncachedIntegerSse(benchmark::State& state) {
+    const int32_t mmx = jqGlobal.mmxFlags[0], sse = jqGlobal.sseFlags[0];
+    jqGlobal.mmxFlags[0] = jqGlobal.sseFlags[0] = 1;
+    BM_Composite10Layers_Uncached(state);
+    jqGlobal.mmxFlags[0] = mmx;
+    jqGlobal.sseFlags[0] = sse;
+}
+BENCHMARK(BM_Composite10Layers_UncachedIntegerSse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Composite10Layers_CachedClean(benchmark::State& state) {
     auto folder = tenLayers(state);

@@ -5,6 +5,7 @@
 #include "engine/bitmap/planes/plane_nbit.h"
 #include "engine/bitmap/planes/plane_tile_ops.h"
 #include "engine/bitmap/planes/plane_walk.h"
+#include "engine/bitmap/runtime/bulk_copy.h"
 #include "engine/bitmap/tiles/value_grid.h"
 
 namespace JQ {
@@ -24,7 +25,7 @@ void fillCells(ValueGrid& g, int32_t gx, int32_t gy, int32_t w, int32_t h, uint1
     if (!g.values && g.value == v) return;
     uint16_t* cells = g.ensure();
     for (int32_t j = 0; j < h; ++j)
-        std::fill_n(cells + static_cast<int64_t>(gy + j) * g.width + gx, w, v);
+        fillWords(cells + static_cast<int64_t>(gy + j) * g.width + gx, v, w);
 }
 
 }  // namespace

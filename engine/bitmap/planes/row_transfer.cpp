@@ -5,6 +5,7 @@
 #include "engine/bitmap/planes/plane_nbit.h"
 #include "engine/bitmap/planes/plane_tile_ops.h"
 #include "engine/bitmap/planes/plane_walk.h"
+#include "engine/bitmap/runtime/bulk_copy.h"
 
 namespace JQ {
 
@@ -69,7 +70,7 @@ void FBitmapNBit<Tile, N>::getRow(IntPoint p, int32_t length, uint16_t* const* r
     split(p.x, length, 256, [&](Span sc) {
         Super& s = superAt(sc.pos, p.y);
         if (s.isUniform()) {
-            std::fill_n(out + (sc.pos - p.x), sc.n, s.value());
+            fillWords(out + (sc.pos - p.x), s.value(), sc.n);
             return;
         }
         s.touch();

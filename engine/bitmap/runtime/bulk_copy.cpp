@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/bitmap/runtime/jq_global.h"
+#include "engine/bitmap/runtime/row_kernels.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define JQ_HAVE_AVX2_FILLS 1
@@ -86,12 +89,39 @@ uint32_t* fillDwords(uint32_t* destination, uint32_t value, int32_t count) {
     return destination;
 }
 
+namespace {
+
+// Runs from these lengths on take the integer-SSE block copy when both flags allow it.
+constexpr int32_t kSseCopyDwords = 136;
+constexpr int32_t kSseCopyBytes = 544;
+
+bool sseBlockCopies() {
+    return mmxPathsEnabled() && integerSsePathsEnabled();
+}
+
+}  // namespace
+
 void copyDwords(void* destination, const void* source, int32_t count) {
-    if (count > 0) std::memcpy(destination, source, static_cast<size_t>(count) * 4);
+    if (count <= 0) return;
+    if (count >= kSseCopyDwords && sseBlockCopies()) {
+        fastKernels().copyDwordsSSE(destination, source, count);
+        return;
+    }
+    std::memcpy(destination, source, static_cast<size_t>(count) * 4);
 }
 
 void copyBytes(void* destination, const void* source, int32_t count) {
-    if (count > 0) std::memcpy(destination, source, static_cast<size_t>(count));
+    if (count <= 0) return;
+    if (count >= kSseCopyBytes && sseBlockCopies()) {
+        // The whole words through the block copy, the last one to three bytes plainly.
+        const int32_t words = count / 4;
+        fastKernels().copyDwordsSSE(destination, source, words);
+        std::memcpy(static_cast<uint8_t*>(destination) + words * 4,
+                    static_cast<const uint8_t*>(source) + words * 4,
+                    static_cast<size_t>(count - words * 4));
+        return;
+    }
+    std::memcpy(destination, source, static_cast<size_t>(count));
 }
 
 }  // namespace JQ

@@ -165,4 +165,12 @@ constexpr JQGlobal::JQGlobal()
 
 extern JQGlobal jqGlobal;
 
+// The enabled words of the feature flags: every SIMD path of the library asks these.
+inline bool mmxPathsEnabled() {
+    return jqGlobal.mmxFlags[0] != 0;
+}
+inline bool integerSsePathsEnabled() {
+    return jqGlobal.sseFlags[0] != 0;
+}
+
 }  // namespace JQ

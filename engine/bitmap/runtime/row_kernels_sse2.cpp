@@ -25,6 +25,9 @@ inline __m128i ones() {
 inline __m128i invert(__m128i v) {
     return _mm_xor_si128(v, ones());
 }
+inline __m128i select(__m128i mask, __m128i a, __m128i b) {  // mask ? a : b
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
 
 // M(a, b): the high half of the product, plus 1 where a + b >= 65535, that is where
 // 65535 - a <= b (the saturating difference is then 0).
@@ -211,6 +214,62 @@ void softLightRows16(uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* q
                                        (samples - i) * 2);
 }
 
+// Two groups of four samples a step: the coverage ratio of every sample in single precision,
+// then the group rules (M1 all 0: Q; M1 paired and M2 all 0: P; both paired and equal: S) chosen
+// per group over the mixed result.
+void ratioBlendRows16(uint16_t* d, const uint16_t* p, const uint16_t* q, const uint16_t* s,
+                      const uint16_t* m1, const uint16_t* m2, int32_t byteCount) {
+    const int32_t samples = byteCount / 8 * 4;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 one = _mm_set1_ps(1.0f), full = _mm_set1_ps(65535.0f);
+    int32_t i = 0;
+    for (; i + 8 <= samples; i += 8) {
+        const __m128i a = load(m1 + i), b = load(m2 + i);
+        const __m128i pv = load(p + i), qv = load(q + i), sv = load(s + i);
+        const __m128i ha = _mm_srli_epi16(a, 1), hb = _mm_srli_epi16(b, 1);
+        __m128i ratio[2];
+        for (int h = 0; h < 2; ++h) {
+            auto widen = [&](__m128i v) {
+                return _mm_cvtepi32_ps(h == 0 ? _mm_unpacklo_epi16(v, zero)
+                                              : _mm_unpackhi_epi16(v, zero));
+            };
+            const __m128 x1 = widen(ha), x2 = widen(hb);
+            const __m128 r = _mm_mul_ps(
+                _mm_div_ps(_mm_min_ps(x1, x2), _mm_max_ps(_mm_max_ps(x1, x2), one)), full);
+            ratio[h] = _mm_cvtps_epi32(r);
+        }
+        const __m128i r = packUnsigned(ratio[0], ratio[1]);
+        // Halved coverages fit 15 bits, so the signed comparison is exact.
+        const __m128i other = select(_mm_cmpgt_epi16(hb, ha), qv, pv);
+        __m128i out = _mm_adds_epu16(mul(sv, r), mul(other, invert(r)));
+        const int zeroA = _mm_movemask_epi8(_mm_cmpeq_epi16(a, zero));
+        const int zeroB = _mm_movemask_epi8(_mm_cmpeq_epi16(b, zero));
+        const int pairedA =
+            _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_shuffle_epi32(a, _MM_SHUFFLE(2, 3, 0, 1))));
+        const int pairedB =
+            _mm_movemask_epi8(_mm_cmpeq_epi32(b, _mm_shuffle_epi32(b, _MM_SHUFFLE(2, 3, 0, 1))));
+        const int equal = _mm_movemask_epi8(_mm_cmpeq_epi16(a, b));
+        for (int g = 0; g < 2; ++g) {
+            const int bits = 0xFF << (8 * g);
+            const auto all = [bits](int m) { return (m & bits) == bits; };
+            const __m128i* whole = nullptr;
+            if (all(zeroA))
+                whole = &qv;
+            else if (all(pairedA) && all(zeroB))
+                whole = &pv;
+            else if (all(pairedA) && all(pairedB) && all(equal))
+                whole = &sv;
+            if (!whole) continue;
+            const __m128i lanes = g == 0 ? _mm_set_epi64x(0, -1) : _mm_set_epi64x(-1, 0);
+            out = select(lanes, *whole, out);
+        }
+        store(d + i, out);
+    }
+    if (i < samples)
+        plainKernels().ratioBlendRows16(d + i, p + i, q + i, s + i, m1 + i, m2 + i,
+                                        (samples - i) * 2);
+}
+
 int32_t widenBytesTo16(uint16_t* destination, const uint8_t* source, int32_t count) {
     if (count <= 0) return 0;
     int32_t i = 0;
@@ -226,13 +285,13 @@ int32_t widenBytesTo16(uint16_t* destination, const uint8_t* source, int32_t cou
 }  // namespace sse2_rows
 
 const RowKernels& fastKernels() {
-    // Chosen once. The tile and word copies stay memcpy, already as fast as the machine allows,
-    // and the ratio blend's division has no faster form here.
+    // Chosen once. The tile and word copies stay memcpy, already as fast as the machine allows.
     static const RowKernels kFast = [] {
         RowKernels k = plainKernels();
         k.scaleWords16 = sse2_rows::scaleWords16;
         k.mixRows16 = sse2_rows::mixRows16;
         k.copyRowsMasked16 = sse2_rows::copyRowsMasked16;
+        k.ratioBlendRows16 = sse2_rows::ratioBlendRows16;
         k.weightedSum3Rows16 = sse2_rows::weightedSum3Rows16;
         k.multiplyRows16 = sse2_rows::multiplyRows16;
         k.multiplyInverseRows16 = sse2_rows::multiplyInverseRows16;

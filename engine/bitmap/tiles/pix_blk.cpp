@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "engine/bitmap/runtime/bulk_copy.h"
 #include "engine/bitmap/tiles/pix_blk1.h"
 #include "engine/bitmap/tiles/tile_chunk.h"
 #include "engine/bitmap/tiles/tile_geometry.h"
@@ -124,7 +125,7 @@ void PixBlkOf<Sample>::materialize() {
     if constexpr (sizeof(Sample) == 2)
         fillBlock16(data, value);
     else
-        std::memset(data, valueSample(), kTileSamples);
+        fillBytes(data, valueSample(), kTileSamples);
     dirty = 1;
 }
 
@@ -134,7 +135,10 @@ void PixBlkOf<Sample>::unshare() {
     // Take the new block before dropping the share so a failure leaves the tile intact.
     PixBlkOf fresh(0);
     fresh.takeBlock();
-    std::memcpy(fresh.data, data, kTileSamples * sizeof(Sample));
+    if constexpr (sizeof(Sample) == 2)
+        copyTile16Data(fresh.data, data);
+    else
+        copyDwords(fresh.data, data, kTileSamples / 4);
     --*shareCountPtr;
     adopt(fresh);
     fresh.forget();

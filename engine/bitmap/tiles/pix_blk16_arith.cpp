@@ -5,12 +5,22 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/bitmap/runtime/jq_global.h"
+#include "engine/bitmap/runtime/row_kernels.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
+#include "engine/bitmap/tiles/row_mixers.h"
 #include "engine/bitmap/tiles/tile_arith.h"
 #include "engine/bitmap/tiles/tile_chunk.h"
 #include "engine/bitmap/tiles/tile_kernels16.h"
 
 namespace JQ {
+
+namespace {
+
+constexpr int32_t kTileBytes16 = kTileSamples * 2;
+constexpr int32_t kTileGroups8 = kTileSamples / 8;  // the row mixers' groups of 8 samples
+
+}  // namespace
 
 void PixBlk16::scale(uint16_t level) {
     if (level == 0) {
@@ -23,7 +33,10 @@ void PixBlk16::scale(uint16_t level) {
         return;
     }
     unshare();
-    tileKernels16().scalePairs(data, level);
+    if (integerSsePathsEnabled())
+        fastKernels().scaleWords16(data, level, kTileBytes16);
+    else
+        tileKernels16().scalePairs(data, level);
     dirty = 1;
 }
 
@@ -182,7 +195,10 @@ void PixBlk16::composite(const PixBlk16& a, const PixBlk16& b, const PixBlk16& c
     const uint16_t* pc = c.readData(scratch[2]);
     const uint16_t* p1 = a1.readData(scratch[3]);
     const uint16_t* p2 = a2.readData(scratch[4]);
-    tileKernels16().compositeRows(data, pa, pb, pc, p1, p2);
+    if (integerSsePathsEnabled())
+        fastKernels().ratioBlendRows16(data, pa, pb, pc, p1, p2, kTileBytes16);
+    else
+        tileKernels16().compositeRows(data, pa, pb, pc, p1, p2);
     dirty = 1;
     compact();
 }
@@ -190,7 +206,10 @@ void PixBlk16::composite(const PixBlk16& a, const PixBlk16& b, const PixBlk16& c
 void PixBlk16::copyUnderMask(const uint16_t* source, uint16_t sourceValue, const PixBlk16& mask) {
     if (mask.chunk) {
         writableData();
-        tileKernels16().lerpMasked(data, source, sourceValue, mask.data);
+        if (source)
+            mixRowsMasked16(data, source, mask.data, kTileGroups8);
+        else
+            mixRowsToValueMasked16(data, sourceValue, mask.data, kTileGroups8);
         dirty = 1;
         return;
     }
@@ -216,7 +235,10 @@ void PixBlk16::copyUnderMask(const uint16_t* source, uint16_t sourceValue, const
         return;
     }
     writableData();
-    tileKernels16().lerpLevel(data, source, sourceValue, w);
+    if (source)
+        mixRowsByLevel16(data, source, w, kTileGroups8);
+    else
+        mixRowsToValue16(data, sourceValue, w, kTileGroups8);
     dirty = 1;
 }
 

@@ -4,10 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "engine/bitmap/runtime/row_kernels.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/pix_blk8.h"
 #include "engine/bitmap/tiles/tile_chunk.h"
@@ -22,18 +19,8 @@ void PixBlk16::copyFrom(const PixBlk8& src) {
         return;
     }
     overwritableData();
-    const uint8_t* from = src.data;
-    uint16_t* to = data;
-    int i = 0;
-#if defined(__SSE2__)
-    // Each byte beside itself is the byte times 257, as valueOf gives it.
-    for (; i + 16 <= kTileSamples; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi8(v, v));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), _mm_unpackhi_epi8(v, v));
-    }
-#endif
-    for (; i < kTileSamples; ++i) to[i] = PixBlk8::valueOf(from[i]);
+    // Every form of the widening gives the same samples, so the fastest one serves.
+    fastKernels().widenBytesTo16(data, src.data, kTileSamples);
 }
 
 void PixBlk16::copyShiftedTo8(PixBlk8& dst, int dx, int dy) const {

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/bitmap/runtime/bulk_copy.h"
+#include "engine/bitmap/runtime/jq_global.h"
 #include "engine/bitmap/runtime/ring_queue.h"
+#include "engine/bitmap/runtime/row_kernels.h"
 #include "engine/bitmap/tiles/pix_blk.h"
 #include "engine/bitmap/tiles/tile_pool_alloc.h"
 
@@ -249,11 +252,15 @@ const uint8_t* fullBlock8() {
 }
 
 void fillBlock16(uint16_t* block, uint16_t v) {
-    std::fill_n(block, kTileSamples, v);
+    fillWords(block, v, kTileSamples);
 }
 
 void copyTile16Data(uint16_t* dst, const uint16_t* src) {
-    std::memcpy(dst, src, kTileSamples * sizeof(uint16_t));
+    if (integerSsePathsEnabled()) {
+        fastKernels().copyTile16SSE(dst, src);
+        return;
+    }
+    copyDwords(dst, src, kTileSamples / 2);
 }
 
 }  // namespace JQ

@@ -1,6 +1,8 @@
 #pragma once
-// Whole-tile sample kernels of the 16-bit tile arithmetic (4096 samples each). The plain set is
-// the reference; the vector set gives bit-identical results and is chosen when available.
+// Sample kernels of the 16-bit tile arithmetic, in the plain forms' arithmetic (whole tiles of
+// 4096 samples, the mixes any multiple of 8 samples). The plain set is the reference; the vector
+// set gives bit-identical results and is chosen when available. The integer-SSE forms, whose
+// arithmetic differs, are the row kernels (row_kernels.h).
 
 #include <cstdint>
 
@@ -14,10 +16,13 @@ struct TileKernels16 {
     // The layer mix of five blocks into out (out may be a).
     void (*compositeRows)(uint16_t* out, const uint16_t* a, const uint16_t* b, const uint16_t* c,
                           const uint16_t* w1, const uint16_t* w2);
-    // t = lerp16(t, s, m) per sample; a null source stands for v everywhere.
-    void (*lerpMasked)(uint16_t* t, const uint16_t* s, uint16_t v, const uint16_t* m);
-    // t = lerp16(t, s, w) for one weight; a null source stands for v everywhere.
-    void (*lerpLevel)(uint16_t* t, const uint16_t* s, uint16_t v, uint16_t w);
+    // t = lerp16(t, s, m) per sample over count samples (a multiple of 8); a null source
+    // stands for v everywhere.
+    void (*lerpMasked)(uint16_t* t, const uint16_t* s, uint16_t v, const uint16_t* m,
+                       int32_t count);
+    // t = lerp16(t, s, w) for one weight over count samples (a multiple of 8); a null source
+    // stands for v everywhere.
+    void (*lerpLevel)(uint16_t* t, const uint16_t* s, uint16_t v, uint16_t w, int32_t count);
     const char* name;
 };
 

@@ -44,19 +44,19 @@ void compositeRowsPlain(uint16_t* out, const uint16_t* a, const uint16_t* b, con
     for (int k = 0; k < kTileSamples; k += 2) compositePair(out, a, b, c, w1, w2, k);
 }
 
-void lerpMaskedPlain(uint16_t* t, const uint16_t* s, uint16_t v, const uint16_t* m) {
+void lerpMaskedPlain(uint16_t* t, const uint16_t* s, uint16_t v, const uint16_t* m, int32_t count) {
     if (s) {
-        for (int i = 0; i < kTileSamples; ++i) t[i] = lerp16(t[i], s[i], m[i]);
+        for (int32_t i = 0; i < count; ++i) t[i] = lerp16(t[i], s[i], m[i]);
     } else {
-        for (int i = 0; i < kTileSamples; ++i) t[i] = lerp16(t[i], v, m[i]);
+        for (int32_t i = 0; i < count; ++i) t[i] = lerp16(t[i], v, m[i]);
     }
 }
 
-void lerpLevelPlain(uint16_t* t, const uint16_t* s, uint16_t v, uint16_t w) {
+void lerpLevelPlain(uint16_t* t, const uint16_t* s, uint16_t v, uint16_t w, int32_t count) {
     if (s) {
-        for (int i = 0; i < kTileSamples; ++i) t[i] = lerp16(t[i], s[i], w);
+        for (int32_t i = 0; i < count; ++i) t[i] = lerp16(t[i], s[i], w);
     } else {
-        for (int i = 0; i < kTileSamples; ++i) t[i] = lerp16(t[i], v, w);
+        for (int32_t i = 0; i < count; ++i) t[i] = lerp16(t[i], v, w);
     }
 }
 

@@ -77,16 +77,16 @@ void multiplyPairsSse2(uint16_t* t, const uint16_t* o) {
     }
 }
 
-void lerpMaskedSse2(uint16_t* t, const uint16_t* s, uint16_t v, const uint16_t* m) {
+void lerpMaskedSse2(uint16_t* t, const uint16_t* s, uint16_t v, const uint16_t* m, int32_t count) {
     const __m128i sv = _mm_set1_epi16(static_cast<short>(v));
-    for (int i = 0; i < kTileSamples; i += 8)
+    for (int32_t i = 0; i + 8 <= count; i += 8)
         store(t + i, lerp16(load(t + i), s ? load(s + i) : sv, load(m + i)));
 }
 
-void lerpLevelSse2(uint16_t* t, const uint16_t* s, uint16_t v, uint16_t w) {
+void lerpLevelSse2(uint16_t* t, const uint16_t* s, uint16_t v, uint16_t w, int32_t count) {
     const __m128i sv = _mm_set1_epi16(static_cast<short>(v));
     const __m128i wv = _mm_set1_epi16(static_cast<short>(w));
-    for (int i = 0; i < kTileSamples; i += 8)
+    for (int32_t i = 0; i + 8 <= count; i += 8)
         store(t + i, lerp16(load(t + i), s ? load(s + i) : sv, wv));
 }
 

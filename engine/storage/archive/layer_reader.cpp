@@ -214,16 +214,28 @@ bool hasReader(int32_t kind) {
 }
 
 // Puts a plane read from the list into slot index; a plane the node does not take is deleted.
+// The node owns the plane from the moment its slot holds it, also when a later step of the
+// setter or the notification throws: the reader then lets go of it, so it is deleted once.
 void installPlane(FBitmap& node, int32_t index, std::unique_ptr<FBitmap> plane) {
-    if (auto* multi = dynamic_cast<FBitmapMLT*>(&node)) {
-        multi->setPlane(index, plane.get(), true);
-    } else {
-        node.setPlane(index, plane.get());
-        if (node.plane(index) != plane.get()) return;
-        plane->isPlaneOfOwner = 1;
-        node.notify(evPlaneReplaced, &node, plane.get(), index);
+    FBitmap* const p = plane.get();
+    const auto handOver = [&] {
+        if (node.plane(index) == p) static_cast<void>(plane.release());
+    };
+    try {
+        if (auto* multi = dynamic_cast<FBitmapMLT*>(&node)) {
+            multi->setPlane(index, p, true);
+        } else {
+            node.setPlane(index, p);
+            if (node.plane(index) == p) {
+                p->isPlaneOfOwner = 1;
+                node.notify(evPlaneReplaced, &node, p, index);
+            }
+        }
+    } catch (...) {
+        handOver();
+        throw;
     }
-    if (node.plane(index) == plane.get()) plane.release();
+    handOver();
 }
 
 int32_t readEntryTag(ARCBase& arc) {

@@ -1,9 +1,13 @@
 #include "engine/tree/blend/blend_rgb_tiles.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
+#include "engine/bitmap/runtime/jq_global.h"
+
 #include "engine/tree/blend/blend_formulas.h"
+#include "engine/tree/blend/blend_rgb_row_kernels.h"
 #include "engine/tree/blend/blend_tile_access.h"
 
 namespace JQ {
@@ -49,12 +53,21 @@ void blendRGBTiles(PixBlk16& outR, PixBlk16& outG, PixBlk16& outB, const PixBlk1
         return;
     }
     BlendSources<6> in({&lR, &lG, &lB, &uR, &uG, &uB});
-    // The operands keep their blocks, so their samples stay readable even when an out is one
-    // of them and gets a fresh block here.
-    blendRGBSamples(outR.overwritableData(), outG.overwritableData(), outB.overwritableData(),
-                    {in.samples(0), in.samples(1), in.samples(2)},
-                    {in.samples(3), in.samples(4), in.samples(5)}, mode);
-    for (PixBlk16* out : {&outR, &outG, &outB}) {
+    const RGBRows lower{in.samples(0), in.samples(1), in.samples(2)};
+    const RGBRows upper{in.samples(3), in.samples(4), in.samples(5)};
+    PixBlk16* const outs[3] = {&outR, &outG, &outB};
+    // The row kernels work row after row, so their rows are apart from the inputs until done.
+    static thread_local std::array<std::array<uint16_t, kTileSamples>, 3> kernelRows;
+    uint16_t* const rows[3] = {kernelRows[0].data(), kernelRows[1].data(), kernelRows[2].data()};
+    if (integerSsePathsEnabled() && blendRGBRowKernels(rows, lower, upper, mode)) {
+        for (int c = 0; c < 3; ++c) std::copy_n(rows[c], kTileSamples, outs[c]->overwritableData());
+    } else {
+        // The operands keep their blocks, so their samples stay readable even when an out is
+        // one of them and gets a fresh block here.
+        blendRGBSamples(outR.overwritableData(), outG.overwritableData(), outB.overwritableData(),
+                        lower, upper, mode);
+    }
+    for (PixBlk16* out : outs) {
         out->dirty = 1;
         out->compact();
     }

@@ -80,6 +80,8 @@ class FBitmapRoot : public FBitmapGroup, public FBitmapRootLists {
     // --- selection channels ---
     // The channel setter: the old channel is detached and handed to the caller, the new one
     // attached with a display cache; both areas are redrawn. An index outside does nothing.
+    // The root owns the new channel from the moment plane(index) answers it, also when a later
+    // step throws; a caller that still holds it must then let it go.
     void replacePlane(int32_t index, FBitmap* plane);
 
     // --- edit list (root_edit_list.cpp) ---

@@ -324,6 +324,34 @@ const KernelCall kCalls[] = {
                             in.q1.data(), in.byteCount);
          return 0;
      }},
+    // The group rules, and D over P as the layer mix passes it: M1 paired in every group, M2
+    // equal to it, zero or apart by turns, and some groups of M1 zero.
+    {"ratioBlendRows16 over P by grouped coverages",
+     [](const JQ::RowKernels& k, const DifferentialInputs& in, Row p[3]) {
+         Row m1 = in.m, m2 = in.q1;
+         for (size_t g = 0; g + 4 <= m1.size(); g += 4) {
+             m1[g + 2] = m1[g];
+             m1[g + 3] = m1[g + 1];
+             for (size_t j = g; j < g + 4; ++j) {
+                 switch (g / 4 % 4) {
+                     case 0:
+                         m2[j] = m1[j];
+                         break;
+                     case 1:
+                         m2[j] = 0;
+                         break;
+                     case 2:
+                         m1[j] = 0;
+                         break;
+                     default:
+                         break;
+                 }
+             }
+         }
+         k.ratioBlendRows16(p[0].data(), p[0].data(), in.b.data(), in.q0.data(), m1.data(),
+                            m2.data(), in.byteCount);
+         return 0;
+     }},
     {"weightedSum3Rows16",
      [](const JQ::RowKernels& k, const DifferentialInputs& in, Row p[3]) {
          k.weightedSum3Rows16(p[2].data(), in.a.data(), in.b.data(), in.m.data(), in.byteCount);

@@ -480,12 +480,14 @@ TEST(TileKernels16, VectorFormIsBitIdenticalToPlain) {
         const Case cases[] = {
             {"scale", [&](const TileKernels16& k, uint16_t* d) { k.scalePairs(d, level); }},
             {"multiply", [&](const TileKernels16& k, uint16_t* d) { k.multiplyPairs(d, s.data); }},
-            {"lerpMasked",
-             [&](const TileKernels16& k, uint16_t* d) { k.lerpMasked(d, s.data, v, m.data); }},
+            {"lerpMasked", [&](const TileKernels16& k,
+                               uint16_t* d) { k.lerpMasked(d, s.data, v, m.data, kTileSamples); }},
             {"lerpMasked value",
-             [&](const TileKernels16& k, uint16_t* d) { k.lerpMasked(d, nullptr, v, m.data); }},
-            {"lerpLevel",
-             [&](const TileKernels16& k, uint16_t* d) { k.lerpLevel(d, s.data, v, level); }},
+             [&](const TileKernels16& k, uint16_t* d) {
+                 k.lerpMasked(d, nullptr, v, m.data, kTileSamples);
+             }},
+            {"lerpLevel", [&](const TileKernels16& k,
+                              uint16_t* d) { k.lerpLevel(d, s.data, v, level, kTileSamples); }},
             {"composite",
              [&](const TileKernels16& k, uint16_t* d) {
                  k.compositeRows(d, t.data, s.data, m.data, w1.data, w2.data);

@@ -1,4 +1,4 @@
-#include "engine/tree/blend/row_mixers.h"
+#include "engine/bitmap/tiles/row_mixers.h"
 
 #include <gtest/gtest.h>
 
