@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/dialog_params/edit_size_limits.h"
 #include "app/dialog_params/int_block_fields.h"
 
 bool CArrangeZoonDlgParams::loadParams(std::span<const uint8_t> block) {
@@ -11,7 +12,7 @@ bool CArrangeZoonDlgParams::loadParams(std::span<const uint8_t> block) {
         {&height, 1, kMaxPixels},
         {&widthUnit, 0, 1},
         {&heightUnit, 0, 1},
-        {&resolution, 1, kMaxResolution},
+        {&resolution, 1, editsizelimits::kMaxDocumentResolution},
         {&keepAspect, 0, 1},
     }};
     return loadIntBlockFields(block, fields);

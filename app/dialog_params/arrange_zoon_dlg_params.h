@@ -2,7 +2,7 @@
 // The scale dialog's parameter block (24 bytes, six little-endian int32): width and height in
 // pixels (in: the size scaled from; out: the chosen size), width unit, height unit (0 pixels,
 // 1 millimetres), the document's resolution and the keep-aspect flag. A block of another size or
-// with a value the dialog cannot hold (sizes 1 to 15000, resolution 1 to 2880, a unit or flag
+// with a value the dialog cannot hold (sizes 1 to 15000, a resolution below 1, a unit or flag
 // other than 0 and 1) is refused and leaves the settings as they were.
 
 #include <cstdint>

@@ -20,7 +20,7 @@ bool EditSizeParams::loadParams(std::span<const uint8_t> block) {
         {&height, 1, kMaxPixels},
         {&widthUnit, 0, 1},
         {&heightUnit, 0, 1},
-        {&resolution, 1, kMaxResolution},
+        {&resolution, 1, kMaxDocumentResolution},
     }};
     return loadIntBlockFields(block, fields);
 }

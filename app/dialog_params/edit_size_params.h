@@ -1,7 +1,7 @@
 #pragma once
 // The canvas-size dialog's parameter block: 24 bytes, six little-endian int32 fields in this
 // order. A block of another size, or with a value the dialog's controls cannot hold (anchor 0 to
-// 8, sizes 1 to 15000 pixels, resolution 1 to 2880, a unit other than pixels or millimetres), is
+// 8, sizes 1 to 15000 pixels, a resolution below 1, a unit other than pixels or millimetres), is
 // refused and leaves the fields as they were.
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // byte order, and every value their dialogs cannot hold refused without touching the fields.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "app/dialog_params/edit_size_dpi_params.h"
@@ -54,7 +55,6 @@ TEST(EditSizeBlocks, CanvasBlockOutsideTheDialogIsRefused) {
         {intBlock({0, 10, 10, 2, 0, 72}), "width unit not in the list"},
         {intBlock({0, 10, 10, 0, -1, 72}), "height unit not in the list"},
         {intBlock({0, 10, 10, 0, 0, 0}), "resolution 0"},
-        {intBlock({0, 10, 10, 0, 0, 2881}), "resolution past 2880"},
         {intBlock({0, 10, 10, 0, 0}), "20 bytes"},
         {intBlock({0, 10, 10, 0, 0, 72, 0}), "28 bytes"},
     };
@@ -65,6 +65,18 @@ TEST(EditSizeBlocks, CanvasBlockOutsideTheDialogIsRefused) {
         EXPECT_FALSE(p.loadParams(c.block)) << c.why;
         EXPECT_EQ(p.anchor, 7) << c.why;
         EXPECT_EQ(p.width, 33) << c.why;
+    }
+}
+
+// The canvas dialog keeps the document's resolution, which its file may have set past what the
+// resolution field takes.
+TEST(EditSizeBlocks, CanvasBlockTakesAnyResolutionOfADocument) {
+    for (const int32_t dpi : {1, 2881, 4000, INT32_MAX}) {
+        EditSizeParams p;
+        ASSERT_TRUE(p.loadParams(intBlock({8, 15000, 1, 1, 0, dpi}))) << dpi;
+        EXPECT_EQ(p.resolution, dpi);
+        EXPECT_EQ(p.anchor, 8);
+        EXPECT_EQ(p.widthUnit, 1);
     }
 }
 

@@ -20,9 +20,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <random>
@@ -211,11 +213,56 @@ struct Opening {
     // Cancelled: its lists that lie over their fields when opened.
     std::vector<std::string> listsOver;
     std::vector<std::string> messages;
+    // Pushed to its ends: OK never took the values, nor the bounds its messages named.
+    bool refusedEnds = false;
+    // Controls greyed as it opened (a field the chosen kind does not use).
+    std::set<QString> greyed;
 };
 
 // How the driver answers a dialog: one value changed and OK; a number typed where the focus is
-// and Return; Cancel.
-enum class Answer { change, typeAndReturn, cancel };
+// and Return; Cancel; every value at the top or the bottom of what it takes, and OK.
+enum class Answer { change, typeAndReturn, cancel, highest, lowest };
+
+// Every field, list and check box (the preview box aside) at one end: a number far beyond the
+// end typed into each field, each list on its last (first) row, each box on (off).
+void pushToEnds(QDialog& dialog, bool high) {
+    const QString typed = high ? QStringLiteral("99999999") : QStringLiteral("-99999999");
+    for (QWidget* w : reachable(dialog)) {
+        if (!w->isVisible() || !w->isEnabled()) continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !edit->isReadOnly()) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            // A field that refuses the sign has 0 or more at its bottom.
+            if (!high && !edit->text().startsWith(u'-')) {
+                edit->selectAll();
+                QTest::keyClicks(edit, QStringLiteral("0"));
+            }
+            QTest::keyClick(edit, Qt::Key_Tab);
+        } else if (auto* list = qobject_cast<QComboBox*>(w);
+                   list && list->count() > 1 && !list->isEditable()) {
+            list->setFocus();
+            QTest::keyClick(list, high ? Qt::Key_End : Qt::Key_Home);
+        } else if (auto* box = qobject_cast<QCheckBox*>(w); box && !isPreviewBox(box)) {
+            if (box->isChecked() != high) box->click();
+        }
+        QApplication::processEvents();
+    }
+}
+
+// The largest (smallest) number a range message names, as written there.
+QString boundIn(const std::string& message, bool high) {
+    static const QRegularExpression number(QStringLiteral("-?[0-9]+(\\.[0-9]+)?"));
+    QString best;
+    auto it = number.globalMatch(QString::fromStdString(message));
+    while (it.hasNext()) {
+        const QString n = it.next().captured();
+        if (best.isEmpty() ||
+            (high ? n.toDouble() > best.toDouble() : n.toDouble() < best.toDouble()))
+            best = n;
+    }
+    return best;
+}
 
 // Answers the first dialog the program opens as told. Message boxes get their default button.
 class DialogDriver {
@@ -224,20 +271,61 @@ class DialogDriver {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
         timer_.start();
+        // A timer does not fire again while its own handler runs: messages that the dialog's OK
+        // shows inside the handler are answered by another.
+        messages_.setInterval(5);
+        QObject::connect(&messages_, &QTimer::timeout, [this] { answerMessage(); });
+        messages_.start();
     }
     Opening opening;
 
   private:
+    bool answerMessage() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == answeredBox_ || !box->isVisible()) return false;
+        answeredBox_ = box;
+        opening.messages.push_back(box->text().toStdString());
+        if (box->defaultButton())
+            box->defaultButton()->click();
+        else
+            box->reject();
+        return true;
+    }
+
+    // OK until the dialog takes it: each range message's bound typed into the field it names
+    // (the one with the focus). What OK found the last time is what was confirmed.
+    void confirmAtEnds(QDialog& dialog, bool high) {
+        QPointer<QDialog> alive(&dialog);
+        for (int tries = 0; tries < 60; ++tries) {
+            opening.confirmed = valuesOf(dialog);
+            const size_t said = opening.messages.size();
+            if (QAbstractButton* ok = buttonOf(dialog, 1))
+                ok->click();
+            else
+                dialog.accept();
+            QApplication::processEvents();
+            if (!alive || !alive->isVisible()) return;
+            auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!field) break;
+            // A field that takes no sign refuses one, some without a word: its bottom is 0 or
+            // above, and 0 brings the range message.
+            QString bound = QStringLiteral("0");
+            if (opening.messages.size() != said) {
+                if (const QString named = boundIn(opening.messages.back(), high); !named.isEmpty())
+                    bound = named;
+            } else if (high || field->text() == bound) {
+                break;
+            }
+            field->selectAll();
+            QTest::keyClicks(field, bound);
+        }
+        opening.refusedEnds = true;
+        if (alive) alive->reject();
+    }
+
     void tick() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            opening.messages.push_back(box->text().toStdString());
-            if (box->defaultButton())
-                box->defaultButton()->click();
-            else
-                box->reject();
-            return;
-        }
+        if (answerMessage()) return;
         auto* dialog = qobject_cast<QDialog*>(modal);
         if (!dialog || dialog == answered_ || !dialog->isVisible()) return;
         if (answer_ == Answer::typeAndReturn && QApplication::activeWindow() != dialog &&
@@ -250,10 +338,17 @@ class DialogDriver {
         ++opening.dialogs;
         opening.title = dialog->windowTitle();
         opening.shown = valuesOf(*dialog);
+        for (QWidget* w : dialog->findChildren<QWidget*>())
+            if (!w->isEnabled()) opening.greyed.insert(w->objectName());
         opening.controls = describeControls(*dialog);
         opening.hasField = hasField(*dialog);
         if (answer_ == Answer::typeAndReturn) {
             typeAndReturn(*dialog);
+            return;
+        }
+        if (answer_ == Answer::highest || answer_ == Answer::lowest) {
+            pushToEnds(*dialog, answer_ == Answer::highest);
+            confirmAtEnds(*dialog, answer_ == Answer::highest);
             return;
         }
         if (answer_ == Answer::change) {
@@ -293,7 +388,9 @@ class DialogDriver {
     Answer answer_;
     int control_;
     QTimer timer_;
+    QTimer messages_;
     QDialog* answered_ = nullptr;
+    QPointer<QMessageBox> answeredBox_;
     int waits_ = 0;
 };
 
@@ -313,6 +410,9 @@ struct Case {
     bool onlyControl = false;
     // A tool whose click on the picture opens the dialog, in place of the command.
     int32_t tool = 0;
+    // Controls whose confirmed values do not come back by the dialog's own rule (they follow
+    // the document, or always open as they were).
+    std::vector<int> unkept = {};
 };
 
 // The Filter menu's dialogs whose OK ends without the OK flag, so that their block is never
@@ -356,7 +456,15 @@ std::vector<Case> viewCases() {
         {33513, {kSelectAll}, true, "拡張"},
         {33514, {kSelectAll}, true, "縮小"},
         {33307, {kSelectAll}, true, "角度指定回転"},
-        {33312, {kSelectAll}, true, "倍率指定拡大･縮小: the size is the selection's", 1423},
+        {33312,
+         {kSelectAll},
+         true,
+         "倍率指定拡大･縮小: the size is the selection's",
+         1423,
+         true,
+         false,
+         0,
+         {1406, 1408, 1410, 1412}},
         {33515, {kSelectAll, kToFloat}, true, "ﾏｯﾃｨﾝｸﾞ"},
         {33109, {kDeselect}, false, "画像解像度: the picture's new width", 1483, true, true},
         {33110, {}, false, "画像ｻｲｽﾞ: the picture's new width", 1502, true, true},
@@ -394,7 +502,9 @@ std::vector<Case> toolCases() {
                  .control = 0,
                  .keeps = true,
                  .onlyControl = false,
-                 .tool = 2604}};
+                 .tool = 2604,
+                 // "実体表示" always opens off after the block is loaded.
+                 .unkept = {1692}}};
 }
 
 class DialogsRemember : public appuitest::ProgramTest {
@@ -493,6 +603,65 @@ class DialogsRemember : public appuitest::ProgramTest {
         }
     }
 
+    // The values of `values` whose controls OK left with a value of their own: a field that
+    // still shows what was typed beyond its end holds the end it limited that to, unseen.
+    // Left out too: what the case names as following the document or as not kept, and what is
+    // greyed.
+    static Values settled(const Values& values, const Values& confirmed, const Case& c,
+                          const std::set<QString>& greyed) {
+        static const QRegularExpression beyond(QStringLiteral("^-?9*$"));
+        Values out;
+        for (const auto& [id, value] : values)
+            if (!beyond.match(confirmed.count(id) ? confirmed.at(id) : QString()).hasMatch() &&
+                !greyed.contains(id) &&
+                std::find(c.unkept.begin(), c.unkept.end(), id.toInt()) == c.unkept.end())
+                out[id] = value;
+        return out;
+    }
+
+    // Each case with every value at its top (or bottom) end and OK: it reopens on what OK took
+    // and, after the program ended and started again, on what it reopened on before.
+    void sweepEnds(const std::vector<Case>& cases, bool high) {
+        start();
+        std::map<uint32_t, Values> confirmed;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.command) + " " + c.what + (high ? " top" : " bottom"));
+            const Opening first = open(c, high ? Answer::highest : Answer::lowest);
+            ASSERT_EQ(first.dialogs, 1) << (first.messages.empty() ? "" : first.messages[0]);
+            EXPECT_FALSE(first.refusedEnds)
+                << first.title.toStdString() << " took no value at its ends: "
+                << (first.messages.empty() ? "" : first.messages.back());
+            const Opening again = open(c, Answer::cancel);
+            ASSERT_EQ(again.dialogs, 1);
+            std::set<QString> greyed = first.greyed;
+            greyed.insert(again.greyed.begin(), again.greyed.end());
+            EXPECT_EQ(describe(settled(again.shown, first.confirmed, c, greyed)),
+                      describe(settled(first.confirmed, first.confirmed, c, greyed)))
+                << first.title.toStdString() << " reopened";
+            confirmed[c.command] = again.shown;
+        }
+        stop();
+        start();
+        for (const Case& c : cases) {
+            if (!c.afterRestart) continue;
+            SCOPED_TRACE(std::to_string(c.command) + " " + c.what + (high ? " top" : " bottom") +
+                         " after a restart");
+            const Opening after = open(c, Answer::cancel);
+            ASSERT_EQ(after.dialogs, 1);
+            EXPECT_EQ(describe(after.shown), describe(confirmed[c.command]))
+                << after.title.toStdString();
+        }
+    }
+
+    // The picture the program starts on carries this resolution.
+    void pictureAt(int dpi) {
+        QImage image(QString::fromStdString(picture.string()));
+        const int perMetre = int(std::lround(dpi / 0.0254));
+        image.setDotsPerMeterX(perMetre);
+        image.setDotsPerMeterY(perMetre);
+        ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
+    }
+
     // Each case opened, a number typed where the focus is and Return pressed: the focus was on a
     // field with its text selected, Return confirmed, and the dialog reopens with the number.
     void typeInto(const std::vector<Case>& cases) {
@@ -536,6 +705,43 @@ TEST_F(DialogsRemember, TheViewsAndDocumentsDialogsReopenOnTheirConfirmedValues)
 
 TEST_F(DialogsRemember, TheTextToolsDialogReopensOnItsConfirmedValues) {
     sweep(toolCases());
+}
+
+// The view's and the document's dialogs whose values are kept, without those whose top end
+// makes a picture of 15000 pixels a side.
+std::vector<Case> keptViewCases(bool high) {
+    std::vector<Case> cases = viewCases();
+    std::erase_if(cases, [high](const Case& c) {
+        return c.onlyControl || (high && (c.command == 57600 || c.command == 33312));
+    });
+    return cases;
+}
+
+TEST_F(DialogsRemember, TheFilterMenusDialogsKeepTheEndsOfTheirValuesAcrossARestart) {
+    sweepEnds(filterCases(true), true);
+    stop();
+    sweepEnds(filterCases(true), false);
+}
+
+TEST_F(DialogsRemember, TheViewsAndToolsDialogsKeepTheEndsOfTheirValuesAcrossARestart) {
+    for (const bool high : {true, false}) {
+        // The tool first: the last view case makes a new picture, which may be 1 pixel.
+        std::vector<Case> cases = toolCases();
+        const std::vector<Case> view = keptViewCases(high);
+        cases.insert(cases.end(), view.begin(), view.end());
+        sweepEnds(cases, high);
+        stop();
+    }
+}
+
+// A document may carry a resolution beyond what the resolution fields take (here from its
+// file): the dialogs that keep the document's resolution in their block keep their values.
+TEST_F(DialogsRemember, TheViewsAndToolsDialogsKeepTheirValuesOnAFinePicture) {
+    pictureAt(4000);
+    std::vector<Case> cases = toolCases();
+    const std::vector<Case> view = keptViewCases(false);
+    cases.insert(cases.end(), view.begin(), view.end());
+    sweepEnds(cases, false);
 }
 
 // An adjustment layer's editor runs the Filter menu's window over the layer's own values: its

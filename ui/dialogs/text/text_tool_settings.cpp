@@ -115,16 +115,22 @@ std::optional<TextToolSettings> TextToolSettings::load(std::span<const uint8_t> 
     s.destination = textToolGet(block, 1108);
     s.unit = textToolGet(block, 1112);
     s.showActual = 0;
-    // The spacings in pixels are kept as stored: OK computes them again from the percentages.
-    const bool valid =
-        textToolIn(s.resolution, 1, 100000) && textToolIn(s.pixels, kMinPixels, kMaxPixels) &&
-        textToolIn(s.tenths, minTenths(s.resolution), maxTenths(s.resolution)) &&
-        textToolIn(s.lineSpacing, kMinSpacing, kMaxSpacing) &&
-        textToolIn(s.charSpacing, kMinSpacing, kMaxSpacing) && textToolIn(s.bold, 0, 1) &&
-        textToolIn(s.italic, 0, 1) && textToolIn(s.antiAlias, 0, 1) &&
-        textToolIn(s.alignment, 0, 5) && textToolIn(s.colorChoice, 0, 2) &&
-        textToolIn(s.opacity, 0, 100) && textToolIn(s.destination, 0, 1) &&
-        textToolIn(s.unit, 0, 1) && textToolIn(textToolGet(block, 1116), 0, 1);
+    // The size was confirmed at the document's resolution, which the block does not keep (it
+    // always says 72): only the size in the unit in use means anything, and it is held to what
+    // the size field takes at some resolution. The other unit's size follows it here, as it
+    // follows it again when the view sets the document's resolution. The spacings in pixels are
+    // kept as stored: OK computes them again from the percentages.
+    const bool inUse = s.unit == unitPixels ? textToolIn(s.pixels, kMinPixels, kMaxPixels)
+                                            : textToolIn(s.tenths, kMinAnyTenths, kMaxAnyTenths);
+    const bool valid = textToolIn(s.resolution, 1, kMaxBlockResolution) && inUse &&
+                       textToolIn(s.lineSpacing, kMinSpacing, kMaxSpacing) &&
+                       textToolIn(s.charSpacing, kMinSpacing, kMaxSpacing) &&
+                       textToolIn(s.bold, 0, 1) && textToolIn(s.italic, 0, 1) &&
+                       textToolIn(s.antiAlias, 0, 1) && textToolIn(s.alignment, 0, 5) &&
+                       textToolIn(s.colorChoice, 0, 2) && textToolIn(s.opacity, 0, 100) &&
+                       textToolIn(s.destination, 0, 1) && textToolIn(s.unit, 0, 1) &&
+                       textToolIn(textToolGet(block, 1116), 0, 1);
     if (!valid) return std::nullopt;
+    s.setResolution(s.resolution);
     return s;
 }

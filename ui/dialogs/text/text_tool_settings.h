@@ -14,6 +14,11 @@ struct TextToolSettings {
     static constexpr int32_t kTextBytes = 1024;  // NUL included
     static constexpr int32_t kMinPixels = 8, kMaxPixels = 2000;
     static constexpr int32_t kMinSpacing = -20, kMaxSpacing = 200;
+    // A document may carry any resolution: above 11520 dpi the smallest size in points rounds
+    // to 0 tenths, and at 1 dpi the largest is 2000 pixels' worth.
+    static constexpr int32_t kMinAnyTenths = 0, kMaxAnyTenths = kMaxPixels * 720;
+    // The resolution a block may name; the program writes 72.
+    static constexpr int32_t kMaxBlockResolution = 100000;
     enum Unit : int32_t { unitPoints = 0, unitPixels = 1 };
     enum Destination : int32_t { toCurrentLayer = 0, toNewLayer = 1 };
 
@@ -53,7 +58,9 @@ struct TextToolSettings {
     // The block of these settings (resolution always written as 72; a text of 1024 bytes or more
     // written empty).
     void save(std::span<uint8_t, kBlockSize> block) const;
-    // The settings of a block, "実体表示" off; none when a field cannot be what its control holds.
+    // The settings of a block, "実体表示" off, the size of the unit not in use following the one
+    // in use at the block's resolution; none when a field cannot be what its control holds at
+    // any resolution.
     static std::optional<TextToolSettings> load(std::span<const uint8_t> block);
 };
 

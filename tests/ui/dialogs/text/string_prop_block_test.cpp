@@ -1,10 +1,12 @@
 // The text tool's settings: their 1120-byte block against a writer of its own here, the
-// refusal of blocks whose fields no control can hold, and the size arithmetic between points
-// and pixels.
+// refusal of blocks whose fields no control can hold at any resolution, and the size arithmetic
+// between points and pixels.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -109,8 +111,9 @@ TEST(StringPropBlock, FieldsNoControlHoldsRefuseTheBlock) {
     const Row rows[] = {
         {"pixels 7", [](BlockFields& f) { f.pixels = 7; }},
         {"pixels 2001", [](BlockFields& f) { f.pixels = 2001; }},
-        {"tenths 79 at 72 dpi", [](BlockFields& f) { f.tenths = 79; }},
-        {"tenths 20001 at 72 dpi", [](BlockFields& f) { f.tenths = 20001; }},
+        {"tenths -1 in points", [](BlockFields& f) { f.unit = 0, f.tenths = -1; }},
+        {"tenths beyond 2000 pixels at 1 dpi",
+         [](BlockFields& f) { f.unit = 0, f.tenths = 1440001; }},
         {"resolution 0", [](BlockFields& f) { f.resolution = 0; }},
         {"line spacing -21", [](BlockFields& f) { f.line = -21; }},
         {"character spacing 201", [](BlockFields& f) { f.chr = 201; }},
@@ -135,6 +138,15 @@ TEST(StringPropBlock, FieldsNoControlHoldsRefuseTheBlock) {
     // The edges themselves are held.
     const Row edges[] = {
         {"pixels 8 and 2000", [](BlockFields& f) { f.pixels = 2000, f.tenths = 80; }},
+        // The size not in use is whatever the confirming resolution made of it.
+        {"pixels 8 stored as 19 tenths at 300 dpi",
+         [](BlockFields& f) { f.pixels = 8, f.tenths = 19; }},
+        {"0.2 points stored as 7 pixels at 2400 dpi",
+         [](BlockFields& f) { f.unit = 0, f.tenths = 2, f.pixels = 7; }},
+        {"0 tenths, the smallest above 11520 dpi",
+         [](BlockFields& f) { f.unit = 0, f.tenths = 0, f.pixels = 0; }},
+        {"2000 pixels' worth at 1 dpi",
+         [](BlockFields& f) { f.unit = 0, f.tenths = 1440000, f.pixels = 2000; }},
         {"spacings -20 and 200", [](BlockFields& f) { f.line = -20, f.chr = 200; }},
         {"face of 31 bytes", [](BlockFields& f) { f.face.assign(31, 'F'); }},
         {"opacity 0, alignment 5", [](BlockFields& f) { f.opacity = 0, f.align = 5; }},
@@ -144,6 +156,57 @@ TEST(StringPropBlock, FieldsNoControlHoldsRefuseTheBlock) {
         r.change(f);
         EXPECT_TRUE(TextToolSettings::load(writeBlock(f)).has_value()) << r.why;
     }
+}
+
+// The ends of the size field at a resolution, confirmed there, stored, loaded and set to the
+// same resolution again, keep the size as typed in its unit. Ends worked by hand from 8 and 2000
+// pixels (the Part's 1.9 and 480.0 points at 300 dpi).
+TEST(StringPropBlock, TheSizeConfirmedAtAnyResolutionComesBack) {
+    struct Row {
+        int32_t dpi, unit, tenths, pixels;
+    };
+    const Row rows[] = {
+        {300, TextToolSettings::unitPoints, 19, 0}, {300, TextToolSettings::unitPoints, 4800, 0},
+        {96, TextToolSettings::unitPoints, 60, 0},  {96, TextToolSettings::unitPoints, 15000, 0},
+        {2400, TextToolSettings::unitPoints, 2, 0}, {2400, TextToolSettings::unitPoints, 600, 0},
+        {1, TextToolSettings::unitPoints, 5760, 0}, {1, TextToolSettings::unitPoints, 1440000, 0},
+        {72, TextToolSettings::unitPoints, 80, 0},  {72, TextToolSettings::unitPoints, 20000, 0},
+        {300, TextToolSettings::unitPixels, 0, 8},  {300, TextToolSettings::unitPixels, 0, 2000},
+        {2400, TextToolSettings::unitPixels, 0, 8}, {1, TextToolSettings::unitPixels, 0, 2000},
+        {96, TextToolSettings::unitPoints, 50, 0},  {300, TextToolSettings::unitPoints, 50, 0},
+    };
+    for (const Row& r : rows) {
+        TextToolSettings s = TextToolSettings::viewDefaults();
+        s.unit = r.unit;
+        s.tenths = r.tenths;
+        s.pixels = r.pixels;
+        s.setResolution(r.dpi);
+        std::array<uint8_t, 1120> block{};
+        s.save(block);
+        auto back = TextToolSettings::load(block);
+        ASSERT_TRUE(back.has_value()) << r.dpi << " dpi, " << r.tenths << " " << r.pixels;
+        back->setResolution(r.dpi);
+        EXPECT_EQ(back->unit, r.unit);
+        if (r.unit == TextToolSettings::unitPoints)
+            EXPECT_EQ(back->tenths, r.tenths) << r.dpi;
+        else
+            EXPECT_EQ(back->pixels, r.pixels) << r.dpi;
+        EXPECT_EQ(back->text, s.text);
+    }
+}
+
+// The block the program stored for 5.0 points typed on a 300-dpi picture.
+TEST(StringPropBlock, TheStoredBlockOfASmallSizeOnAFinePictureLoads) {
+    std::ifstream in(LUMICRAFT_TEXT_TOOL_BLOCK, std::ios::binary);
+    const std::vector<uint8_t> block((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    ASSERT_EQ(block.size(), 1120u);
+    const auto s = TextToolSettings::load(block);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->unit, TextToolSettings::unitPoints);
+    EXPECT_EQ(s->tenths, 50);
+    EXPECT_EQ(s->text, "xyz");
+    EXPECT_EQ(s->opacity, 100);
 }
 
 TEST(StringPropBlock, DialogRefusesOtherSizesAndBadBlocksChangingNothing) {

@@ -82,10 +82,16 @@ TEST(ArrangeZoonDlgParams, LayoutAndLimits) {
         std::vector<uint8_t> block;
         bool accepted;
     } cases[] = {
-        {paramsInts({1, 15000, 1, 1, 2880, 0}), true}, {paramsInts({0, 10, 0, 0, 72, 1}), false},
-        {paramsInts({10, 15001, 0, 0, 72, 1}), false}, {paramsInts({10, 10, 2, 0, 72, 1}), false},
-        {paramsInts({10, 10, 0, -1, 72, 1}), false},   {paramsInts({10, 10, 0, 0, 0, 1}), false},
-        {paramsInts({10, 10, 0, 0, 2881, 1}), false},  {paramsInts({10, 10, 0, 0, 72, 2}), false},
+        {paramsInts({1, 15000, 1, 1, 2880, 0}), true},
+        {paramsInts({0, 10, 0, 0, 72, 1}), false},
+        {paramsInts({10, 15001, 0, 0, 72, 1}), false},
+        {paramsInts({10, 10, 2, 0, 72, 1}), false},
+        {paramsInts({10, 10, 0, -1, 72, 1}), false},
+        {paramsInts({10, 10, 0, 0, 0, 1}), false},
+        {paramsInts({10, 10, 0, 0, 72, 2}), false},
+        // The document's resolution, which its file may have set past the fields' 2880.
+        {paramsInts({10, 10, 0, 0, 2881, 1}), true},
+        {paramsInts({10, 10, 1, 1, 400000, 0}), true},
         {paramsInts({10, 10, 0, 0, 72}), false},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
