@@ -2,8 +2,12 @@
 
 #include "ui/frame/restore_main_focus.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <utility>
 
 namespace {
@@ -36,8 +40,16 @@ void UZudCustomSimpleSlider::mouseReleaseEvent(QMouseEvent* event) {
     }
     FCustomSimpleSlider::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton) return;
-    // Only when the frame itself (or this slider, reached by Tab) holds the focus: a release
-    // while the user types in another field of the panel leaves the focus there.
+    // The click may have put the focus on any widget of the panel that takes it by click (Qt
+    // gives it to the slider's nearest such parent): the keys go back to the document view,
+    // unless a text field of the panel that the user types in still holds them.
     QWidget* focus = QApplication::focusWidget();
-    if (focus == window() || focus == this) restoreDockedSliderFocus();
+    if (focus && focus != this && isTextField(*focus) && window()->isAncestorOf(focus)) return;
+    restoreDockedSliderFocus();
+}
+
+bool UZudCustomSimpleSlider::isTextField(const QWidget& widget) {
+    return qobject_cast<const QLineEdit*>(&widget) ||
+           qobject_cast<const QAbstractSpinBox*>(&widget) ||
+           qobject_cast<const QTextEdit*>(&widget) || qobject_cast<const QPlainTextEdit*>(&widget);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The slider of the docked books (layer opacity): the plain slider, except that releasing the
 // mouse on it hands the keyboard focus back to the main window, so that keyboard shortcuts keep
-// reaching the document view after a drag. A click does not take the focus (the docked panel
-// never holds it for long); the keyboard still reaches it by Tab.
+// reaching the document view after a drag, wherever the click put the focus in the panel; a text
+// field of the panel that still holds it keeps it. A click does not take the focus (the docked
+// panel never holds it for long); Tab still reaches the slider.
 
 #include "ui/controls/slider_custom_simple.h"
 
@@ -18,4 +19,7 @@ class UZudCustomSimpleSlider : public FCustomSimpleSlider {
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    static bool isTextField(const QWidget& widget);
 };

@@ -31,6 +31,7 @@
 #include "ui/frame/frame_menus.h"
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/gradation_commands.h"
+#include "ui/frame/keypad_zoom_keys.h"
 #include "ui/frame/main_tool_bar.h"
 #include "ui/frame/menu_prompt_tracker.h"
 #include "ui/frame/picture_tool_commands.h"
@@ -150,6 +151,7 @@ int CZudMainFrame::OnCreate() {
     registerGradationCommands(*this);
     registerPictureToolCommands(*this);
     registerWindowListCommands(*this);
+    bindKeypadZoomKeys(*this);
 
     installColourPages();
     installPanelHooks();

@@ -29,6 +29,7 @@
 #include "tools3d/text/text_scene.h"
 #include "tools3d/text/tool3d_string_data.h"
 #include "ui/controls/combos/font_combo_box.h"
+#include "ui/controls/combos/typed_text_combo.h"
 #include "ui/controls/slider_custom_simple.h"
 #include "ui/controls/spin_custom.h"
 #include "ui/controls/text/cp932_field.h"
@@ -171,7 +172,7 @@ void Tool3DStringDlg::buildControls() {
     label(3688, "ﾌｫﾝﾄ", {16, 76, 200, 20});
     fontCombo_ = new CFontComboBox(this, 3689);
     nameControl(fontCombo_, 3689)->setGeometry(16, 98, 300, 24);
-    fontCombo_->setEditable(true);
+    makeTypedTextCombo(*fontCombo_);
     fontCombo_->fitItemHeight();
     fontCombo_->addItems(textFontFamilies());
     connect(fontCombo_, &QComboBox::currentTextChanged, this, [this](const QString& face) {

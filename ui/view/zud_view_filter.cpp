@@ -34,7 +34,10 @@
 namespace {
 
 // Whether Esc is held: the cancel key of a final run, watched for the whole application since
-// the progress message asks for it while the key's own events go elsewhere.
+// the progress message asks for it while the key's own events go elsewhere. A release the
+// program never sees (the key let go while another program had the keyboard, or after the
+// window that took the press closed) must not leave it held: the program's losing or regaining
+// the keyboard and the start of a run forget it.
 class ViewEscapeWatch : public QObject {
   public:
     static std::atomic<bool>& down() {
@@ -51,6 +54,15 @@ class ViewEscapeWatch : public QObject {
 
   protected:
     bool eventFilter(QObject* object, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::ApplicationActivate:
+            case QEvent::ApplicationDeactivate:
+            case QEvent::ApplicationStateChange:
+                down() = false;
+                break;
+            default:
+                break;
+        }
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
             const auto* key = static_cast<QKeyEvent*>(e);
             if (key->key() == Qt::Key_Escape && !key->isAutoRepeat())
@@ -95,6 +107,8 @@ struct ViewFilterRun : FilterRunHost {
     void setModified() override {}
     void setBusy(int flag) override {
         view.setBusy(flag);
+        // Only a press during the run cancels it.
+        if (flag) ViewEscapeWatch::down() = false;
         if (!flag)
             hold.reset();
         else if (auto* doc = dynamic_cast<CZudDoc*>(view.GetDocument()); doc && !hold)

@@ -13,9 +13,9 @@
 
 namespace {
 
-// Lets events run until `done` holds or a second has gone; whether it held.
+// Lets events run until `done` holds or five seconds have gone; whether it held.
 bool waitFor(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(1000);
+    QDeadlineTimer deadline(5000);
     while (!done()) {
         if (deadline.hasExpired()) return false;
         QApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -23,10 +23,14 @@ bool waitFor(const std::function<bool()>& done) {
     return true;
 }
 
-// Lets the events of a while run, the filter's queued work among them.
+// Lets the events run until the work the watch queued on the hiding has run (a call queued
+// after it comes back after it) and what that work asked of the window system has been handled.
 void settle() {
-    QDeadlineTimer deadline(200);
-    while (!deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    bool reached = false;
+    QMetaObject::invokeMethod(
+        qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(waitFor([&] { return reached; }));
+    QApplication::processEvents();
 }
 
 TEST(DialogFocusReturn, TheOpenerGetsTheKeyboardBackOnlyWhenTheProgramHeldIt) {
@@ -55,6 +59,7 @@ TEST(DialogFocusReturn, TheOpenerGetsTheKeyboardBackOnlyWhenTheProgramHeldIt) {
         if (c.userLeft) QApplication::setActiveWindow(nullptr);
         dialog.hide();
         settle();
+        if (c.activeAfter) waitFor([&] { return QApplication::activeWindow() == c.activeAfter; });
         EXPECT_EQ(QApplication::activeWindow(), c.activeAfter);
         opener.activateWindow();
         ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &opener; }));

@@ -1,7 +1,8 @@
 // A filter's run that goes on after its dialog's OK keeps its document whole: every way of closing
 // it (its window's ×, 閉じる from the menu and from the open-file book, すべて閉じる) cancels the
 // run first and closes it cleanly, quitting ends the program, a second start's file goes past it,
-// and no book changes it meanwhile; whatever ends the run gives the menus back.
+// and no book changes it meanwhile; whatever ends the run gives the menus back. Only an Esc
+// pressed during the run cancels it.
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
@@ -281,6 +282,74 @@ TEST_F(BusyDocumentProgramTest, NoBookChangesTheDocumentWhileItsRunGoesOn) {
     EXPECT_FALSE(offered(kLayerBookTab).empty()) << "the layer book works again";
     for (const uint32_t id : toolBar)
         EXPECT_EQ(frame().queryCommand(id).enabled(), id != kUndo) << "tool bar " << id;
+}
+
+// Esc cancels a run only while it is held. A press whose release the program never saw (the key
+// let go while another program had the keyboard, or after the window that took the press had
+// closed) leaves nothing behind that cancels the next run; a press during the run still cancels
+// it.
+class EscapeReleaseProgramTest : public heldrun::HeldRunProgramTest {
+  protected:
+    CZudView* focusedView() {
+        auto* view = dynamic_cast<CZudView*>(frame().GetActiveView());
+        if (!view) return nullptr;
+        QApplication::setActiveWindow(&frame());
+        view->setFocus(Qt::OtherFocusReason);
+        return pumpUntil([view] { return view->hasFocus(); }) ? view : nullptr;
+    }
+
+    static void pressEscape(QWidget& view) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&view, &press);
+    }
+};
+
+TEST_F(EscapeReleaseProgramTest, OnlyAPressDuringTheRunCancelsIt) {
+    struct Case {
+        const char* why;
+        bool pressBefore;        // Esc went down on the view before the run; no release came
+        bool keyboardLeftAfter;  // then another program took the keyboard and gave it back
+        bool pressDuring;        // Esc went down on the view while the run went on
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {"a press whose release went to another program", true, true, false, false},
+        {"a press whose release never came", true, false, false, false},
+        {"a press during the run", false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        startHeld(kHeldFilter);
+        CZudView* view = focusedView();
+        ASSERT_NE(view, nullptr);
+        if (c.pressBefore) pressEscape(*view);
+        if (c.keyboardLeftAfter) {
+            QApplication::setActiveWindow(nullptr);
+            QApplication::processEvents();
+            ASSERT_EQ(focusedView(), view);
+        }
+        ASSERT_TRUE(frame().routeCommand(kHeldFilter));
+        // The run's first progress message has been handled: a held Esc would have been seen.
+        ASSERT_TRUE(pumpUntil([] { return HeldRun::steps.load() >= 1; }));
+        if (c.pressDuring) {
+            pressEscape(*view);
+            // The next progress message comes after a thousand steps of the held filter.
+            EXPECT_TRUE(pumpUntil([] { return HeldRun::commands.load() == 0; }, 20000))
+                << "the run ended at its next progress message";
+        }
+        HeldRun::open = true;
+        ASSERT_TRUE(pumpUntil([] { return HeldRun::commands.load() == 0; }));
+        const QImage after = picture("after.png");
+        ASSERT_EQ(after.size(), before.size());
+        // The held filter negates the picture: a run that was cancelled leaves it as it was.
+        const QRgb was = before.pixel(10, 10), now = after.pixel(10, 10);
+        if (c.cancelled)
+            EXPECT_EQ(now, was);
+        else
+            EXPECT_EQ(now, qRgb(255 - qRed(was), 255 - qGreen(was), 255 - qBlue(was)));
+        stop();
+        HeldRun::reset();
+    }
 }
 
 }  // namespace busy_document_program_test

@@ -30,11 +30,14 @@ struct Gate {
     static inline std::atomic<bool> open{false};
     static inline std::atomic<int> started{0};
     static inline std::atomic<int> finished{0};
+    // Progress steps the view has handled (each step waits for its message to be handled).
+    static inline std::atomic<int> steps{0};
     static inline std::atomic<int> commands{0};
     static void reset() {
         open = false;
         started = 0;
         finished = 0;
+        steps = 0;
     }
 };
 
@@ -48,6 +51,7 @@ class Negative : public JQ::Pinsel::FilterNega {
         for (int32_t i = 0; i < 1'000'000 && !Gate::open.load(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             engine.step(1);
+            ++Gate::steps;
         }
         engine.end();
         ++Gate::finished;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QTest>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/controls/control_id.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_frame_wnd.h"
+#include "platform/docview/view.h"
 #include "recorder/macro.h"
 #include "recorder/macro_book_list.h"
 #include "tests/ui/app/menu_command_ids.h"
@@ -125,6 +127,88 @@ TEST_F(LayerSteps, EachMenuItemIsOneUndoStepRecordedAndPlaysBackToTheSameLayers)
     EXPECT_EQ(layersOf(*doc), cases.back().layersAfter) << "the first document is left alone";
     EXPECT_TRUE(other->IsModified());
     EXPECT_EQ(other->state.undo.undoCount(), static_cast<int>(cases.size()));
+}
+
+// A layer that undo or redo brings back is current again when it was current as it left: the
+// layer added (at the top, appended, and below the top, inserted) and redone, and the layer
+// deleted and undone. Its undo leaves the layer below current, as the removal does.
+TEST_F(LayerSteps, ALayerBroughtBackByUndoOrRedoIsCurrentAgain) {
+    using namespace layermenu;
+    const fs::path a = picture("a.png");
+    ASSERT_TRUE(startProgram({a.string()}));
+    CZudDoc* doc = documentAt(a);
+    ASSERT_TRUE(doc);
+    CMDIFrameWnd& frame = *app->m_pMainWnd;
+    UZudEleLayer* layers = layerBook();
+    ASSERT_TRUE(layers);
+    CEleLayerView& rows = layers->rows();
+    const auto settle = [&] {
+        QApplication::processEvents();
+        app->runIdleNow();
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* why;
+        int32_t currentBefore;  // the row made current first
+        uint32_t command;
+        uint32_t back;  // the step that brings the layer back: redo, or undo after the command
+    };
+    const Case cases[] = {
+        {"a layer added at the top, redone", 0, kNewTransparent, kEditRedo},
+        {"a layer added below the top, redone", 0, kNewTransparent, kEditRedo},
+        {"the current layer deleted, undone", 1, kDelete, kEditUndo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        rows.selectRow(c.currentBefore);
+        settle();
+        ASSERT_EQ(rows.currentIndex(), c.currentBefore);
+        JQ::FBitmap* const below = doc->state.image->child(std::max(c.currentBefore - 1, 0));
+        JQ::FBitmap* layer = rows.currentLayer();
+        ASSERT_TRUE(choose(*layers, c.command));
+        settle();
+        if (c.back == kEditRedo) {
+            layer = rows.currentLayer();  // the layer added is current
+            const int32_t added = rows.currentIndex();
+            ASSERT_TRUE(frame.routeCommand(kEditUndo));
+            settle();
+            EXPECT_EQ(rows.currentIndex(), added - 1) << "undone, the layer below is current";
+        } else {
+            EXPECT_EQ(rows.currentLayer(), below) << "deleted, the layer below is current";
+        }
+        ASSERT_TRUE(frame.routeCommand(c.back));
+        settle();
+        EXPECT_EQ(rows.currentLayer(), layer);
+        EXPECT_EQ(doc->state.image->child(doc->state.currentLayer), layer)
+            << "the document's current layer is the book's";
+    }
+}
+
+// A drag of the current row's opacity slider gives the keys back to the document view, wherever
+// the click put the focus in the book, so the view's keys work again at once.
+TEST_F(LayerSteps, AfterAnOpacityDragTheViewHasTheKeys) {
+    const fs::path a = picture("a.png");
+    ASSERT_TRUE(startProgram({a.string()}));
+    CMDIFrameWnd& frame = *app->m_pMainWnd;
+    UZudEleLayer* layers = layerBook();
+    ASSERT_TRUE(layers);
+    QWidget* view = frame.GetActiveView();
+    ASSERT_TRUE(view);
+    QWidget* slider = nullptr;
+    for (QWidget* w : layers->findChildren<QWidget*>())
+        if (platform::controlIdOf(*w) == 1811 && w->isVisible()) slider = w;
+    ASSERT_TRUE(slider) << "the current row shows its opacity slider";
+    QApplication::setActiveWindow(&frame);
+    view->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(appuitest::pumpUntil([view] { return view->hasFocus(); }));
+    const int y = slider->height() / 2;
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() - 4, y));
+    QTest::mouseMove(slider, QPoint(slider->width() / 2, y));
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() / 2, y));
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == view || (focus && view->isAncestorOf(focus)))
+        << "the keys are with " << (focus ? focus->metaObject()->className() : "nobody");
 }
 
 }  // namespace sweep_books_layer_steps_test

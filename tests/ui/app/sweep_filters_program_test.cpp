@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +39,7 @@
 #include "filters/filter_makers.h"
 #include "filters/filter_table.h"
 #include "platform/controls/control_clock.h"
+#include "platform/controls/control_id.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/message_event.h"
 #include "recorder/macro.h"
@@ -50,6 +53,7 @@
 #include "ui/books/macro/ele_macro_view.h"
 #include "ui/books/macro/recorder_book_links.h"
 #include "ui/books/macro/uzud_ele_macro.h"
+#include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/filter_dialogs/base/filter_family_table.h"
 #include "ui/filter_dialogs/filter_dialog_makers.h"
 #include "ui/frame/zud_main_frame.h"
@@ -884,6 +888,70 @@ TEST_F(SweepFiltersWithoutDocument, EveryItemIsGreyed) {
     ids.push_back(int32_t(kRepeat));
     for (const int32_t id : ids)
         EXPECT_FALSE(frame->queryCommand(uint32_t(id)).enabled()) << "command " << id;
+}
+
+}  // namespace
+
+// 初期設定 in a filter dialog brings every control back to the defaults on screen, also what the
+// dialog draws itself from its settings: the 3D geometry dialog's light-colour swatch shows white
+// again after a colour was chosen.
+namespace {
+
+constexpr uint32_t kResetGeometryCommand = 33456;  // ﾌｨﾙﾀ > ﾌﾞﾛｯｸ > 3Dｼﾞｵﾒﾄﾘ
+constexpr int kResetSwatchId = 3596, kResetButtonId = 3010;
+
+QWidget* resetRepaintControlIn(QWidget& dialog, int id) {
+    for (QWidget* w : dialog.findChildren<QWidget*>())
+        if (platform::controlIdOf(*w) == id) return w;
+    return nullptr;
+}
+
+// The colour the screen shows at the middle of the widget: what was last painted there.
+QColor resetRepaintShownAt(QWidget& widget) {
+    const QPoint middle = widget.mapTo(widget.window(), widget.rect().center());
+    const QImage shot = widget.screen()
+                            ->grabWindow(widget.window()->winId(), middle.x(), middle.y(), 1, 1)
+                            .toImage();
+    return shot.isNull() ? QColor() : shot.pixelColor(0, 0);
+}
+
+class DialogResetRepaintProgramTest : public appuitest::ProgramTest {
+  protected:
+    void TearDown() override {
+        setColorChooser(savedChooser_);
+        ProgramTest::TearDown();
+    }
+    ColorChooser savedChooser_;
+};
+
+TEST_F(DialogResetRepaintProgramTest, ResetShowsTheDefaultLightColourAgain) {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(qRgb(120, 90, 60));
+    const std::string path = (files() / "picture.png").string();
+    ASSERT_TRUE(image.save(QString::fromStdString(path)));
+    ASSERT_TRUE(startProgram({path}));
+    setColorChooser([](QWidget*, const ColorSpec&) -> std::optional<ColorSpec> {
+        return ColorSpec::rgb(0xFFFF, 0, 0);
+    });
+    QColor chosen, afterReset;
+    const bool opened =
+        appuitest::routeWithModal(*app->m_pMainWnd, kResetGeometryCommand, [&](QWidget& dialog) {
+            QWidget* swatch = resetRepaintControlIn(dialog, kResetSwatchId);
+            auto* reset = qobject_cast<QPushButton*>(resetRepaintControlIn(dialog, kResetButtonId));
+            ASSERT_TRUE(swatch && reset);
+            ASSERT_TRUE(appuitest::pumpUntil([&] {
+                return resetRepaintShownAt(*swatch) == QColor(Qt::white);
+            })) << "the default light colour is white";
+            QTest::mouseClick(swatch, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+            appuitest::pumpUntil([&] { return resetRepaintShownAt(*swatch) == QColor(Qt::red); });
+            chosen = resetRepaintShownAt(*swatch);
+            reset->click();
+            appuitest::pumpUntil([&] { return resetRepaintShownAt(*swatch) == QColor(Qt::white); });
+            afterReset = resetRepaintShownAt(*swatch);
+        });
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(chosen, QColor(Qt::red));
+    EXPECT_EQ(afterReset, QColor(Qt::white));
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // The tool bar's zoom box, the document window's caption and the view agree on the zoom after
 // every way a user changes it: opening a picture larger than the window, the zoom commands and
 // the previous zoom, the zoom tool, the wheel, switching windows, fitting the document and a new
-// window of the document. The box keeps no stale text that its losing the focus would apply.
+// window of the document. The box keeps no stale text that its losing the focus would apply, a
+// number typed into it is the zoom, and the keypad's zoom keys do what their menu items do.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTest>
 #include <QWheelEvent>
 #include <functional>
 #include <string>
@@ -160,6 +164,71 @@ TEST_F(ZoomBoxProgramTest, BoxCaptionAndViewAgreeAfterEveryZoomPath) {
         }
         EXPECT_EQ(boxText().toStdString(), std::to_string(shown)) << step.path;
         EXPECT_EQ(captionPercent(), shown) << step.path;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A number typed into the box and confirmed with Return is the zoom, also where a list entry
+// starts with the same digits (40 is not 400): the box completes nothing.
+TEST_F(ZoomBoxProgramTest, ATypedPercentIsTheZoomShown) {
+    ASSERT_TRUE(startProgram({picture("typed.png", 300, 200)}));
+    CZudView* view = activeView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return view->isActiveView() && !view->activationPending(); }));
+    settle();
+    QComboBox* box = frame().mainToolBar().zoomBox();
+    for (const int percent : {40, 5, 10, 16, 20, 80, 1600, 33, 100}) {
+        const QString typed = QString::number(percent);
+        SCOPED_TRACE(typed.toStdString());
+        QApplication::setActiveWindow(&frame());
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, typed);
+        EXPECT_EQ(box->currentText(), typed) << "the box shows what was typed";
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(int(view->zoomFactor() * 100.0 + 0.00001), percent);
+        EXPECT_EQ(boxText(), typed);
+    }
+}
+
+// Ctrl with the keypad's + and - zoom as the View menu's ｽﾞｰﾑｲﾝ and ｽﾞｰﾑｱｳﾄ do, which show
+// these keys. The key press reaches the view as the window system delivers it when Qt's
+// shortcut did not match it.
+TEST_F(ZoomBoxProgramTest, KeypadZoomKeysDoWhatTheirMenuItemsDo) {
+    ASSERT_TRUE(startProgram({picture("keys.png", 300, 200)}));
+    CZudView* view = activeView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return view->isActiveView() && !view->activationPending(); }));
+    settle();
+    for (const auto& [key, command] :
+         {std::pair{Qt::Key_Plus, kZoomIn}, {Qt::Key_Minus, kZoomOut}}) {
+        SCOPED_TRACE(command);
+        frame().routeCommand(kZoom100);
+        frame().routeCommand(command);
+        settle();
+        const double byMenu = view->zoomFactor();
+        ASSERT_NE(byMenu, 1.0);
+        frame().routeCommand(kZoom100);
+        settle();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier | Qt::KeypadModifier);
+        QApplication::sendEvent(view, &press);
+        settle();
+        EXPECT_EQ(view->zoomFactor(), byMenu);
+        // Without the keypad, or without Ctrl, the key is not the zoom key.
+        for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::ControlModifier),
+                                                 Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
+            frame().routeCommand(kZoom100);
+            settle();
+            QKeyEvent other(QEvent::KeyPress, key, mods);
+            QApplication::sendEvent(view, &other);
+            settle();
+            EXPECT_EQ(view->zoomFactor(), 1.0);
+        }
     }
 }
 

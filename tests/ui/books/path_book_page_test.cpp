@@ -223,6 +223,23 @@ TEST_F(PathBookPageTest, TheNameEditorRenamesAndHidesWhenScrolledOut) {
     EXPECT_EQ(editor->text(), "xy");
 }
 
+// A new size keeps the top row where the new scroll range (count - visible + 1) still allows it,
+// and clamps it otherwise; it never jumps back to the top on its own.
+TEST_F(PathBookPageTest, ResizingClampsTheTopRowToTheNewRange) {
+    usePaths({"A", "B", "C", "D", "E", "F"});
+    pathPage->scrollBar().setValue(3);  // four rows visible: the top goes to 3 at most
+    ASSERT_EQ(list().topIndex(), 3);
+    const struct {
+        int rows;
+        int32_t top;
+    } steps[] = {{5, 2}, {4, 2}, {6, 1}, {7, 0}, {4, 0}};
+    for (const auto& step : steps) {
+        pathPage->resize(200, 22 + step.rows * 37 + 2);
+        EXPECT_EQ(list().topIndex(), step.top) << step.rows << " rows";
+        EXPECT_EQ(pathPage->scrollBar().value(), step.top) << step.rows << " rows";
+    }
+}
+
 TEST_F(PathBookPageTest, TheLeftColumnTogglesTheFlagWithoutSelecting) {
     usePaths({"A", "B", "C"});
     const QPoint flagOfRow1(10, 37 + 18);

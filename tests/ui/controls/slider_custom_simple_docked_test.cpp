@@ -63,6 +63,28 @@ TEST(DockedSlider, LeftReleaseLeavesTheFocusInAnotherFieldOfThePanel) {
     EXPECT_EQ(QApplication::focusWidget(), &p.edit);
 }
 
+TEST(DockedSlider, LeftDragHandsTheFocusBackWhereverTheClickPutItInThePanel) {
+    // The slider sits on a list that takes the focus by click, as the layer book's rows do: the
+    // click gives it the focus, and the release still hands it back.
+    int restored = 0;
+    UZudCustomSimpleSlider::setMainFocusRestorer([&restored] { ++restored; });
+    QWidget panel;
+    panel.resize(220, 60);
+    QWidget list(&panel);
+    list.setFocusPolicy(Qt::StrongFocus);
+    list.setGeometry(0, 0, 220, 60);
+    UZudCustomSimpleSlider slider(&list, 1811);
+    slider.maximum = 100;
+    slider.setGeometry(10, 10, 140, 20);
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    QTest::mousePress(&slider, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+    QTest::mouseMove(&slider, QPoint(80, 5));
+    QTest::mouseRelease(&slider, Qt::LeftButton, Qt::NoModifier, QPoint(80, 5));
+    EXPECT_EQ(restored, 1);
+    UZudCustomSimpleSlider::setMainFocusRestorer(&restoreMainFocus);
+}
+
 TEST(DockedSlider, RightReleaseAlwaysHandsTheFocusBack) {
     DockedSliderPanel p;
     p.edit.setFocus();

@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMenu>
 #include <QScrollBar>
@@ -37,6 +39,17 @@ std::vector<Bytes> solids(int n) {
     std::vector<Bytes> out;
     for (int i = 0; i < n; ++i) out.push_back(solid(i * 256, 0, 65535 - i * 256));
     return out;
+}
+
+// Lets events run until the grid's pop-up shows, for up to ten seconds (a loaded machine runs
+// the hover timer late); whether it showed.
+bool waitForPopup(SampleGrid& grid) {
+    QDeadlineTimer deadline(10000);
+    while (!grid.popupShown()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
 }
 
 // Answers the file dialogs with a fixed path and keeps the questions.
@@ -614,11 +627,13 @@ TEST_F(ColourSamplesTest, PointerRestingOnASampleShowsThePopupUntilItMoves) {
     auto box = colourBox();
     box->show();
     SampleGrid& grid = box->grid(0);
+    QElapsedTimer resting;
+    resting.start();
     sendMouse(grid, QEvent::MouseMove, {9, 9}, Qt::NoButton, Qt::NoButton);
-    QTest::qWait(SampleGrid::kHoverMs / 2);
-    EXPECT_FALSE(grid.popupShown());
-    QTest::qWait(SampleGrid::kHoverMs);
-    EXPECT_TRUE(grid.popupShown());
+    ASSERT_TRUE(waitForPopup(grid));
+    // Qt's coarse timers may end up to 5 % early.
+    EXPECT_GE(resting.elapsed(), SampleGrid::kHoverMs * 9 / 10)
+        << "the pop-up waits for the pointer to rest";
     sendMouse(grid, QEvent::MouseMove, {10, 9}, Qt::NoButton, Qt::NoButton);
     EXPECT_FALSE(grid.popupShown());
 }
@@ -666,8 +681,7 @@ TEST_F(ColourSamplesTest, ThePopupShowsATextureAtItsOwnSize) {
         SampleGrid& grid = c.box.grid(c.tab);
         const QPoint onFirst = c.tab == 0 ? QPoint(9, 9) : QPoint(20, 20);
         sendMouse(grid, QEvent::MouseMove, onFirst, Qt::NoButton, Qt::NoButton);
-        QTest::qWait(SampleGrid::kHoverMs * 3 / 2);
-        ASSERT_TRUE(grid.popupShown());
+        ASSERT_TRUE(waitForPopup(grid));
         auto* popup = grid.findChild<CPopupColorDlg*>();
         ASSERT_NE(popup, nullptr);
         EXPECT_TRUE(popup->isVisible());

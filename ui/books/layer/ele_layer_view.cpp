@@ -131,6 +131,7 @@ void CEleLayerView::setDocument(ZudDocImageState* document) {
         icons_.clear();
     }
     document_ = document;
+    leftAsCurrent_ = nullptr;
     hideRowControls();
     if (document) {
         folder_ = document->folder;
@@ -339,6 +340,7 @@ void CEleLayerView::editAdjustmentLayer() {
 
 void CEleLayerView::onChildAppended(JQ::FBitmap* folder) {
     if (!folder || folder != folder_) return;
+    becomeCurrentIfBack(count() - 1);
     update();
     if (!deferredRefresh_) selectRow(current_);
     page_.refreshPage();
@@ -348,6 +350,7 @@ void CEleLayerView::onChildAppended(JQ::FBitmap* folder) {
 void CEleLayerView::onChildInserted(JQ::FBitmap* folder, int32_t index) {
     if (!folder || folder != folder_) return;
     if (current_ >= index) ++current_;
+    becomeCurrentIfBack(index);
     if (!deferredRefresh_) selectRow(current_);
     page_.refreshPage();
     refreshCaption();
@@ -363,6 +366,7 @@ void CEleLayerView::onChildRemoved(JQ::FBitmap* folder, int32_t index) {
     if (folder_ && layerViewIsBelow(folder_, folder)) openFolder(folder, nullptr);
     if (folder != folder_) return;
     if (index >= 0 && index < count()) {
+        leftAsCurrent_ = index == current_ ? folder->child(index) : nullptr;
         releaseIcons(folder->child(index));
         const layerrows::RemovalOutcome outcome =
             layerrows::currentAfterRemoval(index, current_, count());
@@ -389,6 +393,16 @@ void CEleLayerView::onChildRemoved(JQ::FBitmap* folder, int32_t index) {
         showChannelLayer(nullptr, 0);
     }
     deferredRefresh_ = true;
+}
+
+void CEleLayerView::becomeCurrentIfBack(int32_t index) {
+    if (!leftAsCurrent_ || index < 0 || index >= count()) return;
+    if (folder_->child(index) != leftAsCurrent_) return;
+    leftAsCurrent_ = nullptr;
+    current_ = index;
+    if (document_) document_->currentLayer = current_;
+    // The engine works on the current layer from now on, before the rows' next refresh.
+    setEngineTarget(index);
 }
 
 bool CEleLayerView::updateRows(int32_t budget) {

@@ -102,6 +102,8 @@ class CEleLayerView : public QWidget, public platform::NotifyReceiver {
 
   private:
     int32_t count() const { return childCount(folder_); }
+    // The row's layer is current again when it is the one that left as the current layer.
+    void becomeCurrentIfBack(int32_t index);
     int32_t rowIndexAtY(int32_t y) const;
     void drawRow(QPainter& painter, int32_t index, int32_t y);
     void drawThumbnail(QPainter& painter, JQ::FBitmap& layer, int32_t y);
@@ -134,6 +136,9 @@ class CEleLayerView : public QWidget, public platform::NotifyReceiver {
     ZudDocImageState* document_ = nullptr;
     JQ::FBitmap* folder_ = nullptr;
     JQ::FBitmap* reference_ = nullptr;
+    // The current layer when it left the shown folder (an undo of its adding, a deletion): when
+    // the same layer comes back (redo, undo), it is current again. Compared, never used.
+    const JQ::FBitmap* leftAsCurrent_ = nullptr;
     int32_t top_ = 0;
     int32_t current_ = 0;
     bool pressed_ = false;

@@ -107,8 +107,8 @@ bool BookRowList::refreshThumbnails() {
 
 void BookRowList::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // A new size starts the lists with a name editor at the top again.
-    if (!style_.keepTopOnResize) top_ = 0;
+    // The lists with a name editor keep their top where the new size still allows it.
+    if (!style_.keepTopOnResize) top_ = std::clamp(top_, 0, std::max(scrollMaximum(), 0));
     rowsMoved();
     updateNameEditor();
     if (scrollChanged) scrollChanged();

@@ -19,7 +19,8 @@ class BookRowList : public QWidget {
         int listId = 0;
         bool shownFlag = false;   // a left column with each item's shown flag
         bool nameEditor = false;  // the current item's name is edited in place
-        // A new size keeps the top row (the open-file list) rather than going back to 0.
+        // A new size keeps the top row as it is (the open-file list) rather than clamping it to
+        // the new scroll range.
         bool keepTopOnResize = false;
     };
 

@@ -8,9 +8,10 @@
 #include "platform/docview/view.h"
 #include "platform/docview/win_app.h"
 #include "ui/controls/bars/edit_ctrl.h"
+#include "ui/controls/combos/typed_text_combo.h"
 
 CcZoomComboBox::CcZoomComboBox(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
+    makeTypedTextCombo(*this);
 }
 
 void CcZoomComboBox::keyPressEvent(QKeyEvent* event) {

@@ -287,6 +287,8 @@ void FilterParamDialog::refreshControls() {
                 break;
         }
     }
+    // What a dialog draws itself from the record (a colour swatch) has no field to follow it.
+    update();
 }
 
 void FilterParamDialog::onPreviewToggled(bool on) {
