@@ -107,10 +107,23 @@ TEST(RootPathList, HostileListsAreRefused) {
     auto root = documentWithTwoPaths();
     const std::vector<uint8_t> good = savedStream(*root);
     const size_t count = listMarkerAt(good) + 4;
-    for (int32_t claimed : {3, 1000, 0x7FFFFFFF, -1, std::numeric_limits<int32_t>::min()}) {
+    for (int32_t claimed : {0x7FFFFFFF, -1, std::numeric_limits<int32_t>::min()}) {
         std::vector<uint8_t> bad = good;
         putInt(bad, count, claimed);
         EXPECT_EQ(openError(bad), errMalformed) << claimed;
+    }
+    // A count above the records the list holds costs only the paths that are not there: the two
+    // that are read, the rest are counted as dropped.
+    for (int32_t claimed : {3, 1000}) {
+        std::vector<uint8_t> over = good;
+        putInt(over, count, claimed);
+        droppedDocumentPaths() = 0;
+        auto tree = opened(over);
+        auto* back = dynamic_cast<FBitmapRoot*>(tree.get());
+        ASSERT_TRUE(back) << claimed;
+        ASSERT_EQ(back->paths.count, 2) << claimed;
+        EXPECT_STREQ(back->paths[0]->pathName(), "outline");
+        EXPECT_EQ(droppedDocumentPaths(), claimed - 2);
     }
     // Cut inside the second path's record.
     std::vector<uint8_t> cut(good.begin(), good.end() - 40);
