@@ -1,17 +1,23 @@
 // The program's idle round after a change of the document, at 1, 24 and 100 megapixels: the time
 // of the round (every menu item and tool-bar button updated, the tool bar's zoom box, the books'
 // idle step) and the memory it takes above what the document holds. Goal: the same at every
-// size, under 1 ms, no picture-sized memory. The program runs offscreen with private folders.
+// size, under 1 ms, no picture-sized memory. Then the user opening every menu of the menu bar,
+// submenus included, after a change: every item's full answer (the closing of the menus is not
+// timed). Goal: the same at every size, under 5 ms for all of them. The program runs offscreen
+// with private folders.
 
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/app/private_program_folders.h"
 #include "document/commands/content_bounds.h"
@@ -77,10 +83,33 @@ struct IdleBenchWorld {
         fs::remove_all(folder);
     }
 
+    // The first rounds after opening, and the books' thumbnails of the new picture (work a
+    // change of the document does not bring back, each step held to its time budget).
+    void settle() {
+        for (int i = 0; i < 3; ++i) app->OnIdle(0);
+        const auto& thumbnails = app->idleHooks().advanceThumbnails;
+        for (int i = 0; i < 100000 && thumbnails && thumbnails(); ++i) {
+        }
+    }
+
     fs::path folder;
     std::unique_ptr<CZudApp> app;
     CZudDoc* doc = nullptr;
 };
+
+// Every popup of the menu bar, submenus included, in the order a user meets them.
+std::vector<QMenu*> idleBenchMenus(CMDIFrameWnd& frame) {
+    std::vector<QMenu*> menus;
+    std::vector<QMenu*> pending;
+    for (QAction* action : frame.menuBar()->actions())
+        if (QMenu* menu = action->menu()) pending.push_back(menu);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        menus.push_back(pending[i]);
+        for (QAction* action : pending[i]->actions())
+            if (QMenu* sub = action->menu()) pending.push_back(sub);
+    }
+    return menus;
+}
 
 void BM_IdleRoundAfterAChange(benchmark::State& state) {
     IdleBenchWorld world(state.range(0));
@@ -88,12 +117,7 @@ void BM_IdleRoundAfterAChange(benchmark::State& state) {
         state.SkipWithError("the program or the picture could not be made");
         return;
     }
-    // Settle: the first rounds after opening, and the books' thumbnails of the new picture
-    // (work the change below does not bring back, each step held to its time budget).
-    for (int i = 0; i < 3; ++i) world.app->OnIdle(0);
-    const auto& thumbnails = world.app->idleHooks().advanceThumbnails;
-    for (int i = 0; i < 100000 && thumbnails && thumbnails(); ++i) {
-    }
+    world.settle();
     const int64_t residentKb = idleBenchStatusKb("VmRSS");
     idleBenchResetPeak();
     const uint64_t flattens = contentBoundsFlattenCount();
@@ -117,5 +141,40 @@ BENCHMARK(BM_IdleRoundAfterAChange)
     ->ArgName("megapixels")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
+
+void BM_OpenEveryMenuAfterAChange(benchmark::State& state) {
+    IdleBenchWorld world(state.range(0));
+    auto* frame = world.doc ? dynamic_cast<CMDIFrameWnd*>(world.app->m_pMainWnd) : nullptr;
+    if (!frame) {
+        state.SkipWithError("the program or the picture could not be made");
+        return;
+    }
+    world.settle();
+    const std::vector<QMenu*> menus = idleBenchMenus(*frame);
+    const int64_t residentKb = idleBenchStatusKb("VmRSS");
+    idleBenchResetPeak();
+    const uint64_t flattens = contentBoundsFlattenCount();
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Closed again (the frame's status pane, untimed), then the change.
+        for (QMenu* menu : menus) emit menu->aboutToHide();
+        world.doc->state.setModifiedFlag();
+        state.ResumeTiming();
+        // What the menu bar does as each popup shows: its items' full answers.
+        for (QMenu* menu : menus) emit menu->aboutToShow();
+    }
+    const int64_t peakKb = idleBenchStatusKb("VmHWM");
+    state.counters["menus"] = double(menus.size());
+    state.counters["peakMB"] = double(peakKb - residentKb) / 1024.0;
+    state.counters["flattens"] =
+        double(contentBoundsFlattenCount() - flattens) / double(state.iterations());
+}
+BENCHMARK(BM_OpenEveryMenuAfterAChange)
+    ->Arg(1)
+    ->Arg(24)
+    ->Arg(100)
+    ->ArgName("megapixels")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
 
 }  // namespace

@@ -128,14 +128,6 @@ const std::array<DocCommandRow, 18> kDocCommandRows = {{
      [](CZudDoc&) { return docHost().chooseLayerFile != nullptr; }, nullptr, false},
 }};
 
-// The part of an item's answer that reads the picture's content. It is given only when the item
-// is about to be seen: in the idle round it would flatten the picture after every change. Trimming
-// a picture without a margin changes nothing, should the item be reached without its menu.
-bool contentReady(CZudDoc& doc, const DocCommandRow& row, const CCmdUI& ui) {
-    if (ui.unseen()) return true;
-    return row.id != kCmdTrimMargins || hasMarginToTrim(doc);
-}
-
 }  // namespace
 
 void bindDocCommands(CZudDoc& doc) {
@@ -146,7 +138,9 @@ void bindDocCommands(CZudDoc& doc) {
                 doc.recordMenuCommand(static_cast<int32_t>(row.id));
         });
         doc.onUpdate(row.id, [&doc, &row](CCmdUI& ui) {
-            ui.Enable(row.enabled(doc) && contentReady(doc, row, ui));
+            // No answer reads the picture's content: a menu opens as fast on any size of
+            // picture. 余白を削除 on a picture without a margin does nothing and marks nothing.
+            ui.Enable(row.enabled(doc));
             if (row.ticked) ui.SetCheck(row.ticked(doc) ? 1 : 0);
         });
     }

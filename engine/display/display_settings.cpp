@@ -15,10 +15,11 @@ namespace JQ {
 namespace {
 
 constexpr int32_t kLargeTableEntries = 65536;
+constexpr float kStartGamma = 2.2f;
 
 struct DisplayState {
     int32_t colorMode = displayModeTable;
-    float gamma = 2.2f;
+    float gamma = kStartGamma;
     float contrast = 0.05f;
     bool gammaTables = false;
     bool dither = false;
@@ -86,10 +87,22 @@ void setDisplayColorMode(int32_t mode) {
 
 void setDisplayGamma(float gamma) {
     DisplayState& s = state();
-    if (gamma == s.gamma || std::isnan(gamma) || std::isnan(s.gamma)) return;
+    // The gamma the program starts with still draws through the default curve: a first call with
+    // that same gamma must switch to the gamma tables too, or one stored gamma would give two
+    // displays depending on whether another gamma was tried before.
+    if (std::isnan(gamma) || (gamma == s.gamma && s.gammaTables)) return;
     s.gammaTables = true;
     s.gamma = gamma;
     buildFromGamma(s);
+    notifyDisplayViews();
+}
+
+void resetDisplayGamma() {
+    DisplayState& s = state();
+    if (!s.gammaTables && s.gamma == kStartGamma) return;
+    s.gamma = kStartGamma;
+    s.gammaTables = false;
+    s.tablesStale = true;
     notifyDisplayViews();
 }
 

@@ -22,15 +22,21 @@ enum DisplayColorMode : int32_t {
 int32_t displayColorMode();
 float displayGamma();
 float displayContrast();
-bool displayGammaTablesInUse();  // set by the first changing setDisplayGamma, never cleared
+bool displayGammaTablesInUse();  // set by the first setDisplayGamma, never cleared
 bool displayDither();            // high-colour screens: dither to 32 levels per channel
 bool displayAltConversion();     // true-colour screens: 16 to 8 bits with an ordered dither
 
 void setDisplayColorMode(int32_t mode);
-// A gamma equal to the current one, or NaN, changes nothing.
+// Draws mode 1 through the gamma tables of this gamma. NaN changes nothing, and so does the
+// current gamma once the gamma tables are in use.
 void setDisplayGamma(float gamma);
 void setDisplayDither(bool on);
 void setDisplayAltConversion(bool on);
+
+// The gamma and the default curve as at program start (the tables built again on their next
+// use), so that a start of the program in a process that ran it before begins from the same
+// display.
+void resetDisplayGamma();
 
 // Builds the tables on first use; afterwards only setDisplayGamma rebuilds them.
 void ensureDisplayTables();

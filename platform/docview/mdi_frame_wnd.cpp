@@ -10,6 +10,7 @@
 #include <QTimerEvent>
 #include <QToolBar>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/controls/control_id.h"
 #include "platform/docview/doc_template.h"
@@ -55,8 +56,10 @@ void CMDIFrameWnd::registerWindowCommands() {
             docTemplate->InitialUpdateFrame(*child, *document, true);
     });
     onCommand(kWindowArrangeCommand, [this](uint32_t) { arrangeMinimizedChildren(); });
-    onCommand(kWindowCascadeCommand, [this](uint32_t) { mdiArea_->cascadeSubWindows(); });
-    onCommand(kWindowTileCommand, [this](uint32_t) { mdiArea_->tileSubWindows(); });
+    // The area's own cascade and tile size the children from their size hints, which leaves a
+    // document window no more than its caption.
+    onCommand(kWindowCascadeCommand, [this](uint32_t) { cascadeChildren(); });
+    onCommand(kWindowTileCommand, [this](uint32_t) { tileChildren(); });
     onUpdateRange(kWindowNewCommand, kWindowTileCommand,
                   [this](CCmdUI& ui) { ui.Enable(MDIGetActive() != nullptr); });
     // A new view of a document a command still works on would read it while it is written.
@@ -74,6 +77,52 @@ std::vector<QMdiSubWindow*> CMDIFrameWnd::minimizedChildren() const {
     for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder))
         if (window->isMinimized()) minimized.push_back(window);
     return minimized;
+}
+
+std::vector<QMdiSubWindow*> CMDIFrameWnd::restoredChildren() {
+    std::vector<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::StackingOrder)) {
+        if (window->isMinimized() || window->isHidden()) continue;
+        if (window->isMaximized()) window->showNormal();
+        shown.push_back(window);
+    }
+    return shown;
+}
+
+void CMDIFrameWnd::cascadeChildren() {
+    const std::vector<QMdiSubWindow*> windows = restoredChildren();
+    for (size_t i = 0; i < windows.size(); ++i) windows[i]->move(cascadePosition(*windows[i], i));
+    arrangeMinimizedChildren();
+}
+
+void CMDIFrameWnd::tileChildren() {
+    // The one in front first: it takes the top left.
+    std::vector<QMdiSubWindow*> windows = restoredChildren();
+    std::reverse(windows.begin(), windows.end());
+    const int count = static_cast<int>(windows.size());
+    if (count > 0) {
+        const QSize area = mdiArea_->viewport()->size();
+        int height = area.height();
+        // The icons keep their row along the bottom, unless it would leave no room above it.
+        int iconRow = 0;
+        for (const QMdiSubWindow* icon : minimizedChildren())
+            iconRow = std::max(iconRow, icon->height());
+        if (iconRow > 0 && height - iconRow > iconRow) height -= iconRow;
+        // The grid of the square root, turned so that the windows stand one above another: the
+        // last column takes the windows left over.
+        const int across = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(count))));
+        int down = count / across;
+        const int width = area.width() / across;
+        int at = 0;
+        for (int column = 0; column < across && at < count; ++column) {
+            if (column == across - 1) down = count - at;
+            const int rowHeight = height / down;
+            for (int row = 0; row < down && at < count; ++row, ++at)
+                windows[static_cast<size_t>(at)]->setGeometry(column * width, row * rowHeight,
+                                                              width, rowHeight);
+        }
+    }
+    arrangeMinimizedChildren();
 }
 
 void CMDIFrameWnd::arrangeMinimizedChildren() {

@@ -84,8 +84,18 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
     // The framework's Window menu: new window, arrange, cascade, tile (57648 to 57651).
     void registerWindowCommands();
     std::vector<QMdiSubWindow*> minimizedChildren() const;
+    // The children that are neither minimised nor hidden, the one in front last; a maximised
+    // one is shown at its own size again first.
+    std::vector<QMdiSubWindow*> restoredChildren();
     // Arrange Icons: the minimised children in rows along the bottom of the client area.
     void arrangeMinimizedChildren();
+    // Cascade: each child keeps its size and goes to the next cascade position, the one in
+    // front last (so it stays in front, furthest down and right); then the icons are arranged.
+    void cascadeChildren();
+    // Tile: the children fill the client area (above the icons' row when there are icons) in
+    // columns of windows one above another, as wide as the area for up to three windows, the one
+    // in front at the top left.
+    void tileChildren();
     // Where the n-th child (counted from 0) of the cascade goes: each one a title bar further
     // down and right, starting again at the top left before the cascade leaves the client area.
     QPoint cascadePosition(const QMdiSubWindow& child, size_t index) const;

@@ -182,7 +182,7 @@ TEST_F(DocCommandTest, ImageCommandsNeedAReadyView) {
 
 TEST_F(DocCommandTest, TrimOnAllWhiteAnswersNotApplicableAndRecordsNothing) {
     makeDocument(10, 6);
-    EXPECT_FALSE(query(33112).enabled()) << "nothing to trim";
+    EXPECT_TRUE(query(33112).enabled()) << "offered whatever the picture holds";
     EXPECT_EQ(play(218), kCommandNotApplicable);
     trigger(33112);
     EXPECT_TRUE(steps.empty());

@@ -24,6 +24,8 @@ IccDisplayChoice readIccDisplayChoice(std::span<const uint8_t> block) {
 }
 
 void applyIccDisplayChoice(const IccDisplayChoice& choice) {
+    // From the display the program starts with, whatever an earlier start in this process left.
+    JQ::resetDisplayGamma();
     if (choice.monitorMode == 1) {
         JQ::setDisplayColorMode(JQ::displayModeTable);
         JQ::setDisplayGamma(choice.gamma);

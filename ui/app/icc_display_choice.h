@@ -17,6 +17,7 @@ struct IccDisplayChoice {
 
 // The stored choices; all zero when the block is missing or too short.
 IccDisplayChoice readIccDisplayChoice(std::span<const uint8_t> block);
-// Monitor mode 1 selects gamma display with the stored gamma, 2 colour-matched display, any
+// From the display at program start: monitor mode 1 selects gamma display with the stored gamma
+// (the gamma tables, also for the gamma the program starts with), 2 colour-matched display, any
 // other value none.
 void applyIccDisplayChoice(const IccDisplayChoice& choice);

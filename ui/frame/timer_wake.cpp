@@ -24,7 +24,8 @@ bool TimerWake::bringsWork(const QObject& ticking, const QObject* receiver, cons
         case QEvent::UpdateLater:
             return false;
         case QEvent::Timer:
-            return receiver != &ticking;
+            // A text field's own timers (its caret blinking) only repaint the field.
+            return receiver != &ticking && !(receiver && receiver->inherits("QInputControl"));
         default:
             return !CWinApp::isIdleWake(event);
     }

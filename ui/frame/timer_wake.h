@@ -2,8 +2,8 @@
 // Wakes the main frame's periodic timers when something happens in the program. The timers stop
 // themselves when a tick finds no work, so an idle program does not wake at all; any event that
 // may bring new work (input, a posted message, a queued call, another object's timer, a window
-// shown or closed) starts them again. The frame's own ticks, paints and the idle loop's own turns
-// bring none.
+// shown or closed) starts them again. The frame's own ticks, paints, the idle loop's own turns and
+// a text field's caret blinking bring none.
 
 #include <functional>
 

@@ -28,11 +28,27 @@ TEST(DisplaySettings, GammaSwitchesToGammaTablesAndNotifiesOnce) {
     EXPECT_EQ(convertToDisplayRGB(0x00FFFFFF, 1), 0x00FFFFFFu);
     EXPECT_EQ(convertToDisplayRGB(0xAB123456, 0), 0xAB123456u);
 
-    setDisplayGamma(2.2f);  // the initial gamma: nothing changes
-    EXPECT_FALSE(displayGammaTablesInUse());
-    EXPECT_EQ(view.told, 0);
+    // Until a gamma is set, mode 1 draws through the default curve (computed outside: 128 ->
+    // 148). The gamma it starts with, set as a stored choice, draws through the gamma tables like
+    // any other gamma (128 -> 130), and the same gamma again changes nothing.
+    EXPECT_EQ(displayTable8()[128], 148);
     setDisplayGamma(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(view.told, 0);
+    setDisplayGamma(2.2f);
+    EXPECT_TRUE(displayGammaTablesInUse());
+    EXPECT_EQ(view.told, 1);
+    EXPECT_EQ(displayTable8()[128], 130);
+    setDisplayGamma(2.2f);
+    EXPECT_EQ(view.told, 1);
+    // Back to the start: the default curve, drawn again once asked for.
+    resetDisplayGamma();
+    EXPECT_FALSE(displayGammaTablesInUse());
+    EXPECT_EQ(view.told, 2);
+    ensureDisplayTables();
+    EXPECT_EQ(displayTable8()[128], 148);
+    resetDisplayGamma();
+    EXPECT_EQ(view.told, 2);
+    view.told = 0;
 
     setDisplayGamma(1.8f);
     EXPECT_TRUE(displayGammaTablesInUse());

@@ -423,8 +423,13 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
             const std::vector<CView*> views = doc->views();
             for (size_t i = 1; i < views.size(); ++i) views[i]->destroyFrame();
         }
+        // Off the cascade's first place, where a user's window seldom stays: 重ねて表示 then
+        // has a window to move.
         for (CMDIChildWnd* child : frame->children())
-            if (child->GetActiveDocument() == doc) frame->mdiArea()->setActiveSubWindow(child);
+            if (child->GetActiveDocument() == doc) {
+                frame->mdiArea()->setActiveSubWindow(child);
+                if (!child->isMaximized() && !child->isMinimized()) child->move(17, 11);
+            }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         answerer.stop();
     }
@@ -581,10 +586,28 @@ class CommandWalk : public appuitest::PrivateFoldersTest {
         std::printf("%s: %zu actions, %d greyed, %d enabled but inert\n", kind.name, steps.size(),
                     greyed, inert);
         for (const Step& s : steps) {
-            EXPECT_FALSE(s.enabled && s.happened == "NOTHING")
+            EXPECT_FALSE(s.enabled && s.happened == "NOTHING" && !menuInertAllowed(s.id))
                 << kind.name << ": enabled action does nothing: " << s.path << " (" << s.id << ")";
             EXPECT_NE(s.happened, "GONE") << s.path;
         }
+    }
+
+    // Enabled menu actions that may change nothing on the walk's picture: 余白を削除 is offered
+    // whenever a view is ready and leaves a picture without a white margin as it is. Whether
+    // the picture has no margin is read from the file itself: each of its four edges holds a
+    // pixel that is not white.
+    bool menuInertAllowed(uint32_t id) const {
+        if (id != 33112) return false;
+        const QImage picture(QString::fromStdString(fixturePath));
+        if (picture.isNull()) return false;
+        const int w = picture.width(), h = picture.height();
+        auto inked = [&](int x0, int y0, int dx, int dy, int n) {
+            for (int i = 0; i < n; ++i)
+                if ((picture.pixel(x0 + i * dx, y0 + i * dy) & 0xFFFFFF) != 0xFFFFFF) return true;
+            return false;
+        };
+        return inked(0, 0, 1, 0, w) && inked(0, h - 1, 1, 0, w) && inked(0, 0, 0, 1, h) &&
+               inked(w - 1, 0, 0, 1, h);
     }
 
     // --- the controls of the command panel's boxes and of the books ---

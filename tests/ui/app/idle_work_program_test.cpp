@@ -1,13 +1,18 @@
 // What the running program does while the user does nothing: the idle round after a change reads
-// no picture (余白を削除 learns whether there is a margin only when its menu opens), the redraw
-// and animation timers stop once their work is done and come back with the next change, and a
-// command that ends with nothing changed leaves no undo step and no modified mark.
+// no picture, nor does opening the menu of 余白を削除, the redraw and animation timers stop once
+// their work is done and come back with the next change, and a command that ends with nothing
+// changed leaves no undo step and no modified mark.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +26,8 @@
 #include "tests/ui/app/menu_command_ids.h"
 #include "ui/app/zud_app.h"
 #include "ui/books/book_pages_wiring.h"
+#include "ui/controls/bars/zoom_combo_box.h"
+#include "ui/frame/main_tool_bar.h"
 #include "ui/frame/zud_main_frame.h"
 #include "ui/view/commands/edit_worker_support.h"
 #include "ui/view/zud_view.h"
@@ -31,6 +38,23 @@ namespace fs = std::filesystem;
 using appuitest::pumpUntil;
 
 constexpr uint32_t kPasteIntoNewLayer = 33102;
+
+// Counts the timer events of a text field's own controls: its caret's blinks.
+class BlinkCounter : public QObject {
+  public:
+    BlinkCounter(QLineEdit& field, int& blinks) : field_(field), blinks_(blinks) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~BlinkCounter() override { QApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::Timer && receiver->parent() == &field_) ++blinks_;
+        return false;
+    }
+
+  private:
+    QLineEdit& field_;
+    int& blinks_;
+};
 
 class IdleWork : public appuitest::PrivateFoldersTest {
   public:
@@ -100,9 +124,9 @@ class IdleWork : public appuitest::PrivateFoldersTest {
     CZudView* view = nullptr;
 };
 
-// After every change the idle round updates every menu item; none of them may flatten the
-// picture, whatever its size. The menu that shows 余白を削除 still greys it on a picture without
-// a margin.
+// After every change the idle round updates every menu item, and the menu of 余白を削除 gives
+// its items their full answers as it opens; none of them may flatten the picture, whatever its
+// size. 余白を削除 is offered with or without a margin (without one it changes nothing).
 TEST_F(IdleWork, TheIdleRoundAfterAChangeReadsNoPicture) {
     struct Case {
         const char* name;
@@ -123,11 +147,11 @@ TEST_F(IdleWork, TheIdleRoundAfterAChangeReadsNoPicture) {
             main->updateCommandUI();
             EXPECT_EQ(contentBoundsFlattenCount(), before) << "after command " << change;
         }
-        EXPECT_EQ(trimOfferedInItsMenu(), c.margin);
-        // Asked again with nothing changed: the answer is kept.
-        const uint64_t shown = contentBoundsFlattenCount();
-        EXPECT_EQ(trimOfferedInItsMenu(), c.margin);
-        EXPECT_EQ(contentBoundsFlattenCount(), shown);
+        const uint64_t before = contentBoundsFlattenCount();
+        EXPECT_TRUE(trimOfferedInItsMenu());
+        EXPECT_EQ(contentBoundsFlattenCount(), before) << "the menu opened";
+        EXPECT_TRUE(main->routeCommand(kTrimMargins));
+        EXPECT_EQ(doc->state.getWidth() < c.width, c.margin) << "trimmed";
     }
 }
 
@@ -147,6 +171,34 @@ TEST_F(IdleWork, TimersRunOnlyWhileThereIsWork) {
     EXPECT_TRUE(main->timerArmed(kRedrawTimer)) << "a change brings the redraw back";
     EXPECT_TRUE(pumpUntil([&] { return timersStopped(); }, 3000));
     EXPECT_EQ(view->drawProgressive(1000, false), 0) << "the change was left undrawn";
+}
+
+// The caret blinking in the tool bar's zoom box is no work for the frame's timers: they stay
+// stopped while it blinks, and typing still wakes them.
+TEST_F(IdleWork, ACaretBlinkingWakesNoTimer) {
+    ASSERT_NE(start(picture("caret.png", 400, 300, true)), nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return timersStopped(); }, 3000));
+    QApplication::setActiveWindow(main);
+    QLineEdit* field = main->mainToolBar().zoomBox()->lineEdit();
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(pumpUntil([&] { return field->hasFocus(); }));
+    ASSERT_TRUE(pumpUntil([&] { return timersStopped(); }, 3000)) << "after the focus moved";
+    // The caret blinks every half flash time; watch it turn several times.
+    int blinks = 0;
+    int woken = 0;
+    BlinkCounter counter(*field, blinks);
+    const int flash = std::max(QApplication::cursorFlashTime(), 200);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3 * flash) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!timersStopped()) ++woken;
+    }
+    EXPECT_GE(blinks, 3) << "the caret did not blink";
+    EXPECT_EQ(woken, 0) << "the caret's blinking woke the timers";
+    QTest::keyClick(field, Qt::Key_5);
+    EXPECT_FALSE(timersStopped()) << "a key typed into the box wakes them";
 }
 
 // レイヤに貼り付け when the layer cannot be made: the command ends with nothing changed, so it

@@ -358,9 +358,8 @@ TEST_F(ModifiedState, TrimmingAPictureWithoutMarginsChangesNothing) {
     fs::last_write_time(file, old);
     const std::string before = appuitest::readFile(file);
     ASSERT_NE(start(file), nullptr);
-    EXPECT_FALSE(main->queryCommand(kTrimMargins).enabled()) << "no margin to trim: greyed";
-    // Reached without the menu, and as a recorded step: the picture stays as it is.
-    main->OnCmdMsg(kTrimMargins, nullptr);
+    // Chosen from its menu, and as a recorded step: the picture stays as it is.
+    EXPECT_TRUE(main->routeCommand(kTrimMargins));
     std::vector<uint8_t> none;
     EXPECT_EQ(doc->runMacroCommand(kRecordedTrimMargins, false, false, none), 1);
     EXPECT_EQ(doc->state.getWidth(), kModifiedWidth);
@@ -385,11 +384,14 @@ TEST_F(ModifiedState, TrimmingAMarginIsAStepToUndo) {
     EXPECT_EQ(doc->state.getWidth(), 26);
     EXPECT_EQ(doc->state.getHeight(), 10);
     expectModified(true, "trimmed");
-    EXPECT_FALSE(main->queryCommand(kTrimMargins).enabled()) << "nothing more to trim";
+    // Nothing more to trim: chosen again, it adds no step.
+    const int steps = doc->state.undo.undoCount();
+    EXPECT_TRUE(main->routeCommand(kTrimMargins));
+    EXPECT_EQ(doc->state.undo.undoCount(), steps);
+    EXPECT_EQ(doc->state.getWidth(), 26);
     ASSERT_TRUE(main->routeCommand(kUndo));
     EXPECT_EQ(doc->state.getWidth(), kModifiedWidth);
     expectModified(false, "undone");
-    EXPECT_TRUE(main->queryCommand(kTrimMargins).enabled());
 }
 
 }  // namespace modified_state_test

@@ -68,10 +68,7 @@ class MainFrameRecorderSteps : public ::testing::Test {
         recordedSteps.clear();
         openedDocuments.clear();
         saved_ = docHost();
-        docHost().appendRecorderStep = [](int32_t id, const uint8_t* block, int32_t size) {
-            recordedSteps.push_back(
-                {id, block ? std::vector<uint8_t>(block, block + size) : std::vector<uint8_t>{}});
-        };
+        catchRecordedSteps();
         docHost().openPendingDocument = [] {
             NewDocumentRequest& request = newDocumentRequest();
             if (!request.pendingTree) return false;
@@ -108,6 +105,15 @@ class MainFrameRecorderSteps : public ::testing::Test {
         docHost() = saved_;
     }
 
+    // The recorder's steps go to recordedSteps. Called again once the frame is made: a frame
+    // made after a program ran in this process links the recorder book, which takes the hook.
+    static void catchRecordedSteps() {
+        docHost().appendRecorderStep = [](int32_t id, const uint8_t* block, int32_t size) {
+            recordedSteps.push_back(
+                {id, block ? std::vector<uint8_t>(block, block + size) : std::vector<uint8_t>{}});
+        };
+    }
+
     bool enabled(CZudMainFrame& frame, uint32_t id) {
         CCmdUI ui(id);
         frame.OnCmdMsg(id, &ui);
@@ -122,6 +128,7 @@ class MainFrameRecorderSteps : public ::testing::Test {
 
 TEST_F(MainFrameRecorderSteps, RecordsOnlyWhileRecordingAndOnlyCommandsWithACode) {
     FrameWorld world;
+    catchRecordedSteps();
     const struct {
         int32_t recording;
         int32_t commandId;
@@ -153,6 +160,7 @@ TEST_F(MainFrameRecorderSteps, RecordsOnlyWhileRecordingAndOnlyCommandsWithACode
 
 TEST_F(MainFrameRecorderSteps, PanelToggleRecordsWhilePlayingItBackDoesNot) {
     FrameWorld world;
+    catchRecordedSteps();
     QWidget panel;
     panel.show();
     world.frame.setCommandPanelWindow(&panel);
@@ -178,6 +186,7 @@ TEST_F(MainFrameRecorderSteps, PanelToggleRecordsWhilePlayingItBackDoesNot) {
 
 TEST_F(MainFrameRecorderSteps, PasteNewDocumentTakesTheClipboardPicturesSizeAndResolution) {
     FrameWorld world;
+    catchRecordedSteps();
     world.frame.recording = 1;
     const struct {
         int32_t width, height, resolution, documentResolution;
@@ -208,6 +217,7 @@ TEST_F(MainFrameRecorderSteps, PasteNewDocumentTakesTheClipboardPicturesSizeAndR
 
 TEST_F(MainFrameRecorderSteps, NothingToPasteGreysTheCommandAndRecordsNothing) {
     FrameWorld world;
+    catchRecordedSteps();
     world.frame.recording = 1;
     for (const std::optional<ClipboardPicture>& picture :
          {std::optional<ClipboardPicture>{}, std::optional<ClipboardPicture>{{0, 10, 72, 8, 8}},
@@ -233,6 +243,7 @@ TEST_F(MainFrameRecorderSteps, NothingToPasteGreysTheCommandAndRecordsNothing) {
 
 TEST_F(MainFrameRecorderSteps, TheEnginesOwnCopyGivesTheLayerItsKindAndDepth) {
     FrameWorld world;
+    catchRecordedSteps();
     const struct {
         bool cmyk;
         int32_t bits;

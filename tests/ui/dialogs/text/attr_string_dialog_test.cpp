@@ -19,7 +19,7 @@
 namespace {
 
 using namespace JQ::FStroke;
-using Dlg = EditAttrStringDlg;
+using AttrDlg = EditAttrStringDlg;
 
 // "ＭＳ 明朝" in CP932.
 const char* const kMincho = "\x82\x6C\x82\x72 \x96\xBE\x92\xA9";
@@ -35,7 +35,7 @@ std::unique_ptr<AttrStringBody> pathText(const char* face, float size, int32_t a
 }
 
 template <class W>
-W* item(Dlg& d, int id) {
+W* item(AttrDlg& d, int id) {
     return dynamic_cast<W*>(dialogItem(d, id));
 }
 
@@ -47,23 +47,23 @@ std::vector<int32_t> kinds(const Attr* a) {
 
 TEST(AttrStringDialog, ANewTextShowsTheDefaultsAndBecomesValuesThenStrings) {
     chip_test::HalfWidthEnv env;
-    Dlg::TextList list;
-    Dlg d;
+    AttrDlg::TextList list;
+    AttrDlg d;
     d.setTargets(&list);
     d.show();
-    EXPECT_EQ(item<QLineEdit>(d, Dlg::idSize)->text(), "30");
-    EXPECT_EQ(item<QLineEdit>(d, Dlg::idSpacing)->text(), "0");
-    EXPECT_EQ(item<QLineEdit>(d, Dlg::idOpacity)->text(), "100");
-    EXPECT_EQ(item<QCheckBox>(d, Dlg::idItalic)->checkState(), Qt::Unchecked);
-    EXPECT_TRUE(item<QRadioButton>(d, Dlg::idLeft)->isChecked());
-    EXPECT_TRUE(item<QRadioButton>(d, Dlg::idHorizontal)->isChecked());
-    EXPECT_TRUE(item<QRadioButton>(d, Dlg::idWhite)->isChecked());
-    EXPECT_TRUE(item<QCheckBox>(d, Dlg::idShowActual)->isChecked());
-    auto* font = item<QComboBox>(d, Dlg::idFont);
+    EXPECT_EQ(item<QLineEdit>(d, AttrDlg::idSize)->text(), "30");
+    EXPECT_EQ(item<QLineEdit>(d, AttrDlg::idSpacing)->text(), "0");
+    EXPECT_EQ(item<QLineEdit>(d, AttrDlg::idOpacity)->text(), "100");
+    EXPECT_EQ(item<QCheckBox>(d, AttrDlg::idItalic)->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(item<QRadioButton>(d, AttrDlg::idLeft)->isChecked());
+    EXPECT_TRUE(item<QRadioButton>(d, AttrDlg::idHorizontal)->isChecked());
+    EXPECT_TRUE(item<QRadioButton>(d, AttrDlg::idWhite)->isChecked());
+    EXPECT_TRUE(item<QCheckBox>(d, AttrDlg::idShowActual)->isChecked());
+    auto* font = item<QComboBox>(d, AttrDlg::idFont);
     if (font->findText(QString::fromUtf8("ＭＳ 明朝")) >= 0) {
         EXPECT_EQ(font->currentText(), QString::fromUtf8("ＭＳ 明朝"));
     }
-    EXPECT_EQ(dialogItemId(d.editor()), Dlg::idEditor);
+    EXPECT_EQ(dialogItemId(d.editor()), AttrDlg::idEditor);
 
     d.editor().handleChar('a');
     d.editor().handleChar('b');
@@ -81,43 +81,43 @@ TEST(AttrStringDialog, ANewTextShowsTheDefaultsAndBecomesValuesThenStrings) {
 TEST(AttrStringDialog, OneTextIsSelectedWholeAndStylesFollowTheSelection) {
     chip_test::HalfWidthEnv env;
     auto text = pathText(kMincho, 40, 2, {'x', 'y', 'z'});
-    Dlg::TextList list;
+    AttrDlg::TextList list;
     list.add(text.get());
-    Dlg d;
+    AttrDlg d;
     d.setTargets(&list);
     d.show();
     EXPECT_EQ(d.editor().selectionStart(), 0);
     EXPECT_EQ(d.editor().selectionEnd(), 3);
-    EXPECT_EQ(item<QLineEdit>(d, Dlg::idSize)->text(), "40");
-    EXPECT_TRUE(item<QRadioButton>(d, Dlg::idRight)->isChecked());
+    EXPECT_EQ(item<QLineEdit>(d, AttrDlg::idSize)->text(), "40");
+    EXPECT_TRUE(item<QRadioButton>(d, AttrDlg::idRight)->isChecked());
 
     d.editor().setSelection(1, 2, true);
-    item<QLineEdit>(d, Dlg::idSize)->setText("12");
+    item<QLineEdit>(d, AttrDlg::idSize)->setText("12");
     EXPECT_EQ(d.editor().text()[0].size, 40.0f);
     EXPECT_EQ(d.editor().text()[1].size, 12.0f) << "the size goes to the selection only";
     EXPECT_EQ(d.editor().text()[2].size, 40.0f);
 
     d.editor().setSelection(0, 3, true);
-    EXPECT_EQ(item<QLineEdit>(d, Dlg::idSize)->text(), "") << "mixed sizes: empty";
-    EXPECT_EQ(item<QCheckBox>(d, Dlg::idItalic)->checkState(), Qt::Unchecked)
+    EXPECT_EQ(item<QLineEdit>(d, AttrDlg::idSize)->text(), "") << "mixed sizes: empty";
+    EXPECT_EQ(item<QCheckBox>(d, AttrDlg::idItalic)->checkState(), Qt::Unchecked)
         << "italic is not mixed";
 
     // "初期設定" drops the edits and reloads the text.
-    QTest::mouseClick(item<QAbstractButton>(d, Dlg::idInitial), Qt::LeftButton);
+    QTest::mouseClick(item<QAbstractButton>(d, AttrDlg::idInitial), Qt::LeftButton);
     EXPECT_EQ(d.editor().text()[1].size, 40.0f);
-    EXPECT_EQ(item<QLineEdit>(d, Dlg::idSize)->text(), "40");
+    EXPECT_EQ(item<QLineEdit>(d, AttrDlg::idSize)->text(), "40");
     d.reject();
     EXPECT_EQ(list[0], text.get()) << "cancel leaves the list";
 }
 
 TEST(AttrStringDialog, OpacityFieldTakesZeroToHundredAndMovesTheSlider) {
     chip_test::HalfWidthEnv env;
-    Dlg::TextList list;
-    Dlg d;
+    AttrDlg::TextList list;
+    AttrDlg d;
     d.setTargets(&list);
     d.show();
-    auto* field = item<QLineEdit>(d, Dlg::idOpacity);
-    auto* slider = item<FCustomSimpleSlider>(d, Dlg::idOpacitySlider);
+    auto* field = item<QLineEdit>(d, AttrDlg::idOpacity);
+    auto* slider = item<FCustomSimpleSlider>(d, AttrDlg::idOpacitySlider);
     field->setText("50");
     EXPECT_EQ(d.shownStyle().opacity, 32768);
     EXPECT_EQ(slider->value[0], 50);
@@ -136,21 +136,22 @@ TEST(AttrStringDialog, SeveralTextsShareOnlyWhatTheyHaveInCommon) {
     texts.push_back(pathText(kMincho, 10, 0, {'a'}));
     texts.push_back(pathText(kMincho, 20, 1, {'b'}));
     texts.push_back(pathText(kMincho, 30, 2, {'c'}));
-    Dlg::TextList list;
+    AttrDlg::TextList list;
     for (auto& t : texts) list.add(t.get());
     setColorChooser([](QWidget*, const ColorSpec&) { return ColorSpec::rgb(0xFFFF, 0, 0); });
-    Dlg d;
+    AttrDlg d;
     d.setTargets(&list);
     d.show();
     EXPECT_FALSE(d.editor().isEnabled());
-    EXPECT_EQ(item<QLineEdit>(d, Dlg::idSize)->text(), "");
-    for (int id : {Dlg::idLeft, Dlg::idCentre, Dlg::idRight, Dlg::idJustify})
+    EXPECT_EQ(item<QLineEdit>(d, AttrDlg::idSize)->text(), "");
+    for (int id : {AttrDlg::idLeft, AttrDlg::idCentre, AttrDlg::idRight, AttrDlg::idJustify})
         EXPECT_FALSE(item<QRadioButton>(d, id)->isChecked()) << "mixed alignments: none checked";
-    if (item<QComboBox>(d, Dlg::idFont)->findText(QString::fromUtf8("ＭＳ 明朝")) >= 0) {
-        EXPECT_EQ(item<QComboBox>(d, Dlg::idFont)->currentText(), QString::fromUtf8("ＭＳ 明朝"));
+    if (item<QComboBox>(d, AttrDlg::idFont)->findText(QString::fromUtf8("ＭＳ 明朝")) >= 0) {
+        EXPECT_EQ(item<QComboBox>(d, AttrDlg::idFont)->currentText(),
+                  QString::fromUtf8("ＭＳ 明朝"));
     }
-    QTest::mouseClick(item<QAbstractButton>(d, Dlg::idColour), Qt::LeftButton);
-    EXPECT_EQ(item<CRGBButton>(d, Dlg::idColour)->red, 0xFFFF);
+    QTest::mouseClick(item<QAbstractButton>(d, AttrDlg::idColour), Qt::LeftButton);
+    EXPECT_EQ(item<CRGBButton>(d, AttrDlg::idColour)->red, 0xFFFF);
     d.accept();
     setColorChooser({});
     ASSERT_EQ(list.count, 3);
@@ -175,7 +176,7 @@ TEST(AttrStringDialog, SeveralTextsShareOnlyWhatTheyHaveInCommon) {
 }
 
 TEST(AttrStringDialog, KeepsItsBlockOfOneSizeOnly) {
-    Dlg d;
+    AttrDlg d;
     EXPECT_EQ(d.paramSize(), 128);
     std::vector<uint8_t> block(128, 0);
     EXPECT_TRUE(d.saveParams(block.data(), 128));
@@ -196,10 +197,10 @@ namespace {
 TEST(AttrStringDialog, ThePathCodesTextRequestOpensTheDialog) {
     chip_test::HalfWidthEnv env;
     frame_test::FrameWorld world;
-    Dlg::TextList list;
+    AttrDlg::TextList list;
     bool seen = false;
     QTimer::singleShot(0, [&seen] {
-        auto* d = dynamic_cast<Dlg*>(QApplication::activeModalWidget());
+        auto* d = dynamic_cast<AttrDlg*>(QApplication::activeModalWidget());
         if (d == nullptr) return;
         seen = d->parentWidget() == nullptr;
         d->editor().handleChar('k');
@@ -212,9 +213,9 @@ TEST(AttrStringDialog, ThePathCodesTextRequestOpensTheDialog) {
     EXPECT_EQ(kinds(list[0]).back(), fatString);
 
     QTimer::singleShot(0, [] {
-        if (auto* d = dynamic_cast<Dlg*>(QApplication::activeModalWidget())) d->reject();
+        if (auto* d = dynamic_cast<AttrDlg*>(QApplication::activeModalWidget())) d->reject();
     });
-    Dlg::TextList untouched;
+    AttrDlg::TextList untouched;
     EXPECT_FALSE(bookShell().editTextAttributes(&untouched));
     EXPECT_EQ(untouched.count, 0);
 }
