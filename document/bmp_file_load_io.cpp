@@ -9,6 +9,7 @@
 #include "app/tree/tree_builders.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/tree/ops/transfer.h"
 #include "imgcore/dialogs/file_dialog.h"
 #include "imgcore/twain/twain_lib.h"
@@ -128,7 +129,7 @@ std::unique_ptr<JQ::FBitmap> loadImageAsRgb(const std::string& path) {
     if (!tree) return nullptr;
     std::unique_ptr<JQ::FBitmap> layer = createRgbLayer(tree->width, tree->height, true, false, 8);
     if (!layer) throw JQ::Err(JQ::errMemory);
-    JQ::transferFrom(*layer, 1, *tree, {}, true, false, 0, nullptr);
+    JQ::transferFrom(*layer, JQ::kBlendNormal, *tree, {}, true, false, 0, nullptr);
     return layer;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/tree/ops/transfer.h"
 
 namespace {
@@ -20,7 +21,7 @@ void FlatteningDocIO::composite(JQ::FBitmap& layer, int32_t band) {
     BoundRect limit;
     limit.set(0, band * kBandRows, layer.width - 1,
               std::min(layer.height, (band + 1) * kBandRows) - 1, false);
-    JQ::transferFrom(layer, 1, node_, {}, true, true, 0, &limit);
+    JQ::transferFrom(layer, JQ::kBlendNormal, node_, {}, true, true, 0, &limit);
     done_[static_cast<size_t>(band)] = 1;
 }
 

@@ -22,6 +22,7 @@
 #include "document/new_doc_params.h"
 #include "document/new_doc_request.h"
 #include "document/save_loss.h"
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/filter/adjust/adjustment_filter.h"
 #include "engine/storage/archive/layer_archive.h"
@@ -260,7 +261,7 @@ ImageLIB::DLGOPT* CZudDoc::saveNodeTo(const std::filesystem::path& path, JQ::FBi
     // The library's writers pull rows: the node is composited into the flat layer a band at a
     // time as they read. The native handler reads the tree itself, so it gets it whole.
     if (!isNativeName(path)) return writeRecord(path, record, saveOptions, &node);
-    JQ::composeFrom(*dataGroupOf(*flat)->child(0), 1, node, true);
+    JQ::composeFrom(*dataGroupOf(*flat)->child(0), JQ::kBlendNormal, node, true);
     return writeRecord(path, record, saveOptions);
 }
 

@@ -8,6 +8,7 @@
 #include "books/undo/undo_records.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/node/fbitmap_links.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/filter/adjust/adjustment_filter.h"
@@ -386,7 +387,7 @@ void ZudDocImageState::quickMaskOn() {
     groupQuickMaskUndo(true);
     if (selection) {
         // The selection moves into the plane; releasing it is an undoable step of its own.
-        if (plane) JQ::composeFrom(*plane, 1, *selection, false);
+        if (plane) JQ::composeFrom(*plane, JQ::kBlendNormal, *selection, false);
         selection.reset();
         runSelectionAid(*engine, new JQ::Pinsel::AidSelectionOff(this, 0, false));
     } else if (plane) {
@@ -413,7 +414,7 @@ void ZudDocImageState::quickMaskOff() {
         selection->copyPixelsFrom(*plane);
         selection->offset = plane->offset;
         selection->fill(JQ::PixVec(uint16_t{0xFFFF}), 0);
-        JQ::composeFrom(*selection, 1, *plane, false);
+        JQ::composeFrom(*selection, JQ::kBlendNormal, *plane, false);
     }
     groupQuickMaskUndo(true);
     pushQuickMaskRecord(0);

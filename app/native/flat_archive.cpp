@@ -7,6 +7,7 @@
 #include "app/native/page_setup_defaults.h"
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/runtime/file_archive.h"
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/runtime/warc.h"
@@ -65,7 +66,7 @@ std::unique_ptr<JQ::FBitmap> convertFlatTree(std::unique_ptr<JQ::FBitmap> tree,
             std::unique_ptr<JQ::FBitmapRoot> root = createRootTree(tree->width, tree->height);
             std::unique_ptr<JQ::FBitmap> layer =
                 createRgbLayer(tree->width, tree->height, true, false, bits == 16 ? 16 : 8);
-            JQ::transferFrom(*layer, 1, *tree, {}, true, false, 0, nullptr);
+            JQ::transferFrom(*layer, JQ::kBlendNormal, *tree, {}, true, false, 0, nullptr);
             dataGroupOf(*root)->appendChild(layer.release(), false);
             kind = kSourceInitial;
             return root;

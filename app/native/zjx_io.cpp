@@ -9,6 +9,7 @@
 #include "app/native/stdio_arc.h"
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/tree/ops/transfer.h"
 #include "imgcore/core/dibmp.h"
 #include "imgcore/core/image_lib.h"
@@ -128,7 +129,7 @@ int ZJXxIO::loadPreview(const char* path, void*, ImgFileInfo_t*, DIBmp* target, 
             for (int32_t y = 0; y < layer->height; ++y)
                 for (int32_t x = 0; x < layer->width; ++x)
                     layer->plane(c)->setPixel({x, y}, 0xFFFF, false);
-        JQ::composeFrom(*layer, 1, *preview, false);
+        JQ::composeFrom(*layer, JQ::kBlendNormal, *preview, false);
         const int32_t rows = std::min(layer->height, target->info.height);
         const int32_t cols = std::min(layer->width, target->info.width);
         for (int32_t y = 0; y < rows; ++y) {

@@ -4,6 +4,7 @@
 
 #include "app/env/bitmap_tree_files.h"
 #include "app/shell_seams.h"
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/tiles/tile_list.h"
 #include "engine/bitmap/values/fcolor_list.h"
@@ -163,7 +164,7 @@ int writeZarvoFrame(JQ::ARCBase& arc, JQ::FBitmap& tree) {
     if (!root || !layer) return 0;
     JQ::FBitmap& frame = *layer;
     root->appendChild(layer.release(), true);
-    JQ::composeFrom(frame, 1, tree, true);
+    JQ::composeFrom(frame, JQ::kBlendNormal, tree, true);
     return saveBitmapTreeToArchive(arc, frame);
 }
 
@@ -196,7 +197,7 @@ int writeZarvoDesign(JQ::ARCBase& arc, JQ::FBitmap& tree) {
     const int32_t count = std::min(tree.childCount(), kZarvoLayers);
     for (int32_t i = 0; i < count; ++i)
         if (JQ::FBitmap* child = tree.child(i))
-            JQ::transferFrom(*layers[i], 1, *child, {}, true, false, 0, nullptr);
+            JQ::transferFrom(*layers[i], JQ::kBlendNormal, *child, {}, true, false, 0, nullptr);
     return saveBitmapTreeToArchive(arc, *root);
 }
 
@@ -217,7 +218,7 @@ std::unique_ptr<JQ::FBitmapRoot> convertDesignTree(JQ::FBitmap& design) {
             JQ::FBitmap* mask = source.mask;
             const uint8_t maskShown = mask ? mask->visible : 0;
             if (mask) mask->setVisible(false);
-            JQ::transferFrom(target, 1, source, {}, true, false, 0, nullptr);
+            JQ::transferFrom(target, JQ::kBlendNormal, source, {}, true, false, 0, nullptr);
             if (mask) {
                 mask->setVisible(maskShown != 0);
                 if (target.mask) {
@@ -225,7 +226,8 @@ std::unique_ptr<JQ::FBitmapRoot> convertDesignTree(JQ::FBitmap& design) {
                     mask->setOffset(source.offset, false);
                     const uint8_t shown = mask->visible;
                     mask->setVisible(true);
-                    JQ::transferFrom(*target.mask, 1, *mask, {}, false, false, 0, nullptr);
+                    JQ::transferFrom(*target.mask, JQ::kBlendNormal, *mask, {}, false, false, 0,
+                                     nullptr);
                     mask->setVisible(shown != 0);
                     mask->setOffset(kept, false);
                 }
@@ -298,7 +300,7 @@ bool renderTreeToDC(JQ::WDC& dc, JQ::FBitmap* tree, const BoundRect& rect, bool 
     const IntPoint kept = tree->offset;
     tree->setOffset({kept.x - rect.left, kept.y - rect.top}, false);
     try {
-        JQ::composeFrom(*sheet, 1, *tree, false);
+        JQ::composeFrom(*sheet, JQ::kBlendNormal, *tree, false);
     } catch (...) {
         tree->setOffset(kept, false);
         throw;

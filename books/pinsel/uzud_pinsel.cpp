@@ -8,6 +8,8 @@
 #include "books/shell/book_clock.h"
 #include "books/shell/book_shell.h"
 #include "books/shell/doc_image_state.h"
+#include "engine/bitmap/node/compose_mode.h"
+#include "engine/bitmap/runtime/jq_err.h"
 #include "engine/tree/multi/fbitmap_cmyk.h"
 #include "engine/tree/ops/transfer.h"
 #include "engine/tree/root/fbitmap_root.h"
@@ -213,14 +215,18 @@ void UZudPinsel::dropFloat(DocImageState* doc, const TmpPoint& at, JQ::FBitmap* 
     if (under.kind != BookWindowKind::mdiClient) return;
     const int32_t bits = treeBitDepth(*owned) == 16 ? 16 : 8;
     std::unique_ptr<JQ::FBitmapRoot> tree = createRootTree(owned->width, owned->height);
-    std::unique_ptr<JQ::FBitmap> layer;
-    if (owned->kind() == JQ::kindCMYK)
-        layer.reset(JQ::FBitmapCMYK::withPlanes(owned->width, owned->height, 0, bits));
-    else
-        layer = createRgbLayer(owned->width, owned->height, false, false, bits);
+    std::unique_ptr<JQ::FBitmap> layer =
+        owned->kind() == JQ::kindCMYK
+            ? createCmykLayer(owned->width, owned->height, false, false, bits)
+            : createRgbLayer(owned->width, owned->height, false, false, bits);
     if (!tree || !layer) return;
-    owned->setOffset({0, 0}, true);
-    JQ::composeFrom(*layer, 4, *owned, true);
+    try {
+        owned->setOffset({0, 0}, true);
+        // The float's pixels go into the empty layer as they are.
+        JQ::composeFrom(*layer, JQ::kBlendNormal, *owned, true);
+    } catch (const JQ::Err&) {
+        return;  // a float that cannot be copied is dropped
+    }
     owned.reset();
     layer->setName(JQ::String(kNewLayerName));
     if (JQ::FBitmap* data = dataGroupOf(*tree)) data->appendChild(layer.release(), false);

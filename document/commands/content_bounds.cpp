@@ -6,6 +6,7 @@
 
 #include "app/tree/tree_builders.h"
 #include "engine/bitmap/geometry/bound_rect.h"
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/tree/ops/transfer.h"
@@ -28,7 +29,7 @@ DocRect computeContentBounds(JQ::FBitmap& tree) {
     JQ::PixVec white;
     for (int i = 0; i < 3; ++i) white.add(kContentWhite);
     flat->fill(white, 0);
-    JQ::composeFrom(*flat, 1, tree, false);
+    JQ::composeFrom(*flat, JQ::kBlendNormal, tree, false);
     // A pixel is white when all three of its planes are: the union of the planes' bounds.
     BoundRect all;
     for (int32_t i = 0; i < flat->planeCount(); ++i) {

@@ -1,6 +1,7 @@
 #include "document/commands/loaded_tree.h"
 
 #include "app/tree/tree_builders.h"
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/tree/ops/transfer.h"
 #include "engine/tree/root/fbitmap_root.h"
@@ -21,7 +22,7 @@ std::unique_ptr<JQ::FBitmap> convertLoadedTree(std::unique_ptr<JQ::FBitmap> tree
         std::unique_ptr<JQ::FBitmapRoot> standard =
             createStandardTree(tree->width, tree->height, true, 8, false);
         if (!standard) return nullptr;
-        JQ::composeFrom(*dataGroupOf(*standard)->child(0), 1, *tree, true);
+        JQ::composeFrom(*dataGroupOf(*standard)->child(0), JQ::kBlendNormal, *tree, true);
         return standard;
     }
     if (classifyTree(*tree) == kLayoutDesign) return convertDesignTree(*tree);

@@ -1,5 +1,6 @@
 #include "engine/pinsel/compose_erase.h"
 
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/pinsel/compose_masks.h"
 #include "engine/pinsel/engine.h"
 #include "engine/tree/ops/transfer.h"
@@ -31,7 +32,8 @@ void ComposeErase::apply(DocImageState* /*doc*/, Engine& engine, FBitmap* covera
     FBitmap& source = eraseSource ? *eraseSource : *white;
     const IntPoint at = coverage ? coverage->offset : IntPoint{0, 0};
     try {
-        transferFrom(*dest, erase ? transferErase : 1, source, masks, erase, true, 0, clip);
+        transferFrom(*dest, erase ? int32_t{transferErase} : int32_t{kBlendNormal}, source, masks,
+                     erase, true, 0, clip);
     } catch (...) {
         if (coverage) coverage->offset = at;
         throw;

@@ -1,5 +1,6 @@
 #include "engine/pinsel/compose_masks.h"
 
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/planes/fbitmap16.h"
 #include "engine/pinsel/filter.h"
 #include "engine/tree/ops/transfer.h"
@@ -28,7 +29,7 @@ std::unique_ptr<FBitmap> featheredCoverage(DocImageState* doc, FBitmap& coverage
     const IntPoint at = coverage.offset;
     coverage.offset = {r, r};
     try {
-        composeFrom(*soft, 1, coverage, false);
+        composeFrom(*soft, kBlendNormal, coverage, false);
     } catch (...) {
         coverage.offset = at;
         throw;

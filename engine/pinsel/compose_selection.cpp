@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/planes/fbitmap8.h"
 #include "engine/bitmap/tiles/tile_arith.h"
 #include "engine/pinsel/compose_masks.h"
@@ -62,7 +63,7 @@ bool ComposeSelection::begin(DocImageState* doc, Engine& engine) {
             // Drawing works in the root's grid: a moved channel is redrawn at the origin first.
             std::unique_ptr<FBitmap> fresh(c->createEmpty(r->width, r->height, c->tag));
             fresh->offset = {0, 0};
-            composeFrom(*fresh, 1, *c, false);
+            composeFrom(*fresh, kBlendNormal, *c, false);
             c->swapContentAndPath(*fresh, true);
             engine.addUndo(new FBitmap::UndoSwapContent(c, fresh.release(), true));
         }
@@ -110,15 +111,15 @@ void ComposeSelection::apply(DocImageState* doc, Engine& engine, FBitmap* covera
             soft->opacity = 0xFFFF;
             source = soft.get();
         }
-        int32_t mode = 1;
-        if (effectiveMode == selectAdd) mode = 4;
-        if (effectiveMode == selectSubtract) mode = 3;
+        int32_t mode = kBlendNormal;
+        if (effectiveMode == selectAdd) mode = kBlendScreen;
+        if (effectiveMode == selectSubtract) mode = kBlendInverseMultiply;
         if (effectiveMode == selectIntersect) {
             // The shape keeps only what the channel also holds; the channel is then emptied.
             const IntPoint channelAt = c->offset;
             c->offset = {channelAt.x - source->offset.x, channelAt.y - source->offset.y};
             try {
-                transferFrom(*source, 2, *c, {}, false, true, 0, nullptr);
+                transferFrom(*source, kBlendMultiply, *c, {}, false, true, 0, nullptr);
             } catch (...) {
                 c->offset = channelAt;
                 throw;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/planes/fbitmap8.h"
 #include "engine/bitmap/runtime/jq_global.h"
 #include "engine/pinsel/compose.h"
@@ -190,7 +191,7 @@ FBitmap* Engine::copySelectionMask() {
     const IntPoint at = opacity.offset;
     opacity.offset = {at.x + first->offset.x, at.y + first->offset.y};
     try {
-        composeFrom(*mask, 4, opacity, false);
+        composeFrom(*mask, kBlendScreen, opacity, false);
     } catch (...) {
         opacity.offset = at;
         delete mask;

@@ -257,25 +257,73 @@ TEST_F(PinselFixture, FloatDroppedOnAnotherViewMovesThere) {
     EXPECT_EQ(shell.mdiActivations, 1);
 }
 
-TEST_F(PinselFixture, Cmyk16FloatOnTheEmptyAreaBecomesANewDocument) {
-    // Copying a CMYK float passes through the colour-matching tables.
+// A float of every pixel different: channel c at (x, y) from the position.
+uint16_t floatSample(int32_t c, int32_t x, int32_t y, int32_t bits) {
+    const auto v = uint16_t((c * 0x3100 + x * 0x0D00 + y * 0x1700 + 0x0500) & 0xFF00);
+    return bits == 8 ? uint16_t(v | (v >> 8)) : uint16_t(v | 0x5A);
+}
+
+void fillFloat(JQ::FBitmap& f, int32_t channels, int32_t bits) {
+    std::vector<std::vector<uint16_t>> rows(size_t(channels),
+                                            std::vector<uint16_t>(size_t(f.width)));
+    std::vector<uint16_t*> at;
+    for (auto& r : rows) at.push_back(r.data());
+    for (int32_t y = 0; y < f.height; ++y) {
+        for (int32_t c = 0; c < channels; ++c)
+            for (int32_t x = 0; x < f.width; ++x)
+                rows[size_t(c)][size_t(x)] = floatSample(c, x, y, bits);
+        f.putRow({0, y}, f.width, at.data(), false);
+    }
+}
+
+// The float's pixels land in the new document's layer unchanged, whatever its model and depth.
+TEST_F(PinselFixture, FloatOnTheEmptyAreaBecomesANewDocumentOfItsPixels) {
+    // A CMYK float's copy passes through the colour-matching tables.
     static JQ::ColorMatchTables tables;
     colortest::fillPattern(tables, 19);
     JQ::cmm::initColorMatchTables(tables);
+    struct Case {
+        bool cmyk;
+        int32_t bits;
+        bool withOpacity;
+    };
+    const Case cases[] = {{true, 16, false}, {false, 8, true}, {false, 16, false}};
     shell.under = {BookWindowKind::mdiClient, nullptr};
-    pinsel.dropFloat(&doc, {}, JQ::FBitmapCMYK::withPlanes(12, 7, 0, 16));
-    ASSERT_TRUE(shell.pending);
-    EXPECT_EQ(shell.pendingResolution, 72);
-    EXPECT_EQ(shell.posted, std::vector<uint32_t>{1127});
-    EXPECT_EQ(shell.pending->width, 12);
-    EXPECT_EQ(shell.pending->height, 7);
-    JQ::FBitmap* data = dataGroupOf(*shell.pending);
-    ASSERT_TRUE(data);
-    ASSERT_EQ(data->children().size(), 1u);
-    JQ::FBitmap* layer = data->child(0);
-    EXPECT_EQ(layer->kind(), JQ::kindCMYK);
-    EXPECT_EQ(treeBitDepth(*layer), 16);
-    EXPECT_STREQ(layer->name.c_str(), "新規ﾚｲﾔ");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cmyk ? "CMYK " : "RGB ") + std::to_string(c.bits));
+        const int32_t channels = c.cmyk ? 4 : 3;
+        JQ::FBitmap* floating =
+            c.cmyk ? static_cast<JQ::FBitmap*>(JQ::FBitmapCMYK::withPlanes(12, 7, 0, c.bits))
+                   : new JQ::FBitmapRGB(12, 7, 0, c.bits, true);
+        fillFloat(*floating, channels, c.bits);
+        if (c.withOpacity) floating->newOpeque(0xFFFF, c.bits);
+        floating->setOffset({30, 40}, false);
+        shell.pending.reset();
+        shell.posted.clear();
+        pinsel.dropFloat(&doc, {}, floating);
+        ASSERT_TRUE(shell.pending);
+        EXPECT_EQ(shell.pendingResolution, 72);
+        EXPECT_EQ(shell.posted, std::vector<uint32_t>{1127});
+        EXPECT_EQ(shell.pending->width, 12);
+        EXPECT_EQ(shell.pending->height, 7);
+        JQ::FBitmap* data = dataGroupOf(*shell.pending);
+        ASSERT_TRUE(data);
+        ASSERT_EQ(data->children().size(), 1u);
+        JQ::FBitmap* layer = data->child(0);
+        EXPECT_EQ(layer->kind(), c.cmyk ? JQ::kindCMYK : JQ::kindRGB);
+        EXPECT_EQ(treeBitDepth(*layer), c.bits);
+        EXPECT_STREQ(layer->name.c_str(), "新規ﾚｲﾔ");
+        std::vector<std::vector<uint16_t>> rows(size_t(channels), std::vector<uint16_t>(12));
+        std::vector<uint16_t*> at;
+        for (auto& r : rows) at.push_back(r.data());
+        for (int32_t y = 0; y < 7; ++y) {
+            layer->getRow({0, y}, 12, at.data());
+            for (int32_t ch = 0; ch < channels; ++ch)
+                for (int32_t x = 0; x < 12; ++x)
+                    ASSERT_EQ(rows[size_t(ch)][size_t(x)], floatSample(ch, x, y, c.bits))
+                        << "channel " << ch << " at " << x << "," << y;
+        }
+    }
 }
 
 TEST_F(PinselFixture, UndeliverableFloatsAreDeleted) {

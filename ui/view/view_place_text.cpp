@@ -10,6 +10,7 @@
 #include "document/commands/content_bounds.h"
 #include "document/layers/layer_adding.h"
 #include "document/zud_doc_image_state.h"
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/pinsel/actions/aid_edit.h"
@@ -105,7 +106,7 @@ TextPlaceResult placeToolText(UZudPinsel& engine, DocImageState* doc, const Text
             createRgbLayer(bounds.width(), bounds.height(), true, false, 16);
         if (!part) throw JQ::Err(JQ::errMemory);
         drawn->offset = {-bounds.left, -bounds.top};
-        JQ::transferFrom(*part, 1, *drawn, {}, true, false, 0, nullptr);
+        JQ::transferFrom(*part, JQ::kBlendNormal, *drawn, {}, true, false, 0, nullptr);
         part->offset = {result.box.left + bounds.left, result.box.top + bounds.top};
         if (s.destination == TextToolSettings::toNewLayer) {
             engine.groupUndo(doc, true);

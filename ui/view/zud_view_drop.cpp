@@ -9,6 +9,7 @@
 #include "document/doc_host.h"
 #include "document/pending_document.h"
 #include "document/zud_doc.h"
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/pinsel/actions/aid_edit.h"
 #include "engine/storage/archive/layer_archive.h"
@@ -74,7 +75,7 @@ bool CZudView::openDocumentOfImage(std::unique_ptr<JQ::FBitmap> image) {
         JQ::FBitmap* data = tree ? dataGroupOf(*tree) : nullptr;
         if (!layer || !data) return false;
         image->offset = {0, 0};
-        JQ::composeFrom(*layer, 1, *image, true);
+        JQ::composeFrom(*layer, JQ::kBlendNormal, *image, true);
         image.reset();
         layer->setName(JQ::String(kNewLayerName));
         data->appendChild(layer.release(), false);

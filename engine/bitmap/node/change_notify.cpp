@@ -2,6 +2,7 @@
 // invalidation skip tiles where a node shows nothing.
 #include <algorithm>
 
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/node/fb_stat.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/bitmap/planes/bitmap_cache.h"
@@ -414,7 +415,7 @@ uint16_t FBitmap::tileOpacityClass(IntPoint origin, int32_t flags) {
         if (opacity == 0) return 0;
         if (opacity != 0xFFFF) cover = kMixedTile;
     }
-    if (composeMode != 1) cover = kMixedTile;
+    if (composeMode != kBlendNormal) cover = kMixedTile;
     if ((flags & opMask) && mask && mask->visible) {
         cover &=
             mask->tileOpacityClass({origin.x - mask->offset.x, origin.y - mask->offset.y}, opAll);
@@ -424,9 +425,10 @@ uint16_t FBitmap::tileOpacityClass(IntPoint origin, int32_t flags) {
     if ((flags & opLayerOpacity) && opacity == 0xFFFF) cover &= kMixedTile;
 
     const uint16_t def = defaultValue();
-    uint16_t own = def == 0                                                   ? 0
-                   : (def == 0xFFFF && composeMode == 1 && !isFilterBitmap()) ? 0xFFFF
-                                                                              : kMixedTile;
+    uint16_t own = def == 0 ? 0
+                   : (def == 0xFFFF && composeMode == kBlendNormal && !isFilterBitmap())
+                       ? 0xFFFF
+                       : kMixedTile;
     if (flags & opOwnOpacity) {
         if (isFilterBitmap()) {
             own = kMixedTile;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/node/fb_stat.h"
 #include "engine/bitmap/node/fbitmap_undo_base.h"
 #include "engine/bitmap/node/stroke_view.h"
@@ -76,7 +77,7 @@ void FBitmap::initLinks() {
     editMask = nullptr;
     floating = nullptr;
     previewBackup = nullptr;
-    composeMode = 1;
+    composeMode = kBlendNormal;
     opacity = 0xFFFF;
     offset = {0, 0};
     visible = 1;

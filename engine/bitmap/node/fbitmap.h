@@ -19,6 +19,7 @@
 #include <span>
 
 #include "engine/bitmap/geometry/bound_rect.h"
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/node/fbitmap_links.h"
 #include "engine/bitmap/runtime/jq_array.h"
 #include "engine/bitmap/runtime/jq_string.h"
@@ -172,7 +173,7 @@ class FBitmap {
     AuxSlot auxObject;                 // owned object of another subsystem
     FBitmap* floating = nullptr;       // floating selection; owned
     FBitmap* previewBackup = nullptr;  // content kept during a transform preview; owned
-    int32_t composeMode = 1;
+    int32_t composeMode = kBlendNormal;
     uint16_t opacity = 0xFFFF;
     String name;
     IntPoint offset;  // origin in the parent's coordinates

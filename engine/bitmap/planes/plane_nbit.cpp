@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/planes/plane_tile_ops.h"
 #include "engine/bitmap/runtime/jq_allocator.h"
 #include "engine/bitmap/runtime/stack_arc.h"
@@ -249,7 +250,7 @@ uint16_t FBitmapNBit<Tile, N>::tileValue(IntPoint o) {
         }
     }
     if (answer <= 0) return 0;  // nothing stored under the square, or uniform 0
-    if (answer == 0xFFFF && composeMode == 1) return 0xFFFF;
+    if (answer == 0xFFFF && composeMode == kBlendNormal) return 0xFFFF;
     return kMixedTile;
 }
 

@@ -134,13 +134,10 @@ void CacheView::renderTile(IntPoint tile, RgbTiles8& out) {
     for (int c = 0; c < 3; ++c)
         if (!shown[c]) s.colour8[c].setUniform(0);
 
+    // Empty coverage leaves the background, full coverage takes the picture, and any other,
+    // uniform or not, blends the picture in.
     out.assign(background);
-    if (!s.coverage8.hasBlock()) {
-        if (s.coverage8.value == 0xFFFF)
-            for (int c = 0; c < 3; ++c) out.planes[c] = s.colour8[c];
-    } else {
-        for (int c = 0; c < 3; ++c) mixUnderMask(out.planes[c], s.colour8[c], s.coverage8);
-    }
+    for (int c = 0; c < 3; ++c) mixUnderMask(out.planes[c], s.colour8[c], s.coverage8);
 
     auto* treeRoot = dynamic_cast<FBitmapRoot*>(root.root);
     if (treeRoot && treeRoot->floatingList.count > 0) {

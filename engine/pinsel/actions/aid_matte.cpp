@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/planes/fbitmap1.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
@@ -41,7 +42,7 @@ void AidFloatRemoveMat::run(Engine& engine, FBitmap& f, FBitmap& opacity) {
     if (edgeMode == semiTransparent) {
         std::unique_ptr<FBitmap1Bit> opaque = matteThresholdMask(opacity, 0xFFFF);
         opaque->offset = m->offset;
-        transferFrom(*m, 3, *opaque, {}, true, true, 0, nullptr);
+        transferFrom(*m, kBlendInverseMultiply, *opaque, {}, true, true, 0, nullptr);
     } else if (edgeMode == innerBand) {
         std::unique_ptr<FBitmap> c(m->copyWithAttributes(m->width, m->height, m->tag, false));
         c->copyPixelsFrom(*m);
@@ -52,7 +53,7 @@ void AidFloatRemoveMat::run(Engine& engine, FBitmap& f, FBitmap& opacity) {
             edgePoints(*c, outline, 1, false, 4);
             for (IntPoint p : outline) c->putPixelChecked(p, 0, false);
         }
-        composeFrom(*m, 3, *c, false);
+        composeFrom(*m, kBlendInverseMultiply, *c, false);
     }
     auto recorder = std::make_unique<FBitmap::Undo>(&f, f.opequePlane != nullptr);
     FBitmap::UndoBase* previous = f.recorder;

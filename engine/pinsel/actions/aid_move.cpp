@@ -22,6 +22,7 @@ int32_t moveTrunc(float v) {
 FBitmap* moveCloneFloat(FBitmap& f) {
     FBitmap* copy = f.copyWithAttributes(f.width, f.height, f.tag, f.opequePlane != nullptr);
     copy->copyPixelsFrom(f);
+    if (f.opequePlane && copy->opequePlane) copy->opequePlane->copyPixelsFrom(*f.opequePlane);
     copy->offset = f.offset;
     return copy;
 }

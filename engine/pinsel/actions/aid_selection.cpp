@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/planes/fbitmap8.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/jq_global.h"
@@ -73,7 +74,7 @@ FBitmap::UndoAry* AidSelection::prepare(Engine& engine, bool normalise) {
         }
     } else if (FBitmap* c = r->plane(channel); normalise && (c->offset.x || c->offset.y)) {
         std::unique_ptr<FBitmap> fresh(selectionNewChannel(*r));
-        composeFrom(*fresh, 1, *c, false);
+        composeFrom(*fresh, kBlendNormal, *c, false);
         swapSelectionContent(*c, *fresh);  // the offset travels with the content
         list->append(new FBitmap::UndoSwapContent(c, fresh.release(), true));
     }
@@ -138,7 +139,7 @@ void AidSelectionModify::run(Engine& engine) {
     if (!m) return;
     std::unique_ptr<FBitmap> fresh(c->copyWithAttributes(c->width, c->height, c->tag, false));
     fresh->offset = c->offset;
-    composeFrom(*fresh, 1, *m, false);
+    composeFrom(*fresh, kBlendNormal, *m, false);
     swapSelectionContent(*c, *fresh);
     engine.addUndo(new FBitmap::UndoSwapContent(c, fresh.release(), true));
     r->broadcastToViews(1);
@@ -186,7 +187,8 @@ FBitmap* AidSelectionColorBase::makeMask(Engine& engine, FBitmap& c) {
             IntPoint at;
             layer->absoluteOffset(at, false);
             m->offset = {bounds.left + at.x, bounds.top + at.y};
-            static constexpr int32_t modes[] = {2, 8, 7, 1};
+            static constexpr int32_t modes[] = {kBlendMultiply, kBlendSubtract, kBlendAdd,
+                                                kBlendNormal};
             composeFrom(*r, modes[combine >= 0 && combine < 4 ? combine : 3], *m, false);
         }
         return r.release();

@@ -1,6 +1,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/pinsel/actions/action_root.h"
 #include "engine/pinsel/actions/aid_selection.h"
@@ -46,7 +47,7 @@ FBitmap* AidSelectionFlood::makeMask(Engine& engine, FBitmap& c) {
             form.coverageAt(document, engine, p, cover);
             if (!cover) continue;
             cover->offset = {cover->offset.x + at.x, cover->offset.y + at.y};
-            composeFrom(*r, 4, *cover, false);
+            composeFrom(*r, kBlendScreen, *cover, false);
         }
     } catch (Err) {
         r.reset();

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/planes/fbitmap16.h"
 #include "engine/pinsel/pen/form_pen.h"
 #include "engine/pinsel/pinsel_random.h"
@@ -241,7 +242,7 @@ void FormPen::loadImagePlane(FBitmap* image, ValueGrid& plane) {
     FBitmap* source = image;
     if (image->kind() == kindTexture && image->plane(0)) source = image->plane(0);
     FBitmap16Bit samples(source->width, source->height, 1);
-    transferFrom(samples, 1, *source, {}, false, false, 0, nullptr);
+    transferFrom(samples, kBlendNormal, *source, {}, false, false, 0, nullptr);
     plane = ValueGrid(source->width, source->height);
     plane.ensure();
     samples.readRectRaw({0, 0}, {0, 0}, source->width, source->height, plane);

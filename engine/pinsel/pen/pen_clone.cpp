@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/pinsel/compose.h"
 #include "engine/pinsel/compose_masks.h"
 #include "engine/pinsel/engine.h"
@@ -78,7 +79,7 @@ void UIPen::layFingerColour(DocImageState*, Engine& engine, FBitmap& tip) {
     masks.push_back(&tip);
     const bool withOpeque =
         !isFloat(root, dest) && dest->opequePlane && dest->opequePlane->editable;
-    transferFrom(*dest, 1, *fingerColour, masks, withOpeque, true, 0, nullptr);
+    transferFrom(*dest, kBlendNormal, *fingerColour, masks, withOpeque, true, 0, nullptr);
 }
 
 TmpPoint UIPen::stampSegment(Engine& engine, DocImageState* doc, int32_t& pressure,

@@ -7,34 +7,11 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/tiles/tile_arith.h"
 #include "engine/color/models/hypot16.h"
 
 namespace JQ {
-
-// Compose-mode codes; the numbers are stored with each layer in files.
-enum BlendMode : int32_t {
-    kBlendNone = 0,
-    kBlendNormal = 1,
-    kBlendMultiply = 2,
-    kBlendInverseMultiply = 3,
-    kBlendScreen = 4,
-    kBlendLighten = 5,
-    kBlendDarken = 6,
-    kBlendAdd = 7,
-    kBlendSubtract = 8,
-    kBlendOverlay = 9,
-    kBlendMultiplyDimmed = 10,
-    kBlendGrey = 1024,
-    kBlendHue = 1025,
-    kBlendSaturation = 1026,
-    kBlendHueAndSaturation = 1027,
-    kBlendLuminosity = 1028,
-    kBlendDodge = 1029,
-    kBlendBurn = 1030,
-    kBlendHardLight = 1031,
-    kBlendSoftLight = 1032,
-};
 
 inline constexpr bool isChannelBlendMode(int mode) {
     return mode >= kBlendNone && mode <= kBlendMultiplyDimmed;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/bitmap/geometry/bezier_subdivide.h"
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/node/stroke_view.h"
 #include "engine/bitmap/runtime/jq_err.h"
 #include "engine/bitmap/runtime/jq_global.h"
@@ -196,7 +197,7 @@ class TextLayout {
     void compositeCover() {
         FBitmapSimpleColor source(colour_);
         FBitmap* stencils[] = {&cover_};
-        transferFrom(node_, 1, source, stencils, true, true, 0, nullptr);
+        transferFrom(node_, kBlendNormal, source, stencils, true, true, 0, nullptr);
         filled_ = false;
     }
 

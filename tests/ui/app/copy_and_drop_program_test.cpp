@@ -1,14 +1,18 @@
 // What the running program hands between windows: a copy reaches other programs through the
-// clipboard (read back by Qt's own BMP reader), and a float dropped on another document's window
-// becomes that document's float.
+// clipboard (read back by Qt's own BMP reader), a float dropped on another document's window
+// becomes that document's float, and a float dragged onto the grey area becomes a new document
+// of its pixels.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QMdiArea>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <optional>
 
+#include "app/tree/tree_builders.h"
 #include "books/shell/book_shell.h"
 #include "document/zud_doc.h"
 #include "engine/storage/resample/create_resized.h"
@@ -18,6 +22,7 @@
 #include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
 #include "ui/app/zud_doc_template.h"
+#include "ui/frame/zud_main_frame.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/view/zud_view.h"
 
@@ -40,6 +45,23 @@ class CopyAndDropProgramTest : public appuitest::ProgramTest {
 
     CZudView* activeView() const {
         return dynamic_cast<CZudView*>(app->m_pMainWnd->GetActiveView());
+    }
+
+    std::vector<CZudDoc*> documents() const {
+        std::vector<CZudDoc*> out;
+        for (const auto& doc : app->docTemplate()->documents())
+            if (auto* zud = dynamic_cast<CZudDoc*>(doc.get())) out.push_back(zud);
+        return out;
+    }
+
+    // A screen point where the widget itself is the window under the pointer.
+    static std::optional<QPoint> pointOn(QWidget& widget) {
+        for (int y = widget.height() - 4; y > 0; y -= 16)
+            for (int x = widget.width() - 4; x > 0; x -= 16) {
+                const QPoint global = widget.mapToGlobal(QPoint(x, y));
+                if (QApplication::widgetAt(global) == &widget) return global;
+            }
+        return std::nullopt;
     }
 
     void drag(CZudView& view, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -108,6 +130,59 @@ TEST_F(CopyAndDropProgramTest, AFloatDroppedOnAnotherDocumentsWindowBecomesItsFl
     source->state.activate();
     EXPECT_EQ(root.editList.count, 1) << "the dropped float is the target document's float";
     EXPECT_EQ(sourceRoot.editList.count, 0);
+}
+
+// Select all, make it a float and drag it out of its window onto the grey area: the new
+// document's layer holds the float's pixels, a yellow picture with a blue square.
+TEST_F(CopyAndDropProgramTest, AFloatDraggedOntoTheGreyAreaBecomesANewDocumentOfItsPixels) {
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(qRgb(255, 255, 0));
+    for (int y = 10; y < 18; ++y)
+        for (int x = 10; x < 18; ++x) image.setPixel(x, y, qRgb(0, 0, 255));
+    const std::filesystem::path path = files() / "yellow.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
+    ASSERT_TRUE(startProgram({path.string()}));
+    CZudView* view = activeView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return view->isActiveView() && !view->activationPending(); }));
+    ASSERT_EQ(documents().size(), 1u);
+    getCommandPanel().selectTool(kToolSelectRect);
+    ASSERT_TRUE(app->m_pMainWnd->routeCommand(kSelectAll));
+    ASSERT_TRUE(app->m_pMainWnd->routeCommand(kToFloat));
+    ASSERT_EQ(documents().front()->state.root->editList.count, 1) << "the float";
+
+    auto& frame = *dynamic_cast<CZudMainFrame*>(app->m_pMainWnd);
+    const std::optional<QPoint> grey = pointOn(*frame.mdiArea()->viewport());
+    ASSERT_TRUE(grey.has_value()) << "no grey area beside the picture's window";
+    const QPoint end = view->mapFromGlobal(*grey);
+    const ViewPoint o = view->centringOffset();
+    const ViewPoint s = view->scrollOrigin();
+    const double z = view->zoomFactor();
+    // Document points of the view at its zoom: the drag starts inside the float.
+    drag(*view, 24, 24, int((end.x() + o.x + s.x) / z), int((end.y() + o.y + s.y) / z));
+    ASSERT_TRUE(pumpUntil([&] { return documents().size() == 2; }, 3000))
+        << "nothing opened for the dropped float";
+    CZudDoc& made = *documents().back();
+    ASSERT_NE(made.state.root, nullptr);
+    EXPECT_EQ(made.state.root->width, 48);
+    EXPECT_EQ(made.state.root->height, 32);
+    JQ::FBitmap* data = dataGroupOf(*made.state.root);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->childCount(), 1);
+    JQ::FBitmap& layer = *data->child(0);
+    EXPECT_STREQ(layer.name.c_str(), "新規ﾚｲﾔ");
+    const struct {
+        int x, y;
+        QRgb colour;
+    } points[] = {{0, 0, qRgb(255, 255, 0)},  {47, 31, qRgb(255, 255, 0)},
+                  {30, 5, qRgb(255, 255, 0)}, {10, 10, qRgb(0, 0, 255)},
+                  {17, 17, qRgb(0, 0, 255)},  {18, 17, qRgb(255, 255, 0)}};
+    for (const auto& p : points) {
+        const QRgb c = p.colour;
+        EXPECT_EQ(layer.plane(0)->getPixel({p.x, p.y}) >> 8, qRed(c)) << p.x << "," << p.y;
+        EXPECT_EQ(layer.plane(1)->getPixel({p.x, p.y}) >> 8, qGreen(c)) << p.x << "," << p.y;
+        EXPECT_EQ(layer.plane(2)->getPixel({p.x, p.y}) >> 8, qBlue(c)) << p.x << "," << p.y;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "books/undo/undo_records.h"
 #include "document/doc_host.h"
 #include "document/zud_doc_image_state.h"
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/pinsel/actions/aid_document.h"
 #include "engine/tree/ops/transfer.h"
 #include "ui/books/book_page_host.h"
@@ -102,7 +103,7 @@ int UZudEleChannel::pasteMask() {
     } else {
         document->undo.push(std::move(group));
     }
-    JQ::transferFrom(*layer->mask, 1, *clip_, {}, false, true, 0, nullptr);
+    JQ::transferFrom(*layer->mask, JQ::kBlendNormal, *clip_, {}, false, true, 0, nullptr);
     return 1;
 }
 

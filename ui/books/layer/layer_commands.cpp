@@ -11,6 +11,7 @@
 #include "document/layers/layer_adding.h"
 #include "document/zud_doc.h"
 #include "document/zud_doc_image_state.h"
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/values/fcolor_convert.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/pinsel/actions/aid_tree.h"
@@ -95,7 +96,8 @@ void takeNameOf(JQ::FBitmap& layer, const JQ::FBitmap& from) {
 // The folder's composite as displayed, written into the layer (its opacity plane, when it has
 // one, takes the coverage).
 void compositeInto(JQ::FBitmap& layer, JQ::FBitmap& folder) {
-    JQ::transferFrom(layer, 1, folder, {}, layer.opequePlane != nullptr, false, 0, nullptr);
+    JQ::transferFrom(layer, JQ::kBlendNormal, folder, {}, layer.opequePlane != nullptr, false, 0,
+                     nullptr);
 }
 
 // Makes the layer at the index current (the engine's target) before a group removes others: an
@@ -407,7 +409,7 @@ int UZudEleLayer::mergeDown() {
     // The pair is composited on its own, then the result takes the lower layer's place and its
     // compose mode and opacity, as the lower layer had them.
     belowCopy->setOpacity(0xFFFF);
-    belowCopy->setComposeMode(1);
+    belowCopy->setComposeMode(JQ::kBlendNormal);
     scratch->appendChild(belowCopy.release(), false);
     scratch->appendChild(currentCopy.release(), false);
     compositeInto(*merged, *scratch);

@@ -6,6 +6,7 @@
 #include "books/undo/undo_records.h"
 #include "document/doc_host.h"
 #include "document/zud_doc_image_state.h"
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/pinsel/actions/aid_tree.h"
 #include "engine/tree/ops/transfer.h"
@@ -56,7 +57,7 @@ std::unique_ptr<JQ::FBitmap> layerPropsConverted(const ZudDocImageState& doc, JQ
     const IntPoint kept = c.offset;
     c.setOffset({0, 0}, false);
     try {
-        JQ::composeFrom(*layer, 1, c, kind == 1);
+        JQ::composeFrom(*layer, JQ::kBlendNormal, c, kind == 1);
     } catch (...) {
         c.setOffset(kept, false);
         throw;

@@ -79,7 +79,7 @@ void LayerStatRecord::fillFrom(const JQ::FBitmap& layer) {
         applyTransparencyProtection = 0;
         applyVisibility = 1;
         kind = 0;
-        composeMode = 1;
+        composeMode = JQ::kBlendNormal;
         opacity = layer.opacity;
         editProtection = 0;
         transparencyProtection = 0;

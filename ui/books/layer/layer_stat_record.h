@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+#include "engine/bitmap/node/compose_mode.h"
+
 namespace JQ {
 class FBitmap;
 }
@@ -21,7 +23,7 @@ struct LayerStatRecord {
     uint8_t applyTransparencyProtection = 1;
     uint8_t applyVisibility = 1;
     int32_t kind = 0;  // 0 background layer (no opacity plane), 1 transparent layer
-    int32_t composeMode = 1;
+    int32_t composeMode = JQ::kBlendNormal;
     int32_t opacity = 65535;
     int32_t editProtection = 0;          // 1: the layer is not editable
     int32_t transparencyProtection = 0;  // 1: the opacity plane is not editable

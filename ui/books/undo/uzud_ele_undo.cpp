@@ -8,6 +8,7 @@
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
 #include "document/zud_doc_image_state.h"
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/tree/ops/transfer.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/controls/control_id.h"
@@ -126,7 +127,7 @@ std::unique_ptr<JQ::FBitmap> UZudEleUndo::thumbnailOf(JQ::FBitmap& image, const 
     std::unique_ptr<JQ::FBitmap> layer =
         createRgbLayer(image.width, image.height, false, false, 16);
     if (!layer) return nullptr;
-    JQ::composeFrom(*layer, 1, image, false);
+    JQ::composeFrom(*layer, JQ::kBlendNormal, image, false);
     std::unique_ptr<JQ::FBitmap> thumb;
     if (auto* resize = JQ::FBitmap::services().createResized)
         thumb.reset(resize(*layer, kThumbnailSide, kThumbnailSide, false, 0, nullptr));

@@ -1,5 +1,6 @@
 #include "ui/controls/bars/compose_at.h"
 
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/node/fbitmap.h"
 #include "engine/tree/ops/transfer.h"
 
@@ -7,7 +8,7 @@ void composeAt(JQ::FBitmap& target, JQ::FBitmap& source, IntPoint position, bool
     const IntPoint kept = source.offset;
     source.setOffset(position, false);
     try {
-        JQ::composeFrom(target, 1, source, withOpeque);
+        JQ::composeFrom(target, JQ::kBlendNormal, source, withOpeque);
     } catch (...) {
         source.setOffset(kept, false);
         throw;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/planes/fbitmap16.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/values/pix_vec.h"
@@ -19,7 +20,7 @@ std::unique_ptr<JQ::FBitmap> brushImageFromSelection(std::unique_ptr<JQ::FBitmap
     black.append(3, 0);
     canvas->fill(black, 0);
     selection->setOffset({(side - selection->width) / 2, (side - selection->height) / 2}, false);
-    JQ::transferFrom(*canvas, 1, *selection, {}, false, false, 0, nullptr);
+    JQ::transferFrom(*canvas, JQ::kBlendNormal, *selection, {}, false, false, 0, nullptr);
     selection.reset();
 
     auto image = std::make_unique<JQ::FBitmap16Bit>(side, side, 0);

@@ -9,6 +9,7 @@
 #include "document/bmp_file_load_io.h"
 #include "document/commands/command_answer.h"
 #include "document/zud_doc_image_state.h"
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/pinsel/actions/aid_edit.h"
 #include "engine/pinsel/actions/availability.h"
 #include "engine/tree/ops/transfer.h"
@@ -61,7 +62,7 @@ int loadIntoSelectionWorker(CZudView& view, const ViewWorkerCall& call) {
             ? createCmykLayer(w, h, false, false, kLoadSelectionBits)
             : createRgbLayer(w, h, false, false, kLoadSelectionBits);
     if (!image) return kCommandNotApplicable;
-    JQ::composeFrom(*image, 1, *loaded, false);
+    JQ::composeFrom(*image, JQ::kBlendNormal, *loaded, false);
     // The action pastes a copy of the image; the image and the loaded tree go with this scope.
     runCommandAid(view, new JP::AidEditPaste(view.getDocState(), TmpPoint{}, false, true,
                                              image.get(), commandMainWindow()));

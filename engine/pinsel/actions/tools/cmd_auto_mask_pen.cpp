@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/runtime/jq_global.h"
 #include "engine/pinsel/engine.h"
 #include "engine/pinsel/fill/color_range.h"
@@ -127,7 +128,8 @@ void CmdAutoMaskPen::stamp(DocImageState* doc, Engine& engine, const TmpPoint& p
     const bool shift = (engine.modifiers & modShift) != 0;
     if (shift != invertShift) {
         // plain: the left button masks out under the tip, the right one shows it again
-        transferFrom(*target->mask, leftHeld ? 3 : 7, *tip, {}, false, true, 0, nullptr);
+        transferFrom(*target->mask, leftHeld ? kBlendInverseMultiply : kBlendAdd, *tip, {}, false,
+                     true, 0, nullptr);
         return;
     }
     const IntPoint at = tip->offset;
@@ -151,10 +153,10 @@ void CmdAutoMaskPen::stamp(DocImageState* doc, Engine& engine, const TmpPoint& p
                                        edgeWidth, &bounds, nullptr, &reference, &opaque, &seedBox);
     if (!matched) return;
     tip->offset = {0, 0};
-    transferFrom(*u, 2, *tip, {}, false, false, 0, nullptr);
+    transferFrom(*u, kBlendMultiply, *tip, {}, false, false, 0, nullptr);
     tip->offset = at;
     u->offset = at;
-    transferFrom(*target->mask, 3, *u, {}, false, true, 0, nullptr);
+    transferFrom(*target->mask, kBlendInverseMultiply, *u, {}, false, true, 0, nullptr);
 }
 
 }  // namespace JQ::Pinsel
