@@ -14,6 +14,7 @@
 #include "app/native/page_setup_defaults.h"
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
+#include "document/commands/command_answer.h"
 #include "document/commands/doc_commands.h"
 #include "document/commands/doc_file_commands.h"
 #include "document/commands/record_step.h"
@@ -425,8 +426,23 @@ void CZudDoc::tellBusy() {
 }
 
 bool CZudDoc::SaveModified() {
-    if (auto* playing = docHost().recorderPlaying; playing && playing()) return false;
+    if (auto* playing = docHost().recorderPlaying; playing && playing()) {
+        tellBusy();
+        return false;
+    }
     return CDocument::SaveModified();
+}
+
+int CZudDoc::closeFromRecorder() {
+    if (recordedCloseTaker && recordedCloseTaker(*this)) return kCommandDone;
+    if (!endBusyWork()) {
+        tellBusy();
+        return kCommandCancelled;
+    }
+    // The playback's own close: the question, not the refusal a close meets while it plays.
+    if (!CDocument::SaveModified()) return kCommandCancelled;
+    OnCloseDocument();  // may delete this document
+    return kCommandDone;
 }
 
 void CZudDoc::recordMenuCommand(int32_t commandId, const uint8_t* block, int32_t size) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -78,9 +79,15 @@ class CZudDoc : public CDocument {
     void OnPathNameChanged() override;
     // Outside another command: closes (the framework deletes the document) and records 57602.
     void OnCloseDocument() override;
-    // False (stay open) while a recorder plays; otherwise the framework's question whether to
-    // save a modified document (Yes saves, No discards, Cancel keeps it open).
+    // While a recorder plays the close is refused, with the message; otherwise the framework's
+    // question whether to save a modified document (Yes saves, No discards, Cancel keeps it open).
     bool SaveModified() override;
+    // A recorded 閉じる played back: the playback may take it over (a batch closes its file's
+    // document itself after saving it); otherwise the document closes as the user's close does,
+    // asked first whether to save a change. kCommandCancelled when it stays open.
+    int closeFromRecorder();
+    // What may take a recorded 閉じる over; true when it did.
+    static inline std::function<bool(CZudDoc&)> recordedCloseTaker;
     // A filter's worker or a plug-in writes the document, or a command holds it (DocBusyHold).
     bool isBusy() const override { return busy != 0 || busyHolds_->all > 0; }
     // A filter's run on the worker is cancelled (the layer goes back) and waited for, unless

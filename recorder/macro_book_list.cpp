@@ -133,6 +133,7 @@ int MacroBookList::playRecorder(bool ignoreOpen, bool ignoreSave) {
     CMacro* recorder = currentRecorder();
     if (!recorder || current.step >= stepCount(*recorder) || playing_ || recording_) return 0;
     playing_ = recorder;
+    const std::shared_ptr<void> playback = startPlayback ? startPlayback() : nullptr;
     const int32_t start = current.step;
     int answer = 1;
     for (int32_t i = std::max(start, 0); i < stepCount(*recorder); ++i) {
@@ -157,7 +158,11 @@ int MacroBookList::playRecorder(bool ignoreOpen, bool ignoreSave) {
         // The step's document is held while it plays (a filter's run waits for its worker, a
         // dialog or a print runs the event loop, and the user's commands arrive meanwhile); the
         // hold is the step's own, so a recorded 閉じる is not held back by the play itself.
-        const std::shared_ptr<void> held = holdForStep ? holdForStep(code) : nullptr;
+        const MacroStepStart started = startStep ? startStep(code) : MacroStepStart{};
+        if (started.go != MacroStepStart::Go::play) {
+            if (started.go == MacroStepStart::Go::stop) answer = 0;
+            break;
+        }
         if (step.play(i == start) != kMacroPlayDone) {
             answer = 0;
             break;

@@ -39,6 +39,16 @@ inline constexpr int32_t kMacroLastKey = 123;
 // Used-key flags: 1 to 11 without Shift, 13 to 23 with it.
 using MacroUsedKeys = std::array<bool, 24>;
 
+// What the program answers before a step plays: whether it plays, and what is kept until it has
+// played (the hold on the document it acts on, so that the user's closes and changes wait while
+// the step runs the event loop). stop ends the playback as stopped; end ends it there as done
+// (a batch's file whose work a recorded 閉じる ended).
+struct MacroStepStart {
+    enum class Go { play, stop, end };
+    Go go = Go::play;
+    std::shared_ptr<void> keep;
+};
+
 class MacroBookList {
   public:
     struct Row {
@@ -56,10 +66,11 @@ class MacroBookList {
     std::function<bool()> stopKeysHeld;
     // The current row changed during a playback or a recording: scroll to it and redraw.
     std::function<void()> currentShown;
-    // Asked before each step plays, with its code: what it answers is kept until the step has
-    // played. The program holds the document the step acts on, so that the user's closes and
-    // changes wait while the step runs the event loop; null (no hold) for a step that closes.
-    std::function<std::shared_ptr<void>(int32_t code)> holdForStep;
+    // Asked when a playback starts: what it answers lives until the playback has ended. The
+    // program keeps there the document the playback works on.
+    std::function<std::shared_ptr<void>()> startPlayback;
+    // Asked before each step plays, with its code (Go::play when not installed).
+    std::function<MacroStepStart(int32_t code)> startStep;
 
     MacroBookState state() const;
     bool recording() const { return recording_; }

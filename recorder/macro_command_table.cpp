@@ -1,5 +1,7 @@
 #include "recorder/macro_command_table.h"
 
+#include "platform/docview/document.h"
+
 // Colour quantise (587) opens a dialog through the filter factory, so it is a dialog filter: the
 // one-shot player does not know it.
 const std::array<MacroCommandRow, kMacroCommandRowCount> MacroCommandTable = {{
@@ -352,18 +354,40 @@ int32_t macroCodeOfCommand(int32_t commandId) {
     return 0;
 }
 
-// The commands whose steps close documents themselves: 閉じる, すべてを閉じる and the open-file
-// book's 閉じる.
-enum : int32_t {
-    kStepCloseCommand = 57602,
-    kStepCloseAllCommand = 33801,
-    kStepBookCloseCommand = 35087
-};
+// The commands whose steps close documents themselves: 閉じる (the framework's file close),
+// すべてを閉じる and the open-file book's 閉じる.
+enum : int32_t { kStepCloseAllCommand = 33801, kStepBookCloseCommand = 35087 };
 
 bool macroCodeClosesDocuments(int32_t code) {
     const int32_t command = code == 0 ? 0 : commandOfCode(code);
-    return command == kStepCloseCommand || command == kStepCloseAllCommand ||
+    return command == int32_t(kFileCloseCommand) || command == kStepCloseAllCommand ||
            command == kStepBookCloseCommand;
+}
+
+// The main frame's picture commands (3D text to the sine-curve gradation) put their picture into
+// the document in front as a float.
+enum : int32_t { kFirstPictureCode = 800, kLastPictureCode = 808 };
+
+bool macroCodeActsOnDocument(int32_t code) {
+    switch (targetKindOfCode(code)) {
+        case kMacroChildFrame:
+        case kMacroDoc:
+        case kMacroView:
+        case kMacroFilterWithDialog:
+        case kMacroFilterNoDialog:
+        case kMacroLayerBook:
+        case kMacroChannelBook:
+        case kMacroSelectBook:
+        case kMacroUndoBook:
+        case kMacroPathBook:
+        case kMacroScrapBook:
+        case kMacroFileBook:
+            return true;
+        case kMacroMainFrame:
+            return code >= kFirstPictureCode && code <= kLastPictureCode;
+        default:
+            return false;
+    }
 }
 
 int32_t targetKindOfCode(int32_t code) {

@@ -56,3 +56,6 @@ bool hasDialogOfCode(int32_t code);
 const MacroCommandRow* macroRowOfCode(int32_t code);
 // Whether the step closes documents (閉じる, すべてを閉じる, the open-file book's 閉じる).
 bool macroCodeClosesDocuments(int32_t code);
+// Whether the step acts on the document in front (its window, view, layers, selection, paths, or
+// a picture put into it); steps that make documents or act on the program do not.
+bool macroCodeActsOnDocument(int32_t code);

@@ -186,8 +186,7 @@ int runFileMacroCommand(CZudDoc& doc, int32_t code, bool showDialog, bool store,
                         std::span<uint8_t> block) {
     switch (code) {
         case kFileCodeClose:
-            doc.OnCloseDocument();  // may delete the document
-            return kCommandDone;
+            return doc.closeFromRecorder();  // may delete the document
         case kFileCodeSave:
             return saveDocument(doc, showDialog, false);
         case kFileCodeSaveAs:

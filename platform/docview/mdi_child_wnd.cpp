@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QMdiArea>
 #include <QMenu>
+#include <algorithm>
 
 #include "platform/docview/document.h"
 #include "platform/docview/view.h"
@@ -85,9 +86,18 @@ void CMDIChildWnd::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (document && document->views().size() == 1 && !document->SaveModified()) {
+    // The document goes with its last window: the question comes whenever no other window of it
+    // would stay, counting none that closed already and waits for the loop to delete it (two
+    // windows closed together, or within a command that runs the loop).
+    const auto staysOpen = [this](const CView* view) {
+        const CMDIChildWnd* frame = view ? view->GetParentFrame() : nullptr;
+        return view != view_ && frame && !frame->closed_;
+    };
+    if (document && std::none_of(document->views().begin(), document->views().end(), staysOpen) &&
+        !document->SaveModified()) {
         event->ignore();
         return;
     }
     QMdiSubWindow::closeEvent(event);
+    closed_ = event->isAccepted();
 }

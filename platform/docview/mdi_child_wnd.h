@@ -52,4 +52,6 @@ class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget {
     QGridLayout* layout_ = nullptr;
     CView* view_ = nullptr;
     uint32_t menuResource_ = 0;
+    // Its close was accepted; the frame waits for the loop to delete it.
+    bool closed_ = false;
 };

@@ -31,6 +31,7 @@
 #include "ui/frame/frame_menus.h"
 #include "ui/frame/frame_status_bar.h"
 #include "ui/frame/gradation_commands.h"
+#include "ui/frame/greyed_menu_close_key.h"
 #include "ui/frame/keypad_zoom_keys.h"
 #include "ui/frame/main_tool_bar.h"
 #include "ui/frame/menu_prompt_tracker.h"
@@ -137,6 +138,8 @@ int CZudMainFrame::OnCreate() {
         addAction(makeCommandAction(this, kMainFrameRecorderKeyFirst + i, key,
                                     key.toLatin1().constData()));
     }
+
+    keepCloseKeyWhileMenusGrey(*this, kFileCloseCommand, "Ctrl+W");
 
     wakeTimers();
     timerWake_ = std::make_unique<TimerWake>(*this, [this] { wakeTimers(); });

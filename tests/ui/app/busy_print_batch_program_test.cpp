@@ -227,24 +227,26 @@ TEST_F(BusyPrintBatchProgramTest, ClosesAndQuitWaitForARecorderPlay) {
     expectFreeAfterwards();
 }
 
-// The play's own 閉じる still closes the document it held for the step before, unasked.
+// The play's own 閉じる still closes the document it held for the step before: not refused as
+// busy, only asked whether to save the change the play made.
 TEST_F(BusyPrintBatchProgramTest, ARecordedCloseGoesThroughThePlaysHold) {
     start();
     addRecorder({kPlayHeldFilter, int32_t(kPlayFileClose)});
     PlayGate::open = true;
-    appuitest::QuestionAnswerer answer(QMessageBox::Ok);
+    appuitest::QuestionAnswerer answer(QMessageBox::No);
     EXPECT_EQ(recorderBook()->rows().playRecorder(false, false), 1);
     EXPECT_EQ(PlayGate::finished.load(), 1);
     EXPECT_TRUE(pumpUntil([this] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return !documentOpen(doc);
     })) << "the recorder closed its document";
-    EXPECT_TRUE(answer.texts.empty()) << "nothing asked or refused of the recorder's own close";
+    ASSERT_EQ(answer.texts.size(), 1u) << "the save question alone, no busy refusal";
+    EXPECT_NE(answer.texts[0], kDocumentBusyText);
     EXPECT_TRUE(frame().menuBar()->isEnabled());
 }
 
 // The user brings another window forward while a recorded filter still runs: the play waits for
-// that run, and only then plays its next step (on the window now in front).
+// that run, and only then plays its next step, on its own document again.
 TEST_F(BusyPrintBatchProgramTest, APlayWaitsForItsRunWhenAnotherWindowComesForward) {
     start();
     auto* other = dynamic_cast<CZudDoc*>(app->OpenDocumentFile(picturePath("other.png").c_str()));
@@ -279,9 +281,8 @@ TEST_F(BusyPrintBatchProgramTest, APlayWaitsForItsRunWhenAnotherWindowComesForwa
     EXPECT_TRUE(pumpUntil([] { return PlayGate::finished.load() == 2; }));
     EXPECT_EQ(startedWhileHeld, 1) << "no second run while the first goes on";
     EXPECT_TRUE(busyWhileHeld);
-    QImage negated = before;
-    negated.invertPixels();
-    EXPECT_EQ(picture("after.png"), negated) << "the first step's document, negated once";
+    EXPECT_EQ(picture("after.png"), before) << "the play's document, negated twice";
+    EXPECT_FALSE(other->IsModified()) << "the window in front is not played on";
     EXPECT_FALSE(doc->isBusy());
     EXPECT_FALSE(other->isBusy());
     EXPECT_TRUE(frame().menuBar()->isEnabled());

@@ -15,6 +15,7 @@
 #include "platform/docview/mdi_child_wnd.h"
 #include "platform/docview/view.h"
 #include "ui/app/zud_app.h"
+#include "ui/books/batch/recorder_play_document.h"
 #include "ui/books/macro/ele_macro_view.h"
 #include "ui/books/macro/macro_batch_dialog.h"
 #include "ui/books/macro/recorder_book_links.h"
@@ -85,15 +86,18 @@ class BatchRunner {
                    : QApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
     }
     void message(const char* text, bool stopIcon) const;
-    CZudDoc* activeDocument() const;
-    // The recorder on the active document; false when it stopped.
+    // The recorder on the document, brought forward; false when it stopped.
     bool playRecorder(bool skipRecorded);
-    // Waits while a filter works on the active document, then handles what is waiting; the
-    // document is held meanwhile.
-    void settle() const;
-    // Saves the active document (and, in save mode 2, closes it when the batch opened it);
-    // false after the message.
-    bool saveActive(const fs::path& output);
+    // Waits while a filter works on the document, then handles what is waiting; the document is
+    // held meanwhile.
+    void settle(CZudDoc* doc) const;
+    // One document of the run: the recorder played on it, its work waited for, then the save
+    // (to output's answer) and the close its save mode or a recorded 閉じる asks for. False after
+    // a stop.
+    bool processDocument(CZudDoc& doc, bool skipRecorded,
+                         const std::function<fs::path(CZudDoc&)>& output);
+    // Saves the document; false after the message is noted.
+    bool save(CZudDoc& doc, const fs::path& output);
     bool processFolder();
     bool processDocuments(const std::vector<CDocument*>& documents);
     std::string outputExtension() const;
@@ -142,9 +146,10 @@ void BatchRunner::message(const char* text, bool stopIcon) const {
     box.exec();
 }
 
-CZudDoc* BatchRunner::activeDocument() const {
-    CZudMainFrame* frame = batchFrame();
-    return frame ? dynamic_cast<CZudDoc*>(frame->GetActiveDocument()) : nullptr;
+void batchBringForward(CDocument& doc) {
+    CMDIChildWnd* child = doc.views().empty() ? nullptr : doc.views().front()->GetParentFrame();
+    CZudMainFrame* main = batchFrame();
+    if (child && main && main->mdiArea()) main->mdiArea()->setActiveSubWindow(child);
 }
 
 bool BatchRunner::playRecorder(bool skipRecorded) {
@@ -160,12 +165,11 @@ bool BatchRunner::playRecorder(bool skipRecorded) {
     return book->rows().playRecorder(ignoreOpen, ignoreSave) == 1;
 }
 
-void BatchRunner::settle() const {
+void BatchRunner::settle(CZudDoc* doc) const {
     // The step's document stays whole while its work ends, as while the recorder played on it.
     std::optional<DocBusyHold> hold;
-    if (CZudDoc* doc = activeDocument()) hold.emplace(*doc);
-    for (CZudDoc* doc = activeDocument(); doc && doc->busy; doc = activeDocument())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (doc) hold.emplace(*doc);
+    while (doc && doc->busy) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     QCoreApplication::processEvents();
 }
 
@@ -175,26 +179,52 @@ std::string BatchRunner::outputExtension() const {
     return ext ? ext : "";
 }
 
-bool BatchRunner::saveActive(const fs::path& output) {
-    CZudDoc* doc = activeDocument();
+bool BatchRunner::save(CZudDoc& doc, const fs::path& output) {
     ImageLIB::DLGOPT* save = options_.saveOptions ? options_.saveOptions->blob() : nullptr;
-    bool saved = false;
-    if (doc && save) {
+    if (save) {
         try {
-            doc->saveTo(output, save);
-            saved = true;
+            doc.saveTo(output, save);
+            return true;
         } catch (const iXERR&) {
         } catch (const JQ::Err&) {
         }
     }
-    if (!saved) {
-        stopText_ = kBatchSaveFailedText;
-        return false;
+    stopText_ = kBatchSaveFailedText;
+    return false;
+}
+
+bool BatchRunner::processDocument(CZudDoc& doc, bool skipRecorded,
+                                  const std::function<fs::path(CZudDoc&)>& output) {
+    batchBringForward(doc);
+    // The recorder plays on this document, whatever the user brings forward meanwhile; the
+    // save and the close below go to it (or to one its own steps opened), never to the window
+    // that happens to be in front.
+    RecorderPlayDocument play(true);
+    if (shiftHeld() || !playRecorder(skipRecorded)) return false;
+    CZudDoc* worked = play.document();
+    settle(worked);
+    if (shiftHeld()) return false;
+    const bool saving = options_.settings.saveMode != MacroBatchSave::none;
+    if (saving) {
+        // A document the recorder closed is not there to save: no other one is saved instead.
+        if (!worked) {
+            stopText_ = kBatchSaveFailedText;
+            return false;
+        }
+        if (!save(*worked, output(*worked))) return false;
     }
-    // A window the user had open stays open whatever the save mode: its unsaved work is theirs.
-    if (options_.settings.saveMode == MacroBatchSave::close && openedByBatch(doc)) {
-        doc->SetModifiedFlag(false);
-        doc->OnCloseDocument();
+    if (!worked) return true;
+    const bool closeAfterSave = saving && options_.settings.saveMode == MacroBatchSave::close;
+    // A recorded 閉じる ends the file's work: the document closes after its save. The batch's
+    // own documents close unasked; a window the user had open only through the user's question,
+    // and save and close leaves it open: its unsaved work is theirs.
+    if (openedByBatch(worked)) {
+        if (closeAfterSave || play.closeTaken()) {
+            worked->SetModifiedFlag(false);
+            worked->OnCloseDocument();
+        }
+    } else if (play.closeTaken() && worked->readyToClose()) {
+        worked->OnCloseDocument();
     }
     return true;
 }
@@ -218,7 +248,10 @@ bool BatchRunner::processFolder() {
         std::error_code ec;
         const fs::path absolute = fs::absolute(file, ec);
         const std::string path = (ec ? file : absolute).string();
-        if (!docTemplate || !docTemplate->OpenDocumentFileAnew(path.c_str())) {
+        auto* opened = docTemplate
+                           ? dynamic_cast<CZudDoc*>(docTemplate->OpenDocumentFileAnew(path.c_str()))
+                           : nullptr;
+        if (!opened) {
             stopText_ = kBatchLoadFailedText;
             return false;
         }
@@ -226,42 +259,32 @@ bool BatchRunner::processFolder() {
         {
             // The opened document stays whole while what waits is handled: the user's close and
             // the books wait for the step.
-            std::optional<DocBusyHold> hold;
-            if (CZudDoc* opened = activeDocument()) hold.emplace(*opened);
+            const DocBusyHold hold(*opened);
             QCoreApplication::processEvents();
         }
-        // The player holds the document of each step it plays (a recorded 閉じる takes none).
-        if (shiftHeld() || !playRecorder(true)) return false;
-        settle();
-        if (shiftHeld()) return false;
-        if (saving && !saveActive(batchOutputPath(file, save->pathName(), ext))) return false;
+        if (!batchDocumentOpen(opened)) continue;
+        const fs::path output = save ? batchOutputPath(file, save->pathName(), ext) : fs::path();
+        if (!processDocument(*opened, true, [&output](CZudDoc&) { return output; })) return false;
         ++processed_;
     }
     return true;
 }
 
 bool BatchRunner::processDocuments(const std::vector<CDocument*>& documents) {
-    const bool saving = options_.settings.saveMode != MacroBatchSave::none;
     const ImageLIB::DLGOPT* save = options_.saveOptions ? options_.saveOptions->blob() : nullptr;
+    if (options_.settings.saveMode != MacroBatchSave::none && !save) return false;
     const std::string ext = outputExtension();
-    for (CDocument* doc : documents) {
+    const auto output = [&](CZudDoc& doc) {
+        const fs::path named = doc.GetPathName().empty() ? fs::path(nextUnnamedBatchName() + ".zjx")
+                                                         : fs::path(doc.GetPathName());
+        return batchOutputPath(named, save->pathName(), ext);
+    };
+    for (CDocument* listed : documents) {
         // The recorder may have closed a later document of the list.
-        if (!batchDocumentOpen(doc) || doc->views().empty()) continue;
-        // The document becomes the active one.
-        CMDIChildWnd* child = doc->views().front()->GetParentFrame();
-        CZudMainFrame* main = batchFrame();
-        if (child && main && main->mdiArea()) main->mdiArea()->setActiveSubWindow(child);
-        if (shiftHeld() || !playRecorder(false)) return false;
-        settle();
-        if (!saving) {
-            ++processed_;
-            continue;
-        }
-        if (!save) return false;
-        const fs::path named = doc->GetPathName().empty()
-                                   ? fs::path(nextUnnamedBatchName() + ".zjx")
-                                   : fs::path(doc->GetPathName());
-        if (!saveActive(batchOutputPath(named, save->pathName(), ext))) return false;
+        if (!batchDocumentOpen(listed) || listed->views().empty()) continue;
+        auto* doc = dynamic_cast<CZudDoc*>(listed);
+        if (!doc) continue;
+        if (!processDocument(*doc, false, output)) return false;
         ++processed_;
     }
     return true;

@@ -4,7 +4,10 @@
 // The main window refuses input while the batch runs; holding Shift stops it between steps.
 // A folder's files are always read from disk into documents of the batch's own, also when one of
 // them is open, and the batch closes only documents it opened: the user's unsaved work in an
-// open window is never taken over or discarded.
+// open window is never taken over or discarded. The recorder plays on each file's document
+// whatever window is in front, and the save and the close go to that document; a recorded 閉じる
+// ends the file's work: the document closes after its save (a window the user had open only
+// through the save question).
 
 #include <cstdint>
 #include <filesystem>

@@ -5,7 +5,6 @@
 #include <QTimer>
 
 #include "app/env/program_folder.h"
-#include "document/doc_busy_hold.h"
 #include "document/doc_host.h"
 #include "document/zud_doc.h"
 #include "recorder/macro_command_table.h"
@@ -14,6 +13,7 @@
 #include "recorder/macro_step_play.h"
 #include "ui/app/zud_app.h"
 #include "ui/books/batch/macro_batch_run.h"
+#include "ui/books/batch/recorder_play_document.h"
 #include "ui/books/macro/ele_macro_view.h"
 #include "ui/books/macro/escape_key_state.h"
 #include "ui/books/macro/macro_messages.h"
@@ -117,14 +117,20 @@ void installRecorderProgramLinks(UZudEleMacro& page) {
         return QApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier) &&
                recorderEscapeHeld();
     };
-    // Each step holds the document it acts on (the active one): a user's close meanwhile is
-    // refused with the message and the books wait. A step that closes takes no hold, so the
-    // recorder's own 閉じる goes through.
-    page.rows().list().holdForStep = [](int32_t code) -> std::shared_ptr<void> {
-        if (macroCodeClosesDocuments(code)) return nullptr;
-        CZudDoc* doc = docHost().activeDocument ? docHost().activeDocument() : nullptr;
-        if (!doc) return nullptr;
-        return std::make_shared<DocBusyHold>(*doc);
+    // A playback works on the document it started on (or opened): each step brings it forward
+    // and holds it, so a user's close meanwhile is refused with the message and the books wait.
+    // A batch makes the record for its file itself.
+    page.rows().list().startPlayback = []() -> std::shared_ptr<void> {
+        if (RecorderPlayDocument::current()) return nullptr;
+        return std::make_shared<RecorderPlayDocument>();
+    };
+    page.rows().list().startStep = [](int32_t code) {
+        RecorderPlayDocument* play = RecorderPlayDocument::current();
+        return play ? play->startStep(code) : MacroStepStart{};
+    };
+    CZudDoc::recordedCloseTaker = [](CZudDoc& doc) {
+        RecorderPlayDocument* play = RecorderPlayDocument::current();
+        return play && play->takeClose(doc);
     };
     // The book is made while the main frame is being built, before the application knows it:
     // the frame's commands are added once the event loop runs.
@@ -175,6 +181,7 @@ void installRecorderProgramLinks(UZudEleMacro& page) {
         links.isRecording = nullptr;
         links.appendRecorderStep = nullptr;
         links.recorderPlaying = nullptr;
+        CZudDoc::recordedCloseTaker = nullptr;
         frameLinks().recorders = nullptr;
         if (CZudApp* app = zudApp()) app->setRecordingHost(nullptr);
         installMacroDispatcher(kMacroMacroBook, {});
