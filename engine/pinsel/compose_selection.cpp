@@ -88,7 +88,8 @@ void ComposeSelection::apply(DocImageState* doc, Engine& engine, FBitmap* covera
     if (!r) return;
     FBitmap* c = targetFor(engine);
     if (!c) return;
-    if (!drawn && effectiveMode == selectNew) c->fill(PixVec(static_cast<uint16_t>(0)), 1);
+    // A new shape replaces the selection: the channel is emptied under the stroke's undo record.
+    if (!drawn && effectiveMode == selectNew) engine.fillSelection(doc, 0, channel);
     const IntPoint at = coverage->offset;
     const uint16_t opacityBefore = coverage->opacity;
     IntPoint abs{0, 0};
@@ -125,7 +126,7 @@ void ComposeSelection::apply(DocImageState* doc, Engine& engine, FBitmap* covera
                 throw;
             }
             c->offset = channelAt;
-            c->fill(PixVec(static_cast<uint16_t>(0)), 1);
+            engine.fillSelection(doc, 0, channel);
         }
         transferFrom(*c, mode, *source, {}, false, true, 0, clip);
     } catch (...) {

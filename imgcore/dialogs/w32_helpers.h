@@ -3,6 +3,8 @@
 // (symbolic link) resolution and the fixed-drive question.
 #include <string>
 
+#include "imgcore/core/fixed_drive.h"
+
 class QFont;
 
 // A font of the face at `points` (the Japanese faces through their IPA substitutes).
@@ -11,7 +13,3 @@ QFont createPointFont(const char* face, int points);
 // The target of a symbolic link (followed to its end); "" when it is no link or its target
 // is missing.
 std::string resolveShortcut(const std::string& path);
-
-// Whether a path lies on a local, non-removable file system (not a network or removable
-// mount, not a relative path).
-bool isFixedDrive(const char* path);

@@ -16,6 +16,7 @@
 #include "document/zud_doc_image_state.h"
 #include "engine/bitmap/runtime/jq_global.h"
 #include "engine/pinsel/engine.h"
+#include "engine/tree/undo/selection_planes.h"
 #include "platform/docview/mdi_frame_wnd.h"
 #include "platform/docview/view.h"
 #include "recorder/macro_command_table.h"
@@ -38,6 +39,12 @@ namespace {
 
 CZudDoc* appLinksDocumentOf(CDocument& document) {
     return dynamic_cast<CZudDoc*>(&document);
+}
+
+// Whether the document has outlines that march: a selection or layers being edited. Asked on
+// each animation tick: it reads the channels' tables of uniform areas, not their pixels.
+bool outlinesShown(JQ::FBitmapRoot& root) {
+    return root.editList.count > 0 || JQ::anySelectionContent(root);
 }
 
 // The document commands' reach into the windows: the active view, the tool, new documents and
@@ -188,14 +195,19 @@ void installApplicationLinks(CZudApp& app) {
                 entries.push_back({entry.name, entry.category});
         return entries;
     };
-    // The animation tick gives the painting engine its timer event on the active document (a
-    // spray held still keeps spraying) for as long as its tool or action asks for one.
+    // The animation tick moves the outlines of the active document's selection and floats one
+    // step (their views redraw the outline tiles only) and gives the painting engine its timer
+    // event (a spray held still keeps spraying). It keeps ticking while outlines show or the
+    // engine's tool or action asks for it; without either the timer sleeps.
     links.animateDocument = [](CDocument& document) {
         CZudDoc* doc = appLinksDocumentOf(document);
+        if (!doc || !doc->state.root) return false;
+        const bool outlines = outlinesShown(*doc->state.root);
+        if (outlines) doc->state.root->advanceStripes();
         JQ::Pinsel::Engine* engine = programPanelEngine().engine();
-        if (!doc || !doc->state.root || !engine) return false;
+        if (!engine) return outlines;
         engine->timer(&doc->state);
-        return engine->wantsTimer();
+        return engine->wantsTimer() || outlines;
     };
     // A float dropped on the frame's background becomes the next new document, of its size.
     links.setPendingDocument = keepTreeForNextDocument;

@@ -1,11 +1,10 @@
 #include "imgcore/formats/tif/tif_io.h"
 
-#include <sys/vfs.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "imgcore/core/dibmp.h"
+#include "imgcore/core/fixed_drive.h"
 #include "imgcore/core/platform_seams.h"
 #include "imgcore/formats/jpeg/thumb_preview.h"
 
@@ -42,22 +41,6 @@ constexpr long kWholeStripLimit = 0x80000;
 constexpr long kMaxUnitBytes = 64L << 20;
 // Rows a written strip holds: about this many bytes.
 constexpr long kWriteStripBytes = 8192;
-
-// Network and other remote file systems are never memory-mapped.
-bool onLocalDisk(const char* path) {
-    struct statfs st {};
-    if (::statfs(path, &st) != 0) return false;
-    switch (static_cast<unsigned long>(st.f_type)) {
-        case 0x6969UL:      // NFS
-        case 0x517BUL:      // SMB
-        case 0xFF534D42UL:  // CIFS
-        case 0xFE534D42UL:  // SMB2
-        case 0x65735546UL:  // FUSE
-            return false;
-        default:
-            return true;
-    }
-}
 
 inline uint8_t narrowOf(uint16_t v) {
     return static_cast<uint8_t>(v >> 8);
@@ -237,7 +220,7 @@ int TifIO::open(ImgFileInfo_t* info, PixCaps_t* caps, DLGINFO* opt, int mode, iU
         m_budgetKB = 2048;
         return 1;
     }
-    if (!m_tiff.open(path, onLocalDisk(path) ? "r" : "ru")) throw ImageLIB::Err(IXERR_OPEN);
+    if (!m_tiff.open(path, isFixedDrive(path) ? "r" : "ru")) throw ImageLIB::Err(IXERR_OPEN);
     m_info = *info;
     if (!readHeader(m_tiff, m_info, m_rec, m_thumb)) {
         m_tiff.close();

@@ -262,8 +262,8 @@ void CNewDocSizeDlg::onResolutionChanged() {
     if (suppress_) return;
     settings.resolution = std::clamp(int32_t(std::atoi(resolution_->text().toLatin1().constData())),
                                      1, kNewDocMaxResolution);
-    if (settings.widthUnit == 1) curWidth_ = newDocPixelsFromMm(mmWidth_, settings.resolution);
-    if (settings.heightUnit == 1) curHeight_ = newDocPixelsFromMm(mmHeight_, settings.resolution);
+    if (settings.widthUnit == 1) curWidth_ = newDocPixelsHeld(mmWidth_, settings.resolution);
+    if (settings.heightUnit == 1) curHeight_ = newDocPixelsHeld(mmHeight_, settings.resolution);
     writeEstimate();
     const auto& presets = newDocPresets();
     if (settings.sizePreset >= 1 && size_t(settings.sizePreset) < presets.size()) {
@@ -281,7 +281,7 @@ void CNewDocSizeDlg::onUnitChanged(bool height) {
             newDocMmFromPixels(height ? curHeight_ : curWidth_, settings.resolution);
     else
         (height ? curHeight_ : curWidth_) =
-            newDocPixelsFromMm(height ? mmHeight_ : mmWidth_, settings.resolution);
+            newDocPixelsHeld(height ? mmHeight_ : mmWidth_, settings.resolution);
     stored = unit;
     ++suppress_;
     setLengthLimit(height);
@@ -339,13 +339,12 @@ void CNewDocSizeDlg::onColorButton() {
 }
 
 void CNewDocSizeDlg::OnOK() {
-    // A millimetre length too short for one pixel at a low resolution still gives one.
-    settings.width = settings.widthUnit == 1
-                         ? std::max(1, newDocPixelsFromMm(mmWidth_, settings.resolution))
-                         : curWidth_;
-    settings.height = settings.heightUnit == 1
-                          ? std::max(1, newDocPixelsFromMm(mmHeight_, settings.resolution))
-                          : curHeight_;
+    // A millimetre length gives at least one pixel and no more than the limit, whatever the
+    // resolution was raised to after it was typed.
+    settings.width =
+        settings.widthUnit == 1 ? newDocPixelsHeld(mmWidth_, settings.resolution) : curWidth_;
+    settings.height =
+        settings.heightUnit == 1 ? newDocPixelsHeld(mmHeight_, settings.resolution) : curHeight_;
     CZudDialog::OnOK();
 }
 

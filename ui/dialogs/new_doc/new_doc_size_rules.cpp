@@ -1,11 +1,17 @@
 #include "ui/dialogs/new_doc/new_doc_size_rules.h"
 
+#include <algorithm>
+
 float newDocMmFromPixels(int32_t pixels, int32_t resolution) {
     return (float(pixels) * 25.4f + 0.5f) / float(resolution);
 }
 
 int32_t newDocPixelsFromMm(float mm, int32_t resolution) {
     return int32_t((float(resolution) * mm + 0.5f) * 0.03937008f);
+}
+
+int32_t newDocPixelsHeld(float mm, int32_t resolution) {
+    return std::clamp(newDocPixelsFromMm(mm, resolution), 1, kNewDocMaxPixels);
 }
 
 int32_t newDocPixelsWhileTyping(float mm, int32_t resolution) {

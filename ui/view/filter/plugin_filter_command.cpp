@@ -97,7 +97,8 @@ bool runPluginFilter(CZudView& view, int32_t commandId) {
     const QWidget* top = view.window();
     const uint64_t window = top ? static_cast<uint64_t>(top->effectiveWinId()) : 0;
     JQ::Pinsel::FilterPSPlugin plugin(entry->path, window, entry->index);
-    if (!plugin.loaded) return false;
+    // A plug-in runs only when it has an entry and says it is ready for this one.
+    if (!plugin.loaded || !plugin.isReady(entry->index)) return false;
     plugin.resolution = view.getDocState()->resolution;
     JQ::Pinsel::ComposeFilter compose;
     compose.filter = &plugin;

@@ -14,7 +14,7 @@
 #include "app/env/dialog_data.h"
 #include "ui/dialogs/new_doc/new_doc_size_dlg.h"
 
-namespace {
+namespace new_doc_size_dlg_test {
 
 using Dlg = CNewDocSizeDlg;
 
@@ -221,4 +221,4 @@ TEST(NewDocSizeDlg, BlockOfEightyBytesOnly) {
     EXPECT_EQ(back, block);
 }
 
-}  // namespace
+}  // namespace new_doc_size_dlg_test
