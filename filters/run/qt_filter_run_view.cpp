@@ -47,7 +47,10 @@ bool QtFilterRunView::event(QEvent* e) {
     } else if (relay->message == filterMessageProgress) {
         filterRunEvents().acknowledge.set();
     }
-    if (relay->message == filterMessageEnd && waiting_) waiting_->quit();
+    // A wait begun inside another wait (a close cancelling the run while a step waits for it)
+    // waits for the same end: every waiting loop goes, or the outer one would wait for ever.
+    if (relay->message == filterMessageEnd)
+        for (QEventLoop* loop : waiting_) loop->quit();
     relay->handled->set_value();
     return true;
 }
@@ -57,9 +60,9 @@ void QtFilterRunView::handleMessagesUntilIdle(const std::atomic<int>& running) {
     // seeing running set here means the end message is still to come and will quit the loop.
     while (running.load()) {
         QEventLoop loop;
-        waiting_ = &loop;
+        waiting_.push_back(&loop);
         loop.exec();
-        waiting_ = nullptr;
+        waiting_.pop_back();
         // A loop that ends at once (the application was told to quit) handles no events: the
         // worker's messages are handled here then, or the worker would wait for ever.
         if (running.load()) handlePendingMessages();

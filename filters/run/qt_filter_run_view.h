@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <vector>
 
 #include "filters/run/filter_run_view.h"
 
@@ -27,5 +28,5 @@ class QtFilterRunView : public QObject, public FilterRunView {
   private:
     QPointer<QObject> receiver_;
     int32_t* busy_;
-    QEventLoop* waiting_ = nullptr;
+    std::vector<QEventLoop*> waiting_;  // the loops waiting for the run's end, innermost last
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace JQ {
 
@@ -38,12 +39,24 @@ std::unique_ptr<FBitmap::Cache> screenMap(int32_t across, int32_t down, bool dir
     return map;
 }
 
-// Calls fn on every tile set in the map, row by row.
+// Calls fn on every tile set in the map, row by row. The outline maps are walked at every step
+// of the selection's animation: whole words without a mark are passed over, so a step costs a
+// read per 32 tiles, not a test per tile.
 template <typename Fn>
 void forEachMarked(FBitmap::Cache& map, const Fn& fn) {
-    for (int32_t y = 0; y < map.tilesY; ++y)
-        for (int32_t x = 0; x < map.tilesX; ++x)
-            if (map.isMarked({x, y})) fn(IntPoint{x, y});
+    for (int32_t y = 0; y < map.tilesY; ++y) {
+        const uint8_t* row = map.map + static_cast<size_t>(y) * static_cast<size_t>(map.stride);
+        for (int32_t word = 0; word < map.stride; word += 4) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, row + word, 4);
+            if (bits == 0) continue;
+            for (int32_t byte = word; byte < word + 4; ++byte)
+                for (int32_t bit = 0; bit < 8 && row[byte]; ++bit) {
+                    const int32_t x = byte * 8 + bit;
+                    if (x < map.tilesX && (row[byte] & (0x80 >> bit))) fn(IntPoint{x, y});
+                }
+        }
+    }
 }
 
 }  // namespace

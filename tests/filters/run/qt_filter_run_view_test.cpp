@@ -92,6 +92,32 @@ TEST(QtFilterRun, RequestsMadeWhileStoppingReplaceEachOther) {
     for (size_t i = 0; i < after.size(); ++i) ASSERT_EQ(after[i], 65535 - f.before[i]) << i;
 }
 
+// A wait for the run begun inside another wait for it (a close that cancels the run while a
+// recorded step waits for its end): both waits end with the run.
+TEST(QtFilterRun, AWaitInsideAWaitBothEndWithTheRun) {
+    QtFixture f;
+    f.command->startPreview(std::make_unique<SteppedNegative>(f.log, "a", 300, true));
+    bool innerEnded = false;
+    bool stranded = false;
+    // The outer wait must end by itself once the inner one has; give up on it after a while.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] {
+        stranded = true;
+        QCoreApplication::exit();
+    });
+    QTimer::singleShot(0, [&] {
+        f.view.handleMessagesUntilIdle(f.command->running);
+        innerEnded = true;
+        giveUp.start(10000);
+    });
+    f.finish();
+    giveUp.stop();
+    EXPECT_TRUE(innerEnded);
+    EXPECT_FALSE(stranded) << "the outer wait outlived the run";
+    EXPECT_EQ(f.command->running.load(), 0);
+}
+
 // The view closes while the worker waits for a progress acknowledgement: the worker is answered
 // at once and ends.
 TEST(QtFilterRun, AViewThatIsGoneAcknowledgesAtOnce) {

@@ -56,8 +56,9 @@ void ViewMacroFilterRunner::waitWhileDocumentBusy() {
     // the next step would start on that window while this run still goes.
     const QPointer<CZudView> running = runView_ ? runView_ : QPointer<CZudView>(view());
     runView_ = nullptr;
+    // The run's end arrives as an event: sleep until one comes rather than spin on the flag.
     while (running && viewDocumentBusy(*running))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void ViewMacroFilterRunner::runOneShotFilter(OneShotFilter filter) {
