@@ -15,25 +15,24 @@ using print_layout::Rect;
 constexpr int32_t kDecorationUnitsPerInch = 2540;
 constexpr int32_t kOneMillimetre = 100;
 
-QString recordText(const std::string& bytes) {
-    if (JQ::isUtf8(bytes)) return QString::fromStdString(bytes);
-    return QString::fromStdString(JQ::utf8FromCp932(bytes));
-}
-
-// The record's font at the printer's resolution: its size in tenths of a point.
-QFont decorationFont(const PageSetupData& record, int32_t dpiY) {
-    const std::string face =
-        JQ::isUtf8(record.textFont) ? record.textFont : JQ::utf8FromCp932(record.textFont);
-    QFont font(QString::fromUtf8(JQ::substituteFaceName(face.c_str())));
-    font.setPixelSize(std::max(1, platform::MulDiv(record.textSize, dpiY, 720)));
-    return font;
-}
-
 void line(QPainter& painter, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     painter.drawLine(QPoint(x1, y1), QPoint(x2, y2));
 }
 
 }  // namespace
+
+QString decorationText(const std::string& bytes) {
+    if (JQ::isUtf8(bytes)) return QString::fromStdString(bytes);
+    return QString::fromStdString(JQ::utf8FromCp932(bytes));
+}
+
+QFont decorationFont(const PageSetupData& record, int32_t pixelSize) {
+    const std::string face =
+        JQ::isUtf8(record.textFont) ? record.textFont : JQ::utf8FromCp932(record.textFont);
+    QFont font(QString::fromUtf8(JQ::substituteFaceName(face.c_str())));
+    font.setPixelSize(std::max(1, pixelSize));
+    return font;
+}
 
 void drawPageDecorations(QPainter& painter, const PageSetupData& record,
                          const PageDecorationArea& area) {
@@ -73,7 +72,9 @@ void drawPageDecorations(QPainter& painter, const PageSetupData& record,
     painter.setClipRect(QRect(0, 0, area.pageSize.width, area.pageSize.height));
 
     if (options & (kPrintTitle | kPrintSubtitle)) {
-        const QFont font = decorationFont(record, area.dpi.height);
+        // The record's size is in tenths of a point.
+        const QFont font =
+            decorationFont(record, platform::MulDiv(record.textSize, area.dpi.height, 720));
         painter.setFont(font);
         painter.setPen(Qt::black);
         const QFontMetrics metrics(font);
@@ -84,8 +85,8 @@ void drawPageDecorations(QPainter& painter, const PageSetupData& record,
             painter.drawText(QRect(cx - w / 2, top, w, metrics.height()), Qt::AlignCenter, text);
         };
         if (options & kPrintTitle)
-            centred(recordText(record.titleText), v.top - room - metrics.height());
-        if (options & kPrintSubtitle) centred(recordText(record.subtitleText), v.bottom + room);
+            centred(decorationText(record.titleText), v.top - room - metrics.height());
+        if (options & kPrintSubtitle) centred(decorationText(record.subtitleText), v.bottom + room);
     }
 
     painter.setPen(QPen(Qt::black, markWidth, Qt::SolidLine, Qt::FlatCap));

@@ -27,5 +27,10 @@ enum PrintOption : uint16_t {
     kPrintFrame = 0x40,
 };
 
+// A title or subtitle of the record as shown (kept as UTF-8 or in the old code page).
+QString decorationText(const std::string& bytes);
+// The record's text face at a pixel size (at least one pixel).
+QFont decorationFont(const PageSetupData& record, int32_t pixelSize);
+
 void drawPageDecorations(QPainter& painter, const PageSetupData& record,
                          const PageDecorationArea& area);

@@ -5,16 +5,18 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "platform/controls/mul_div.h"
 #include "platform/print/printer_record.h"
 #include "ui/controls/color_button.h"
+#include "ui/controls/spin_custom.h"
 #include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/print/print_paper_combo_box.h"
 
@@ -32,6 +34,34 @@ QLineEdit* commonEdit(QWidget* parent, int id, int length, const QString& label)
     edit->setMaxLength(length);
     return edit;
 }
+
+// An edit field with the application's spin attached at its right edge: the spin writes its
+// value into the field, and its notifications go to the owner's handler.
+class SpinEditPair : public QWidget, public platform::NotifyReceiver {
+  public:
+    // The width of the arrow pair beside its field.
+    static constexpr int kSpinWidth = 16;
+
+    SpinEditPair(QWidget* parent, int editId, int spinId) : QWidget(parent) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        edit = new QLineEdit(this);
+        edit->setObjectName(QString::number(editId));
+        spin = new FCustomSpin(this, static_cast<uint32_t>(spinId));
+        spin->setFixedSize(kSpinWidth, edit->sizeHint().height());
+        spin->setBuddy(edit);
+        row->addWidget(edit);
+        row->addWidget(spin);
+    }
+    void onNotify(uint32_t, const platform::NotifyHeader& hdr) override {
+        if (hdr.kind == platform::NotifyKind::Spin && onSpin) onSpin(hdr.code);
+    }
+
+    QLineEdit* edit = nullptr;
+    FCustomSpin* spin = nullptr;
+    std::function<void(uint32_t code)> onSpin;
+};
 
 }  // namespace
 
@@ -61,13 +91,16 @@ PagePropertyCommonDlg::PagePropertyCommonDlg(QWidget* parent) : PagePropertyPage
     sizeGrid->addWidget(new QLabel(QStringLiteral("縦:"), sizeGroup), 1, 3);
     sizeGrid->addWidget(height_, 1, 4);
     sizeGrid->addWidget(new QLabel(QStringLiteral("mm"), sizeGroup), 1, 5);
-    percent_ = commonEdit(sizeGroup, 1541, 7, QStringLiteral("%"));
-    spin_ = commonControl(new QSpinBox(sizeGroup), 1554);
-    spin_->setRange(0, 9999);
-    spin_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    sizeGrid->addWidget(percent_, 2, 1);
-    sizeGrid->addWidget(spin_, 2, 2);
-    sizeGrid->addWidget(new QLabel(QStringLiteral("%"), sizeGroup), 2, 3);
+    // The percentage's arrows sit on its field and write into it.
+    auto* percentPair = new SpinEditPair(sizeGroup, 1541, 1554);
+    percent_ = percentPair->edit;
+    percent_->setAccessibleName(QStringLiteral("%"));
+    percent_->setMaxLength(7);
+    spin_ = percentPair->spin;
+    spin_->minimum = 0;
+    spin_->maximum = 9999;
+    sizeGrid->addWidget(percentPair, 2, 1);
+    sizeGrid->addWidget(new QLabel(QStringLiteral("%"), sizeGroup), 2, 2);
     grid->addWidget(sizeGroup, 0, 0, 1, 2);
 
     tiling_ = commonControl(new QCheckBox(QStringLiteral("分割(&F):"), this), 1545,
@@ -115,12 +148,7 @@ PagePropertyCommonDlg::PagePropertyCommonDlg(QWidget* parent) : PagePropertyPage
     // and moved into the spin; only a typed one changes the size.
     connect(percent_, &QLineEdit::textChanged, this, &PagePropertyCommonDlg::followPercent);
     connect(percent_, &QLineEdit::textEdited, this, &PagePropertyCommonDlg::onPercentTyped);
-    connect(spin_, &QSpinBox::valueChanged, this, [this](int value) {
-        if (loading_ || percent_->text() == QString::number(value)) return;
-        percent_->setText(QString::number(value));
-        percent_->setFocus();
-        onPercentTyped();
-    });
+    percentPair->onSpin = [this](uint32_t code) { onPercentSpin(code); };
     connect(tiling_, &QCheckBox::clicked, this, &PagePropertyCommonDlg::onTiling);
     connect(tilesAcross_, &QLineEdit::textEdited, this,
             [this] { onTileCountTyped(tilesAcross_, record_.tilesAcross); });
@@ -176,7 +204,8 @@ void PagePropertyCommonDlg::fitSize(int32_t fitType) {
 void PagePropertyCommonDlg::showValues() {
     limit_ = page_geometry::printedSizeLimit(image());
     percentLimit_ = page_geometry::percentLimit(image());
-    spin_->setRange(0, std::max(0, percentLimit_));
+    spin_->minimum = 0;
+    spin_->maximum = std::max(0, percentLimit_);
     const int mode = std::clamp(record_.sizeMode, 0, 2);
     sizeModes_[mode]->setChecked(true);
     fitList_->setCurrentIndex(std::clamp(record_.fitType, 0, 4));
@@ -199,7 +228,6 @@ void PagePropertyCommonDlg::showSize() {
     const int32_t percent =
         page_geometry::scalePercent({record_.printedWidth, record_.printedHeight}, image());
     percent_->setText(QString::number(percent));
-    spin_->setValue(percent);
     loading_ = was;
 }
 
@@ -266,11 +294,20 @@ void PagePropertyCommonDlg::followPercent() {
     const int32_t percent = std::clamp(typed, 0, percentLimit_);
     // Rewriting the text comes back here with the held value.
     if (percent != typed) return percent_->setText(QString::number(percent));
-    if (spin_->value() == percent) return;
-    const bool was = loading_;
-    loading_ = true;
-    spin_->setValue(percent);
-    loading_ = was;
+    if (spin_->value == percent) return;
+    spin_->value = percent;
+    spin_->update();
+}
+
+void PagePropertyCommonDlg::onPercentSpin(uint32_t code) {
+    if (code != FCustomSpin::kSteppedUp && code != FCustomSpin::kSteppedDown &&
+        code != FCustomSpin::kDragged)
+        return;
+    // The spin has written its value into the field; the arrows change the size as typing does.
+    if (percent_->text() != QString::number(spin_->value))
+        percent_->setText(QString::number(spin_->value));
+    percent_->setFocus();
+    onPercentTyped();
 }
 
 void PagePropertyCommonDlg::onPercentTyped() {

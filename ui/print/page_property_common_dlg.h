@@ -8,8 +8,8 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QRadioButton;
-class QSpinBox;
 class FColorButton;
+class FCustomSpin;
 
 class PagePropertyCommonDlg : public PagePropertyPage {
   public:
@@ -32,6 +32,8 @@ class PagePropertyCommonDlg : public PagePropertyPage {
     // The percentage held to its range, and the spin showing it.
     void followPercent();
     void onPercentTyped();
+    // A step or drag of the percentage's arrows.
+    void onPercentSpin(uint32_t code);
     // The colour-choice dialog on the background colour; a chosen colour is the background.
     void onChooseBackground();
     void onTiling(bool on);
@@ -44,7 +46,7 @@ class PagePropertyCommonDlg : public PagePropertyPage {
     QLineEdit* width_ = nullptr;
     QLineEdit* height_ = nullptr;
     QLineEdit* percent_ = nullptr;
-    QSpinBox* spin_ = nullptr;
+    FCustomSpin* spin_ = nullptr;
     QCheckBox* tiling_ = nullptr;
     QLineEdit* tilesAcross_ = nullptr;
     QLineEdit* tilesDown_ = nullptr;

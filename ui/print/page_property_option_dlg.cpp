@@ -39,7 +39,7 @@ W* optionControl(W* widget, int id, const QString& text = {}) {
 PagePropertyOptionDlg::PagePropertyOptionDlg(QWidget* parent) : PagePropertyPage(parent) {
     setObjectName(QString::number(kTemplateId));
     setWindowTitle(QStringLiteral("ｵﾌﾟｼｮﾝ"));
-    framedThumbnail_ = true;
+    decoratedThumbnail_ = true;
     auto* grid = new QGridLayout(this);
 
     auto* placeGroup = new QGroupBox(QStringLiteral("印刷開始位置"), this);

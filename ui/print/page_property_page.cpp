@@ -94,7 +94,7 @@ void PagePropertyPage::showPaperList(const std::string& previousDriver,
 }
 
 void PagePropertyPage::redraw() {
-    thumbnail_->setLayout(record_, margins_, framedThumbnail_);
+    thumbnail_->setLayout(record_, margins_, decoratedThumbnail_);
 }
 
 void PagePropertyPage::showMillimetres(QLineEdit* edit, int32_t hundredths) {

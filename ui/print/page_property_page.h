@@ -49,6 +49,6 @@ class PagePropertyPage : public QWidget {
     FPrintPaperComboBox* paperList_ = nullptr;
     PageThumbnail* thumbnail_ = nullptr;
     QLabel* imageSize_ = nullptr;
-    bool loading_ = false;  // values the program writes itself are only clamped
-    bool framedThumbnail_ = false;
+    bool loading_ = false;             // values the program writes itself are only clamped
+    bool decoratedThumbnail_ = false;  // the thumbnail previews the print options
 };

@@ -1,6 +1,6 @@
 // The brush's options in the running program: what the option box's buttons set changes what the
 // next stroke paints. ﾉｲｽﾞ breaks the band into a grain of lighter and darker pixels; it still
-// paints.
+// paints. The image hose's 分割数 field shows a typed four-digit count whole.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +18,7 @@
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/boxes/cp_option_box.h"
 #include "ui/panel/boxes/cp_pen_box.h"
+#include "ui/panel/program/program_panel.h"
 #include "ui/panel/window/command_panel_wnd.h"
 #include "ui/view/zud_view.h"
 
@@ -119,6 +120,43 @@ TEST_F(OptionDraw, NoiseGivesTheStrokeAGrainAndStillPaints) {
     EXPECT_LT(black, grain.size()) << "not solid: the noise shows";
     std::set<uint16_t> levels(grain.begin(), grain.end());
     EXPECT_GE(levels.size(), 8u) << "a grain of many levels";
+}
+
+// Where the field's caret stands, after the field has painted (which scrolls its text).
+int caretX(QLineEdit& field, int position) {
+    field.setCursorPosition(position);
+    (void)field.grab();
+    return field.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+}
+
+TEST_F(OptionDraw, TheHoseDivisionsFieldShowsAFourDigitCountWhole) {
+    start();
+    constexpr int32_t kToolHose = 2612;
+    getCommandPanel().selectTool(kToolHose);
+    auto* options = dynamic_cast<CpOptionBox*>(panel->box(1));
+    ASSERT_NE(options, nullptr);
+    auto* field = dynamic_cast<QLineEdit*>(options->control(2556));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->isVisible());
+    // The field stays on its row against its spin, clear of its caption.
+    QWidget* spin = options->control(2557);
+    QWidget* caption = options->control(2555);
+    ASSERT_TRUE(spin && caption);
+    EXPECT_EQ(field->geometry().right() + 1, spin->geometry().left());
+    EXPECT_EQ(field->geometry().top(), 4);
+    EXPECT_EQ(field->height(), 18);
+    EXPECT_GT(field->geometry().left(), caption->geometry().right());
+
+    optionDrawType(*field, "5000");
+    ASSERT_EQ(field->text(), "5000");
+    // Unscrolled, the caret moves over the whole text from its first to its last character.
+    const int end = caretX(*field, 4);
+    const int start = caretX(*field, 0);
+    const int advance = field->fontMetrics().horizontalAdvance(field->text());
+    EXPECT_NEAR(end - start, advance, 1) << "the text scrolled: part of it is hidden";
+    EXPECT_GE(start, 0);
+    EXPECT_LT(end, field->width());
+    EXPECT_EQ(caretX(*field, 4), end) << "no scrolling with the caret at the end either";
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QTest>
 
 #include "platform/print/app_printer.h"
 #include "platform/print/printer_directory.h"
 #include "tests/ui/view/view_test_support.h"
+#include "ui/controls/spin_custom.h"
 #include "ui/print/page_property_dlg.h"
 
 namespace {
@@ -43,7 +43,7 @@ class PercentSpin : public testing::Test {
         ASSERT_TRUE(sheet.initDialog());
         sheet.show();
         percent = sheet.findChild<QLineEdit*>(QStringLiteral("1541"));
-        spin = sheet.findChild<QSpinBox*>(QStringLiteral("1554"));
+        spin = dynamic_cast<FCustomSpin*>(sheet.findChild<QWidget*>(QStringLiteral("1554")));
         ASSERT_NE(percent, nullptr);
         ASSERT_NE(spin, nullptr);
     }
@@ -61,7 +61,7 @@ class PercentSpin : public testing::Test {
     }
     PagePropertyDlg sheet;
     QLineEdit* percent = nullptr;
-    QSpinBox* spin = nullptr;
+    FCustomSpin* spin = nullptr;
 };
 
 struct TypedSize {
@@ -71,20 +71,20 @@ struct TypedSize {
 };
 
 TEST_F(PercentSpin, TheSpinShowsThePercentageOfATypedSize) {
-    EXPECT_EQ(spin->value(), percent->text().toInt()) << "as the sheet opens";
+    EXPECT_EQ(spin->value, percent->text().toInt()) << "as the sheet opens";
     // 300 / 225.78 = 1.329; 300 / 169.33 = 1.772; 50 / 225.78 = 0.221.
     const TypedSize cases[] = {{1551, "300", 132}, {1540, "300", 177}, {1551, "50", 22}};
     for (const TypedSize& c : cases) {
         SCOPED_TRACE(c.millimetres);
         type(c.field, QString::fromLatin1(c.millimetres));
         EXPECT_EQ(percent->text().toInt(), c.percent);
-        EXPECT_EQ(spin->value(), c.percent);
+        EXPECT_EQ(spin->value, c.percent);
     }
 }
 
 TEST_F(PercentSpin, OneStepUpGoesOnFromTheTypedSize) {
     type(1540, "300");
-    spin->stepUp();
+    QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, QPoint(spin->width() / 2, 1));
     // A percentage p prints p x 2.26 mm wide and p x 1.69 mm high (the whole hundredths of a
     // millimetre of 640 and 480 pixels at 72 dpi): one percent more than the typed size.
     EXPECT_EQ(percent->text(), "178");
@@ -96,14 +96,14 @@ TEST_F(PercentSpin, OneStepUpGoesOnFromTheTypedSize) {
 
 TEST_F(PercentSpin, ATypedPercentageBeyondTheLargestIsHeldThereInFieldAndSpin) {
     type(1541, "250");
-    EXPECT_EQ(spin->value(), 250);
+    EXPECT_EQ(spin->value, 250);
     EXPECT_EQ(edit(1551)->text(), "565") << "250 x 2.26 mm";
-    const int largest = spin->maximum();
+    const int largest = spin->maximum;
     ASSERT_GT(largest, 0);
     ASSERT_LT(largest, 9999999);
     type(1541, QString::number(largest + 1));
     EXPECT_EQ(percent->text().toInt(), largest);
-    EXPECT_EQ(spin->value(), largest);
+    EXPECT_EQ(spin->value, largest);
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 // The page setup sheet in the running program: its background colour button opens the program's
 // colour choice on the background colour and the chosen colour is what the print shows where
 // the picture is transparent (the PDF read back with poppler); its 印刷... prints through the
-// window the user works in when the document has two.
+// window the user works in when the document has two; the scale percentage is one field with an
+// arrow pair on it; the option page's thumbnail shows the ticked crop marks around the image.
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTest>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -24,7 +30,10 @@
 #include "ui/app/zud_doc_template.h"
 #include "ui/colour/choice/color_choice.h"
 #include "ui/colour/colour_windows.h"
+#include "ui/controls/dlg_tab_ctrl.h"
+#include "ui/controls/spin_custom.h"
 #include "ui/print/page_property_dlg.h"
+#include "ui/print/page_property_option_dlg.h"
 #include "ui/print/zud_print_dialog.h"
 #include "ui/view/zud_view.h"
 
@@ -56,6 +65,15 @@ class SheetDriver : public appuitest::DialogShowWatch {
 
 QPushButton* button(QWidget& window, int id) {
     return window.findChild<QPushButton*>(QString::number(id));
+}
+
+// Types into a field of the sheet as a user would: the field's text replaced.
+void typeInto(QWidget& sheet, int id, const QString& text) {
+    auto* field = sheet.findChild<QLineEdit*>(QString::number(id));
+    ASSERT_NE(field, nullptr) << id;
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
 }
 
 // A P6 picture with maxval 255, as pdfimages writes it: the pixel at (x, y).
@@ -95,6 +113,17 @@ class PageSetupProgram : public appuitest::ProgramTest {
             for (int x = 0; x < image.width(); ++x)
                 image.setPixel(x, y, x < 20 ? qRgba(0, 0, 120, 255) : qRgba(0, 0, 0, 0));
         const std::string path = (files() / "half.png").string();
+        EXPECT_TRUE(image.save(QString::fromStdString(path)));
+        return path;
+    }
+
+    // 640 x 480 pixels at 72 dpi: 226 x 169 hundredths of a millimetre per percent.
+    std::string picture640() {
+        QImage image(640, 480, QImage::Format_RGB32);
+        image.fill(qRgb(90, 140, 200));
+        image.setDotsPerMeterX(2835);
+        image.setDotsPerMeterY(2835);
+        const std::string path = (files() / "p640.png").string();
         EXPECT_TRUE(image.save(QString::fromStdString(path)));
         return path;
     }
@@ -180,6 +209,195 @@ TEST_F(PageSetupProgram, PrintFromTheSheetGoesThroughTheWindowInFront) {
     ASSERT_TRUE(pumpUntil([&] { return printAsked; }));
     EXPECT_TRUE(secondPrinting) << "the window in front prints";
     EXPECT_FALSE(firstPrinting);
+}
+
+// The arrows under the mouse: a click near the top steps up, near the bottom down.
+void clickSpin(FCustomSpin& spin, bool up, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mouseClick(&spin, Qt::LeftButton, modifiers,
+                      QPoint(spin.width() / 2, up ? 1 : spin.height() - 2));
+}
+
+struct ScaleState {
+    QString percent, width, height;  // fields 1541, 1551, 1540
+    int spin = -1;
+};
+
+TEST_F(PageSetupProgram, TheScaleIsOneFieldWithArrowsThatStepTypeAndClampAsItDoes) {
+    ASSERT_TRUE(startProgram({picture640()}));
+    auto* frame = app->m_pMainWnd;
+    ASSERT_NE(frame, nullptr);
+
+    bool found = false, attached = false;
+    int numberBoxes = -1;
+    std::vector<std::pair<std::string, ScaleState>> seen;
+    PageSetupData confirmed;
+    SheetDriver driver;
+    driver.onSheet = [&](PagePropertyDlg& sheet) {
+        auto* percent = sheet.findChild<QLineEdit*>(QStringLiteral("1541"));
+        auto* spin = dynamic_cast<FCustomSpin*>(sheet.findChild<QWidget*>(QStringLiteral("1554")));
+        numberBoxes = int(sheet.findChildren<QAbstractSpinBox*>().size());
+        found = percent && spin;
+        if (!found) return button(sheet, 2)->click();
+        // The arrows sit on the field's right edge, beside it on the same row.
+        const QRect field(percent->mapTo(&sheet, QPoint(0, 0)), percent->size());
+        const QRect arrows(spin->mapTo(&sheet, QPoint(0, 0)), spin->size());
+        attached = arrows.left() == field.right() + 1 && arrows.top() < field.bottom() &&
+                   arrows.bottom() > field.top() && arrows.width() < field.width();
+        auto note = [&](const char* step) {
+            seen.push_back({step,
+                            {percent->text(), sheet.findChild<QLineEdit*>("1551")->text(),
+                             sheet.findChild<QLineEdit*>("1540")->text(), spin->value}});
+        };
+        note("opened");
+        clickSpin(*spin, true);
+        note("up");
+        clickSpin(*spin, false, Qt::ShiftModifier);
+        note("shift down");
+        typeInto(sheet, 1541, "99999");
+        note("typed beyond the largest");
+        clickSpin(*spin, true);
+        note("up at the largest");
+        typeInto(sheet, 1541, "-5");
+        note("typed below zero");
+        clickSpin(*spin, false);
+        note("down at zero");
+        typeInto(sheet, 1541, "50");
+        note("typed 50");
+        clickSpin(*spin, true);
+        note("up from 50");
+        button(sheet, 1)->click();
+        confirmed = sheet.setup;
+    };
+    frame->routeCommand(kPageSetupCommand);
+    ASSERT_TRUE(found) << "field 1541 and its arrows 1554";
+    EXPECT_EQ(numberBoxes, 0) << "no second number field";
+    EXPECT_TRUE(attached);
+
+    // A percentage p prints p x 226 by p x 169 hundredths of a millimetre, shown as whole
+    // millimetres; the largest is MulDiv(999999, 72 x 100, 640 x 2540) = 4429.
+    const std::pair<std::string, ScaleState> expected[] = {
+        {"opened", {"100", "226", "169", 100}},
+        {"up", {"101", "228", "171", 101}},
+        {"shift down", {"91", "206", "154", 91}},
+        {"typed beyond the largest", {"4429", "10010", "7485", 4429}},
+        {"up at the largest", {"4429", "10010", "7485", 4429}},
+        {"typed below zero", {"0", "0", "0", 0}},
+        {"down at zero", {"0", "0", "0", 0}},
+        {"typed 50", {"50", "113", "85", 50}},
+        {"up from 50", {"51", "115", "86", 51}},
+    };
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(expected[i].first);
+        EXPECT_EQ(seen[i].first, expected[i].first);
+        EXPECT_EQ(seen[i].second.percent, expected[i].second.percent);
+        EXPECT_EQ(seen[i].second.width, expected[i].second.width);
+        EXPECT_EQ(seen[i].second.height, expected[i].second.height);
+        EXPECT_EQ(seen[i].second.spin, expected[i].second.spin);
+    }
+    EXPECT_EQ(confirmed.sizeMode, 2) << "the arrows chose the size by percentage";
+    EXPECT_EQ(confirmed.printedWidth, 51 * 226);
+    EXPECT_EQ(confirmed.printedHeight, 51 * 169);
+}
+
+// Whether a black pixel lies on the line through (x, y), one pixel either side across it.
+bool blackAcross(const QImage& image, int x, int y, bool horizontalLine) {
+    for (int k = -1; k <= 1; ++k) {
+        const QPoint p = horizontalLine ? QPoint(x, y + k) : QPoint(x + k, y);
+        if (image.valid(p) && image.pixel(p) == qRgb(0, 0, 0)) return true;
+    }
+    return false;
+}
+
+TEST_F(PageSetupProgram, TheOptionThumbnailShowsTheTickedCropMarksAroundTheImage) {
+    ASSERT_TRUE(startProgram({picture640()}));
+    auto* frame = app->m_pMainWnd;
+    ASSERT_NE(frame, nullptr);
+
+    constexpr int kThumbnail = 1000;
+    PageSetupData record;
+    bool onOptionPage = false;
+    QImage marked, plain;
+    SheetDriver driver;
+    driver.onSheet = [&](PagePropertyDlg& sheet) {
+        typeInto(sheet, 1541, "50");
+        auto* tabs = sheet.findChild<FDlgTabCtrl*>(QStringLiteral("1187"));
+        if (tabs)
+            QTest::mouseClick(&tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                              tabs->tabBar().tabRect(1).center());
+        onOptionPage = sheet.optionPage().isVisible();
+        auto* corner = sheet.findChild<QCheckBox*>(QStringLiteral("1192"));
+        auto* centre = sheet.findChild<QCheckBox*>(QStringLiteral("1193"));
+        auto* thumbnail = sheet.optionPage().findChild<QWidget*>(QStringLiteral("1547"));
+        if (!onOptionPage || !corner || !centre || !thumbnail) return button(sheet, 2)->click();
+        for (QCheckBox* box : {corner, centre})
+            if (!box->isChecked()) box->click();
+        typeInto(sheet, 1197, "5");  // a bleed of 5 mm ticks 裁ちしろ
+        record = sheet.optionPage().record();
+        // A large thumbnail, so that each length of the marks is several pixels.
+        thumbnail->resize(kThumbnail, kThumbnail);
+        marked = thumbnail->grab().toImage();
+        for (QCheckBox* box : {corner, centre}) box->click();
+        plain = thumbnail->grab().toImage();
+        button(sheet, 2)->click();
+    };
+    frame->routeCommand(kPageSetupCommand);
+    ASSERT_TRUE(onOptionPage);
+    ASSERT_FALSE(marked.isNull());
+    ASSERT_EQ(marked.size(), QSize(kThumbnail, kThumbnail));
+    ASSERT_EQ(record.tilesAcross * record.tilesDown, 1);
+    ASSERT_EQ(record.imageResolution, 72);
+    ASSERT_NE(record.printOptions & 0x20, 0) << "the bleed is on";
+    ASSERT_EQ(record.bleedWidth, 500);
+    const int64_t W = record.paperWidth, H = record.paperHeight;
+    ASSERT_GT(H, W) << "a portrait paper";
+
+    // The area less a twentieth on each side is 900 square at (50, 50); the portrait sheet is
+    // 900 high and centred across it; record lengths shrink by its width over the paper's.
+    const int sheetWidth = int(900 * W / H);
+    const int sheetLeft = 50 + (900 - sheetWidth) / 2, sheetTop = 50;
+    auto scaled = [&](int64_t v) { return int(v * sheetWidth / W); };
+    // 50 % of 640 x 480 at 72 dpi is 11300 x 8450, centred on the paper.
+    const int64_t left = (W - 11300) / 2, top = (H - 8450) / 2;
+    const int L = sheetLeft + scaled(left), R = sheetLeft + scaled(left + 11300);
+    const int T = sheetTop + scaled(top), B = sheetTop + scaled(top + 8450);
+    const int d = scaled(350), c = scaled(700), b = scaled(500), halfGap = scaled(250) / 2;
+    ASSERT_GE(d, 4);
+    ASSERT_GE(b, 4);
+    ASSERT_GE(halfGap, 3);
+    const int cx = (L + R) / 2, cy = (T + B) / 2;
+
+    struct Sample {
+        const char* what;
+        int x, y;
+        bool horizontal;
+    };
+    const Sample marks[] = {
+        {"corner mark top left, on the bled trim line", L - d - c / 2, T + b, true},
+        {"corner mark top right", R + d + c / 2, T + b, true},
+        {"corner mark bottom left", L - d - c / 2, B - b, true},
+        {"corner mark bottom right", R + d + c / 2, B - b, true},
+        {"corner mark above the left trim line", L + b, T - d - c / 2, false},
+        {"corner mark above the right trim line", R - b, T - d - c / 2, false},
+        {"corner mark below the left trim line", L + b, B + d + c / 2, false},
+        {"corner mark below the right trim line", R - b, B + d + c / 2, false},
+        {"centre mark top", cx - c / 2, T - d, true},
+        {"centre mark bottom", cx + c / 2, B + d, true},
+        {"centre mark left", L - d, cy - c / 2, false},
+        {"centre mark right", R + d, cy + c / 2, false},
+        {"centre stem top, outside the box", cx, T - d - 2, false},
+        {"centre stem bottom, inside the box", cx, B + d - 2, false},
+        {"centre stem left, outside the box", L - d - 2, cy, true},
+        {"centre stem right, inside the box", R + d - 2, cy, true},
+    };
+    for (const Sample& s : marks) {
+        SCOPED_TRACE(s.what);
+        EXPECT_TRUE(blackAcross(marked, s.x, s.y, s.horizontal)) << s.x << "," << s.y;
+        EXPECT_FALSE(blackAcross(plain, s.x, s.y, s.horizontal)) << "cleared boxes draw none";
+    }
+    // The bleed moves the corner marks off the image's own edge.
+    EXPECT_FALSE(blackAcross(marked, L - d - c / 2, T, true));
+    EXPECT_FALSE(blackAcross(marked, L, T - d - c / 2, false));
 }
 
 }  // namespace

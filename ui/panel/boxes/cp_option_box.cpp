@@ -3,11 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolTip>
+#include <algorithm>
 
 #include "app/env/program_folder.h"
 #include "platform/controls/control_id.h"
@@ -38,6 +40,21 @@ class OptionCombo : public QComboBox {
         restoreMainFocus();
     }
 };
+
+// The division count's field is 26 pixels wide at home: inside Qt's frame that holds three digits
+// of the panel's fonts, while the spin beside it reaches 1000 and typing goes further. The field
+// grows to the left, into the gap after its caption, until four digits show whole.
+void widenForFourDigits(QWidget& field, const QWidget& caption) {
+    const QFontMetrics metrics(field.font());
+    // The frame and inner margins: the size hint less the 17 'x' a line edit is sized for.
+    const int chrome = field.sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    // The caret's column and a pixel before it come after the text.
+    const int wanted = metrics.horizontalAdvance(QStringLiteral("0000")) + 2 + chrome;
+    QRect place = field.geometry();
+    const int left = std::max(caption.geometry().right() + 2, place.right() + 1 - wanted);
+    if (left < place.left()) place.setLeft(left);
+    field.setGeometry(place);
+}
 
 struct SliderRange {
     int32_t id;
@@ -217,6 +234,7 @@ void CpOptionBox::layOutGroup(Group group, QPoint offset) {
         widget->setFont(font());
         widget->setGeometry(place.home.translated(offset));
     }
+    if (group == Group::Divisions) widenForFourDigits(*control(2556), *control(2555));
 }
 
 void CpOptionBox::setGroupVisible(Group group, bool visible) {
