@@ -10,6 +10,7 @@
 #include "books/shell/doc_image_state.h"
 #include "engine/pinsel/aid.h"
 #include "engine/pinsel/cmd.h"
+#include "engine/pinsel/drafter.h"
 #include "engine/tree/multi/fbitmap_cmyk.h"
 #include "engine/tree/ops/transfer.h"
 #include "engine/tree/root/fbitmap_root.h"
@@ -146,6 +147,21 @@ void UZudPinsel::viewLeaving(BookView& view, bool documentGoes) {
     if (!documentGoes || !doc) return;
     if (undoList && undoDocument == doc) flushUndo();
     if (undoDocument == doc) undoDocument = nullptr;
+    const JQ::FBitmap* tree = view.shownTree();
+    const auto inTree = [tree](const JQ::FBitmap* node) {
+        return tree && node && (node == tree || node->root == tree);
+    };
+    if (inTree(documentRoot) || inTree(displayRoot) || inTree(target)) {
+        target = nullptr;
+        displayRoot = nullptr;
+        documentRoot = nullptr;
+        // The path drafter edits a path of the document the engine works on.
+        if (drafter) drafter->setActivePath(nullptr);
+    }
+    // The copies stay for a paste into another picture, without their places in this one.
+    if (inTree(lastCopied)) lastCopied = nullptr;
+    for (int32_t i = 0; i < clipboardSources.count; ++i)
+        if (inTree(clipboardSources[i])) clipboardSources[i] = nullptr;
 }
 
 void UZudPinsel::invalidate(DocImageState* doc, Engine&, JQ::Pinsel::Compose*, float left,

@@ -65,7 +65,8 @@ class UZudPinsel : public JQ::Pinsel::Engine {
     void endHeldGesture(DocImageState* doc);
     // The view leaves its document (documentGoes: the document itself goes with it). A gesture
     // held in the view, or in a document that goes, ends; an undo list still open for a document
-    // that goes is handed to it while it is there to take it: nothing of it stays in the engine.
+    // that goes is handed to it while it is there to take it; and the engine's target, shown
+    // tree, edited path and the places its copies came from stop pointing into it.
     void viewLeaving(BookView& view, bool documentGoes);
 
     int32_t progressTotal() const { return progressTotal_; }

@@ -10,7 +10,6 @@
 #include "books/pinsel/uzud_pinsel.h"
 #include "books/shell/doc_image_state.h"
 #include "document/zud_doc.h"
-#include "engine/pinsel/drafter.h"
 #include "ui/panel/program/program_panel.h"
 
 namespace {
@@ -57,21 +56,9 @@ void CZudView::OnDocumentClosing() {
 }
 
 void CZudView::detachFromDocument(bool documentGoes) {
-    UZudPinsel& engine = ::getPinsel();
-    engine.viewLeaving(*this, documentGoes);
     // The engine must not keep pointing into a document that goes; the document's other views
     // show the same tree.
-    const auto inTree = [this](const JQ::FBitmap* node) {
-        return node && (node == link_.image || node->root == link_.image);
-    };
-    if (documentGoes && link_.image &&
-        (inTree(engine.documentRoot) || inTree(engine.displayRoot) || inTree(engine.target))) {
-        engine.target = nullptr;
-        engine.displayRoot = nullptr;
-        engine.documentRoot = nullptr;
-        // The path drafter edits a path of the document the engine works on.
-        if (engine.drafter) engine.drafter->setActivePath(nullptr);
-    }
+    ::getPinsel().viewLeaving(*this, documentGoes);
     // The cache unhooks itself from the tree, so it goes while the tree is still there.
     cache.build(nullptr, false);
     link_ = {};
