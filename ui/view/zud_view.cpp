@@ -43,9 +43,10 @@ CZudView::~CZudView() {
     if (autoScrollTimer_) killTimer(autoScrollTimer_);
     if (activationTimer_) killTimer(activationTimer_);
     if (lastActivatedView == this) lastActivatedView = nullptr;
-    // The last view of a document takes the document with it.
+    // The last view of a document takes the document with it; a view linked to a picture
+    // without a document is the picture's only way in.
     const CDocument* doc = GetDocument();
-    detachFromDocument(doc && doc->views().size() == 1);
+    detachFromDocument(!doc || doc->views().size() == 1);
     tablet.close();
 }
 

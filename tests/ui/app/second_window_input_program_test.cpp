@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "engine/stroke/drafter/pinsel_drafter.h"
 #include "engine/stroke/path_dump.h"
 #include "tests/ui/app/question_answerer.h"
 #include "tests/ui/app/sweep_pinsel_support.h"
@@ -27,6 +28,11 @@ class SecondWindowInput : public SweepPinselTest {
     bool startWithSecondWindow() {
         doc = start();
         if (!doc) return false;
+        // A bare view of an earlier test in this process may have made the engine before the
+        // path code installed its drafter, as the program's own start never does.
+        UZudPinsel& engine = getPinsel();
+        if (!dynamic_cast<JQ::Pinsel::PathDrafter*>(engine.drafter.get()))
+            engine.drafter.reset(JQ::Pinsel::makeDrafter(engine));
         first = view;
         if (!route(kNewWindow) || !route(kTileWindows)) return false;
         second = dynamic_cast<CZudView*>(app->m_pMainWnd->GetActiveView());
