@@ -14,6 +14,7 @@
 #include "app/native/page_setup_defaults.h"
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
+#include "books/pinsel/uzud_pinsel.h"
 #include "document/commands/command_answer.h"
 #include "document/commands/doc_commands.h"
 #include "document/commands/doc_file_commands.h"
@@ -412,8 +413,12 @@ void CZudDoc::OnCloseDocument() {
 }
 
 bool CZudDoc::endBusyWork() {
-    if (!isBusy()) return true;
     const DocHost& host = docHost();
+    // A stroke still held in the document ends first: what it drew is a change the save
+    // question knows of, and nothing of it outlives the document.
+    if (auto* adapter = dynamic_cast<UZudPinsel*>(host.engine ? host.engine() : nullptr))
+        adapter->endHeldGesture(&state);
+    if (!isBusy()) return true;
     const bool othersHold = busyHolds_->all > busyHolds_->workerRuns;
     const bool playing = host.recorderPlaying && host.recorderPlaying();
     if (!othersHold && !playing && host.endWorkerRuns) host.endWorkerRuns(*this);

@@ -10,6 +10,9 @@
 #include "books/shell/doc_image_state.h"
 #include "engine/bitmap/node/compose_mode.h"
 #include "engine/bitmap/runtime/jq_err.h"
+#include "engine/pinsel/aid.h"
+#include "engine/pinsel/cmd.h"
+#include "engine/pinsel/drafter.h"
 #include "engine/tree/multi/fbitmap_cmyk.h"
 #include "engine/tree/ops/transfer.h"
 #include "engine/tree/root/fbitmap_root.h"
@@ -30,6 +33,9 @@ int32_t pinselClampedInt(float value) {
 }
 
 const char* const kNewLayerName = "新規ﾚｲﾔ";
+
+// The pressure of an event the engine makes up itself: the pen's full pressure.
+constexpr int32_t kFullPressure = 65535;
 
 }  // namespace
 
@@ -102,16 +108,74 @@ void UZudPinsel::highlightPath(DocImageState* doc, const void* path) {
     doc->forEachView([](BookView& view, const void* p) { view.highlightOnly(p); }, path);
 }
 
+void UZudPinsel::takeInput(BookView& view) {
+    inputView_ = &view;
+}
+
+void UZudPinsel::takeInput(BookView& view, const TmpPoint& at) {
+    inputView_ = &view;
+    inputPoint_ = at;
+}
+
+BookView* UZudPinsel::viewOf(DocImageState* doc) {
+    if (!doc) return nullptr;
+    if (inputView_ && inputView_->documentState() == doc) return inputView_;
+    return doc->view();
+}
+
+bool UZudPinsel::gestureHeld() {
+    JQ::Pinsel::Aid* pending = pendingAid();
+    return (pending && pending->isBusy()) || (command && command->isBusy());
+}
+
+void UZudPinsel::endHeldGesture(DocImageState* doc) {
+    if (!doc || !inputView_ || inputView_->documentState() != doc) return;
+    // Only while the engine still works on the document's picture: a gesture that went on into
+    // another document belongs to that one.
+    const JQ::FBitmap* worked = root();
+    if (!worked || worked != inputView_->shownTree() || !gestureHeld()) return;
+    const TmpPoint at = inputPoint_;
+    buttonUp(doc, at.x, at.y, kFullPressure, 0, -1);
+    // A shape of several clicks ends with its double click.
+    if (gestureHeld()) doubleClick(doc, at.x, at.y, kFullPressure, 0, -1);
+}
+
+void UZudPinsel::viewLeaving(BookView& view, bool documentGoes) {
+    DocImageState* doc = view.documentState();
+    if (&view == inputView_ || documentGoes) endHeldGesture(doc);
+    if (&view == inputView_ ||
+        (documentGoes && doc && inputView_ && inputView_->documentState() == doc))
+        inputView_ = nullptr;
+    if (!documentGoes || !doc) return;
+    if (undoList && undoDocument == doc) flushUndo();
+    if (undoDocument == doc) undoDocument = nullptr;
+    const JQ::FBitmap* tree = view.shownTree();
+    const auto inTree = [tree](const JQ::FBitmap* node) {
+        return tree && node && (node == tree || node->root == tree);
+    };
+    if (inTree(documentRoot) || inTree(displayRoot) || inTree(target)) {
+        target = nullptr;
+        displayRoot = nullptr;
+        documentRoot = nullptr;
+        // The path drafter edits a path of the document the engine works on.
+        if (drafter) drafter->setActivePath(nullptr);
+    }
+    // The copies stay for a paste into another picture, without their places in this one.
+    if (inTree(lastCopied)) lastCopied = nullptr;
+    for (int32_t i = 0; i < clipboardSources.count; ++i)
+        if (inTree(clipboardSources[i])) clipboardSources[i] = nullptr;
+}
+
 void UZudPinsel::invalidate(DocImageState* doc, Engine&, JQ::Pinsel::Compose*, float left,
                             float top, float right, float bottom) {
-    BookView* view = doc ? doc->view() : nullptr;
+    BookView* view = viewOf(doc);
     if (!view) return;
     view->redrawFromCache(pinselClampedInt(left), pinselClampedInt(top), pinselClampedInt(right),
                           pinselClampedInt(bottom), 200);
 }
 
 void UZudPinsel::capturePointer(DocImageState* doc, int32_t) {
-    if (BookView* view = doc ? doc->view() : nullptr) view->captureMouse();
+    if (BookView* view = viewOf(doc)) view->captureMouse();
 }
 
 void UZudPinsel::releasePointer(DocImageState*, int32_t) {
@@ -174,12 +238,12 @@ void UZudPinsel::zoom(int32_t kind, const TmpPoint& from, const TmpPoint& to) {
 }
 
 void UZudPinsel::openTextEditor(DocImageState* doc, const TmpPoint& at, int32_t, int32_t) {
-    if (BookView* view = doc ? doc->view() : nullptr)
+    if (BookView* view = viewOf(doc))
         view->startTextAt(pinselClampedInt(at.x), pinselClampedInt(at.y));
 }
 
 int32_t UZudPinsel::dropTargetKind(DocImageState* doc, const TmpPoint& at) {
-    BookView* source = doc ? doc->view() : nullptr;
+    BookView* source = viewOf(doc);
     if (!source) return 0;
     const BookWindowAt under = bookShell().windowAt(source->screenPointOf(at.x, at.y));
     switch (under.kind) {
@@ -198,7 +262,8 @@ int32_t UZudPinsel::dropTargetKind(DocImageState* doc, const TmpPoint& at) {
 
 void UZudPinsel::dropFloat(DocImageState* doc, const TmpPoint& at, JQ::FBitmap* bitmap) {
     std::unique_ptr<JQ::FBitmap> owned(bitmap);
-    BookView* source = doc ? doc->view() : nullptr;
+    // The window the drag began in: a float dragged out of a second window is placed from it.
+    BookView* source = doc ? viewOf(doc) : nullptr;
     if (!source || !owned) return;
     BookShell& shell = bookShell();
     const BookWindowAt under = shell.windowAt(source->screenPointOf(at.x, at.y));

@@ -9,6 +9,7 @@
 #include "books/undo/undo_base.h"
 #include "engine/pinsel/engine.h"
 
+class BookView;
 class DocImageState;
 
 class UZudPinsel : public JQ::Pinsel::Engine {
@@ -48,6 +49,26 @@ class UZudPinsel : public JQ::Pinsel::Engine {
     // In every view of the document, highlights the path and no other.
     void highlightPath(DocImageState* doc, const void* path);
 
+    // The view a pointer or key event of the engine came from (at the document point, for a
+    // pointer event): the hooks that reach a document's view reach this one while it shows
+    // that document, so a gesture begun in a second window of a picture captures, redraws and
+    // ends in that window.
+    void takeInput(BookView& view);
+    void takeInput(BookView& view, const TmpPoint& at);
+    BookView* inputView() const { return inputView_; }
+    // The document's view that takes input: the input view while it shows the document, else
+    // the document's first view.
+    BookView* viewOf(DocImageState* doc);
+    // A gesture held in the document (a drag whose release has not come, a shape of several
+    // clicks not yet closed) ends as its user would end it, while the engine works on the
+    // document: before the document is asked to close, its drawing is a change like any other.
+    void endHeldGesture(DocImageState* doc);
+    // The view leaves its document (documentGoes: the document itself goes with it). A gesture
+    // held in the view, or in a document that goes, ends; an undo list still open for a document
+    // that goes is handed to it while it is there to take it; and the engine's target, shown
+    // tree, edited path and the places its copies came from stop pointing into it.
+    void viewLeaving(BookView& view, bool documentGoes);
+
     int32_t progressTotal() const { return progressTotal_; }
     int32_t progressDone() const { return progressDone_; }
     int32_t groupDepth() const { return groupDepth_; }
@@ -56,7 +77,12 @@ class UZudPinsel : public JQ::Pinsel::Engine {
     // After a step reached the document's ring or open group: the idle packing waits.
     void stepStored(DocImageState& doc);
 
+    // The engine is held by a gesture or by a drag of an edit action.
+    bool gestureHeld();
+
     std::unique_ptr<UZudUndoArray> openGroup_;
+    BookView* inputView_ = nullptr;  // not owned; forgotten when it leaves its document
+    TmpPoint inputPoint_{};
     int32_t groupDepth_ = 0;
     int32_t progressTotal_ = 0;
     int32_t progressDone_ = 0;

@@ -42,31 +42,27 @@ CZudView::~CZudView() {
     endFilterRuns();
     if (autoScrollTimer_) killTimer(autoScrollTimer_);
     if (activationTimer_) killTimer(activationTimer_);
-    if (link_.inputView && *link_.inputView == this) *link_.inputView = nullptr;
     if (lastActivatedView == this) lastActivatedView = nullptr;
-    detachFromDocument();
+    // The last view of a document takes the document with it; a view linked to a picture
+    // without a document is the picture's only way in.
+    const CDocument* doc = GetDocument();
+    detachFromDocument(!doc || doc->views().size() == 1);
     tablet.close();
 }
 
 void CZudView::OnDocumentClosing() {
     // A run still going on writes into the document that goes now: it ends first.
     cancelFilterRun();
-    detachFromDocument();
+    detachFromDocument(true);
 }
 
-void CZudView::detachFromDocument() {
-    // The engine must not keep pointing into a document this view was its way to.
-    UZudPinsel& engine = ::getPinsel();
-    if (link_.image && engine.displayRoot == link_.image) {
-        engine.target = nullptr;
-        engine.displayRoot = nullptr;
-        engine.documentRoot = nullptr;
-    }
+void CZudView::detachFromDocument(bool documentGoes) {
+    // The engine must not keep pointing into a document that goes; the document's other views
+    // show the same tree.
+    ::getPinsel().viewLeaving(*this, documentGoes);
     // The cache unhooks itself from the tree, so it goes while the tree is still there.
     cache.build(nullptr, false);
-    CZudView** inputView = link_.inputView;
     link_ = {};
-    link_.inputView = inputView;
 }
 
 void CZudView::setDocumentLink(const ViewDocumentLink& link) {
@@ -103,6 +99,8 @@ void CZudView::setActive(bool active) {
     if (active) {
         if (link_.state) link_.state->activate();
         bindEngine();
+        // The engine's calls into "the document's view" reach the window the user works in.
+        takeInput();
         // A key release may have gone to another window while this one was inactive.
         UZudPinsel& engine = ::getPinsel();
         if (!engine.pendingAid())

@@ -88,8 +88,6 @@ struct ViewDocumentLink {
     JQ::FBitmap* image = nullptr;        // the tree the cache shows (not owned)
     JQ::FBitmap* targetLayer = nullptr;  // the layer tools paint into (not owned)
     int32_t* busy = nullptr;             // non-zero while a filter worker writes the image
-    // Where the mouse handlers record the view that takes input, or null.
-    CZudView** inputView = nullptr;
     // The caption's parts: the document's name and its current layer.
     std::function<QString()> name;
     std::function<ViewCaptionLayer()> layer;
@@ -353,8 +351,13 @@ class CZudView : public CZudViewBase, public BookView {
     void timerEvent(QTimerEvent* e) override;
 
   private:
-    // Leaves the document: the engine, the cache and the links stop pointing into it.
-    void detachFromDocument();
+    // Leaves the document (documentGoes: the document goes with it): what the engine holds of
+    // the view and of a document that goes ends, and the engine, the cache and the links stop
+    // pointing into it.
+    void detachFromDocument(bool documentGoes);
+    // The engine takes the event from this view (at the document point, for a pointer event).
+    void takeInput();
+    void takeInput(const TmpPoint& at);
     // Points the engine at this view's document: target, shown tree and root.
     void bindEngine();
     // Before a redraw: the current layer's own path is shown over the picture, and the path the

@@ -161,7 +161,14 @@ void CZudView::updateCursor() {
 void CZudView::pressCommon(ViewPoint device, bool) {
     pressPoint_ = device;
     pressScroll_ = {hBar_->value(), vBar_->value()};
-    if (link_.inputView) *link_.inputView = this;
+}
+
+void CZudView::takeInput() {
+    getPinsel().takeInput(*this);
+}
+
+void CZudView::takeInput(const TmpPoint& at) {
+    getPinsel().takeInput(*this, at);
 }
 
 void CZudView::refreshReadouts() {
@@ -183,6 +190,7 @@ void CZudView::mousePressEvent(QMouseEvent* e) {
         pushPanelColourHistory();
         const TmpPoint p = clientToDocF(deviceToLogical(device));
         const ViewPenState pen = readPen(tablet);
+        takeInput(p);
         JQ::DataCmdParaBase* tool = panel.currentRecord();
         if (tool) tool->setSnapOff(!cache.snap());
         ViewEngineInput input(engine, link_.state);
@@ -205,6 +213,7 @@ void CZudView::mousePressEvent(QMouseEvent* e) {
     const ViewPoint docPoint = clientToDoc(deviceToLogical(device));
     const TmpPoint p{float(docPoint.x), float(docPoint.y)};
     const ViewPenState pen = readPen(tablet);
+    takeInput(p);
     JQ::DataCmdParaBase* tool = panel.currentRecord();
     // Without a current tool the right button has nothing to lend or forward.
     if (!tool) return;
@@ -260,7 +269,7 @@ void CZudView::mouseMoveEvent(QMouseEvent* e) {
     }
     const TmpPoint p = clientToDocF(deviceToLogical(device));
     const ViewPenState pen = readPen(tablet);
-    if (link_.inputView) *link_.inputView = this;
+    takeInput(p);
     if (auto* frame = dynamic_cast<CZudChildFrame*>(GetParentFrame())) frame->updateRulerMarks();
     ViewEngineInput input(engine, link_.state);
     if ((tool && (tool->viewMode == JQ::viewModeEngine || tool->viewMode == JQ::viewModePick)) ||
@@ -296,7 +305,7 @@ void CZudView::mouseReleaseEvent(QMouseEvent* e) {
         }
         const TmpPoint p = clientToDocF(deviceToLogical(device));
         const ViewPenState pen = readPen(tablet);
-        if (link_.inputView) *link_.inputView = this;
+        takeInput(p);
         JQ::DataCmdParaBase* tool = panel.currentRecord();
         if ((tool && tool->viewMode == JQ::viewModeEngine) || engine.pendingAid()) {
             if (cache.current()) cache.current()->buttonUp(input, 1, p, pen.pressure, pen.eraser);
@@ -332,7 +341,7 @@ void CZudView::mouseReleaseEvent(QMouseEvent* e) {
     const ViewPoint docPoint = clientToDoc(deviceToLogical(device));
     const TmpPoint p{float(docPoint.x), float(docPoint.y)};
     const ViewPenState pen = readPen(tablet);
-    if (link_.inputView) *link_.inputView = this;
+    takeInput(p);
     if (temporaryTool_ != 0) {
         if (temporaryTool_ == kViewToolEyedropper) {
             if (cache.current()) cache.current()->buttonUp(input, 1, p, pen.pressure, pen.eraser);
@@ -361,7 +370,7 @@ void CZudView::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || !isActive || busy()) return;
     const ViewPoint docPoint = clientToDoc(deviceToLogical(devicePointOf(*e)));
     const ViewPenState pen = readPen(tablet);
-    if (link_.inputView) *link_.inputView = this;
+    takeInput({float(docPoint.x), float(docPoint.y)});
     const JQ::DataCmdParaBase* tool = getCommandPanel().currentRecord();
     if (tool && tool->viewMode == JQ::viewModeEngine) {
         getPinsel().doubleClick(link_.state, float(docPoint.x), float(docPoint.y), pen.pressure,
@@ -371,12 +380,14 @@ void CZudView::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void CZudView::keyPressEvent(QKeyEvent* e) {
+    takeInput();
     ViewEngineInput input(getPinsel(), link_.state);
     if (cache.current())
         cache.current()->keyDown(input, engineKeyCode(e->key()), e->isAutoRepeat() ? 2 : 1, 0);
 }
 
 void CZudView::keyReleaseEvent(QKeyEvent* e) {
+    takeInput();
     ViewEngineInput input(getPinsel(), link_.state);
     if (cache.current())
         cache.current()->keyUp(input, engineKeyCode(e->key()), e->isAutoRepeat() ? 2 : 1, 0);
