@@ -381,7 +381,12 @@ void CZudView::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void CZudView::keyPressEvent(QKeyEvent* e) {
     takeInput();
-    ViewEngineInput input(getPinsel(), link_.state);
+    // Shift and Ctrl as the key comes: their release may have gone to another program, and the
+    // engine would otherwise step the arrow keys as if they were still held.
+    UZudPinsel& engine = getPinsel();
+    engine.modifiers =
+        uint8_t((engine.modifiers & JQ::Pinsel::modTab) | engineModifiers(e->modifiers()));
+    ViewEngineInput input(engine, link_.state);
     if (cache.current())
         cache.current()->keyDown(input, engineKeyCode(e->key()), e->isAutoRepeat() ? 2 : 1, 0);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "books/pinsel/uzud_pinsel.h"
 #include "document/zud_doc.h"
 #include "platform/controls/control_id.h"
 #include "platform/docview/doc_template.h"
@@ -34,6 +35,7 @@
 #include "ui/controls/menu_button.h"
 #include "ui/panel/book/book_box_pages.h"
 #include "ui/panel/boxes/cp_book_box.h"
+#include "ui/panel/program/program_panel.h"
 
 namespace sweep_books_layer_steps_test {
 
@@ -209,6 +211,29 @@ TEST_F(LayerSteps, AfterAnOpacityDragTheViewHasTheKeys) {
     QWidget* focus = QApplication::focusWidget();
     EXPECT_TRUE(focus == view || (focus && view->isAncestorOf(focus)))
         << "the keys are with " << (focus ? focus->metaObject()->className() : "nobody");
+}
+
+// Shift pressed in the view and let go while another program had the keyboard: the next key in
+// the view reads Shift as it is, so the arrow keys step by one pixel again, not by ten.
+TEST_F(LayerSteps, AShiftLetGoElsewhereIsNotHeldAtTheNextKey) {
+    const fs::path a = picture("a.png");
+    ASSERT_TRUE(startProgram({a.string()}));
+    CMDIFrameWnd& frame = *app->m_pMainWnd;
+    QWidget* view = frame.GetActiveView();
+    ASSERT_TRUE(view);
+    QApplication::setActiveWindow(&frame);
+    view->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(appuitest::pumpUntil([view] { return view->hasFocus(); }));
+    QTest::keyPress(view, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_TRUE(getPinsel().modifiers & JQ::Pinsel::modShift);
+    QTest::keyPress(view, Qt::Key_Right, Qt::NoModifier);
+    EXPECT_FALSE(getPinsel().modifiers & JQ::Pinsel::modShift) << "Shift still counted as held";
+    QTest::keyRelease(view, Qt::Key_Right, Qt::NoModifier);
+    QTest::keyPress(view, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyPress(view, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_TRUE(getPinsel().modifiers & JQ::Pinsel::modControl) << "a held Ctrl still counts";
+    QTest::keyRelease(view, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyRelease(view, Qt::Key_Control, Qt::NoModifier);
 }
 
 }  // namespace sweep_books_layer_steps_test
