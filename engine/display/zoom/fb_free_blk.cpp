@@ -285,6 +285,9 @@ int32_t FBFreeBlk::gatherSpan(const SourceTileRenderer& render) {
                 slot.kind = alpha.hasBlock() ? TileSlot::AlphaVaries : TileSlot::AlphaUniform;
                 slot.alpha = alpha.hasBlock() ? 0 : alpha.value;
             }
+            // The tile past the window is read only at weight 0: whether the window is of one
+            // alpha is a question of its own tiles.
+            if (tx > tileX1 || ty > tileY1) continue;
             if (slot.kind != TileSlot::AlphaUniform)
                 allUniform = false;
             else if (uniformValue < 0)

@@ -202,6 +202,35 @@ TEST(FBFreeBlk, WholeReductionSubsamplesOrAverages) {
     }
 }
 
+// An opaque picture whose size is a multiple of 64 reduces to an opaque picture: the transparent
+// tile past its edge, read at weight 0, does not turn the last row and column to the alpha forms.
+// Its target pixels equal those of a picture twice as wide and tall with the same pixels there.
+TEST(FBFreeBlk, AnOpaqueWindowAtTheEdgeStaysPlain) {
+    const auto opaque = [](int32_t x, int32_t y) {
+        return ZoomRgba{65535, static_cast<uint16_t>(x * 301 + y * 7),
+                        static_cast<uint16_t>(y * 257), static_cast<uint16_t>((x ^ y) * 97)};
+    };
+    auto edge = zoomSourceOf(192, 192);
+    auto wider = zoomSourceOf(384, 384);
+    FakeZoomSource edgeSource{192, 192, opaque}, widerSource{384, 384, opaque};
+    FBFreeBlk atEdge(edge.get(), 2.0 / 3, 2.0 / 3, false, true, true);
+    FBFreeBlk inside(wider.get(), 2.0 / 3, 2.0 / 3, false, true, true);
+    ASSERT_EQ(atEdge.targetWidth, 128);
+    for (int32_t ty = 0; ty < 2; ++ty)
+        for (int32_t tx = 0; tx < 2; ++tx) {
+            RgbTiles colour, wantColour;
+            PixBlk16 alpha, wantAlpha;
+            atEdge.renderRGBWith({tx * 64, ty * 64}, colour, alpha, edgeSource.renderer());
+            inside.renderRGBWith({tx * 64, ty * 64}, wantColour, wantAlpha, widerSource.renderer());
+            EXPECT_TRUE(alpha.isUniform(65535)) << "tile " << tx << ", " << ty;
+            for (int32_t y = 0; y < 64; ++y)
+                for (int32_t x = 0; x < 64; ++x)
+                    ASSERT_EQ(zoomTargetPixel(colour, alpha, x, y),
+                              zoomTargetPixel(wantColour, wantAlpha, x, y))
+                        << "at " << tx * 64 + x << ", " << ty * 64 + y;
+        }
+}
+
 TEST(FBFreeBlk, OriginOutsideTheTargetGivesTransparentAlphaOnly) {
     auto plane = zoomSourceOf(10, 10);
     FakeZoomSource src{10, 10, zoomPattern};
