@@ -10,6 +10,9 @@ void restoreMainFocus() {
     CWinApp* app = AfxGetApp();
     CMDIFrameWnd* frame = app ? app->m_pMainWnd : nullptr;
     if (!frame) return;
+    // The command panel is a window of its own: the keys go to the active window, so the frame
+    // takes the activation back along with the focus.
+    if (!frame->isActiveWindow()) frame->activateWindow();
     if (CMDIChildWnd* child = frame->MDIGetActive()) {
         child->setFocus(Qt::OtherFocusReason);
         return;

@@ -213,6 +213,35 @@ TEST_F(LayerSteps, AfterAnOpacityDragTheViewHasTheKeys) {
         << "the keys are with " << (focus ? focus->metaObject()->className() : "nobody");
 }
 
+// The book lives in the command panel, a window of its own: a drag there gives the keys back to
+// the document's window, not only to a view inside a window that no longer has the keyboard.
+TEST_F(LayerSteps, AfterAnOpacityDragThePanelGivesTheFrameTheKeys) {
+    const fs::path a = picture("a.png");
+    ASSERT_TRUE(startProgram({a.string()}));
+    CMDIFrameWnd& frame = *app->m_pMainWnd;
+    UZudEleLayer* layers = layerBook();
+    ASSERT_TRUE(layers);
+    QWidget* view = frame.GetActiveView();
+    ASSERT_TRUE(view);
+    QWidget* slider = nullptr;
+    for (QWidget* w : layers->findChildren<QWidget*>())
+        if (platform::controlIdOf(*w) == 1811 && w->isVisible()) slider = w;
+    ASSERT_TRUE(slider);
+    QWidget* panel = slider->window();
+    ASSERT_NE(panel, &frame) << "the books live in a window of their own";
+    panel->activateWindow();
+    ASSERT_TRUE(appuitest::pumpUntil([panel] { return QApplication::activeWindow() == panel; }));
+    const int y = slider->height() / 2;
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() - 4, y));
+    QTest::mouseMove(slider, QPoint(slider->width() / 2, y));
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() / 2, y));
+    EXPECT_TRUE(appuitest::pumpUntil([&frame] { return QApplication::activeWindow() == &frame; }))
+        << "the active window is " << QApplication::activeWindow();
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == view || (focus && view->isAncestorOf(focus)))
+        << "the keys are with " << (focus ? focus->metaObject()->className() : "nobody");
+}
+
 // Shift pressed in the view and let go while another program had the keyboard: the next key in
 // the view reads Shift as it is, so the arrow keys step by one pixel again, not by ten.
 TEST_F(LayerSteps, AShiftLetGoElsewhereIsNotHeldAtTheNextKey) {
