@@ -102,7 +102,7 @@ bool EditAttrStringDlg::run(TextList& list) {
 }
 
 void EditAttrStringDlg::buildControls() {
-    resize(470, 250);
+    resize(470, 262);
     auto* horizontal = attrItem<QRadioButton>(this, idHorizontal, "横書き", {10, 10, 80, 20});
     auto* vertical = attrItem<QRadioButton>(this, idVertical, "縦書き", {95, 10, 80, 20});
     direction_ = new QButtonGroup(this);
@@ -121,36 +121,45 @@ void EditAttrStringDlg::buildControls() {
         align_->addButton(attrItem<QRadioButton>(this, a.id, a.text, {x, 10, 60, 20}), a.value);
         x += 62;
     }
-    font_ = attrItem<QComboBox>(this, idFont, "ﾌｫﾝﾄ", {10, 40, 170, 24});
-    size_ = attrItem<QLineEdit>(this, idSize, "ｻｲｽﾞ", {190, 40, 50, 24});
-    spacing_ = attrItem<QLineEdit>(this, idSpacing, "字間", {250, 40, 50, 24});
-    italic_ = attrItem<AutoThreeStateBox>(this, idItalic, "斜体", {310, 40, 55, 24});
+    // The fields' names stand beside them, as the dialog's template labels them.
+    const auto label = [this](const char* text, QRect at) {
+        auto* l = new QLabel(QString::fromUtf8(text), this);
+        l->setGeometry(at);
+    };
+    label("ﾌｫﾝﾄ", {10, 36, 170, 14});
+    label("ｻｲｽﾞ", {190, 36, 50, 14});
+    label("字間", {250, 36, 50, 14});
+    font_ = attrItem<QComboBox>(this, idFont, "ﾌｫﾝﾄ", {10, 52, 170, 24});
+    size_ = attrItem<QLineEdit>(this, idSize, "ｻｲｽﾞ", {190, 52, 50, 24});
+    spacing_ = attrItem<QLineEdit>(this, idSpacing, "字間", {250, 52, 50, 24});
+    italic_ = attrItem<AutoThreeStateBox>(this, idItalic, "斜体", {310, 52, 55, 24});
     italic_->setTristate(true);
-    colour_ = attrItem<CRGBButton>(this, idColour, "色", {10, 72, 24, 24});
+    colour_ = attrItem<CRGBButton>(this, idColour, "色", {10, 84, 24, 24});
     colour_->setToolTip(QStringLiteral("塗りつぶす色"));
-    opacity_ = attrItem<QLineEdit>(this, idOpacity, "不透明度", {40, 72, 50, 24});
+    label("不透明度", {40, 88, 56, 16});
+    opacity_ = attrItem<QLineEdit>(this, idOpacity, "不透明度", {96, 84, 36, 24});
     slider_ = new FCustomSimpleSlider(this, idOpacitySlider);
-    slider_->setGeometry(95, 72, 100, 24);
+    slider_->setGeometry(134, 84, 60, 24);
     slider_->minimum = 0;
     slider_->maximum = 100;
     platform::setControlId(*slider_, idOpacitySlider, QStringLiteral("不透明度"));
     auto* group = new QGroupBox(QStringLiteral("ﾃｷｽﾄ入力ﾎﾞｯｸｽの背景色"), this);
     // Wide enough for its whole title.
-    group->setGeometry(200, 66, 162, 36);
-    white_ = attrItem<QRadioButton>(this, idWhite, "白", {210, 80, 45, 20});
-    black_ = attrItem<QRadioButton>(this, idBlack, "黒", {262, 80, 45, 20});
+    group->setGeometry(200, 78, 162, 36);
+    white_ = attrItem<QRadioButton>(this, idWhite, "白", {210, 92, 45, 20});
+    black_ = attrItem<QRadioButton>(this, idBlack, "黒", {262, 92, 45, 20});
     auto* background = new QButtonGroup(this);
     background->addButton(white_);
     background->addButton(black_);
-    showActual_ = attrItem<QCheckBox>(this, idShowActual, "実体表示", {375, 72, 90, 24});
-    auto* initial = attrItem<QPushButton>(this, idInitial, "初期設定", {375, 110, 85, 26});
-    auto* line = attrItem<QFrame>(this, idLine, QString(), {368, 40, 2, 190});
+    showActual_ = attrItem<QCheckBox>(this, idShowActual, "実体表示", {375, 84, 90, 24});
+    auto* initial = attrItem<QPushButton>(this, idInitial, "初期設定", {375, 122, 85, 26});
+    auto* line = attrItem<QFrame>(this, idLine, QString(), {368, 40, 2, 202});
     line->setFrameShape(QFrame::VLine);
-    auto* ok = attrItem<QPushButton>(this, kIdOk, "OK", {375, 150, 85, 26});
-    auto* cancel = attrItem<QPushButton>(this, kIdCancel, "ｷｬﾝｾﾙ", {375, 182, 85, 26});
+    auto* ok = attrItem<QPushButton>(this, kIdOk, "OK", {375, 162, 85, 26});
+    auto* cancel = attrItem<QPushButton>(this, kIdCancel, "ｷｬﾝｾﾙ", {375, 194, 85, 26});
     ok->setDefault(true);
     editor_ = new MyCEditTextChip(this);
-    editor_->setGeometry(10, 110, 350, 120);
+    editor_->setGeometry(10, 122, 350, 120);
     editor_->owner = this;
     new QSizeGrip(this);
 

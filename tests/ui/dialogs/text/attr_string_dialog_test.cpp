@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -76,6 +78,58 @@ TEST(AttrStringDialog, ANewTextShowsTheDefaultsAndBecomesValuesThenStrings) {
     EXPECT_STREQ(static_cast<const FatFontName&>(*dynamic_cast<AttrStringBody*>(list[0])->values[0])
                      .face.c_str(),
                  kMincho);
+}
+
+// The font list and the three number fields carry their names on the dialog, each just left of
+// or just above its field; no control covers another, and none runs into the group's title.
+TEST(AttrStringDialog, TheFieldsAreLabelledAndNothingOverlaps) {
+    chip_test::HalfWidthEnv env;
+    AttrDlg::TextList list;
+    AttrDlg d;
+    d.setTargets(&list);
+    d.show();
+    QApplication::processEvents();
+    const struct {
+        int id;
+        const char* name;
+    } fields[] = {{AttrDlg::idFont, "ﾌｫﾝﾄ"},
+                  {AttrDlg::idSize, "ｻｲｽﾞ"},
+                  {AttrDlg::idSpacing, "字間"},
+                  {AttrDlg::idOpacity, "不透明度"}};
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.name);
+        const QRect field = dialogItem(d, f.id)->geometry();
+        const QLabel* found = nullptr;
+        for (const QLabel* l : d.findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->text() != QString::fromUtf8(f.name)) continue;
+            const QRect r = l->geometry();
+            const bool leftOf = r.right() < field.left() && field.left() - r.right() <= 8 &&
+                                r.top() < field.bottom() && field.top() < r.bottom();
+            const bool above = r.bottom() < field.top() && field.top() - r.bottom() <= 8 &&
+                               r.left() <= field.left() + 4 && field.left() < r.right();
+            if (leftOf || above) found = l;
+        }
+        EXPECT_TRUE(found) << "no label beside the field";
+    }
+    std::vector<QWidget*> shown;
+    QRect groupTitle;
+    for (QWidget* w : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible() || w->inherits("QSizeGrip")) continue;
+        if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            const QRect r = g->geometry();
+            groupTitle = QRect(r.left(), r.top(), r.width(), g->fontMetrics().height());
+            continue;  // a frame: its buttons stand inside it
+        }
+        shown.push_back(w);
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_FALSE(shown[i]->geometry().intersects(groupTitle))
+            << shown[i]->objectName().toStdString() << " covers the group's title";
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << shown[i]->objectName().toStdString() << " and "
+                << shown[j]->objectName().toStdString();
+    }
 }
 
 TEST(AttrStringDialog, OneTextIsSelectedWholeAndStylesFollowTheSelection) {
