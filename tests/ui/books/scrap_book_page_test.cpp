@@ -192,6 +192,27 @@ TEST_F(ScrapBookPageTest, RowsAndThumbnailsAsTheBookDraws) {
     EXPECT_EQ(at(150, 30), QColor(Qt::white));           // the first row is not current
     EXPECT_EQ(at(150, 2 * 37 + 20), QColor(Qt::white));  // the empty row
     EXPECT_EQ(at(150, 2 * 37), QColor(Qt::black));       // under the current last row
+    // The left column's raised edge and sunken square, and the current row's raised edge: the
+    // desktop's two-ring 3-D edges in the palette's light and shadow colours.
+    const QPalette& pal = list().palette();
+    const struct {
+        int x, y;
+        QPalette::ColorRole role;
+        const char* where;
+    } edges[] = {
+        {1, 10, QPalette::Midlight, "left column, raised: outer left"},
+        {2, 10, QPalette::Light, "left column, raised: inner left"},
+        {20, 10, QPalette::Shadow, "left column, raised: outer right"},
+        {4, 8, QPalette::Dark, "flag square, sunken: outer left"},
+        {5, 8, QPalette::Shadow, "flag square, sunken: inner left"},
+        {17, 8, QPalette::Light, "flag square, sunken: outer right"},
+        {16, 8, QPalette::Midlight, "flag square, sunken: inner right"},
+        {100, 38, QPalette::Midlight, "current row, raised: outer top"},
+        {100, 39, QPalette::Light, "current row, raised: inner top"},
+        {100, 73, QPalette::Shadow, "current row, raised: outer bottom"},
+        {100, 72, QPalette::Dark, "current row, raised: inner bottom"},
+    };
+    for (const auto& e : edges) EXPECT_EQ(at(e.x, e.y).rgb(), pal.color(e.role).rgb()) << e.where;
 }
 
 }  // namespace

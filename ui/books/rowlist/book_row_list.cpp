@@ -9,10 +9,22 @@
 #include "platform/controls/control_id.h"
 #include "ui/books/rowlist/book_row_rules.h"
 #include "ui/books/rowlist/flag_bitmaps.h"
+#include "ui/controls/button_edges.h"
 
 using bookrows::kRowHeight;
 
 namespace {
+
+// The desktop's raised and sunken 3-D edges: two one-pixel rings, light over dark when raised.
+void drawEdge3D(QPainter& p, const QRect& r, const QPalette& pal, bool raised) {
+    if (raised) {
+        drawEdgePair(p, r, pal.midlight().color(), pal.shadow().color());
+        drawEdgePair(p, r.adjusted(1, 1, -1, -1), pal.light().color(), pal.dark().color());
+    } else {
+        drawEdgePair(p, r, pal.dark().color(), pal.light().color());
+        drawEdgePair(p, r.adjusted(1, 1, -1, -1), pal.shadow().color(), pal.midlight().color());
+    }
+}
 const QColor kBookRowGrey(0xC0, 0xC0, 0xC0);
 }  // namespace
 
@@ -136,7 +148,6 @@ void BookRowList::drawRow(QPainter& p, int32_t row) {
         return;
     }
     const int top = row * kRowHeight;
-    const int bottom = top + kRowHeight - 1;
     const int w = width();
     const bool aboveIsCurrent = index - 1 == current_ && current_ >= 0;
     const QPalette& pal = palette();
@@ -144,11 +155,8 @@ void BookRowList::drawRow(QPainter& p, int32_t row) {
     p.fillRect(0, top, 23, kRowHeight, pal.button());
     p.setPen(Qt::black);
     p.drawRect(0, top, 22, kRowHeight);
-    p.setPen(pal.light().color());
-    p.drawLine(1, top + 1, 20, top + 1);
-    p.drawLine(1, top + 1, 1, bottom);
-    p.setPen(pal.dark().color());
-    p.drawRect(4, top + 4, 13, kRowHeight - 8);
+    drawEdge3D(p, QRect(1, top + 1, 20, kRowHeight - 1), pal, true);
+    drawEdge3D(p, QRect(4, top + 4, 14, kRowHeight - 7), pal, false);
     if (style_.shownFlag) p.drawImage(5, top + 12, rowFlagBitmap(itemShown(index)));
     const bool current = index == current_;
     const int nameBaseline = top + 13 + p.fontMetrics().ascent();
@@ -156,6 +164,7 @@ void BookRowList::drawRow(QPainter& p, int32_t row) {
         p.fillRect(23, top + 1, w - 23, kRowHeight - 1, pal.button());
         p.setPen(Qt::black);
         p.drawRect(22, top, w - 23, kRowHeight);
+        drawEdge3D(p, QRect(23, top + 1, w - 24, kRowHeight - 1), pal, true);
         // Without an editor the current name is drawn on the button face.
         if (!editor_) p.drawText(60, nameBaseline, itemName(index));
     } else {
