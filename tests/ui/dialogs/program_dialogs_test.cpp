@@ -1,11 +1,15 @@
 // The running program with its own dialogs: File > New asks and makes what was typed, and the
 // next New opens with it; the preferences command asks, OK applies at once, Cancel changes
-// nothing.
+// nothing; check boxes and radio buttons take a click anywhere in their rectangles.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QProxyStyle>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -102,6 +106,44 @@ TEST_F(ProgramDialogsTest, PreferencesOkAppliesAtOnceAndCancelChangesNothing) {
     EXPECT_TRUE(JQ::displayAltConversion());
     regist.displayTrueDither = 0;
     JQ::setDisplayAltConversion(false);
+}
+
+// Every check box and radio button of a program dialog toggles on a click in its rectangle
+// beside its box and text, where Qt's own style takes none.
+TEST_F(ProgramDialogsTest, ABoxTakesAClickAnywhereInItsRectangle) {
+    ASSERT_TRUE(start());
+    const auto* program = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(program, nullptr) << "the program's own style";
+    QStyle* plain = program->baseStyle();
+    int tried = 0;
+    for (uint32_t command : {57600u, 33009u}) {
+        runWithModal(command, [&](QWidget& dialog) {
+            for (QAbstractButton* box : dialog.findChildren<QAbstractButton*>()) {
+                const bool radio = qobject_cast<QRadioButton*>(box) != nullptr;
+                // A chosen radio button stays chosen whatever the click.
+                if (!box->isVisible() || !box->isEnabled() ||
+                    !(radio || qobject_cast<QCheckBox*>(box)) || (radio && box->isChecked()))
+                    continue;
+                QStyleOptionButton option;
+                option.initFrom(box);
+                option.text = box->text();
+                const QRect own = plain->subElementRect(
+                    radio ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect, &option,
+                    box);
+                // A point right of the text, or else under it.
+                QPoint beside(box->width() - 2, box->height() / 2);
+                if (own.contains(beside)) beside = QPoint(2, box->height() - 1);
+                if (own.contains(beside)) continue;
+                ++tried;
+                const bool was = box->isChecked();
+                QTest::mouseClick(box, Qt::LeftButton, {}, beside);
+                EXPECT_NE(box->isChecked(), was)
+                    << box->objectName().toStdString() << " " << box->text().toStdString();
+            }
+            click(dialog, 2);
+        });
+    }
+    EXPECT_GT(tried, 0) << "some box is wider than its box and text";
 }
 
 }  // namespace
