@@ -1,12 +1,14 @@
 // The running program with its own dialogs: File > New asks and makes what was typed, and the
 // next New opens with it; the preferences command asks, OK applies at once, Cancel changes
-// nothing; check boxes and radio buttons take a click anywhere in their rectangles.
+// nothing; check boxes and radio buttons take a click anywhere in their rectangles; Tab in a
+// multi-line field moves on.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -144,6 +146,26 @@ TEST_F(ProgramDialogsTest, ABoxTakesAClickAnywhereInItsRectangle) {
         });
     }
     EXPECT_GT(tried, 0) << "some box is wider than its box and text";
+}
+
+// Tab in the comment field of File > Properties moves to the next control; no tab is typed.
+TEST_F(ProgramDialogsTest, TabInThePropertiesCommentMovesOn) {
+    ASSERT_TRUE(start());
+    runWithModal(57600, [](QWidget& dialog) { click(dialog, 1); });
+    ASSERT_FALSE(app->docTemplate()->documents().empty());
+    const auto* doc = dynamic_cast<const CZudDoc*>(app->docTemplate()->documents().back().get());
+    ASSERT_NE(doc, nullptr);
+    runWithModal(33008, [](QWidget& dialog) {
+        auto* comment = dialog.findChild<QPlainTextEdit*>(QStringLiteral("1282"));
+        ASSERT_NE(comment, nullptr);
+        comment->setFocus();
+        QTest::keyClicks(comment, QStringLiteral("ab"));
+        QTest::keyClick(comment, Qt::Key_Tab);
+        EXPECT_NE(dialog.focusWidget(), comment);
+        EXPECT_EQ(comment->toPlainText(), QStringLiteral("ab"));
+        click(dialog, 1);
+    });
+    EXPECT_EQ(doc->state.summary.comments(), "ab");
 }
 
 }  // namespace
