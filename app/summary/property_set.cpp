@@ -226,22 +226,20 @@ bool CProperty::writeTo(PropertyStream& stream) const {
 }
 
 bool CProperty::readFrom(PropertyStream& stream) {
-    block_.clear();
-    if (!stream.readU32(type_)) return false;
-    const uint64_t start = stream.position();
-    const std::vector<uint8_t>& bytes = stream.bytes();
-    PeekU32 peek = [&](uint64_t offset, uint32_t& v) {
-        if (start + offset + 4 > bytes.size()) return false;
-        v = loadPropertyU32(bytes.data() + start + offset);
-        return true;
-    };
-    std::optional<uint64_t> size = valueSize(type_, peek, stream.remaining());
-    if (!size) return false;
-    block_.resize(*size);
-    if (!stream.read(block_.data(), *size)) {
+    // A value that cannot be read leaves the property empty, so that it writes back well-formed.
+    const auto fail = [this] {
+        type_ = kVtEmpty;
         block_.clear();
         return false;
-    }
+    };
+    block_.clear();
+    if (!stream.readU32(type_)) return fail();
+    const uint64_t start = stream.position();
+    PeekU32 peek = [&](uint64_t offset, uint32_t& v) { return stream.peekU32(start + offset, v); };
+    std::optional<uint64_t> size = valueSize(type_, peek, stream.readable());
+    if (!size) return fail();
+    block_.resize(*size);
+    if (!stream.read(block_.data(), *size)) return fail();
     return true;
 }
 
@@ -323,12 +321,14 @@ bool CPropertySection::readFrom(PropertyStream& stream) {
         uint32_t id = 0, offset = 0;
         if (!stream.readU32(id) || !stream.readU32(offset)) return false;
         stream.seek(start + offset);
+        // A property or dictionary that cannot be read is kept with what it read, and reading
+        // goes on with the next entry.
         if (id == 0) {
-            if (!readDictionary(stream)) return false;
+            readDictionary(stream);
             continue;
         }
         auto property = std::make_unique<CProperty>(id, nullptr, kVtEmpty);
-        if (!property->readFrom(stream)) return false;
+        property->readFrom(stream);
         appendProperty(std::move(property));
     }
     return true;
@@ -430,10 +430,10 @@ bool CPropertySet::readFrom(PropertyStream& stream) {
         uint32_t offset = 0;
         if (!stream.read(fmtid.data(), fmtid.size()) || !stream.readU32(offset)) return false;
         stream.seek(start + offset);
+        // A section that cannot be read is kept with what it read; the next one is read still.
         auto section = std::make_unique<CPropertySection>(fmtid);
-        bool read = section->readFrom(stream);
+        section->readFrom(stream);
         appendSection(std::move(section));
-        if (!read) return false;
     }
     sectionCount_ = count;
     return true;

@@ -54,6 +54,7 @@ class CProperty {
     // it); null for a refused type or a vector. size may be null.
     const void* value(uint32_t* size) const;
     bool writeTo(PropertyStream& stream) const;
+    // False when the value cannot be read; the property is then left empty (type 0).
     bool readFrom(PropertyStream& stream);
 
     uint32_t id() const { return id_; }
@@ -119,8 +120,9 @@ class CPropertySet {
     void removeAll();
 
     bool writeTo(PropertyStream& stream);
-    // Replaces header and sections. False for a short or malformed set (counts beyond what the
-    // stream holds, a property or dictionary that cannot be read).
+    // Replaces header and sections. False for a short header or an entry table beyond the
+    // stream; a section, property or dictionary that cannot be read is kept with what it read
+    // (a property without a value) and reading goes on.
     bool readFrom(PropertyStream& stream);
 
     const std::vector<std::unique_ptr<CPropertySection>>& sections() const { return sections_; }

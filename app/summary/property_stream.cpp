@@ -20,6 +20,14 @@ bool PropertyStream::read(void* destination, uint64_t n) {
     return true;
 }
 
+bool PropertyStream::peekU32(uint64_t at, uint32_t& value) {
+    const uint64_t kept = position_;
+    position_ = at;
+    const bool read = readU32(value);
+    position_ = kept;
+    return read;
+}
+
 bool PropertyStream::readU32(uint32_t& value) {
     uint8_t b[4];
     if (!read(b, 4)) return false;

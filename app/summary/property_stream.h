@@ -15,6 +15,9 @@ class PropertyStream {
     explicit PropertyStream(std::span<const uint8_t> bytes);
 
     bool read(void* destination, uint64_t n);
+    // A 32-bit value at a position, without moving; it costs the budget like a read, so that
+    // measuring a value again and again is bounded too.
+    bool peekU32(uint64_t at, uint32_t& value);
     bool readU32(uint32_t& value);
     bool readU16(uint16_t& value);
     bool write(const void* source, uint64_t n);
@@ -26,6 +29,8 @@ class PropertyStream {
     uint64_t size() const { return bytes_.size(); }
     // Bytes from the position to the end (0 past the end).
     uint64_t remaining() const { return position_ < bytes_.size() ? bytes_.size() - position_ : 0; }
+    // Bytes that reads from the position may still deliver.
+    uint64_t readable() const { return remaining() < readBudget_ ? remaining() : readBudget_; }
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 
   private:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QProxyStyle>
 #include <QStyle>
+#include <QStyleOption>
 
 namespace {
 
@@ -12,6 +13,14 @@ class DropDownListStyle : public QProxyStyle {
                   QStyleHintReturn* returnData) const override {
         if (hint == QStyle::SH_ComboBox_Popup) return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    // A check box or radio button takes a click anywhere in its rectangle, as the desktop's
+    // buttons do, not only on its box and text.
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget) const override {
+        if (option && (element == SE_CheckBoxClickRect || element == SE_RadioButtonClickRect))
+            return option->rect;
+        return QProxyStyle::subElementRect(element, option, widget);
     }
 };
 

@@ -155,7 +155,9 @@ TEST(PropertySet, ReadsBackWhatItWrote) {
     }
 }
 
-// Counts and lengths that pass what the stream holds make the read fail, never allocate.
+// Counts and lengths that pass what the stream holds never allocate: a set whose entry table runs
+// past the stream fails; a section, property or dictionary that cannot be read is kept with what
+// it read and the set still reads.
 TEST(PropertySet, MalformedCountsAreBoundedByTheStream) {
     auto header = [](uint32_t sections) {
         ByteWriter w;
@@ -165,50 +167,115 @@ TEST(PropertySet, MalformedCountsAreBoundedByTheStream) {
     struct Case {
         const char* what;
         Bytes bytes;
+        bool read;
+        size_t properties;  // kept in the one section
     };
     std::vector<Case> cases;
-    cases.push_back({"section count", header(0x10000000).out});
+    cases.push_back({"section count", header(0x10000000).out, false, 0});
     {
         ByteWriter w = header(1);
         w.bytes(kTestFmtid.data(), 16).u32(48).u32(100).u32(0x20000000);
-        cases.push_back({"property count", w.out});
+        cases.push_back({"property count", w.out, true, 0});
     }
     {
         ByteWriter w = header(1);
         w.bytes(kTestFmtid.data(), 16).u32(48).u32(28).u32(1).u32(2).u32(16);
         w.u32(30).u32(0xFFFFFFF0).bytes("ab", 2);
-        cases.push_back({"text count", w.out});
+        cases.push_back({"text count", w.out, true, 1});
     }
     {
         ByteWriter w = header(1);
         w.bytes(kTestFmtid.data(), 16).u32(48).u32(28).u32(1).u32(2).u32(16);
         w.u32(kVtVector | kVtI4).u32(0x40000000).u32(1);
-        cases.push_back({"vector count", w.out});
+        cases.push_back({"vector count", w.out, true, 1});
     }
     {
         ByteWriter w = header(1);
         w.bytes(kTestFmtid.data(), 16).u32(48).u32(28).u32(1).u32(0).u32(16);
         w.u32(1).u32(0).u32(0x7FFFFFFF).bytes("n", 1);
-        cases.push_back({"dictionary length", w.out});
+        cases.push_back({"dictionary length", w.out, true, 0});
     }
     {
         ByteWriter w = header(1);
         w.bytes(kTestFmtid.data(), 16).u32(0x7FFFFFF0);
-        cases.push_back({"section offset", w.out});
+        cases.push_back({"section offset", w.out, true, 0});
     }
     {
         ByteWriter w = header(1);
         w.bytes(kTestFmtid.data(), 16).u32(48).u32(28).u32(1).u32(2).u32(16).u32(12).u32(0);
-        cases.push_back({"variant type", w.out});
+        cases.push_back({"variant type", w.out, true, 1});
     }
     for (const Case& c : cases) {
         PropertyStream in(c.bytes);
         CPropertySet set;
-        EXPECT_FALSE(set.readFrom(in)) << c.what;
+        ASSERT_EQ(set.readFrom(in), c.read) << c.what;
+        if (!c.read) continue;
+        ASSERT_EQ(set.sections().size(), 1u) << c.what;
+        const CPropertySection& section = *set.sections()[0];
+        ASSERT_EQ(section.properties().size(), c.properties) << c.what;
+        for (const auto& property : section.properties()) {
+            EXPECT_EQ(property->type(), kVtEmpty) << c.what << ": kept without a value";
+            EXPECT_TRUE(property->block().empty()) << c.what;
+        }
     }
 }
 
-// Many entries pointing at one large value stop at the read budget instead of re-reading it.
+// A property that cannot be read is kept without a value and the properties after it are read;
+// a section that cannot be read is kept and the sections after it are read.
+TEST(PropertySet, ReadingGoesOnPastWhatItCannotRead) {
+    ByteWriter w;
+    const Fmtid second = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    w.u16(0xFFFE).u16(0).u32(0).zeros(16).u32(2);
+    w.bytes(kTestFmtid.data(), 16).u32(0x7FFFFFF0);  // the first section lies past the end
+    w.bytes(second.data(), 16).u32(68);
+    // The second section at 68: five entries, values from 48 on.
+    ByteWriter s;
+    s.u32(0).u32(5);
+    s.u32(2).u32(48).u32(3).u32(60).u32(4).u32(72).u32(0).u32(76).u32(5).u32(108);
+    s.u32(kVtLpstr).u32(3).bytes("ab", 3).zeros(1);        // 48: "ab"
+    s.u32(kVtLpstr).u32(0xFFFFFFF0).bytes("xyz", 4);       // 60: a count past the stream
+    s.u32(12);                                             // 72: a variant, refused
+    s.u32(2).u32(0).u32(4).bytes("sec", 4).u32(7).u32(5);  // 76: the dictionary
+    s.bytes("name", 5).zeros(3);
+    s.u32(kVtI4).u32(0x12345678);  // 108
+    w.bytes(s.out.data(), s.out.size());
+
+    PropertyStream in(w.out);
+    CPropertySet set;
+    ASSERT_TRUE(set.readFrom(in));
+    ASSERT_EQ(set.sections().size(), 2u);
+    EXPECT_EQ(set.sections()[0]->fmtid(), kTestFmtid);
+    EXPECT_TRUE(set.sections()[0]->properties().empty());
+    const CPropertySection& got = *set.sections()[1];
+    EXPECT_EQ(got.fmtid(), second);
+    ASSERT_EQ(got.properties().size(), 4u);
+    const uint32_t ids[] = {2, 3, 4, 5};
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(got.properties()[i]->id(), ids[i]);
+    uint32_t size = 0;
+    const void* text = got.propertyValue(2, &size);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(size, 3u);
+    EXPECT_STREQ(static_cast<const char*>(text), "ab");
+    for (uint32_t id : {3u, 4u}) {
+        EXPECT_EQ(got.find(id)->type(), kVtEmpty) << id;
+        EXPECT_TRUE(got.find(id)->block().empty()) << id;
+    }
+    EXPECT_EQ(got.find(5)->block(), (Bytes{0x78, 0x56, 0x34, 0x12}));
+    EXPECT_EQ(got.sectionName(), "sec");
+    EXPECT_EQ(got.names().at("name"), 7u);
+
+    // What was read writes again as a well-formed set.
+    PropertyStream out;
+    ASSERT_TRUE(set.writeTo(out));
+    PropertyStream again(out.bytes());
+    CPropertySet reread;
+    ASSERT_TRUE(reread.readFrom(again));
+    ASSERT_EQ(reread.sections().size(), 2u);
+    EXPECT_EQ(reread.sections()[1]->find(5)->block(), got.find(5)->block());
+}
+
+// Many entries pointing at one large value stop reading it at the read budget: the entries past
+// it are kept without a value, and measuring them costs the budget too.
 TEST(PropertySet, RepeatedEntriesStopAtTheReadBudget) {
     ByteWriter w;
     const uint32_t entries = 4000;
@@ -219,7 +286,12 @@ TEST(PropertySet, RepeatedEntriesStopAtTheReadBudget) {
     w.u32(kVtBlob).u32(60000).zeros(60000);
     PropertyStream in(w.out);
     CPropertySet set;
-    EXPECT_FALSE(set.readFrom(in));
+    ASSERT_TRUE(set.readFrom(in));
+    const CPropertySection& section = *set.sections()[0];
+    size_t withValue = 0;
+    for (const auto& property : section.properties()) withValue += !property->block().empty();
+    EXPECT_GT(withValue, 0u);
+    EXPECT_LT(withValue, 40u) << "about sixteen times the stream's bytes";
 }
 
 }  // namespace

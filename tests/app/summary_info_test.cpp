@@ -104,13 +104,19 @@ TEST_F(SummaryInfoTest, MalformedStreamKeepsTheDefaults) {
     std::vector<uint8_t> truncated(b.begin(), b.begin() + static_cast<long>(b.size() / 2));
     std::vector<uint8_t> otherSection = b;
     otherSection[28] ^= 0xFF;
-    for (const auto& bad : {truncated, otherSection, std::vector<uint8_t>{1, 2, 3}}) {
+    for (const auto& bad : {otherSection, std::vector<uint8_t>{1, 2, 3}}) {
         SummaryInfo read;
         read.setTitle("kept");
         EXPECT_FALSE(read.readStreamBytes(bad));
         EXPECT_EQ(read.title(), "kept");
         EXPECT_EQ(read.appName(), "Corvane Lumicraft version 1.00");
     }
+    // A stream cut short gives what it holds: the title before the cut; the values past it are
+    // kept empty.
+    SummaryInfo read;
+    ASSERT_TRUE(read.readStreamBytes(truncated));
+    EXPECT_EQ(read.title(), "lost");
+    EXPECT_EQ(read.appName(), "");
 }
 
 TEST_F(SummaryInfoTest, EditTimeCountsWholeMinutes) {

@@ -27,6 +27,7 @@
 #include "recorder/macro_book_list.h"
 #include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
+#include "tests/ui/app/shown_pixels.h"
 #include "tests/ui/app/sweep_books_support.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/books/layer/ele_layer_stat_dlg.h"
@@ -36,6 +37,7 @@
 #include "ui/books/macro/recorder_book_links.h"
 #include "ui/books/macro/uzud_ele_macro.h"
 #include "ui/controls/menu_button.h"
+#include "ui/controls/slider_custom_simple.h"
 #include "ui/panel/book/book_box_pages.h"
 #include "ui/panel/boxes/cp_book_box.h"
 
@@ -56,6 +58,8 @@ class PropertiesDriver {
     }
     bool filling = true;
     int shown = 0;
+    // While filling: the slider's thumb showed only where the typed number put it.
+    bool thumbFollowed = false;
 
   private:
     void tick() {
@@ -69,9 +73,11 @@ class PropertiesDriver {
                     !box->isChecked())
                     box->click();
             QLineEdit& field = dialog->opacityField();
+            QApplication::processEvents();
             field.setFocus();
             field.selectAll();
             QTest::keyClicks(&field, QStringLiteral("50"));
+            thumbFollowed = appuitest::showsItsFullRepaint(dialog->slider());
         }
         auto* buttons = dialog->findChild<QDialogButtonBox*>();
         if (QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr)
@@ -112,6 +118,7 @@ TEST_F(LayerProperties, TheDialogsOpacityIsOneUndoStepRecordedWithItsRecordAndPl
     CMacro& recorder = *list.recorders.back();
     ASSERT_TRUE(choose(*layers, layermenu::kProperties));
     EXPECT_EQ(driver.shown, 1);
+    EXPECT_TRUE(driver.thumbFollowed);
     EXPECT_EQ(opacityOf(*doc), kHalfOpacity);
     EXPECT_EQ(doc->state.undo.undoCount(), 1);
     EXPECT_TRUE(doc->IsModified());

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <functional>
 #include <map>
 #include <string>
@@ -24,6 +25,8 @@
 #include "tests/ui/app/dialog_show_watch.h"
 #include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
+#include "tests/ui/app/shown_pixels.h"
+#include "ui/controls/slider_custom_simple.h"
 #include "ui/panel/program/program_panel.h"
 #include "ui/view/zud_view.h"
 
@@ -36,11 +39,12 @@ constexpr uint32_t kCanvas = 33110, kResolution = 33109, kScale = 33312, kRotate
 constexpr int kMenuPictureWidth = 120, kMenuPictureHeight = 90;
 
 // Types into the first dialog that opens and presses its OK: each edit of `typed` (by id) gets
-// its text, each radio button or check box of `clicked` a click.
+// its text, each radio button or check box of `clicked` a click, then `act` runs on the dialog.
 class DialogAnswer : public appuitest::DialogShowWatch {
   public:
     std::map<int, QString> typed;
     std::vector<int> clicked;
+    std::function<void(QDialog&)> act;
     QString title;
     bool confirmed = false;
 
@@ -65,6 +69,7 @@ class DialogAnswer : public appuitest::DialogShowWatch {
             }
             button->click();
         }
+        if (act) act(*dialog);
         confirmed = true;
         auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("1"));
         if (ok)
@@ -205,7 +210,26 @@ TEST_F(SweepDialogsProgram, FillAtHalfOpacityThenAgainWithoutTheDialog) {
     ASSERT_TRUE(app->m_pMainWnd->routeCommand(kSelectAll));
     {
         DialogAnswer answer;
-        answer.typed = {{1522, QStringLiteral("50")}};  // the drawing colour (black) at 50 %
+        // The drawing colour (black) at 50 %, typed over the opening 100 once the dialog shows:
+        // the slider's thumb leaves 100 for 50; the keys move it on and back.
+        answer.act = [](QDialog& dialog) {
+            auto* slider = dynamic_cast<FCustomSimpleSlider*>(
+                dialog.findChild<QWidget*>(QStringLiteral("1521")));
+            auto* number = dialog.findChild<QLineEdit*>(QStringLiteral("1522"));
+            ASSERT_TRUE(slider && number);
+            QApplication::processEvents();
+            number->setFocus();
+            number->selectAll();
+            QTest::keyClicks(number, QStringLiteral("50"));
+            EXPECT_TRUE(appuitest::showsItsFullRepaint(*slider)) << "typed";
+            slider->setFocus();
+            QApplication::processEvents();
+            QTest::keyClick(slider, Qt::Key_PageUp);
+            EXPECT_TRUE(appuitest::showsItsFullRepaint(*slider)) << "keys";
+            QTest::keyClick(slider, Qt::Key_PageDown);
+            EXPECT_EQ(number->text(), QStringLiteral("50"));
+            EXPECT_EQ(slider->value[0], 50);
+        };
         run(kFill, answer);
         EXPECT_EQ(answer.title, QStringLiteral("塗りつぶし設定"));
     }

@@ -1,11 +1,17 @@
 // The running program with its own dialogs: File > New asks and makes what was typed, and the
 // next New opens with it; the preferences command asks, OK applies at once, Cancel changes
-// nothing.
+// nothing; check boxes and radio buttons take a click anywhere in their rectangles; Tab in a
+// multi-line field moves on.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -102,6 +108,64 @@ TEST_F(ProgramDialogsTest, PreferencesOkAppliesAtOnceAndCancelChangesNothing) {
     EXPECT_TRUE(JQ::displayAltConversion());
     regist.displayTrueDither = 0;
     JQ::setDisplayAltConversion(false);
+}
+
+// Every check box and radio button of a program dialog toggles on a click in its rectangle
+// beside its box and text, where Qt's own style takes none.
+TEST_F(ProgramDialogsTest, ABoxTakesAClickAnywhereInItsRectangle) {
+    ASSERT_TRUE(start());
+    const auto* program = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(program, nullptr) << "the program's own style";
+    QStyle* plain = program->baseStyle();
+    int tried = 0;
+    for (uint32_t command : {57600u, 33009u}) {
+        runWithModal(command, [&](QWidget& dialog) {
+            for (QAbstractButton* box : dialog.findChildren<QAbstractButton*>()) {
+                const bool radio = qobject_cast<QRadioButton*>(box) != nullptr;
+                // A chosen radio button stays chosen whatever the click.
+                if (!box->isVisible() || !box->isEnabled() ||
+                    !(radio || qobject_cast<QCheckBox*>(box)) || (radio && box->isChecked()))
+                    continue;
+                QStyleOptionButton option;
+                option.initFrom(box);
+                option.text = box->text();
+                const QRect own = plain->subElementRect(
+                    radio ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect, &option,
+                    box);
+                // A point right of the text, or else under it.
+                QPoint beside(box->width() - 2, box->height() / 2);
+                if (own.contains(beside)) beside = QPoint(2, box->height() - 1);
+                if (own.contains(beside)) continue;
+                ++tried;
+                const bool was = box->isChecked();
+                QTest::mouseClick(box, Qt::LeftButton, {}, beside);
+                EXPECT_NE(box->isChecked(), was)
+                    << box->objectName().toStdString() << " " << box->text().toStdString();
+            }
+            click(dialog, 2);
+        });
+    }
+    EXPECT_GT(tried, 0) << "some box is wider than its box and text";
+}
+
+// Tab in the comment field of File > Properties moves to the next control; no tab is typed.
+TEST_F(ProgramDialogsTest, TabInThePropertiesCommentMovesOn) {
+    ASSERT_TRUE(start());
+    runWithModal(57600, [](QWidget& dialog) { click(dialog, 1); });
+    ASSERT_FALSE(app->docTemplate()->documents().empty());
+    const auto* doc = dynamic_cast<const CZudDoc*>(app->docTemplate()->documents().back().get());
+    ASSERT_NE(doc, nullptr);
+    runWithModal(33008, [](QWidget& dialog) {
+        auto* comment = dialog.findChild<QPlainTextEdit*>(QStringLiteral("1282"));
+        ASSERT_NE(comment, nullptr);
+        comment->setFocus();
+        QTest::keyClicks(comment, QStringLiteral("ab"));
+        QTest::keyClick(comment, Qt::Key_Tab);
+        EXPECT_NE(dialog.focusWidget(), comment);
+        EXPECT_EQ(comment->toPlainText(), QStringLiteral("ab"));
+        click(dialog, 1);
+    });
+    EXPECT_EQ(doc->state.summary.comments(), "ab");
 }
 
 }  // namespace

@@ -131,8 +131,9 @@ bool CEleLayerStatDlg::OnInitDialog() {
     opacityCheck_->setChecked(record.applyOpacity != 0);
     const int32_t percent =
         layerrows::percentOfOpacity(uint16_t(std::clamp(record.opacity, 0, 65535)));
-    slider_->value[0] = percent;
+    // The thumb's old place is repainted before it moves, its new place after.
     slider_->redrawPart(5);
+    slider_->value[0] = percent;
     slider_->redrawPart(1);
     opacityField_->setText(QString::number(percent));
     blendCheck_->setChecked(record.applyBlend != 0);
@@ -158,8 +159,8 @@ void CEleLayerStatDlg::onOpacityTyped() {
     if (syncing_) return;
     syncing_ = true;
     // Any signed number goes to the slider as typed; the slider keeps its own range.
-    slider_->value[0] = opacityField_->text().trimmed().toInt();
     slider_->redrawPart(5);
+    slider_->value[0] = opacityField_->text().trimmed().toInt();
     slider_->redrawPart(1);
     syncing_ = false;
 }

@@ -28,6 +28,8 @@ Dlg_PropPage_SummInfo::Dlg_PropPage_SummInfo(QWidget* parent) : QWidget(parent) 
         addPropRow(*grid, QString::fromUtf8(kSummInfoLabels[i]), *edits_[i], 1275 + i);
     }
     comments_ = new Cp932PlainTextEdit(this);
+    // Tab moves on to the next control, as in every field of a dialog.
+    comments_->setTabChangesFocus(true);
     addPropRow(*grid, QStringLiteral("ｺﾒﾝﾄ(&C) :"), *comments_, 1282);
     grid->setRowStretch(grid->rowCount() - 1, 1);
 }

@@ -66,8 +66,9 @@ void PaintSettingsParts::load(int32_t colour, int32_t opacity, int32_t blend, in
     opacity_ = opacity;
     slider_->minimum = 0;
     slider_->maximum = 100;
-    slider_->value[0] = opacity;
+    // The thumb's old place is repainted before it moves, its new place after.
     slider_->redrawPart(5);
+    slider_->value[0] = opacity;
     slider_->redrawPart(1);
     opacityEdit_->setText(QString::number(opacity));
     protect_->setChecked(protect != 0);
@@ -91,8 +92,8 @@ void PaintSettingsParts::onOpacityEdited() {
     const int32_t v = std::clamp(opacityEdit_->text().trimmed().toInt(), 0, 100);
     if (v == opacity_) return;
     opacity_ = v;
-    slider_->value[0] = v;
     slider_->redrawPart(5);
+    slider_->value[0] = v;
     slider_->redrawPart(1);
 }
 

@@ -141,6 +141,9 @@ void StringPropDlg::buildControls() {
     // The text is drawn and stored as CP932.
     text_ = new Cp932PlainTextEdit(this);
     platform::setControlId(*text_, kText, QString());
+    // The field takes Enter for its lines; Tab moves on to the next control, as in the dialog's
+    // other fields.
+    text_->setTabChangesFocus(true);
     reset_ = new QPushButton(QStringLiteral("初期設定"), this);
     platform::setControlId(*reset_, kReset);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -61,7 +61,8 @@ struct TextDlgOpen {
         QTest::keyClick(c, Qt::Key_Home);
         for (int i = 0; i < row; ++i) QTest::keyClick(c, Qt::Key_Down);
     }
-    // On the indicator: a stretched check box or radio button takes clicks on its label only.
+    // On the indicator: under Qt's own style a stretched check box or radio button takes clicks
+    // on its box and label only.
     void click(int id) {
         auto* b = item<QAbstractButton>(id);
         const bool box = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
@@ -181,6 +182,9 @@ TEST(StringPropDlg, OkCommitsTheChoicesAndTheText) {
     text->insertPlainText(QStringLiteral("あ"));
     QTest::keyClick(text, Qt::Key_Return);
     QTest::keyClicks(text, QStringLiteral("b"));
+    // Tab moves on to the next control; the text takes no tab.
+    QTest::keyClick(text, Qt::Key_Tab);
+    EXPECT_NE(open.dialog.focusWidget(), text);
     open.click(TextDlg::kIdOk);
     ASSERT_EQ(open.dialog.ok, 1);
     const TextToolSettings& c = open.dialog.committed;
