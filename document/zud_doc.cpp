@@ -21,6 +21,7 @@
 #include "document/commands/record_step.h"
 #include "document/doc_host.h"
 #include "document/flattening_doc_io.h"
+#include "document/layers/colour_fill.h"
 #include "document/new_doc_params.h"
 #include "document/new_doc_request.h"
 #include "document/save_loss.h"
@@ -53,16 +54,9 @@ std::unique_ptr<JQ::FBitmapRoot> asRoot(std::unique_ptr<JQ::FBitmap> tree) {
 
 // The new layer's fill: white, or the dialog's background colour, in the layer's model.
 JQ::PixVec backgroundFill(const NewDocSettings& s, bool cmyk) {
+    if (!s.white) return layerFillOf(s.background, cmyk);
     JQ::PixVec colour;
-    if (cmyk) {
-        const ColorSpec& c = s.background;
-        for (int32_t v : {c.cyan, c.magenta, c.yellow, c.black})
-            colour.add(s.white ? uint16_t{0} : static_cast<uint16_t>(v < 0 ? 0 : v));
-    } else {
-        const ColorSpec& c = s.background;
-        for (int32_t v : {c.red, c.green, c.blue})
-            colour.add(s.white ? uint16_t{0xFFFF} : static_cast<uint16_t>(v));
-    }
+    for (int i = 0; i < (cmyk ? 4 : 3); ++i) colour.add(cmyk ? uint16_t{0} : uint16_t{0xFFFF});
     return colour;
 }
 

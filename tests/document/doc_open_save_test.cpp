@@ -2,6 +2,8 @@
 // pictures come from ImageMagick and go back to it, the native file round-trips exactly.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -174,6 +176,44 @@ TEST_F(DocOpenSave, CmykDocumentSavesAsRgbPicture) {
     EXPECT_GT(cyan.g, 128);
     EXPECT_GT(cyan.b, 128);
     EXPECT_EQ(cyan.a, 255);
+}
+
+// A new CMYK document filled with a colour chosen in RGB gets that colour's inks (pure red: no
+// cyan, full magenta and yellow, no black), not the empty inks of a colour never converted; a
+// colour that carries its inks keeps them.
+TEST_F(DocOpenSave, ANewCmykDocumentIsFilledWithTheChosenColoursInks) {
+    ColorSpec withInks = ColorSpec::rgb(0, 0, 0);
+    withInks.cyan = 1000, withInks.magenta = 2000, withInks.yellow = 3000, withInks.black = 4000;
+    const struct {
+        int32_t imageType;
+        ColorSpec colour;
+        std::array<int32_t, 4> want;
+        const char* why;
+    } cases[] = {
+        {2, ColorSpec::rgb(0xFFFF, 0, 0), {0, 0xFFFF, 0xFFFF, 0}, "8 bits, red chosen in RGB"},
+        {3, ColorSpec::rgb(0xFFFF, 0, 0), {0, 0xFFFF, 0xFFFF, 0}, "16 bits, red chosen in RGB"},
+        {2, withInks, {1000, 2000, 3000, 4000}, "inks given"},
+    };
+    static NewDocSettings chosen;  // the dialog seam is a plain function
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        chosen.width = 8;
+        chosen.height = 4;
+        chosen.imageType = c.imageType;
+        chosen.backgroundKind = 1;
+        chosen.white = false;
+        chosen.background = c.colour;
+        docHost().runNewDocDialog = [](NewDocSettings& s) {
+            s = chosen;
+            return true;
+        };
+        CZudDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        ASSERT_EQ(doc.state.info.colorMode, 1);
+        const JQ::FBitmap& layer = *doc.state.image->child(0);
+        for (int p = 0; p < 4; ++p)  // within one step of an 8-bit layer
+            EXPECT_NEAR(layer.plane(p)->getPixel({3, 2}), c.want[p], 257) << "ink " << p;
+    }
 }
 
 TEST_F(DocOpenSave, RefusedFilesLeaveNoDocumentAndSaveFailuresKeepTheOldFile) {

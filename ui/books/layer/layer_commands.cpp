@@ -8,6 +8,7 @@
 #include "books/pinsel/uzud_pinsel.h"
 #include "document/commands/command_wait.h"
 #include "document/doc_host.h"
+#include "document/layers/colour_fill.h"
 #include "document/layers/layer_adding.h"
 #include "document/zud_doc.h"
 #include "document/zud_doc_image_state.h"
@@ -58,22 +59,7 @@ void runTreeAid(JP::Aid* aid) {
 
 // The document's paper colour in the layer's model, as 16-bit values.
 JQ::PixVec paperColourFor(const ZudDocImageState& document, const JQ::FBitmap& layer) {
-    const ColorSpec& c = document.info.paperColor;
-    const auto word = [](int32_t v) { return static_cast<uint16_t>(std::clamp(v, 0, 0xFFFF)); };
-    JQ::PixVec colour;
-    if (layer.kind() == JQ::kindCMYK) {
-        uint16_t cmyk[4] = {0, 0, 0, 0};
-        if (c.cyan < 0)
-            JQ::rgbToCmyk16(word(c.red), word(c.green), word(c.blue), cmyk[0], cmyk[1], cmyk[2],
-                            cmyk[3]);
-        else
-            for (int i = 0; const int32_t v : {c.cyan, c.magenta, c.yellow, c.black})
-                cmyk[i++] = word(v);
-        for (const uint16_t v : cmyk) colour.add(v);
-    } else {
-        for (const int32_t v : {c.red, c.green, c.blue}) colour.add(word(v));
-    }
-    return colour;
+    return layerFillOf(document.info.paperColor, layer.kind() == JQ::kindCMYK);
 }
 
 // White in the layer's model: RGB 65535, or its conversion to CMYK.
