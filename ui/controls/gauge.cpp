@@ -47,7 +47,9 @@ void CGauge::resizeEvent(QResizeEvent*) {
     if (orientation_ == Qt::Horizontal) {
         meter_->setGeometry(0, 2, width(), height() - 4);
     } else {
-        meter_->setGeometry(2, 18, width() - 4, height() - 16);
+        // The bar stands beside the view alone, level with its top: the ruler's first pixel is
+        // the view's first row.
+        meter_->setGeometry(2, 0, width() - 4, height());
         corner_->setGeometry(20, 2, 23, 16);
     }
 }

@@ -1,11 +1,14 @@
 // File > New in the running program: a length typed in millimetres at a low resolution never
 // makes a document wider or taller than 15000 pixels once the resolution is raised, and the
-// dialog's confirmed settings come back the next time it opens.
+// dialog's confirmed settings come back the next time it opens; the memory estimate stands in its
+// sunken frame.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -92,6 +95,34 @@ TEST_F(NewDocumentSizeLimit, RaisingTheResolutionAfterMillimetresHoldsTheLimit) 
         }));
         EXPECT_EQ(resolution, QStringLiteral("2880")) << "the stored settings were refused";
     }
+}
+
+TEST_F(NewDocumentSizeLimit, TheEstimateStandsInItsSunkenFrame) {
+    ASSERT_TRUE(startProgram());
+    bool asked = appuitest::routeWithModal(*app->m_pMainWnd, kFileNew, [&](QWidget& dialog) {
+        auto* estimate = dialog.findChild<QLabel*>(QString::number(Dlg::kEstimate));
+        auto* frame = dialog.findChild<QWidget*>(QString::number(Dlg::kEstimateFrame));
+        ASSERT_NE(estimate, nullptr);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FALSE(frame->isVisible()) << "the frame's control only marks the place";
+        EXPECT_EQ(estimate->text(), QStringLiteral("画像の大きさ：約900KByte"));
+        const QRect r = frame->geometry();
+        EXPECT_TRUE(r.contains(estimate->geometry())) << "the frame holds the estimate";
+        // Nothing else of the dialog lies under the frame.
+        for (QWidget* other : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == estimate || other == frame || !other->isVisible()) continue;
+            EXPECT_FALSE(r.intersects(other->geometry())) << other->objectName().toStdString();
+        }
+        // Button shadow along the top and left, button highlight along the bottom and right.
+        const QImage drawn = dialog.grab().toImage();
+        const QRgb shadow = qRgb(0x80, 0x80, 0x80), light = qRgb(0xFF, 0xFF, 0xFF);
+        for (const QPoint p : {QPoint(r.center().x(), r.top()), QPoint(r.left(), r.center().y())})
+            EXPECT_EQ(drawn.pixel(p) & 0xFFFFFF, shadow & 0xFFFFFF) << p.x() << "," << p.y();
+        for (const QPoint p :
+             {QPoint(r.center().x(), r.bottom()), QPoint(r.right(), r.center().y())})
+            EXPECT_EQ(drawn.pixel(p) & 0xFFFFFF, light & 0xFFFFFF) << p.x() << "," << p.y();
+    });
+    EXPECT_TRUE(asked);
 }
 
 }  // namespace new_document_size_limit_program_test

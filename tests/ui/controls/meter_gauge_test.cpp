@@ -105,7 +105,7 @@ TEST(Gauge, BarsPlaceTheirRulers) {
     frame.show();
     QApplication::processEvents();
     EXPECT_EQ(top.meter().geometry(), QRect(0, 2, 300, 16));
-    EXPECT_EQ(left.meter().geometry(), QRect(2, 18, 16, 224));
+    EXPECT_EQ(left.meter().geometry(), QRect(2, 0, 16, 240));
     EXPECT_EQ(top.id(), 114u);
     EXPECT_EQ(left.id(), 112u);
     EXPECT_EQ(top.marker().size(), QSize(1, 10));

@@ -14,6 +14,7 @@
 
 #include "document/new_doc_params.h"
 #include "platform/controls/control_id.h"
+#include "platform/controls/system_colors.h"
 #include "ui/controls/bars/color_select_btn.h"
 #include "ui/dialogs/ddx/color_choice_seam.h"
 #include "ui/dialogs/new_doc/new_doc_size_rules.h"
@@ -96,8 +97,14 @@ void CNewDocSizeDlg::buildControls() {
     resolution_ = newDocEdit(this, kResolution);
     estimate_ = new QLabel(QStringLiteral("画像の大きさ"), this);
     platform::setControlId(*estimate_, kEstimate);
+    // The estimate stands inside the sunken frame the dialog draws on the hidden marker's place:
+    // the marker keeps its place in the layout while hidden.
+    estimate_->setContentsMargins(4, 2, 4, 2);
     estimateFrame_ = new QLabel(this);
     platform::setControlId(*estimateFrame_, kEstimateFrame, QString());
+    QSizePolicy marker = estimateFrame_->sizePolicy();
+    marker.setRetainSizeWhenHidden(true);
+    estimateFrame_->setSizePolicy(marker);
     estimateFrame_->hide();
     background_ = newDocList(this, kBackground, kNewDocBackgrounds);
     background_->hide();
@@ -352,10 +359,10 @@ void CNewDocSizeDlg::paintEvent(QPaintEvent* event) {
     CZudDialog::paintEvent(event);
     QPainter painter(this);
     const QRect r = estimateFrame_->geometry();
-    painter.setPen(palette().color(QPalette::Dark));
+    painter.setPen(platform::sysColor(platform::COLOR_BTNSHADOW));
     painter.drawLine(r.topLeft(), r.topRight());
     painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(palette().color(QPalette::Light));
+    painter.setPen(platform::sysColor(platform::COLOR_BTNHIGHLIGHT));
     painter.drawLine(r.bottomLeft(), r.bottomRight());
     painter.drawLine(r.topRight(), r.bottomRight() + QPoint(0, 1));
 }

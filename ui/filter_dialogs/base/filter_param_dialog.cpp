@@ -236,6 +236,7 @@ void FilterParamDialog::onChoice(const FilterField& field, int32_t value) {
     onFieldChanged(field);
     updateEnabling();
     previewIfChanged();
+    afterChoice(field);
 }
 
 void FilterParamDialog::previewIfChanged() {

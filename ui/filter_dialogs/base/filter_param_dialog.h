@@ -84,6 +84,8 @@ class FilterParamDialog : public QDialog, public platform::NotifyReceiver {
     virtual void onFieldChanged(const FilterField& /*field*/) {}
     // Which controls are enabled, from the record: at opening, after each change and reset.
     virtual void updateEnabling() {}
+    // After a radio button or list entry chose a value and its preview ran.
+    virtual void afterChoice(const FilterField& /*field*/) {}
 
     // The edit's text as the dialog writes it; its change handler runs even when the text is
     // the same, as the platform's change notification does.

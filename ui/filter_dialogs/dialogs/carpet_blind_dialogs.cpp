@@ -136,3 +136,8 @@ void FilterWindingDlg::updateEnabling() {
     for (int id : {3903, 3904, 3905})
         if (QWidget* control = dialogItem(*this, id)) control->setEnabled(grid);
 }
+
+void FilterWindingDlg::afterChoice(const FilterField& field) {
+    // The type's list, the strength and the size, from the record.
+    if (field.index == 1) refreshControls();
+}

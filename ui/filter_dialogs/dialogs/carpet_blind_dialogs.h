@@ -18,13 +18,15 @@ class FilterCarpetDlg : public FilterTableDialog<355> {
   public:
     using FilterTableDialog::FilterTableDialog;
 };
-// The second type lays out sixteen large swirls and has no grid size.
+// The second type lays out sixteen large swirls and has no grid size. A new type shows the
+// record again, so an edit typed beyond its range shows the number the record holds.
 class FilterWindingDlg : public FilterTableDialog<356> {
   public:
     using FilterTableDialog::FilterTableDialog;
 
   protected:
     void updateEnabling() override;
+    void afterChoice(const FilterField& field) override;
 };
 class FilterBlindDlg : public FilterTableDialog<357> {
   public:

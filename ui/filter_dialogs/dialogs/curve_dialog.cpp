@@ -326,9 +326,14 @@ void FilterCurveDlg::onInitDialog() {
 }
 
 void FilterCurveDlg::placeGroups() {
-    // The groups' shared place: right of the schematic, level with its top.
+    // The groups' shared place: level with the schematic's top, centred in the room between the
+    // schematic and the button column so that no group reaches the buttons.
     const QRect schematic = dialogItem(*this, kSchematicId)->geometry();
-    const QPoint place(schematic.right() + 1 + schematic.x() / 2, schematic.y());
+    const int roomLeft = schematic.right() + 1;
+    const int roomRight = dialogItem(*this, 1)->x();
+    const int groupWidth = dialogItem(*this, kCurveGroups.front().frame)->width();
+    const QPoint place(roomLeft + std::max(0, (roomRight - roomLeft - groupWidth) / 2),
+                       schematic.y());
     for (const CurveGroup& group : kCurveGroups) {
         QWidget* frame = dialogItem(*this, group.frame);
         const QPoint offset = place - frame->pos();
