@@ -2,7 +2,8 @@
 // the file as CP932 bytes (read back from the saved file by python3's olefile), a name with a
 // character CP932 cannot hold keeps a "?" in its place, and a file holding CP932 names (as the
 // original writes them) opens with those names in a native and in a flat file, a byte that
-// starts no CP932 character showing as U+FFFD.
+// starts no CP932 character showing as U+FFFD. The books' name fields refuse such characters
+// as they are typed.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -268,6 +269,28 @@ TEST_F(ZjxNamesProgram, AFileWithCp932NamesOpensWithThoseNames) {
                   (std::vector<std::string>{"背景ﾚｲﾔ１", "新規ﾚｲﾔ", "Ti\xEF\xBF\xBD tle"}))
             << file;
         EXPECT_EQ(pathNames(*opened), (std::vector<std::string>{"新規ﾊﾟｽﾚｲﾔ", "ﾊﾟｽ１"})) << file;
+    }
+}
+
+// Every name field of the books whose names the files keep refuses what CP932 cannot hold.
+TEST_F(ZjxNamesProgram, TheBooksNameFieldsRefuseWhatCp932CannotHold) {
+    ASSERT_NE(start(), nullptr);
+    const struct {
+        int tab;
+        int id;
+        const char* what;
+    } fields[] = {
+        {kLayerBookTab, 1812, "layer name"},    {kPathBookTab, 1816, "path name"},
+        {kSelectionBookTab, 1816, "selection"}, {kScrapBookTab, 1816, "scrap name"},
+        {kUndoBookTab, 1817, "snapshot name"},
+    };
+    for (const auto& f : fields) {
+        QLineEdit* field = bookField(f.tab, f.id);
+        ASSERT_NE(field, nullptr) << f.what;
+        field->selectAll();
+        field->del();
+        typeText(*field, QString::fromUtf8("aé表"));
+        EXPECT_EQ(field->text(), QString::fromUtf8("a表")) << f.what;
     }
 }
 
