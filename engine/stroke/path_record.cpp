@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/text/cp932_convert.h"
 #include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/runtime/record_end.h"
 #include "engine/storage/archive/declared_bytes.h"
@@ -29,7 +30,7 @@ thread_local bool tPointOutOfRange = false;
 
 // The object header as read: references stay serials until every object exists.
 struct RecordHeader {
-    std::vector<char> name;  // with its NUL; empty for none
+    std::vector<char> name;  // UTF-8 with its NUL; empty for none
     int32_t chainPrev = -1;
     int32_t chainNext = -1;
     std::vector<int32_t> holders;
@@ -80,6 +81,9 @@ RecordHeader readHeader(ARCBase& arc) {
         arc.require(n);
         h.name.resize(static_cast<size_t>(n) + 1, '\0');
         arc.read(h.name.data(), n);
+        // Stored in CP932; a byte that starts no CP932 character reads as U+FFFD.
+        const std::string text = utf8FromCp932Shown(h.name.data());
+        h.name.assign(text.c_str(), text.c_str() + text.size() + 1);
     }
     h.chainPrev = recordInt(arc);
     h.chainNext = recordInt(arc);

@@ -2,9 +2,11 @@
 // segments, reader and editing operations are the path code's (engine/stroke).
 
 #include <cstring>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "base/text/cp932_convert.h"
 #include "engine/bitmap/node/fbitmap_links.h"
 #include "engine/bitmap/node/stroke_view.h"
 #include "engine/bitmap/runtime/arc_base.h"
@@ -46,13 +48,15 @@ void pathWriteSerialList(ARCBase& arc, const Array<Base*>* list) {
     for (int32_t i = 0; i < n; ++i) arc.writeInt(pathSerialOf((*list)[i]));
 }
 
-// Skip block 0, name with its NUL, the chain serials, holders, users, an empty optional block.
+// Skip block 0, name with its NUL (CP932, "?" for a character it cannot hold), the chain serials,
+// holders, users, an empty optional block.
 void writeObjectHeader(ARCBase& arc, const Base& object) {
     arc.writeInt(0);
     if (object.name.text) {
-        const auto n = static_cast<int32_t>(std::strlen(object.name.text) + 1);
+        const std::string stored = cp932FromUtf8Marked(object.name.text);
+        const auto n = static_cast<int32_t>(stored.size() + 1);
         arc.writeInt(n);
-        arc.write(object.name.text, n);
+        arc.write(stored.c_str(), n);
     } else {
         arc.writeInt(0);
     }

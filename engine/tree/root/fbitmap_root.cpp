@@ -3,8 +3,9 @@
 #include "engine/tree/root/fbitmap_root.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 
+#include "base/text/cp932_convert.h"
 #include "engine/bitmap/node/fb_stat.h"
 #include "engine/bitmap/planes/bitmap_cache.h"
 #include "engine/bitmap/runtime/arc_base.h"
@@ -71,9 +72,11 @@ void redrawChannelArea(FBitmapRoot& root, FBitmap& channel, bool wholeExtent) {
 void writePathRecord(ARCBase& arc, const FStroke::Basis& path) {
     arc.writeInt(0);
     if (const char* name = path.pathName()) {
-        const size_t length = std::strlen(name) + 1;
-        arc.writeInt(static_cast<int32_t>(length));
-        arc.write(name, static_cast<int32_t>(length));
+        // The name in CP932, the code page of the files; "?" for a character it cannot hold.
+        const std::string stored = cp932FromUtf8Marked(name);
+        const auto length = static_cast<int32_t>(stored.size() + 1);
+        arc.writeInt(length);
+        arc.write(stored.c_str(), length);
     } else {
         arc.writeInt(0);
     }

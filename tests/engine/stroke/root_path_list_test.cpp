@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/bitmap/runtime/jq_err.h"
@@ -88,6 +89,43 @@ TEST(RootPathList, SavedPathsOpenAgain) {
     expectSegments(*back->paths[0], {{1, 2, 3, 7, 8, 9, 10, 4}, {10, 4, 10, 4, 20, 30, 20, 30}});
     expectSegments(*back->paths[1], {{40.5f, 5, 40.5f, 5, 60, 44.25f, 60, 44.25f}});
     EXPECT_EQ(back->currentPath, back->paths[1]);
+}
+
+bool streamHolds(const std::vector<uint8_t>& bytes, const std::string& part) {
+    const std::vector<uint8_t> pattern(part.begin(), part.end());
+    return std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end()) != bytes.end();
+}
+
+// Path names, the document's and a layer's own, are CP932 in the stream (the bytes of Python's
+// cp932 codec, with their int32 length) and UTF-8 again once read; "?" marks a character CP932
+// cannot hold.
+TEST(RootPathList, PathNamesAreStoredInCp932) {
+    installReaders();
+    auto root = std::make_unique<FBitmapRoot>(64, 48);
+    auto* layer = new FBitmapRGB(64, 48, 0, 8, true);
+    root->appendChild(layer, false);
+    layer->path = new Basis();
+    layer->path->name = String("文字ﾊﾟｽ");
+    addLine(*layer->path, {1, 2}, {5, 6});
+    for (const char* name : {"ﾊﾟｽ１", "café"}) {
+        auto* path = new Basis();
+        path->name = String(name);
+        addLine(*path, {1, 2}, {5, 6});
+        root->addPath(path);
+    }
+    const std::vector<uint8_t> bytes = savedStream(*root);
+    EXPECT_TRUE(streamHolds(bytes, std::string("\x06\0\0\0\xca\xdf\xbd\x82\x50\0", 10)));
+    EXPECT_TRUE(streamHolds(bytes, std::string("\x05\0\0\0caf?\0", 9)));
+    EXPECT_TRUE(streamHolds(bytes, std::string("\x08\0\0\0\x95\xb6\x8e\x9a\xca\xdf\xbd\0", 12)));
+    auto tree = opened(bytes);
+    auto* back = dynamic_cast<FBitmapRoot*>(tree.get());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->paths.count, 2);
+    EXPECT_STREQ(back->paths[0]->pathName(), "ﾊﾟｽ１");
+    EXPECT_STREQ(back->paths[1]->pathName(), "caf?");
+    ASSERT_EQ(back->childCount(), 1);
+    ASSERT_NE(back->child(0)->path, nullptr);
+    EXPECT_STREQ(back->child(0)->path->pathName(), "文字ﾊﾟｽ");
 }
 
 // The offset of the root's path list marker in the stream.

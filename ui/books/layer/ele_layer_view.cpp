@@ -20,6 +20,7 @@
 #include "ui/books/layer/uzud_ele_layer.h"
 #include "ui/controls/rop_button.h"
 #include "ui/controls/slider_custom_simple_docked.h"
+#include "ui/controls/text/cp932_field.h"
 
 using layerrows::indexToRow;
 using layerrows::kRowHeight;
@@ -69,6 +70,8 @@ void CEleLayerView::createControls() {
     nameField_ = new CLayerNameBox(this);
     nameField_->setFrame(true);
     platform::setControlId(*nameField_, kNameFieldId, QString::fromUtf8("ﾚｲﾔ名"));
+    // The name is kept in CP932 in the document's file.
+    guardCp932Field(*nameField_);
     connect(nameField_, &QLineEdit::textChanged, this, [this] { onNameEdited(); });
 
     opacityField_ = new CLayerOpequeBox(this);

@@ -10,6 +10,7 @@
 #include "ui/books/rowlist/book_row_rules.h"
 #include "ui/books/rowlist/flag_bitmaps.h"
 #include "ui/controls/button_edges.h"
+#include "ui/controls/text/cp932_field.h"
 
 using bookrows::kRowHeight;
 
@@ -33,6 +34,8 @@ BookRowList::BookRowList(QWidget* parent, const Style& style) : QWidget(parent),
     if (!style.nameEditor) return;
     editor_ = new QLineEdit(this);
     platform::setControlId(*editor_, kNameEditId, QString());
+    // Scrap and path names are kept in CP932 in the files.
+    guardCp932Field(*editor_);
     editor_->hide();
     connect(editor_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (settingEditor_ || current_ < 0 || current_ >= count()) return;

@@ -13,6 +13,7 @@
 #include "ui/books/rowlist/flag_bitmaps.h"
 #include "ui/books/rowlist/flag_rows.h"
 #include "ui/controls/button_edges.h"
+#include "ui/controls/text/cp932_field.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ FlagRowList::FlagRowList(QWidget* parent, int controlId, EditPlace edit)
     edit_ = new QLineEdit(this);
     edit_->setFrame(true);
     platform::setControlId(*edit_, edit.id, QString());
+    // The names of the rows (selections, snapshots) are kept in CP932 in the files.
+    guardCp932Field(*edit_);
     edit_->hide();
     connect(edit_, &QLineEdit::editingFinished, this, [this] { commitName(); });
 }

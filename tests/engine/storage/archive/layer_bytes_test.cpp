@@ -61,25 +61,61 @@ TEST_F(LayerBytes, FreshRootAtEachLevel) {
     }
 }
 
+// Names are UTF-8 in memory and CP932 in the record (bytes from Python's cp932 codec).
 TEST_F(LayerBytes, GroupNamesEmptyAndNamed) {
-    for (const char* text : {"", "ab"}) {
+    const struct {
+        const char* held;    // the name in memory
+        const char* stored;  // its bytes in the record
+        const char* back;    // the name read from those bytes
+    } cases[] = {
+        {"", "", ""},
+        {"ab", "ab", "ab"},
+        {"背景ﾚｲﾔ１", "\x94\x77\x8c\x69\xda\xb2\xd4\x82\x50", "背景ﾚｲﾔ１"},
+        {"新規ﾚｲﾔ", "\x90\x56\x8b\x4b\xda\xb2\xd4", "新規ﾚｲﾔ"},
+        {"café", "caf?", "caf?"},  // a character CP932 cannot hold is marked, not dropped
+    };
+    for (const auto& c : cases) {
         for (int32_t level : {0, 1, 2}) {
             RecordBytes body;
             FreshNode fresh;
             fresh.width = 8;
             fresh.height = 9;
-            fresh.text = text;
+            fresh.text = c.stored;
             commonRecord(body, level, fresh);
             slot(body, level);
             emptyLists(body, level);
             FBitmapGroup group(8, 9, 0);
-            group.name = text;
-            SCOPED_TRACE(testing::Message() << "name \"" << text << "\" level " << level);
+            group.name = c.held;
+            SCOPED_TRACE(testing::Message() << "name \"" << c.held << "\" level " << level);
             expectSameBytes(savedRecord(group, level), record(2, level, body));
             std::unique_ptr<FBitmap> back = readRecord(record(2, level, body), level);
             ASSERT_NE(back, nullptr);
-            EXPECT_STREQ(back->name.c_str(), text);
+            EXPECT_STREQ(back->name.c_str(), c.back);
         }
+    }
+}
+
+// Stored bytes that are no CP932 read as U+FFFD in their place, the rest kept.
+TEST_F(LayerBytes, NameBytesThatAreNoCp932ShowWhatTheyHold) {
+    const struct {
+        const char* stored;
+        const char* back;
+    } cases[] = {
+        {"Ti\x81 tle", "Ti\xEF\xBF\xBD tle"},  // a lead byte without its trail
+        {"ab\x82", "ab\xEF\xBF\xBD"},          // cut short
+    };
+    for (const auto& c : cases) {
+        RecordBytes body;
+        FreshNode fresh;
+        fresh.width = 8;
+        fresh.height = 9;
+        fresh.text = c.stored;
+        commonRecord(body, 2, fresh);
+        slot(body, 2);
+        emptyLists(body, 2);
+        std::unique_ptr<FBitmap> back = readRecord(record(2, 2, body), 2);
+        ASSERT_NE(back, nullptr);
+        EXPECT_STREQ(back->name.c_str(), c.back);
     }
 }
 

@@ -1,7 +1,7 @@
 // The CP932 conversions at the boundary, against Python's cp932 codec.
 #include <gtest/gtest.h>
 
-#include "app/text/cp932_convert.h"
+#include "base/text/cp932_convert.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
-#include "app/text/cp932_convert.h"
+#include "base/text/cp932_convert.h"
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -68,6 +69,13 @@ size_t utf8SequenceLength(std::string_view text) {
     return n;
 }
 
+// ASCII has the same bytes in both: the many plain names the record writers pass need no
+// conversion.
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
 std::optional<std::string> cp932FromUtf8(std::string_view utf8) {
@@ -79,6 +87,7 @@ std::optional<std::string> utf8FromCp932Text(std::string_view cp932) {
 }
 
 std::string cp932FromUtf8Marked(std::string_view utf8) {
+    if (isAscii(utf8)) return std::string(utf8);
     Iconv cd("CP932", "UTF-8");
     std::string out;
     if (!cd.ok()) return out;
@@ -91,6 +100,7 @@ std::string cp932FromUtf8Marked(std::string_view utf8) {
 }
 
 std::string utf8FromCp932Shown(std::string_view cp932) {
+    if (isAscii(cp932)) return std::string(cp932);
     Iconv cd("UTF-8", "CP932");
     std::string out;
     if (!cd.ok()) return out;
