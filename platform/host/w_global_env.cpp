@@ -1,7 +1,11 @@
 #include "platform/host/w_global_env.h"
 
+#include <xcb/xcb.h>
+
 #include <cfenv>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <span>
 
 #include <QBuffer>
@@ -18,6 +22,7 @@
 #include "platform/host/glyph_outline.h"
 #include "platform/host/text_mask.h"
 #include "platform/host/virtual_keys.h"
+#include "platform/host/window_system_flush.h"
 
 namespace JQ {
 
@@ -159,12 +164,27 @@ class CapsLockWatch : public QObject {
     const QKeyEvent* lastToggle_ = nullptr;
 };
 
+// The lock as the X server has it now: Caps Lock may have been turned in another program's
+// window, and the next key event that would tell us may come long after a drag asks.
+std::optional<bool> serverCapsLock() {
+    xcb_connection_t* c = qtWindowSystemConnection();
+    if (!c) return std::nullopt;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen) return std::nullopt;
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
+    if (!reply) return std::nullopt;
+    const bool on = (reply->mask & XCB_MOD_MASK_LOCK) != 0;
+    std::free(reply);
+    return on;
+}
+
 }  // namespace
 
 void WGlobalEnv::watchCapsLock() {
     static CapsLockWatch watch;
     if (auto* app = QCoreApplication::instance()) app->installEventFilter(&watch);
-    setCapsLockProbe([] { return watch.on; });
+    setCapsLockProbe([] { return serverCapsLock().value_or(watch.on); });
 }
 
 bool WGlobalEnv::capsLock() {

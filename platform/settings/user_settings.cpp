@@ -25,7 +25,7 @@ std::optional<int> UserSettings::readInt(const std::string& section, const std::
     QVariant v = impl_->settings.value(settingsKey(section, key));
     if (!v.isValid()) return std::nullopt;
     bool ok = false;
-    int n = v.toString().trimmed().toInt(&ok, 0);
+    int n = v.toString().trimmed().toInt(&ok, 10);  // decimal, as the desktop's profiles
     if (!ok) return std::nullopt;
     return n;
 }

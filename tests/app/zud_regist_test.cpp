@@ -91,6 +91,12 @@ TEST(ZudRegist, DefaultsThenValuesFromTheSettingsFile) {
     EXPECT_EQ(next.saveDirName, "/pictures/保存先");
     EXPECT_EQ(next.loadDirName, "/pictures") << "the file's other values kept";
     EXPECT_EQ(next.undoMax, 0);
+
+    // A number edited by hand with a leading zero is decimal, as the desktop's profile reads it.
+    std::ofstream(home / "Corvane" / "Lumicraft.ini") << "[Status]\npressTime=0300\n";
+    CZudRegist leadingZero;
+    leadingZero.read(platform::UserSettings());
+    EXPECT_EQ(leadingZero.pressTime, 300);
     fs::remove_all(home);
 }
 

@@ -25,7 +25,7 @@ uint32_t plainProduct(uint32_t a, uint32_t b) {
     return t + (t >> 15);
 }
 uint16_t plainMix(int32_t d, int32_t s, int32_t w) {
-    return static_cast<uint16_t>(d + (((s - d) * (w + (w >> 15))) >> 16));
+    return static_cast<uint16_t>(d + ((int64_t{s - d} * (w + (w >> 15))) >> 16));
 }
 
 using Samples = std::vector<uint16_t>;
