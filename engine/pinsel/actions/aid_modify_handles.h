@@ -82,8 +82,21 @@ class AidSlant : public AidTransform {
     int32_t axisMode = 0;  // 0 undecided, 1 top and bottom edges, 2 left and right edges
     using AidTransform::AidTransform;
     const char* title() override { return "平行四辺形"; }
+    // Each move of a drag starts again from the state at its press: the first drag decides the
+    // axis from the handle pressed, whose number is of the undecided numbering.
+    void saveGeometry() override {
+        AidTransform::saveGeometry();
+        savedAxisMode = axisMode;
+    }
+    void restoreGeometry() override {
+        AidTransform::restoreGeometry();
+        axisMode = savedAxisMode;
+    }
     void handles(TmpPolygon& out) override;
     bool dragHandle(Engine& engine, int32_t handle, const TmpPoint& delta) override;
+
+  private:
+    int32_t savedAxisMode = 0;
 };
 
 class AidTrapezoid : public AidSlant {

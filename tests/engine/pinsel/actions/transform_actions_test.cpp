@@ -247,8 +247,13 @@ TEST(TransformActions, TrapezoidEdgeCollapsesInsteadOfCrossingAndSlantFixesItsAx
     doc.aim(e);
     auto* trap = new AidTrapezoid(nullptr);
     e.runAid(trap, 0);
-    // handle 4: the upper quarter point of the left edge; drag it 80 to the right
+    // handle 4: the upper quarter point of the left edge; drag it 80 to the right in several
+    // moves, the edge following each of them
     e.buttonDown(nullptr, 0, 12, 0xFFFF, 0, 4);
+    e.mouseMove(nullptr, 20, 12, 0xFFFF, 0, 4);
+    EXPECT_EQ(trap->targetQuad[0].x, 20.0f) << "the first move";
+    e.mouseMove(nullptr, 40, 12, 0xFFFF, 0, 4);
+    EXPECT_EQ(trap->targetQuad[0].x, 40.0f) << "a later move of the first drag";
     e.mouseMove(nullptr, 80, 12, 0xFFFF, 0, 4);
     e.buttonUp(nullptr, 80, 12, 0xFFFF, 0, 4);
     EXPECT_EQ(trap->axisMode, 1);
