@@ -107,6 +107,19 @@ uint8_t engineModifiers(Qt::KeyboardModifiers mods) {
     return bits;
 }
 
+// Shift and Ctrl as the event has them, for the engine and its path drafter alike: a key let go
+// while another window had the keyboard must not stay held for either.
+void takeHeldKeys(UZudPinsel& engine, Qt::KeyboardModifiers mods, bool keepTab) {
+    const uint8_t tab = keepTab ? uint8_t(engine.modifiers & JQ::Pinsel::modTab) : uint8_t{0};
+    engine.modifiers = uint8_t(tab | engineModifiers(mods));
+    auto* paths = dynamic_cast<JQ::FStroke::Drafter*>(engine.drafter.get());
+    if (!paths) return;
+    uint8_t bits = 0;
+    if (mods & Qt::ShiftModifier) bits |= JQ::FStroke::Drafter::modShift;
+    if (mods & Qt::ControlModifier) bits |= JQ::FStroke::Drafter::modControl;
+    paths->modifiers = bits;
+}
+
 }  // namespace
 
 int32_t CZudView::textResolution(int32_t documentResolution) {
@@ -179,7 +192,7 @@ void CZudView::mousePressEvent(QMouseEvent* e) {
     const ViewPoint device = devicePointOf(*e);
     UZudPinsel& engine = getPinsel();
     JQ::CCommandPanel& panel = getCommandPanel();
-    engine.modifiers = engineModifiers(e->modifiers());
+    takeHeldKeys(engine, e->modifiers(), false);
     if (e->button() == Qt::LeftButton) {
         if (memoryWarningShown() || !isActive || busy() || activationPending_) return;
         if (JQ::DataCmdParaBase* wanting = panel.currentRecord();
@@ -258,7 +271,7 @@ void CZudView::mouseMoveEvent(QMouseEvent* e) {
     if (!isActive || busy()) return;
     const ViewPoint device = devicePointOf(*e);
     UZudPinsel& engine = getPinsel();
-    engine.modifiers = engineModifiers(e->modifiers());
+    takeHeldKeys(engine, e->modifiers(), false);
     JQ::DataCmdParaBase* tool = getCommandPanel().currentRecord();
     const bool outside =
         device.x < 0 || device.y < 0 || device.x >= clientWidth() || device.y >= clientHeight();
@@ -294,7 +307,7 @@ void CZudView::mouseReleaseEvent(QMouseEvent* e) {
     const ViewPoint device = devicePointOf(*e);
     UZudPinsel& engine = getPinsel();
     JQ::CCommandPanel& panel = getCommandPanel();
-    engine.modifiers = engineModifiers(e->modifiers());
+    takeHeldKeys(engine, e->modifiers(), false);
     ViewEngineInput input(engine, link_.state);
     if (e->button() == Qt::LeftButton) {
         if (memoryWarningShown() || !isActive || busy()) return;
@@ -384,8 +397,7 @@ void CZudView::keyPressEvent(QKeyEvent* e) {
     // Shift and Ctrl as the key comes: their release may have gone to another program, and the
     // engine would otherwise step the arrow keys as if they were still held.
     UZudPinsel& engine = getPinsel();
-    engine.modifiers =
-        uint8_t((engine.modifiers & JQ::Pinsel::modTab) | engineModifiers(e->modifiers()));
+    takeHeldKeys(engine, e->modifiers(), true);
     ViewEngineInput input(engine, link_.state);
     if (cache.current())
         cache.current()->keyDown(input, engineKeyCode(e->key()), e->isAutoRepeat() ? 2 : 1, 0);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,8 @@
 
 #include "books/pinsel/uzud_pinsel.h"
 #include "document/zud_doc.h"
+#include "engine/pinsel/drafter.h"
+#include "engine/stroke/drafter/drafter.h"
 #include "platform/controls/control_id.h"
 #include "platform/docview/doc_template.h"
 #include "platform/docview/mdi_frame_wnd.h"
@@ -263,6 +266,32 @@ TEST_F(LayerSteps, AShiftLetGoElsewhereIsNotHeldAtTheNextKey) {
     EXPECT_TRUE(getPinsel().modifiers & JQ::Pinsel::modControl) << "a held Ctrl still counts";
     QTest::keyRelease(view, Qt::Key_Right, Qt::ControlModifier);
     QTest::keyRelease(view, Qt::Key_Control, Qt::NoModifier);
+}
+
+// The path tools keep Shift and Ctrl of their own: a mouse event in the view tells them what is
+// held now, so a Shift let go over the books does not square the next rectangle path, and one
+// pressed elsewhere counts at once.
+TEST_F(LayerSteps, ThePathToolsTakeShiftAndCtrlFromEachMouseEvent) {
+    const fs::path a = picture("a.png");
+    ASSERT_TRUE(startProgram({a.string()}));
+    CMDIFrameWnd& frame = *app->m_pMainWnd;
+    QWidget* view = frame.GetActiveView();
+    ASSERT_TRUE(view);
+    auto* paths = dynamic_cast<JQ::FStroke::Drafter*>(getPinsel().drafter.get());
+    ASSERT_TRUE(paths) << "the program's engine has a path drafter";
+    const auto move = [view](Qt::KeyboardModifiers mods) {
+        const QPointF at(20, 20);
+        QMouseEvent event(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          mods);
+        QApplication::sendEvent(view, &event);
+    };
+    paths->modifiers = JQ::FStroke::Drafter::modShift | JQ::FStroke::Drafter::modControl;
+    move(Qt::NoModifier);
+    EXPECT_EQ(paths->modifiers, 0) << "let go elsewhere: no longer held";
+    move(Qt::ShiftModifier);
+    EXPECT_EQ(paths->modifiers, JQ::FStroke::Drafter::modShift) << "pressed elsewhere: held";
+    move(Qt::ControlModifier);
+    EXPECT_EQ(paths->modifiers, JQ::FStroke::Drafter::modControl);
 }
 
 }  // namespace sweep_books_layer_steps_test
