@@ -25,10 +25,19 @@ bool glyphSameFace(const String& a, const String& b) {
     if (a.empty() || b.empty()) return a.empty() && b.empty();
     const char* p = a.text;
     const char* q = b.text;
+    // Case folds single-byte letters only: the byte after a CP932 lead byte is half of a
+    // double-byte character, whatever letter its value would be alone.
+    bool trail = false;
     for (; *p && *q; ++p, ++q) {
         const auto x = static_cast<unsigned char>(*p);
         const auto y = static_cast<unsigned char>(*q);
+        if (trail) {
+            if (x != y) return false;
+            trail = false;
+            continue;
+        }
         if (x != y && !(x < 0x80 && y < 0x80 && std::tolower(x) == std::tolower(y))) return false;
+        trail = (x >= 0x81 && x <= 0x9F) || (x >= 0xE0 && x <= 0xFC);
     }
     return *p == *q;
 }

@@ -197,6 +197,14 @@ TEST(StyledText, StyleOfCaretsAndSelections) {
 
     text.styleOf(1, 3, out);
     EXPECT_EQ(out.sameMask, -1) << "faces compare without case";
+    // CP932 "ＭＳ ア" and "ＭＳ ツ": the same lead bytes, trail bytes 0x41 and 0x61 (A and a
+    // alone), so two faces that only case folding of a trail byte would confuse.
+    text[1].face.set("\x82\x6C\x82\x72 \x83\x41");
+    text[2].face.set("\x82\x6C\x82\x72 \x83\x61");
+    text.styleOf(1, 3, out);
+    EXPECT_EQ(out.sameMask & styleFace, 0) << "double-byte characters compare as they are";
+    text[1].face.set("f");
+    text[2].face.set("F");
     text.styleOf(2, 0, out);
     EXPECT_EQ(out.sameMask, ~(styleSize | styleFace)) << "a missing and a present face differ";
     text[0].face.set(nullptr);
