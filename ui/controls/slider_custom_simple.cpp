@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cstdlib>
 
@@ -280,6 +281,7 @@ void FCustomSimpleSlider::keyPressEvent(QKeyEvent* event) {
     redrawPart(5);
     value[0] = result;
     redrawPart(1);
+    const QScopedValueRollback<bool> stepping(steppingByKey_, true);
     sendNotify(kValueSet0);
     sendNotify(kValueChanged);
 }

@@ -59,6 +59,8 @@ class FCustomSimpleSlider : public QWidget {
 
     uint32_t controlId() const { return controlId_; }
     bool isVertical() const { return vertical_; }
+    // While a key's step is being told: such a step has no end of its own to wait for.
+    bool steppingByKey() const { return steppingByKey_; }
 
     virtual void getRects(SliderRect& track, SliderRect& band, SliderRect thumbs[3],
                           const SliderRect& client) const;
@@ -100,4 +102,5 @@ class FCustomSimpleSlider : public QWidget {
     uint32_t controlId_ = 0;
     bool vertical_ = false;
     bool holdsCapture_ = false;
+    bool steppingByKey_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "engine/tree/render/render_tile.h"
 #include "platform/docview/mdi_child_wnd.h"
 #include "tests/ui/app/program_test_support.h"
+#include "tools/params/records/data_cmd_para_drag_shape.h"
 #include "ui/frame/zud_main_frame.h"
 #include "ui/panel/boxes/cp_option_box.h"
 #include "ui/panel/boxes/cp_pen_box.h"
@@ -157,6 +159,27 @@ TEST_F(OptionDraw, TheHoseDivisionsFieldShowsAFourDigitCountWhole) {
     EXPECT_GE(start, 0);
     EXPECT_LT(end, field->width());
     EXPECT_EQ(caretX(*field, 4), end) << "no scrolling with the caret at the end either";
+}
+
+// Arrow keys on an option slider step the value the tool draws with, not only its label: 角丸の
+// 半径 stepped to 20 by keys is the rectangle tool's corner radius at once.
+TEST_F(OptionDraw, AKeyStepOnAnOptionSliderIsTheToolsValue) {
+    start();
+    constexpr int32_t kToolFilledRectangle = 2597;
+    getCommandPanel().selectTool(kToolFilledRectangle);
+    auto* options = dynamic_cast<CpOptionBox*>(panel->box(1));
+    ASSERT_NE(options, nullptr);
+    QWidget* slider = options->control(2524);
+    ASSERT_TRUE(slider && slider->isVisible());
+    slider->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20; ++i) QTest::keyClick(slider, Qt::Key_Right);
+    auto* label = dynamic_cast<QLabel*>(options->control(2522));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "20");
+    auto* shape =
+        dynamic_cast<JQ::DataCmdParaFields<JQ::ShapeBlock>*>(panel->model().currentRecord());
+    ASSERT_NE(shape, nullptr) << "the filled rectangle's record";
+    EXPECT_EQ(shape->values.corner, 20) << "the tool draws with what the label shows";
 }
 
 }  // namespace

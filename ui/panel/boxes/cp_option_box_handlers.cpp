@@ -12,6 +12,7 @@
 #include "ui/controls/spin_custom.h"
 #include "ui/frame/restore_main_focus.h"
 #include "ui/panel/boxes/cp_option_box.h"
+
 #include "ui/panel/boxes/cp_option_box_updating.h"
 #include "ui/panel/options/option_buttons.h"
 #include "ui/panel/options/option_items.h"
@@ -164,7 +165,11 @@ void CpOptionBox::onSliderMoved(uint32_t id, int32_t value, bool ended) {
     const OptionSliderRole* role = sliderRole(static_cast<int32_t>(id));
     if (!role) return;
     control(role->slider)->update();
-    if (ended) apply([&](Record& r) { role->apply(r, value); });
+    // A drag applies at its end; a key's step has no end of its own, so it applies at once: the
+    // tool draws with the value its label shows. The keys stay with the slider for the next step.
+    const auto* slider = dynamic_cast<const FCustomSimpleSlider*>(control(role->slider));
+    const bool keyStep = !ended && slider && slider->steppingByKey();
+    if (ended || keyStep) apply([&](Record& r) { role->apply(r, value); });
     {
         Updating hold(updating_);
         if (role->valueLabel > 0) writeLabel(role->valueLabel, role->shown(value));
