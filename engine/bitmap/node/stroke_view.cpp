@@ -14,10 +14,18 @@ FRectF boundsOf(const View::Objects& objects) {
     return r;
 }
 
+// A clone keeps no tag, anchor or anchored flag of its own: the views copy them, so an anchored
+// handle square stays at its point instead of the picture's corner.
+std::unique_ptr<GStroke> placedClone(const GStroke& object) {
+    std::unique_ptr<GStroke> copy(object.clone());
+    copy->copyPlacement(object);
+    return copy;
+}
+
 View::Objects clonesOf(const View::Objects& objects) {
     View::Objects out;
     out.reserve(objects.size());
-    for (const auto& o : objects) out.emplace_back(o->clone());
+    for (const auto& o : objects) out.emplace_back(placedClone(*o));
     return out;
 }
 
@@ -103,13 +111,13 @@ int32_t View::flushCommitted(ViewTarget& target, int32_t a, int32_t b) {
 }
 
 int32_t View::addObject(const GStroke& object) {
-    pending.emplace_back(object.clone());
-    committed.emplace_back(object.clone());
+    pending.emplace_back(placedClone(object));
+    committed.emplace_back(placedClone(object));
     return static_cast<int32_t>(committed.size());
 }
 
 void View::commit() {
-    for (const auto& o : pending) committed.emplace_back(o->clone());
+    for (const auto& o : pending) committed.emplace_back(placedClone(*o));
     pending.clear();
 }
 

@@ -98,11 +98,22 @@ TEST(StrokeView, ChangedAreasUnite) {
 
 TEST(StrokeView, PendingAndCommittedObjects) {
     FStroke::View view(nullptr, 0);
-    const FakeOutline object(rectF(0, 0, 1, 1));
+    FakeOutline object(rectF(0, 0, 1, 1));
+    // An anchored handle square at (40, 30): kept copies stay at their point, not at (0, 0).
+    object.tag = 7;
+    object.dx = 40;
+    object.dy = 30;
+    object.anchored = true;
     EXPECT_EQ(view.addObject(object), 1);
     view.commit();
     EXPECT_TRUE(view.pending.empty());
-    EXPECT_EQ(view.committed.size(), 2u);
+    ASSERT_EQ(view.committed.size(), 2u);
+    for (const auto& kept : view.committed) {
+        EXPECT_EQ(kept->tag, 7);
+        EXPECT_EQ(kept->dx, 40);
+        EXPECT_EQ(kept->dy, 30);
+        EXPECT_TRUE(kept->anchored);
+    }
     CountingTarget target;
     EXPECT_EQ(view.flushCommitted(target, 0, 0), 2);
     EXPECT_TRUE(view.committed.empty());
