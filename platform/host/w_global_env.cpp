@@ -77,7 +77,9 @@ QByteArray clipboardBmp(const QMimeData& data) {
 }  // namespace
 
 WGlobalEnv::WGlobalEnv(MessageBoxes* boxes)
-    : boxes_(boxes ? boxes : &qtBoxes_), savedExceptMask_(fegetexcept()) {
+    : boxes_(boxes ? boxes : &qtBoxes_),
+      savedExceptMask_(fegetexcept()),
+      noticeQueue_(std::make_unique<QObject>()) {
     fedisableexcept(FE_ALL_EXCEPT);
     privateMime_ = QStringLiteral("application/x-FBitmap%1").arg(steadyMilliseconds());
     flagMime_ = QStringLiteral("application/x-FBitmapFlg%1").arg(steadyMilliseconds());
@@ -94,9 +96,19 @@ QClipboard* WGlobalEnv::clipboard() const {
 }
 
 bool WGlobalEnv::inform(const QString& title, const char* text, MessageBoxes::Buttons buttons) {
-    // A box can only be shown from the user-interface thread (never from the filter worker).
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread()) return false;
+    // A box can only be shown from the user-interface thread. A notice of the filter worker (a
+    // memory warning among them) is shown there at its next turn; a question cannot wait for an
+    // answer there and is answered no.
+    if (QThread::currentThread() != noticeQueue_->thread()) {
+        if (buttons != MessageBoxes::Buttons::ok) return false;
+        QMetaObject::invokeMethod(
+            noticeQueue_.get(),
+            [this, title, shown = hostText(text)] {
+                if (boxes_->hasMainWindow()) boxes_->show(title, shown, MessageBoxes::Buttons::ok);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
     if (!boxes_->hasMainWindow()) return false;
     return boxes_->show(title, hostText(text), buttons);
 }

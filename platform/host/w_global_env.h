@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include <QObject>
 #include <QString>
 
 #include "engine/bitmap/runtime/jq_global.h"
@@ -85,6 +86,9 @@ class WGlobalEnv : public JQGlobal::Env {
     ClipboardDibCodec codec_;
     std::function<FBitmap*()> promisedBitmap_;
     std::function<bool()> capsLockProbe_;
+    // Lives on the user-interface thread: notices from the filter worker are shown through it,
+    // and those still queued when the environment goes are dropped with it.
+    std::unique_ptr<QObject> noticeQueue_;
     std::unique_ptr<GlyphFont> font_;
     class DelayedDibMimeData* renderTarget_ = nullptr;  // the promise being rendered
     // The last foreign clipboard image, read once per clipboard change.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "platform/host/virtual_keys.h"
@@ -65,6 +66,26 @@ TEST(HostMessages, NothingWithoutMainWindowAndNoIsTheAnswer) {
         EXPECT_TRUE(qtBoxes.hasMainWindow());
     }
     EXPECT_FALSE(qtBoxes.hasMainWindow());
+}
+
+// The filter worker's notices (a memory warning) reach the user on the user-interface thread at
+// its next turn; a question from the worker is answered no, as nobody can answer it there.
+TEST(HostMessages, TheWorkersNoticesAreShownOnTheInterfaceThread) {
+    RecordedBoxes boxes;
+    JQ::WGlobalEnv env(&boxes);
+    bool asked = true;
+    std::thread worker([&] {
+        env.showError("\x83\x81\x83\x82\x83\x8A\x95\x73\x91\xAB");  // "メモリ不足" in CP932
+        asked = env.askYesNo("続けますか");
+    });
+    worker.join();
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(boxes.shown.empty()) << "nothing is shown on the worker";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("エラー"));
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("メモリ不足"));
+    EXPECT_EQ(boxes.shown[0].buttons, JQ::MessageBoxes::Buttons::ok);
 }
 
 TEST(HostKeys, QtKeysThroughVirtualKeysToLibraryCodes) {
