@@ -189,6 +189,15 @@ Region allocRegion(size_t size) {
     return region;
 }
 
+Region tryAllocRegion(size_t size) {
+    Region region;
+    if (mapsRegions() && takeKeptRegion(size, region)) return region;
+    region.mapped = mapsRegions();
+    region.base = tryHeap(nullptr, atLeastOne(size), Ask::region);
+    region.size = region.base ? size : 0;
+    return region;
+}
+
 void freeRegion(const Region& region) {
     if (!region.base) return;
     {

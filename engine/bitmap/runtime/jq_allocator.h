@@ -43,6 +43,8 @@ struct Region {
 // A region of size bytes (a multiple of 4096) with the failure path of allocMemory. An emptied
 // mapped region given back earlier to freeRegion is handed out again first.
 Region allocRegion(size_t size);
+// The same without the reserve, warnings or error: an empty region when the memory is not there.
+Region tryAllocRegion(size_t size);
 // Keeps a mapped region for the next allocRegion while the kept regions stay
 // within kKeptRegionBytes (freed tile memory stays with the process for the next document, as
 // the heap keeps it), else unmaps it; a block region goes back to the heap like freeMemory. Kept

@@ -16,6 +16,19 @@ size_t TileArena::nextRegionBytes() const {
     return (wanted + kFirstRegionBytes - 1) / kFirstRegionBytes * kFirstRegionBytes;
 }
 
+// With memory short a smaller region may still be had: halve the size down to one chunk of
+// slot before the shortage goes to the reserve and the user.
+Region TileArena::takeRegion() const {
+    constexpr size_t kPage = 4096;
+    const size_t least = (slotBytes_ + 32 + kPage - 1) / kPage * kPage;
+    size_t bytes = nextRegionBytes();
+    while (bytes > least) {
+        if (Region region = tryAllocRegion(bytes); region.base) return region;
+        bytes = std::max(least, (bytes / 2 + kPage - 1) / kPage * kPage);
+    }
+    return allocRegion(bytes);
+}
+
 void TileArena::release(Area& area) {
     heldBytes_ -= area.region.size;
     freeRegion(area.region);
@@ -32,7 +45,7 @@ void* TileArena::take() {
         return a.first + i * slotBytes_;
     }
     Area area;
-    area.region = allocRegion(nextRegionBytes());
+    area.region = takeRegion();
     // Other heaps than the C library's may give a block aligned to less than 32 bytes.
     area.first = alignTo32<uint8_t>(area.region.base);
     const size_t lost = static_cast<size_t>(area.first - static_cast<uint8_t*>(area.region.base));

@@ -41,6 +41,7 @@ class TileArena {
         std::vector<bool> taken;
     };
     size_t nextRegionBytes() const;
+    Region takeRegion() const;
     void release(Area& area);
 
     size_t slotBytes_;

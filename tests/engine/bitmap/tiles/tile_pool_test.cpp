@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/bitmap/support/runtime_fakes.h"
 #include "engine/bitmap/tiles/pix_blk16.h"
 #include "engine/bitmap/tiles/pix_blk8.h"
 #include "engine/bitmap/tiles/tile_chunk.h"
@@ -129,6 +130,40 @@ TEST(TileArena, RegionsStopGrowingAtTheirLargestSize) {
     EXPECT_EQ(arena.regionCount(), 7u);
     for (void* s : slots) arena.give(s);
     EXPECT_EQ(arena.heldBytes(), 0u);
+}
+
+// With memory short, a region too large to be had gives way to smaller ones down to a single
+// slot before the reserve is touched: a pool that has grown keeps taking chunks while memory for
+// one of them is left.
+TEST(TileArena, AShortageTakesSmallerRegionsBeforeTheReserve) {
+    class LimitedHeap : public jqtest::FailingHeap {
+      public:
+        size_t largest = 0;
+        void* allocate(size_t size) override {
+            return size > largest ? nullptr : FailingHeap::allocate(size);
+        }
+    };
+    JQ::resetReserveForTesting();
+    LimitedHeap heap;
+    heap.largest = size_t{64} << 20;  // the reserve's blocks are had
+    jqtest::RecordingEnv env;
+    JQ::Heap* previous = JQ::setHeap(&heap);
+    JQ::JQGlobal::setEnvironment(&env);
+    JQ::allocReserveBlocks();
+    {
+        constexpr size_t kSlot = size_t{256} << 10;
+        TileArena arena(kSlot);
+        heap.largest = size_t{300} << 10;  // room for one slot at a time, not for 2 MiB
+        std::vector<void*> slots;
+        for (int i = 0; i < 3; ++i) slots.push_back(arena.take());
+        EXPECT_EQ(arena.regionCount(), 3u) << "one small region per slot";
+        EXPECT_TRUE(env.warnings.empty()) << "the reserve is not touched";
+        EXPECT_EQ(JQ::reserveUsed(), 0);
+        for (void* s : slots) arena.give(s);
+    }
+    JQ::JQGlobal::setEnvironment(nullptr);
+    JQ::setHeap(previous);
+    JQ::resetReserveForTesting();
 }
 
 TEST(TilePool, ChunksComeFromThePoolArena) {
