@@ -281,6 +281,9 @@ ToneCurveTable ToneCurveState::table16(int index) const {
 void ToneCurveState::storeToFilter(JQ::Pinsel::FilterToneCurve& filter) const {
     filter.curves.clearChannels();
     const int32_t model = effectiveModel();
+    // The window's own state rides in each curve's data block, which the file keeps with the
+    // curve: an adjustment layer reopens its window as it was left, also after a save.
+    const std::vector<uint8_t> stateBytes = writeState();
     for (int32_t channel = -1; channel < channelsOf(model); ++channel) {
         const int index = curveIndexOf(model, channel);
         const ToneCurveTable t8 = table8(index);
@@ -289,13 +292,21 @@ void ToneCurveState::storeToFilter(JQ::Pinsel::FilterToneCurve& filter) const {
             if (std::abs(t8[i] - i) > 2) nearIdentity = false;
         if (nearIdentity) continue;
         const ToneCurveTable t16 = table16(index);
-        filter.curves.setChannel(model, channel, t16.data(), true, {});
+        filter.curves.setChannel(model, channel, t16.data(), true, stateBytes);
     }
-    filter.extensionData = writeState();
+    // With no curve to carry it (all as good as straight) the state stays beside them, for this
+    // run of the program only.
+    filter.extensionData = filter.curves.records.empty() ? stateBytes : std::vector<uint8_t>{};
     filter.colourModel = model;
 }
 
 bool ToneCurveState::loadFromFilter(const JQ::Pinsel::FilterToneCurve& filter) {
+    // A data block the window cannot read (another writer's) leaves the curves to speak.
+    for (const JQ::Pinsel::ToneCurveChannel& record : filter.curves.records)
+        if (!record.data.empty()) {
+            if (readState(record.data, true) == ReadResult::ok) return true;
+            break;
+        }
     if (!filter.extensionData.empty())
         return readState(filter.extensionData, true) == ReadResult::ok;
     ToneCurveState next = *this;

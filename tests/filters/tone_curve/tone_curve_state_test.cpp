@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/filter/filter_factory.h"
 #include "engine/filter/tone/filter_tone_curve.h"
 #include "filters/tone_curve/tone_curve_state.h"
 
@@ -113,7 +114,31 @@ TEST(ToneCurveState, DefaultsWriteTheBytesOfTheWriterAndStoreNoCurve) {
     state.storeToFilter(filter);
     EXPECT_TRUE(filter.curves.records.empty()) << "identity curves are not stored";
     EXPECT_EQ(filter.colourModel, 2);
-    EXPECT_EQ(filter.extensionData, state.writeState());
+    EXPECT_EQ(filter.extensionData, state.writeState()) << "no curve to carry the state";
+}
+
+// The window's state goes in each stored curve's data block, so it comes back with the curves
+// through the file: levels at gamma 2.00 reopen as levels at gamma 2.00, the curve as it was.
+TEST(ToneCurveState, TheStateComesBackWithItsCurvesThroughTheArchive) {
+    JQ::Pinsel::registerBuiltinFilters();
+    ToneCurveState state;
+    state.editMode = toneEditLevels;
+    state.levels[0].gamma = 200;
+    state.tablesIn8Bit = 1;  // the composite curve turned over: not the identity
+    for (int i = 0; i < 256; ++i) state.tables[0][size_t(i)] = 255 - i;
+    JQ::Pinsel::FilterToneCurve filter(-1, nullptr);
+    state.storeToFilter(filter);
+    ASSERT_FALSE(filter.curves.records.empty());
+    EXPECT_EQ(filter.curves.records.front().data, state.writeState());
+    EXPECT_TRUE(filter.extensionData.empty()) << "the curves carry it";
+    std::unique_ptr<JQ::Pinsel::Filter> back = JQ::Pinsel::rebuildFilter(filter, 2);
+    auto* read = dynamic_cast<JQ::Pinsel::FilterToneCurve*>(back.get());
+    ASSERT_NE(read, nullptr);
+    ToneCurveState reopened;
+    ASSERT_TRUE(reopened.loadFromFilter(*read));
+    EXPECT_EQ(reopened.editMode, toneEditLevels);
+    EXPECT_EQ(reopened.levels[0].gamma, 200);
+    EXPECT_EQ(reopened.table8(0)[0], 255);
 }
 
 TEST(ToneCurveState, EightBitTablesAreWrittenTimes257AndReadBack) {

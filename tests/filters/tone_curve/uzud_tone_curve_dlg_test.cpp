@@ -78,7 +78,7 @@ TEST(UZudToneCurveDlg, TypedLevelsPreviewTheExactRamp) {
     }
     EXPECT_EQ(filter->curves.records[1].channel, 2);
     EXPECT_EQ(filter->colourModel, 2);
-    EXPECT_FALSE(filter->extensionData.empty());
+    EXPECT_FALSE(filter->curves.records[0].data.empty());
 
     command.apply(nullptr);
     ASSERT_EQ(command.started.size(), 2u);

@@ -322,7 +322,7 @@ TEST(EditAdjustmentLayer, ToneCurveStoresIntoTheLayerAndCancelCopiesTheFilterBac
     EXPECT_EQ(editAdjustmentLayer(layer.get(), nullptr), 1);
     ASSERT_EQ(filter.curves.records.size(), 1u);
     EXPECT_EQ(filter.curves.records.front().curve[0], 65535);
-    EXPECT_FALSE(filter.extensionData.empty());
+    EXPECT_FALSE(filter.curves.records.front().data.empty()) << "the window's state with it";
     registerFilterWindow(CFilterDialog::kToneCurveTemplate, {});
 }
 
