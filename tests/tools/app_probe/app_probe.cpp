@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "document/zud_doc.h"
+#include "engine/color/matching/cmm_install.h"
 #include "tests/tools/app_probe/adjust_command.h"
 #include "tests/tools/app_probe/dialog_command.h"
 #include "tests/tools/app_probe/dialog_data_command.h"
@@ -80,6 +81,9 @@ int main(int argc, char** argv) {
     // Documents read here keep their adjustment layers and paths: the program's services, as it
     // installs them at start.
     ensureDocumentServices();
+    // CMYK documents are shown and written through the colour tables: those the program makes
+    // from the plain rules when no table file is at hand.
+    JQ::installPlainRuleTables();
     for (const Subcommand& s : kSubcommands)
         if (std::strcmp(argv[1], s.name) == 0) return s.run(argc - 2, argv + 2);
     return usage();
