@@ -86,29 +86,36 @@ std::optional<std::string> utf8FromCp932Text(std::string_view cp932) {
     return convertWhole("UTF-8", "CP932", cp932);
 }
 
-std::string cp932FromUtf8Marked(std::string_view utf8) {
-    if (isAscii(utf8)) return std::string(utf8);
-    Iconv cd("CP932", "UTF-8");
+namespace {
+
+// Converts what it can; each piece the target cannot hold becomes the marker, and skipOf says how
+// many source bytes that piece took.
+template <class SkipOf>
+std::string convertMarking(const char* to, const char* from, std::string_view text,
+                           std::string_view marker, SkipOf skipOf) {
+    if (isAscii(text)) return std::string(text);
+    Iconv cd(to, from);
     std::string out;
     if (!cd.ok()) return out;
-    while (!cd.run(utf8, out)) {
-        out += '?';
-        const size_t n = utf8SequenceLength(utf8);
-        utf8.remove_prefix(n == 0 ? 1 : n);
+    while (!cd.run(text, out)) {
+        out += marker;
+        text.remove_prefix(skipOf(text));
     }
     return out;
 }
 
+}  // namespace
+
+std::string cp932FromUtf8Marked(std::string_view utf8) {
+    return convertMarking("CP932", "UTF-8", utf8, "?", [](std::string_view rest) {
+        const size_t n = utf8SequenceLength(rest);
+        return n == 0 ? size_t{1} : n;
+    });
+}
+
 std::string utf8FromCp932Shown(std::string_view cp932) {
-    if (isAscii(cp932)) return std::string(cp932);
-    Iconv cd("UTF-8", "CP932");
-    std::string out;
-    if (!cd.ok()) return out;
-    while (!cd.run(cp932, out)) {
-        out += kReplacement;
-        cp932.remove_prefix(1);
-    }
-    return out;
+    return convertMarking("UTF-8", "CP932", cp932, kReplacement,
+                          [](std::string_view) { return size_t{1}; });
 }
 
 std::string cp932Unrepresentable(std::string_view utf8) {

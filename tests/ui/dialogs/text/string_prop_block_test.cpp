@@ -160,7 +160,7 @@ TEST(StringPropBlock, FieldsNoControlHoldsRefuseTheBlock) {
 
 // The ends of the size field at a resolution, confirmed there, stored, loaded and set to the
 // same resolution again, keep the size as typed in its unit. Ends worked by hand from 8 and 2000
-// pixels (the Part's 1.9 and 480.0 points at 300 dpi).
+// pixels (1.9 and 480.0 points at 300 dpi).
 TEST(StringPropBlock, TheSizeConfirmedAtAnyResolutionComesBack) {
     struct Row {
         int32_t dpi, unit, tenths, pixels;
