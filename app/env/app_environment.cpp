@@ -35,7 +35,7 @@ void TXWGlobalEnv::warnMemory(int32_t level, int32_t given, int32_t total) {
             break;
         }
     }
-    JQ::JQGlobal::Env::warnMemory(level, given, total);
+    JQ::WGlobalEnv::warnMemory(level, given, total);
     gMemoryWarningShown = false;
 }
 

@@ -95,12 +95,23 @@ QClipboard* WGlobalEnv::clipboard() const {
                : nullptr;
 }
 
+namespace {
+thread_local bool tellingMemoryShortage = false;
+}  // namespace
+
+void WGlobalEnv::warnMemory(int32_t level, int32_t given, int32_t total) {
+    const bool was = tellingMemoryShortage;
+    tellingMemoryShortage = true;
+    JQGlobal::Env::warnMemory(level, given, total);
+    tellingMemoryShortage = was;
+}
+
 bool WGlobalEnv::inform(const QString& title, const char* text, MessageBoxes::Buttons buttons) {
-    // A box can only be shown from the user-interface thread. A notice of the filter worker (a
-    // memory warning among them) is shown there at its next turn; a question cannot wait for an
-    // answer there and is answered no.
+    // A box can only be shown from the user-interface thread. A memory warning of the filter
+    // worker is shown there at its next turn; the worker's other notices and questions are not
+    // the user's business mid-run (a question is answered no).
     if (QThread::currentThread() != noticeQueue_->thread()) {
-        if (buttons != MessageBoxes::Buttons::ok) return false;
+        if (buttons != MessageBoxes::Buttons::ok || !tellingMemoryShortage) return false;
         QMetaObject::invokeMethod(
             noticeQueue_.get(),
             [this, title, shown = hostText(text)] {

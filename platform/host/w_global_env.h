@@ -26,6 +26,9 @@ class WGlobalEnv : public JQGlobal::Env {
         "画像が大きすぎるのでクリップボードに転送できません。";
 
     // Message boxes go to boxes (not owned; null: QMessageBox on the main window).
+    // A memory warning reaches the user also when the filter worker ran short: it is shown on
+    // the interface thread at its next turn.
+    void warnMemory(int32_t level, int32_t given, int32_t total) override;
     explicit WGlobalEnv(MessageBoxes* boxes = nullptr);
     ~WGlobalEnv() override;
     WGlobalEnv(const WGlobalEnv&) = delete;

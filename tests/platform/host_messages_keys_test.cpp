@@ -68,14 +68,15 @@ TEST(HostMessages, NothingWithoutMainWindowAndNoIsTheAnswer) {
     EXPECT_FALSE(qtBoxes.hasMainWindow());
 }
 
-// The filter worker's notices (a memory warning) reach the user on the user-interface thread at
-// its next turn; a question from the worker is answered no, as nobody can answer it there.
-TEST(HostMessages, TheWorkersNoticesAreShownOnTheInterfaceThread) {
+// A memory warning of the filter worker reaches the user on the user-interface thread at its
+// next turn; the worker's other notices are dropped and its questions answered no, as before.
+TEST(HostMessages, TheWorkersMemoryWarningIsShownOnTheInterfaceThread) {
     RecordedBoxes boxes;
     JQ::WGlobalEnv env(&boxes);
     bool asked = true;
     std::thread worker([&] {
-        env.showError("\x83\x81\x83\x82\x83\x8A\x95\x73\x91\xAB");  // "メモリ不足" in CP932
+        env.warnMemory(1, 1, 3);
+        env.showError("other");
         asked = env.askYesNo("続けますか");
     });
     worker.join();
@@ -84,7 +85,8 @@ TEST(HostMessages, TheWorkersNoticesAreShownOnTheInterfaceThread) {
     QCoreApplication::processEvents();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("エラー"));
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("メモリ不足"));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("メモリ不足です。")))
+        << boxes.shown[0].text.toStdString();
     EXPECT_EQ(boxes.shown[0].buttons, JQ::MessageBoxes::Buttons::ok);
 }
 
