@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/prefs/zud_regist.h"
+#include "books/pinsel/uzud_pinsel.h"
 #include "books/shell/doc_image_state.h"
 #include "document/zud_doc.h"
 #include "engine/pinsel/drafter.h"
@@ -13,8 +14,10 @@
 #include "platform/host/cp932_text.h"
 #include "tools/params/cmd/data_cmd_para_base.h"
 #include "ui/controls/gauge.h"
+#include "ui/frame/frame_links.h"
 #include "ui/frame/zud_child_frame.h"
 #include "ui/panel/program/program_panel.h"
+#include "ui/view/tool_overlays.h"
 #include "ui/view/zud_view.h"
 
 namespace {
@@ -77,6 +80,8 @@ void CZudView::OnInitialUpdate() {
     QMdiArea* area = frame ? frame->mdiArea() : nullptr;
     const QSize client = area ? area->viewport()->size() : QSize();
     initialUpdate(client.width(), client.height());
+    // Attaching reset the overlays; a view opened with a path tool current shows the paths.
+    if (auto* tool = frameLinks().currentToolId) showToolOverlays(*this, tool());
     // The caption names the current layer, zoom and mode from the start, active or not.
     updateTitle();
     if (!frame || !area) return;

@@ -39,6 +39,7 @@
 #include "ui/panel/book/book_box_pages.h"
 #include "ui/panel/boxes/cp_book_box.h"
 #include "ui/panel/program/program_panel.h"
+#include "ui/view/zud_view.h"
 
 namespace sweep_books_layer_steps_test {
 
@@ -292,6 +293,24 @@ TEST_F(LayerSteps, ThePathToolsTakeShiftAndCtrlFromEachMouseEvent) {
     EXPECT_EQ(paths->modifiers, JQ::FStroke::Drafter::modShift) << "pressed elsewhere: held";
     move(Qt::ControlModifier);
     EXPECT_EQ(paths->modifiers, JQ::FStroke::Drafter::modControl);
+}
+
+// A view that opens while a path tool is current shows the paths at once, as one that was open
+// when the tool was chosen: the path tool and a picture opened with it at start-up, or later.
+TEST_F(LayerSteps, AViewOpenedWithThePathToolCurrentShowsThePaths) {
+    const fs::path a = picture("a.png");
+    const fs::path b = picture("b.png");
+    ASSERT_TRUE(startProgram());
+    getCommandPanel().selectTool(2616);
+    stop();
+    ASSERT_TRUE(startProgram({a.string()}));
+    auto* first = dynamic_cast<CZudView*>(app->m_pMainWnd->GetActiveView());
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->cache.pathOverlay()) << "the path tool came back at start-up";
+    ASSERT_NE(app->OpenDocumentFile(b.string().c_str()), nullptr);
+    auto* second = dynamic_cast<CZudView*>(app->m_pMainWnd->GetActiveView());
+    ASSERT_TRUE(second && second != first);
+    EXPECT_TRUE(second->cache.pathOverlay()) << "a picture opened with the path tool current";
 }
 
 }  // namespace sweep_books_layer_steps_test

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/books/path/path_book_rules.h"
-#include "ui/books/path_overlays.h"
+#include "ui/view/tool_overlays.h"
 
 using pathbook::PathBookState;
 using pathbook::PathCommand;

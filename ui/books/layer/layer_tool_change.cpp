@@ -5,7 +5,7 @@
 #include "engine/pinsel/engine.h"
 #include "ui/books/layer/ele_layer_view.h"
 #include "ui/books/layer/uzud_ele_layer.h"
-#include "ui/books/path_overlays.h"
+#include "ui/view/tool_overlays.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The path book's answer to the current tool: the path tools edit the book's current path; the
-// views' path overlays follow the one rule of path_overlays.h.
+// views' path overlays follow the one rule of tool_overlays.h.
 #include "document/doc_host.h"
 #include "engine/pinsel/drafter.h"
 #include "engine/pinsel/engine.h"
 #include "ui/books/path/cc_book_path_list.h"
 #include "ui/books/path/cp_book_path_box.h"
-#include "ui/books/path_overlays.h"
+#include "ui/view/tool_overlays.h"
 
 namespace {
 

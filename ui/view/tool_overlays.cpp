@@ -1,4 +1,4 @@
-#include "ui/books/path_overlays.h"
+#include "ui/view/tool_overlays.h"
 
 #include <QApplication>
 
@@ -18,11 +18,13 @@ bool toolShowsPaths(int32_t toolId) {
     return toolId == 2616 || (toolId >= 2628 && toolId <= 2636) || isTextPathTool(toolId);
 }
 
-void showToolOverlaysForAllViews(int32_t toolId) {
+void showToolOverlays(CZudView& view, int32_t toolId) {
     const bool textPath = isTextPathTool(toolId);
+    view.setStrokeOverlay(textPath);
+    if (!textPath) view.setPathOverlay(toolShowsPaths(toolId));
+}
+
+void showToolOverlaysForAllViews(int32_t toolId) {
     for (QWidget* widget : QApplication::allWidgets())
-        if (auto* view = dynamic_cast<CZudView*>(widget)) {
-            view->setStrokeOverlay(textPath);
-            if (!textPath) view->setPathOverlay(toolShowsPaths(toolId));
-        }
+        if (auto* view = dynamic_cast<CZudView*>(widget)) showToolOverlays(*view, toolId);
 }

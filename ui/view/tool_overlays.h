@@ -12,3 +12,6 @@ bool toolShowsPaths(int32_t toolId);
 // handles without a fill (the stroke overlay, which turns the path overlay off); any other tool
 // neither.
 void showToolOverlaysForAllViews(int32_t toolId);
+// The same for one view, as it first shows its document.
+class CZudView;
+void showToolOverlays(CZudView& view, int32_t toolId);
