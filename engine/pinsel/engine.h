@@ -215,6 +215,9 @@ class Engine : public FBitmap::Progress, public FBitmap::Clock {
     // --- clipboard rendering ---
     bool renderClipboardFormat();
     bool renderAllClipboardFormats(void* window);
+    // The pending copy rendered with the window as the clipboard's owner, then forgotten: the
+    // owner is going away and nothing will ask the engine again.
+    bool renderClipboardAsOwner(void* window);
 
     // --- edit operations (engine_edit.cpp) ---
     // Empties the channel (kept by selectionCleared unless it is wholly selected), recorded.

@@ -458,4 +458,10 @@ void Engine::paste(DocImageState* doc, const TmpPoint* centre, void* window, boo
     }
 }
 
+bool Engine::renderClipboardAsOwner(void* window) {
+    const bool done = renderAllClipboardFormats(window);
+    editDropCopies(*this);
+    return done;
+}
+
 }  // namespace JQ::Pinsel

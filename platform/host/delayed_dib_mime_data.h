@@ -18,6 +18,8 @@ class DelayedDibMimeData : public QMimeData {
     void setRenderedDib(const QByteArray& bmpFile);
 
     QStringList formats() const override;
+    // Promised and not yet rendered.
+    bool promisePending() const { return static_cast<bool>(renderer_); }
 
   protected:
     QVariant retrieveData(const QString& mime, QMetaType type) const override;

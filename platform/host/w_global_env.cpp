@@ -232,6 +232,12 @@ QByteArray WGlobalEnv::renderBmp(FBitmap& bitmap, int32_t resolution) {
     return dib.empty() ? QByteArray() : bmpFileFromDib(dib);
 }
 
+bool WGlobalEnv::clipboardPromisePending() {
+    QClipboard* board = clipboard();
+    const auto* own = board ? dynamic_cast<const DelayedDibMimeData*>(board->mimeData()) : nullptr;
+    return own && own->promisePending();
+}
+
 bool WGlobalEnv::clipboardHasImage() {
     QClipboard* board = clipboard();
     const QMimeData* data = board ? board->mimeData() : nullptr;

@@ -62,6 +62,8 @@ class WGlobalEnv : public JQGlobal::Env {
     // current copy); asked when a reader wants the image, which carries the resolution the
     // promise was made with.
     void setPromisedBitmapSource(std::function<FBitmap*()> source);
+    // The clipboard still holds this program's promise of an image, not yet rendered.
+    bool clipboardPromisePending();
     bool promisedBitmapSourceInstalled() const { return static_cast<bool>(promisedBitmap_); }
     // Caps Lock's toggle state; Qt has no portable query, so the program installs one.
     void setCapsLockProbe(std::function<bool()> probe) { capsLockProbe_ = std::move(probe); }

@@ -435,6 +435,10 @@ void CZudApp::bringMainWindowForward() {
 
 int CZudApp::ExitInstance() {
     mainInstanceServer_.reset();
+    // A copy still only promised is rendered while the engine and the library stand: a clipboard
+    // keeper that takes the clipboard over as the program ends reads the picture, not the promise.
+    if (libraryStarted_ && zudAppEnvironment().clipboardPromisePending())
+        getPinsel().renderClipboardAsOwner(m_pMainWnd);
     // Documents and windows go while the application still stands: views reach their documents
     // and the application as they close.
     closeEveryDocument(true);

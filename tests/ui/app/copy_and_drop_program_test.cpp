@@ -102,6 +102,30 @@ TEST_F(CopyAndDropProgramTest, ACopyReachesOtherProgramsAsABitmap) {
     EXPECT_EQ(qGray(copied.pixel(1, 1)), 255);
 }
 
+// A copy still promised when the program quits is rendered first, while the picture stands:
+// what a clipboard keeper takes over afterwards is the picture, not an empty promise.
+TEST_F(CopyAndDropProgramTest, ACopyStillPromisedAtQuitIsRenderedBeforeThePictureGoes) {
+    ASSERT_TRUE(startProgram({picture("square.png").string()}));
+    CZudView* view = activeView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return view->isActiveView() && !view->activationPending(); }));
+    getCommandPanel().selectTool(kToolSelectRect);
+    drag(*view, 15, 15, 35, 35);
+    ASSERT_TRUE(app->m_pMainWnd->routeCommand(kCopy));
+    const QMimeData* promised = QApplication::clipboard()->mimeData();
+    ASSERT_NE(promised, nullptr);
+    ASSERT_TRUE(promised->formats().contains(QStringLiteral("image/bmp")));
+    stop();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->formats().contains(QStringLiteral("image/bmp")));
+    EXPECT_EQ(getPinsel().clipboardCopies.count, 0) << "the engine forgets what it rendered";
+    const QImage copied = QImage::fromData(data->data(QStringLiteral("image/bmp")), "BMP");
+    ASSERT_FALSE(copied.isNull()) << "the promise outlived what it promised";
+    EXPECT_NEAR(copied.width(), 20, 1);
+    EXPECT_EQ(qGray(copied.pixel(10, 10)), 0);
+}
+
 TEST_F(CopyAndDropProgramTest, AFloatDroppedOnAnotherDocumentsWindowBecomesItsFloat) {
     ASSERT_TRUE(startProgram({picture("first.png").string(), picture("second.png").string()}));
     auto documents = [this] {
