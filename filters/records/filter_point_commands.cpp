@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "filters/common/rounded_scale.h"
 #include "filters/filter_factory.h"
 
 namespace {
@@ -14,7 +13,9 @@ constexpr int64_t kPointAmountLimit = 1 << 20;
 }  // namespace
 
 int32_t CFilterColorBalance::amountOf(int32_t percent) {
-    const int64_t amount = scaleRounded(percent, 256, 100);
+    // C's division: toward zero, so 37 is 94 and -33 is -84. The adjustment-layer editor shows an
+    // amount to the nearest percent, which brings such a value back as it was typed.
+    const int64_t amount = int64_t(percent) * 256 / 100;
     return static_cast<int32_t>(std::clamp(amount, -kPointAmountLimit, kPointAmountLimit));
 }
 

@@ -62,16 +62,16 @@ TEST(FilterPointRecords, MistaggedRecordsBuildNoEngine) {
 }
 
 TEST(FilterPointRecords, ColourBalanceScalesPercentagesAndKeepsKnownRanges) {
-    // To the nearest: 1 is 2.56, 30 is 76.8, -57 is -145.92.
+    // Toward zero, as C divides: 1 is 2.56, 30 is 76.8, -57 is -145.92.
     const std::array<std::pair<int32_t, int32_t>, 9> amounts{{{100, 256},
                                                               {-33, -84},
                                                               {50, 128},
                                                               {0, 0},
                                                               {-100, -256},
-                                                              {1, 3},
-                                                              {-1, -3},
-                                                              {30, 77},
-                                                              {-57, -146}}};
+                                                              {1, 2},
+                                                              {-1, -2},
+                                                              {30, 76},
+                                                              {-57, -145}}};
     for (auto [percent, amount] : amounts)
         EXPECT_EQ(CFilterColorBalance::amountOf(percent), amount);
     // Values past the dialog's range neither wrap nor overflow.
@@ -120,7 +120,7 @@ TEST(FilterPointRecords, ColourBalanceMatchesTheToneTable) {
             for (auto& v : row) v = static_cast<uint16_t>(random());
             auto engine = CFilterColorBalance::apply({{3264, range, percent, 0, 0}});
             const auto out = runPointRow(*engine, row, 1);
-            const int64_t w = std::llabs(std::llround(percent * 256.0 / 100.0));
+            const int64_t w = std::llabs(int64_t{percent} * 256 / 100);
             for (size_t i = 0; i < row.size(); ++i) {
                 const int64_t f = row[i];
                 const int64_t l = target(range, percent < 0, f);

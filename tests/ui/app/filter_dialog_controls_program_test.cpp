@@ -9,18 +9,22 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/tree/tree_builders.h"
 #include "document/zud_doc.h"
+#include "engine/tree/root/fbitmap_root.h"
 #include "tests/ui/app/program_test_support.h"
 
 namespace {
 
 using appuitest::pumpUntil;
 
-constexpr uint32_t kCurveCommand = 33437, kWindingCommand = 35152;
+constexpr uint32_t kCurveCommand = 33437, kWindingCommand = 35152, kColourBalanceCommand = 33407;
 
 class FilterDialogControls : public appuitest::ProgramTest {
   protected:
@@ -131,6 +135,42 @@ TEST_F(FilterDialogControls, WindingShowsItsStoredNumbersAfterANewType) {
         click(dialog, 1);
     });
     EXPECT_EQ(doc->state.undo.undoCount(), undo0 + 1) << "OK ran no filter";
+}
+
+// Midtones as the colour-balance table gives them, with the amount e in 1/256 and every division
+// truncating toward zero.
+int32_t midtonesBalanced(int32_t f, int32_t e) {
+    int32_t l;
+    if (e >= 0)
+        l = f < 16384 ? 5 * f / 2 : (f - 16384) / 2 + 40960;
+    else
+        l = f < 49152 ? f / 2 : (5 * f - 245760) / 2 + 24576;
+    return std::clamp(f + (l - f) * std::abs(e) / 256, 0, 65535);
+}
+
+// The percentages typed into the colour-balance dialog become amounts in 1/256 truncated toward
+// zero: 37 is 94 and -1 is -2, not the nearest 95 and -3.
+TEST_F(FilterDialogControls, ColourBalanceTurnsPercentagesIntoTruncatedAmounts) {
+    // A 16-bit picture, so that no rounding to 8 bits hides the amount.
+    QImage image(8, 8, QImage::Format_RGBX64);
+    image.fill(QColor::fromRgba64(25700, 25700, 23130));
+    const std::filesystem::path path = files() / "deep.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
+    ASSERT_TRUE(startProgram({path.string()}));
+    doc = dynamic_cast<CZudDoc*>(app->m_pMainWnd->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->state.info.bitsPerChannel, 16);
+    runWithModal(kColourBalanceCommand, [&](QWidget& dialog) {
+        typeInto(dialog, 3268, "37");
+        typeInto(dialog, 3270, "-1");
+        click(dialog, 1);
+    });
+    JQ::FBitmap* data = dataGroupOf(*doc->state.root);
+    ASSERT_TRUE(data && data->childCount() == 1);
+    JQ::FBitmap& layer = *data->child(0);
+    EXPECT_EQ(layer.plane(0)->getPixel({3, 3}), uint32_t(midtonesBalanced(25700, 94)));
+    EXPECT_EQ(layer.plane(1)->getPixel({3, 3}), uint32_t(midtonesBalanced(25700, -2)));
+    EXPECT_EQ(layer.plane(2)->getPixel({3, 3}), 23130u) << "yellow-blue 0 leaves blue";
 }
 
 }  // namespace

@@ -60,11 +60,11 @@ TEST(ColourBalanceEditor, OpensWithTheStoredRangeOnly) {
 
 TEST(ColourBalanceEditor, RecordWritesRangeAndScaledValues) {
     const BalanceRecordCase cases[] = {
-        {1, {0, 0, 0}, {3264, 2, 100, -50, 1}, 2, {256, -128, 3}, "percent x 256 / 100"},
-        {1, {0, 0, 0}, {3264, 0, -1, 99, -99}, 0, {-3, 253, -253}, "to the nearest amount"},
-        {2, {7, 7, 7}, {3264, 3, 10, 0, 0}, 2, {26, 0, 0}, "a range past 2 keeps the filter's"},
-        {0, {7, 7, 7}, {3264, -1, 0, 0, 10}, 0, {0, 0, 26}, "a negative range likewise"},
-        {1, {}, {3264, 1, 1, 2, 3}, 1, {3, 5, 8}, "a filter without values gets three"},
+        {1, {0, 0, 0}, {3264, 2, 100, -50, 1}, 2, {256, -128, 2}, "percent x 256 / 100"},
+        {1, {0, 0, 0}, {3264, 0, -1, 99, -99}, 0, {-2, 253, -253}, "toward zero"},
+        {2, {7, 7, 7}, {3264, 3, 10, 0, 0}, 2, {25, 0, 0}, "a range past 2 keeps the filter's"},
+        {0, {7, 7, 7}, {3264, -1, 0, 0, 10}, 0, {0, 0, 25}, "a negative range likewise"},
+        {1, {}, {3264, 1, 1, 2, 3}, 1, {2, 5, 7}, "a filter without values gets three"},
     };
     for (const BalanceRecordCase& c : cases) {
         JQ::Pinsel::FilterColorBrance3 filter;
@@ -76,8 +76,8 @@ TEST(ColourBalanceEditor, RecordWritesRangeAndScaledValues) {
     }
 }
 
-// Every value the dialog can show, on each axis of each range, is stored as the nearest amount
-// and opens again as itself.
+// Every value the dialog can show, on each axis of each range, is stored as its amount and opens
+// again as itself: the amount is truncated and shown to the nearest percent.
 TEST(ColourBalanceEditor, EveryPercentComesBackFromItsAmount) {
     for (int32_t range = 0; range <= 2; ++range)
         for (size_t axis = 0; axis < 3; ++axis)
@@ -88,7 +88,7 @@ TEST(ColourBalanceEditor, EveryPercentComesBackFromItsAmount) {
                 std::array<int32_t, 5> record{3264, range, 0, 0, 0};
                 record[2 + axis] = percent;
                 applyColourBalanceRecord(filter, record);
-                const auto amount = int32_t(std::lround(percent * 256.0 / 100.0));
+                const int32_t amount = percent * 256 / 100;
                 ASSERT_EQ(filter.strengths[axis], amount) << range << " " << axis << " " << percent;
                 const ColourBalanceOpening opening = colourBalanceOpeningOf(filter);
                 EXPECT_EQ(opening.range, range);

@@ -15,7 +15,7 @@ namespace {
 
 using K = FilterControlKind;
 
-constexpr std::array<FilterControl, 15> kBalanceControls{{
+constexpr std::array<FilterControl, 18> kBalanceControls{{
     {K::DefaultButton, 1, 172, 7, 50, 14, kFilterOkText},
     {K::Button, 2, 172, 24, 50, 14, kFilterCancelText},
     {K::Check, 3009, 172, 47, 44, 11, kFilterPreviewText},
@@ -23,13 +23,16 @@ constexpr std::array<FilterControl, 15> kBalanceControls{{
     {K::Label, -1, 8, 9, 22, 8, "ﾓｰﾄﾞ"},
     {K::List, 3265, 36, 7, 60, 50, "ｼｬﾄﾞｩ\n中間調\nﾊｲﾗｲﾄ"},
     {K::Label, -1, 8, 30, 20, 8, "ｼｱﾝ"},
-    {K::Slider, 3267, 30, 28, 100, 16, nullptr},
+    {K::Slider, 3267, 30, 28, 88, 16, nullptr},
+    {K::Label, -1, 120, 30, 12, 8, "赤"},
     {K::Edit, 3268, 134, 28, 27, 13, nullptr},
     {K::Label, -1, 8, 56, 22, 8, "ﾏｾﾞﾝﾀﾞ"},
-    {K::Slider, 3269, 30, 54, 100, 16, nullptr},
+    {K::Slider, 3269, 30, 54, 88, 16, nullptr},
+    {K::Label, -1, 120, 56, 12, 8, "緑"},
     {K::Edit, 3270, 134, 54, 27, 13, nullptr},
     {K::Label, -1, 8, 82, 20, 8, "ｲｴﾛｰ"},
-    {K::Slider, 3271, 30, 80, 100, 16, nullptr},
+    {K::Slider, 3271, 30, 80, 88, 16, nullptr},
+    {K::Label, -1, 120, 82, 12, 8, "青"},
     {K::Edit, 3272, 134, 80, 27, 13, nullptr},
 }};
 constexpr std::array kBalanceFields{
