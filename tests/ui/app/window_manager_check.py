@@ -64,6 +64,7 @@ VIEWER_MODE_ITEM = 33202
 NORMAL_MODE_ITEM = 33201
 UNSET_POSITION = 0xFFFF
 MAIN_WINDOW_BLOCK = 128  # the main window's frame rectangle {x, y, w, h, 0}
+DOCK_LEFT_BUTTON = 1807  # the panel's caption button that docks it at the left edge
 PANEL_BLOCK = 858  # the command panel's state {tool, x, y, height, docked, left, ...}
 DIALOG_DATA_COUNT_AT = 0x20  # the entry count after the Env file header
 
@@ -679,7 +680,32 @@ def run(display, program_path, folder, sane):
     panel = display.frame(program.panel)
     if not on_screen(panel):
         fail("the command panel stored partly off the screen opens at %s" % (panel,))
+    check_docked_panel(display, program)
     program.quit()
+
+
+def check_docked_panel(display, program):
+    """Docked at the left edge, the panel slides away until 3 pixels remain, whatever share of
+    a window the window manager keeps on the screen, and comes back under the pointer."""
+    button = wait_for("the dock button", lambda: program.controls().get(DOCK_LEFT_BUTTON))
+    click(display, button)
+    display.x("xdotool", "mousemove", str(SCREEN[0] // 2), str(SCREEN[1] // 2))
+
+    def shown():
+        x, _, w, _ = display.frame(program.panel)
+        return max(0, min(x + w, SCREEN[0]) - max(x, 0))
+
+    try:
+        wait_for("the docked panel to slide away", lambda: shown() <= 3, timeout=10)
+    except TimeoutError:
+        fail("the docked panel keeps %d pixels on the screen, not 3" % shown())
+        return
+    _, y, _, h = display.frame(program.panel)
+    display.x("xdotool", "mousemove", "1", str(y + h // 2))
+    try:
+        wait_for("the docked panel to come back", lambda: shown() == 240, timeout=10)
+    except TimeoutError:
+        fail("the docked panel does not come back under the pointer (%d pixels)" % shown())
 
 
 def scan_check(display, program):

@@ -110,7 +110,7 @@ void CCommandPanelWnd::storeState() {
             tool = filter->currentId;
     }
     state_.toolId = tool;
-    state_.x = x();
+    state_.x = collapsed_ ? collapsedX_ : x();
     state_.y = y();
     if (booksInside() && boxes_[0]) state_.height = height();
     if (store_) {
@@ -228,6 +228,7 @@ QRect CCommandPanelWnd::desktop() const {
 void CCommandPanelWnd::setDocked(bool dock, bool left) {
     if (dock) {
         if (sliding_) return;
+        expand();
         const QRect area = desktop();
         if (left)
             move(0, y());
@@ -243,6 +244,7 @@ void CCommandPanelWnd::setDocked(bool dock, bool left) {
     dockTimer_.stop();
     slideTimer_.stop();
     sliding_ = false;
+    expand();
     const QRect area = desktop();
     move(state_.left ? 0 : area.right() + 1 - width() - area.left(), y());
 }
@@ -262,11 +264,29 @@ void CCommandPanelWnd::slideTick() {
         panelSlideStep(x(), width(), state_.left, desktop().right() + 1, now - slideTick_);
     // Whole pixels only: the remainder of an odd millisecond waits for the next step.
     slideTick_ = now - (now - slideTick_) % 2;
-    move(step.x, y());
-    if (step.done) {
-        slideTimer_.stop();
-        sliding_ = false;
+    if (!step.done) {
+        move(step.x, y());
+        return;
     }
+    slideTimer_.stop();
+    sliding_ = false;
+    collapseToStrip(step.x);
+}
+
+void CCommandPanelWnd::collapseToStrip(int32_t panelX) {
+    constexpr int32_t kStrip = 3;
+    collapsed_ = true;
+    collapsedX_ = panelX;
+    // The strip stands where the panel's 3 visible pixels would: at the left edge or at its own
+    // left edge by the right one.
+    setGeometry(state_.left ? panelX + width() - kStrip : panelX, y(), kStrip, height());
+}
+
+void CCommandPanelWnd::expand() {
+    if (!collapsed_) return;
+    collapsed_ = false;
+    // Its callers move it to its place next.
+    resize(kPanelClientWidth, height());
 }
 
 void CCommandPanelWnd::reappear() {
@@ -281,8 +301,7 @@ void CCommandPanelWnd::setApplicationActive(bool active) {
 
 bool CCommandPanelWnd::buildCaptionStrips() {
     if (!strips_[0].isNull() && !strips_[1].isNull()) return true;
-    const int32_t w = width() - 2;
-    if (w <= 0) return false;
+    const int32_t w = kPanelClientWidth - 2;
     const QPalette colours = palette();
     const QColor active = colours.color(QPalette::Active, QPalette::Highlight);
     const QColor inactive = colours.color(QPalette::Inactive, QPalette::Dark);

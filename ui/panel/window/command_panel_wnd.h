@@ -103,6 +103,9 @@ class CCommandPanelWnd : public QWidget, public JQ::CommandPanelBoxes {
     void onCaptionCommand(int32_t id);
     void dockTick();
     void slideTick();
+    // The end of a slide: only the strip of 3 pixels at the edge stays; expand undoes it.
+    void collapseToStrip(int32_t panelX);
+    void expand();
     // A docked panel comes fully back into view while the application is active.
     void reappear();
     void storeState();
@@ -129,6 +132,10 @@ class CCommandPanelWnd : public QWidget, public JQ::CommandPanelBoxes {
     std::function<QRect()> desktop_;
     bool applicationActive_ = true;
     bool sliding_ = false;
+    // Slid away: the window is the 3-pixel strip itself, since window managers keep a tenth of
+    // a window on the screen; its place as the panel's is collapsedX_.
+    bool collapsed_ = false;
+    int32_t collapsedX_ = 0;
     int64_t slideTick_ = 0;
     platform::ControlTimer dockTimer_;
     platform::ControlTimer slideTimer_;
