@@ -91,10 +91,16 @@ struct ToolCase {
 const ToolCase kToolCases[] = {
     {"paint can operation", 2602, 0, 2, 1},       {"paint can condition", 2602, 1, 3, 2},
     {"paint can opacity", 2602, 2, 65536, 65535}, {"paint can blend mode", 2602, 3, 16, 15},
-    {"paint can tolerance", 2602, 4, -1, 0},      {"paint can antialias", 2602, 5, 5, 4},
-    {"paint can range extension", 2602, 6, 5, 4}, {"eraser operation", 2603, 0, 4, 3},
-    {"eraser condition", 2603, 1, 2, 1},          {"magic wand function", 2586, 1, 3, 2},
-    {"magic wand antialias", 2586, 3, -1, 0},
+    {"eraser operation", 2603, 0, 4, 3},          {"eraser condition", 2603, 1, 2, 1},
+    {"magic wand function", 2586, 1, 3, 2},
+};
+
+// Fields an edit field feeds take whatever a user can type: past their spins' ends, below 0.
+const ToolCase kTypedCases[] = {
+    {"paint can tolerance", 2602, 4, -1, 76800},    {"paint can antialias", 2602, 5, 9, -3},
+    {"paint can range extension", 2602, 6, 12, -1}, {"magic wand tolerance", 2586, 2, 70000, -256},
+    {"magic wand antialias", 2586, 3, 9, -1},       {"eyedropper free width", 2613, 1, 7, 0},
+    {"eyedropper free height", 2613, 2, 99, -5},
 };
 
 std::vector<uint8_t> blockOf(JQ::DataCmdParaBase& record) {
@@ -118,6 +124,22 @@ TEST(RecordRanges, ToolBlockFieldsBeyondTheirRangeRefuseTheBlockAndChangeNothing
         std::memcpy(&block[at], &c.good, 4);
         EXPECT_TRUE(record->setBlock(block.data(), block.size()));
         EXPECT_EQ(blockOf(*record), block);
+    }
+}
+
+TEST(RecordRanges, ToolBlockFieldsFedByEditFieldsTakeAnyTypedValue) {
+    for (const ToolCase& c : kTypedCases) {
+        SCOPED_TRACE(c.field);
+        std::unique_ptr<JQ::DataCmdParaBase> record = JQ::createToolRecord(c.toolId);
+        ASSERT_NE(record, nullptr);
+        std::vector<uint8_t> block = blockOf(*record);
+        const size_t at = 8 + 4 * size_t(c.index);
+        ASSERT_LE(at + 4, block.size());
+        for (int32_t value : {c.bad, c.good}) {
+            std::memcpy(&block[at], &value, 4);
+            EXPECT_TRUE(record->setBlock(block.data(), block.size())) << value;
+            EXPECT_EQ(blockOf(*record), block) << value;
+        }
     }
 }
 

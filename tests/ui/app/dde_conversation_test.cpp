@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAbstractButton>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QTimer>

@@ -46,8 +46,8 @@ struct SpoitBlock {
     template <class Self, class Visit>
     static void fields(Self& b, Visit& v) {
         v(b.range, FieldRange{0, 5});
-        v(b.width, FieldRange{1, 5});
-        v(b.height, FieldRange{1, 5});
+        v(b.width, kFreeSampleRange);
+        v(b.height, kFreeSampleRange);
     }
 };
 

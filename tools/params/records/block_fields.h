@@ -23,12 +23,10 @@ struct FieldRange {
     int32_t lowest;
     int32_t highest;
 };
-inline constexpr FieldRange kOpacityRange{0, 65535};  // also the 16-bit tolerances and lengths
-inline constexpr FieldRange kToleranceRange{0, 65535};
+inline constexpr FieldRange kOpacityRange{0, 65535};    // also the 16-bit tolerances and lengths
+inline constexpr FieldRange kToleranceRange{0, 65535};  // the sliders' tolerances
 inline constexpr FieldRange kBlendModeRange{0, 15};
 inline constexpr FieldRange kSwitchRange{0, 1};  // check buttons
-inline constexpr FieldRange kAntialiasRange{0, 4};
-inline constexpr FieldRange kRangeExtensionRange{0, 4};
 inline constexpr FieldRange kEvaluationTargetRange{0, 3};
 inline constexpr FieldRange kFunctionRange{0, 2};  // replace, add, remove
 inline constexpr FieldRange kJitterRange{0, 3};    // none, small, middle, large
@@ -36,6 +34,13 @@ inline constexpr FieldRange kBlurRange{0, 32};
 inline constexpr FieldRange kCornerRange{0, 100};  // a radius up to 100 or a count up to 32
 // Edit fields take any integer that is typed and apply it unchanged.
 inline constexpr FieldRange kTypedRange{INT32_MIN, INT32_MAX};
+// Fed by edit fields too: the tolerance group's (the typed number times 256), the antialias and
+// range-extension spins' and the eyedropper's free range. Their spins end at 4 or 5, the edits
+// do not; the tools hold each value to what they can use.
+inline constexpr FieldRange kTypedToleranceRange = kTypedRange;
+inline constexpr FieldRange kAntialiasRange = kTypedRange;
+inline constexpr FieldRange kRangeExtensionRange = kTypedRange;
+inline constexpr FieldRange kFreeSampleRange = kTypedRange;
 // A recorded step may carry any value here: its use takes the nearest end of the list, or builds
 // nothing for a sub-tool beyond its group.
 inline constexpr FieldRange kHeldAtUseRange{INT32_MIN, INT32_MAX};

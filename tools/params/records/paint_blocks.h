@@ -116,7 +116,7 @@ struct PaintCanBlock {
         v(b.condition, FieldRange{0, 2});
         v(b.opacity, kOpacityRange);
         v(b.blendMode, kBlendModeRange);
-        v(b.tolerance, kToleranceRange);
+        v(b.tolerance, kTypedToleranceRange);
         v(b.antialias, kAntialiasRange);
         v(b.rangeExtension, kRangeExtensionRange);
         v(b.useReference);

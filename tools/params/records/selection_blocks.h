@@ -20,7 +20,7 @@ struct SelStickBlock {
     static void fields(Self& b, Visit& v) {
         v(b.operation, FieldRange{0, 1});
         v(b.function, kFunctionRange);
-        v(b.tolerance, kToleranceRange);
+        v(b.tolerance, kTypedToleranceRange);
         v(b.antialias, kAntialiasRange);
         v(b.rangeExtension, kRangeExtensionRange);
         v(b.useReference);
@@ -80,7 +80,7 @@ struct SelLassoBlock {
         v(b.condition, FieldRange{0, 1});
         v(b.blur, kBlurRange);
         v(b.function, kFunctionRange);
-        v(b.tolerance, kToleranceRange);
+        v(b.tolerance, kTypedToleranceRange);
         v(b.antialias, kAntialiasRange);
     }
 };
