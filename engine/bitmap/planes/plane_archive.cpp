@@ -5,7 +5,10 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
+#include <vector>
 
+#include "engine/bitmap/codec/tile_codec16.h"
 #include "engine/bitmap/codec/tile_codec8.h"
 #include "engine/bitmap/planes/plane_archive.h"
 #include "engine/bitmap/runtime/arc_base.h"
@@ -19,10 +22,33 @@ namespace {
 // Largest tile record a writer produces (raw 16-bit samples plus heads), with room to spare.
 constexpr int32_t kMaxTileRecord = 16384;
 
-void fromQuarters(PixBlk16& t, const uint8_t* const q[4], const uint16_t v[4]) {
-    PixBlk8 eight;
-    eight.setFromQuarters(q, v);
-    t.copyFrom(eight);
+// A tile record whose int32 at bytes 4-7 is not 0 carries samples; 0 is a uniform tile.
+bool hasSamples(const uint8_t* record, int32_t length) {
+    if (length < 8) return false;
+    int32_t mode = 0;
+    std::memcpy(&mode, record + 4, 4);
+    return mode != 0;
+}
+
+// A 16-bit plane's quarters are 16-bit quarter records; 8- and 1-bit planes read 8-bit ones,
+// which is what their writers put there.
+template <class Tile>
+struct QuarterOf {
+    using Sample = uint8_t;
+    static BufferPtr<uint8_t> read(ARCBase& arc, uint16_t& value) {
+        return readTileQuarter8(arc, value);
+    }
+};
+template <>
+struct QuarterOf<PixBlk16> {
+    using Sample = uint16_t;
+    static BufferPtr<uint16_t> read(ARCBase& arc, uint16_t& value) {
+        return readTileQuarter16(arc, value);
+    }
+};
+
+void fromQuarters(PixBlk16& t, const uint16_t* const q[4], const uint16_t v[4]) {
+    t.setFromQuarters(q, v);
     t.compact();
 }
 void fromQuarters(PixBlk8& t, const uint8_t* const q[4], const uint16_t v[4]) {
@@ -79,9 +105,12 @@ void loadPlanePixels(FBitmapNBit<Tile, N>& plane, ARCBase& arc, FBitmap::Progres
         if ((form & ~3) != 0 || (present != 0 && present != 1)) throwError(errMalformed);
         // Decoded aside, so that a malformed record leaves the super-tile as it was.
         Tile tiles[16];
+        // A tile entry with samples stays as stored until it is used; it is decoded here only
+        // to refuse a malformed one while the file is being opened.
+        std::vector<uint8_t> kept[16];
         if (present == 1) {
             if (tileEntries) {
-                for (Tile& t : tiles) {
+                for (int i = 0; i < 16; ++i) {
                     int32_t length = 0;
                     arc.readInt(length);
                     if (length <= 0 || length > kMaxTileRecord) throwError(errMalformed);
@@ -89,18 +118,23 @@ void loadPlanePixels(FBitmapNBit<Tile, N>& plane, ARCBase& arc, FBitmap::Progres
                     if (!record) record = std::make_unique<uint8_t[]>(kMaxTileRecord);
                     arc.read(record.get(), length);
                     MemArc tileArc(static_cast<const void*>(record.get()), length);
-                    TileTraits<Tile>::read(t, tileArc);
+                    TileTraits<Tile>::read(tiles[i], tileArc);
+                    if (hasSamples(record.get(), length)) {
+                        kept[i].assign(record.get(), record.get() + length);
+                        TileTraits<Tile>::makeUniform(tiles[i], 0);
+                    }
                 }
             } else {
                 plane.superTiles[k].touch();
-                BufferPtr<uint8_t> quarters[64];
+                using Quarter = QuarterOf<Tile>;
+                BufferPtr<typename Quarter::Sample> quarters[64];
                 uint16_t values[64] = {};
-                for (int q = 0; q < 64; ++q) quarters[q] = readTileQuarter8(arc, values[q]);
+                for (int q = 0; q < 64; ++q) quarters[q] = Quarter::read(arc, values[q]);
                 for (int i = 0; i < 16; ++i) {
                     const int qx = (i % 4) * 2, qy = (i / 4) * 2;
                     const int at[4] = {qy * 8 + qx, qy * 8 + qx + 1, (qy + 1) * 8 + qx,
                                        (qy + 1) * 8 + qx + 1};
-                    const uint8_t* q[4];
+                    const typename Quarter::Sample* q[4];
                     uint16_t v[4];
                     for (int j = 0; j < 4; ++j) {
                         q[j] = quarters[at[j]].get();
@@ -114,7 +148,10 @@ void loadPlanePixels(FBitmapNBit<Tile, N>& plane, ARCBase& arc, FBitmap::Progres
         s.setUniform(plane.quantize(value));
         if (present == 1) {
             s.expand();
-            for (int i = 0; i < 16; ++i) s.tiles[i] = tiles[i];
+            for (int i = 0; i < 16; ++i) {
+                s.tiles[i] = tiles[i];
+                if (!kept[i].empty()) s.keepPacked(i, kept[i]);
+            }
             // With tiles the value is no sample, only what the area last held: kept as
             // stored, so that the area writes back the same record.
             s.setValueBits(value);

@@ -56,6 +56,17 @@ void SuperTileBase::ensurePacked() {
     for (int i = 0; i < kTiles; ++i) new (&packed[i]) PackedTile();
 }
 
+void SuperTileBase::keepPacked(int i, std::span<const uint8_t> record) {
+    ensurePacked();
+    PackedTile& p = packed[i];
+    p.clear();
+    if (record.empty()) return;
+    auto* bytes = static_cast<uint8_t*>(allocMemory(record.size()));
+    std::memcpy(bytes, record.data(), record.size());
+    p.data = bytes;
+    p.length = static_cast<int32_t>(record.size());
+}
+
 void SuperTileBase::freePacked() {
     if (!packed) return;
     for (int i = 0; i < kTiles; ++i) packed[i].clear();

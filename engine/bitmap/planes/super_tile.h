@@ -6,6 +6,7 @@
 // table of its depth, whose stamps drive the idle packing.
 
 #include <cstdint>
+#include <span>
 
 #include "engine/bitmap/geometry/bound_rect.h"
 #include "engine/bitmap/tiles/tile_traits.h"
@@ -44,7 +45,9 @@ class SuperTileBase {
     void setDepthTagBits(uint8_t tag) { word = (word & ~0xFu) | (tag & 0xFu); }
     bool isPacked(int i) const { return packed != nullptr && packed[i].data != nullptr; }
     void ensurePacked();  // creates the 16 empty entries once
-    void freePacked();    // frees every entry's bytes and the table
+    // Tile i is held as a copy of these record bytes; its in-memory tile must be uniform 0.
+    void keepPacked(int i, std::span<const uint8_t> record);
+    void freePacked();  // frees every entry's bytes and the table
     int64_t packedBytes() const;
 
   protected:

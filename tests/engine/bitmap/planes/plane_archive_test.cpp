@@ -5,16 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/bitmap/planes/fbitmap1.h"
 #include "engine/bitmap/planes/fbitmap16.h"
 #include "engine/bitmap/planes/fbitmap8.h"
-#include "engine/bitmap/runtime/mem_arc.h"
-#include "engine/bitmap/values/pix_vec.h"
 #include "engine/bitmap/planes/plane_archive.h"
+#include "engine/bitmap/runtime/mem_arc.h"
 #include "engine/bitmap/support/record_bytes.h"
 #include "engine/bitmap/support/tile_test_util.h"
+#include "engine/bitmap/values/pix_vec.h"
 
 namespace JQ {
 namespace {
@@ -138,15 +139,25 @@ void roundTrip(int32_t level, uint32_t seed) {
     p.writeTile(rnd.tile(), {0, 128}, false);
     p.pack();  // packed tiles are written as they are
     const auto bytes = save(p, level);
-    P q(300, 260, 0);
-    load(q, bytes);
-    for (int32_t y = 0; y < 260; ++y)
-        for (int32_t x = 0; x < 300; ++x) {
-            const uint16_t want = p.getPixel({x, y});
-            // The quarter form keeps 8 bits.
-            const uint16_t expect = level == 0 ? uint16_t((want >> 8) * 257) : want;
-            ASSERT_EQ(q.getPixel({x, y}), expect) << x << "," << y;
-        }
+    // The quarter form keeps 8 bits: a 16-bit plane goes into it as an 8-bit one (kind 6) and
+    // reads back as one.
+    using Read = std::conditional_t<std::is_same_v<P, FBitmap16Bit>, FBitmap8Bit, P>;
+    const auto check = [&](auto& q) {
+        load(q, bytes);
+        for (int32_t y = 0; y < 260; ++y)
+            for (int32_t x = 0; x < 300; ++x) {
+                const uint16_t want = p.getPixel({x, y});
+                const uint16_t expect = level == 0 ? uint16_t((want >> 8) * 257) : want;
+                ASSERT_EQ(q.getPixel({x, y}), expect) << x << "," << y;
+            }
+    };
+    if (level == 0) {
+        Read q(300, 260, 0);
+        check(q);
+    } else {
+        P q(300, 260, 0);
+        check(q);
+    }
 }
 
 TEST(PlaneArchive, RoundTripsOfEveryDepthAndForm) {
@@ -207,6 +218,27 @@ TEST(PlaneArchive, ReaderRefusesBadFieldsWithoutAllocatingForThem) {
     EXPECT_EQ(tryLoad(Bytes().i32(1).i32(1).u16(7).u8(2).u8(0).i32(0).i32(99999998).i32(2).u16(0)),
               0);
     EXPECT_EQ(q.getPixel({5, 5}), 7);
+}
+
+// A tile entry with samples is kept as stored and decoded at its first use; a uniform entry is
+// read at once.
+TEST(PlaneArchive, TileEntriesWithSamplesStayPackedUntilFirstUsed) {
+    testutil::SampleSource rnd(23);
+    FBitmap16Bit p(200, 100, 0);
+    p.fill(PixVec(uint16_t{0x4000}), 0);
+    const PixBlk16 noise = rnd.tile();
+    p.writeTile(noise, {64, 0}, false);
+    const auto bytes = save(p, 2);
+    FBitmap16Bit q(200, 100, 0);
+    load(q, bytes);
+    EXPECT_TRUE(q.superTiles[0].isPacked(1)) << "the noise tile";
+    EXPECT_FALSE(q.superTiles[0].isPacked(0)) << "a uniform tile";
+    EXPECT_EQ(q.superTiles[0].packedBytes(), int64_t(tileEntries(bytes)[1].size()));
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 64; x < 128; ++x)
+            ASSERT_EQ(q.getPixel({x, y}), p.getPixel({x, y})) << x << "," << y;
+    EXPECT_FALSE(q.superTiles[0].isPacked(1)) << "decoded once read";
+    EXPECT_EQ(q.getPixel({5, 5}), 0x4000);
 }
 
 }  // namespace
