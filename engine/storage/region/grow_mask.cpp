@@ -71,7 +71,8 @@ struct Neighbourhood {
     }
 };
 
-// out = the minimum (shrinking) or maximum (growing) of each sample and its four neighbours.
+// out = the minimum (shrinking) or maximum (growing) of each sample's four neighbours. The sample
+// itself is not read: a lone pixel goes and a hole of one pixel fills.
 template <class Pick>
 void stepTile(const Neighbourhood& n, uint16_t* out, Pick pick) {
     const uint16_t* c = n.samples[Neighbourhood::centre];
@@ -82,10 +83,10 @@ void stepTile(const Neighbourhood& n, uint16_t* out, Pick pick) {
         const uint16_t* up = y > 0 ? row - 64 : n.samples[Neighbourhood::above] + 63 * 64;
         const uint16_t* down = y < 63 ? row + 64 : n.samples[Neighbourhood::below];
         uint16_t* o = out + y * 64;
-        o[0] = pick(pick(row[0], pick(l[y * 64 + 63], row[1])), pick(up[0], down[0]));
+        o[0] = pick(pick(l[y * 64 + 63], row[1]), pick(up[0], down[0]));
         for (int x = 1; x < 63; ++x)
-            o[x] = pick(pick(row[x], pick(row[x - 1], row[x + 1])), pick(up[x], down[x]));
-        o[63] = pick(pick(row[63], pick(row[62], r[y * 64])), pick(up[63], down[63]));
+            o[x] = pick(pick(row[x - 1], row[x + 1]), pick(up[x], down[x]));
+        o[63] = pick(pick(row[62], r[y * 64]), pick(up[63], down[63]));
     }
 }
 

@@ -472,6 +472,43 @@ TEST_F(SelectMenuDialogsProgram, TheAmountDialogsTakeTheirNumbersToTheSelection)
     EXPECT_EQ(recorded(*recorder, {610, 611, 612, 613}), steps);
 }
 
+// 拡張 and 縮小 look at each pixel's four neighbours only, never at the pixel itself: growing by
+// one takes a lone selected pixel away and selects its neighbours; shrinking by one fills a hole
+// of one pixel.
+TEST_F(SelectMenuDialogsProgram, GrowingAndShrinkingByOneReadOnlyTheFourNeighbours) {
+    CZudDoc* doc = start();
+    ASSERT_NE(doc, nullptr);
+    JQ::FBitmapRoot& root = *doc->state.root;
+    getCommandPanel().selectTool(kToolSelectRect);
+    const auto select = [&](int32_t x, int32_t y, uint16_t v) {
+        JQ::FBitmap* channel = root.selectionChannels.count > 0 ? root.plane(0) : nullptr;
+        ASSERT_NE(channel, nullptr);
+        channel->setPixel({x - channel->offset.x, y - channel->offset.y}, v, false);
+    };
+    const auto run = [&](uint32_t command, const char* amount) {
+        SelectDialogAnswer answer;
+        answer.attempts = {{{1450, QString::fromUtf8(amount)}}};
+        ASSERT_TRUE(runWith(doc, command, answer));
+    };
+
+    drag(20, 10, 70, 50);
+    select(40, 30, 0);
+    ASSERT_FALSE(in(root, 40, 30));
+    run(kShrink, "1");
+    EXPECT_TRUE(in(root, 40, 30)) << "a hole of one pixel is filled";
+    EXPECT_FALSE(in(root, 39, 30)) << "its neighbours each had an unselected neighbour";
+    EXPECT_TRUE(in(root, 37, 30));
+
+    ASSERT_TRUE(route(kDeselect));
+    drag(20, 10, 70, 50);
+    select(90, 30, 0xFFFF);
+    ASSERT_TRUE(in(root, 90, 30)) << "the channel reaches the lone pixel";
+    run(kExtend, "1");
+    EXPECT_FALSE(in(root, 90, 30)) << "none of a lone pixel's neighbours is selected";
+    EXPECT_TRUE(in(root, 89, 30) && in(root, 91, 30) && in(root, 90, 29) && in(root, 90, 31));
+    EXPECT_FALSE(in(root, 89, 29));
+}
+
 // 選択範囲を表示ﾏｽｸにする: the first time the layer gets a mask of the selection without a
 // question; over a mask it asks, on replacing each time, whatever was chosen before.
 TEST_F(SelectMenuDialogsProgram, TheDisplayMaskQuestionOpensOnReplacingEachTime) {

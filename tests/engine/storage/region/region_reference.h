@@ -15,14 +15,13 @@ struct Grid {
     bool operator==(const Grid&) const = default;
 };
 
-// One step: the minimum (shrinking) or maximum (growing) of a pixel and its four neighbours,
-// the outside counting as unselected.
+// One step: the minimum (shrinking) or maximum (growing) of a pixel's four neighbours, the pixel
+// itself not read, the outside counting as unselected.
 inline Grid step(const Grid& g, bool shrink) {
     Grid out{g.w, g.h, std::vector<uint8_t>(g.v.size())};
     for (int32_t y = 0; y < g.h; ++y)
         for (int32_t x = 0; x < g.w; ++x) {
-            const uint8_t n[5] = {g.at(x, y), g.at(x - 1, y), g.at(x + 1, y), g.at(x, y - 1),
-                                  g.at(x, y + 1)};
+            const uint8_t n[4] = {g.at(x - 1, y), g.at(x + 1, y), g.at(x, y - 1), g.at(x, y + 1)};
             uint8_t r = n[0];
             for (uint8_t k : n) r = shrink ? (r & k) : (r | k);
             out.v[size_t(y * g.w + x)] = r;
