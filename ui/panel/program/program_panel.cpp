@@ -2,6 +2,7 @@
 
 #include "app/prefs/zud_regist.h"
 #include "books/pinsel/uzud_pinsel.h"
+#include "engine/stroke/drafter/pinsel_drafter.h"
 #include "tools/params/data_color_para_base.h"
 #include "ui/panel/boxes/cp_color_box.h"
 #include "ui/panel/colour/picker/color_picker_box.h"
@@ -48,6 +49,8 @@ JQ::CCommandPanel& standInPanel() {
 }  // namespace
 
 UZudPinsel& getPinsel() {
+    // The engine makes its drafter as it is built: whoever asks for it first, it edits paths.
+    [[maybe_unused]] static const bool drafterMaker = (JQ::Pinsel::installPathDrafter(), true);
     static UZudPinsel engine;
     return engine;
 }
