@@ -13,10 +13,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "document/zud_doc.h"
 #include "engine/tree/root/fbitmap_root.h"
 #include "platform/compound/compound_file.h"
+#include "platform/docview/mdi_frame_wnd.h"
 #include "program/start/program_start.h"
 #include "tests/engine/stroke/path_fixture.h"
 #include "tests/ui/app/app_ui_test_support.h"
@@ -31,6 +34,9 @@
 #include "ui/app/zud_doc_template.h"
 #include "ui/books/book_pages_wiring.h"
 #include "ui/books/layer/uzud_ele_layer.h"
+#include "ui/books/rowlist/flag_row_list.h"
+#include "ui/books/select/uzud_ele_select.h"
+#include "ui/books/undo/uzud_ele_undo.h"
 #include "ui/controls/menu_button.h"
 #include "ui/panel/book/book_box_pages.h"
 #include "ui/panel/boxes/cp_book_box.h"
@@ -291,6 +297,64 @@ TEST_F(ZjxNamesProgram, TheBooksNameFieldsRefuseWhatCp932CannotHold) {
         field->del();
         typeText(*field, QString::fromUtf8("aé表"));
         EXPECT_EQ(field->text(), QString::fromUtf8("a表")) << f.what;
+    }
+}
+
+// A name typed into the current row of the selection or undo book is kept when the user clicks
+// another row, as when Return ends the typing.
+TEST_F(ZjxNamesProgram, ANameTypedInARowIsKeptWhenAnotherRowIsClicked) {
+    ASSERT_NE(start(), nullptr);
+    constexpr uint32_t kSelectAll = 33501;
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    ASSERT_TRUE(app->m_pMainWnd->routeCommand(kSelectAll));
+    const auto selectionRows = [](QWidget* page) -> FlagRowList* {
+        auto& book = dynamic_cast<UZudEleSelect&>(*page);
+        EXPECT_EQ(book.runCommand(UZudEleSelect::kStoreCommand), 1);
+        EXPECT_EQ(book.runCommand(UZudEleSelect::kStoreCommand), 1);
+        return &book.rows();
+    };
+    const auto snapshotRows = [](QWidget* page) -> FlagRowList* {
+        auto& book = dynamic_cast<UZudEleUndo&>(*page);
+        EXPECT_EQ(book.runCommand(UZudEleUndo::kRecordCommand), 1);
+        EXPECT_EQ(book.runCommand(UZudEleUndo::kRecordCommand), 1);
+        return &book.rows();
+    };
+    const struct {
+        int tab;
+        int field;
+        std::function<FlagRowList*(QWidget*)> storeTwice;
+        const char* what;
+    } books[] = {
+        {kSelectionBookTab, 1816, selectionRows, "selection"},
+        {kUndoBookTab, 1817, snapshotRows, "snapshot"},
+    };
+    for (const auto& b : books) {
+        SCOPED_TRACE(b.what);
+        CpBookBox::instance()->selectTab(b.tab);
+        QWidget* page = CpBookBox::instance()->page(b.tab);
+        ASSERT_NE(page, nullptr);
+        FlagRowList* rows = b.storeTwice(page);
+        ASSERT_TRUE(rows && rows->count() >= 2);
+        const int32_t typedRow = rows->currentRow();
+        ASSERT_GE(typedRow, 0);
+        QLineEdit* field = bookField(b.tab, b.field);
+        ASSERT_TRUE(field && field->isVisible());
+        field->setFocus();
+        field->selectAll();
+        field->del();
+        typeText(*field, QStringLiteral("X2"));
+        const int32_t other = typedRow == 0 ? 1 : 0;
+        const QPoint at(rows->width() - 10, other * 37 + 18);
+        QMouseEvent press(QEvent::MouseButtonPress, at, rows->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(rows, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, rows->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(rows, &release);
+        QApplication::processEvents();
+        EXPECT_EQ(rows->currentRow(), other);
+        ASSERT_NE(rows->rowAt(typedRow), nullptr);
+        EXPECT_STREQ(rows->rowAt(typedRow)->name.c_str(), "X2");
     }
 }
 

@@ -61,8 +61,9 @@ void FlagRowList::setGroup(JQ::FBitmap* group, int32_t current) {
 void FlagRowList::selectRow(int32_t row) {
     if (!group_ || count() == 0) return;
     row = std::clamp(row, 0, count() - 1);
-    edit_->hide();
+    // What was typed belongs to the row that was current: kept before the edit leaves it.
     commitName();
+    edit_->hide();
     current_ = row;
     update();
     placeEdit();
@@ -71,6 +72,7 @@ void FlagRowList::selectRow(int32_t row) {
 
 void FlagRowList::setTopRow(int32_t row) {
     if (row == top_) return;
+    commitName();
     edit_->hide();
     top_ = row;
     update();
