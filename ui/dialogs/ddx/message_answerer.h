@@ -20,3 +20,10 @@ void showDialogMessage(QWidget* owner, const QString& text);
 // The same under a caption of its own (the plain form's box is titled "Lumicraft").
 void showDialogMessage(QWidget* owner, const QString& text, const QString& caption);
 bool askDialogQuestion(QWidget* owner, const QString& text);
+// A message or question with its own caption and icon; the question's default button is Yes
+// unless noIsDefault.
+enum class DialogIcon { stop, exclamation };
+void showDialogMessage(QWidget* owner, const QString& text, const QString& caption,
+                       DialogIcon icon);
+bool askDialogQuestion(QWidget* owner, const QString& text, const QString& caption, DialogIcon icon,
+                       bool noIsDefault);

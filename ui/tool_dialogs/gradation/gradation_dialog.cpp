@@ -43,14 +43,19 @@ namespace {
 class DialogPaletteAsker : public JQ::GradationPaletteAsker {
   public:
     explicit DialogPaletteAsker(QWidget* owner) : owner_(owner) {}
-    void message(const std::string& text, const char*, Icon) override {
-        showDialogMessage(owner_, QString::fromStdString(text));
+    void message(const std::string& text, const char* title, Icon icon) override {
+        showDialogMessage(owner_, QString::fromStdString(text), QString::fromUtf8(title),
+                          dialogIcon(icon));
     }
-    bool ask(const std::string& text, const char*, Icon, bool) override {
-        return askDialogQuestion(owner_, QString::fromStdString(text));
+    bool ask(const std::string& text, const char* title, Icon icon, bool noIsDefault) override {
+        return askDialogQuestion(owner_, QString::fromStdString(text), QString::fromUtf8(title),
+                                 dialogIcon(icon), noIsDefault);
     }
 
   private:
+    static DialogIcon dialogIcon(Icon icon) {
+        return icon == Icon::stop ? DialogIcon::stop : DialogIcon::exclamation;
+    }
     QWidget* owner_;
 };
 
