@@ -458,4 +458,10 @@ void GradationDialog::onNotify(uint32_t id, const platform::NotifyHeader& hdr) {
     const auto& n = reinterpret_cast<const platform::SliderNotify&>(hdr);
     family_.palette.current.previewStep = hdr.code == 10 ? 1 : 4;
     sliderValue(id, n.value[0]);
+    // A drag that ends on the value its edit already shows changes no text, so no change handler
+    // draws the fine preview: it is drawn here (the record's step differs, so it renders once).
+    if (hdr.code == 10) {
+        renderPreview();
+        showPreview();
+    }
 }

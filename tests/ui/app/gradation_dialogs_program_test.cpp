@@ -1,6 +1,7 @@
-// The gradation palettes' questions in the running program: the multi-colour dialog's ﾌｧｲﾙ, a
-// preset read with 読込 over a palette holding other data asks under its own caption with Yes as
-// the default; 初期値に戻す asks with No as the default.
+// The gradation dialogs in the running program: the multi-colour dialog's ﾌｧｲﾙ, a preset read
+// with 読込 over a palette holding other data asks under its own caption with Yes as the
+// default; the swirl's preview is coarse while a slider is dragged and fine once it is let go,
+// also when the value it ends on is the one the edit already shows.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -17,6 +18,7 @@
 #include "platform/docview/mdi_frame_wnd.h"
 #include "tests/ui/app/dialog_show_watch.h"
 #include "tests/ui/app/program_test_support.h"
+#include "ui/controls/slider_custom_simple.h"
 
 namespace {
 
@@ -64,20 +66,39 @@ class PresetReader : public appuitest::DialogShowWatch {
     }
 };
 
-class GradationPaletteQuestions : public appuitest::ProgramTest {};
+class GradationDialogsProgram : public appuitest::ProgramTest {
+  protected:
+    void startOnPicture() {
+        QImage picture(60, 40, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        const std::string path = (files() / "white.png").string();
+        ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+        ASSERT_TRUE(startProgram({path}));
+    }
+};
 
-TEST_F(GradationPaletteQuestions, ReadingAPresetOverOtherDataAsksWithYesAsTheDefault) {
+// The share of horizontally neighbouring pixels that differ, over the middle of the preview
+// control as it shows: at most a quarter where the preview is drawn in blocks of four.
+double changeShare(QWidget& preview) {
+    const QImage image = preview.grab().toImage();
+    const int cx = image.width() / 2, cy = image.height() / 2;
+    int pairs = 0, changes = 0;
+    for (int y = cy - 16; y < cy + 16; ++y)
+        for (int x = cx - 16; x < cx + 16; ++x) {
+            ++pairs;
+            changes += image.pixel(x, y) != image.pixel(x + 1, y);
+        }
+    return double(changes) / pairs;
+}
+
+TEST_F(GradationDialogsProgram, ReadingAPresetOverOtherDataAsksWithYesAsTheDefault) {
     // The preset the build places beside the program, in the user's Env as an installation has.
     const std::filesystem::path shipped =
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / ".." /
         "app" / "Env" / "GradDefault.YGR";
     if (!std::filesystem::is_regular_file(shipped)) GTEST_SKIP() << "the program is not built";
     std::filesystem::copy_file(shipped, files().parent_path() / "env" / "GradDefault.YGR");
-    QImage picture(60, 40, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    const std::string path = (files() / "white.png").string();
-    ASSERT_TRUE(picture.save(QString::fromStdString(path)));
-    ASSERT_TRUE(startProgram({path}));
+    startOnPicture();
     PresetReader reader;
     reader.preset = "GradDefault";
     ASSERT_TRUE(app->m_pMainWnd->queryCommand(kMultiColourGradation).enabled());
@@ -88,6 +109,28 @@ TEST_F(GradationPaletteQuestions, ReadingAPresetOverOtherDataAsksWithYesAsTheDef
     EXPECT_EQ(q.caption, QString::fromUtf8("読み込み・警告"));
     EXPECT_EQ(q.icon, QMessageBox::Critical);
     EXPECT_EQ(q.byDefault, QMessageBox::Yes) << q.text.toStdString();
+}
+
+TEST_F(GradationDialogsProgram, TheSwirlPreviewIsFineAgainWhenTheSliderIsLetGo) {
+    startOnPicture();
+    constexpr uint32_t kSwirl = 35166;
+    constexpr int kAngleSlider = 3933, kPreview = 3385;
+    bool checked = false;
+    EXPECT_TRUE(appuitest::routeWithModal(*app->m_pMainWnd, kSwirl, [&](QWidget& dialog) {
+        auto* preview = dialog.findChild<QWidget*>(QString::number(kPreview));
+        auto* slider = dialog.findChild<FCustomSimpleSlider*>(QString::number(kAngleSlider));
+        ASSERT_TRUE(preview && slider);
+        slider->value[0] = 500;
+        slider->sendNotify(FCustomSimpleSlider::kDragStep);
+        const double coarse = changeShare(*preview);
+        EXPECT_LE(coarse, 0.26) << "coarse while dragged";
+        slider->sendNotify(FCustomSimpleSlider::kEnd);
+        const double fine = changeShare(*preview);
+        EXPECT_GT(fine, 0.4) << "fine once let go (" << coarse << " while dragged)";
+        checked = true;
+        dialog.close();
+    }));
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace
