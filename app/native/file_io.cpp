@@ -8,6 +8,7 @@
 #include "app/io/pixel_samples.h"
 #include "app/shell_seams.h"
 #include "app/tree/tree_builders.h"
+#include "base/text/cp932_convert.h"
 #include "engine/bitmap/values/pix_vec.h"
 #include "engine/color/matching/color_lookups.h"
 #include "engine/tree/root/fbitmap_root.h"
@@ -115,7 +116,8 @@ int FileIO::setInfo(int, const ImgInfo_t& img, PixInfo_t& dst, const PixInfo_t& 
     }
     dst.bitsPerSample = bits;
     if (!layer) throw ImageLIB::Err(IXERR_MEMORY);
-    if (img.name) layer->setName(JQ::String(img.name));
+    // Layered files name their layers in CP932; the tree holds names as UTF-8.
+    if (img.name) layer->setName(JQ::String(utf8FromCp932Shown(img.name).c_str()));
     layer->setOpacity(static_cast<uint16_t>(std::clamp(img.opacity, 0, 255) * 257));
     layer->setVisible(img.visible != 0);
     if (img.blendMode >= 0 && img.blendMode <= 17)
