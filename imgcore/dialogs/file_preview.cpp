@@ -74,6 +74,9 @@ int JQPreBmp::setInfo(int image, const ImgInfo_t&, PixInfo_t& dst, const PixInfo
     dst.xResolution = src.xResolution;
     dst.yResolution = src.yResolution;
     dst.hasAlpha = src.hasAlpha;
+    // The copy stage puts the background, alpha included, where a pixel is fully transparent:
+    // a transparent background keeps such a pixel transparent, so the pattern shows through it.
+    dst.background.col.a = 0;
     fitted_ = fit;
     image_ = image;
     srcWidth_ = src.width;

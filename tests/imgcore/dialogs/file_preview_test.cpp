@@ -165,3 +165,27 @@ TEST(FilePreview, ShowsTheLastRequestedFile) {
     EXPECT_EQ(px, (RGB32_t{0xF0, 0xF0, 0xF0, 0xFF}));
     preview.quit();
 }
+
+// A fully transparent pixel inside an opaque row shows the transparency pattern, as a row that is
+// wholly transparent does.
+TEST(FilePreview, AFullyTransparentPixelShowsThePattern) {
+    testApp();
+    SlowFormat fmt;
+    fmt.width = 40;
+    fmt.height = 30;
+    fmt.rowDelayMicros = 0;
+    fmt.holeColumn = 10;
+    W32Bmp bmp(80, 60, 32);
+    iIMGIO::DLGINFO record(10, iIMGIO::DLGINFO::LOAD);
+    DEFIO::JQFilePreview preview(bmp, nullptr);
+    preview.launch();
+    preview.request(slowFile(fmt, 'x'), &record);
+    while (fmt.rows.load() < 30) std::this_thread::yield();
+    preview.cancelWait();
+    RGB32_t hole, beside;
+    bmp.getPix(20 + 10, 30, 1, &hole);  // the picture sits centred at (20, 15)
+    bmp.getPix(20 + 11, 30, 1, &beside);
+    EXPECT_EQ(hole, previewPattern(80, 60, 30, 30));
+    EXPECT_EQ(beside, (RGB32_t{'x', 'x', 'x', 255}));
+    preview.quit();
+}

@@ -56,17 +56,24 @@ class SlowFormat : public iIMGIO, public iPIXIO {
         if (count <= 0) return count;
         std::this_thread::sleep_for(std::chrono::microseconds(rowDelayMicros));
         for (int i = 0; i < count; ++i) px[i] = {colour, colour, colour, 255};
+        if (holeColumn >= 0 && holeColumn < count) px[holeColumn].a = 0;
         rows.fetch_add(1);
         return count;
     }
     PixInfo_t describe() const {
         PixInfo_t p = previewSource(width, height);
         p.area = {0, 0, width, height};
+        if (holeColumn >= 0) {
+            p.bitsPerPixel = 32;
+            p.samplesPerPixel = 4;
+            p.hasAlpha = 1;
+        }
         return p;
     }
     ImgType_t types[2];
     int width = 400, height = 300;
     int rowDelayMicros = 2000;
+    int holeColumn = -1;  // a column of fully transparent pixels (with an alpha channel), or none
     uint8_t colour = 0;
     std::atomic<int> opens{0}, rows{0};
 };
