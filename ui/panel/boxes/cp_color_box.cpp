@@ -407,6 +407,10 @@ void CpColorBox::refreshColorBox() {
     if (CpColorPickerBox* numbers = picker()) numbers->setBitDepth(numbers->display16() ? 16 : 8);
     for (ColorBoxPage& page : pages_)
         if (page.hooks.refresh) page.hooks.refresh();
+    // A page that changed the record tells only this: the record swatch and the tone frame show
+    // the records again too.
+    refreshRecordFrame();
+    refreshToneFrame();
     setCmykDisplay(cmykDisplay_);
 }
 
