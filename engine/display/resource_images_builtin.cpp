@@ -26,12 +26,13 @@ constexpr int32_t kStreamVersion = 2;
 constexpr int32_t kAllFeatures = -1;
 constexpr uint8_t kFaceFrame = 0x40;
 
-// One channel of a face pixel: a dark frame, then a one-pixel bevel (light above and left,
-// dark below and right; the other way round when pressed) around the face, a little darker
-// when pressed.
-uint8_t buttonFaceSample(uint8_t colour, int32_t x, int32_t y, bool pressed) {
+// One channel of a face pixel: a frame in the label colour, then a one-pixel bevel (light above
+// and left, dark below and right; the other way round when pressed) around the face, a little
+// darker when pressed. A button's icon covers the face inside the frame, so the frame is where
+// the label colour shows; the grey column keeps a dark frame.
+uint8_t buttonFaceSample(uint8_t colour, bool grey, int32_t x, int32_t y, bool pressed) {
     const int32_t last = kButtonFaceSide - 1;
-    if (x == 0 || y == 0 || x == last || y == last) return kFaceFrame;
+    if (x == 0 || y == 0 || x == last || y == last) return grey ? kFaceFrame : colour;
     const auto light = static_cast<uint8_t>(colour + (255 - colour) / 2);
     const auto dark = static_cast<uint8_t>(colour / 2);
     if (x == 1 || y == 1) return pressed ? dark : light;
@@ -67,9 +68,9 @@ std::unique_ptr<FBitmap> drawBuiltInPicture() {
         for (int32_t x = 0; x < w; ++x) {
             const uint16_t* colour = kButtonFaceColours[x / kButtonFaceSide];
             for (int c = 0; c < 3; ++c) {
-                const uint8_t v =
-                    buttonFaceSample(static_cast<uint8_t>(colour[c] >> 8), x % kButtonFaceSide,
-                                     y % kButtonFaceSide, y >= kButtonFaceSide);
+                const uint8_t v = buttonFaceSample(static_cast<uint8_t>(colour[c] >> 8),
+                                                   x < kButtonFaceSide, x % kButtonFaceSide,
+                                                   y % kButtonFaceSide, y >= kButtonFaceSide);
                 channels[c][static_cast<size_t>(x)] = static_cast<uint16_t>(v * 257);
             }
         }

@@ -27,6 +27,7 @@
 #include "tools/custom/custom_tool_chip_command.h"
 #include "tools/params/color_para_base.h"
 #include "tools/params/panel/command_panel.h"
+#include "ui/controls/bars/chip_image.h"
 #include "ui/controls/bars/icon_list.h"
 #include "ui/custom_tools/custom_edit_dialog.h"
 #include "ui/custom_tools/custom_icon_sheet.h"
@@ -157,6 +158,31 @@ class CustomToolDialogsTest : public ::testing::Test {
     QWidget owner;
     CustomToolShelf shelf{&owner};
 };
+
+// A button's icon covers its face inside the frame: the frame shows the label colour, so the
+// eight labels differ on the panel (label 0, the grey, keeps a dark frame).
+TEST_F(CustomToolDialogsTest, TheChipFrameShowsTheLabelColour) {
+    const uint16_t labels[8][3] = {{0xE600, 0xE600, 0xE600}, {0xE800, 0x6800, 0x6800},
+                                   {0xE800, 0x9A00, 0x6800}, {0xE800, 0xDC00, 0x6800},
+                                   {0x6800, 0xC500, 0x6800}, {0x7500, 0xDB00, 0xDB00},
+                                   {0x6800, 0x7200, 0xE800}, {0xBA00, 0x6800, 0xE800}};
+    for (int i = 1; i < 8; ++i) {
+        JQ::ColorSpec colour;
+        colour.redValue = labels[i][0];
+        colour.greenValue = labels[i][1];
+        colour.blueValue = labels[i][2];
+        for (bool pressed : {false, true}) {
+            std::unique_ptr<JQ::FBitmap> chip = makeChipImage(colour, pressed);
+            ASSERT_NE(chip, nullptr);
+            for (int c = 0; c < 3; ++c)
+                for (IntPoint at : {IntPoint{0, 17}, IntPoint{33, 5}, IntPoint{12, 0}}) {
+                    const uint32_t got = chip->plane(c)->getPixel(at) >> 8;
+                    EXPECT_EQ(got, uint32_t(labels[i][c] >> 8))
+                        << "label " << i << " channel " << c << " at " << at.x << "," << at.y;
+                }
+        }
+    }
+}
 
 TEST_F(CustomToolDialogsTest, StockIconsTakeTheSpotColourOnlyWhileTheSpotsShow) {
     CustomIconSheet sheet(sources.stockFile, sources.userFile);
