@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,6 +52,12 @@ TEST_F(ColourRangeTest, ControlsEditTheRecordAndApplySelectsWithIt) {
     dialog.show();
     EXPECT_EQ(rangeItem<QComboBox>(dialog, ColorAreaToSelectionDlg::idKind)->currentIndex(), 10);
     EXPECT_EQ(rangeItem<QSlider>(dialog, ColorAreaToSelectionDlg::idTolerance)->value(), 40);
+    const QLabel* toleranceLabel = nullptr;  // Alt+F leads to the slider
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text() == QString::fromUtf8("許容量(&F)")) toleranceLabel = label;
+    ASSERT_NE(toleranceLabel, nullptr);
+    EXPECT_EQ(toleranceLabel->buddy(),
+              rangeItem<QSlider>(dialog, ColorAreaToSelectionDlg::idTolerance));
     EXPECT_EQ(rangeItem<QLineEdit>(dialog, ColorAreaToSelectionDlg::idToleranceEdit)->text(), "40");
     EXPECT_TRUE(rangeItem<QRadioButton>(dialog, ColorAreaToSelectionDlg::idModeAdd)->isChecked());
     EXPECT_FALSE(dialogItem(dialog, ColorAreaToSelectionDlg::idPreview)->isVisible());

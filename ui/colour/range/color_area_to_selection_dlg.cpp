@@ -63,9 +63,10 @@ void ColorAreaToSelectionDlg::buildControls() {
     swatch_->setGeometry(220, 8, 40, 22);
     setDialogItemId(*swatch_, idSwatch);
 
-    auto* toleranceLabel = new QLabel(QStringLiteral("許容範囲"), this);
+    auto* toleranceLabel = new QLabel(QStringLiteral("許容量(&F)"), this);
     toleranceLabel->setGeometry(8, 42, 60, 18);
     tolerance_.slider = new QSlider(Qt::Horizontal, this);
+    toleranceLabel->setBuddy(tolerance_.slider);
     tolerance_.slider->setRange(0, ColorAreaToSelectionParams::kMaxTolerance);
     tolerance_.slider->setSingleStep(1);
     tolerance_.slider->setPageStep(10);

@@ -23,6 +23,7 @@ CZoomCustomDlg::CZoomCustomDlg(QWidget* parent) : ParamsDialog(kZoomCustomDialog
             guard_ = false;
         });
     }
+    form.heading("任意倍率");
     QLineEdit* percent = form.edit(kPercent, "ﾊﾟｰｾﾝﾄ(&E)", "%");
     connect(percent, &QLineEdit::textChanged, this, [this] {
         if (guard_) return;

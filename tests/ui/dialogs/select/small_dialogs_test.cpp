@@ -169,6 +169,10 @@ TEST(ZoomDialog, FixedFactorCheckedUntilTyping) {
     DialogDriver<CZoomCustomDlg> d(p);
     auto* four = d.item<QRadioButton>(2925);
     EXPECT_TRUE(four->isChecked());
+    bool headed = false;  // the typed percent stands under its own heading
+    for (QLabel* label : four->window()->findChildren<QLabel*>())
+        headed |= label->text() == QString::fromUtf8("任意倍率");
+    EXPECT_TRUE(headed);
     d.type(CZoomCustomDlg::kPercent, "250");
     EXPECT_FALSE(four->isChecked());
     d.click(2928);
