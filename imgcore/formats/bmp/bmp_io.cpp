@@ -332,6 +332,18 @@ int BmpIO::beginImage(int) {
     return 1;
 }
 
+namespace {
+
+// The masks a plain file of the depth has: with them the pixels read as in a file without masks
+// (a 5-bit 31 as 255, not 248).
+bool standardMasks(int bits, const uint32_t (&masks)[3]) {
+    if (bits == 16) return masks[0] == 0x7C00 && masks[1] == 0x3E0 && masks[2] == 0x1F;
+    if (bits == 32) return masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF;
+    return false;
+}
+
+}  // namespace
+
 int BmpIO::getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) {
     if (count < 1) return count;
     const int w = m_info.pixInfo.width, h = m_info.pixInfo.height;
@@ -346,7 +358,7 @@ int BmpIO::getPix(int x, int y, int count, RGB32_t* px, int* rowFlags) {
     while (y >= m_bandEnd) readBand(std::min(m_band.rows(), h - m_bandEnd));
     if (y < m_bandTop) return 0;  // rows come top to bottom
     const int by = y - m_bandTop;
-    if (m_hdr.compression == 3) {
+    if (m_hdr.compression == 3 && !standardMasks(m_hdr.bits, m_hdr.masks)) {
         int low[3], shift[3];
         for (int c = 0; c < 3; ++c) maskParams(m_hdr.masks[c], low[c], shift[c]);
         const uint8_t* r = m_band.row(by);

@@ -117,6 +117,19 @@ TEST(Bmp, MasksRunsAndPalettesReadSafely) {
             "m.bmp",
             bmp({.bits = 16, .compression = 3, .palette = masks, .pixels = {0xFF, 0xFF, 0, 0}})));
     EXPECT_EQ(l.at(0, 0), (RGB32_t{248, 252, 248, 255}));
+    // The standard 5-5-5 masks read as a file without masks: 31 is 255, not 248.
+    Bytes standard;
+    le32(standard, 0x7C00);
+    le32(standard, 0x03E0);
+    le32(standard, 0x001F);
+    l = loadWith(BMP_FILE::instance(),
+                 writeTemp("s.bmp", bmp({.bits = 16,
+                                         .width = 2,
+                                         .compression = 3,
+                                         .palette = standard,
+                                         .pixels = {0xFF, 0x7F, 0x01, 0x00}})));
+    EXPECT_EQ(l.at(0, 0), (RGB32_t{255, 255, 255, 255}));
+    EXPECT_EQ(l.at(1, 0), (RGB32_t{8, 0, 0, 255})) << "5-bit 1 is 255 / 31, blue first";
 
     // RLE8: a run past the row end is clipped; rows come top first (the data starts at the bottom).
     const Bytes pal{0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 0};
