@@ -62,9 +62,11 @@ TEST_F(BuiltInPicture, FacesShowTheLabelColours) {
         EXPECT_EQ(pixelOf(*rgb, x + 10, 20), c);
         const Rgb8 pressed = pixelOf(*rgb, x + 17, 34 + 17);
         EXPECT_LT(pressed.r + pressed.g + pressed.b, c.r + c.g + c.b);
-        // A dark frame around every face, normal and pressed.
-        for (int y : {0, 33, 34, 67}) EXPECT_EQ(pixelOf(*rgb, x + 17, y), (Rgb8{64, 64, 64}));
-        EXPECT_EQ(pixelOf(*rgb, x + 33, 17), (Rgb8{64, 64, 64}));
+        // A frame in the label colour around every face, normal and pressed (the grey column's
+        // dark): a button's icon covers the rest.
+        const Rgb8 frame = k == 0 ? Rgb8{64, 64, 64} : c;
+        for (int y : {0, 33, 34, 67}) EXPECT_EQ(pixelOf(*rgb, x + 17, y), frame);
+        EXPECT_EQ(pixelOf(*rgb, x + 33, 17), frame);
         // The normal face is lit from the top left, the pressed one from the bottom right.
         const Rgb8 top = pixelOf(*rgb, x + 17, 1), bottom = pixelOf(*rgb, x + 17, 32);
         EXPECT_GT(top.r + top.g + top.b, bottom.r + bottom.g + bottom.b);
