@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
@@ -161,6 +162,11 @@ TEST_F(FilterDialogControls, ColourBalanceTurnsPercentagesIntoTruncatedAmounts) 
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->state.info.bitsPerChannel, 16);
     runWithModal(kColourBalanceCommand, [&](QWidget& dialog) {
+        // Each slider names both its ends.
+        QStringList labels;
+        for (QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+        for (const char* end : {"ｼｱﾝ", "赤", "ﾏｾﾞﾝﾀﾞ", "緑", "ｲｴﾛｰ", "青"})
+            EXPECT_TRUE(labels.contains(QString::fromUtf8(end))) << end;
         typeInto(dialog, 3268, "37");
         typeInto(dialog, 3270, "-1");
         click(dialog, 1);
