@@ -95,17 +95,17 @@ bool CCustomToolFrame::create(QWidget* parent) {
     return true;
 }
 
-void CCustomToolFrame::layout() {
+void CCustomToolFrame::layout(bool keepShown) {
     const QPoint origin = geometry().topLeft();
     const QRect bounds = cellBounds();
     for (CCustomToolChipCommand* tool : tools_) {
         tool->x -= bounds.left();
         tool->y -= bounds.top();
     }
-    hide();
+    if (!keepShown) hide();
     setMask(cellRegion());
     setGeometry(bounds.translated(origin));
-    show();
+    if (!keepShown || !isVisible()) show();
 }
 
 void CCustomToolFrame::paintEvent(QPaintEvent*) {
@@ -302,6 +302,7 @@ bool CCustomToolFrame::splitAt(int32_t index) {
     split->layout();
     split->show();
     shelf_.adoptPanel(std::move(split));
-    layout();
+    // This panel is being dragged: hiding it would end the drag with the pointer's grab.
+    layout(true);
     return true;
 }

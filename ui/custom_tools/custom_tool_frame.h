@@ -30,8 +30,9 @@ class CCustomToolFrame : public QWidget {
     // screen origin, as a tool window of parent. False when the window cannot be made.
     bool create(QWidget* parent);
     // Positions normalised to a top-left of (0, 0), the window shaped and placed so that the
-    // buttons stay where they are on the screen.
-    void layout();
+    // buttons stay where they are on the screen; keepShown leaves a window that is being dragged
+    // shown meanwhile.
+    void layout(bool keepShown = false);
 
     int32_t id() const { return id_; }
     const std::vector<CCustomToolChipCommand*>& tools() const { return tools_; }

@@ -125,6 +125,17 @@ TEST_F(CustomToolFrameTest, MovingMoreThanTwoPixelsIsADragThatNeverRuns) {
     }
 }
 
+class HideCount : public QObject {
+  public:
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 TEST_F(CustomToolFrameTest, ShiftDragSplitsOffTheButtonsFromThePressedOneRightAndDown) {
     const struct {
         QPoint pressed;  // client point
@@ -138,7 +149,13 @@ TEST_F(CustomToolFrameTest, ShiftDragSplitsOffTheButtonsFromThePressedOneRightAn
     };
     for (const auto& c : cases) {
         CCustomToolFrame& panel = panelAt({300, 300}, {{0, 0}, {34, 0}, {0, 34}, {34, 34}});
+        // The dragged panel stays shown as it splits: hiding the window that holds the pointer
+        // would end the drag at its first move.
+        HideCount hides;
+        panel.installEventFilter(&hides);
         drag(panel, c.pressed, {100, 100}, true);
+        panel.removeEventFilter(&hides);
+        EXPECT_EQ(hides.count, 0) << c.why;
         EXPECT_EQ(shelf.panels().size(), c.panels) << c.why;
         EXPECT_EQ(panel.tools().size(), c.movedButtons) << c.why;
         EXPECT_EQ(panel.tools().front()->x, 0) << c.why;
