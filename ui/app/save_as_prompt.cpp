@@ -14,10 +14,6 @@
 #include "platform/docview/win_app.h"
 #include "platform/settings/user_settings.h"
 
-namespace {
-
-// What the dialog's document facts show: size, colour model and depth, resolution and layer
-// count of a program document; none for any other document or one without an image.
 std::optional<SaveImageDesc> saveImageDescOf(const CDocument& document) {
     const auto* doc = dynamic_cast<const CZudDoc*>(&document);
     if (!doc || !doc->state.image) return std::nullopt;
@@ -33,13 +29,13 @@ std::optional<SaveImageDesc> saveImageDescOf(const CDocument& document) {
     pix.samplesPerPixel = cmyk ? 4 : 3;
     pix.bitsPerPixel = bits * pix.samplesPerPixel;
     pix.planes = 1;
-    pix.xResolution = pix.yResolution = info.resolution;
+    // The document's resolution as its commands last set it; the file record takes it at the
+    // save.
+    pix.xResolution = pix.yResolution = doc->state.resolution;
     // The layers of the document's own group; the size is left for the dialog to work out.
     desc.extra[2] = doc->state.image->childCount();
     return desc;
 }
-
-}  // namespace
 
 std::string chooseSavePath(QWidget* owner, const CDocument& document) {
     // A document with a file starts in its folder; a new one where the last save went.

@@ -23,6 +23,7 @@
 #include "tests/engine/stroke/path_fixture.h"
 #include "tests/ui/app/menu_command_ids.h"
 #include "tests/ui/app/program_test_support.h"
+#include "ui/app/save_as_prompt.h"
 #include "ui/app/zud_doc_template.h"
 #include "ui/books/book_pages_wiring.h"
 #include "ui/books/layer/ele_layer_view.h"
@@ -247,6 +248,24 @@ TEST_F(DocumentPathMotion, ATextLayerStaysATextLayerThroughColourModesAndADuplic
     JQ::FBitmap* copied = textLayerOf(*copy);
     ASSERT_TRUE(copied);
     EXPECT_NE(copied->path, textLayerOf(*doc)->path) << "the copy's own path";
+}
+
+// The save dialog's document facts show the resolution the document has now, after 画像解像度
+// changed it, as the saved file will carry it.
+TEST_F(DocumentPathMotion, TheSaveDialogShowsTheResolutionTheDocumentNowHas) {
+    CZudDoc* doc = openDocumentWithPath();
+    ASSERT_TRUE(doc);
+    docHost().runEditSizeDpiDialog = [](EditSizeDpiParams& p) {
+        p.resolution = 2880;
+        return true;
+    };
+    CMDIFrameWnd& frame = *app->m_pMainWnd;
+    ASSERT_TRUE(frame.queryCommand(kCmdImageResolution).enabled());
+    ASSERT_TRUE(frame.routeCommand(kCmdImageResolution));
+    const std::optional<SaveImageDesc> shown = saveImageDescOf(*doc);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->pix.xResolution, 2880);
+    EXPECT_EQ(shown->pix.yResolution, 2880);
 }
 
 }  // namespace document_path_motion_test
