@@ -37,7 +37,8 @@ TEST(SaveAsPrompt, TheDialogShowsTheDocumentsSizeModelResolutionAndLayers) {
         newDocumentRequest().pendingTree =
             createStandardTree(c.width, c.height, false, c.bits, c.cmyk);
         ASSERT_TRUE(doc.OnNewDocument());
-        doc.state.info.resolution = c.resolution;
+        // The document's resolution as its commands keep it; the file record follows at a save.
+        doc.state.resolution = c.resolution;
         doc.SetModifiedFlag(false);
         std::map<int, std::string> shown;
         bool ran = false;
