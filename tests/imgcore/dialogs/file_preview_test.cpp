@@ -140,52 +140,47 @@ TEST(FilePreview, NewRequestsCancelTheRunningDecodeAndQuitJoinsBeforeThePurge) {
     bmp.reset();
 }
 
-TEST(FilePreview, ShowsTheLastRequestedFile) {
-    testApp();
+// A 40 x 30 picture of 'x' grey decoded at once into an 80 x 60 preview, centred at (20, 15).
+class FinishedPreview : public ::testing::Test {
+  protected:
+    void decode(int holeColumn = -1) {
+        testApp();
+        fmt.width = 40;
+        fmt.height = 30;
+        fmt.rowDelayMicros = 0;
+        fmt.holeColumn = holeColumn;
+        preview.launch();
+        preview.request(slowFile(fmt, 'x'), &record);
+        // cancelWait returns once the worker is idle: let it finish first, all rows read.
+        while (fmt.rows.load() < 30) std::this_thread::yield();
+        preview.cancelWait();
+    }
+    void TearDown() override { preview.quit(); }
+    RGB32_t at(int x, int y) {
+        RGB32_t px;
+        bmp.getPix(x, y, 1, &px);
+        return px;
+    }
+
     SlowFormat fmt;
-    fmt.width = 40;
-    fmt.height = 30;
-    fmt.rowDelayMicros = 0;
-    W32Bmp bmp(80, 60, 32);
-    iIMGIO::DLGINFO record(10, iIMGIO::DLGINFO::LOAD);
-    DEFIO::JQFilePreview preview(bmp, nullptr);
-    preview.launch();
-    preview.request(slowFile(fmt, 'x'), &record);
-    // Waiting for the decode: cancelWait returns once the worker is idle. Let it finish
-    // first by waiting for all rows.
-    while (fmt.rows.load() < 30) std::this_thread::yield();
-    preview.cancelWait();
-    RGB32_t px;
-    bmp.getPix(40, 30, 1, &px);  // inside the centred 40 x 30 picture
-    EXPECT_EQ(px, (RGB32_t{'x', 'x', 'x', 255}));
+    W32Bmp bmp{80, 60, 32};
+    iIMGIO::DLGINFO record{10, iIMGIO::DLGINFO::LOAD};
+    DEFIO::JQFilePreview preview{bmp, nullptr};
+};
+
+TEST_F(FinishedPreview, ShowsTheLastRequestedFile) {
+    decode();
+    EXPECT_EQ(at(40, 30), (RGB32_t{'x', 'x', 'x', 255}));  // inside the centred picture
     // The request's record is the preview's own copy: the decode leaves the dialog's alone.
     EXPECT_EQ(record.resolution, 0);
     preview.stop();
-    bmp.getPix(40, 30, 1, &px);
-    EXPECT_EQ(px, (RGB32_t{0xF0, 0xF0, 0xF0, 0xFF}));
-    preview.quit();
+    EXPECT_EQ(at(40, 30), (RGB32_t{0xF0, 0xF0, 0xF0, 0xFF}));
 }
 
 // A fully transparent pixel inside an opaque row shows the transparency pattern, as a row that is
 // wholly transparent does.
-TEST(FilePreview, AFullyTransparentPixelShowsThePattern) {
-    testApp();
-    SlowFormat fmt;
-    fmt.width = 40;
-    fmt.height = 30;
-    fmt.rowDelayMicros = 0;
-    fmt.holeColumn = 10;
-    W32Bmp bmp(80, 60, 32);
-    iIMGIO::DLGINFO record(10, iIMGIO::DLGINFO::LOAD);
-    DEFIO::JQFilePreview preview(bmp, nullptr);
-    preview.launch();
-    preview.request(slowFile(fmt, 'x'), &record);
-    while (fmt.rows.load() < 30) std::this_thread::yield();
-    preview.cancelWait();
-    RGB32_t hole, beside;
-    bmp.getPix(20 + 10, 30, 1, &hole);  // the picture sits centred at (20, 15)
-    bmp.getPix(20 + 11, 30, 1, &beside);
-    EXPECT_EQ(hole, previewPattern(80, 60, 30, 30));
-    EXPECT_EQ(beside, (RGB32_t{'x', 'x', 'x', 255}));
-    preview.quit();
+TEST_F(FinishedPreview, AFullyTransparentPixelShowsThePattern) {
+    decode(10);
+    EXPECT_EQ(at(20 + 10, 30), previewPattern(80, 60, 30, 30));
+    EXPECT_EQ(at(20 + 11, 30), (RGB32_t{'x', 'x', 'x', 255}));
 }
